@@ -1,0 +1,37 @@
+#include "TestAllocators.h"
+
+namespace nimbrel::testing {
+
+void* CountingAllocator::allocate(std::size_t size, std::size_t alignment) noexcept {
+  void* block = heapAllocator().allocate(size, alignment);
+  if (block != nullptr) {
+    ++allocations;
+    live_bytes += size;
+  }
+  return block;
+}
+
+bool CountingAllocator::resize(void* block, std::size_t old_size, std::size_t new_size,
+                               std::size_t alignment) noexcept {
+  if (!heapAllocator().resize(block, old_size, new_size, alignment)) return false;
+  live_bytes = live_bytes - old_size + new_size;
+  return true;
+}
+
+void CountingAllocator::free(void* block, std::size_t size, std::size_t alignment) noexcept {
+  ++frees;
+  live_bytes -= size;
+  heapAllocator().free(block, size, alignment);
+}
+
+void* FailingAllocator::allocate(std::size_t size, std::size_t alignment) noexcept {
+  ++attempts_;
+  const bool fail = fail_at_ != 0 && (attempts_ == fail_at_ || (fail_after_ && attempts_ > fail_at_));
+  if (fail) {
+    failed_ = true;
+    return nullptr;
+  }
+  return CountingAllocator::allocate(size, alignment);
+}
+
+}  // namespace nimbrel::testing
