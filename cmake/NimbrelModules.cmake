@@ -9,6 +9,7 @@ function(nimbrel_module_test_executable module)
   endif()
   add_executable(${module}_tests ${sources})
   target_link_libraries(${module}_tests PRIVATE nimbrel nimbrel_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${module}_tests PRIVATE NIMBREL_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
   gtest_discover_tests(${module}_tests TEST_PREFIX "${module}/" DISCOVERY_TIMEOUT 60)
 endfunction()
 
