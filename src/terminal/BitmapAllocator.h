@@ -1,0 +1,67 @@
+#pragma once
+
+// Chunk memory inside a page block: a bitmap of 64-bit words (a set bit is a
+// free chunk; chunk i is bit i % 64 of word i / 64) followed by the chunks.
+// An allocation is a run of consecutive chunks.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace nimbrel::terminal {
+
+// Sets the bits of chunks 0 to chunk_count - 1; the bits past them stay clear,
+// so no run can reach beyond the chunk area.
+void markChunksFree(std::span<std::uint64_t> bitmap, std::uint64_t chunk_count);
+
+template <std::uint32_t chunk_size>
+class BitmapAllocator {
+ public:
+  struct Layout {
+    std::uint64_t chunk_count = 0;
+    std::uint64_t bitmap_words = 0;
+    std::uint64_t bitmap_start = 0;  // from the start of the allocator's region
+    std::uint64_t chunks_start = 0;
+    std::uint64_t total_size = 0;
+
+    constexpr bool operator==(const Layout&) const = default;
+  };
+
+  // Room for `bytes` bytes in whole chunks.
+  static constexpr Layout layout(std::uint64_t bytes) {
+    Layout result;
+    result.chunk_count = (bytes + chunk_size - 1) / chunk_size;
+    result.bitmap_words = (result.chunk_count + 63) / 64;
+    result.chunks_start = result.bitmap_words * sizeof(std::uint64_t);
+    result.total_size = result.chunks_start + result.chunk_count * chunk_size;
+    return result;
+  }
+
+  BitmapAllocator() = default;
+
+  // All chunks free, in the zeroed region at `offset` of the block.
+  BitmapAllocator(std::byte* base, std::uint32_t offset, const Layout& layout)
+      : bitmap_count_(std::uint32_t(layout.bitmap_words)),
+        bitmap_offset_(std::uint32_t(offset + layout.bitmap_start)),
+        chunks_offset_(std::uint32_t(offset + layout.chunks_start)) {
+    markChunksFree(bitmap(base), layout.chunk_count);
+  }
+
+  std::span<std::uint64_t> bitmap(std::byte* base) const {
+    return {reinterpret_cast<std::uint64_t*>(base + bitmap_offset_), bitmap_count_};
+  }
+  std::span<const std::uint64_t> bitmap(const std::byte* base) const {
+    return {reinterpret_cast<const std::uint64_t*>(base + bitmap_offset_), bitmap_count_};
+  }
+
+  std::uint32_t bitmapCount() const { return bitmap_count_; }
+  std::uint32_t bitmapOffset() const { return bitmap_offset_; }
+  std::uint32_t chunksOffset() const { return chunks_offset_; }
+
+ private:
+  std::uint32_t bitmap_count_ = 0;
+  std::uint32_t bitmap_offset_ = 0;  // in the block
+  std::uint32_t chunks_offset_ = 0;
+};
+
+}  // namespace nimbrel::terminal

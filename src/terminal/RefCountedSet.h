@@ -1,0 +1,311 @@
+#pragma once
+
+// A set of reference-counted values inside a page block: a Robin Hood hash
+// table of 16-bit ids over an array of fixed-size items. Equal values share one
+// id; every user of an id holds one reference, and ids stay stable while
+// referenced. An item whose count falls to 0 is dead but stays in the table
+// until its slot or id is reused (deletion is lazy).
+//
+// The set keeps only offsets into the block; every operation takes the block.
+// The Context supplies, for values of type Context::Value:
+//   item_size, item_alignment         the bytes an item takes in the block
+//   hash(base, value)                 hash of a value whose data is in `base`
+//   equal(base, stored, value_base, value)
+//                                     a stored value against one whose data
+//                                     may be in another block
+//   giveBack(base, value)             the set lets go of what a value owns in
+//                                     the block: a deleted value, or an added
+//                                     one that duplicates a stored value
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <type_traits>
+
+#include "Error.h"
+
+namespace nimbrel::terminal {
+
+template <class Context>
+class RefCountedSet {
+ public:
+  using Value = typename Context::Value;
+  using Id = std::uint16_t;
+
+  // Bucket of an item that is in no table slot.
+  static constexpr std::uint16_t no_bucket = 0xFFFF;
+  // Probe distances 0 to 31 are counted; an item at 31 makes the set full.
+  static constexpr std::size_t psl_limit = 32;
+
+  struct Item {
+    Value value{};
+    std::uint16_t bucket = no_bucket;  // the table slot holding the item
+    std::uint16_t psl = 0;             // distance of that slot from the value's home slot
+    std::uint16_t ref_count = 0;
+  };
+  static_assert(std::is_trivially_copyable_v<Item>);
+  static_assert(sizeof(Item) <= Context::item_size && Context::item_size % alignof(Item) == 0 &&
+                Context::item_alignment % alignof(Item) == 0);
+
+  struct Layout {
+    std::uint32_t cap = 0;        // items; id 0 is never handed out
+    std::uint32_t table_cap = 0;  // slots, a power of two
+    std::uint32_t table_mask = 0;
+    std::uint64_t table_start = 0;  // from the start of the set's region
+    std::uint64_t items_start = 0;
+    std::uint64_t total_size = 0;
+
+    constexpr bool operator==(const Layout&) const = default;
+  };
+
+  // A table of `table_cap` slots (a power of two; 0 for no set) with room for
+  // 13/16 as many items.
+  static constexpr Layout layout(std::uint32_t table_cap) {
+    if (table_cap == 0) return {};
+    Layout result;
+    result.table_cap = table_cap;
+    result.table_mask = table_cap - 1;
+    result.cap = std::uint32_t(std::uint64_t{table_cap} * 13 / 16);
+    const std::uint64_t table_end = std::uint64_t{table_cap} * sizeof(Id);
+    const std::uint64_t alignment = Context::item_alignment;
+    result.items_start = (table_end + alignment - 1) / alignment * alignment;
+    result.total_size = result.items_start + std::uint64_t{result.cap} * Context::item_size;
+    return result;
+  }
+
+  // No set: every add fails with OutOfMemory.
+  RefCountedSet() = default;
+
+  // An empty set in the zeroed region at `offset` of the block.
+  RefCountedSet(std::byte* base, std::uint32_t offset, const Layout& layout)
+      : layout_(layout),
+        table_offset_(std::uint32_t(offset + layout.table_start)),
+        items_offset_(std::uint32_t(offset + layout.items_start)) {
+    for (std::uint32_t id = 0; id < layout_.cap; ++id) item(base, Id(id)) = Item{};
+  }
+
+  // The id of a living item equal to `value`, whose data is in `value_base`.
+  std::optional<Id> lookup(const std::byte* base, const Context& context, const Value& value,
+                           const std::byte* value_base) const {
+    return find(base, context, value, value_base, context.hash(value_base, value));
+  }
+  std::optional<Id> lookup(const std::byte* base, const Context& context, const Value& value) const {
+    return lookup(base, context, value, base);
+  }
+
+  // The id of an item holding `value` (whose data is in this block), with one
+  // more reference. The set now owns the value's data: a duplicate's is given back.
+  // Errors: OutOfMemory, NeedsRehash; nothing changes then but the trimming of dead ids.
+  [[nodiscard]] Result<Id> add(std::byte* base, const Context& context, const Value& value) {
+    trim(base, context);
+    const std::uint64_t hash = context.hash(base, value);
+    if (const auto found = find(base, context, value, base, hash)) return share(base, context, value, *found);
+    if (probeSequenceTooLong()) return fail(Error::OutOfMemory);
+    if (next_id_ >= layout_.cap) {
+      // Without a free id, a rebuild at the same size helps only if enough ids are dead.
+      return fail(living_ < std::uint64_t{layout_.cap} * 9 / 10 ? Error::NeedsRehash : Error::OutOfMemory);
+    }
+    const Id id = insertNew(base, context, value, hash, next_id_);
+    if (id == next_id_) ++next_id_;
+    return id;
+  }
+
+  // As add, but keeps `wanted` (not 0) as the id when it can: none when it was
+  // kept, otherwise the id used.
+  [[nodiscard]] Result<std::optional<Id>> addWithId(std::byte* base, const Context& context,
+                                                    const Value& value, Id wanted) {
+    assert(wanted != 0);
+    if (wanted < next_id_) {
+      Item& wanted_item = item(base, wanted);
+      if (wanted_item.ref_count == 0) {
+        if (probeSequenceTooLong()) return fail(Error::OutOfMemory);
+        remove(base, context, wanted);
+        const std::uint64_t hash = context.hash(base, value);
+        const auto found = find(base, context, value, base, hash);
+        const Id id = found ? share(base, context, value, *found) : insertNew(base, context, value, hash, wanted);
+        return id == wanted ? std::nullopt : std::optional<Id>(id);
+      }
+      if (context.equal(base, wanted_item.value, base, value)) {
+        share(base, context, value, wanted);
+        return std::nullopt;
+      }
+    }
+    return TRY(add(base, context, value));
+  }
+
+  void use(std::byte* base, Id id) { ++item(base, id).ref_count; }
+
+  // Drops one reference; the item stays where it is, dead when none is left.
+  void release(std::byte* base, Id id) {
+    Item& released = item(base, id);
+    assert(released.ref_count > 0);
+    if (--released.ref_count == 0) --living_;
+  }
+
+  const Value& get(const std::byte* base, Id id) const { return item(base, id).value; }
+  std::uint16_t refCount(const std::byte* base, Id id) const { return item(base, id).ref_count; }
+
+  // For invariant checks.
+  const Item& itemAt(const std::byte* base, Id id) const { return item(base, id); }
+  std::span<const Id> table(const std::byte* base) const {
+    return {reinterpret_cast<const Id*>(base + table_offset_), layout_.table_cap};
+  }
+
+  const Layout& layout() const { return layout_; }
+  std::uint64_t count() const { return living_; }  // living items
+  std::uint16_t maxPsl() const { return max_psl_; }
+  const std::array<std::uint16_t, psl_limit>& pslStats() const { return psl_stats_; }
+  Id nextId() const { return next_id_; }
+
+ private:
+  Item& item(std::byte* base, Id id) const {
+    return *reinterpret_cast<Item*>(base + items_offset_ + std::size_t{id} * Context::item_size);
+  }
+  const Item& item(const std::byte* base, Id id) const {
+    return *reinterpret_cast<const Item*>(base + items_offset_ + std::size_t{id} * Context::item_size);
+  }
+  Id* slots(std::byte* base) const { return reinterpret_cast<Id*>(base + table_offset_); }
+
+  bool probeSequenceTooLong() const { return psl_stats_[psl_limit - 1] != 0; }
+
+  std::optional<Id> find(const std::byte* base, const Context& context, const Value& value,
+                         const std::byte* value_base, std::uint64_t hash) const {
+    if (layout_.table_cap == 0) return std::nullopt;
+    const std::span<const Id> slot_ids = table(base);
+    for (std::uint32_t i = 0; i <= max_psl_; ++i) {
+      const Id id = slot_ids[(hash + i) & layout_.table_mask];
+      if (id == 0) return std::nullopt;
+      const Item& candidate = item(base, id);
+      // Robin Hood order: past an item closer to its home, the value cannot be.
+      if (candidate.psl < i) return std::nullopt;
+      if (candidate.psl == i && candidate.ref_count > 0 &&
+          context.equal(base, candidate.value, value_base, value)) {
+        return id;
+      }
+    }
+    return std::nullopt;
+  }
+
+  // One more reference to the existing `id`, which already holds what `value` owns.
+  Id share(std::byte* base, const Context& context, const Value& value, Id id) {
+    ++item(base, id).ref_count;
+    context.giveBack(base, value);
+    return id;
+  }
+
+  Id insertNew(std::byte* base, const Context& context, const Value& value, std::uint64_t hash, Id id) {
+    const Id placed = insert(base, context, value, hash, id);
+    item(base, placed).ref_count = 1;
+    ++living_;
+    return placed;
+  }
+
+  // Drops dead items from the top of the id range so their ids are handed out again.
+  void trim(std::byte* base, const Context& context) {
+    while (next_id_ > 1 && item(base, Id(next_id_ - 1)).ref_count == 0) {
+      --next_id_;
+      remove(base, context, next_id_);
+    }
+  }
+
+  void countPsl(std::uint16_t psl) {
+    assert(psl < psl_limit);
+    ++psl_stats_[psl];
+    max_psl_ = std::max(max_psl_, psl);
+  }
+
+  // Robin Hood insertion of a new item (reference count 0). A dead item met
+  // where the carried item may go gives up its slot and, when smaller, its id.
+  // Returns the final id.
+  Id insert(std::byte* base, const Context& context, const Value& value, std::uint64_t hash, Id id) {
+    Id* slot_ids = slots(base);
+    Item carried{value, no_bucket, 0, 0};
+    Id carried_id = 0;  // 0 while the new item is carried: it gets its id last
+    std::uint32_t new_bucket = 0;
+    std::uint16_t new_psl = 0;
+    // The new item's slot is written last, once its id is final.
+    const auto place = [&](std::uint32_t slot) {
+      countPsl(carried.psl);
+      if (carried_id == 0) {
+        new_bucket = slot;
+        new_psl = carried.psl;
+      } else {
+        carried.bucket = std::uint16_t(slot);
+        item(base, carried_id) = carried;
+        slot_ids[slot] = carried_id;
+      }
+    };
+    for (std::uint32_t step = 0, slot = hash & layout_.table_mask; step < layout_.table_cap;
+         ++step, slot = (slot + 1) & layout_.table_mask, ++carried.psl) {
+      const Id resident_id = slot_ids[slot];
+      if (resident_id == 0) {
+        place(slot);
+        break;
+      }
+      Item& resident = item(base, resident_id);
+      // A dead item further from its home than the carried one still marks
+      // the probe path of the items after it; it is passed like a living one.
+      if (resident.ref_count == 0 && resident.psl <= carried.psl) {
+        --psl_stats_[resident.psl];
+        context.giveBack(base, resident.value);
+        resident = Item{};
+        id = std::min(id, resident_id);
+        place(slot);
+        break;
+      }
+      if (resident.psl < carried.psl ||
+          (resident.psl == carried.psl && resident.ref_count < carried.ref_count)) {
+        const Item displaced = resident;
+        --psl_stats_[displaced.psl];
+        place(slot);
+        carried = displaced;
+        carried_id = resident_id;
+      }
+    }
+    // The table has more slots than items, so a free or dead slot always comes up.
+    item(base, id) = Item{value, std::uint16_t(new_bucket), new_psl, 0};
+    slot_ids[new_bucket] = id;
+    return id;
+  }
+
+  // Takes a dead item out of the table (backward-shift deletion) and gives
+  // back what its value owns.
+  void remove(std::byte* base, const Context& context, Id id) {
+    Item& removed = item(base, id);
+    if (removed.bucket == no_bucket) return;
+    context.giveBack(base, removed.value);
+    Id* slot_ids = slots(base);
+    --psl_stats_[removed.psl];
+    std::uint32_t hole = removed.bucket;
+    removed = Item{};
+    for (;;) {
+      const std::uint32_t next = (hole + 1) & layout_.table_mask;
+      const Id next_id = slot_ids[next];
+      if (next_id == 0) break;
+      Item& moved = item(base, next_id);
+      if (moved.psl == 0) break;
+      --psl_stats_[moved.psl];
+      --moved.psl;
+      ++psl_stats_[moved.psl];
+      moved.bucket = std::uint16_t(hole);
+      slot_ids[hole] = next_id;
+      hole = next;
+    }
+    slot_ids[hole] = 0;
+    while (max_psl_ > 0 && psl_stats_[max_psl_] == 0) --max_psl_;
+  }
+
+  Layout layout_;
+  std::uint32_t table_offset_ = 0;  // in the block
+  std::uint32_t items_offset_ = 0;
+  std::uint64_t living_ = 0;
+  std::uint16_t max_psl_ = 0;
+  std::array<std::uint16_t, psl_limit> psl_stats_{};
+  Id next_id_ = 1;  // ids at or above it were never handed out or were trimmed
+};
+
+}  // namespace nimbrel::terminal

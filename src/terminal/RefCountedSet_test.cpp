@@ -1,0 +1,364 @@
+#include "terminal/RefCountedSet.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "terminal/Style.h"
+
+namespace nimbrel::terminal {
+namespace {
+
+// A value that owns something: values with the same key are equal, and each
+// add hands the set a fresh token that must come back exactly once.
+struct Token {
+  std::uint32_t key = 0;
+  std::uint32_t token = 0;
+};
+
+constexpr std::uint64_t golden = 0x9E3779B97F4A7C15;
+
+// Hashes keys onto `homes` values only, to make probe sequences collide. With
+// a spread of 1 the home slot of a key below the table size is the key.
+struct TokenContext {
+  using Value = Token;
+  static constexpr std::size_t item_size = 16;
+  static constexpr std::size_t item_alignment = 4;
+
+  std::uint64_t homes;
+  std::uint64_t spread;
+  std::vector<std::uint32_t>* given_back;
+
+  std::uint64_t hash(const std::byte*, const Token& value) const { return (value.key % homes) * spread; }
+  bool equal(const std::byte*, const Token& stored, const std::byte*, const Token& value) const {
+    return stored.key == value.key;
+  }
+  void giveBack(std::byte*, const Token& value) const { given_back->push_back(value.token); }
+};
+
+// A set alone in a zeroed block of its own.
+template <class Context>
+struct SetInBlock {
+  using Set = RefCountedSet<Context>;
+  using Id = typename Set::Id;
+
+  explicit SetInBlock(std::uint32_t table_cap)
+      : block(Set::layout(table_cap).total_size / 8 + 1), set(base(), 0, Set::layout(table_cap)) {}
+
+  std::byte* base() { return reinterpret_cast<std::byte*>(block.data()); }
+
+  // The table and items agree: every slot's item knows its slot and its
+  // distance from home, the statistics count those distances, living items
+  // are all in the table.
+  void expectConsistent(const Context& context) {
+    const auto& layout = set.layout();
+    std::array<std::uint16_t, Set::psl_limit> stats{};
+    std::uint16_t max_psl = 0;
+    std::set<Id> in_table;
+    const auto table = set.table(base());
+    for (std::uint32_t slot = 0; slot < table.size(); ++slot) {
+      const Id id = table[slot];
+      if (id == 0) continue;
+      ASSERT_TRUE(in_table.insert(id).second) << "id " << id << " in two slots";
+      const auto& item = set.itemAt(base(), id);
+      ASSERT_EQ(item.bucket, slot);
+      ASSERT_EQ(item.psl, (slot - context.hash(base(), item.value)) & layout.table_mask);
+      ++stats[item.psl];
+      max_psl = std::max(max_psl, item.psl);
+    }
+    EXPECT_EQ(stats, set.pslStats());
+    // An upper bound: taking over a dead item's slot does not lower it.
+    EXPECT_LE(max_psl, set.maxPsl());
+    std::uint64_t living = 0;
+    for (std::uint32_t id = 1; id < layout.cap; ++id) {
+      const auto& item = set.itemAt(base(), Id(id));
+      if (item.ref_count > 0) {
+        ++living;
+        EXPECT_TRUE(in_table.contains(Id(id))) << "living id " << id << " not in the table";
+      }
+      if (!in_table.contains(Id(id))) {
+        EXPECT_EQ(item.bucket, Set::no_bucket);
+      }
+    }
+    EXPECT_EQ(living, set.count());
+  }
+
+  std::vector<std::uint64_t> block;
+  Set set;
+};
+
+struct TokenSet : SetInBlock<TokenContext> {
+  TokenSet(std::uint32_t table_cap, std::uint64_t homes, std::uint64_t spread = golden)
+      : SetInBlock(table_cap), context{homes, spread, &given_back} {}
+
+  Result<Id> add(std::uint32_t key) { return set.add(base(), context, {key, ++tokens}); }
+  Result<std::optional<Id>> addWithId(std::uint32_t key, Id wanted) {
+    return set.addWithId(base(), context, {key, ++tokens}, wanted);
+  }
+  std::optional<Id> lookup(std::uint32_t key) { return set.lookup(base(), context, {key, 0}); }
+
+  std::vector<std::uint32_t> given_back;
+  TokenContext context;
+  std::uint32_t tokens = 0;  // the last token handed out
+};
+
+Style distinctStyle(int i) {
+  Style style;
+  style.fg_color = Style::Color::fromRgb({std::uint8_t(i), std::uint8_t(i >> 8), 1});
+  return style;
+}
+
+struct StyleSetInBlock : SetInBlock<StyleSetContext> {
+  StyleSetInBlock() : SetInBlock(128) {}  // the standard page's style table
+  Result<Id> add(const Style& style) { return set.add(base(), context, style); }
+  StyleSetContext context;
+};
+
+TEST(RefCountedSet, LayoutHasThirteenSixteenthsAsManyItemsAsSlots) {
+  using Styles = RefCountedSet<StyleSetContext>;
+  EXPECT_EQ(Styles::layout(128).cap, 104u);
+  EXPECT_EQ(Styles::layout(128).items_start, 256u);
+  EXPECT_EQ(Styles::layout(128).total_size, 256u + 104 * 36);
+  EXPECT_EQ(Styles::layout(4).items_start, 8u);
+  EXPECT_EQ(Styles::layout(2).items_start, 4u);  // after the table, on a multiple of 4
+  EXPECT_EQ(Styles::layout(2).cap, 1u);
+  EXPECT_EQ(Styles::layout(0).total_size, 0u);
+}
+
+TEST(RefCountedSet, EqualStylesShareAnIdUntilReleased) {
+  StyleSetInBlock styles;
+  const Style a = distinctStyle(1);
+  const Style b = distinctStyle(2);
+  EXPECT_EQ(*styles.add(a), 1);
+  EXPECT_EQ(*styles.add(a), 1);
+  EXPECT_EQ(styles.set.refCount(styles.base(), 1), 2);
+  EXPECT_EQ(*styles.add(b), 2);
+  EXPECT_EQ(styles.set.count(), 2u);
+
+  styles.set.release(styles.base(), 1);
+  styles.set.release(styles.base(), 1);
+  EXPECT_EQ(styles.set.count(), 1u);
+  EXPECT_EQ(styles.set.lookup(styles.base(), styles.context, a), std::nullopt);  // dead items are not found
+
+  // The new item takes over the dead item's slot and its smaller id.
+  EXPECT_EQ(*styles.add(a), 1);
+  EXPECT_EQ(styles.set.nextId(), 3);
+  EXPECT_EQ(styles.set.refCount(styles.base(), 1), 1);
+  EXPECT_EQ(styles.set.get(styles.base(), 2), b);
+  styles.expectConsistent(styles.context);
+}
+
+// 104 items: ids 1 to 103. When they are all handed out, a new style fails
+// with OutOfMemory while at least floor(104 * 0.9) = 93 are living, else with
+// NeedsRehash; a style already present is still shared.
+TEST(RefCountedSet, FullStandardStyleSetFailsByLivingCount) {
+  StyleSetInBlock styles;
+  for (int i = 1; i <= 103; ++i) ASSERT_EQ(*styles.add(distinctStyle(i)), i);
+  EXPECT_EQ(styles.add(distinctStyle(104)).error(), Error::OutOfMemory);
+  EXPECT_EQ(*styles.add(distinctStyle(50)), 50);
+  styles.set.release(styles.base(), 50);
+
+  // Release from the bottom, so the failed adds have nothing to trim.
+  for (StyleSetInBlock::Id id = 1; id <= 10; ++id) styles.set.release(styles.base(), id);
+  ASSERT_EQ(styles.set.count(), 93u);
+  EXPECT_EQ(styles.add(distinctStyle(104)).error(), Error::OutOfMemory);
+  styles.set.release(styles.base(), 11);
+  ASSERT_EQ(styles.set.count(), 92u);
+  EXPECT_EQ(styles.add(distinctStyle(104)).error(), Error::NeedsRehash);
+  EXPECT_EQ(styles.set.count(), 92u);
+  EXPECT_EQ(styles.set.nextId(), 104);
+  styles.expectConsistent(styles.context);
+
+  // A dead id at the top is trimmed and handed out again.
+  styles.set.release(styles.base(), 103);
+  EXPECT_TRUE(styles.add(distinctStyle(104)).has_value());
+  styles.expectConsistent(styles.context);
+}
+
+// All keys share one home, so the i-th item sits at probe distance i - 1.
+// The 32nd (distance 31) still goes in; after it the set is full whatever
+// ids are free.
+TEST(RefCountedSet, AProbeSequenceOfThirtyOneMakesTheSetFull) {
+  TokenSet tokens(64, 1);  // 52 items
+  for (std::uint32_t key = 0; key < 32; ++key) ASSERT_TRUE(tokens.add(key).has_value()) << key;
+  EXPECT_EQ(tokens.set.maxPsl(), 31);
+  EXPECT_EQ(tokens.set.pslStats()[31], 1);
+  EXPECT_EQ(tokens.add(32).error(), Error::OutOfMemory);
+  EXPECT_TRUE(tokens.add(5).has_value());  // present values are still shared
+
+  tokens.set.release(tokens.base(), 3);
+  EXPECT_EQ(tokens.addWithId(40, 3).error(), Error::OutOfMemory);
+  tokens.expectConsistent(tokens.context);
+}
+
+// A dead item may hold a slot that lies on the probe path of items further
+// on; a new item closer to its home than the dead one must not take that
+// slot, or those items are no longer found.
+TEST(RefCountedSet, ADeadSlotIsTakenOnlyWhereTheOrderAllowsIt) {
+  TokenSet tokens(64, 64, 1);
+  ASSERT_EQ(*tokens.add(0), 1);    // home 0, slot 0
+  ASSERT_EQ(*tokens.add(64), 2);   // home 0, slot 1
+  ASSERT_EQ(*tokens.add(128), 3);  // home 0, slot 2
+  tokens.set.release(tokens.base(), 2);
+  ASSERT_EQ(*tokens.add(1), 4);  // home 1: passes the dead item at distance 1
+  EXPECT_EQ(tokens.lookup(128), 3);
+  EXPECT_EQ(tokens.lookup(1), 4);
+  EXPECT_EQ(tokens.set.itemAt(tokens.base(), 4).psl, 2);
+  tokens.expectConsistent(tokens.context);
+
+  // A new item as far from its home as the dead one takes its slot and id.
+  ASSERT_EQ(*tokens.add(192), 2);  // home 0
+  EXPECT_EQ(tokens.set.itemAt(tokens.base(), 2).bucket, 1);
+  EXPECT_EQ(tokens.set.nextId(), 5);
+  tokens.expectConsistent(tokens.context);
+}
+
+// Deleting from the middle of a run shifts the items after it back by one.
+TEST(RefCountedSet, DeletionShiftsTheRunBack) {
+  TokenSet tokens(64, 1);
+  for (std::uint32_t key = 0; key < 5; ++key) ASSERT_TRUE(tokens.add(key).has_value());
+  const auto table = tokens.set.table(tokens.base());
+  const auto home = std::uint32_t(tokens.context.hash(nullptr, {0, 0}) & 63);
+  const auto slotsFromHome = [&] {
+    std::vector<TokenSet::Id> ids;
+    for (std::uint32_t i = 0; i < 5; ++i) ids.push_back(table[(home + i) & 63]);
+    return ids;
+  };
+  ASSERT_EQ(slotsFromHome(), (std::vector<TokenSet::Id>{1, 2, 3, 4, 5}));
+
+  // Id 2 dies; asking for it again deletes it and re-inserts at the run's end.
+  tokens.set.release(tokens.base(), 2);
+  EXPECT_EQ(*tokens.addWithId(1, 2), std::nullopt);
+  EXPECT_EQ(slotsFromHome(), (std::vector<TokenSet::Id>{1, 3, 4, 5, 2}));
+  EXPECT_EQ(tokens.set.itemAt(tokens.base(), 3).psl, 1);
+  tokens.expectConsistent(tokens.context);
+
+  // Trimming the dead ids 5 and 4 (id 3 lives, so the trim stops there)
+  // shifts dead id 2 back twice and lowers the longest probe distance.
+  for (TokenSet::Id id : {2, 5, 4}) tokens.set.release(tokens.base(), id);
+  EXPECT_EQ(tokens.set.maxPsl(), 4);
+  EXPECT_EQ(*tokens.add(0), 1);
+  EXPECT_EQ(tokens.set.nextId(), 4);
+  EXPECT_EQ(slotsFromHome(), (std::vector<TokenSet::Id>{1, 3, 2, 0, 0}));
+  EXPECT_EQ(tokens.set.maxPsl(), 2);
+  tokens.expectConsistent(tokens.context);
+}
+
+TEST(RefCountedSet, AddWithId) {
+  struct Case {
+    const char* what;
+    std::vector<std::uint32_t> keys;     // added in order: key k gets id k + 1
+    std::vector<TokenSet::Id> released;  // each released once (so dead)
+    std::uint32_t key;
+    TokenSet::Id wanted;
+    std::optional<TokenSet::Id> result;  // none: the wanted id was kept
+    TokenSet::Id final_id;
+    std::uint16_t final_refs;
+  };
+  const Case cases[] = {
+      {"wanted at the next id behaves as add", {0, 1}, {}, 7, 3, 3, 3, 1},
+      {"wanted above the next id behaves as add", {0, 1}, {}, 7, 9, 3, 3, 1},
+      {"wanted living and equal: one more reference", {0, 1}, {}, 1, 2, std::nullopt, 2, 2},
+      {"wanted living but other: added elsewhere", {0, 1}, {}, 7, 1, 3, 3, 1},
+      {"wanted living but other, value present: shared", {0, 1}, {}, 0, 2, 1, 1, 2},
+      {"wanted dead: kept", {0, 1, 2}, {2}, 7, 2, std::nullopt, 2, 1},
+      {"wanted dead, value living elsewhere: shared", {0, 1, 2}, {2}, 2, 2, 3, 3, 2},
+      {"wanted dead, a smaller dead id on the way is taken", {0, 1, 2}, {1, 3}, 7, 3, 1, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TokenSet tokens(64, 1);  // one home: every insert walks the whole run
+    for (std::uint32_t key : c.keys) ASSERT_TRUE(tokens.add(key).has_value());
+    for (TokenSet::Id id : c.released) tokens.set.release(tokens.base(), id);
+    const auto result = tokens.addWithId(c.key, c.wanted);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(*result, c.result);
+    EXPECT_EQ(tokens.lookup(c.key), c.final_id);
+    EXPECT_EQ(tokens.set.refCount(tokens.base(), c.final_id), c.final_refs);
+    tokens.expectConsistent(tokens.context);
+  }
+}
+
+// Random adds and releases against a map of the living values: every living
+// value is found under its id, ids hold while referenced, counts match, the
+// table stays consistent, and every token the set was handed comes back
+// exactly once unless the set still holds it or the add failed.
+TEST(RefCountedSet, BehavesAsAMapOfLivingValues) {
+  struct Config {
+    std::uint32_t table_cap;
+    std::uint64_t homes;
+    std::uint32_t keys;
+  };
+  for (const Config& config : {Config{64, 1u << 20, 70}, Config{64, 8, 70}, Config{64, 1, 40}, Config{16, 3, 20}}) {
+    SCOPED_TRACE(testing::Message() << "table " << config.table_cap << " homes " << config.homes);
+    TokenSet tokens(config.table_cap, config.homes);
+    const std::uint32_t cap = tokens.set.layout().cap;
+    struct Living {
+      TokenSet::Id id;
+      std::uint16_t refs;
+    };
+    std::map<std::uint32_t, Living> model;
+    std::set<std::uint32_t> kept_by_caller;  // tokens of failed adds
+    std::mt19937 random(7);
+    std::size_t failures = 0;
+
+    for (int step = 0; step < 6000; ++step) {
+      const unsigned op = random() % 100;
+      if (op < 60 || model.empty()) {
+        const std::uint32_t key = random() % config.keys;
+        const TokenSet::Id wanted = TokenSet::Id(1 + random() % (cap - 1));
+        const bool with_id = op >= 45;
+        Result<TokenSet::Id> added = fail(Error::Unexpected);
+        if (with_id) {
+          const auto result = tokens.addWithId(key, wanted);
+          added = result ? Result<TokenSet::Id>(result->value_or(wanted)) : fail(result.error());
+        } else {
+          added = tokens.add(key);
+        }
+        if (!added) {
+          ++failures;
+          kept_by_caller.insert(tokens.tokens);
+          const bool full = tokens.set.pslStats()[31] != 0 || model.size() >= cap * 9 / 10;
+          EXPECT_EQ(added.error(), full ? Error::OutOfMemory : Error::NeedsRehash) << "step " << step;
+        } else if (const auto found = model.find(key); found != model.end()) {
+          ASSERT_EQ(*added, found->second.id) << "step " << step;
+          ++found->second.refs;
+        } else {
+          for (const auto& [other, living] : model) ASSERT_NE(living.id, *added) << "step " << step;
+          model[key] = {*added, 1};
+        }
+      } else {
+        auto victim = model.begin();
+        std::advance(victim, random() % model.size());
+        tokens.set.release(tokens.base(), victim->second.id);
+        if (--victim->second.refs == 0) model.erase(victim);
+      }
+
+      ASSERT_EQ(tokens.set.count(), model.size());
+      for (const auto& [key, living] : model) {
+        ASSERT_EQ(tokens.lookup(key), living.id) << "step " << step << " key " << key;
+        ASSERT_EQ(tokens.set.refCount(tokens.base(), living.id), living.refs);
+      }
+      if (step % 50 == 0) tokens.expectConsistent(tokens.context);
+    }
+    tokens.expectConsistent(tokens.context);
+    EXPECT_GT(failures, 0u);  // the set did fill up
+
+    std::multiset<std::uint32_t> accounted(tokens.given_back.begin(), tokens.given_back.end());
+    accounted.insert(kept_by_caller.begin(), kept_by_caller.end());
+    for (std::uint32_t id = 1; id < cap; ++id) {
+      const auto& item = tokens.set.itemAt(tokens.base(), TokenSet::Id(id));
+      if (item.bucket != TokenSet::Set::no_bucket) accounted.insert(item.value.token);
+    }
+    for (std::uint32_t token = 1; token <= tokens.tokens; ++token) {
+      ASSERT_EQ(accounted.count(token), 1u) << "token " << token;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace nimbrel::terminal

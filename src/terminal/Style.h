@@ -1,0 +1,100 @@
+#pragma once
+
+// The visual style of a cell: three colours and the flags. Cells hold an id of
+// their style in their page's style set; id 0 is the default (all-zero) style,
+// which is never stored.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "terminal/Cell.h"
+
+namespace nimbrel::terminal {
+
+struct Style {
+  struct Color {
+    enum class Tag : std::uint8_t { none, palette, rgb };
+
+    Tag tag = Tag::none;
+    std::uint8_t palette = 0;  // meaningful for Tag::palette only
+    Rgb rgb{};                 // meaningful for Tag::rgb only
+
+    static constexpr Color fromPalette(std::uint8_t index) { return {Tag::palette, index, {}}; }
+    static constexpr Color fromRgb(Rgb color) { return {Tag::rgb, 0, color}; }
+
+    // 0 for none, the index for palette, red | green << 8 | blue << 16 for RGB.
+    constexpr std::uint32_t packedValue() const {
+      switch (tag) {
+        case Tag::none:
+          return 0;
+        case Tag::palette:
+          return palette;
+        case Tag::rgb:
+          return rgb.r | (std::uint32_t{rgb.g} << 8) | (std::uint32_t{rgb.b} << 16);
+      }
+      return 0;
+    }
+
+    constexpr bool operator==(const Color& other) const {
+      return tag == other.tag && packedValue() == other.packedValue();
+    }
+  };
+
+  enum class Underline : std::uint8_t { none, single, double_, curly, dotted, dashed };
+
+  enum class Flag : std::uint16_t {
+    bold = 1 << 0,
+    italic = 1 << 1,
+    faint = 1 << 2,
+    blink = 1 << 3,
+    inverse = 1 << 4,
+    invisible = 1 << 5,
+    strikethrough = 1 << 6,
+    overline = 1 << 7,
+  };
+
+  // Bits 0-7 the flags above, 8-10 the underline kind, 11-15 zero.
+  struct Flags {
+    using UnderlineBits = WordField<8, 3>;
+
+    std::uint16_t bits = 0;
+
+    constexpr bool has(Flag flag) const { return (bits & std::uint16_t(flag)) != 0; }
+    constexpr void set(Flag flag, bool on) {
+      bits = on ? std::uint16_t(bits | std::uint16_t(flag)) : std::uint16_t(bits & ~std::uint16_t(flag));
+    }
+    constexpr Underline underline() const { return Underline(UnderlineBits::get(bits)); }
+    constexpr void setUnderline(Underline kind) {
+      bits = std::uint16_t(UnderlineBits::set(bits, std::uint64_t(kind)));
+    }
+
+    constexpr bool operator==(const Flags&) const = default;
+  };
+
+  Color fg_color;
+  Color bg_color;
+  Color underline_color;
+  Flags flags;
+
+  constexpr bool isDefault() const { return *this == Style{}; }
+  constexpr bool operator==(const Style&) const = default;
+
+  std::uint64_t hash() const;
+};
+
+// What the style set needs to know about its values.
+struct StyleSetContext {
+  using Value = Style;
+  // A set item is 36 bytes at 4-byte alignment; the page's capacity arithmetic counts on it.
+  static constexpr std::size_t item_size = 36;
+  static constexpr std::size_t item_alignment = 4;
+
+  std::uint64_t hash(const std::byte*, const Style& style) const { return style.hash(); }
+  bool equal(const std::byte*, const Style& stored, const std::byte*, const Style& value) const {
+    return stored == value;
+  }
+  // Styles own nothing outside their item.
+  void giveBack(std::byte*, const Style&) const {}
+};
+
+}  // namespace nimbrel::terminal
