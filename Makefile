@@ -34,14 +34,14 @@ asan: clang-deps
 bench: deps
 	@cmake -S . -B build-bench $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DNIMBREL_BENCH=ON -DNIMBREL_TESTS=OFF >/dev/null
 	@cmake --build build-bench -j $(JOBS)
-	@for b in build-bench/bench/*_bench; do echo "== $$b"; $$b; done
+	@for b in $$(find build-bench/bench -name "*_bench" -type f); do echo "== $$b"; $$b; done
 
 # FUZZ_SECONDS bounds each target's run.
 FUZZ_SECONDS ?= 60
 fuzz: clang-deps
 	@cmake -S . -B build-fuzz $(GENERATOR) $(CLANG) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNIMBREL_FUZZ=ON -DNIMBREL_TESTS=OFF >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
-	@for f in build-fuzz/fuzz/*_fuzz; do echo "== $$f"; mkdir -p build-fuzz/corpus/$$(basename $$f); \
+	@for f in $$(find build-fuzz/fuzz -name "*_fuzz" -type f); do echo "== $$f"; mkdir -p build-fuzz/corpus/$$(basename $$f); \
 	  $$f -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus/$$(basename $$f) || exit 1; done
 
 clean:
