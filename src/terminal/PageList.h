@@ -1,0 +1,139 @@
+#pragma once
+
+// A screen's content, scrollback included: a doubly linked list of pages, the
+// oldest rows first. Nodes, standard-size page blocks and tracked pins come
+// from pools of the list, so scrolling through a full scrollback reuses memory
+// instead of allocating it. When the pages would outgrow the byte budget, the
+// oldest page goes and its block is reused for the newest.
+//
+// The list is not movable: tracked pins and their handles point into it.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "Allocator.h"
+#include "Pool.h"
+#include "terminal/PageBlockPool.h"
+#include "terminal/PageListNode.h"
+#include "terminal/Pin.h"
+#include "terminal/Point.h"
+#include "terminal/TrackedPin.h"
+
+namespace nimbrel::terminal {
+
+class PageList {
+ public:
+  using Node = PageListNode;
+
+  enum class Viewport : std::uint8_t {
+    active,  // the active area
+    top,     // the first rows of the list
+    pin,     // the rows from the viewport pin down
+  };
+
+  // An empty list for a grid of `cols` × `rows` (both at least 1) that keeps
+  // at most `explicit_max_size` bytes of pages, or the least that holds the
+  // active area; init() lays out its first pages.
+  PageList(Allocator& allocator, std::uint16_t cols, std::uint16_t rows, std::size_t explicit_max_size) noexcept;
+  // Gives all its memory back. Handles of tracked pins must be gone before.
+  ~PageList();
+  PageList(const PageList&) = delete;
+  PageList& operator=(const PageList&) = delete;
+
+  // Lays out pages holding exactly `rows` empty rows and tracks the viewport
+  // pin at the top. On OutOfMemory everything made is given back and the list
+  // stays empty.
+  [[nodiscard]] Result<void> init() noexcept;
+
+  // Appends one empty row. The new node when a page was added, null when the
+  // last page had room. On OutOfMemory the list is unchanged, except that the
+  // first page may have been pruned.
+  [[nodiscard]] Result<Node*> grow() noexcept;
+
+  // Gives an unlinked node, which no tracked pin points into, and its page
+  // block back to the pools.
+  void releaseNode(Node* node) noexcept;
+
+  // The corners of a coordinate space. The bottom-right pin is at the last
+  // column; history has none when it is empty.
+  Pin topLeftPin(point::Tag tag) const noexcept;
+  std::optional<Pin> bottomRightPin(point::Tag tag) const noexcept;
+  // The pin `point.y` rows below the top-left of the point's space; none when
+  // the column is outside the grid or the list ends first.
+  std::optional<Pin> pin(point::Point point) const noexcept;
+
+  // Registers a pin of this list so that edits keep it in place.
+  [[nodiscard]] Result<TrackedPin> trackPin(const Pin& pin) noexcept;
+  // Stops following a tracked pin released from its handle and gives it back;
+  // any other pin is left alone.
+  void untrackPin(const Pin* pin) noexcept;
+  // Moves a tracked pin of this list; the list goes on following it there.
+  void moveTrackedPin(const Pin* tracked, const Pin& to) noexcept;
+
+  // The least budget that keeps the active area of a `cols` × `rows` grid
+  // whole: one standard page more than the pages it needs.
+  static std::size_t minMaxSize(std::uint16_t cols, std::uint16_t rows) noexcept;
+  // The capacity of a new page `cols` wide.
+  static Page::Capacity pageCapacity(std::uint16_t cols) noexcept;
+  // The bytes of page memory a page holds: the standard page size for a
+  // pooled block, else its own block's size.
+  static std::size_t blockSize(const Page& page) noexcept;
+
+  // The byte budget of the pages.
+  std::size_t maxSize() const noexcept { return std::max(explicit_max_size, min_max_size); }
+
+  Node* first = nullptr;
+  Node* last = nullptr;
+  std::size_t page_size = 0;  // bytes of page memory held, see blockSize
+  std::size_t explicit_max_size;
+  std::size_t min_max_size;
+  std::uint64_t total_rows = 0;  // rows in use over all pages
+  std::uint16_t cols;
+  std::uint16_t rows;  // of the active area
+  Viewport viewport = Viewport::active;
+  // Tracked for the list's whole life, whatever the viewport.
+  const Pin* viewport_pin = nullptr;
+  // The viewport pin's row counted from the list's first row, when known.
+  std::optional<std::uint64_t> viewport_pin_row_offset;
+  std::uint64_t page_serial = 0;      // the next serial to hand out
+  std::uint64_t page_serial_min = 0;  // serials below it belonged to pruned pages
+
+ private:
+  friend class TrackedPin;
+
+  // Nodes linked among themselves but not into the list.
+  struct Chain {
+    Node* first = nullptr;
+    Node* last = nullptr;
+  };
+
+  [[nodiscard]] Result<Chain> initPages() noexcept;
+  // A node with a fresh page of `capacity`, all rows in use, and the next serial.
+  [[nodiscard]] Result<Node*> createNode(const Page::Capacity& capacity) noexcept;
+  [[nodiscard]] Result<std::span<std::byte>> takePageMemory(std::size_t size) noexcept;
+  void givePageMemory(const Page& page) noexcept;
+  static bool inPooledBlock(const Page& page) noexcept;
+  void releaseChain(Chain chain) noexcept;
+
+  // Prunes the first page when the rest holds the active area. Returns its
+  // node laid out afresh for `capacity` and appended when its block could be
+  // reused; null otherwise.
+  Node* pruneFirst(const Page::Capacity& capacity) noexcept;
+  static void linkLast(Node*& first, Node*& last, Node* node) noexcept;
+
+  Pin viewportTopLeft() const noexcept;
+
+  static TrackedPinEntry& entryOf(const Pin* pin) noexcept;
+  void relink(TrackedPinEntry& entry, const Pin& to) noexcept;
+  void untrack(TrackedPinEntry& entry) noexcept;
+
+  Allocator& allocator_;
+  Pool node_pool_;
+  PageBlockPool page_pool_;
+  Pool pin_pool_;
+};
+
+}  // namespace nimbrel::terminal

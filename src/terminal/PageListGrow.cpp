@@ -1,0 +1,67 @@
+#include <cstring>
+
+#include "terminal/PageList.h"
+
+namespace nimbrel::terminal {
+
+Result<PageList::Node*> PageList::grow() noexcept {
+  Page& tail = last->page;
+  if (tail.size.rows < tail.capacity.rows) {
+    // Nothing writes past the rows in use, so the new row is empty already.
+    ++tail.size.rows;
+    ++total_rows;
+    return nullptr;
+  }
+
+  const Page::Capacity capacity = pageCapacity(cols);
+  if (first != last && page_size + std_page_size > maxSize()) {
+    if (Node* reused = pruneFirst(capacity)) return reused;
+  }
+
+  Node* node = TRY(createNode(capacity));
+  node->page.size.rows = 1;
+  page_size += blockSize(node->page);
+  linkLast(first, last, node);
+  ++total_rows;
+  return node;
+}
+
+PageList::Node* PageList::pruneFirst(const Page::Capacity& capacity) noexcept {
+  Node* pruned = first;
+  const std::uint16_t pruned_rows = pruned->page.size.rows;
+  // Without the page, the active area would no longer be full.
+  if (total_rows - pruned_rows + 1 < rows) return nullptr;
+
+  first = pruned->next;
+  first->prev = nullptr;
+  total_rows -= pruned_rows;
+  page_serial_min = pruned->serial + 1;
+
+  if (viewport == Viewport::pin && viewport_pin_row_offset) {
+    if (*viewport_pin_row_offset < pruned_rows) {
+      viewport = Viewport::top;
+    } else {
+      *viewport_pin_row_offset -= pruned_rows;
+    }
+  }
+  pruned->pins.forEach([&](TrackedPinEntry& entry) { relink(entry, Pin{.node = first, .garbage = true}); });
+  // The viewport pin now marks the new top row, a sound place for the
+  // viewport; the list owns it and has no use for the flag.
+  entryOf(viewport_pin).pin.garbage = false;
+
+  if (!inPooledBlock(pruned->page) || PageLayout::of(capacity).total_size > std_page_size) {
+    releaseNode(pruned);
+    return nullptr;
+  }
+  // Reuse the block in place: same node, same block, a fresh page.
+  const std::span<std::byte> block{pruned->page.memory.data(), std_page_size};
+  std::memset(block.data(), 0, block.size());
+  pruned->page = Page::init(capacity, block);
+  pruned->page.size.rows = 1;
+  pruned->serial = page_serial++;
+  linkLast(first, last, pruned);
+  ++total_rows;
+  return pruned;
+}
+
+}  // namespace nimbrel::terminal

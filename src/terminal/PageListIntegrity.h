@@ -1,0 +1,18 @@
+#pragma once
+
+// A consistency check of a page list for tests, fuzzers and debug builds: the
+// links and serials are in order, the counters agree with the pages, every
+// tracked pin is filed under the node it points at and on a row that exists,
+// and the active area is full.
+
+#include <optional>
+#include <string>
+
+#include "terminal/PageList.h"
+
+namespace nimbrel::terminal {
+
+// A description of the first broken invariant found, or none.
+std::optional<std::string> checkIntegrity(const PageList& list);
+
+}  // namespace nimbrel::terminal

@@ -1,0 +1,43 @@
+#pragma once
+
+// Ownership of one tracked pin of a page list: the list moves the pin with
+// every edit until the handle lets go, on whichever path that happens. The
+// handle must not outlive its list.
+
+#include "terminal/Pin.h"
+
+namespace nimbrel::terminal {
+
+class PageList;
+struct TrackedPinEntry;
+
+class TrackedPin {
+ public:
+  TrackedPin() noexcept = default;
+  TrackedPin(TrackedPin&& other) noexcept;
+  TrackedPin& operator=(TrackedPin&& other) noexcept;
+  ~TrackedPin() { reset(); }
+
+  explicit operator bool() const noexcept { return entry_ != nullptr; }
+  // The pin as the list keeps it; valid while the handle holds it.
+  const Pin* get() const noexcept;
+  const Pin& operator*() const noexcept { return *get(); }
+  const Pin* operator->() const noexcept { return get(); }
+
+  // Moves the pin; the list goes on following it there.
+  void set(const Pin& pin) noexcept;
+  // Untracks the pin now; the handle is then empty.
+  void reset() noexcept;
+  // Hands the pin over to a caller that untracks it through its list; the
+  // handle is then empty.
+  [[nodiscard]] const Pin* release() noexcept;
+
+ private:
+  friend class PageList;
+  TrackedPin(PageList& list, TrackedPinEntry* entry) noexcept : list_(&list), entry_(entry) {}
+
+  PageList* list_ = nullptr;
+  TrackedPinEntry* entry_ = nullptr;
+};
+
+}  // namespace nimbrel::terminal
