@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace nimbrel::terminal {
@@ -13,6 +14,14 @@ namespace nimbrel::terminal {
 // Sets the bits of chunks 0 to chunk_count - 1; the bits past them stay clear,
 // so no run can reach beyond the chunk area.
 void markChunksFree(std::span<std::uint64_t> bitmap, std::uint64_t chunk_count);
+
+// First fit: takes the run of `count` (at least 1) free chunks that starts
+// lowest, and returns its first chunk. A run of at most 64 chunks lies within
+// one bitmap word; a longer one starts at the free top end of a word.
+std::optional<std::uint64_t> takeChunks(std::span<std::uint64_t> bitmap, std::uint64_t count);
+
+// Marks `count` chunks from `first` free again.
+void releaseChunks(std::span<std::uint64_t> bitmap, std::uint64_t first, std::uint64_t count);
 
 template <std::uint32_t chunk_size>
 class BitmapAllocator {
@@ -45,6 +54,23 @@ class BitmapAllocator {
         bitmap_offset_(std::uint32_t(offset + layout.bitmap_start)),
         chunks_offset_(std::uint32_t(offset + layout.chunks_start)) {
     markChunksFree(bitmap(base), layout.chunk_count);
+  }
+
+  static constexpr std::uint64_t chunksFor(std::uint64_t bytes) {
+    return bytes / chunk_size + (bytes % chunk_size != 0 ? 1 : 0);
+  }
+
+  // The block offset of a free run of whole chunks holding `bytes` (at least
+  // 1), now taken; none when no such run is free.
+  std::optional<std::uint32_t> alloc(std::byte* base, std::uint64_t bytes) {
+    const auto first = takeChunks(bitmap(base), chunksFor(bytes));
+    if (!first) return std::nullopt;
+    return std::uint32_t(chunks_offset_ + *first * chunk_size);
+  }
+
+  // Gives back the run at block offset `offset` that alloc handed out for `bytes`.
+  void free(std::byte* base, std::uint32_t offset, std::uint64_t bytes) {
+    releaseChunks(bitmap(base), (offset - chunks_offset_) / chunk_size, chunksFor(bytes));
   }
 
   std::span<std::uint64_t> bitmap(std::byte* base) const {

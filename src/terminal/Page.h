@@ -5,11 +5,19 @@
 // is a pointer; every reference is a byte offset from the block's start, so a
 // page can be copied, moved or reused as plain memory. The record below holds
 // the block and the offsets and counters of its tables.
+//
+// A cell's managed memory is its style reference, its extra grapheme code
+// points and its hyperlink. The operations below keep it consistent with the
+// cells: each cell holds one reference to its style id and one to its
+// hyperlink id, and the row flags `grapheme`, `styled`, `link` and
+// `kitty_placeholder` are set on every row that has such a cell.
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
+#include "Error.h"
 #include "terminal/PageLayout.h"
 
 namespace nimbrel::terminal {
@@ -27,6 +35,8 @@ class Page {
   using HyperlinkMap = terminal::HyperlinkMap;
 
   static constexpr Capacity std_capacity = terminal::std_capacity;
+  // The code point of a kitty graphics placeholder cell.
+  static constexpr char32_t kitty_placeholder = 0x10EEEE;
 
   struct Size {
     std::uint16_t cols = 0;
@@ -49,6 +59,75 @@ class Page {
     return {reinterpret_cast<const Cell*>(memory.data() + row.cells()), size.cols};
   }
 
+  // A cell's byte offset in the block: its key in the grapheme and hyperlink maps.
+  std::uint32_t offsetOf(const Cell& cell) const {
+    return std::uint32_t(reinterpret_cast<const std::byte*>(&cell) - memory.data());
+  }
+
+  // --- Graphemes: extra code points of a cell (PageGraphemes.cpp) ---
+
+  // The cell's extra code points, or none.
+  std::optional<std::span<const char32_t>> lookupGrapheme(const Cell& cell) const;
+  // Adds one extra code point to `cell` of `row`. OutOfMemory when grapheme
+  // memory or the grapheme map is full; the cell is unchanged then.
+  [[nodiscard]] Result<void> appendGrapheme(Row& row, Cell& cell, char32_t codepoint);
+  // Frees the cell's extra code points; it keeps its code point as a plain
+  // `codepoint` cell. The row's `grapheme` flag is left to the caller.
+  void clearGrapheme(Cell& cell);
+
+  // --- Hyperlinks and string memory (PageHyperlinks.cpp) ---
+
+  // What the hyperlink set needs of this page: its string memory takes back
+  // the strings of entries the set lets go of.
+  HyperlinkSetContext hyperlinkContext();
+  // Copies bytes into string memory. StringAllocOutOfMemory when there is no
+  // room. An empty string takes no memory.
+  [[nodiscard]] Result<PageString> copyString(std::span<const std::uint8_t> bytes);
+  void freeString(const PageString& string);
+  // The entry with its strings, read from the block `from`, copied into this
+  // page's string memory. StringAllocOutOfMemory when there is no room;
+  // nothing is kept then.
+  [[nodiscard]] Result<HyperlinkEntry> copyHyperlinkEntry(const HyperlinkEntry& entry, const std::byte* from);
+  void freeHyperlinkStrings(const HyperlinkEntry& entry);
+
+  // The cell's hyperlink id, or none.
+  std::optional<HyperlinkSet::Id> lookupHyperlink(const Cell& cell) const;
+  // Maps `cell` of `row` to hyperlink `id`, handing it one reference to `id`
+  // that the caller holds; a reference the cell held before is released.
+  // HyperlinkMapOutOfMemory when the map is full and the cell is not in it;
+  // the caller still holds its reference then.
+  [[nodiscard]] Result<void> setHyperlink(Row& row, Cell& cell, HyperlinkSet::Id id);
+  // Removes the cell's hyperlink, if it has one in the map, releasing its
+  // reference. The row's `link` flag is left to the caller.
+  void clearHyperlink(Cell& cell);
+
+  // --- Runs of cells (PageCells.cpp, PageClone.cpp) ---
+
+  // Clears `count` cells of `row` from column `first` with all their managed
+  // memory and writes `blank` (0, or a background colour cell) into them.
+  // Clearing a whole row clears its flags; a partial run rescans the row for
+  // graphemes, links and styles, where the run's old style ids still count.
+  void clearCells(Row& row, std::size_t first, std::size_t count, Cell blank = {});
+
+  // Moves `count` cells from `src_row` at `src_col` to `dst_row` at `dst_col`
+  // with their managed memory; the destination's old cells are cleared first
+  // and the source cells become empty. The two runs must not overlap.
+  void moveCells(Row& src_row, std::size_t src_col, Row& dst_row, std::size_t dst_col, std::size_t count);
+
+  // Copies the cells [first, end) of `src_row` of `source` (which may be this
+  // page, but then another row) into the same columns of `dst_row`, giving
+  // them their own table entries here; `end` is clamped to both pages' widths.
+  // Errors name the table that is full (StyleSetOutOfMemory,
+  // StyleSetNeedsRehash, StringAllocOutOfMemory, HyperlinkSetOutOfMemory,
+  // HyperlinkSetNeedsRehash, HyperlinkMapOutOfMemory, GraphemeMapOutOfMemory,
+  // GraphemeAllocOutOfMemory); the cells copied before stay copied, both pages
+  // stay consistent, and the caller grows that table and copies the row again.
+  [[nodiscard]] Result<void> cloneRowFrom(const Page& source, Row& dst_row, const Row& src_row, std::size_t first,
+                                          std::size_t end);
+
+  // The capacity a page needs to hold the rows [first, end) of this one.
+  Capacity exactRowCapacity(std::size_t first, std::size_t end) const;
+
   std::span<std::byte> memory;
   StringAlloc string_alloc;
   GraphemeAlloc grapheme_alloc;
@@ -69,6 +148,20 @@ class Page {
   std::span<const Row> rowWords() const {
     return {reinterpret_cast<const Row*>(memory.data() + rows_offset), capacity.rows};
   }
+
+  [[nodiscard]] Result<void> cloneCell(const Page& source, const Cell& src, Row& dst_row, Cell& dst);
+  [[nodiscard]] Result<void> cloneGrapheme(const Page& source, const Cell& src, Row& dst_row, Cell& dst);
+  [[nodiscard]] Result<void> cloneHyperlink(const Page& source, const Cell& src, Row& dst_row, Cell& dst);
+  [[nodiscard]] Result<void> cloneStyle(const Page& source, const Cell& src, Row& dst_row, Cell& dst);
+  void moveCell(Cell& src, Row& dst_row, Cell& dst);
 };
+
+// A cell showing a kitty graphics placeholder.
+constexpr bool isKittyPlaceholder(const Cell& cell) {
+  return cell.hasText() && cell.codepoint() == Page::kitty_placeholder;
+}
+
+// Whether the row's flags say it may hold managed memory at all.
+constexpr bool mayHoldManagedMemory(const Row& row) { return row.grapheme() || row.styled() || row.link(); }
 
 }  // namespace nimbrel::terminal

@@ -3,31 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <cstring>
 
-#include "Allocator.h"
+#include "terminal/TestPage.h"
 
 namespace nimbrel::terminal {
 namespace {
-
-// A zeroed, 16 KiB-aligned page block.
-class ZeroedBlock {
- public:
-  explicit ZeroedBlock(std::size_t size)
-      : size_(size), data_(static_cast<std::byte*>(heapAllocator().allocate(size, alignment))) {
-    std::memset(data_, 0, size_);
-  }
-  ~ZeroedBlock() { heapAllocator().free(data_, size_, alignment); }
-  ZeroedBlock(const ZeroedBlock&) = delete;
-  ZeroedBlock& operator=(const ZeroedBlock&) = delete;
-
-  std::span<std::byte> bytes() { return {data_, size_}; }
-
- private:
-  static constexpr std::size_t alignment = PageLayout::block_alignment;
-  std::size_t size_;
-  std::byte* data_;
-};
 
 std::uint64_t freeChunks(std::span<const std::uint64_t> bitmap) {
   std::uint64_t count = 0;
@@ -54,8 +34,8 @@ void expectFreshTables(const Page& page) {
 }
 
 TEST(Page, FreshStandardPage) {
-  ZeroedBlock block(std_page_size);
-  const Page page = Page::init(Page::std_capacity, block.bytes());
+  const TestPage test_page(Page::std_capacity);
+  const Page& page = test_page.page;
   const std::byte* base = page.memory.data();
 
   EXPECT_EQ(page.memory.size(), 409600u);
@@ -86,8 +66,8 @@ TEST(Page, FreshStandardPage) {
 
 // Cells are found through the row word, so moving row words moves rows.
 TEST(Page, RowsAreReachedThroughTheirRowWord) {
-  ZeroedBlock block(std_page_size);
-  Page page = Page::init(Page::std_capacity, block.bytes());
+  TestPage test_page(Page::std_capacity);
+  Page& page = test_page.page;
   page.getCells(page.getRow(1))[3].setCodepoint(U'x');
   std::swap(page.getRow(0), page.getRow(1));
   EXPECT_EQ(page.getCells(page.getRow(0))[3].codepoint(), U'x');
@@ -97,9 +77,10 @@ TEST(Page, RowsAreReachedThroughTheirRowWord) {
 // A page adjusted to another width fits in a standard block, and filling
 // every cell leaves the tables after the cells untouched.
 TEST(Page, AdjustedPageFillsItsStandardBlockWithoutOverlap) {
-  ZeroedBlock block(std_page_size);
   const PageCapacity capacity = *Page::std_capacity.adjust(80);
-  Page page = Page::init(capacity, block.bytes());
+  ASSERT_LE(PageLayout::of(capacity).total_size, std_page_size);
+  TestPage test_page(capacity);
+  Page& page = test_page.page;
   ASSERT_EQ(page.size.rows, 592);
 
   for (std::size_t y = 0; y < page.size.rows; ++y) {
@@ -112,9 +93,8 @@ TEST(Page, AdjustedPageFillsItsStandardBlockWithoutOverlap) {
 
 // With no style set, adding a style fails cleanly: there is no table to probe.
 TEST(Page, PageWithoutTables) {
-  ZeroedBlock block(PageLayout::block_alignment);
-  const PageCapacity capacity = {.cols = 10, .rows = 4};
-  Page page = Page::init(capacity, block.bytes());
+  TestPage test_page({.cols = 10, .rows = 4});
+  Page& page = test_page.page;
   std::byte* base = page.memory.data();
   Style bold;
   bold.flags.set(Style::Flag::bold, true);

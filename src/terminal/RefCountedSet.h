@@ -37,13 +37,14 @@ class RefCountedSet {
   using Id = std::uint16_t;
 
   // Bucket of an item that is in no table slot.
-  static constexpr std::uint16_t no_bucket = 0xFFFF;
+  // Wider than a slot index: a table of 65536 slots uses slot 0xFFFF too.
+  static constexpr std::uint32_t no_bucket = 0xFFFFFFFF;
   // Probe distances 0 to 31 are counted; an item at 31 makes the set full.
   static constexpr std::size_t psl_limit = 32;
 
   struct Item {
     Value value{};
-    std::uint16_t bucket = no_bucket;  // the table slot holding the item
+    std::uint32_t bucket = no_bucket;  // the table slot holding the item
     std::uint16_t psl = 0;             // distance of that slot from the value's home slot
     std::uint16_t ref_count = 0;
   };
@@ -234,7 +235,7 @@ class RefCountedSet {
         new_bucket = slot;
         new_psl = carried.psl;
       } else {
-        carried.bucket = std::uint16_t(slot);
+        carried.bucket = slot;
         item(base, carried_id) = carried;
         slot_ids[slot] = carried_id;
       }
@@ -267,7 +268,7 @@ class RefCountedSet {
       }
     }
     // The table has more slots than items, so a free or dead slot always comes up.
-    item(base, id) = Item{value, std::uint16_t(new_bucket), new_psl, 0};
+    item(base, id) = Item{value, new_bucket, new_psl, 0};
     slot_ids[new_bucket] = id;
     return id;
   }
@@ -291,7 +292,7 @@ class RefCountedSet {
       --psl_stats_[moved.psl];
       --moved.psl;
       ++psl_stats_[moved.psl];
-      moved.bucket = std::uint16_t(hole);
+      moved.bucket = hole;
       slot_ids[hole] = next_id;
       hole = next;
     }

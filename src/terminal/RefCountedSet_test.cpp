@@ -129,6 +129,19 @@ TEST(RefCountedSet, LayoutHasThirteenSixteenthsAsManyItemsAsSlots) {
   EXPECT_EQ(Styles::layout(0).total_size, 0u);
 }
 
+// The largest table has 65536 slots, so its last slot index is 0xFFFF: an
+// item there must still count as placed, and leave its slot when deleted.
+TEST(RefCountedSet, TheLastSlotOfTheLargestTableIsAnOrdinarySlot) {
+  TokenSet tokens(65536, 65536, 1);
+  const auto id = tokens.add(65535);
+  ASSERT_TRUE(id.has_value());
+  EXPECT_EQ(tokens.set.itemAt(tokens.base(), *id).bucket, 65535u);
+  tokens.set.release(tokens.base(), *id);
+  EXPECT_EQ(*tokens.add(7), *id);  // trimming deletes the dead item first
+  EXPECT_EQ(tokens.set.table(tokens.base())[65535], 0);
+  tokens.expectConsistent(tokens.context);
+}
+
 TEST(RefCountedSet, EqualStylesShareAnIdUntilReleased) {
   StyleSetInBlock styles;
   const Style a = distinctStyle(1);

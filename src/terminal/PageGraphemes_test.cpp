@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include "terminal/TestPage.h"
+
+namespace nimbrel::terminal {
+namespace {
+
+std::uint64_t freeChunkBits(const Page& page) { return page.grapheme_alloc.bitmap(page.memory.data())[0]; }
+
+TEST(PageGraphemes, FiveCodepointsMoveToALargerRun) {
+  TestPage p({.cols = 4, .rows = 1, .grapheme_bytes = 8 * 16});
+  ASSERT_TRUE(p.write(0, 1, U"a"));
+  const std::u32string extra = U"\u0301\u0302\u0303\u0304\u0305";
+  const std::uint64_t chunk_bits_after[] = {
+      0b1111'1110,  // the first extra takes chunk 0
+      0b1111'1110, 0b1111'1110, 0b1111'1110,  // the next three fit beside it
+      0b1111'1001,  // the fifth moves to chunks 1-2; chunk 0 is free again
+  };
+  for (std::size_t i = 0; i < extra.size(); ++i) {
+    ASSERT_TRUE(p.page.appendGrapheme(p.row(0), p.cell(0, 1), extra[i]));
+    EXPECT_EQ(freeChunkBits(p.page), chunk_bits_after[i]) << "after " << i + 1;
+    EXPECT_EQ(p.read(0, 1).text, U"a" + extra.substr(0, i + 1));
+    ASSERT_EQ(p.check(), std::nullopt);
+  }
+  EXPECT_TRUE(p.row(0).grapheme());
+  EXPECT_EQ(p.cell(0, 1).contentTag(), Cell::ContentTag::codepoint_grapheme);
+}
+
+// Two chunks give a map of two entries: both fill up together, and a full
+// map or memory fails a new cell while existing slices still grow in place.
+TEST(PageGraphemes, FullMemoryFailsNewCellsOnly) {
+  TestPage p({.cols = 4, .rows = 1, .grapheme_bytes = 2 * 16});
+  ASSERT_TRUE(p.write(0, 0, U"a\u0301"));
+  ASSERT_TRUE(p.write(0, 1, U"b\u0301"));
+  ASSERT_TRUE(p.write(0, 2, U"c"));
+  EXPECT_EQ(p.page.grapheme_map.header(p.page.memory.data()).count, 2u);
+
+  EXPECT_EQ(p.page.appendGrapheme(p.row(0), p.cell(0, 2), U'\u0301').error(), Error::OutOfMemory);
+  EXPECT_EQ(p.read(0, 2).text, U"c");
+  EXPECT_EQ(p.cell(0, 2).contentTag(), Cell::ContentTag::codepoint);
+  ASSERT_TRUE(p.page.appendGrapheme(p.row(0), p.cell(0, 0), U'\u0302'));
+  ASSERT_TRUE(p.page.appendGrapheme(p.row(0), p.cell(0, 0), U'\u0303'));
+  ASSERT_TRUE(p.page.appendGrapheme(p.row(0), p.cell(0, 0), U'\u0304'));
+  // A fifth needs a second chunk: none is free, and the slice stays as it was.
+  EXPECT_EQ(p.page.appendGrapheme(p.row(0), p.cell(0, 0), U'\u0305').error(), Error::OutOfMemory);
+  EXPECT_EQ(p.read(0, 0).text, U"a\u0301\u0302\u0303\u0304");
+  EXPECT_EQ(p.check(), std::nullopt);
+}
+
+TEST(PageGraphemes, ClearingKeepsTheCodepoint) {
+  TestPage p({.cols = 4, .rows = 1, .grapheme_bytes = 4 * 16});
+  ASSERT_TRUE(p.write(0, 3, U"e\u0301\u0302\u0303\u0304\u0305"));
+  p.page.clearGrapheme(p.cell(0, 3));
+  EXPECT_EQ(p.read(0, 3).text, U"e");
+  EXPECT_EQ(p.cell(0, 3).contentTag(), Cell::ContentTag::codepoint);
+  EXPECT_EQ(p.page.lookupGrapheme(p.cell(0, 3)), std::nullopt);
+  EXPECT_EQ(freeChunkBits(p.page), 0b1111u);
+  // The row's flag is the caller's to clear; it stays a valid hint.
+  EXPECT_TRUE(p.row(0).grapheme());
+  EXPECT_EQ(p.check(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace nimbrel::terminal
