@@ -29,6 +29,9 @@
   X(SetNeedsRehash)               \
   X(InvalidFormat)                \
   X(InvalidData)                  \
+  X(InvalidValue)                 \
+  X(Base64Invalid)                \
+  X(WriteFailed)                  \
   X(SystemResources)              \
   X(Unexpected)
 
