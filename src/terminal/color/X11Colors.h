@@ -1,0 +1,17 @@
+#pragma once
+
+// The X11 colour names (the X.Org rgb.txt database with its web colour
+// additions), built into the program.
+
+#include <optional>
+#include <string_view>
+
+#include "terminal/color/RGB.h"
+
+namespace nimbrel::terminal::color {
+
+// The colour of an X11 name, ignoring the case of ASCII letters and spaces at
+// either end ("Alice Blue ", "aliceblue" and "AliceBlue" are one colour).
+[[nodiscard]] std::optional<RGB> x11Color(std::string_view name) noexcept;
+
+}  // namespace nimbrel::terminal::color
