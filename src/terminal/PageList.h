@@ -57,6 +57,40 @@ class PageList {
   // block back to the pools.
   void releaseNode(Node* node) noexcept;
 
+  // Puts items on the pools' free lists ahead of use.
+  [[nodiscard]] Result<void> preheat(std::size_t nodes, std::size_t pages, std::size_t pins) noexcept;
+
+  // The capacity field that increaseCapacity doubles.
+  enum class CapacityAdjustment : std::uint8_t { styles, grapheme_bytes, hyperlink_bytes, string_bytes };
+
+  // Replaces `node` by a node whose page has the same content and the
+  // adjusted capacity (the same capacity without an adjustment, to rebuild
+  // its tables); tracked pins follow and the serial stays. OutOfSpace when
+  // the field or the page cannot grow, OutOfMemory; the list is unchanged
+  // then.
+  [[nodiscard]] Result<Node*> increaseCapacity(Node* node, std::optional<CapacityAdjustment> adjustment) noexcept;
+
+  // Moves the rows of `node` from `row` (not 0, below its row count) into a
+  // new node of the same capacity, with the next serial, linked after it;
+  // tracked pins follow.
+  // OutOfMemory; OutOfSpace when a row does not fit the new page. The list is
+  // unchanged on failure.
+  [[nodiscard]] Result<Node*> split(Node* node, std::uint16_t row) noexcept;
+
+  // Unlinks and releases a node that is not the only one. Its tracked pins
+  // go to row 0, column 0 of the previous node, or of the next one when it
+  // was first. The rows are not taken off total_rows: that is the caller's.
+  void destroyNode(Node* node) noexcept;
+
+  // Removes the rows from `start` to `end` (the end of the start's space
+  // when none) from the list; later rows move up. An erase in the active
+  // area grows the list back by as many rows, logging when it cannot.
+  void eraseRows(point::Point start, std::optional<point::Point> end) noexcept;
+
+  // The point of a pin in a coordinate space, counted from the space's
+  // top-left and not bounded by its end; none when the pin lies above it.
+  std::optional<point::Point> pointFromPin(point::Tag tag, const Pin& pin) const noexcept;
+
   // The corners of a coordinate space. The bottom-right pin is at the last
   // column; history has none when it is empty.
   Pin topLeftPin(point::Tag tag) const noexcept;
@@ -125,6 +159,13 @@ class PageList {
   static void linkLast(Node*& first, Node*& last, Node* node) noexcept;
 
   Pin viewportTopLeft() const noexcept;
+
+  // Releases what the row's cells hold and leaves it as a page lays out a
+  // row it does not use yet: zero cells, no flags.
+  static void blankRow(Page& page, Page::Row& row) noexcept;
+  void eraseRowsInPage(Node* node, std::uint16_t first, std::uint16_t end) noexcept;
+  void resetOnlyPage() noexcept;
+  void fixViewportAfterErase(std::uint64_t erased) noexcept;
 
   static TrackedPinEntry& entryOf(const Pin* pin) noexcept;
   void relink(TrackedPinEntry& entry, const Pin& to) noexcept;

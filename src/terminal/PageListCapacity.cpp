@@ -1,0 +1,96 @@
+// Replacing a page by a copy with more room in one of its tables, or with
+// the same room to rebuild them.
+
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "Log.h"
+#include "terminal/PageList.h"
+
+namespace nimbrel::terminal {
+
+namespace {
+
+// Row words hold 32-bit cell offsets, so a block, rounded to 16 KiB, must
+// stay within 4 GiB.
+constexpr std::uint64_t max_page_size = 0xFFFFC000;
+
+// Doubles a capacity field; past half its range it takes the largest value,
+// which cannot grow any more.
+template <class Field>
+Result<Field> doubled(Field value) {
+  constexpr Field largest = std::numeric_limits<Field>::max();
+  if (value == largest) return fail(Error::OutOfSpace);
+  if (value > largest / 2) return largest;
+  return Field(value * 2);
+}
+
+template <class Field>
+Result<PageCapacity> withDoubled(PageCapacity capacity, Field PageCapacity::*field) {
+  capacity.*field = TRY(doubled(capacity.*field));
+  return capacity;
+}
+
+Result<PageCapacity> adjusted(const PageCapacity& capacity, std::optional<PageList::CapacityAdjustment> adjustment) {
+  if (!adjustment) return capacity;
+  switch (*adjustment) {
+    case PageList::CapacityAdjustment::styles:
+      return withDoubled(capacity, &PageCapacity::styles);
+    case PageList::CapacityAdjustment::grapheme_bytes:
+      return withDoubled(capacity, &PageCapacity::grapheme_bytes);
+    case PageList::CapacityAdjustment::hyperlink_bytes:
+      return withDoubled(capacity, &PageCapacity::hyperlink_bytes);
+    case PageList::CapacityAdjustment::string_bytes:
+      return withDoubled(capacity, &PageCapacity::string_bytes);
+  }
+  return capacity;
+}
+
+[[noreturn]] void stopProcess(const char* message) {
+  {
+    const auto lock = lockStandardError();
+    std::fprintf(stderr, "%s\n", message);
+  }
+  std::abort();
+}
+
+}  // namespace
+
+Result<PageList::Node*> PageList::increaseCapacity(Node* node, std::optional<CapacityAdjustment> adjustment) noexcept {
+  const Page& old_page = node->page;
+  const Page::Capacity capacity = TRY(adjusted(old_page.capacity, adjustment));
+  if (PageLayout::of(capacity).total_size > max_page_size) return fail(Error::OutOfSpace);
+  log(Level::info, "page_list", "adjusting page capacity={}", capacity);
+
+  Node* created = TRY(createNode(capacity));
+  // The copy keeps the place of the page it replaces in the order of
+  // serials, so page_serial_min still tells pruned pages from living ones.
+  created->serial = node->serial;
+  page_size += blockSize(created->page);
+  Page& page = created->page;
+  page.size = old_page.size;
+  // Every table of the new page is at least as large as the old one's.
+  for (std::uint16_t y = 0; y < old_page.size.rows; ++y) {
+    const Result<void> cloned = page.cloneRowFrom(old_page, page.getRow(y), old_page.getRow(y), 0, old_page.size.cols);
+    if (!cloned) {
+      log(Level::error, "page_list", "increaseCapacity clone failed err={}", cloned.error());
+      stopProcess("unexpected clone failure");
+    }
+  }
+  page.dirty = old_page.dirty;
+
+  node->pins.forEach([&](TrackedPinEntry& entry) {
+    Pin moved = entry.pin;
+    moved.node = created;
+    relink(entry, moved);
+  });
+  created->prev = node->prev;
+  created->next = node->next;
+  (node->prev != nullptr ? node->prev->next : first) = created;
+  (node->next != nullptr ? node->next->prev : last) = created;
+  releaseNode(node);
+  return created;
+}
+
+}  // namespace nimbrel::terminal

@@ -1,0 +1,61 @@
+#include "terminal/Screen.h"
+
+namespace nimbrel::terminal {
+
+namespace {
+
+// Items the page list's pools hold ahead of use.
+constexpr std::size_t preheated_nodes = 4;
+constexpr std::size_t preheated_pages = 4;
+constexpr std::size_t preheated_pins = 8;
+
+}  // namespace
+
+void ScreenDeleter::operator()(Screen* screen) const noexcept { allocator->destroy(screen); }
+
+Screen::Screen(Allocator& allocator, const Options& options) noexcept
+    : allocator(allocator),
+      pages(allocator, options.cols, options.rows, options.scrollback_limit),
+      no_scrollback(options.scrollback_limit == 0),
+      image_storage_limit(options.image_storage_limit) {}
+
+// The cursor's pin goes back before the page list that holds it.
+Screen::~Screen() = default;
+
+Result<void> Screen::init() noexcept {
+  TRY(pages.preheat(preheated_nodes, preheated_pages, preheated_pins));
+  TRY(pages.init());
+  cursor.pin = TRY(pages.trackPin(Pin{.node = pages.first}));
+  refreshCursorPointers();
+  return {};
+}
+
+Result<ScreenPtr> Screen::create(Allocator& allocator, const Options& options) noexcept {
+  ScreenPtr screen(TRY(allocator.create<Screen>(allocator, options)), ScreenDeleter{&allocator});
+  TRY(screen->init());
+  return screen;
+}
+
+Cell Screen::blankCell() const noexcept {
+  Cell blank;
+  const Style::Color& background = cursor.style.bg_color;
+  switch (background.tag) {
+    case Style::Color::Tag::none:
+      break;
+    case Style::Color::Tag::palette:
+      blank.setContentTag(Cell::ContentTag::bg_color_palette);
+      blank.setColorPalette(background.palette);
+      break;
+    case Style::Color::Tag::rgb:
+      blank.setContentTag(Cell::ContentTag::bg_color_rgb);
+      blank.setColorRgb(background.rgb);
+      break;
+  }
+  return blank;
+}
+
+void Screen::clearCells(Page& page, Row& row, std::size_t first, std::size_t count) const noexcept {
+  page.clearCells(row, first, count, blankCell());
+}
+
+}  // namespace nimbrel::terminal

@@ -1,0 +1,216 @@
+#pragma once
+
+// A screen: the page list of its content, scrollback included, and the
+// cursor that printing and most control sequences act on.
+//
+// The cursor holds a tracked pin into the page list and, so that printing
+// touches memory directly, pointers to its row and cell words. Its style and
+// hyperlink are registered in the page it is in (ids are valid only inside
+// one page): whenever the pin crosses into another page, the cursor gives up
+// its references there and registers again in the new page, growing or
+// splitting that page when its tables are full.
+//
+// The cached row and cell pointers dangle after anything that grows,
+// splits, prunes, erases or reflows pages: such an edit of `pages` must be
+// followed by cursorReload(). The screen remembers which page holds the
+// cursor's references, so when an edit moved the pin into another page,
+// the reload releases them where they were (if that page still exists) and
+// registers them where the pin is. The screen is not movable: the cursor's
+// pin belongs to its page list.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "Allocator.h"
+#include "terminal/Charset.h"
+#include "terminal/CursorHyperlink.h"
+#include "terminal/PageList.h"
+
+namespace nimbrel::terminal {
+
+class Screen;
+
+struct ScreenDeleter {
+  Allocator* allocator = nullptr;
+  void operator()(Screen* screen) const noexcept;
+};
+// A screen in memory of its own, from the allocator it was created with.
+using ScreenPtr = std::unique_ptr<Screen, ScreenDeleter>;
+
+class Screen {
+ public:
+  using Node = PageList::Node;
+  using CapacityAdjustment = PageList::CapacityAdjustment;
+
+  struct Options {
+    std::uint16_t cols = 80;
+    std::uint16_t rows = 24;
+    // Bytes of page memory the scrollback may take; 0 keeps none.
+    std::uint64_t scrollback_limit = 0;
+    // For the screen's kitty image storage, in bytes.
+    std::uint64_t image_storage_limit = 320'000'000;
+  };
+
+  struct Cursor {
+    std::uint16_t x = 0;  // column
+    std::uint16_t y = 0;  // row of the active area
+    // The cursor's cell in the page list. Move it only through the cursor
+    // operations below, which keep everything else in step.
+    TrackedPin pin;
+    // The row and cell words at the pin.
+    Row* page_row = nullptr;
+    Cell* page_cell = nullptr;
+
+    Style style;
+    StyleSet::Id style_id = 0;  // in the cursor's page; 0 for the default style
+    std::optional<CursorHyperlink> hyperlink;
+    HyperlinkSet::Id hyperlink_id = 0;  // in the cursor's page; 0 for none
+
+    // The last column was written: the next printed character wraps first.
+    bool pending_wrap = false;
+    // Cells written get the protected bit.
+    bool protected_ = false;
+    std::uint8_t semantic_content = 0;  // copied into every cell written
+    // Reset semantic_content to 0 at the next line feed.
+    bool semantic_content_clear_eol = false;
+    CharsetState charset;
+  };
+
+  Screen(Allocator& allocator, const Options& options) noexcept;
+  ~Screen();
+  Screen(const Screen&) = delete;
+  Screen& operator=(const Screen&) = delete;
+
+  // Fills the page list's pools, lays out the pages and puts the cursor at
+  // the top-left. OutOfMemory; the screen is then only fit to be destroyed.
+  [[nodiscard]] Result<void> init() noexcept;
+  // A screen in memory from `allocator`, initialised.
+  [[nodiscard]] static Result<ScreenPtr> create(Allocator& allocator, const Options& options) noexcept;
+
+  std::uint16_t cols() const noexcept { return pages.cols; }
+  std::uint16_t rows() const noexcept { return pages.rows; }
+
+  // The node and page the cursor's pin is in.
+  Node* cursorNode() const noexcept { return cursor.pin->node; }
+  Page& cursorPage() const noexcept { return cursorNode()->page; }
+
+  // --- Cursor moves (ScreenCursor.cpp). Moving the pin marks the old and the
+  // new row dirty when the position changes, and re-registers the cursor's
+  // style and hyperlink when it crosses into another page; a failed
+  // re-registration is logged and leaves the default style or no hyperlink.
+
+  // Down `n` rows, which must exist.
+  void cursorDown(std::uint16_t n) noexcept;
+  // To column `x`, row `y` of the active area.
+  void cursorAbsolute(std::uint16_t x, std::uint16_t y) noexcept;
+  // The pin one row down, `y` kept: after the active area scrolled by one
+  // row. The row must exist.
+  void cursorPinDown() noexcept;
+  // To column `x` of the cursor's row, without marking anything dirty.
+  void cursorToColumn(std::uint16_t x) noexcept;
+  // The last cell of the row above the cursor's row, which must exist.
+  Cell& cursorCellEndOfPrev() noexcept;
+  // Re-derives x, y and the row and cell pointers from the pin, which moves
+  // to the active area's top-left when it fell above the active area, and
+  // registers the style again. Never fails.
+  void cursorReload() noexcept;
+
+  // --- Style (ScreenStyle.cpp).
+
+  // Registers `cursor.style` in the cursor's page and sets style_id, growing
+  // or splitting the page when its style set is full. OutOfMemory;
+  // OutOfSpace when the page can neither grow nor be split. style_id is 0
+  // on failure.
+  [[nodiscard]] Result<void> manualStyleUpdate() noexcept;
+
+  // --- Hyperlinks (ScreenHyperlinks.cpp).
+
+  // Gives the cursor a hyperlink registered in its page, with an implicit
+  // id when none is given. OutOfMemory, OutOfSpace; the cursor then has no
+  // hyperlink and the implicit id is not used up.
+  [[nodiscard]] Result<void> startHyperlink(std::string_view uri,
+                                            std::optional<std::string_view> explicit_id) noexcept;
+  // One attempt, growing nothing. OutOfMemory; StringsOutOfMemory,
+  // SetOutOfMemory and SetNeedsRehash tell the caller what to grow.
+  [[nodiscard]] Result<void> startHyperlinkOnce(std::string_view uri, const HyperlinkId& id) noexcept;
+  // Drops the cursor's hyperlink.
+  void endHyperlink() noexcept;
+  // Puts the cursor's hyperlink on the cursor's cell, growing the page when
+  // its hyperlink map is full. The errors of increaseCapacity.
+  [[nodiscard]] Result<void> cursorSetHyperlink() noexcept;
+
+  // --- Page memory (ScreenCapacity.cpp).
+
+  // PageList::increaseCapacity, and when `node` is the cursor's, the
+  // cursor's style and hyperlink registered again in the new page and the
+  // cursor reloaded. On error nothing changed.
+  [[nodiscard]] Result<Node*> increaseCapacity(Node* node, std::optional<CapacityAdjustment> adjustment) noexcept;
+  // Appends a code point to `cell` of the cursor's row, growing the page's
+  // grapheme memory once when it is full. OutOfMemory, OutOfSpace.
+  [[nodiscard]] Result<void> appendGrapheme(Cell& cell, char32_t codepoint) noexcept;
+
+  // --- Cells (Screen.cpp).
+
+  // What cleared cells become: empty, or the cursor style's background colour.
+  Cell blankCell() const noexcept;
+  // Clears `count` cells of `row` of `page` from `first` with all they hold.
+  void clearCells(Page& page, Row& row, std::size_t first, std::size_t count) const noexcept;
+
+  Allocator& allocator;
+  PageList pages;
+  Cursor cursor;
+  bool no_scrollback;
+  std::uint64_t image_storage_limit;
+  // The id the next hyperlink without an explicit one gets.
+  std::uint32_t next_implicit_hyperlink_id = 0;
+
+ private:
+  friend std::optional<std::string> checkIntegrity(const Screen& screen);
+
+  // A page of the list: its node, and the serial that tells it from a later
+  // page laid out in the same node. Only compared, never followed, until
+  // found among the living nodes.
+  struct PageIdentity {
+    const Node* node = nullptr;
+    std::uint64_t serial = 0;
+  };
+  // What the cursor registers in its page, taken off while it changes pages.
+  struct Registration {
+    std::optional<Style> style;
+    std::optional<CursorHyperlink> hyperlink;
+  };
+
+  // ScreenCursor.cpp
+  void cursorChangePin(const Pin& to) noexcept;
+  void refreshCursorPointers() noexcept;
+  bool hasRegistration() const noexcept { return cursor.style_id != 0 || cursor.hyperlink.has_value(); }
+  bool registeredIn(const Node* node) const noexcept;
+  // The page holding the cursor's references; null when it is gone.
+  Page* registrationPage() const noexcept;
+  void noteRegisteredHere() noexcept;
+  void releaseStyleReference() noexcept;
+  void releaseHyperlinkReference() noexcept;
+  [[nodiscard]] Registration takeRegistration() noexcept;
+  void registerAgain(Registration taken) noexcept;
+  // Moves the cursor's references into the pin's page when an edit of the
+  // page list moved the pin away from them; whether it did.
+  bool followPin() noexcept;
+
+  // ScreenCapacity.cpp
+  [[nodiscard]] Result<void> growCursorPage(std::optional<CapacityAdjustment> adjustment) noexcept;
+  void registerInReplacement() noexcept;
+
+  // ScreenStyle.cpp
+  [[nodiscard]] Result<void> addCursorStyle() noexcept;
+  [[nodiscard]] Result<void> splitCursorPage() noexcept;
+
+  // ScreenHyperlinks.cpp
+  bool stringRoomFor(std::string_view text) noexcept;
+
+  // The page holding style_id and hyperlink_id.
+  PageIdentity registered_in_;
+};
+
+}  // namespace nimbrel::terminal
