@@ -75,6 +75,10 @@ class Terminal {
   [[nodiscard]] Result<void> setPwd(std::string_view pwd) noexcept { return pwd_.set(pwd); }
   std::string_view pwd() const noexcept { return pwd_.view(); }
 
+  // -- Printing (TerminalPrint.cpp) --
+
+  // -- Index, scrolling and line deletion (TerminalScroll.cpp) --
+
   ScreenSet screens;
   terminal::modes::ModeState modes;
   Tabstops tabstops;
