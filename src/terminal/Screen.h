@@ -158,6 +158,10 @@ class Screen {
   // Clears `count` cells of `row` of `page` from `first` with all they hold.
   void clearCells(Page& page, Row& row, std::size_t first, std::size_t count) const noexcept;
 
+  // -- Printing (ScreenPrint.cpp) --
+
+  // -- Index, scrolling and line deletion (ScreenScroll.cpp) --
+
   Allocator& allocator;
   PageList pages;
   Cursor cursor;
