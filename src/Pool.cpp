@@ -33,20 +33,33 @@ Pool::~Pool() {
   }
 }
 
+bool Pool::addChunk(std::size_t capacity) noexcept {
+  const std::size_t bytes = roundUp(sizeof(Chunk), alignment_) + capacity * block_size_;
+  void* memory = allocator_.allocate(bytes, std::max(alignment_, alignof(Chunk)));
+  if (memory == nullptr) return false;
+  chunks_ = new (memory) Chunk{chunks_, capacity, bytes};
+  chunk_used_ = 0;
+  return true;
+}
+
+std::byte* Pool::blockOfNewestChunk(std::size_t index) const noexcept {
+  return reinterpret_cast<std::byte*>(chunks_) + roundUp(sizeof(Chunk), alignment_) + block_size_ * index;
+}
+
 void* Pool::create() noexcept {
-  const std::size_t header = roundUp(sizeof(Chunk), alignment_);
   if (chunks_ == nullptr || chunk_used_ == chunks_->capacity) {
     const std::size_t capacity =
         chunks_ == nullptr ? 1 : std::min(chunks_->capacity * 2, kMaxBlocksPerChunk);
-    const std::size_t bytes = header + capacity * block_size_;
-    const std::size_t chunk_alignment = std::max(alignment_, alignof(Chunk));
-    void* memory = allocator_.allocate(bytes, chunk_alignment);
-    if (memory == nullptr) return nullptr;
-    chunks_ = new (memory) Chunk{chunks_, capacity, bytes};
-    chunk_used_ = 0;
+    if (!addChunk(capacity)) return nullptr;
   }
-  std::byte* blocks = reinterpret_cast<std::byte*>(chunks_) + header;
-  return blocks + block_size_ * chunk_used_++;
+  return blockOfNewestChunk(chunk_used_++);
+}
+
+Result<void> Pool::preheat(std::size_t count) noexcept {
+  if (count == 0) return {};
+  if (!addChunk(count)) return fail(Error::OutOfMemory);
+  for (chunk_used_ = 0; chunk_used_ < count; ++chunk_used_) give(blockOfNewestChunk(chunk_used_));
+  return {};
 }
 
 Result<void*> Pool::take() noexcept {

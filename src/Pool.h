@@ -29,12 +29,19 @@ class Pool {
   // cannot grow.
   [[nodiscard]] void* create() noexcept;
 
+  // Puts `count` new blocks on the free list, allocated as one chunk of
+  // exactly that many, so blocks wanted ahead cost no more than their count.
+  [[nodiscard]] Result<void> preheat(std::size_t count) noexcept;
+
   std::size_t blockSize() const noexcept { return block_size_; }
   std::size_t alignment() const noexcept { return alignment_; }
   Allocator& allocator() const noexcept { return allocator_; }
 
  private:
   struct Chunk;
+  // Allocates a chunk of `capacity` blocks as the newest; false when it cannot.
+  bool addChunk(std::size_t capacity) noexcept;
+  std::byte* blockOfNewestChunk(std::size_t index) const noexcept;
   struct FreeBlock {
     FreeBlock* next;
   };

@@ -41,6 +41,26 @@ TEST(Pool, BlocksAreAlignedDistinctAndReusedFromTheFreeList) {
   EXPECT_EQ(allocator.frees, allocator.allocations);
 }
 
+TEST(Pool, PreheatAllocatesExactlyTheBlocksAskedFor) {
+  CountingAllocator allocator;
+  {
+    Pool pool(allocator, 16384, 16384);
+    ASSERT_TRUE(pool.preheat(4).has_value());
+    EXPECT_EQ(allocator.allocations, 1u);
+    EXPECT_LT(allocator.live_bytes, 6 * 16384u);  // four blocks and a chunk header
+    std::set<void*> blocks;
+    for (int i = 0; i < 4; ++i) blocks.insert(*pool.take());
+    EXPECT_EQ(blocks.size(), 4u);
+    EXPECT_EQ(allocator.allocations, 1u);
+    EXPECT_FALSE(blocks.contains(*pool.take()));
+    EXPECT_EQ(allocator.allocations, 2u);
+  }
+  EXPECT_EQ(allocator.live_bytes, 0u);
+  FailingAllocator failing(1);
+  Pool pool(failing, 64, 8);
+  EXPECT_EQ(pool.preheat(3).error(), Error::OutOfMemory);
+}
+
 TEST(Pool, ReportsOutOfMemoryWhenTheArenaCannotGrow) {
   FailingAllocator allocator(2, /*fail_after=*/true);
   Pool pool(allocator, 16384, 16384);

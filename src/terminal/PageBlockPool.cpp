@@ -24,6 +24,12 @@ Result<std::span<std::byte>> PageBlockPool::take() noexcept {
   return std::span(static_cast<std::byte*>(block), std_page_size);
 }
 
+Result<void> PageBlockPool::preheat(std::size_t count) noexcept {
+  TRY(arena_.preheat(count));
+  for (std::size_t i = 0; i < count; ++i) give({static_cast<std::byte*>(*arena_.take()), std_page_size});
+  return {};
+}
+
 void PageBlockPool::give(std::span<std::byte> block) noexcept {
   assert(block.size() == std_page_size);
   std::memset(block.data(), 0, block.size());

@@ -19,6 +19,8 @@ class PageBlockPool {
   // An all-zero block of std_page_size bytes; OutOfMemory when the arena
   // cannot grow.
   [[nodiscard]] Result<std::span<std::byte>> take() noexcept;
+  // Puts `count` new blocks, allocated together, on the free list.
+  [[nodiscard]] Result<void> preheat(std::size_t count) noexcept;
   // Zeroes the block and keeps it for a later take.
   void give(std::span<std::byte> block) noexcept;
 
