@@ -10,6 +10,92 @@
 
 #include <fmt/format.h>
 
+// The result codes of the regular-expression library, by the library's names
+// (see oni::errorFromCode); Unknown stands for a code it does not list.
+#define NIMBREL_REGEX_ERRORS(X) \
+  X(Mismatch)                                \
+  X(NoSupportConfig)                         \
+  X(Abort)                                   \
+  X(Memory)                                  \
+  X(TypeBug)                                 \
+  X(ParserBug)                               \
+  X(StackBug)                                \
+  X(UndefinedBytecode)                       \
+  X(UnexpectedBytecode)                      \
+  X(MatchStackLimitOver)                     \
+  X(ParseDepthLimitOver)                     \
+  X(RetryLimitInMatchOver)                   \
+  X(RetryLimitInSearchOver)                  \
+  X(SubexpCallLimitInSearchOver)             \
+  X(DefaultEncodingIsNotSet)                 \
+  X(SpecifiedEncodingCantConvertToWideChar)  \
+  X(FailToInitialize)                        \
+  X(InvalidArgument)                         \
+  X(EndPatternAtLeftBrace)                   \
+  X(EndPatternAtLeftBracket)                 \
+  X(EmptyCharClass)                          \
+  X(PrematureEndOfCharClass)                 \
+  X(EndPatternAtEscape)                      \
+  X(EndPatternAtMeta)                        \
+  X(EndPatternAtControl)                     \
+  X(MetaCodeSyntax)                          \
+  X(ControlCodeSyntax)                       \
+  X(CharClassValueAtEndOfRange)              \
+  X(CharClassValueAtStartOfRange)            \
+  X(UnmatchedRangeSpecifierInCharClass)      \
+  X(TargetOfRepeatOperatorNotSpecified)      \
+  X(TargetOfRepeatOperatorInvalid)           \
+  X(NestedRepeatOperator)                    \
+  X(UnmatchedCloseParenthesis)               \
+  X(EndPatternWithUnmatchedParenthesis)      \
+  X(EndPatternInGroup)                       \
+  X(UndefinedGroupOption)                    \
+  X(InvalidGroupOption)                      \
+  X(InvalidPosixBracketType)                 \
+  X(InvalidLookBehindPattern)                \
+  X(InvalidRepeatRangePattern)               \
+  X(TooBigNumber)                            \
+  X(TooBigNumberForRepeatRange)              \
+  X(UpperSmallerThanLowerInRepeatRange)      \
+  X(EmptyRangeInCharClass)                   \
+  X(MismatchCodeLengthInClassRange)          \
+  X(TooManyMultiByteRanges)                  \
+  X(TooShortMultiByteString)                 \
+  X(TooBigBackrefNumber)                     \
+  X(InvalidBackref)                          \
+  X(NumberedBackrefOrCallNotAllowed)         \
+  X(TooManyCaptures)                         \
+  X(TooLongWideCharValue)                    \
+  X(UndefinedOperator)                       \
+  X(EmptyGroupName)                          \
+  X(InvalidGroupName)                        \
+  X(InvalidCharInGroupName)                  \
+  X(UndefinedNameReference)                  \
+  X(UndefinedGroupReference)                 \
+  X(MultiplexDefinedName)                    \
+  X(MultiplexDefinitionNameCall)             \
+  X(NeverEndingRecursion)                    \
+  X(GroupNumberOverForCaptureHistory)        \
+  X(InvalidCharPropertyName)                 \
+  X(InvalidIfElseSyntax)                     \
+  X(InvalidAbsentGroupPattern)               \
+  X(InvalidAbsentGroupGeneratorPattern)      \
+  X(InvalidCalloutPattern)                   \
+  X(InvalidCalloutName)                      \
+  X(UndefinedCalloutName)                    \
+  X(InvalidCalloutBody)                      \
+  X(InvalidCalloutTagName)                   \
+  X(InvalidCalloutArg)                       \
+  X(InvalidCodePointValue)                   \
+  X(TooBigWideCharValue)                     \
+  X(NotSupportedEncodingCombination)         \
+  X(InvalidCombinationOfOptions)             \
+  X(TooManyUserDefinedObjects)               \
+  X(TooLongPropertyName)                     \
+  X(VeryInefficientPattern)                  \
+  X(LibraryIsNotInitialized)                 \
+  X(Unknown)
+
 // One entry per error, spelled as log lines and callers name it.
 #define NIMBREL_ERRORS(X)         \
   X(OutOfMemory)                  \
@@ -31,9 +117,21 @@
   X(InvalidData)                  \
   X(InvalidValue)                 \
   X(Base64Invalid)                \
+  X(InvalidAction)                \
+  X(InvalidMod)                   \
+  X(ValueRequired)                \
+  X(InvalidCharacter)             \
+  X(Overflow)                     \
+  X(UnclosedQuote)                \
+  X(UnfinishedEscape)             \
+  X(IllegalEscape)                \
+  X(InvalidString)                \
+  X(Utf8CannotEncodeSurrogateHalf) \
+  X(InvalidUtf8)                  \
   X(WriteFailed)                  \
   X(SystemResources)              \
-  X(Unexpected)
+  X(Unexpected)                   \
+  NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {
 

@@ -4,7 +4,9 @@
 // tracked pins that point into it. Keeping tracked pins per node lets an edit
 // of a few pages touch only those pages' pins.
 
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "terminal/Page.h"
 #include "terminal/Pin.h"
@@ -18,6 +20,7 @@ struct TrackedPinEntry {
   TrackedPinEntry* prev = nullptr;
   TrackedPinEntry* next = nullptr;
 };
+static_assert(std::is_standard_layout_v<TrackedPinEntry> && offsetof(TrackedPinEntry, pin) == 0);
 
 // The tracked pins of one node: an intrusive doubly linked list.
 class NodePins {

@@ -160,7 +160,39 @@ class Screen {
 
   // -- Printing (ScreenPrint.cpp) --
 
+  // The cell at column `x` of the cursor's row.
+  Cell& cursorRowCell(std::uint16_t x) noexcept { return cursorPage().getCells(*cursor.page_row)[x]; }
+  // `codepoint` through the charset the cursor prints with: that of a
+  // pending single shift, which this uses up, else the one invoked into GL.
+  char32_t translateCharset(char32_t codepoint) noexcept;
+  // Writes the cursor's cell as printing does, untranslated: the code point,
+  // the width kind, and the cursor's style, hyperlink, protection and
+  // semantic content. A wide character whose other half it overwrites is
+  // blanked. The cursor stays; a hyperlink that cannot be recorded is logged
+  // and left off.
+  void writeCell(char32_t codepoint, Cell::Wide wide) noexcept;
+  // Moves the cells [first, last] of the cursor's row `by` columns right
+  // with their graphemes and hyperlinks; the cells they land on are cleared
+  // first, and the cells they leave are empty.
+  void shiftCursorRowRight(std::uint16_t first, std::uint16_t last, std::uint16_t by) noexcept;
+
   // -- Index, scrolling and line deletion (ScreenScroll.cpp) --
+
+  // Scrolls the active area from its top down to the cursor's row up by one
+  // row, the cursor staying on its row, which becomes blank. With
+  // scrollback the top row goes into it; without, it is gone. Rows below
+  // the cursor stay where they are. OutOfMemory, OutOfSpace, and the errors
+  // of Page::cloneRowFrom; rows moved before an error stay moved.
+  [[nodiscard]] Result<void> cursorDownScroll() noexcept;
+  // Copies the columns [first, end) of `src_row` of `source` into row `y` of
+  // `node`'s page, growing that page until the copy fits. The node now
+  // holding the row: a replacement when the page grew. The errors of
+  // increaseCapacity; the row may then be copied in part.
+  [[nodiscard]] Result<Node*> cloneRowGrowing(Node* node, std::uint16_t y, const Page& source, const Row& src_row,
+                                              std::size_t first, std::size_t end) noexcept;
+
+  // Something scrolled: the renderer redraws the whole screen.
+  bool dirty = false;
 
   Allocator& allocator;
   PageList pages;

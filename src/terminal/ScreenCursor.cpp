@@ -40,9 +40,7 @@ void Screen::cursorPinDown() noexcept {
 
 void Screen::cursorToColumn(std::uint16_t x) noexcept {
   assert(x < cols());
-  Pin moved = *cursor.pin;
-  moved.x = x;
-  cursor.pin.set(moved);
+  cursor.pin.setColumn(x);
   cursor.page_cell += std::ptrdiff_t{x} - cursor.x;
   cursor.x = x;
 }

@@ -77,7 +77,51 @@ class Terminal {
 
   // -- Printing (TerminalPrint.cpp) --
 
+  // Puts one code point on the active screen at the cursor: joins it to the
+  // previous cell's grapheme cluster or gives it cells of its own, wraps at
+  // the right margin, honours insert mode and the charsets, and moves the
+  // cursor. OutOfMemory, OutOfSpace; the screen stays consistent.
+  [[nodiscard]] Result<void> print(char32_t codepoint) noexcept;
+  // Writes the cursor's cell with `codepoint`, translated through the
+  // charset; the cursor stays.
+  void printCell(char32_t codepoint, Cell::Wide wide) noexcept;
+  // Soft-wraps the cursor to the left margin of the next line, scrolling at
+  // the bottom. The errors of index.
+  [[nodiscard]] Result<void> printWrap() noexcept;
+  // Inserts `count` blank cells at the cursor, shifting the rest of the row
+  // within the margins to the right (ICH).
+  void insertBlanks(std::uint16_t count) noexcept;
+  // Prints a UTF-8 text, a line feed starting the next line
+  // (TerminalPrintString.cpp). InvalidUtf8 before printing anything; the
+  // errors of print and index, with what came before printed.
+  [[nodiscard]] Result<void> printString(std::string_view text) noexcept;
+
+  // Which display printing goes to (DECSASD).
+  enum class StatusDisplay : std::uint8_t { main, status_line };
+
+  // The last code point printed, for repeating it.
+  std::optional<char32_t> previous_char;
+  // While the status line is the active display, printing is ignored.
+  StatusDisplay status_display = StatusDisplay::main;
+
   // -- Index, scrolling and line deletion (TerminalScroll.cpp) --
+
+  // The vertical move of a line feed (IND): the cursor goes down one row,
+  // and on the scrolling region's bottom row, within its margins, the region
+  // scrolls up by one instead. The errors of Screen::cursorDownScroll;
+  // rows moved before an error stay moved.
+  [[nodiscard]] Result<void> index() noexcept;
+  // Scrolls the region up by `n` rows (SU); the cursor stays where it was.
+  // The errors of Screen::cursorDownScroll.
+  [[nodiscard]] Result<void> scrollUp(std::size_t n) noexcept;
+  // Deletes `n` rows at the cursor within the region (DL): the rows below
+  // move up and blank rows fill the region's bottom. The cursor goes to the
+  // left margin. Never fails: a page that cannot grow for a row copy ends
+  // the operation early, logged.
+  void deleteLines(std::size_t n) noexcept;
+  // Turns wide characters that the left or right margin would split into
+  // empty cells, before a row shifts within the margins.
+  void clearWideAtMargins(Page& page, Row& row) noexcept;
 
   ScreenSet screens;
   terminal::modes::ModeState modes;

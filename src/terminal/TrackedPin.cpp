@@ -18,8 +18,6 @@ TrackedPin& TrackedPin::operator=(TrackedPin&& other) noexcept {
   return *this;
 }
 
-const Pin* TrackedPin::get() const noexcept { return entry_ != nullptr ? &entry_->pin : nullptr; }
-
 void TrackedPin::set(const Pin& pin) noexcept { list_->relink(*entry_, pin); }
 
 const Pin* TrackedPin::release() noexcept {

@@ -19,13 +19,16 @@ class TrackedPin {
   ~TrackedPin() { reset(); }
 
   explicit operator bool() const noexcept { return entry_ != nullptr; }
-  // The pin as the list keeps it; valid while the handle holds it.
-  const Pin* get() const noexcept;
+  // The pin as the list keeps it; valid while the handle holds it. The pin is
+  // its entry's first member (PageListNode.h), so this costs no call.
+  const Pin* get() const noexcept { return reinterpret_cast<const Pin*>(entry_); }
   const Pin& operator*() const noexcept { return *get(); }
   const Pin* operator->() const noexcept { return get(); }
 
   // Moves the pin; the list goes on following it there.
   void set(const Pin& pin) noexcept;
+  // Moves the pin along its row: it stays on its node, so the list has nothing to refile.
+  void setColumn(std::uint16_t x) noexcept { reinterpret_cast<Pin*>(entry_)->x = x; }
   // Untracks the pin now; the handle is then empty.
   void reset() noexcept;
   // Hands the pin over to a caller that untracks it through its list; the

@@ -1,0 +1,183 @@
+// Line feed, scrolling the region and deleting lines.
+
+#include <algorithm>
+#include <utility>
+
+#include "Log.h"
+#include "terminal/PageListRowShift.h"
+#include "terminal/Terminal.h"
+
+namespace nimbrel::terminal {
+
+namespace {
+
+bool isGraphemeCell(const Cell& cell) { return cell.contentTag() == Cell::ContentTag::codepoint_grapheme; }
+
+// Leaves a wide character's cell empty and narrow; its style stays.
+void eraseWideCell(Page& page, Row& row, Cell& cell) {
+  if (isGraphemeCell(cell)) {
+    page.clearGrapheme(cell);
+    row.setGrapheme(std::ranges::any_of(page.getCells(row), isGraphemeCell));
+  }
+  cell.setCodepoint(0);
+  cell.setWide(Cell::Wide::narrow);
+}
+
+// The semantic content of a line feed: a prompt continues on the new row,
+// unless it was to end with the line.
+void markLineFeed(Screen::Cursor& cursor) {
+  if (cursor.semantic_content == 0) return;
+  if (cursor.semantic_content_clear_eol) {
+    cursor.semantic_content = 0;
+    cursor.semantic_content_clear_eol = false;
+  } else {
+    cursor.page_row->setSemanticPrompt(Row::SemanticPrompt::prompt_continuation);
+  }
+}
+
+// Index on the region's bottom row: the region scrolls up by one.
+Result<void> scrollRegionAtBottom(Terminal& terminal) {
+  Screen& active = terminal.screen();
+  const ScrollingRegion& region = terminal.scrolling_region;
+  const bool full_width = region.left == 0 && region.right == terminal.cols - 1u;
+  if (full_width && region.top == 0) return active.cursorDownScroll();
+  // Coloured blanks take the row-by-row way of deleting a line.
+  if (!full_width || active.cursor.style.bg_color.tag != Style::Color::Tag::none) return terminal.scrollUp(1);
+
+  const std::uint16_t x = active.cursor.x;
+  const std::uint16_t y = active.cursor.y;
+  const Result<void> erased =
+      eraseRowBounded(active.pages, {point::Tag::active, 0, region.top}, std::uint32_t(region.bottom - region.top));
+  // The cursor's pin moved up with its row, and its cached pointers are stale.
+  active.cursorReload();
+  active.cursorAbsolute(x, y);
+  return erased;
+}
+
+// Moves the row at `source` into the row at `destination` within the
+// margins. The errors of a page that cannot grow for the copy.
+Result<void> moveRowWithinMargins(Terminal& terminal, const Pin destination, const Pin source) {
+  const ScrollingRegion& region = terminal.scrolling_region;
+  Page& dst_page = destination.node->page;
+  Row& dst_row = dst_page.getRow(destination.y);
+  Page& src_page = source.node->page;
+  Row& src_row = src_page.getRow(source.y);
+  terminal.clearWideAtMargins(dst_page, dst_row);
+  terminal.clearWideAtMargins(src_page, src_row);
+  const bool full_width = region.left == 0 && region.right >= terminal.cols - 1u;
+  if (full_width) {
+    for (Row* row : {&dst_row, &src_row}) {
+      row->setWrap(false);
+      row->setCont(false);
+    }
+  }
+  if (destination.node != source.node) {
+    TRY(terminal.screen().cloneRowGrowing(destination.node, destination.y, src_page, src_row, region.left,
+                                          region.right + 1u));
+  } else if (full_width) {
+    std::swap(dst_row, src_row);
+  } else {
+    dst_page.moveCells(src_row, region.left, dst_row, region.left, region.right - region.left + 1u);
+  }
+  return {};
+}
+
+}  // namespace
+
+Result<void> Terminal::index() noexcept {
+  Screen& active = screen();
+  Screen::Cursor& cursor = active.cursor;
+  const ScrollingRegion& region = scrolling_region;
+  cursor.pending_wrap = false;
+  Result<void> scrolled;
+  if (cursor.y < region.top || cursor.y > region.bottom) {
+    if (cursor.y + 1u < rows) active.cursorDown(1);
+  } else if (cursor.y < region.bottom) {
+    active.cursorDown(1);
+  } else if (cursor.x >= region.left && cursor.x <= region.right) {
+    active.dirty = true;
+    scrolled = scrollRegionAtBottom(*this);
+  }
+  markLineFeed(cursor);
+  return scrolled;
+}
+
+Result<void> Terminal::scrollUp(std::size_t n) noexcept {
+  Screen& active = screen();
+  Screen::Cursor& cursor = active.cursor;
+  const ScrollingRegion& region = scrolling_region;
+  const std::uint16_t x = cursor.x;
+  const std::uint16_t y = cursor.y;
+  const bool pending_wrap = cursor.pending_wrap;
+  Result<void> scrolled;
+  if (region.top == 0 && region.left == 0 && region.right == cols - 1u) {
+    active.dirty = true;
+    active.cursorAbsolute(0, region.bottom);
+    const std::size_t count = std::min<std::size_t>(n, region.bottom + 1u);
+    for (std::size_t i = 0; i < count && scrolled; ++i) scrolled = active.cursorDownScroll();
+  } else {
+    active.cursorAbsolute(region.left, region.top);
+    deleteLines(n);
+  }
+  active.cursorAbsolute(x, y);
+  cursor.pending_wrap = pending_wrap;
+  return scrolled;
+}
+
+void Terminal::deleteLines(std::size_t n) noexcept {
+  Screen& active = screen();
+  Screen::Cursor& cursor = active.cursor;
+  const ScrollingRegion& region = scrolling_region;
+  if (n == 0 || cursor.y < region.top || cursor.y > region.bottom || cursor.x < region.left ||
+      cursor.x > region.right) {
+    return;
+  }
+  active.dirty = true;
+  const std::size_t rows_to_bottom = region.bottom - cursor.y + 1u;
+  const std::size_t deleted = std::min(n, rows_to_bottom);
+  const std::size_t moved_rows = rows_to_bottom - deleted;
+
+  if (Result<TrackedPin> row = active.pages.trackPin(*cursor.pin); !row) {
+    log(Level::error, "terminal", "deleteLines trackPin error err={}", row.error());
+  } else {
+    for (std::size_t i = 0; i < rows_to_bottom; ++i) {
+      if (i < moved_rows) {
+        const Pin destination = **row;
+        if (const Result<void> moved = moveRowWithinMargins(*this, destination, destination.down(deleted).pin);
+            !moved) {
+          log(Level::error, "terminal", "deleteLines increaseCapacity error err={}", moved.error());
+          break;
+        }
+      } else {
+        Page& page = (*row)->node->page;
+        Row& cleared = page.getRow((*row)->y);
+        clearWideAtMargins(page, cleared);
+        active.clearCells(page, cleared, region.left, region.right - region.left + 1u);
+      }
+      (*row)->node->page.getRow((*row)->y).setDirty(true);
+      if (i + 1 < rows_to_bottom) row->set((*row)->down(1).pin);
+    }
+  }
+  active.cursorAbsolute(region.left, cursor.y);
+  cursor.pending_wrap = false;
+}
+
+void Terminal::clearWideAtMargins(Page& page, Row& row) noexcept {
+  const std::span<Cell> cells = page.getCells(row);
+  const std::uint16_t left = scrolling_region.left;
+  const std::uint16_t right = scrolling_region.right;
+  if (right == cols - 1u || left < 2) {
+    if (cells.back().wide() == Cell::Wide::spacer_head) cells.back().setWide(Cell::Wide::narrow);
+  }
+  if (left > 0 && cells[left].wide() == Cell::Wide::spacer_tail) {
+    eraseWideCell(page, row, cells[left - 1u]);
+    cells[left].setWide(Cell::Wide::narrow);
+  }
+  if (cells[right].wide() == Cell::Wide::wide) {
+    eraseWideCell(page, row, cells[right]);
+    // A wide character in the last column has no tail in this row.
+    if (right + 1u < cells.size()) cells[right + 1u].setWide(Cell::Wide::narrow);
+  }
+}
+
+}  // namespace nimbrel::terminal
