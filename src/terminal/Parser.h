@@ -249,8 +249,12 @@ Parser::Actions Parser::next(std::uint8_t byte, Osc& osc) {
 
 // The debug text form of an action, as log lines show it:
 //   terminal.Parser.Action{ .csi_dispatch = .{ .intermediates = {  }, .params = { 1, 2 }, ... } }
+// Written with the records' forms in TextForms.cpp.
 template <>
-struct fmt::formatter<nimbrel::terminal::Parser::Action> : fmt::formatter<fmt::string_view> {
+struct fmt::formatter<nimbrel::terminal::Parser::Action> {
+  constexpr fmt::format_parse_context::iterator parse(fmt::format_parse_context& context) const {
+    return context.begin();
+  }
   fmt::format_context::iterator format(const nimbrel::terminal::Parser::Action& action,
                                        fmt::format_context& context) const;
 };
