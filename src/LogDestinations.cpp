@@ -1,22 +1,12 @@
 #include "LogDestinations.h"
 
-#include <algorithm>
-#include <array>
+#include "BooleanWords.h"
 
 namespace nimbrel {
 
 std::atomic<std::uint8_t> detail::log_destinations{LogDestinations{}.bits()};
 
 namespace {
-
-constexpr std::array<std::string_view, 4> true_words = {"1", "t", "T", "true"};
-constexpr std::array<std::string_view, 4> false_words = {"0", "f", "F", "false"};
-
-std::optional<bool> parseBooleanWord(std::string_view word) {
-  if (std::ranges::find(true_words, word) != true_words.end()) return true;
-  if (std::ranges::find(false_words, word) != false_words.end()) return false;
-  return std::nullopt;
-}
 
 std::string_view trimSpacesAndTabs(std::string_view text) {
   constexpr std::string_view blanks = " \t";

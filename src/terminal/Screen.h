@@ -176,6 +176,10 @@ class Screen {
   // first, and the cells they leave are empty.
   void shiftCursorRowRight(std::uint16_t first, std::uint16_t last, std::uint16_t by) noexcept;
 
+  // -- Cursor, tab-stop and margin operations (ScreenCursorOps.cpp) --
+
+  // -- Erasing and SGR on the cursor (ScreenErase.cpp) --
+
   // -- Index, scrolling and line deletion (ScreenScroll.cpp) --
 
   // Scrolls the active area from its top down to the cursor's row up by one

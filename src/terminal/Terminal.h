@@ -104,6 +104,10 @@ class Terminal {
   // While the status line is the active display, printing is ignored.
   StatusDisplay status_display = StatusDisplay::main;
 
+  // -- Cursor, tab-stop and margin operations (TerminalCursorOps.cpp) --
+
+  // -- Erasing and SGR on the cursor (TerminalErase.cpp) --
+
   // -- Index, scrolling and line deletion (TerminalScroll.cpp) --
 
   // The vertical move of a line feed (IND): the cursor goes down one row,
