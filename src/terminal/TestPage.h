@@ -57,6 +57,27 @@ inline void PrintTo(const CellContent& content, std::ostream* out) {
                       describe(content.style.underline_color), content.style.flags.bits, link);
 }
 
+// What a cell of any page shows.
+inline CellContent readCell(const Page& page, std::size_t y, std::size_t x) {
+  const Cell& cell = page.getCells(page.getRow(y))[x];
+  const std::byte* base = page.memory.data();
+  CellContent content;
+  content.wide = cell.wide();
+  if (cell.hasText()) content.text.push_back(cell.codepoint());
+  if (const auto extra = page.lookupGrapheme(cell)) content.text.append(extra->begin(), extra->end());
+  if (cell.styleId() != 0) content.style = page.styles.get(base, cell.styleId());
+  if (const auto id = page.lookupHyperlink(cell)) {
+    const HyperlinkEntry& entry = page.hyperlink_set.get(base, *id);
+    const auto text = [&](const PageString& string) {
+      const auto bytes = string.bytesIn(base);
+      return std::string(bytes.begin(), bytes.end());
+    };
+    content.link = TestLink{text(entry.uri), std::nullopt, entry.implicit_id};
+    if (entry.id_tag == HyperlinkEntry::IdTag::explicit_) content.link->explicit_id = text(entry.explicit_id);
+  }
+  return content;
+}
+
 class TestPage {
  public:
   explicit TestPage(const PageCapacity& capacity)
@@ -129,25 +150,7 @@ class TestPage {
   // The first broken invariant of the page, or none.
   std::optional<std::string> check(const HeldReferences& held = {}) const { return checkIntegrity(page, held); }
 
-  CellContent read(std::size_t y, std::size_t x) const {
-    const Cell& target = cell(y, x);
-    const std::byte* base = page.memory.data();
-    CellContent content;
-    content.wide = target.wide();
-    if (target.hasText()) content.text.push_back(target.codepoint());
-    if (const auto extra = page.lookupGrapheme(target)) content.text.append(extra->begin(), extra->end());
-    if (target.styleId() != 0) content.style = page.styles.get(base, target.styleId());
-    if (const auto id = page.lookupHyperlink(target)) {
-      const HyperlinkEntry& entry = page.hyperlink_set.get(base, *id);
-      const auto text = [&](const PageString& string) {
-        const auto bytes = string.bytesIn(base);
-        return std::string(bytes.begin(), bytes.end());
-      };
-      content.link = TestLink{text(entry.uri), std::nullopt, entry.implicit_id};
-      if (entry.id_tag == HyperlinkEntry::IdTag::explicit_) content.link->explicit_id = text(entry.explicit_id);
-    }
-    return content;
-  }
+  CellContent read(std::size_t y, std::size_t x) const { return readCell(page, y, x); }
 
   // Cells [first, end) of a row.
   std::vector<CellContent> read(std::size_t y, std::size_t first, std::size_t end) const {

@@ -31,27 +31,6 @@ namespace nimbrel::terminal {
   return {};
 }
 
-// What a cell of any page shows.
-inline CellContent readCell(const Page& page, std::size_t y, std::size_t x) {
-  const Cell& cell = page.getCells(page.getRow(y))[x];
-  const std::byte* base = page.memory.data();
-  CellContent content;
-  content.wide = cell.wide();
-  if (cell.hasText()) content.text.push_back(cell.codepoint());
-  if (const auto extra = page.lookupGrapheme(cell)) content.text.append(extra->begin(), extra->end());
-  if (cell.styleId() != 0) content.style = page.styles.get(base, cell.styleId());
-  if (const auto id = page.lookupHyperlink(cell)) {
-    const HyperlinkEntry& entry = page.hyperlink_set.get(base, *id);
-    const auto text = [&](const PageString& string) {
-      const auto bytes = string.bytesIn(base);
-      return std::string(bytes.begin(), bytes.end());
-    };
-    content.link = TestLink{text(entry.uri), std::nullopt, entry.implicit_id};
-    if (entry.id_tag == HyperlinkEntry::IdTag::explicit_) content.link->explicit_id = text(entry.explicit_id);
-  }
-  return content;
-}
-
 // What the cell at column x, row y of the active area shows.
 inline CellContent readActive(const Screen& screen, std::uint16_t x, std::uint32_t y) {
   const Pin pin = *screen.pages.pin({point::Tag::active, x, y});
