@@ -1,0 +1,47 @@
+#pragma once
+
+// The memory a configuration record's values live in: allocations come from
+// large blocks and are never freed one by one; destroying the arena releases
+// them all.
+
+#include <cstddef>
+#include <string_view>
+
+#include "Allocator.h"
+#include "Error.h"
+
+namespace nimbrel::config {
+
+class Arena final : public Allocator {
+ public:
+  explicit Arena(Allocator& upstream = heapAllocator()) noexcept : upstream_(upstream) {}
+  ~Arena() override;
+  Arena(const Arena&) = delete;
+  Arena& operator=(const Arena&) = delete;
+
+  [[nodiscard]] void* allocate(std::size_t size, std::size_t alignment) noexcept override;
+  // Shrinking always works; growing only for the latest block while its
+  // chunk has room.
+  [[nodiscard]] bool resize(void* block, std::size_t old_size, std::size_t new_size,
+                            std::size_t alignment) noexcept override;
+  void free(void*, std::size_t, std::size_t) noexcept override {}
+
+ private:
+  struct Chunk {
+    Chunk* previous;
+    std::size_t size;  // including this header
+  };
+
+  // A block of the current chunk, or null when it has no room.
+  void* carve(std::size_t size, std::size_t alignment) noexcept;
+
+  Allocator& upstream_;
+  Chunk* chunk_ = nullptr;
+  std::size_t used_ = 0;  // bytes of the current chunk in use, header included
+  void* latest_ = nullptr;
+};
+
+// A copy of the text followed by a zero byte, which the view leaves out.
+[[nodiscard]] Result<std::string_view> copyText(Allocator& allocator, std::string_view text) noexcept;
+
+}  // namespace nimbrel::config

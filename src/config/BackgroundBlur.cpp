@@ -1,0 +1,18 @@
+#include "config/BackgroundBlur.h"
+
+#include "BooleanWords.h"
+#include "input/NumberText.h"
+
+namespace nimbrel::config {
+
+Result<BackgroundBlur> BackgroundBlur::parse(std::optional<std::string_view> text) noexcept {
+  if (!text) return BackgroundBlur{Kind::true_};
+  if (const Result<bool> on = parseBooleanWord(*text)) return BackgroundBlur{*on ? Kind::true_ : Kind::false_};
+  if (text == "macos-glass-regular") return BackgroundBlur{Kind::macos_glass_regular};
+  if (text == "macos-glass-clear") return BackgroundBlur{Kind::macos_glass_clear};
+  const auto invalidValue = [](Error) { return Error::InvalidValue; };
+  return BackgroundBlur{Kind::radius,
+                        TRY_MAP(input::parseInteger<std::uint8_t>(*text, {.base_prefixes = true}), invalidValue)};
+}
+
+}  // namespace nimbrel::config

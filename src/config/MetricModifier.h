@@ -1,0 +1,34 @@
+#pragma once
+
+// A change to a font metric: a percentage ("20%", the metric times 1.2) or a
+// number of pixels added to it ("-2").
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <variant>
+
+#include "Error.h"
+
+namespace nimbrel::config {
+
+struct MetricModifier {
+  struct Percent {
+    double factor;
+    friend constexpr bool operator==(Percent, Percent) = default;
+  };
+  struct Absolute {
+    std::int32_t pixels;
+    friend constexpr bool operator==(Absolute, Absolute) = default;
+  };
+
+  std::variant<Percent, Absolute> value;
+
+  // "n%" is the factor 1 + n/100, and 0 for n of -100 or less; anything else
+  // a signed 32-bit integer. InvalidFormat for a text that is neither.
+  [[nodiscard]] static Result<MetricModifier> parse(std::optional<std::string_view> text) noexcept;
+
+  friend constexpr bool operator==(const MetricModifier&, const MetricModifier&) = default;
+};
+
+}  // namespace nimbrel::config

@@ -1,0 +1,42 @@
+#pragma once
+
+// A key trigger: the key press a keybinding answers, a set of modifiers and
+// one key, written as text with its parts joined by "+" ("ctrl+shift+a").
+
+#include <string_view>
+#include <variant>
+
+#include "Error.h"
+#include "input/Key.h"
+#include "input/Mods.h"
+#include "input/Writer.h"
+
+namespace nimbrel::input::Binding {
+
+struct Trigger {
+  // Matches any key not otherwise bound.
+  struct CatchAll {
+    friend constexpr bool operator==(CatchAll, CatchAll) = default;
+  };
+
+  // A physical key, a code point kept exactly as written (no case change), or
+  // catch_all; the variant's index is the tag's number.
+  using Key = std::variant<input::Key, char32_t, CatchAll>;
+
+  // No key part and the key `unidentified` are the same value.
+  Key key;
+  Mods mods;
+
+  // Reads one trigger (no ">" in it): modifier words and one key, in any
+  // order. Every malformed text is InvalidFormat: an empty one, a repeated
+  // modifier, a second key, an unknown part. No blank is trimmed.
+  [[nodiscard]] static Result<Trigger> parse(std::string_view text) noexcept;
+
+  // "super+", "ctrl+", "alt+", "shift+" for the modifiers held, then the key.
+  // The lock modifiers and the sides are not written.
+  [[nodiscard]] Result<void> format(Writer& out) const noexcept;
+
+  friend bool operator==(const Trigger&, const Trigger&) = default;
+};
+
+}  // namespace nimbrel::input::Binding
