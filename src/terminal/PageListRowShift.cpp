@@ -63,7 +63,7 @@ void blankRow(Page& page, Row& row) noexcept {
   row = blank;
 }
 
-Result<void> eraseRowBounded(PageList& list, point::Point point, std::uint32_t limit) noexcept {
+Result<void> eraseRowBounded(PageList& list, point::Point point, std::uint32_t limit, RowCopy copy) noexcept {
   const std::optional<Pin> erased = list.pin(point);
   assert(erased);
   Node* node = erased->node;
@@ -93,7 +93,8 @@ Result<void> eraseRowBounded(PageList& list, point::Point point, std::uint32_t l
       blankRow(page, page.getRow(end));
       return {};
     }
-    TRY(page.cloneRowFrom(next->page, page.getRow(end), next->page.getRow(0), 0, page.size.cols));
+    // A page that grew for the row is a new node.
+    node = TRY(copy(node, end, next->page, next->page.getRow(0)));
     movePinsOfRow(list, next, 0, node, end, -1);
     --remaining;
     node = next;

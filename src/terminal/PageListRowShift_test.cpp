@@ -26,6 +26,14 @@ Style colour(std::uint32_t value) {
   return style;
 }
 
+// Copies the row as it is: a full table in the destination ends the shift.
+constexpr auto copy_in_place = [](PageList::Node* node, std::uint16_t y, const Page& source,
+                                  const Row& src_row) -> Result<PageList::Node*> {
+  Page& page = node->page;
+  TRY(page.cloneRowFrom(source, page.getRow(y), src_row, 0, page.size.cols));
+  return node;
+};
+
 // A list of `rows` rows, each marked by a letter in its first cell and
 // flagged as wrapped, with a tracked pin on every row.
 struct PinnedList {
@@ -69,7 +77,7 @@ TEST(EraseRowBounded, ShiftsTheRunUpAndBlanksItsEnd) {
     for (std::uint32_t limit = 0; limit <= rows; ++limit) {
       CountingAllocator allocator;
       PinnedList pinned(allocator, rows);
-      ASSERT_TRUE(eraseRowBounded(pinned.list, {point::Tag::screen, 0, erased}, limit));
+      ASSERT_TRUE(eraseRowBounded(pinned.list, {point::Tag::screen, 0, erased}, limit, copy_in_place));
 
       const std::uint32_t end = std::min(erased + limit, rows - 1u);
       std::u32string expected = before;
@@ -103,7 +111,7 @@ TEST(EraseRowBounded, ShiftsTheRunUpAndBlanksItsEnd) {
 TEST(EraseRowBounded, MarksTouchedPagesDirty) {
   CountingAllocator allocator;
   PinnedList pinned(allocator, 12);
-  ASSERT_TRUE(eraseRowBounded(pinned.list, {point::Tag::screen, 0, 5}, 3));
+  ASSERT_TRUE(eraseRowBounded(pinned.list, {point::Tag::screen, 0, 5}, 3, copy_in_place));
   std::vector<bool> dirty;
   for (const PageList::Node* node = pinned.list.first; node != nullptr; node = node->next) {
     dirty.push_back(node->page.dirty);
@@ -121,12 +129,12 @@ TEST(EraseRowBounded, ViewportOffsetFollowsItsPin) {
     list.moveTrackedPin(list.viewport_pin, *list.pin({point::Tag::screen, 0, viewport_row}));
     list.viewport_pin_row_offset = viewport_row;
 
-    ASSERT_TRUE(eraseRowBounded(list, {point::Tag::screen, 0, 2}, 7));
+    ASSERT_TRUE(eraseRowBounded(list, {point::Tag::screen, 0, 2}, 7, copy_in_place));
     EXPECT_EQ(list.viewport_pin_row_offset, pinned.rowOf(*list.viewport_pin)) << viewport_row;
   }
 }
 
-// A row that does not fit the page above ends the shift with the table's
+// A row that does not fit the page above ends the shift with the copy's
 // error; what moved stays moved and both pages stay consistent.
 TEST(EraseRowBounded, CopyIntoAFullPageReportsItsTable) {
   CountingAllocator allocator;
@@ -146,7 +154,7 @@ TEST(EraseRowBounded, CopyIntoAFullPageReportsItsTable) {
   while (give(upper, value)) ++value;
   ASSERT_TRUE(give(lower, value));
 
-  EXPECT_EQ(eraseRowBounded(list, {point::Tag::screen, 0, 1}, 5), fail(Error::StyleSetOutOfMemory));
+  EXPECT_EQ(eraseRowBounded(list, {point::Tag::screen, 0, 1}, 5, copy_in_place), fail(Error::StyleSetOutOfMemory));
   EXPECT_EQ(checkIntegrity(list), std::nullopt);
   EXPECT_EQ(checkIntegrity(upper), std::nullopt);
   EXPECT_EQ(checkIntegrity(lower), std::nullopt);

@@ -188,6 +188,11 @@ class Screen {
   // the cursor stay where they are. OutOfMemory, OutOfSpace, and the errors
   // of Page::cloneRowFrom; rows moved before an error stay moved.
   [[nodiscard]] Result<void> cursorDownScroll() noexcept;
+  // Erases row `y` of the active area and shifts the next `limit` rows up by
+  // one, the row freed at the end of that run blank; a page that a row
+  // moving into it does not fit grows. The cursor keeps its column and row.
+  // The errors of increaseCapacity; rows moved before an error stay moved.
+  [[nodiscard]] Result<void> eraseActiveRowBounded(std::uint16_t y, std::uint32_t limit) noexcept;
   // Copies the columns [first, end) of `src_row` of `source` into row `y` of
   // `node`'s page, growing that page until the copy fits. The node now
   // holding the row: a replacement when the page grew. The errors of

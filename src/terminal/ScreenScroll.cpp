@@ -47,13 +47,7 @@ void showActiveArea(PageList& pages) {
 // Erases the active area's top row and moves the rows down to the cursor's
 // up by one; the cursor's row is blank then.
 Result<void> eraseTopThroughCursor(Screen& screen) {
-  const std::uint16_t x = screen.cursor.x;
-  const std::uint16_t y = screen.cursor.y;
-  const Result<void> erased = eraseRowBounded(screen.pages, {point::Tag::active, 0, 0}, y);
-  // The cursor's pin moved up with its row, or to column 0 on the erased
-  // row, and its cached pointers are stale.
-  screen.cursorReload();
-  screen.cursorAbsolute(x, y);
+  const Result<void> erased = screen.eraseActiveRowBounded(0, screen.cursor.y);
   showActiveArea(screen.pages);
   return erased;
 }
@@ -85,6 +79,20 @@ Result<void> moveGrownRowUpTo(Screen& screen, const Pin& target) {
 }
 
 }  // namespace
+
+Result<void> Screen::eraseActiveRowBounded(std::uint16_t y, std::uint32_t limit) noexcept {
+  const std::uint16_t cursor_x = cursor.x;
+  const std::uint16_t cursor_y = cursor.y;
+  const auto copy = [this](Node* node, std::uint16_t row, const Page& source, const Row& src_row) {
+    return cloneRowGrowing(node, row, source, src_row, 0, source.size.cols);
+  };
+  const Result<void> erased = eraseRowBounded(pages, {point::Tag::active, 0, y}, limit, copy);
+  // The cursor's pin moved up with its row, or to column 0 on the erased
+  // row, and its cached pointers are stale.
+  cursorReload();
+  cursorAbsolute(cursor_x, cursor_y);
+  return erased;
+}
 
 Result<Screen::Node*> Screen::cloneRowGrowing(Node* node, std::uint16_t y, const Page& source, const Row& src_row,
                                               std::size_t first, std::size_t end) noexcept {

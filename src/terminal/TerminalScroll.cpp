@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "Log.h"
-#include "terminal/PageListRowShift.h"
 #include "terminal/Terminal.h"
 
 namespace nimbrel::terminal {
@@ -44,14 +43,7 @@ Result<void> scrollRegionAtBottom(Terminal& terminal) {
   // Coloured blanks take the row-by-row way of deleting a line.
   if (!full_width || active.cursor.style.bg_color.tag != Style::Color::Tag::none) return terminal.scrollUp(1);
 
-  const std::uint16_t x = active.cursor.x;
-  const std::uint16_t y = active.cursor.y;
-  const Result<void> erased =
-      eraseRowBounded(active.pages, {point::Tag::active, 0, region.top}, std::uint32_t(region.bottom - region.top));
-  // The cursor's pin moved up with its row, and its cached pointers are stale.
-  active.cursorReload();
-  active.cursorAbsolute(x, y);
-  return erased;
+  return active.eraseActiveRowBounded(region.top, std::uint32_t(region.bottom - region.top));
 }
 
 // Moves the row at `source` into the row at `destination` within the

@@ -422,5 +422,70 @@ TEST(TerminalScroll, DeleteLinesWithoutAPinLogsAndDoesNothing) {
   EXPECT_SCREEN_INTACT(screen);
 }
 
+
+// A row with more styles than a standard page holds moves up across a page
+// boundary: the page above grows for it, and the region shifts fully with
+// every style intact. 1000 columns: 47 rows a page, so active row 47 is the
+// second page's first row.
+TEST(TerminalScroll, RowsMovingUpGrowThePageAbove) {
+  constexpr std::uint16_t wide = 1000;
+  constexpr std::uint16_t tall = 60;
+  constexpr std::uint16_t styled_row = 47;
+  struct Case {
+    const char* name;
+    bool alternate;
+    std::uint16_t top;
+    std::uint16_t bottom;
+  };
+  const Case cases[] = {
+      {"full-width region below the top", false, 10, 55},
+      {"scrolling without scrollback", true, 0, tall - 1},
+  };
+  const auto style_of = [](std::uint16_t x) { return foreground({std::uint8_t(x), std::uint8_t(x >> 8), 7}); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CountingAllocator allocator;
+    Terminal terminal = *Terminal::init(allocator, {.cols = wide, .rows = tall});
+    if (c.alternate) {
+      ASSERT_TRUE(terminal.selectScreen(ScreenKey::alternate));
+    }
+    Screen& screen = terminal.screen();
+    // Column 0 of every row holds its own mark; every other cell of the
+    // styled row has a style of its own.
+    std::vector<std::u32string> marks;
+    for (std::uint16_t y = 0; y < tall; ++y) {
+      screen.cursorAbsolute(0, y);
+      ASSERT_TRUE(writeAtCursor(screen, U'0' + y));
+      marks.push_back(std::u32string(1, U'0' + y));
+    }
+    for (std::uint16_t x = 1; x < wide; ++x) {
+      screen.cursorAbsolute(x, styled_row);
+      screen.cursor.style = style_of(x);
+      ASSERT_TRUE(screen.manualStyleUpdate());
+      ASSERT_TRUE(writeAtCursor(screen, U'S'));
+    }
+    screen.cursor.style = {};
+    ASSERT_TRUE(screen.manualStyleUpdate());
+    terminal.scrolling_region = {.top = c.top, .bottom = c.bottom, .left = 0, .right = wide - 1};
+
+    for (std::uint16_t styled_at = styled_row - 1; styled_at > styled_row - 4; --styled_at) {
+      SCOPED_TRACE(::testing::Message() << "styled row now at " << styled_at);
+      screen.cursorAbsolute(5, c.bottom);
+      ASSERT_TRUE(terminal.index());
+      ASSERT_SCREEN_INTACT(screen);
+      EXPECT_EQ(screen.cursor.x, 5);
+      EXPECT_EQ(screen.cursor.y, c.bottom);
+      marks.erase(marks.begin() + c.top);
+      marks.insert(marks.begin() + c.bottom, U"");
+      std::vector<std::u32string> found;
+      for (std::uint16_t y = 0; y < tall; ++y) found.push_back(readActive(screen, 0, y).text);
+      EXPECT_EQ(found, marks);
+      for (std::uint16_t x = 1; x < wide; ++x) {
+        ASSERT_EQ(readActive(screen, x, styled_at), (CellContent{.text = U"S", .style = style_of(x), .link = {}})) << x;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace nimbrel::terminal
