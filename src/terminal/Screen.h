@@ -26,7 +26,10 @@
 #include "Allocator.h"
 #include "terminal/Charset.h"
 #include "terminal/CursorHyperlink.h"
+#include "terminal/EraseModes.h"
 #include "terminal/PageList.h"
+#include "terminal/SavedCursor.h"
+#include "terminal/sgr/Attribute.h"
 
 namespace nimbrel::terminal {
 
@@ -178,7 +181,40 @@ class Screen {
 
   // -- Cursor, tab-stop and margin operations (ScreenCursorOps.cpp) --
 
+  // Before an edit of the cursor's row that begins or ends at the boundary
+  // left of column `x` (0 to cols): clears a wide character, or a spacer
+  // head, that the boundary would split, so both sides stay whole.
+  void clearWideAtBoundary(std::uint16_t x) noexcept;
+
   // -- Erasing and SGR on the cursor (ScreenErase.cpp) --
+
+  using SavedCursor = terminal::SavedCursor;
+
+  // Changes the cursor's style by one SGR attribute and registers it. On
+  // failure the cursor keeps its old style, or the default one when that
+  // cannot be registered again either (logged); the first error.
+  [[nodiscard]] Result<void> setAttribute(const sgr::Attribute& attribute) noexcept;
+  // Sets and registers the cursor's style; when the registration fails, the
+  // default style instead. The registration's error.
+  [[nodiscard]] Result<void> setStyleOrDefault(const Style& style) noexcept;
+  // Clears the pending wrap and the soft wrap of the cursor's row: the next
+  // row is no longer its continuation and a spacer head at its end goes.
+  void cursorResetWrap() noexcept;
+  // Clears the rows from `start` to `end` (the end of the start's space when
+  // none). `keep_protected` clears only the cells without protection and
+  // keeps the rows' flags; otherwise the rows are blank with no flags.
+  void clearRows(point::Point start, std::optional<point::Point> end, bool keep_protected) noexcept;
+  // Clears the cells [first, end) of `row`, or with `keep_protected` only
+  // the runs of them without protection.
+  void clearCellRange(Page& page, Row& row, std::size_t first, std::size_t end, bool keep_protected) const noexcept;
+  // Pushes the rows that show anything into the scrollback by adding blank
+  // rows below them, no more than needed. OutOfMemory, after the rows added
+  // so far. The cursor must be reloaded afterwards.
+  [[nodiscard]] Result<void> scrollClear() noexcept;
+
+  // The cursor saved by the last save on this screen.
+  std::optional<SavedCursor> saved_cursor;
+  ProtectedMode protected_mode = ProtectedMode::off;
 
   // -- Index, scrolling and line deletion (ScreenScroll.cpp) --
 

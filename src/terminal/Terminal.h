@@ -106,7 +106,88 @@ class Terminal {
 
   // -- Cursor, tab-stop and margin operations (TerminalCursorOps.cpp) --
 
+  // Counts of 0 count as 1 in the cursor moves; every move and positioning
+  // clears the pending wrap.
+
+  // To the left margin; a cursor left of it with origin mode off goes to
+  // column 0 instead (CR).
+  void carriageReturn() noexcept;
+  // Up to the top margin, or to row 0 from above it (CUU).
+  void cursorUp(std::uint16_t count) noexcept;
+  // Down to the bottom margin, or to the last row from below it (CUD).
+  void cursorDown(std::uint16_t count) noexcept;
+  // Left (CUB); with wraparound and a reverse-wrap mode on, on into the
+  // row above: a soft-wrapped one only, or any within the margins for the
+  // extended mode.
+  void cursorLeft(std::uint16_t count) noexcept;
+  // Right to the right margin, or to the last column from beyond it (CUF).
+  void cursorRight(std::uint16_t count) noexcept;
+  // To a 1-based row and column (CUP), relative to and bounded by the
+  // margins in origin mode.
+  void setCursorPos(std::uint16_t row, std::uint16_t col) noexcept;
+  // Up one row, scrolling the region down on its top row (RI). The pending
+  // wrap stays.
+  void reverseIndex() noexcept;
+  // Scrolls the region down by `count` rows (SD); the cursor and its
+  // pending wrap stay.
+  void scrollDown(std::uint16_t count) noexcept;
+  // The tab stop at the cursor's column set (HTS) or cleared; all stops back
+  // to their defaults.
+  void tabSet() noexcept;
+  void tabClearCurrent() noexcept;
+  void tabReset() noexcept;
+  // The margins from 1-based values, 0 for the screen's edge (DECSTBM,
+  // DECSLRM). Ignored unless the first lies before the second, and
+  // left/right ignored without their mode; otherwise the cursor goes home.
+  void setTopAndBottomMargin(std::uint16_t top, std::uint16_t bottom) noexcept;
+  void setLeftAndRightMargin(std::uint16_t left, std::uint16_t right) noexcept;
+  // CSI s without parameters: resets the left and right margins when their
+  // mode is on, else saves the cursor.
+  void saveCursorOrResetLeftRight() noexcept;
+
+  // Line and character editing (TerminalLineOps.cpp).
+
+  // Inserts `count` blank rows at the cursor within the region (IL): the
+  // rows below move down and the region's bottom rows are lost. The cursor
+  // goes to the left margin. Never fails: a page that cannot grow for a
+  // row copy ends the operation early, logged.
+  void insertLines(std::uint16_t count) noexcept;
+  // Deletes `count` cells at the cursor up to the right margin (DCH).
+  void deleteChars(std::uint16_t count) noexcept;
+  // Blanks `count` cells from the cursor, regardless of margins (ECH).
+  void eraseChars(std::uint16_t count) noexcept;
+  // Fills the screen with "E" (DECALN), resetting margins and origin mode.
+  // The errors of Screen::manualStyleUpdate, with nothing changed.
+  [[nodiscard]] Result<void> decaln() noexcept;
+
+  // The alternate screen modes (TerminalAltScreen.cpp).
+
+  enum class AltScreenMode : std::uint16_t { legacy = 47, clear_on_exit = 1047, save_cursor_clear_on_enter = 1049 };
+  // Enters or leaves the alternate screen as mode `kind` does. The errors
+  // of selectScreen, with the screens unchanged.
+  [[nodiscard]] Result<void> switchScreenMode(AltScreenMode kind, bool enabled) noexcept;
+
   // -- Erasing and SGR on the cursor (TerminalErase.cpp) --
+
+  using EraseDisplay = terminal::EraseDisplay;
+  using EraseLine = terminal::EraseLine;
+
+  // Erase in display (ED) on the active screen. `protected_` is the
+  // selective form, which keeps protected cells; ISO protected mode keeps
+  // them always. Never fails: what goes wrong is logged.
+  void eraseDisplay(EraseDisplay mode, bool protected_) noexcept;
+  // Erase in line (EL) on the cursor's row, protection as above.
+  void eraseLine(EraseLine mode, bool protected_) noexcept;
+  // Saves the active screen's cursor (DECSC), replacing what it saved before
+  // (SavedCursor.cpp).
+  void saveCursor() noexcept;
+  // Brings back the active screen's saved cursor, or the defaults when none
+  // was saved (DECRC). A saved style that cannot be registered again falls
+  // back to the default style, logged.
+  void restoreCursor() noexcept;
+
+  // A complete erase cleared the screen.
+  bool screen_clear_dirty = false;
 
   // -- Index, scrolling and line deletion (TerminalScroll.cpp) --
 

@@ -19,20 +19,10 @@ bool isValidUtf8(std::string_view text) {
   return state == UTF8Decoder::accept;
 }
 
-// To the left margin; a cursor left of it with origin mode off goes to
-// column 0 instead.
-void carriageReturn(Terminal& terminal) {
-  Screen::Cursor& cursor = terminal.screen().cursor;
-  cursor.pending_wrap = false;
-  const std::uint16_t left = terminal.scrolling_region.left;
-  const bool to_margin = terminal.modes.get(Mode::origin) || cursor.x >= left;
-  terminal.screen().cursorToColumn(to_margin ? left : 0);
-}
-
 Result<void> lineFeed(Terminal& terminal) {
-  carriageReturn(terminal);
+  terminal.carriageReturn();
   TRY(terminal.index());
-  if (terminal.modes.get(Mode::linefeed)) carriageReturn(terminal);
+  if (terminal.modes.get(Mode::linefeed)) terminal.carriageReturn();
   return {};
 }
 
