@@ -191,6 +191,10 @@ class Terminal {
 
   // -- Index, scrolling and line deletion (TerminalScroll.cpp) --
 
+  // Moves the row at `source` into the row at `destination` within the
+  // margins. The errors of a page that cannot grow for the copy.
+  [[nodiscard]] Result<void> moveRowWithinMargins(Pin destination, Pin source) noexcept;
+
   // The vertical move of a line feed (IND): the cursor goes down one row,
   // and on the scrolling region's bottom row, within its margins, the region
   // scrolls up by one instead. The errors of Screen::cursorDownScroll;

@@ -10,34 +10,6 @@ namespace nimbrel::terminal {
 
 namespace {
 
-// Moves the row at `source` into the row at `destination`, within the
-// margins. The errors of a page that cannot grow for a copy across pages.
-Result<void> moveRowDown(Terminal& terminal, const Pin destination, const Pin source) {
-  const ScrollingRegion& region = terminal.scrolling_region;
-  Page& dst_page = destination.node->page;
-  Row& dst_row = dst_page.getRow(destination.y);
-  Page& src_page = source.node->page;
-  Row& src_row = src_page.getRow(source.y);
-  terminal.clearWideAtMargins(dst_page, dst_row);
-  terminal.clearWideAtMargins(src_page, src_row);
-  const bool full_width = region.left == 0 && region.right >= terminal.cols - 1u;
-  if (full_width) {
-    for (Row* row : {&dst_row, &src_row}) {
-      row->setWrap(false);
-      row->setCont(false);
-    }
-  }
-  if (destination.node != source.node) {
-    TRY(terminal.screen().cloneRowGrowing(destination.node, destination.y, src_page, src_row, region.left,
-                                          region.right + 1u));
-  } else if (full_width) {
-    std::swap(dst_row, src_row);
-  } else {
-    dst_page.moveCells(src_row, region.left, dst_row, region.left, region.right - region.left + 1u);
-  }
-  return {};
-}
-
 // Splits wide characters at both ends of the cursor row's columns
 // [first, end), and ends the row's soft wrap and the pending wrap.
 void prepareRowEdit(Screen& screen, std::uint16_t first, std::uint16_t end) {
@@ -69,7 +41,7 @@ void Terminal::insertLines(std::uint16_t count) noexcept {
       const std::uint16_t below_cursor = rows_to_bottom - 1u - i;
       if (below_cursor >= inserted) {
         const Pin destination = **row;
-        if (const Result<void> moved = moveRowDown(*this, destination, destination.up(inserted).pin); !moved) {
+        if (const Result<void> moved = moveRowWithinMargins(destination, destination.up(inserted).pin); !moved) {
           log(Level::error, "terminal", "insertLines increaseCapacity error err={}", moved.error());
           break;
         }

@@ -46,17 +46,18 @@ Result<void> scrollRegionAtBottom(Terminal& terminal) {
   return active.eraseActiveRowBounded(region.top, std::uint32_t(region.bottom - region.top));
 }
 
-// Moves the row at `source` into the row at `destination` within the
-// margins. The errors of a page that cannot grow for the copy.
-Result<void> moveRowWithinMargins(Terminal& terminal, const Pin destination, const Pin source) {
-  const ScrollingRegion& region = terminal.scrolling_region;
+
+}  // namespace
+
+Result<void> Terminal::moveRowWithinMargins(const Pin destination, const Pin source) noexcept {
+  const ScrollingRegion& region = scrolling_region;
   Page& dst_page = destination.node->page;
   Row& dst_row = dst_page.getRow(destination.y);
   Page& src_page = source.node->page;
   Row& src_row = src_page.getRow(source.y);
-  terminal.clearWideAtMargins(dst_page, dst_row);
-  terminal.clearWideAtMargins(src_page, src_row);
-  const bool full_width = region.left == 0 && region.right >= terminal.cols - 1u;
+  clearWideAtMargins(dst_page, dst_row);
+  clearWideAtMargins(src_page, src_row);
+  const bool full_width = region.left == 0 && region.right >= cols - 1u;
   if (full_width) {
     for (Row* row : {&dst_row, &src_row}) {
       row->setWrap(false);
@@ -64,7 +65,7 @@ Result<void> moveRowWithinMargins(Terminal& terminal, const Pin destination, con
     }
   }
   if (destination.node != source.node) {
-    TRY(terminal.screen().cloneRowGrowing(destination.node, destination.y, src_page, src_row, region.left,
+    TRY(screen().cloneRowGrowing(destination.node, destination.y, src_page, src_row, region.left,
                                           region.right + 1u));
   } else if (full_width) {
     std::swap(dst_row, src_row);
@@ -73,8 +74,6 @@ Result<void> moveRowWithinMargins(Terminal& terminal, const Pin destination, con
   }
   return {};
 }
-
-}  // namespace
 
 Result<void> Terminal::index() noexcept {
   Screen& active = screen();
@@ -135,7 +134,7 @@ void Terminal::deleteLines(std::size_t n) noexcept {
     for (std::size_t i = 0; i < rows_to_bottom; ++i) {
       if (i < moved_rows) {
         const Pin destination = **row;
-        if (const Result<void> moved = moveRowWithinMargins(*this, destination, destination.down(deleted).pin);
+        if (const Result<void> moved = moveRowWithinMargins(destination, destination.down(deleted).pin);
             !moved) {
           log(Level::error, "terminal", "deleteLines increaseCapacity error err={}", moved.error());
           break;
