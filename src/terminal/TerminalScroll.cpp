@@ -46,7 +46,6 @@ Result<void> scrollRegionAtBottom(Terminal& terminal) {
   return active.eraseActiveRowBounded(region.top, std::uint32_t(region.bottom - region.top));
 }
 
-
 }  // namespace
 
 Result<void> Terminal::moveRowWithinMargins(const Pin destination, const Pin source) noexcept {
