@@ -211,8 +211,10 @@ class RangeWriter {
     return writeStyleOpening(emit(), style_, f_.opts.palette, out_);
   }
 
+  // An anchor opens inside its style block, so it closes before it.
   Result<void> closeStyle() {
     if (style_.isDefault()) return {};
+    TRY(closeAnchor());
     style_ = {};
     out_.atLast({});
     return writeStyleClosing(emit(), out_);

@@ -166,6 +166,17 @@ const Case cases[] = {
        ASSERT_TRUE(p.setLink(0, 1, {.uri = "caf\u00E9", .explicit_id = "2"}));
      },
      html, html_open + "<a href=\"u1\">a</a><a href=\"caf%C3%A9\">b</a></div>"},
+    {"html anchors nest inside the style block around them",
+     [](auto& p) {
+       put(p, 0, 0, U"abc");
+       ASSERT_TRUE(p.setStyle(0, 0, background({1, 1, 1})));
+       ASSERT_TRUE(p.setStyle(0, 1, background({1, 1, 1})));
+       ASSERT_TRUE(p.setLink(0, 1, {.uri = "u1", .explicit_id = "1"}));
+       ASSERT_TRUE(p.setLink(0, 2, {.uri = "u1", .explicit_id = "1"}));
+     },
+     html,
+     html_open + "<div style=\"display: inline;background-color: rgb(1, 1, 1);\">a<a href=\"u1\">b</a></div>" +
+         "<a href=\"u1\">c</a></div>"},
     {"plain ignores hyperlinks",
      [](auto& p) {
        put(p, 0, 0, U"a");
