@@ -1,0 +1,153 @@
+// Throughput of the terminal-only stream in bytes per second: workloads as a
+// program would write them, fed in 64 KiB slices to an 80x24 terminal with
+// scrollback. Warnings are formatted for no destination.
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "Allocator.h"
+#include "Log.h"
+#include "input/Utf8.h"
+#include "terminal/TerminalStream.h"
+
+namespace {
+
+using nimbrel::terminal::StreamHandler;
+using nimbrel::terminal::Terminal;
+using nimbrel::terminal::TerminalStream;
+
+constexpr std::size_t workload_size = 4 << 20;
+constexpr std::size_t slice_size = 64 << 10;
+constexpr int cols = 80;
+constexpr int rows = 24;
+
+void appendUtf8(std::string& out, char32_t c) { out += nimbrel::unicode::encodeUtf8(c).view(); }
+
+char randomLetter(std::mt19937& random) { return char('a' + random() % 26); }
+
+std::string asciiLines() {
+  std::mt19937 random(1);
+  std::string out;
+  while (out.size() < workload_size) {
+    for (unsigned n = random() % 120; n > 0; --n) out += random() % 7 == 0 ? ' ' : randomLetter(random);
+    out += "\r\n";
+  }
+  return out;
+}
+
+std::string sgr256() {
+  std::mt19937 random(2);
+  std::string out;
+  while (out.size() < workload_size) {
+    out += fmt::format("\x1b[38;5;{};48;5;{}m{}", random() % 256, random() % 256, randomLetter(random));
+  }
+  return out;
+}
+
+std::string sgrTruecolor() {
+  std::mt19937 random(3);
+  std::string out;
+  while (out.size() < workload_size) {
+    out += fmt::format("\x1b[38;2;{};{};{}m{}", random() % 256, random() % 256, random() % 256, randomLetter(random));
+  }
+  return out;
+}
+
+// CJK ideographs, emoji (some with skin tones or as ZWJ sequences) and
+// Latin letters with combining marks.
+std::string cjkEmojiCombining() {
+  std::mt19937 random(4);
+  std::string out;
+  while (out.size() < workload_size) {
+    switch (random() % 4) {
+      case 0:
+      case 1:
+        appendUtf8(out, char32_t(0x4E00 + random() % 0x5000));
+        break;
+      case 2:
+        appendUtf8(out, char32_t(0x1F600 + random() % 0x40));
+        if (random() % 3 == 0) appendUtf8(out, char32_t(0x1F3FB + random() % 5));
+        if (random() % 5 == 0) out += "\u200D\U0001F4BB";
+        break;
+      case 3:
+        out += randomLetter(random);
+        appendUtf8(out, char32_t(0x0300 + random() % 0x30));
+        break;
+    }
+    if (random() % 60 == 0) out += "\r\n";
+  }
+  return out;
+}
+
+// Whole screens drawn again line by line with absolute cursor addressing.
+std::string fullScreenRedraws() {
+  std::mt19937 random(5);
+  std::string out;
+  while (out.size() < workload_size) {
+    out += "\x1b[H";
+    for (int row = 1; row <= rows; ++row) {
+      out += fmt::format("\x1b[{};1H\x1b[{}m", row, 30 + random() % 8);
+      for (int col = 0; col < cols; ++col) out += randomLetter(random);
+    }
+  }
+  return out;
+}
+
+// Lines written into the middle of the screen, scrolling a region.
+std::string scrollRegion() {
+  std::mt19937 random(6);
+  std::string out = "\x1b[5;20r\x1b[20;1H";
+  while (out.size() < workload_size) {
+    for (unsigned n = random() % 80; n > 0; --n) out += randomLetter(random);
+    out += "\r\n";
+  }
+  return out;
+}
+
+std::string randomBytes() {
+  std::mt19937 random(7);
+  std::string out(workload_size, '\0');
+  for (char& byte : out) byte = char(random());
+  return out;
+}
+
+void feed(benchmark::State& state, const std::string& input) {
+  nimbrel::setLogDestinations({.stderr = false, .macos = false});
+  Terminal terminal = *Terminal::init(nimbrel::heapAllocator(), {.cols = cols, .rows = rows});
+  TerminalStream<StreamHandler> stream{StreamHandler(terminal)};
+  for (auto _ : state) {
+    for (std::size_t at = 0; at < input.size(); at += slice_size) {
+      stream.nextSlice(std::string_view(input).substr(at, slice_size));
+    }
+  }
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(input.size()));
+}
+
+struct Workload {
+  const char* name;
+  std::string (*make)();
+};
+constexpr Workload workloads[] = {
+    {"AsciiLines", asciiLines},
+    {"Sgr256Colour", sgr256},
+    {"SgrTruecolour", sgrTruecolor},
+    {"CjkEmojiCombining", cjkEmojiCombining},
+    {"FullScreenRedraws", fullScreenRedraws},
+    {"ScrollRegion", scrollRegion},
+    {"RandomBytes", randomBytes},
+};
+
+const bool registered = [] {
+  for (const Workload& workload : workloads) {
+    benchmark::RegisterBenchmark(workload.name, [input = workload.make()](benchmark::State& state) {
+      feed(state, input);
+    })->Unit(benchmark::kMillisecond);
+  }
+  return true;
+}();
+
+}  // namespace

@@ -1,0 +1,314 @@
+#include "terminal/StreamHandler.h"
+
+#include <algorithm>
+#include <array>
+
+#include "Log.h"
+#include "terminal/Screen.h"
+#include "terminal/StreamWarnings.h"
+
+namespace nimbrel::terminal {
+namespace {
+
+constexpr Scope handler_scope = "stream_terminal";
+
+// A failed terminal operation is logged and goes no further: the stream
+// carries on with the next byte.
+void report(std::string_view action, const Result<void>& result) {
+  if (!result) log(Level::warning, handler_scope, "error handling VT action action=.{} err={}", action, result.error());
+}
+
+void invokeLeft(Screen& screen, CharsetSlot slot) { screen.cursor.charset.gl = slot; }
+void invokeRight(Screen& screen, CharsetSlot slot) { screen.cursor.charset.gr = slot; }
+void singleShift(Screen& screen, CharsetSlot slot) { screen.cursor.charset.single_shift = slot; }
+
+void setProtection(Screen& screen, std::optional<ProtectedMode> mode) {
+  screen.cursor.protected_ = mode.has_value();
+  if (mode) screen.protected_mode = *mode;
+}
+
+std::optional<Charset> designated(std::uint8_t final) {
+  switch (final) {
+    case '0':
+      return Charset::dec_special;
+    case 'A':
+      return Charset::british;
+    case 'B':
+      return Charset::ascii;
+  }
+  return std::nullopt;
+}
+
+// The mouse modes and the value each sets when turned on.
+struct MouseEventMode {
+  Mode mode;
+  MouseEvents events;
+};
+constexpr std::array<MouseEventMode, 4> mouse_event_modes = {{
+    {Mode::mouse_event_x10, MouseEvents::x10},
+    {Mode::mouse_event_normal, MouseEvents::normal},
+    {Mode::mouse_event_button, MouseEvents::button},
+    {Mode::mouse_event_any, MouseEvents::any},
+}};
+struct MouseFormatMode {
+  Mode mode;
+  MouseFormat format;
+};
+constexpr std::array<MouseFormatMode, 4> mouse_format_modes = {{
+    {Mode::mouse_format_utf8, MouseFormat::utf8},
+    {Mode::mouse_format_sgr, MouseFormat::sgr},
+    {Mode::mouse_format_urxvt, MouseFormat::urxvt},
+    {Mode::mouse_format_sgr_pixels, MouseFormat::sgr_pixels},
+}};
+
+// The alternate screen each alternate screen mode switches to.
+std::optional<Terminal::AltScreenMode> altScreenOf(Mode mode) {
+  using Alt = Terminal::AltScreenMode;
+  if (mode == Mode::alt_screen_legacy) return Alt::legacy;
+  if (mode == Mode::alt_screen) return Alt::clear_on_exit;
+  if (mode == Mode::alt_screen_save_cursor_clear_enter) return Alt::save_cursor_clear_on_enter;
+  return std::nullopt;
+}
+
+}  // namespace
+
+void StreamHandler::print(char32_t codepoint) noexcept { report("print", terminal.print(codepoint)); }
+
+void StreamHandler::execute(std::uint8_t byte) noexcept {
+  if (checkStreamAction(Parser::Action::execute(byte)) == StreamVerdict::drop) return;
+  if (byte >= 0x80) {
+    dispatchEsc({"", std::uint8_t(byte - 0x40)});
+    return;
+  }
+  Screen& screen = terminal.screen();
+  switch (byte) {
+    case 0x05:
+      enquiryReply();
+      return;
+    case 0x07:
+      if (bell != nullptr) bell(*this);
+      return;
+    case 0x08:
+      terminal.cursorLeft(1);
+      return;
+    case 0x09:
+      horizontalTab(1);
+      return;
+    case 0x0A:
+    case 0x0B:
+    case 0x0C:
+      linefeed();
+      return;
+    case 0x0D:
+      terminal.carriageReturn();
+      return;
+    case 0x0E:
+      invokeLeft(screen, CharsetSlot::g1);
+      return;
+    case 0x0F:
+      invokeLeft(screen, CharsetSlot::g0);
+      return;
+  }
+  // 0x00 to 0x02 do nothing; the checker has refused the rest.
+}
+
+void StreamHandler::dispatch(const Parser::Action& action) noexcept {
+  using Tag = Parser::Action::Tag;
+  switch (action.tag) {
+    case Tag::print:
+      print(action.codepoint);
+      return;
+    case Tag::execute:
+      execute(action.byte);
+      return;
+    case Tag::csi_dispatch:
+      if (checkStreamAction(action) == StreamVerdict::dispatch) dispatchCsi(action.csi);
+      return;
+    case Tag::esc_dispatch:
+      if (checkStreamAction(action) == StreamVerdict::dispatch) dispatchEsc(action.esc);
+      return;
+    case Tag::osc_dispatch:
+      // OSC commands and APC strings are not carried out by this handler yet;
+      // DCS strings are consumed and dropped.
+      (void)checkStreamAction(action);
+      return;
+    case Tag::dcs_hook:
+    case Tag::dcs_put:
+    case Tag::dcs_unhook:
+    case Tag::apc_start:
+    case Tag::apc_put:
+    case Tag::apc_end:
+      return;
+  }
+}
+
+void StreamHandler::dispatchEsc(const Parser::EscRecord& esc) noexcept {
+  Screen& screen = terminal.screen();
+  switch (esc.final) {
+    case '0':
+    case 'A':
+    case 'B':
+      screen.cursor.charset.charsets[std::size_t(esc.intermediates[0] - '(')] = *designated(esc.final);
+      return;
+    case '7':
+      terminal.saveCursor();
+      return;
+    case '8':
+      if (esc.intermediates.empty()) {
+        terminal.restoreCursor();
+      } else {
+        decaln();
+      }
+      return;
+    case '=':
+      setMode(Mode::keypad_keys);
+      return;
+    case '>':
+      resetMode(Mode::keypad_keys);
+      return;
+    case 'D':
+      index();
+      return;
+    case 'E':
+      nextLine();
+      return;
+    case 'H':
+      terminal.tabSet();
+      return;
+    case 'M':
+      terminal.reverseIndex();
+      return;
+    case 'N':
+      singleShift(screen, CharsetSlot::g2);
+      return;
+    case 'O':
+      singleShift(screen, CharsetSlot::g3);
+      return;
+    case 'V':
+      setProtection(screen, ProtectedMode::iso);
+      return;
+    case 'W':
+      setProtection(screen, std::nullopt);
+      return;
+    case 'Z':
+      deviceAttributes(DeviceAttributesRequest::primary);
+      return;
+    case 'n':
+      invokeLeft(screen, CharsetSlot::g2);
+      return;
+    case 'o':
+      invokeLeft(screen, CharsetSlot::g3);
+      return;
+    case '~':
+      invokeRight(screen, CharsetSlot::g1);
+      return;
+    case '}':
+      invokeRight(screen, CharsetSlot::g2);
+      return;
+    case '|':
+      invokeRight(screen, CharsetSlot::g3);
+      return;
+  }
+  // ESC \ ends a string and does nothing; ESC c (full reset) has no terminal
+  // operation to call yet.
+}
+
+// -- Operations -------------------------------------------------------------
+
+void StreamHandler::printRepeat(std::uint16_t count) noexcept {
+  if (!terminal.previous_char) return;
+  const char32_t codepoint = *terminal.previous_char;
+  for (unsigned i = 0; i < std::max<unsigned>(count, 1); ++i) {
+    const Result<void> printed = terminal.print(codepoint);
+    if (!printed) return report("print_repeat", printed);
+  }
+}
+
+void StreamHandler::linefeed() noexcept {
+  const Result<void> moved = terminal.index();
+  if (!moved) return report("linefeed", moved);
+  if (terminal.modes.get(Mode::linefeed)) terminal.carriageReturn();
+}
+
+void StreamHandler::index() noexcept { report("index", terminal.index()); }
+
+void StreamHandler::nextLine() noexcept {
+  const Result<void> moved = terminal.index();
+  if (!moved) return report("next_line", moved);
+  terminal.carriageReturn();
+}
+
+void StreamHandler::scrollUp(std::uint16_t count) noexcept { report("scroll_up", terminal.scrollUp(count)); }
+
+void StreamHandler::decaln() noexcept { report("decaln", terminal.decaln()); }
+
+void StreamHandler::horizontalTab(std::uint16_t count) noexcept {
+  Screen& screen = terminal.screen();
+  const std::uint16_t right = terminal.scrolling_region.right;
+  for (unsigned round = 0; round < count && screen.cursor.x < right; ++round) {
+    while (screen.cursor.x < right) {
+      screen.cursorToColumn(std::uint16_t(screen.cursor.x + 1));
+      if (terminal.tabstops.get(screen.cursor.x)) break;
+    }
+  }
+}
+
+void StreamHandler::horizontalTabBack(std::uint16_t count) noexcept {
+  Screen& screen = terminal.screen();
+  const std::uint16_t left = terminal.modes.get(Mode::origin) ? terminal.scrolling_region.left : 0;
+  for (unsigned round = 0; round < count && screen.cursor.x > left; ++round) {
+    while (screen.cursor.x > left) {
+      screen.cursorToColumn(std::uint16_t(screen.cursor.x - 1));
+      if (terminal.tabstops.get(screen.cursor.x)) break;
+    }
+  }
+}
+
+// Tabstops has no clear-all of its own: every column is unset one by one.
+void StreamHandler::clearAllTabstops() noexcept {
+  Tabstops& stops = terminal.tabstops;
+  for (std::uint16_t col = 0; col < stops.cols(); ++col) stops.unset(col);
+}
+
+void StreamHandler::setMode(Mode mode) noexcept { report("set_mode", applyMode(mode, true)); }
+
+void StreamHandler::resetMode(Mode mode) noexcept { report("reset_mode", applyMode(mode, false)); }
+
+void StreamHandler::restoreMode(Mode mode) noexcept {
+  report("restore_mode", applyMode(mode, terminal.modes.restore(mode)));
+}
+
+void StreamHandler::moveHome() noexcept {
+  Screen& screen = terminal.screen();
+  const bool origin = terminal.modes.get(Mode::origin);
+  const std::uint16_t x = origin ? terminal.scrolling_region.left : 0;
+  const std::uint16_t y = origin ? terminal.scrolling_region.top : 0;
+  screen.cursor.pending_wrap = false;
+  if (y == screen.cursor.y) {
+    screen.cursorToColumn(x);
+  } else {
+    screen.cursorAbsolute(x, y);
+  }
+}
+
+Result<void> StreamHandler::applyMode(Mode mode, bool on) noexcept {
+  terminal.modes.set(mode, on);
+  if (const auto alt = altScreenOf(mode)) return terminal.switchScreenMode(*alt, on);
+  if (mode == Mode::origin) {
+    moveHome();
+  } else if (mode == Mode::enable_left_and_right_margin && !on) {
+    terminal.scrolling_region.left = 0;
+    terminal.scrolling_region.right = std::uint16_t(terminal.cols - 1);
+  } else if (mode == Mode::save_cursor) {
+    on ? terminal.saveCursor() : terminal.restoreCursor();
+  } else if (const auto* event = std::ranges::find(mouse_event_modes, mode, &MouseEventMode::mode);
+             event != mouse_event_modes.end()) {
+    terminal.flags.mouse_event = on ? event->events : MouseEvents::none;
+  } else if (const auto* format = std::ranges::find(mouse_format_modes, mode, &MouseFormatMode::mode);
+             format != mouse_format_modes.end()) {
+    terminal.flags.mouse_format = on ? format->format : MouseFormat::x10;
+  }
+  return {};
+}
+
+}  // namespace nimbrel::terminal

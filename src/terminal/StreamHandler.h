@@ -1,0 +1,117 @@
+#pragma once
+
+// The receiving end of the terminal-only stream: applies each parser action
+// to one terminal, answers the queries it can through optional callbacks and
+// drops the rest. With no callbacks at all it is a pure screen updater:
+// nothing is written back and the bell is silent.
+//
+// Every callback gets the handler itself, so an owner that derives from it
+// reaches its own state. Bytes a callback returns are read only during the
+// call that asked for them.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "terminal/Modes.h"
+#include "terminal/Parser.h"
+#include "terminal/Terminal.h"
+
+namespace nimbrel::terminal {
+
+// The values of the device attributes replies.
+struct DeviceAttributes {
+  struct Primary {
+    std::uint16_t conformance_level = 0;
+    std::span<const std::uint16_t> features;  // borrowed from the owner
+  };
+  struct Secondary {
+    std::uint16_t device_type = 0;
+    std::uint16_t firmware_version = 0;
+    std::uint16_t rom_cartridge = 0;
+  };
+  struct Tertiary {
+    std::uint32_t unit_id = 0;
+  };
+
+  Primary primary;
+  Secondary secondary;
+  Tertiary tertiary;
+};
+
+// The size the size reports give.
+struct SizeReportSize {
+  std::uint32_t cell_width = 0;  // pixels of one cell
+  std::uint32_t cell_height = 0;
+  std::uint16_t rows = 0;  // cells
+  std::uint16_t columns = 0;
+};
+
+class StreamHandler {
+ public:
+  enum class DeviceAttributesRequest : std::uint8_t { primary, secondary, tertiary };
+  enum class SizeReport : std::uint8_t { text_area_pixels, cell_size, text_area_cells, title };
+  // A device status request: the number, with this bit for the "?" form.
+  static constexpr std::uint16_t dec_status = 0x8000;
+
+  explicit StreamHandler(Terminal& terminal) noexcept : terminal(terminal) {}
+
+  Terminal& terminal;
+  void (*write_pty)(StreamHandler&, std::string_view bytes) = nullptr;
+  void (*bell)(StreamHandler&) = nullptr;
+  // True for dark, false for light, none when unknown.
+  std::optional<bool> (*color_scheme)(StreamHandler&) = nullptr;
+  DeviceAttributes (*device_attributes)(StreamHandler&) = nullptr;
+  std::string_view (*enquiry)(StreamHandler&) = nullptr;
+  std::optional<SizeReportSize> (*size)(StreamHandler&) = nullptr;
+  void (*title_changed)(StreamHandler&) = nullptr;
+  std::string_view (*xtversion)(StreamHandler&) = nullptr;
+
+  // -- What the stream hands over --
+
+  // A code point of text.
+  void print(char32_t codepoint) noexcept;
+  // A C0 control met in text or inside a sequence, or a C1 control.
+  void execute(std::uint8_t byte) noexcept;
+  // Any action of the parser: checked, then carried out.
+  void dispatch(const Parser::Action& action) noexcept;
+
+  // -- Operations with behaviour of their own (StreamHandler.cpp) --
+
+  void printRepeat(std::uint16_t count) noexcept;
+  void linefeed() noexcept;
+  void index() noexcept;
+  void nextLine() noexcept;
+  void scrollUp(std::uint16_t count) noexcept;
+  void decaln() noexcept;
+  void horizontalTab(std::uint16_t count) noexcept;
+  void horizontalTabBack(std::uint16_t count) noexcept;
+  void clearAllTabstops() noexcept;
+  void setMode(Mode mode) noexcept;
+  void resetMode(Mode mode) noexcept;
+  void restoreMode(Mode mode) noexcept;
+  [[nodiscard]] Result<void> applyMode(Mode mode, bool on) noexcept;
+
+  // -- Replies (StreamReplies.cpp) --
+
+  void enquiryReply() noexcept;
+  void deviceAttributes(DeviceAttributesRequest request) noexcept;
+  void deviceStatus(std::uint16_t request) noexcept;
+  void xtversionReply() noexcept;
+  void requestMode(Mode mode) noexcept;
+  void requestModeUnknown(std::uint16_t number, bool ansi) noexcept;
+  void sizeReport(SizeReport kind) noexcept;
+
+ private:
+  void dispatchEsc(const Parser::EscRecord& esc) noexcept;
+  void dispatchCsi(const Parser::CsiRecord& csi) noexcept;  // StreamDispatchCsi.cpp
+  void dispatchModes(const Parser::CsiRecord& csi) noexcept;
+  void dispatchSgr(const Parser::CsiRecord& csi) noexcept;
+  void moveHome() noexcept;
+  void reply(std::string_view bytes) noexcept {
+    if (write_pty != nullptr) write_pty(*this, bytes);
+  }
+};
+
+}  // namespace nimbrel::terminal

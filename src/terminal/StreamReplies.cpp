@@ -1,0 +1,127 @@
+// The answers of the terminal-only stream to queries, written to the
+// write_pty callback byte for byte; without it every reply is dropped.
+
+#include <array>
+
+#include <fmt/format.h>
+
+#include "Log.h"
+#include "terminal/Screen.h"
+#include "terminal/StreamHandler.h"
+
+namespace nimbrel::terminal {
+namespace {
+
+// Formats into a fixed buffer; none when the text does not fit.
+template <std::size_t Size, class... Args>
+std::optional<std::string_view> formatInto(std::array<char, Size>& buffer, fmt::format_string<Args...> format,
+                                           Args&&... args) {
+  const auto result = fmt::format_to_n(buffer.data(), Size, format, std::forward<Args>(args)...);
+  if (result.size > Size) return std::nullopt;
+  return std::string_view(buffer.data(), result.size);
+}
+
+constexpr std::size_t mode_report_size = 13;
+constexpr std::size_t xtversion_size = 288;
+constexpr std::size_t cursor_report_size = 64;
+
+}  // namespace
+
+void StreamHandler::enquiryReply() noexcept {
+  if (enquiry == nullptr) return;
+  const std::string_view answer = enquiry(*this);
+  if (!answer.empty() && answer.size() <= 255) reply(answer);
+}
+
+void StreamHandler::deviceAttributes(DeviceAttributesRequest request) noexcept {
+  if (device_attributes == nullptr) return;
+  const DeviceAttributes attributes = device_attributes(*this);
+  fmt::basic_memory_buffer<char, 128> out;
+  switch (request) {
+    case DeviceAttributesRequest::primary:
+      fmt::format_to(std::back_inserter(out), "\x1b[?{}", attributes.primary.conformance_level);
+      for (const std::uint16_t feature : attributes.primary.features) fmt::format_to(std::back_inserter(out), ";{}", feature);
+      out.push_back('c');
+      break;
+    case DeviceAttributesRequest::secondary: {
+      const DeviceAttributes::Secondary& secondary = attributes.secondary;
+      fmt::format_to(std::back_inserter(out), "\x1b[>{};{};{}c", secondary.device_type, secondary.firmware_version,
+                     secondary.rom_cartridge);
+      break;
+    }
+    case DeviceAttributesRequest::tertiary:
+      fmt::format_to(std::back_inserter(out), "\x1bP!|{:08X}\x1b\\", attributes.tertiary.unit_id);
+      break;
+  }
+  reply({out.data(), out.size()});
+}
+
+void StreamHandler::deviceStatus(std::uint16_t request) noexcept {
+  switch (request) {
+    case 5:
+      return reply("\x1b[0n");
+    case 6: {
+      const Screen::Cursor& cursor = terminal.screen().cursor;
+      int y = cursor.y;
+      int x = cursor.x;
+      if (terminal.modes.get(Mode::origin)) {
+        y = std::max(y - terminal.scrolling_region.top, 0);
+        x = std::max(x - terminal.scrolling_region.left, 0);
+      }
+      std::array<char, cursor_report_size> buffer;
+      if (const auto text = formatInto(buffer, "\x1b[{};{}R", y + 1, x + 1)) reply(*text);
+      return;
+    }
+    case dec_status | 996: {
+      const std::optional<bool> dark = color_scheme != nullptr ? color_scheme(*this) : std::nullopt;
+      if (dark) reply(*dark ? "\x1b[?997;1n" : "\x1b[?997;2n");
+      return;
+    }
+  }
+}
+
+void StreamHandler::xtversionReply() noexcept {
+  std::string_view name = xtversion != nullptr ? xtversion(*this) : std::string_view();
+  if (name.empty()) name = "libnimbrel";
+  std::array<char, xtversion_size> buffer;
+  if (const auto text = formatInto(buffer, "\x1bP>|{}\x1b\\", name)) reply(*text);
+}
+
+void StreamHandler::requestMode(Mode mode) noexcept {
+  const ModeEntry& entry = entryOf(mode);
+  const int state = terminal.modes.get(mode) ? 1 : 2;
+  std::array<char, mode_report_size> buffer;
+  const auto text =
+      formatInto(buffer, "\x1b[{}{};{}$y", entry.kind == ModeKind::dec ? "?" : "", entry.number, state);
+  if (text) reply(*text);
+}
+
+void StreamHandler::requestModeUnknown(std::uint16_t number, bool ansi) noexcept {
+  std::array<char, mode_report_size> buffer;
+  // A mode number is carried in 15 bits.
+  if (const auto text = formatInto(buffer, "\x1b[{}{};0$y", ansi ? "" : "?", number % 32768)) reply(*text);
+}
+
+void StreamHandler::sizeReport(SizeReport kind) noexcept {
+  if (kind == SizeReport::title || size == nullptr) return;  // no title is kept on the terminal yet
+  const std::optional<SizeReportSize> current = size(*this);
+  if (!current) return;
+  fmt::memory_buffer out;
+  switch (kind) {
+    case SizeReport::text_area_pixels:
+      fmt::format_to(std::back_inserter(out), "\x1b[4;{};{}t", std::uint64_t{current->rows} * current->cell_height,
+                     std::uint64_t{current->columns} * current->cell_width);
+      break;
+    case SizeReport::cell_size:
+      fmt::format_to(std::back_inserter(out), "\x1b[6;{};{}t", current->cell_height, current->cell_width);
+      break;
+    case SizeReport::text_area_cells:
+      fmt::format_to(std::back_inserter(out), "\x1b[8;{};{}t", current->rows, current->columns);
+      break;
+    case SizeReport::title:
+      return;
+  }
+  reply({out.data(), out.size()});
+}
+
+}  // namespace nimbrel::terminal

@@ -1,0 +1,124 @@
+#pragma once
+
+// Bytes in, control functions out, with no pseudo-terminal behind them: the
+// stream reads text in bulk up to each ESC, steps the VT parser through
+// sequences, and hands everything to its handler. The handler is a template
+// parameter so that printing costs no virtual call per character.
+//
+// Parser and UTF-8 state carry over between nextSlice calls: a sequence or a
+// character cut between two calls is completed by the second.
+
+#include <array>
+#include <concepts>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "terminal/Parser.h"
+#include "terminal/Screen.h"
+#include "terminal/StreamHandler.h"
+#include "terminal/UTF8Decoder.h"
+#include "terminal/osc/Parser.h"
+#include "terminal/simd/Utf8Decode.h"
+
+namespace nimbrel::terminal {
+
+template <class H>
+concept TerminalStreamHandler = requires(H& handler, const Parser::Action& action, std::uint8_t byte) {
+  { handler.terminal } -> std::convertible_to<Terminal&>;
+  handler.print(char32_t{});
+  handler.execute(byte);
+  handler.dispatch(action);
+  handler.horizontalTab(std::uint16_t{});
+  handler.linefeed();
+};
+
+template <TerminalStreamHandler H = StreamHandler>
+class TerminalStream {
+ public:
+  using Handler = H;
+
+  // Input is read in chunks of this many bytes, so that the code points of
+  // one chunk fit a fixed buffer.
+  static constexpr std::size_t chunk_size = 4096;
+
+  explicit TerminalStream(Handler handler) noexcept
+      : handler(std::move(handler)), osc(&this->handler.terminal.screen().allocator) {}
+  TerminalStream(const TerminalStream&) = delete;
+  TerminalStream& operator=(const TerminalStream&) = delete;
+
+  // Feeds every byte, in order. Nothing fails: what goes wrong is logged.
+  void nextSlice(std::string_view input) noexcept {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(input.data());
+    for (std::size_t at = 0; at < input.size(); at += chunk_size) {
+      nextChunk(std::span(bytes + at, std::min(chunk_size, input.size() - at)));
+    }
+  }
+
+  // One parser step and the dispatch of its actions.
+  void next(std::uint8_t byte) noexcept {
+    for (const std::optional<Parser::Action>& action : parser.next(byte, osc)) {
+      if (action) handler.dispatch(*action);
+    }
+  }
+
+  Handler handler;
+  osc::Parser osc;
+  Parser parser;
+  UTF8Decoder utf8;
+
+ private:
+  static constexpr std::uint8_t esc = 0x1B;
+
+  void nextChunk(std::span<const std::uint8_t> chunk) {
+    std::size_t p = 0;
+    while (p < chunk.size() && utf8.state != UTF8Decoder::accept) decodeByte(chunk[p++]);
+    while (p < chunk.size()) {
+      // Inside a sequence, and after each ESC, the parser reads until ground.
+      while (p < chunk.size() && (parser.state() != Parser::State::ground || chunk[p] == esc)) {
+        if (parser.state() == Parser::State::ground) {
+          parser.enterEscape();
+          ++p;
+        } else {
+          next(chunk[p++]);
+        }
+      }
+      if (p == chunk.size()) return;
+      const std::span<const std::uint8_t> rest = chunk.subspan(p);
+      const simd::DecodedUtf8 decoded = simd::decodeUtf8UntilEsc(rest, std::span(codepoints_).first(rest.size()));
+      for (std::size_t k = 0; k < decoded.count; ++k) handleText(codepoints_[k]);
+      p += decoded.consumed;
+      // What the bulk decoder left is a character cut at the chunk's end.
+      if (p < chunk.size() && chunk[p] != esc) {
+        while (p < chunk.size()) decodeByte(chunk[p++]);
+      }
+    }
+  }
+
+  void decodeByte(std::uint8_t byte) {
+    utf8.next(byte, [this](char32_t c) { handleText(c); });
+  }
+
+  // A code point of text; C0 controls are handled here, without the parser.
+  void handleText(char32_t c) {
+    if (c >= 0x10) {
+      if (c != esc) return handler.print(c);
+      return parser.enterEscape();
+    }
+    switch (c) {
+      case '\t':
+        return handler.horizontalTab(1);
+      case '\r':
+        return handler.terminal.carriageReturn();
+      case '\n':
+      case '\v':
+      case '\f':
+        return handler.linefeed();
+    }
+    handler.execute(std::uint8_t(c));
+  }
+
+  std::array<char32_t, chunk_size> codepoints_;
+};
+
+}  // namespace nimbrel::terminal

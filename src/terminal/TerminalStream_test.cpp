@@ -1,0 +1,142 @@
+// The byte loop of the terminal-only stream: text and controls in ground,
+// sequences through the parser, and state carried across any cut of the input.
+
+#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <random>
+
+#include "support/LogCapture.h"
+#include "terminal/TestStream.h"
+
+namespace nimbrel::terminal {
+namespace {
+
+using ::testing::ElementsAre;
+
+struct TextCase {
+  std::string name;
+  std::string input;
+  std::u32string row0;
+  std::u32string row1;
+  std::uint16_t x;
+  std::uint16_t y;
+};
+
+class StreamText : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(StreamText, ShowsTheRowsAndCursor) {
+  const TextCase& c = GetParam();
+  StreamTerminal t;
+  t.feed(c.input);
+  EXPECT_EQ(rowText(t.screen(), 0), c.row0);
+  EXPECT_EQ(rowText(t.screen(), 1), c.row1);
+  EXPECT_EQ(t.screen().cursor.x, c.x);
+  EXPECT_EQ(t.screen().cursor.y, c.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StreamText,
+    ::testing::Values(
+        TextCase{"PlainText", "abc", U"abc", U"", 3, 0},
+        TextCase{"CrLf", "ab\r\ncd", U"ab", U"cd", 2, 1},
+        TextCase{"LfKeepsColumn", "ab\ncd", U"ab", U"  cd", 4, 1},
+        TextCase{"VtAndFfAreLinefeeds", "a\vb\fc", U"a", U" b", 3, 2},
+        TextCase{"TabToNextStop", "a\tb", U"a       b", U"", 9, 0},
+        TextCase{"EuroSign", "\xE2\x82\xAC", U"\u20AC", U"", 1, 0},
+        TextCase{"BrokenSequenceThenByte", "\xE2(", U"\uFFFD(", U"", 2, 0},
+        TextCase{"BrokenSequenceThenLinefeed", "\xC3\n", U"\uFFFD", U"", 1, 1},
+        TextCase{"C0FromTextPrints", "\x1C\x18\x7F", U"\x1C\x18\x7F", U"", 3, 0},
+        TextCase{"C0InsideCsiIgnoredOrAbandons", "\x1b[2\x1C" "C\x1b[3\x18" "C\x1b[3\x7F" "C", U"  C", U"", 6, 0},
+        TextCase{"BackspaceInsideCsi", "\x1b[2;3\bH", U"", U"", 2, 1},
+        TextCase{"C1ReachedInEscapeIndexes", "a\x1b\x84" "b", U"a", U" b", 2, 1},
+        TextCase{"OscControlsIgnored", "\x1b]2;\x0Ct\x07x", U"x", U"", 1, 0},
+        TextCase{"ApcStringConsumed", "\x1bXGabc\x1b\\d", U"d", U"", 1, 0},
+        TextCase{"DcsStringConsumed", "\x1bP1$qm\x1b\\d", U"d", U"", 1, 0}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(TerminalStream, SgrBetweenCharacters) {
+  StreamTerminal t;
+  t.feed("A\x1b[31mB");
+  EXPECT_EQ(readActive(t.screen(), 0, 0).style.fg_color, Style::Color{});
+  EXPECT_EQ(readActive(t.screen(), 1, 0).style.fg_color, Style::Color::fromPalette(1));
+}
+
+// 24 parameters are the most a sequence may carry; one more drops it whole.
+TEST(TerminalStream, ParameterLimit) {
+  std::string params;
+  for (int i = 0; i < 23; ++i) params += "0;";
+  StreamTerminal t;
+  t.feed("\x1b[" + params + "31mA\x1b[0m\x1b[0;" + params + "31mB");
+  EXPECT_EQ(readActive(t.screen(), 0, 0).style.fg_color, Style::Color::fromPalette(1));
+  EXPECT_EQ(readActive(t.screen(), 1, 0).style.fg_color, Style::Color{});
+}
+
+TEST(TerminalStream, ColonSgrIsDirectColour) {
+  StreamTerminal t;
+  t.feed("\x1b[38:2::1:2:3mX");
+  EXPECT_EQ(readActive(t.screen(), 0, 0).style.fg_color, Style::Color::fromRgb({1, 2, 3}));
+}
+
+TEST(TerminalStream, CharacterCutBetweenSlices) {
+  StreamTerminal t;
+  t.feed("\xE2");
+  t.feed("\x82\xAC");
+  EXPECT_EQ(rowText(t.screen(), 0), U"\u20AC");
+}
+
+// Input that exercises every path of the loop: text, C0 in text and in
+// sequences, CSI with colons, ESC, OSC, DCS, APC, multi-byte characters,
+// invalid UTF-8 and wide characters.
+constexpr std::string_view mixed_input =
+    "A\x1b[31mB\xE2\x82\xAC\r\n\x1b[2;3H\xF0\x9F\x98\x80x\x1b[38:2::1:2:3mC\x1b]2;t\x07"
+    "\x1b[?25l\tq\x1bP1$qm\x1b\\\xE4\xB8\xAD" "e\xCC\x81\xC3(\x1b#8\x1b[3;1HZ\x1b[1@\x1b[K\x1bXab\x1b\\"
+    "\x1b(0lq\x1b(B\x0e\x0f\x1b[2Sz\x1b[0;4:3;1mw\x1b" "7\x1b[4;4r\x1b[5;1H\n\n\x1b" "8y";
+
+TEST(TerminalStream, EverySplitGivesTheSameScreen) {
+  StreamTerminal whole;
+  whole.feed(mixed_input);
+  const std::vector<CellContent> expected = activeCells(whole.screen());
+  for (std::size_t split = 1; split < mixed_input.size(); ++split) {
+    StreamTerminal parts;
+    parts.feed(mixed_input.substr(0, split));
+    parts.feed(mixed_input.substr(split));
+    ASSERT_EQ(activeCells(parts.screen()), expected) << "split at " << split;
+    ASSERT_EQ(parts.screen().cursor.x, whole.screen().cursor.x) << "split at " << split;
+    ASSERT_EQ(parts.screen().cursor.y, whole.screen().cursor.y) << "split at " << split;
+  }
+}
+
+// Beyond one chunk: random slices of a long input with sequences straddling
+// every chunk boundary end as the whole does.
+TEST(TerminalStream, RandomSlicesOfALongInputGiveTheSameScreen) {
+  std::string input;
+  for (int i = 0; input.size() < 3 * TerminalStream<>::chunk_size; ++i) input += mixed_input;
+  StreamTerminal whole(40, 12);
+  whole.feed(input);
+  std::mt19937 random(7);
+  StreamTerminal sliced(40, 12);
+  for (std::size_t at = 0; at < input.size();) {
+    const std::size_t length = std::uniform_int_distribution<std::size_t>(1, 5000)(random);
+    sliced.feed(std::string_view(input).substr(at, length));
+    at += length;
+  }
+  EXPECT_EQ(activeCells(sliced.screen()), activeCells(whole.screen()));
+}
+
+TEST(TerminalStream, Warnings) {
+  testing::LogCapture captured;
+  StreamTerminal t;
+  t.feed("\x1b[1:2H\x1b[?9999h\x03\x1b[1;2;3H\x1b[g\x1b]");
+  EXPECT_THAT(captured.lines(),
+              ElementsAre("warning(parser): CSI colon or mixed separators only allowed for 'm' command, got: "
+                          "terminal.Parser.Action{ .csi_dispatch = .{ .intermediates = {  }, .params = { 1, 2 }, "
+                          ".params_sep = .{ .mask = 1 }, .final = 72 } }",
+                          "warning(stream): unimplemented mode: 9999",
+                          "warning(stream): invalid C0 character, ignoring: 0x3",
+                          "warning(stream): invalid CUP command: ESC [  { 1, 2, 3 } H",
+                          "warning(stream): invalid tab clear command: ESC [  {  } g"));
+}
+
+}  // namespace
+}  // namespace nimbrel::terminal
