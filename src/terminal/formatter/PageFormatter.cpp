@@ -149,6 +149,11 @@ class RangeWriter {
       ++state_.blank_cells;
       return {};
     }
+    if (state_.blank_cells > 0) {
+      // Blank cells have no style or link: what is open ends before their spaces.
+      TRY(closeStyle());
+      TRY(closeAnchor());
+    }
     TRY(writeOwedBlanks(at));
     if (emit() != Format::plain) TRY(switchStyle(styleOf(cell), at));
     if (emit() == Format::html) TRY(switchAnchor(cell, at));

@@ -1,0 +1,184 @@
+// nimbrel-vt: feeds bytes from a file or standard input to a terminal through
+// the terminal-only stream and prints its screen through the screen formatter.
+// A test tool: it answers no queries, and its output stays stable because
+// other terminals' screens are compared with it.
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include <fmt/format.h>
+
+#include "input/Writer.h"
+#include "terminal/Terminal.h"
+#include "terminal/TerminalStream.h"
+#include "terminal/formatter/ScreenFormatter.h"
+
+namespace {
+
+using namespace nimbrel;
+using terminal::formatter::Format;
+
+constexpr int usage_error = 2;
+constexpr std::string_view usage =
+    "usage: nimbrel-vt [--cols N] [--rows N] [--chunk N] [--format plain|vt|html] [--scrollback] [FILE]\n";
+
+struct Arguments {
+  std::uint16_t cols = 80;
+  std::uint16_t rows = 24;
+  std::size_t chunk = 0;  // 0: all at once
+  Format format = Format::plain;
+  bool scrollback = false;
+  std::optional<std::string> file;  // none: standard input
+};
+
+class StdoutWriter final : public input::Writer {
+ public:
+  Result<void> write(std::string_view bytes) noexcept override {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) return fail(Error::WriteFailed);
+    return {};
+  }
+};
+
+// Counts the line ends of plain output, so that every row ends up as one line.
+class LineCountingWriter final : public input::Writer {
+ public:
+  explicit LineCountingWriter(input::Writer& out) : out_(out) {}
+  Result<void> write(std::string_view bytes) noexcept override {
+    for (const char c : bytes) line_ends += c == '\n';
+    return out_.write(bytes);
+  }
+  std::size_t line_ends = 0;
+
+ private:
+  input::Writer& out_;
+};
+
+template <class T>
+std::optional<T> parseCount(std::string_view text) {
+  T value{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size() || value == 0) return std::nullopt;
+  return value;
+}
+
+std::optional<Format> parseFormat(std::string_view text) {
+  if (text == "plain") return Format::plain;
+  if (text == "vt") return Format::vt;
+  if (text == "html") return Format::html;
+  return std::nullopt;
+}
+
+// The arguments, or the message that says what is wrong with them.
+std::variant<Arguments, std::string> parseArguments(int argc, char** argv) {
+  Arguments args;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--scrollback") {
+      args.scrollback = true;
+      continue;
+    }
+    if (!arg.starts_with("--")) {
+      if (args.file) return fmt::format("more than one input file: {}", arg);
+      args.file = std::string(arg);
+      continue;
+    }
+    if (i + 1 == argc) return fmt::format("{} needs a value", arg);
+    const std::string_view value = argv[++i];
+    const auto bad = [&] { return fmt::format("invalid value for {}: {}", arg, value); };
+    if (arg == "--cols" || arg == "--rows") {
+      const auto count = parseCount<std::uint16_t>(value);
+      if (!count) return bad();
+      (arg == "--cols" ? args.cols : args.rows) = *count;
+    } else if (arg == "--chunk") {
+      const auto count = parseCount<std::size_t>(value);
+      if (!count) return bad();
+      args.chunk = *count;
+    } else if (arg == "--format") {
+      const auto format = parseFormat(value);
+      if (!format) return bad();
+      args.format = *format;
+    } else {
+      return fmt::format("unknown option: {}", arg);
+    }
+  }
+  return args;
+}
+
+std::optional<std::string> readInput(const Arguments& args) {
+  std::ostringstream bytes;
+  if (!args.file) {
+    bytes << std::cin.rdbuf();
+    return bytes.str();
+  }
+  std::ifstream file(*args.file, std::ios::binary);
+  if (!file) return std::nullopt;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+void feed(terminal::Terminal& term, std::string_view bytes, std::size_t chunk) {
+  terminal::TerminalStream stream{terminal::StreamHandler(term)};
+  const std::size_t step = chunk == 0 ? std::max<std::size_t>(bytes.size(), 1) : chunk;
+  for (std::size_t at = 0; at < bytes.size(); at += step) stream.nextSlice(bytes.substr(at, step));
+}
+
+// The active area, or every row with the history; plain output gets one line per row.
+bool print(const terminal::Screen& screen, const Arguments& args) {
+  terminal::formatter::ScreenFormatter formatter;
+  formatter.screen = &screen;
+  formatter.opts.emit = args.format;
+  formatter.opts.trim = args.format == Format::plain;
+  std::size_t rows = screen.pages.total_rows;
+  if (!args.scrollback) {
+    const auto corner = [&](std::uint16_t x, std::uint32_t y) {
+      return *screen.pages.pin({terminal::point::Tag::active, x, y});
+    };
+    formatter.content.selection = terminal::Selection::untracked(
+        corner(0, 0), corner(std::uint16_t(screen.cols() - 1), screen.rows() - 1u), false);
+    rows = screen.rows();
+  }
+  StdoutWriter out;
+  if (args.format != Format::plain) return formatter.format(out).has_value();
+  LineCountingWriter lines(out);
+  if (!formatter.format(lines)) return false;
+  // The formatter leaves out trailing blank rows and the last line end.
+  for (std::size_t line = lines.line_ends; line < rows; ++line) {
+    if (!out.write("\n")) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto parsed = parseArguments(argc, argv);
+  if (const auto* message = std::get_if<std::string>(&parsed)) {
+    fmt::print(stderr, "nimbrel-vt: {}\n{}", *message, usage);
+    return usage_error;
+  }
+  const Arguments& args = std::get<Arguments>(parsed);
+  const std::optional<std::string> bytes = readInput(args);
+  if (!bytes) {
+    fmt::print(stderr, "nimbrel-vt: cannot read {}\n", *args.file);
+    return 1;
+  }
+  auto term = terminal::Terminal::init(heapAllocator(), {.cols = args.cols, .rows = args.rows});
+  if (!term) {
+    fmt::print(stderr, "nimbrel-vt: cannot make a {}x{} terminal: {}\n", args.cols, args.rows, term.error());
+    return 1;
+  }
+  feed(*term, *bytes, args.chunk);
+  if (!print(term->screen(), args) || std::fflush(stdout) != 0) {
+    fmt::print(stderr, "nimbrel-vt: cannot write the screen\n");
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Output {
+  std::string out;
+  int status = -1;  // the exit status
+};
+
+// Runs the tool with `args`, `input` on standard input; stderr goes to a file.
+class NimbrelVt : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("nimbrel-vt-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string write(const std::string& name, const std::string& bytes) {
+    const std::filesystem::path path = dir_ / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path.string();
+  }
+
+  std::string readErrors() {
+    std::ifstream in(dir_ / "stderr");
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  Output tool(const std::string& input, const std::string& args = "") {
+    const std::string command =
+        quoted(NIMBREL_VT_TOOL) + " " + args + " < " + write("input", input) + " 2> " + (dir_ / "stderr").string();
+    Output output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return output;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.out.append(buffer, n);
+    const int status = pclose(pipe);
+    output.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return output;
+  }
+
+  static std::string quoted(const char* path) { return std::string("'") + path + "'"; }
+
+  std::filesystem::path dir_;
+};
+
+std::string lines(const std::vector<std::string>& rows) {
+  std::string out;
+  for (const std::string& row : rows) out += row + "\n";
+  return out;
+}
+
+// Styles, wide characters, combining marks, wrapping, cursor moves and a
+// scroll region, in one input.
+const std::string mixed =
+    "\x1b[1;31mred\x1b[0m plain  \r\n"
+    "\xE4\xB8\xAD\xE6\x96\x87 e\xCC\x81 \xF0\x9F\x91\x8D\r\n"
+    "0123456789abcdefXYZ\r\n"
+    "\x1b[5;6Hat\x1b[2;3r\x1b[3H\nscrolled\x1b[r";
+
+TEST_F(NimbrelVt, PlainPrintsEveryRowOfTheActiveAreaTrimmed) {
+  const Output out = tool(mixed, "--cols 16 --rows 6");
+  EXPECT_EQ(out.status, 0);
+  EXPECT_EQ(out.out, lines({"red plain",
+                            "0123456789abcdef",
+                            "scrolled",
+                            "XYZ",
+                            "     at",
+                            ""}));
+}
+
+TEST_F(NimbrelVt, ChunksOfOneByteGiveTheSameScreenAsTheWhole) {
+  for (const char* format : {"plain", "vt", "html"}) {
+    SCOPED_TRACE(format);
+    const std::string args = std::string("--cols 16 --rows 6 --format ") + format;
+    const Output whole = tool(mixed, args);
+    ASSERT_EQ(whole.status, 0);
+    for (const char* chunk : {"1", "2", "7"}) {
+      SCOPED_TRACE(chunk);
+      EXPECT_EQ(tool(mixed, args + " --chunk " + chunk).out, whole.out);
+    }
+  }
+}
+
+TEST_F(NimbrelVt, ScrollbackAddsTheRowsThatLeftTheScreen) {
+  const std::string input = "one\r\ntwo\r\nthree\r\nfour";
+  EXPECT_EQ(tool(input, "--cols 10 --rows 2").out, lines({"three", "four"}));
+  EXPECT_EQ(tool(input, "--cols 10 --rows 2 --scrollback").out, lines({"one", "two", "three", "four"}));
+}
+
+TEST_F(NimbrelVt, VtAndHtmlCarryTheStyles) {
+  const std::string input = "a\x1b[1mb";
+  EXPECT_EQ(tool(input, "--cols 10 --rows 2 --format vt").out, "a\x1b[0m\x1b[1mb\x1b[0m");
+  const Output html = tool(input, "--cols 10 --rows 2 --format html");
+  EXPECT_NE(html.out.find("font-weight: bold"), std::string::npos) << html.out;
+}
+
+TEST_F(NimbrelVt, ReadsAFileAndAnswersNoQueries) {
+  const std::string path = write("screen.vt", "hi\x1b[c\x1b[6n\x1b[>q");
+  const Output out = tool("ignored", "--cols 8 --rows 1 " + path);
+  EXPECT_EQ(out.status, 0);
+  EXPECT_EQ(out.out, "hi\n");
+}
+
+TEST_F(NimbrelVt, BadOptionsExitWithTwoAndSayWhy) {
+  struct Case {
+    std::string args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"--cols 0", "invalid value for --cols: 0"},
+      {"--rows x", "invalid value for --rows: x"},
+      {"--cols 70000", "invalid value for --cols: 70000"},
+      {"--chunk -1", "invalid value for --chunk: -1"},
+      {"--format pdf", "invalid value for --format: pdf"},
+      {"--rows", "--rows needs a value"},
+      {"--colour 3", "unknown option: --colour"},
+      {"a b", "more than one input file: b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const Output out = tool("x", c.args);
+    EXPECT_EQ(out.status, 2);
+    EXPECT_EQ(out.out, "");
+    EXPECT_NE(readErrors().find(c.message), std::string::npos) << readErrors();
+  }
+}
+
+TEST_F(NimbrelVt, AMissingFileIsAnError) {
+  const Output out = tool("", "/nonexistent/input");
+  EXPECT_EQ(out.status, 1);
+  EXPECT_NE(readErrors().find("cannot read /nonexistent/input"), std::string::npos);
+}
+
+}  // namespace
