@@ -26,7 +26,9 @@
 #include "Allocator.h"
 #include "terminal/Charset.h"
 #include "terminal/CursorHyperlink.h"
+#include "terminal/CursorShape.h"
 #include "terminal/EraseModes.h"
+#include "terminal/KittyKeyboard.h"
 #include "terminal/PageList.h"
 #include "terminal/SavedCursor.h"
 #include "terminal/sgr/Attribute.h"
@@ -75,6 +77,7 @@ class Screen {
     bool pending_wrap = false;
     // Cells written get the protected bit.
     bool protected_ = false;
+    CursorShape shape = CursorShape::block;
     std::uint8_t semantic_content = 0;  // copied into every cell written
     // Reset semantic_content to 0 at the next line feed.
     bool semantic_content_clear_eol = false;
@@ -215,6 +218,7 @@ class Screen {
   // The cursor saved by the last save on this screen.
   std::optional<SavedCursor> saved_cursor;
   ProtectedMode protected_mode = ProtectedMode::off;
+  KittyKeyboardFlags kitty_keyboard;
 
   // -- Index, scrolling and line deletion (ScreenScroll.cpp) --
 

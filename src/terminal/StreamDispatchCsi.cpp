@@ -111,15 +111,14 @@ void StreamHandler::dispatchCsi(const Csi& csi) noexcept {
       if (const auto mode = modes::modeFromInt(number, false)) return requestMode(*mode);
       return requestModeUnknown(number, false);
     }
-    case 'q':
+    case 'q': {
       if (csi.intermediates == ">") return xtversionReply();
-      if (csi.intermediates == "\"") {
-        const bool on = paramOr(csi, 0, 0) == 1;
-        screen.cursor.protected_ = on;
-        if (on) screen.protected_mode = ProtectedMode::dec;
-      }
-      // The cursor style (" q") has no place on the screen yet.
+      if (csi.intermediates == " ") return setCursorStyle(*cursorStyleFromDecscusr(paramOr(csi, 0, 0)));
+      const bool on = paramOr(csi, 0, 0) == 1;
+      screen.cursor.protected_ = on;
+      if (on) screen.protected_mode = ProtectedMode::dec;
       return;
+    }
     case 'r':
       if (dec) return dispatchModes(csi);
       return terminal.setTopAndBottomMargin(paramOr(csi, 0, 0), paramOr(csi, 1, 0));
@@ -140,13 +139,13 @@ void StreamHandler::dispatchCsi(const Csi& csi) noexcept {
           return sizeReport(SizeReport::cell_size);
         case 18:
           return sizeReport(SizeReport::text_area_cells);
+        case 21:
+          return sizeReport(SizeReport::title);
       }
-      // 21, the title report, needs a title on the terminal.
       return;
     case 'u':
-      if (csi.intermediates.empty()) terminal.restoreCursor();
-      // The kitty keyboard flags have no stack on the screen yet.
-      return;
+      if (csi.intermediates.empty()) return terminal.restoreCursor();
+      return dispatchKittyKeyboard(csi);
     case '@':
       return terminal.insertBlanks(std::max<std::uint16_t>(n, 1));
     case '}':
@@ -176,6 +175,24 @@ void StreamHandler::dispatchModes(const Csi& csi) noexcept {
         terminal.modes.save(*mode);
         break;
     }
+  }
+}
+
+// CSI ? u queries the kitty keyboard flags; CSI > u pushes, CSI < u pops
+// and CSI = u sets them.
+void StreamHandler::dispatchKittyKeyboard(const Csi& csi) noexcept {
+  using SetMode = KittyKeyboardFlags::SetMode;
+  KittyKeyboardFlags& flags = terminal.screen().kitty_keyboard;
+  const bool one_param = csi.params.size() == 1;
+  switch (csi.intermediates[0]) {
+    case '?':
+      return kittyKeyboardQuery();
+    case '>':
+      return flags.push(one_param ? std::uint8_t(csi.params[0]) : 0);
+    case '<':
+      return flags.pop(one_param ? csi.params[0] : 1);
+    case '=':
+      return flags.set(SetMode(paramOr(csi, 1, 1)), std::uint8_t(paramOr(csi, 0, 0)));
   }
 }
 

@@ -6,6 +6,7 @@
 #include "Log.h"
 #include "terminal/Screen.h"
 #include "terminal/StreamWarnings.h"
+#include "terminal/Title.h"
 
 namespace nimbrel::terminal {
 namespace {
@@ -276,6 +277,25 @@ void StreamHandler::resetMode(Mode mode) noexcept { report("reset_mode", applyMo
 
 void StreamHandler::restoreMode(Mode mode) noexcept {
   report("restore_mode", applyMode(mode, terminal.modes.restore(mode)));
+}
+
+void StreamHandler::setTitle(std::string_view title) noexcept {
+  if (title.size() > max_title_length) {
+    log(Level::warning, handler_scope, "title length {} exceeds max length {}, truncating", title.size(),
+        max_title_length);
+    // Cut between characters, so the stored title stays UTF-8.
+    title = cutAtCharacterBoundary(title, max_title_length);
+  }
+  if (const Result<void> stored = terminal.setTitle(title); !stored) {
+    log(Level::warning, handler_scope, "error setting title err={}", stored.error());
+    return;
+  }
+  if (title_changed != nullptr) title_changed(*this);
+}
+
+void StreamHandler::setCursorStyle(CursorStyle style) noexcept {
+  terminal.screen().cursor.shape = style.shape;
+  terminal.modes.set(Mode::cursor_blinking, style.blinking);
 }
 
 void StreamHandler::moveHome() noexcept {

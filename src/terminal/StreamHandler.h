@@ -14,6 +14,7 @@
 #include <span>
 #include <string_view>
 
+#include "terminal/CursorShape.h"
 #include "terminal/Modes.h"
 #include "terminal/Parser.h"
 #include "terminal/Terminal.h"
@@ -92,6 +93,11 @@ class StreamHandler {
   void resetMode(Mode mode) noexcept;
   void restoreMode(Mode mode) noexcept;
   [[nodiscard]] Result<void> applyMode(Mode mode, bool on) noexcept;
+  // Stores a title of UTF-8 bytes, cut to max_title_length at a character
+  // boundary, and tells title_changed.
+  void setTitle(std::string_view title) noexcept;
+  // The active screen's cursor shape and the cursor_blinking mode.
+  void setCursorStyle(CursorStyle style) noexcept;
 
   // -- Replies (StreamReplies.cpp) --
 
@@ -102,12 +108,15 @@ class StreamHandler {
   void requestMode(Mode mode) noexcept;
   void requestModeUnknown(std::uint16_t number, bool ansi) noexcept;
   void sizeReport(SizeReport kind) noexcept;
+  void kittyKeyboardQuery() noexcept;
 
  private:
   void dispatchEsc(const Parser::EscRecord& esc) noexcept;
   void dispatchCsi(const Parser::CsiRecord& csi) noexcept;  // StreamDispatchCsi.cpp
   void dispatchModes(const Parser::CsiRecord& csi) noexcept;
   void dispatchSgr(const Parser::CsiRecord& csi) noexcept;
+  void dispatchKittyKeyboard(const Parser::CsiRecord& csi) noexcept;
+  void titleReport() noexcept;
   void moveHome() noexcept;
   void reply(std::string_view bytes) noexcept {
     if (write_pty != nullptr) write_pty(*this, bytes);

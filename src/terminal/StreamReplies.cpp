@@ -8,6 +8,7 @@
 #include "Log.h"
 #include "terminal/Screen.h"
 #include "terminal/StreamHandler.h"
+#include "terminal/Title.h"
 
 namespace nimbrel::terminal {
 namespace {
@@ -24,6 +25,9 @@ std::optional<std::string_view> formatInto(std::array<char, Size>& buffer, fmt::
 constexpr std::size_t mode_report_size = 13;
 constexpr std::size_t xtversion_size = 288;
 constexpr std::size_t cursor_report_size = 64;
+constexpr std::size_t kitty_keyboard_report_size = 8;
+
+void logEncodingFailure(Error error) { log(Level::warning, "stream_terminal", "error encoding size report err={}", error); }
 
 }  // namespace
 
@@ -102,8 +106,33 @@ void StreamHandler::requestModeUnknown(std::uint16_t number, bool ansi) noexcept
   if (const auto text = formatInto(buffer, "\x1b[{}{};0$y", ansi ? "" : "?", number % 32768)) reply(*text);
 }
 
+void StreamHandler::kittyKeyboardQuery() noexcept {
+  std::array<char, kitty_keyboard_report_size> buffer;
+  const auto text = formatInto(buffer, "\x1b[?{}u", terminal.screen().kitty_keyboard.current());
+  if (text) reply(*text);
+}
+
+// The report is built in memory of its exact size, counted first: a title
+// may be longer than any fixed buffer.
+void StreamHandler::titleReport() noexcept {
+  if (write_pty == nullptr) return;
+  input::CountingWriter counter;
+  (void)TitleReport::encode(counter, terminal.title());
+  Allocator& allocator = terminal.screen().allocator;
+  const Result<std::span<char>> buffer = allocator.allocArray<char>(counter.count);
+  if (!buffer) return logEncodingFailure(buffer.error());
+  input::SpanWriter writer(*buffer);
+  if (const Result<void> encoded = TitleReport::encode(writer, terminal.title()); encoded) {
+    reply(writer.written());
+  } else {
+    logEncodingFailure(encoded.error());
+  }
+  allocator.freeArray(*buffer);
+}
+
 void StreamHandler::sizeReport(SizeReport kind) noexcept {
-  if (kind == SizeReport::title || size == nullptr) return;  // no title is kept on the terminal yet
+  if (kind == SizeReport::title) return titleReport();
+  if (size == nullptr) return;
   const std::optional<SizeReportSize> current = size(*this);
   if (!current) return;
   fmt::memory_buffer out;

@@ -75,6 +75,11 @@ class Terminal {
   [[nodiscard]] Result<void> setPwd(std::string_view pwd) noexcept { return pwd_.set(pwd); }
   std::string_view pwd() const noexcept { return pwd_.view(); }
 
+  // The window title; empty until a program sets one. OutOfMemory leaves
+  // it empty.
+  [[nodiscard]] Result<void> setTitle(std::string_view title) noexcept { return title_.set(title); }
+  std::string_view title() const noexcept { return title_.view(); }
+
   // -- Printing (TerminalPrint.cpp) --
 
   // Puts one code point on the active screen at the cursor: joins it to the
@@ -227,6 +232,7 @@ class Terminal {
 
   Allocator* allocator_;
   OwnedText pwd_;
+  OwnedText title_{*allocator_};
 };
 
 }  // namespace nimbrel::terminal

@@ -88,6 +88,7 @@ TEST_P(AltScreen, TheNewScreenTakesTheCursorButKeepsItsContent) {
   ASSERT_TRUE(primary.manualStyleUpdate());
   ASSERT_TRUE(primary.startHyperlink("https://example.invalid", std::nullopt));
   primary.cursor.charset.gl = CharsetSlot::g2;
+  primary.cursor.shape = CursorShape::bar;
   moveCursor(terminal, 5, terminal.rows - 2u);
   primary.cursor.pending_wrap = true;
 
@@ -98,6 +99,7 @@ TEST_P(AltScreen, TheNewScreenTakesTheCursorButKeepsItsContent) {
   EXPECT_TRUE(cursor.pending_wrap);
   EXPECT_EQ(cursor.style, foreground({1, 2, 3}));
   EXPECT_EQ(cursor.charset.gl, CharsetSlot::g2);
+  EXPECT_EQ(cursor.shape, CursorShape::bar);
   EXPECT_FALSE(cursor.hyperlink.has_value());
   EXPECT_FALSE(primary.cursor.hyperlink.has_value()) << "the link ends on leaving its screen";
   EXPECT_TRUE(terminal.flags.redraw);
