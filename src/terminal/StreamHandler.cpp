@@ -129,8 +129,8 @@ void StreamHandler::dispatch(const Parser::Action& action) noexcept {
       if (checkStreamAction(action) == StreamVerdict::dispatch) dispatchEsc(action.esc);
       return;
     case Tag::osc_dispatch:
-      // OSC commands and APC strings are not carried out by this handler yet;
-      // DCS strings are consumed and dropped.
+      // The checker logs what it refuses; this handler carries out no OSC
+      // command, and DCS and APC strings are consumed and dropped.
       (void)checkStreamAction(action);
       return;
     case Tag::dcs_hook:
