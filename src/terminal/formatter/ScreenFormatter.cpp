@@ -110,6 +110,11 @@ Result<void> ScreenFormatter::formatExtras(input::Writer& out) const noexcept {
   if (extra.style) TRY(writeSgr(cursor.style, nullptr, out));
   if (extra.hyperlink && cursor.hyperlink) TRY(writeHyperlink(*cursor.hyperlink, out));
   if (extra.protection && cursor.protected_) TRY(out.write("\x1b[1\"q"));
+  if (const std::uint8_t flags = screen->kitty_keyboard.current(); extra.kitty_keyboard && flags != 0) {
+    TRY(out.write("\x1b[="));
+    TRY(input::writeDecimal(out, unsigned{flags}));
+    TRY(out.write(";1u"));
+  }
   if (extra.charsets) TRY(writeCharsets(cursor.charset, out));
   if (extra.cursor) TRY(vt::writeCursorPosition(out, cursor.y + 1u, cursor.x + 1u));
   return {};

@@ -34,9 +34,10 @@ struct ScreenFormatter {
     bool style = false;       // the cursor's style
     bool hyperlink = false;   // the cursor's open hyperlink
     bool protection = false;  // the cursor's protection
+    bool kitty_keyboard = false;  // the current kitty keyboard flags
     bool charsets = false;    // designated and invoked character sets
 
-    constexpr bool any() const { return cursor || style || hyperlink || protection || charsets; }
+    constexpr bool any() const { return cursor || style || hyperlink || protection || kitty_keyboard || charsets; }
   };
 
   // Writes the content, then the extras. WriteFailed when the writer fails or

@@ -159,16 +159,18 @@ TEST_F(ScreenFormatterTest, Extras) {
   screen().cursor.protected_ = true;
   screen().cursor.charset.charsets[1] = Charset::dec_special;
   screen().cursor.charset.gl = CharsetSlot::g1;
+  screen().kitty_keyboard.push(5);
   const Case cases[] = {
       {"nothing without flags", Format::vt, {}, ""},
       {"only the cursor", Format::vt, {.cursor = true}, "\x1b[3;4H"},
       {"the style", Format::vt, {.style = true}, "\x1b[0m\x1b[1m"},
       {"the hyperlink", Format::vt, {.hyperlink = true}, "\x1b]8;id=7;http://x\x1b\\"},
       {"the protection", Format::vt, {.protection = true}, "\x1b[1\"q"},
+      {"the kitty keyboard flags", Format::vt, {.kitty_keyboard = true}, "\x1b[=5;1u"},
       {"G1 special graphics invoked into GL", Format::vt, {.charsets = true}, "\x1b)0\x0e"},
       {"all, cursor last", Format::vt,
-       {.cursor = true, .style = true, .hyperlink = true, .protection = true, .charsets = true},
-       "\x1b[0m\x1b[1m\x1b]8;id=7;http://x\x1b\\\x1b[1\"q\x1b)0\x0e\x1b[3;4H"},
+       {.cursor = true, .style = true, .hyperlink = true, .protection = true, .kitty_keyboard = true, .charsets = true},
+       "\x1b[0m\x1b[1m\x1b]8;id=7;http://x\x1b\\\x1b[1\"q\x1b[=5;1u\x1b)0\x0e\x1b[3;4H"},
       {"never in plain", Format::plain, {.cursor = true, .style = true}, ""},
       {"never in html", Format::html, {.cursor = true, .style = true}, ""},
   };
