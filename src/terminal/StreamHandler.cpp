@@ -194,6 +194,9 @@ void StreamHandler::dispatchEsc(const Parser::EscRecord& esc) noexcept {
     case 'Z':
       deviceAttributes(DeviceAttributesRequest::primary);
       return;
+    case 'c':
+      terminal.fullReset();
+      return;
     case 'n':
       invokeLeft(screen, CharsetSlot::g2);
       return;
@@ -210,8 +213,7 @@ void StreamHandler::dispatchEsc(const Parser::EscRecord& esc) noexcept {
       invokeRight(screen, CharsetSlot::g3);
       return;
   }
-  // ESC \ ends a string and does nothing; ESC c (full reset) has no terminal
-  // operation to call yet.
+  // ESC \ ends a string and does nothing.
 }
 
 // -- Operations -------------------------------------------------------------

@@ -321,3 +321,19 @@ TEST(StreamHandler, BellCallback) {
 
 }  // namespace
 }  // namespace nimbrel::terminal
+
+namespace nimbrel::terminal {
+namespace {
+
+TEST(StreamHandler, FullResetSequence) {
+  StreamTerminal t;
+  t.feed("abc\x1b[3g\x1b[?1049hdef\x1b" "c\t");
+  EXPECT_EQ(t.terminal->screens.alternate, nullptr);
+  EXPECT_EQ(rowText(t.screen(), 0), U"");
+  EXPECT_EQ(t.screen().cursor.x, 8) << "the tab stops are back";
+  t.feed("\rab\x1b(c");  // an intermediate makes it no reset
+  EXPECT_EQ(rowText(t.screen(), 0), U"ab");
+}
+
+}  // namespace
+}  // namespace nimbrel::terminal

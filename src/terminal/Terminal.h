@@ -80,6 +80,13 @@ class Terminal {
   [[nodiscard]] Result<void> setTitle(std::string_view title) noexcept { return title_.set(title); }
   std::string_view title() const noexcept { return title_.view(); }
 
+  // Resets the terminal as a new one (RIS, TerminalReset.cpp): only the
+  // primary screen, on fresh pages with the cursor home, the modes back to
+  // their defaults, tab stops every 8 columns, whole margins and the default
+  // colours. The title and working directory stay. Never fails: without
+  // memory for new pages the old ones are cleared instead, logged.
+  void fullReset() noexcept;
+
   // -- Printing (TerminalPrint.cpp) --
 
   // Puts one code point on the active screen at the cursor: joins it to the
