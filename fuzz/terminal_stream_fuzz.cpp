@@ -12,6 +12,7 @@
 #include <random>
 #include <string_view>
 
+#include "DiscardLog.h"
 #include "Log.h"
 #include "terminal/ScreenIntegrity.h"
 #include "terminal/TerminalStream.h"
@@ -20,12 +21,6 @@ namespace nimbrel::terminal {
 namespace {
 
 // Keeps the warnings formatted but written nowhere.
-class DiscardingLog final : public LogBackend {
- public:
-  void journal(platform::LogType, std::string_view, std::string_view) noexcept override {}
-  bool writeStandardError(std::string_view) noexcept override { return true; }
-};
-
 struct Size {
   std::uint16_t cols;
   std::uint16_t rows;
@@ -56,9 +51,7 @@ void checkScreen(const Screen& screen) {
 }  // namespace nimbrel::terminal
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  static nimbrel::terminal::DiscardingLog discard;
-  nimbrel::setLogBackend(discard);
-  nimbrel::setLogDestinations({.stderr = true, .macos = true});
+  nimbrel::fuzzing::discardLogLines();
   return 0;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "DiscardLog.h"
 #include "Log.h"
 #include "terminal/Parser.h"
 #include "terminal/UTF8Decoder.h"
@@ -21,12 +22,6 @@ namespace nimbrel::terminal {
 namespace {
 
 // Keeps the parser's warnings formatted but written nowhere.
-class DiscardingLog final : public LogBackend {
- public:
-  void journal(platform::LogType, std::string_view, std::string_view) noexcept override {}
-  bool writeStandardError(std::string_view) noexcept override { return true; }
-};
-
 void check(bool ok) {
   if (!ok) std::abort();
 }
@@ -111,9 +106,7 @@ void decodeBase64(std::span<const std::uint8_t> bytes) {
 }  // namespace nimbrel::terminal
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  static nimbrel::terminal::DiscardingLog discard;
-  nimbrel::setLogBackend(discard);
-  nimbrel::setLogDestinations({.stderr = true, .macos = true});
+  nimbrel::fuzzing::discardLogLines();
   return 0;
 }
 
