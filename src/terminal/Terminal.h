@@ -203,6 +203,9 @@ class Terminal {
 
   // -- Index, scrolling and line deletion (TerminalScroll.cpp) --
 
+  // The cursor stands inside the scrolling region, margins included: line
+  // insertion and deletion do nothing elsewhere.
+  bool cursorInScrollingRegion() const noexcept;
   // Moves the row at `source` into the row at `destination` within the
   // margins. The errors of a page that cannot grow for the copy.
   [[nodiscard]] Result<void> moveRowWithinMargins(Pin destination, Pin source) noexcept;

@@ -26,10 +26,7 @@ void Terminal::insertLines(std::uint16_t count) noexcept {
   Screen& active = screen();
   Screen::Cursor& cursor = active.cursor;
   const ScrollingRegion& region = scrolling_region;
-  if (count == 0 || cursor.y < region.top || cursor.y > region.bottom || cursor.x < region.left ||
-      cursor.x > region.right) {
-    return;
-  }
+  if (count == 0 || !cursorInScrollingRegion()) return;
   active.dirty = true;
   const std::uint16_t rows_to_bottom = region.bottom - cursor.y + 1u;
   const std::uint16_t inserted = std::min(count, rows_to_bottom);

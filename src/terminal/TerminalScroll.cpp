@@ -48,6 +48,12 @@ Result<void> scrollRegionAtBottom(Terminal& terminal) {
 
 }  // namespace
 
+bool Terminal::cursorInScrollingRegion() const noexcept {
+  const Screen::Cursor& cursor = screen().cursor;
+  const ScrollingRegion& region = scrolling_region;
+  return cursor.y >= region.top && cursor.y <= region.bottom && cursor.x >= region.left && cursor.x <= region.right;
+}
+
 Result<void> Terminal::moveRowWithinMargins(const Pin destination, const Pin source) noexcept {
   const ScrollingRegion& region = scrolling_region;
   Page& dst_page = destination.node->page;
@@ -118,10 +124,7 @@ void Terminal::deleteLines(std::size_t n) noexcept {
   Screen& active = screen();
   Screen::Cursor& cursor = active.cursor;
   const ScrollingRegion& region = scrolling_region;
-  if (n == 0 || cursor.y < region.top || cursor.y > region.bottom || cursor.x < region.left ||
-      cursor.x > region.right) {
-    return;
-  }
+  if (n == 0 || !cursorInScrollingRegion()) return;
   active.dirty = true;
   const std::size_t rows_to_bottom = region.bottom - cursor.y + 1u;
   const std::size_t deleted = std::min(n, rows_to_bottom);
