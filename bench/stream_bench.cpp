@@ -1,9 +1,16 @@
 // Throughput of the terminal-only stream in bytes per second: workloads as a
 // program would write them, fed in 64 KiB slices to an 80x24 terminal with
-// scrollback. Warnings are formatted for no destination.
+// scrollback. Warnings are formatted for no destination. The same bytes go to
+// libvterm's screen (80x24, no scrollback callbacks) in the same run; the
+// counter vs_libvterm is our rate over its rate.
 
 #include <benchmark/benchmark.h>
 
+#include <vterm.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -115,16 +122,43 @@ std::string randomBytes() {
   return out;
 }
 
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
+
+void feedSlices(const std::string& input, auto&& feed_slice) {
+  for (std::size_t at = 0; at < input.size(); at += slice_size) {
+    feed_slice(std::string_view(input).substr(at, slice_size));
+  }
+}
+
+// Bytes per second libvterm's screen takes the input at, over a few passes.
+double libvtermRate(const std::string& input, std::int64_t passes) {
+  const std::unique_ptr<VTerm, decltype(&vterm_free)> vt(vterm_new(rows, cols), vterm_free);
+  vterm_set_utf8(vt.get(), 1);
+  VTermScreen* screen = vterm_obtain_screen(vt.get());
+  vterm_screen_enable_altscreen(screen, 1);
+  vterm_screen_reset(screen, 1);
+  const auto start = Clock::now();
+  for (std::int64_t pass = 0; pass < passes; ++pass) {
+    feedSlices(input, [&](std::string_view slice) { vterm_input_write(vt.get(), slice.data(), slice.size()); });
+  }
+  return double(passes) * double(input.size()) / seconds(Clock::now() - start);
+}
+
 void feed(benchmark::State& state, const std::string& input) {
   nimbrel::setLogDestinations({.stderr = false, .macos = false});
   Terminal terminal = *Terminal::init(nimbrel::heapAllocator(), {.cols = cols, .rows = rows});
   TerminalStream<StreamHandler> stream{StreamHandler(terminal)};
+  const auto start = Clock::now();
   for (auto _ : state) {
-    for (std::size_t at = 0; at < input.size(); at += slice_size) {
-      stream.nextSlice(std::string_view(input).substr(at, slice_size));
-    }
+    feedSlices(input, [&](std::string_view slice) { stream.nextSlice(slice); });
   }
+  const double our_rate = double(state.iterations()) * double(input.size()) / seconds(Clock::now() - start);
+  const double their_rate = libvtermRate(input, std::clamp<std::int64_t>(state.iterations(), 1, 3));
   state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(input.size()));
+  state.counters["libvterm_MB/s"] = their_rate / 1e6;
+  state.counters["vs_libvterm"] = our_rate / their_rate;
 }
 
 struct Workload {
