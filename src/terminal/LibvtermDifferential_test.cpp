@@ -357,16 +357,6 @@ std::string placeCursor(const Terminal& terminal) {
   return fmt::format("\x1b[{};{}H", cursor.y - top + 1, cursor.x - left + 1);
 }
 
-// A blank cell shows its background only. Libvterm keeps more of the erasing
-// pen in it (a black foreground, its default background as a colour), which
-// nothing draws.
-SeenCell visible(const SeenCell& cell) {
-  if (!cell.text.empty()) return cell;
-  SeenCell blank;
-  blank.bg = cell.bg;
-  return blank;
-}
-
 // The alternate-screen step's second parameter for "in or out, whichever
 // switches", decided when the step is applied: a step left out would
 // otherwise send the next one to the screen already active, a corner
@@ -404,35 +394,7 @@ class Pair {
   }
 
   // The first difference, or empty when the screens and cursors agree.
-  std::string difference() const {
-    const Screen& screen = ours_.screen();
-    const auto [their_x, their_y] = theirs_.cursor();
-    // After a wide character in the last columns, with the wrap pending,
-    // libvterm's cursor is on its left half and ours, as xterm's, on its right.
-    const bool on_wide_tail = screen.cursor.pending_wrap && screen.cursor.page_cell->wide() == Cell::Wide::spacer_tail;
-    const int x = on_wide_tail && their_x == screen.cursor.x - 1 ? their_x : screen.cursor.x;
-    if (x != their_x || screen.cursor.y != their_y) {
-      return fmt::format("cursor: ours {},{} libvterm {},{}", screen.cursor.x, screen.cursor.y, their_x, their_y);
-    }
-    for (std::uint16_t y = 0; y < screen.rows(); ++y) {
-      const Pin pin = *screen.pages.pin({point::Tag::active, 0, y});
-      const Page& page = pin.node->page;
-      const Row& row = page.getRow(pin.y);
-      for (std::uint16_t x = 0; x < screen.cols(); ++x) {
-        const Cell::Wide wide = page.getCells(row)[x].wide();
-        if (wide == Cell::Wide::spacer_tail) continue;  // libvterm: width 0, no text
-        const SeenCell mine = visible(seenCell(page, row, x));
-        const SeenCell their = visible(theirs_.cell(x, y));
-        // The cell a wide character wrapped from takes our pen's
-        // background; libvterm leaves the one it had. Both are blank.
-        const bool same = wide == Cell::Wide::spacer_head ? their.text.empty() : mine == their;
-        if (!same) {
-          return fmt::format("cell {},{}: ours {} libvterm {}", x, y, describe(mine), describe(their));
-        }
-      }
-    }
-    return {};
-  }
+  std::string difference() const { return screenDifference(ours_.screen(), theirs_); }
 
  private:
   Terminal ours_;

@@ -69,38 +69,6 @@ struct Size {
 };
 constexpr std::array sizes{Size{80, 24}, Size{1000, 60}};
 
-SeenCell visible(const SeenCell& cell) {
-  if (!cell.text.empty()) return cell;
-  SeenCell blank;
-  blank.bg = cell.bg;
-  return blank;
-}
-
-// The first difference between the two, or empty when they agree.
-std::string difference(const Screen& screen, const Libvterm& theirs) {
-  const auto [their_x, their_y] = theirs.cursor();
-  const bool on_wide_tail = screen.cursor.pending_wrap && screen.cursor.page_cell->wide() == Cell::Wide::spacer_tail;
-  const int x = on_wide_tail && their_x == screen.cursor.x - 1 ? their_x : screen.cursor.x;
-  if (x != their_x || screen.cursor.y != their_y) {
-    return fmt::format("cursor: ours {},{} libvterm {},{}", screen.cursor.x, screen.cursor.y, their_x, their_y);
-  }
-  for (std::uint16_t y = 0; y < screen.rows(); ++y) {
-    const Pin pin = *screen.pages.pin({point::Tag::active, 0, y});
-    const Page& page = pin.node->page;
-    const Row& row = page.getRow(pin.y);
-    for (std::uint16_t col = 0; col < screen.cols(); ++col) {
-      const Cell::Wide wide = page.getCells(row)[col].wide();
-      if (wide == Cell::Wide::spacer_tail) continue;  // libvterm: width 0, no text
-      const SeenCell mine = visible(seenCell(page, row, col));
-      const SeenCell their = visible(theirs.cell(col, y));
-      // The cell a wide character wrapped from is blank in both.
-      const bool same = wide == Cell::Wide::spacer_head ? their.text.empty() : mine == their;
-      if (!same) return fmt::format("cell {},{}: ours {} libvterm {}", col, y, describe(mine), describe(their));
-    }
-  }
-  return {};
-}
-
 TEST(StreamLibvterm, CorpusGivesTheSameScreens) {
   for (const Size size : sizes) {
     for (const Case& c : cases) {
@@ -109,7 +77,7 @@ TEST(StreamLibvterm, CorpusGivesTheSameScreens) {
       Libvterm theirs(size.cols, size.rows);
       ours.feed(c.bytes);
       theirs.write(c.bytes);
-      EXPECT_EQ(difference(ours.screen(), theirs), "");
+      EXPECT_EQ(screenDifference(ours.screen(), theirs), "");
     }
   }
 }
