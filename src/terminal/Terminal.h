@@ -206,6 +206,8 @@ class Terminal {
   // The cursor stands inside the scrolling region, margins included: line
   // insertion and deletion do nothing elsewhere.
   bool cursorInScrollingRegion() const noexcept;
+  // Blanks the row at `at` between the left and right margins.
+  void clearRowWithinMargins(const Pin& at) noexcept;
   // Moves the row at `source` into the row at `destination` within the
   // margins. The errors of a page that cannot grow for the copy.
   [[nodiscard]] Result<void> moveRowWithinMargins(Pin destination, Pin source) noexcept;

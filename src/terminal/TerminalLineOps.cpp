@@ -43,10 +43,7 @@ void Terminal::insertLines(std::uint16_t count) noexcept {
           break;
         }
       } else {
-        Page& page = (*row)->node->page;
-        Row& cleared = page.getRow((*row)->y);
-        clearWideAtMargins(page, cleared);
-        active.clearCells(page, cleared, region.left, region.right - region.left + 1u);
+        clearRowWithinMargins(**row);
       }
       (*row)->node->page.getRow((*row)->y).setDirty(true);
       if (below_cursor > 0) row->set((*row)->up(1).pin);

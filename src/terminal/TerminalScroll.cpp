@@ -54,6 +54,13 @@ bool Terminal::cursorInScrollingRegion() const noexcept {
   return cursor.y >= region.top && cursor.y <= region.bottom && cursor.x >= region.left && cursor.x <= region.right;
 }
 
+void Terminal::clearRowWithinMargins(const Pin& at) noexcept {
+  Page& page = at.node->page;
+  Row& row = page.getRow(at.y);
+  clearWideAtMargins(page, row);
+  screen().clearCells(page, row, scrolling_region.left, scrolling_region.right - scrolling_region.left + 1u);
+}
+
 Result<void> Terminal::moveRowWithinMargins(const Pin destination, const Pin source) noexcept {
   const ScrollingRegion& region = scrolling_region;
   Page& dst_page = destination.node->page;
@@ -142,10 +149,7 @@ void Terminal::deleteLines(std::size_t n) noexcept {
           break;
         }
       } else {
-        Page& page = (*row)->node->page;
-        Row& cleared = page.getRow((*row)->y);
-        clearWideAtMargins(page, cleared);
-        active.clearCells(page, cleared, region.left, region.right - region.left + 1u);
+        clearRowWithinMargins(**row);
       }
       (*row)->node->page.getRow((*row)->y).setDirty(true);
       if (i + 1 < rows_to_bottom) row->set((*row)->down(1).pin);
