@@ -131,6 +131,15 @@
   X(WriteFailed)                  \
   X(SystemResources)              \
   X(Unexpected)                   \
+  X(HomeDetectionFailed)          \
+  X(BufferTooSmall)               \
+  X(NameTooLong)                  \
+  X(FileNotFound)                 \
+  X(AccessDenied)                 \
+  X(NotDir)                       \
+  X(SymLinkLoop)                  \
+  X(ProcessFdQuotaExceeded)       \
+  X(SystemFdQuotaExceeded)        \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {

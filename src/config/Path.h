@@ -1,0 +1,57 @@
+#pragma once
+
+// A file path of the configuration: required, or optional when a missing file
+// is no error. Paths are written relative to the file that holds them (or the
+// working directory, on the command line), or under "~/", and made absolute
+// once their source has been applied.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "Allocator.h"
+#include "Error.h"
+#include "config/DiagnosticList.h"
+#include "input/Writer.h"
+#include "platform/Environment.h"
+
+namespace nimbrel::config {
+
+struct Path {
+  enum class Kind : std::uint8_t { optional, required };
+
+  // Zero-terminated in the record's arena.
+  std::string_view path;
+  Kind kind = Kind::required;
+
+  // A leading "?" makes the path optional; then one pair of enclosing double
+  // quotes is dropped ("?\"a b\"" is the optional a b, "\"?a\"" the required
+  // ?a). Nothing when no path remains ("?", "\"\""). ValueRequired without a
+  // text; OutOfMemory.
+  [[nodiscard]] static Result<std::optional<Path>> parse(std::optional<std::string_view> text,
+                                                         Allocator& allocator) noexcept;
+
+  // The value as a configuration file line reads it back: an optional path
+  // after "?". A path that reading would change (one starting with "?" or
+  // blank, ending with a blank, or already between double quotes) is put
+  // between quotes that the file reader and then the path parser remove.
+  [[nodiscard]] Result<void> format(input::Writer& out) const noexcept;
+
+  // Makes the path absolute: "~/" against the home directory, any other
+  // relative path against `base` (empty: the working directory), as the real
+  // path of the file, or lexically joined when the file does not exist. A
+  // path that cannot be expanded becomes an empty required path, with a
+  // diagnostic. Errors end the expansion: a base of 1024 bytes or more
+  // (NameTooLong), a base that does not open as a directory, OutOfMemory.
+  [[nodiscard]] Result<void> expand(Allocator& allocator, std::string_view base, DiagnosticList& diagnostics,
+                                    const platform::Environment& environment) noexcept;
+
+  friend constexpr bool operator==(const Path&, const Path&) = default;
+};
+
+// The keys holding paths, in the order a record expands them.
+inline constexpr std::array<std::string_view, 5> path_keys_in_expansion_order = {
+    "background-image", "config-file", "custom-shader", "bell-audio-path", "gtk-custom-css"};
+
+}  // namespace nimbrel::config

@@ -1,0 +1,17 @@
+#include "config/RepeatablePath.h"
+
+namespace nimbrel::config {
+
+Result<void> RepeatablePath::parse(std::optional<std::string_view> text, Allocator& allocator) noexcept {
+  const std::optional<Path> path = TRY(Path::parse(text, allocator));
+  if (path) TRY(paths_.append(allocator, *path));
+  return {};
+}
+
+Result<void> RepeatablePath::expand(Allocator& allocator, std::string_view base, DiagnosticList& diagnostics,
+                                    const platform::Environment& environment) noexcept {
+  for (Path& path : paths()) TRY(path.expand(allocator, base, diagnostics, environment));
+  return {};
+}
+
+}  // namespace nimbrel::config

@@ -1,0 +1,11 @@
+#pragma once
+
+// The error a failed file-system call reports in errno, by our names.
+
+#include "Error.h"
+
+namespace nimbrel::platform {
+
+Error errorFromErrno(int error_number) noexcept;
+
+}  // namespace nimbrel::platform
