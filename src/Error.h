@@ -131,6 +131,7 @@
   X(WriteFailed)                  \
   X(SystemResources)              \
   X(Unexpected)                   \
+  X(InvalidField)                 \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {
