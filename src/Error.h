@@ -140,6 +140,7 @@
   X(SymLinkLoop)                  \
   X(ProcessFdQuotaExceeded)       \
   X(SystemFdQuotaExceeded)        \
+  X(InvalidField)                 \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {

@@ -9,6 +9,7 @@
 
 #include "Allocator.h"
 #include "Error.h"
+#include "input/Writer.h"
 
 namespace nimbrel::config {
 
@@ -43,5 +44,22 @@ class Arena final : public Allocator {
 
 // A copy of the text followed by a zero byte, which the view leaves out.
 [[nodiscard]] Result<std::string_view> copyText(Allocator& allocator, std::string_view text) noexcept;
+
+// The text that `value.format(writer)` writes, as a copy followed by a zero
+// byte. The writer's errors, or OutOfMemory.
+template <class T>
+[[nodiscard]] Result<std::string_view> copyFormatted(Allocator& allocator, const T& value) noexcept {
+  input::CountingWriter counter;
+  TRY(value.format(counter));
+  auto* const text = static_cast<char*>(allocator.allocate(counter.count + 1, 1));
+  if (text == nullptr) return fail(Error::OutOfMemory);
+  input::SpanWriter out({text, counter.count});
+  if (const Result<void> written = value.format(out); !written) {
+    allocator.free(text, counter.count + 1, 1);
+    return fail(written.error());
+  }
+  text[counter.count] = '\0';
+  return std::string_view(text, counter.count);
+}
 
 }  // namespace nimbrel::config

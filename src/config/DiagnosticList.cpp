@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "config/Arena.h"
-#include "input/Writer.h"
 
 namespace nimbrel::config {
 
@@ -26,20 +25,6 @@ struct OwnedTexts {
     for (const std::string_view text : {path, key, message, line}) freeText(allocator, text);
   }
 };
-
-Result<std::string_view> formatLine(Allocator& allocator, const Diagnostic& diagnostic) {
-  input::CountingWriter counter;
-  TRY(diagnostic.format(counter));
-  auto* const line = static_cast<char*>(allocator.allocate(counter.count + 1, 1));
-  if (line == nullptr) return fail(Error::OutOfMemory);
-  input::SpanWriter out({line, counter.count});
-  if (const auto written = diagnostic.format(out); !written) {
-    allocator.free(line, counter.count + 1, 1);
-    return fail(written.error());
-  }
-  line[counter.count] = '\0';
-  return std::string_view(line, counter.count);
-}
 
 }  // namespace
 
@@ -84,7 +69,7 @@ Result<void> DiagnosticList::append(const Diagnostic& diagnostic) noexcept {
     }
     kept.key = owned.key = TRY(copyText(*allocator_, diagnostic.key));
     kept.message = owned.message = TRY(copyText(*allocator_, diagnostic.message));
-    owned.line = TRY(formatLine(*allocator_, kept));
+    owned.line = TRY(copyFormatted(*allocator_, kept));
     return {};
   };
   if (const auto copied = copyAll(); !copied) {

@@ -2,6 +2,8 @@
 
 #include "config/Blanks.h"
 #include "config/Escapes.h"
+#include "config/QuotedString.h"
+#include "input/Writer.h"
 
 namespace nimbrel::config {
 
@@ -30,6 +32,17 @@ std::optional<Field> splitField(std::string_view field) noexcept {
   const std::size_t colon = field.find(':');
   if (colon == std::string_view::npos) return std::nullopt;
   return Field{trimBlanks(field.substr(0, colon)), trimBlanks(field.substr(colon + 1))};
+}
+
+Result<std::string_view> decodeValue(std::string_view value, Allocator& allocator) noexcept {
+  if (!isQuoted(value)) return value;
+  // Decoding never lengthens a text.
+  auto* const buffer = static_cast<char*>(allocator.allocate(value.size() + 1, 1));
+  if (buffer == nullptr) return fail(Error::OutOfMemory);
+  input::SpanWriter decoded({buffer, value.size()});
+  if (!QuotedString::decode(decoded, value)) return fail(Error::InvalidValue);
+  buffer[decoded.written().size()] = '\0';
+  return decoded.written();
 }
 
 }  // namespace nimbrel::config

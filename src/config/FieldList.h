@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "Allocator.h"
 #include "Error.h"
 
 namespace nimbrel::config {
@@ -41,5 +42,9 @@ struct Field {
 [[nodiscard]] constexpr bool isQuoted(std::string_view value) noexcept {
   return value.size() >= 2 && value.front() == '"' && value.back() == '"';
 }
+
+// The value as written, or a quoted one decoded into memory from `allocator`
+// (zero-terminated). InvalidValue when it does not decode; OutOfMemory.
+[[nodiscard]] Result<std::string_view> decodeValue(std::string_view value, Allocator& allocator) noexcept;
 
 }  // namespace nimbrel::config

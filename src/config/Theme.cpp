@@ -2,8 +2,6 @@
 
 #include "config/Blanks.h"
 #include "config/FieldList.h"
-#include "config/QuotedString.h"
-#include "input/Writer.h"
 
 namespace nimbrel::config {
 
@@ -11,14 +9,8 @@ namespace {
 
 // The field's value in the arena, a quoted one decoded.
 Result<std::string_view> copyValue(std::string_view value, Arena& arena) {
-  if (!isQuoted(value)) return copyText(arena, value);
-  // Decoding never lengthens a text.
-  auto* const buffer = static_cast<char*>(arena.allocate(value.size() + 1, 1));
-  if (buffer == nullptr) return fail(Error::OutOfMemory);
-  input::SpanWriter decoded({buffer, value.size()});
-  if (!QuotedString::decode(decoded, value)) return fail(Error::InvalidValue);
-  buffer[decoded.written().size()] = '\0';
-  return decoded.written();
+  if (isQuoted(value)) return decodeValue(value, arena);
+  return copyText(arena, value);
 }
 
 }  // namespace
