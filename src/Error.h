@@ -131,6 +131,8 @@
   X(WriteFailed)                  \
   X(SystemResources)              \
   X(Unexpected)                   \
+  X(MissingUnit)                  \
+  X(TooManyArguments)             \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {

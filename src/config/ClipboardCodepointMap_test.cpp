@@ -5,26 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "config/TestCodepointMaps.h"
 #include "input/TestWriters.h"
 #include "support/TestAllocators.h"
 
 namespace nimbrel::config {
 namespace {
 
-std::vector<std::string> lines(const ClipboardCodepointMap& map) {
-  std::vector<std::string> result;
-  for (const ClipboardCodepointMap::Entry& entry : map.list) result.push_back(input::testing::formatted(entry));
-  return result;
-}
-
 TEST(ClipboardCodepointMap, ReplacesWithACodePointOrAText) {
-  using Lines = std::vector<std::string>;
   const auto invalid = fail(Error::InvalidValue);
-  const struct {
-    std::optional<std::string_view> text;
-    Result<void> result;
-    Lines expected;
-  } cases[] = {
+  const testing::MapCase cases[] = {
       {"U+2500=U+002D", {}, {"U+2500=U+002D"}},
       {"U+2500-U+257F=U+2d", {}, {"U+2500-U+257F=U+002D"}},
       {"U+03A3=SUM", {}, {"U+03A3=SUM"}},
@@ -41,23 +31,12 @@ TEST(ClipboardCodepointMap, ReplacesWithACodePointOrAText) {
       {"U+0041", invalid, {}},
       {std::nullopt, fail(Error::ValueRequired), {}},
   };
-  for (const auto& c : cases) {
-    Arena arena;
-    ClipboardCodepointMap map;
-    EXPECT_EQ(map.parse(arena, c.text), c.result) << c.text.value_or("(none)");
-    EXPECT_EQ(lines(map), c.expected) << c.text.value_or("(none)");
-  }
+  testing::expectMapCases<ClipboardCodepointMap>(cases);
 }
 
 TEST(ClipboardCodepointMap, EntriesReadBackFromTheirText) {
-  Arena arena;
-  ClipboardCodepointMap map;
-  for (const std::string_view text : {"U+2500-U+257F=U+2D", "U+3A3=SUM", "U+A0=", "U+1F600=U+1F642", "U+41=a=b"}) {
-    ASSERT_TRUE(map.parse(arena, text)) << text;
-  }
-  ClipboardCodepointMap reread;
-  for (const std::string& line : lines(map)) ASSERT_TRUE(reread.parse(arena, line)) << line;
-  EXPECT_EQ(reread, map);
+  testing::expectEntriesReadBack<ClipboardCodepointMap>(
+      {"U+2500-U+257F=U+2D", "U+3A3=SUM", "U+A0=", "U+1F600=U+1F642", "U+41=a=b"});
 }
 
 TEST(ClipboardCodepointMap, ACodePointDiffersFromItsText) {

@@ -12,11 +12,7 @@ namespace nimbrel::config {
 namespace {
 
 // The variables as "NAME=value", in order.
-std::vector<std::string> lines(const EnvironmentMap& map) {
-  std::vector<std::string> result;
-  for (const EnvironmentMap::Entry& entry : map.entries()) result.push_back(input::testing::formatted(entry));
-  return result;
-}
+std::vector<std::string> lines(const EnvironmentMap& map) { return input::testing::formattedEach(map.entries()); }
 
 EnvironmentMap apply(Arena& arena, std::initializer_list<std::string_view> texts) {
   EnvironmentMap map;

@@ -5,27 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "config/TestCodepointMaps.h"
 #include "input/TestWriters.h"
 #include "support/TestAllocators.h"
 
 namespace nimbrel::config {
 namespace {
 
-// Each entry as its text.
-std::vector<std::string> lines(const FontCodepointMap& map) {
-  std::vector<std::string> result;
-  for (const FontCodepointMap::Entry& entry : map.list) result.push_back(input::testing::formatted(entry));
-  return result;
-}
-
 TEST(FontCodepointMap, AppendsOneEntryPerRange) {
-  using Lines = std::vector<std::string>;
   const auto invalid = fail(Error::InvalidValue);
-  const struct {
-    std::optional<std::string_view> text;
-    Result<void> result;
-    Lines expected;
-  } cases[] = {
+  const testing::MapCase cases[] = {
       {"U+E000-U+E0FF,U+F000=Symbols", {}, {"U+E000-U+E0FF=Symbols", "U+F000=Symbols"}},
       {" U+0041-U+0042, = X ", {}, {"U+0041-U+0042=X"}},
       {"U+E0B0=Nerd Font=Mono", {}, {"U+E0B0=Nerd Font=Mono"}},
@@ -38,23 +27,11 @@ TEST(FontCodepointMap, AppendsOneEntryPerRange) {
       {"U+0041", invalid, {}},
       {std::nullopt, fail(Error::ValueRequired), {}},
   };
-  for (const auto& c : cases) {
-    Arena arena;
-    FontCodepointMap map;
-    EXPECT_EQ(map.parse(arena, c.text), c.result) << c.text.value_or("(none)");
-    EXPECT_EQ(lines(map), c.expected) << c.text.value_or("(none)");
-  }
+  testing::expectMapCases<FontCodepointMap>(cases);
 }
 
 TEST(FontCodepointMap, EntriesReadBackFromTheirText) {
-  Arena arena;
-  FontCodepointMap map;
-  ASSERT_TRUE(map.parse(arena, "U+E000-U+E0FF,U+1F600=Symbols"));
-  ASSERT_TRUE(map.parse(arena, "U+41=Mono"));
-  ASSERT_TRUE(map.parse(arena, "U+42="));
-  FontCodepointMap reread;
-  for (const std::string& line : lines(map)) ASSERT_TRUE(reread.parse(arena, line));
-  EXPECT_EQ(reread, map);
+  testing::expectEntriesReadBack<FontCodepointMap>({"U+E000-U+E0FF,U+1F600=Symbols", "U+41=Mono", "U+42="});
 }
 
 TEST(FontCodepointMap, DescriptorsHaveOnlyTheFamily) {
