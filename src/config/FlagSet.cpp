@@ -29,4 +29,13 @@ Result<std::uint8_t> parseFlags(std::span<const std::string_view> names, std::ui
   }
 }
 
+Result<void> formatFlags(input::Writer& out, std::span<const std::string_view> names, std::uint8_t bits) noexcept {
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) TRY(out.write(","));
+    if ((bits & (1u << i)) == 0) TRY(out.write("no-"));
+    TRY(out.write(names[i]));
+  }
+  return {};
+}
+
 }  // namespace nimbrel::config

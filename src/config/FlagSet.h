@@ -24,6 +24,7 @@
 #include <string_view>
 
 #include "Error.h"
+#include "input/Writer.h"
 
 namespace nimbrel::config {
 
@@ -32,6 +33,11 @@ namespace nimbrel::config {
 // empty name.
 [[nodiscard]] Result<std::uint8_t> parseFlags(std::span<const std::string_view> names, std::uint8_t defaults,
                                               std::optional<std::string_view> text) noexcept;
+
+// Every flag in order, its name with "no-" before it when it is off, joined
+// by ",": "bold,no-italic,bold-italic".
+[[nodiscard]] Result<void> formatFlags(input::Writer& out, std::span<const std::string_view> names,
+                                       std::uint8_t bits) noexcept;
 
 template <class Definition>
 class FlagSet {
@@ -60,6 +66,8 @@ class FlagSet {
   [[nodiscard]] static Result<FlagSet> parse(std::optional<std::string_view> text) noexcept {
     return FlagSet{TRY(parseFlags(names, defaults, text))};
   }
+
+  [[nodiscard]] Result<void> format(input::Writer& out) const noexcept { return formatFlags(out, names, bits); }
 
   friend constexpr bool operator==(FlagSet, FlagSet) = default;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "input/TestWriters.h"
+
 namespace nimbrel::config {
 namespace {
 
@@ -63,6 +65,45 @@ TEST(FlagSet, OtherSets) {
   EXPECT_EQ(bits<SplitPreserveZoom>("navigation"), 0b1);
   EXPECT_EQ(bits<NotifyOnCommandFinishAction>("notify,no-bell"), NotifyOnCommandFinishAction::flag("notify"));
   EXPECT_EQ(bits<FontShapingBreak>("no-cursor"), 0);
+  EXPECT_EQ(bits<BellFeatures>("border"), BellFeatures::flag("attention") | BellFeatures::flag("title") |
+                                              BellFeatures::flag("border"));
+  EXPECT_EQ(bits<BellFeatures>("no-title"), BellFeatures::flag("attention"));
+  EXPECT_EQ(bits<ShellIntegrationFeatures>("no-cursor,sudo"), ShellIntegrationFeatures::flag("sudo") |
+                                                                   ShellIntegrationFeatures::flag("title") |
+                                                                   ShellIntegrationFeatures::flag("path"));
+  EXPECT_EQ(bits<AppNotifications>("no-config-reload"), AppNotifications::flag("clipboard-copy"));
+  EXPECT_EQ(bits<AppNotifications>("false"), 0);
+}
+
+TEST(FlagSet, WritesEveryFlagInOrder) {
+  using input::testing::formatted;
+  EXPECT_EQ(formatted(FontSyntheticStyle{0b101}), "bold,no-italic,bold-italic");
+  EXPECT_EQ(formatted(FreetypeLoadFlags{FreetypeLoadFlags::flag("hinting")}),
+            "hinting,no-force-autohint,no-monochrome,no-autohint,no-light");
+  EXPECT_EQ(formatted(ShellIntegrationFeatures{}), "cursor,no-sudo,title,no-ssh-env,no-ssh-terminfo,path");
+  EXPECT_EQ(formatted(BellFeatures{}), "no-system,no-audio,attention,title,no-border");
+  EXPECT_EQ(formatted(AppNotifications{0}), "no-clipboard-copy,no-config-reload");
+}
+
+// Whatever the defaults, the written text sets every flag as it was.
+template <class Set>
+void expectEveryValueReadsBack() {
+  for (unsigned bits = 0; bits < 1u << Set::names.size(); ++bits) {
+    const Set set{std::uint8_t(bits)};
+    EXPECT_EQ(Set::parse(input::testing::formatted(set)), set) << input::testing::formatted(set);
+  }
+}
+
+TEST(FlagSet, EveryValueReadsBackFromItsText) {
+  expectEveryValueReadsBack<FontSyntheticStyle>();
+  expectEveryValueReadsBack<FontShapingBreak>();
+  expectEveryValueReadsBack<FreetypeLoadFlags>();
+  expectEveryValueReadsBack<ScrollToBottom>();
+  expectEveryValueReadsBack<SplitPreserveZoom>();
+  expectEveryValueReadsBack<NotifyOnCommandFinishAction>();
+  expectEveryValueReadsBack<ShellIntegrationFeatures>();
+  expectEveryValueReadsBack<BellFeatures>();
+  expectEveryValueReadsBack<AppNotifications>();
 }
 
 }  // namespace

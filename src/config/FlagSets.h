@@ -46,4 +46,23 @@ struct NotifyOnCommandFinishActionFlags {
 };
 using NotifyOnCommandFinishAction = FlagSet<NotifyOnCommandFinishActionFlags>;
 
+struct ShellIntegrationFeaturesFlags {
+  static constexpr std::array<std::string_view, 6> names = {"cursor", "sudo", "title", "ssh-env", "ssh-terminfo",
+                                                            "path"};
+  static constexpr std::array<std::string_view, 3> on_by_default = {"cursor", "title", "path"};
+};
+using ShellIntegrationFeatures = FlagSet<ShellIntegrationFeaturesFlags>;
+
+struct BellFeaturesFlags {
+  static constexpr std::array<std::string_view, 5> names = {"system", "audio", "attention", "title", "border"};
+  static constexpr std::array<std::string_view, 2> on_by_default = {"attention", "title"};
+};
+using BellFeatures = FlagSet<BellFeaturesFlags>;
+
+struct AppNotificationsFlags {
+  static constexpr std::array<std::string_view, 2> names = {"clipboard-copy", "config-reload"};
+  static constexpr std::array<std::string_view, 2> on_by_default = {"clipboard-copy", "config-reload"};
+};
+using AppNotifications = FlagSet<AppNotificationsFlags>;
+
 }  // namespace nimbrel::config

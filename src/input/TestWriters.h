@@ -4,6 +4,7 @@
 // number of bytes.
 
 #include <string>
+#include <vector>
 
 #include "input/Writer.h"
 
@@ -43,6 +44,14 @@ std::string formatted(const T& value) {
   StringWriter out;
   if (!value.format(out)) return "<write failed>";
   return out.text;
+}
+
+// The text form of each element, in order.
+template <class Range>
+std::vector<std::string> formattedEach(const Range& values) {
+  std::vector<std::string> texts;
+  for (const auto& value : values) texts.push_back(formatted(value));
+  return texts;
 }
 
 }  // namespace nimbrel::input::testing

@@ -59,4 +59,20 @@ std::optional<char32_t> onlyCodepoint(std::string_view text) noexcept {
   return codepoint;
 }
 
+std::optional<char32_t> takeCodepoint(std::string_view& text) noexcept {
+  if (text.empty()) return std::nullopt;
+  const auto lead = static_cast<unsigned char>(text[0]);
+  const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  const std::optional<char32_t> codepoint = onlyCodepoint(text.substr(0, length));
+  if (codepoint) text.remove_prefix(length);
+  return codepoint;
+}
+
+bool isValidUtf8(std::string_view text) noexcept {
+  while (!text.empty()) {
+    if (!takeCodepoint(text)) return false;
+  }
+  return true;
+}
+
 }  // namespace nimbrel::unicode

@@ -31,4 +31,11 @@ struct Utf8Bytes {
 // (no overlong form, no surrogate, at most U+10FFFF).
 [[nodiscard]] std::optional<char32_t> onlyCodepoint(std::string_view text) noexcept;
 
+// The well-formed code point the text begins with, which is then dropped
+// from the text; nothing, the text unchanged, when it does not begin with one.
+[[nodiscard]] std::optional<char32_t> takeCodepoint(std::string_view& text) noexcept;
+
+// Whether the whole text is well-formed UTF-8.
+[[nodiscard]] bool isValidUtf8(std::string_view text) noexcept;
+
 }  // namespace nimbrel::unicode

@@ -1,0 +1,35 @@
+#include "config/ColorList.h"
+
+#include <array>
+
+#include <fmt/format.h>
+
+namespace nimbrel::config {
+
+Result<void> ColorList::parse(Arena& arena, std::optional<std::string_view> text) noexcept {
+  if (!text || text->empty()) return fail(Error::ValueRequired);
+  colors.clear();
+  std::string_view rest = *text;
+  while (!rest.empty()) {
+    const std::size_t comma = rest.find(',');
+    const std::string_view item = rest.substr(0, comma);
+    rest.remove_prefix(comma == std::string_view::npos ? rest.size() : comma + 1);
+    if (item.empty()) continue;
+    if (colors.size() == most_colors) return fail(Error::InvalidValue);
+    TRY(colors.append(arena, TRY(Color::parse(item))));
+  }
+  if (colors.empty()) return fail(Error::InvalidValue);
+  return {};
+}
+
+Result<void> ColorList::format(input::Writer& out) const noexcept {
+  for (std::size_t i = 0; i < colors.size(); ++i) {
+    if (i > 0) TRY(out.write(","));
+    std::array<char, 8> hex;
+    const char* const end = fmt::format_to(hex.data(), "#{:02x}{:02x}{:02x}", colors[i].r, colors[i].g, colors[i].b);
+    TRY(out.write({hex.data(), end}));
+  }
+  return {};
+}
+
+}  // namespace nimbrel::config

@@ -1,0 +1,65 @@
+#pragma once
+
+// Modifier keys that act as other modifier keys ("key-remap = ctrl=super"):
+// a map from a source key to a target key, each one modifier on one side.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "Error.h"
+#include "config/Arena.h"
+#include "config/ArenaList.h"
+#include "input/Mods.h"
+#include "input/Writer.h"
+
+namespace nimbrel::config {
+
+class KeyRemapSet {
+ public:
+  struct Mapping {
+    // Each holds one of shift, ctrl, alt and super, with that modifier's
+    // side bit for its right key.
+    input::Mods source;
+    input::Mods target;
+
+    // "left_ctrl=right_super".
+    [[nodiscard]] Result<void> format(input::Writer& out) const noexcept;
+
+    friend constexpr bool operator==(Mapping, Mapping) = default;
+  };
+
+  // In the order the sources were first mapped.
+  std::span<const Mapping> mappings() const noexcept { return mappings_.items(); }
+
+  // The modifiers (bits of input::Mods among shift, ctrl, alt and super)
+  // that have a mapping for either key, for their left key, for their
+  // right key.
+  std::uint8_t mapped() const noexcept { return mapped_; }
+  std::uint8_t leftMapped() const noexcept { return left_mapped_; }
+  std::uint8_t rightMapped() const noexcept { return right_mapped_; }
+
+  // "source=target", each a modifier with an optional side ("right_alt",
+  // "ctrl"), not trimmed. A target without side is its left key; a source
+  // without side maps both its keys, left first. A source already mapped
+  // takes the new target in its place. No text or an empty one removes
+  // every mapping. InvalidValue without "=" or for a modifier that does not
+  // read; OutOfMemory. Unchanged on failure.
+  [[nodiscard]] Result<void> parse(Arena& arena, std::optional<std::string_view> text) noexcept;
+
+  // The same sources mapped to the same targets, in any order.
+  friend bool operator==(const KeyRemapSet& a, const KeyRemapSet& b) noexcept;
+
+ private:
+  // Maps one key, replacing its old target.
+  [[nodiscard]] Result<void> map(Arena& arena, input::Mods source, input::Mods target) noexcept;
+  void clear() noexcept;
+
+  ArenaList<Mapping> mappings_;
+  std::uint8_t mapped_ = 0;
+  std::uint8_t left_mapped_ = 0;
+  std::uint8_t right_mapped_ = 0;
+};
+
+}  // namespace nimbrel::config

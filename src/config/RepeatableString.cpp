@@ -1,0 +1,18 @@
+#include "config/RepeatableString.h"
+
+namespace nimbrel::config {
+
+Result<void> RepeatableString::parseCLI(Arena& arena, std::optional<std::string_view> text) noexcept {
+  if (!text) return fail(Error::ValueRequired);
+  if (text->empty()) {
+    list.clear();
+    return {};
+  }
+  if (overwrite) {
+    list.clear();
+    overwrite = false;
+  }
+  return list.append(arena, TRY(copyText(arena, *text)));
+}
+
+}  // namespace nimbrel::config

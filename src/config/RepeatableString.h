@@ -1,0 +1,31 @@
+#pragma once
+
+// A text key that may be given many times, each value added to the end of a
+// list ("font-family", "font-feature").
+
+#include <optional>
+#include <string_view>
+
+#include "Error.h"
+#include "config/Arena.h"
+#include "config/ArenaList.h"
+
+namespace nimbrel::config {
+
+struct RepeatableString {
+  // Zero-terminated copies, in the order given.
+  ArenaList<std::string_view> list;
+  // Set while command-line values are read, so that the first of them
+  // replaces what the files gave instead of adding to it.
+  bool overwrite = false;
+
+  // Appends a copy of the text, unchanged; an empty text empties the list.
+  // ValueRequired without a text; OutOfMemory, after which the list is as it
+  // was, except that an `overwrite` list is already empty.
+  [[nodiscard]] Result<void> parseCLI(Arena& arena, std::optional<std::string_view> text) noexcept;
+
+  // The overwrite flag is loading state, not part of the value.
+  friend bool operator==(const RepeatableString& a, const RepeatableString& b) noexcept { return a.list == b.list; }
+};
+
+}  // namespace nimbrel::config

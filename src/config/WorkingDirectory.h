@@ -1,0 +1,44 @@
+#pragma once
+
+// Where a new terminal starts: the home directory, the working directory of
+// the launching process, or a path.
+
+#include <optional>
+#include <string_view>
+#include <variant>
+
+#include "Error.h"
+#include "config/Arena.h"
+#include "input/Writer.h"
+
+namespace nimbrel::config {
+
+struct WorkingDirectory {
+  struct Home {
+    friend constexpr bool operator==(Home, Home) = default;
+  };
+  struct Inherit {
+    friend constexpr bool operator==(Inherit, Inherit) = default;
+  };
+  struct Path {
+    // A leading "~/" is expanded when the configuration is finalized.
+    std::string_view path;
+    friend bool operator==(const Path&, const Path&) = default;
+  };
+
+  std::variant<Home, Inherit, Path> value;
+
+  // Trims white space, then drops one pair of double quotes around the text
+  // (nothing inside is decoded); "home" and "inherit" are those places, any
+  // other text a path. A single byte is always a path. ValueRequired for an
+  // absent or blank text; OutOfMemory.
+  [[nodiscard]] static Result<WorkingDirectory> parse(std::optional<std::string_view> text, Arena& arena) noexcept;
+
+  // "home", "inherit", or the path; between double quotes when it would not
+  // read back otherwise (empty, white space at an end, or quoted itself).
+  [[nodiscard]] Result<void> format(input::Writer& out) const noexcept;
+
+  friend bool operator==(const WorkingDirectory&, const WorkingDirectory&) = default;
+};
+
+}  // namespace nimbrel::config
