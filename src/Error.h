@@ -131,6 +131,8 @@
   X(WriteFailed)                  \
   X(SystemResources)              \
   X(Unexpected)                   \
+  X(NoChainParent)                \
+  X(InvalidChainAction)           \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {
