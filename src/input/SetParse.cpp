@@ -135,12 +135,12 @@ Result<Set::Placed> Set::placeUnderLeader(const Trigger& trigger, SequenceIterat
   }
 
   // Fill a new nested set before it takes the trigger's place, so that a
-  // failure, or an unbind of a sequence that does not exist, leaves a leaf
-  // bound to the trigger as it was.
+  // failure, or an unbind of a sequence that does not exist (at any depth),
+  // leaves a leaf bound to the trigger as it was.
   TRY(bindings_.reserve(*allocator_, bindings_.size() + 1));
   Set* const nested = TRY(allocator_->create<Set>(*allocator_));
   const Result<Placed> placed = nested->parseAndPutRecurse(sequence, action, flags);
-  if (!placed || placed->sequence_unbind) {
+  if (!placed || nested->empty()) {
     allocator_->destroy(nested);
     if (!placed) return placed;
     return Placed{};
