@@ -6,6 +6,7 @@
 // continuations), a table binding ("name/binding"), "clear", or empty for
 // the defaults.
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
