@@ -143,6 +143,8 @@
   X(InvalidField)                 \
   X(MissingUnit)                  \
   X(TooManyArguments)             \
+  X(NoChainParent)                \
+  X(InvalidChainAction)           \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {

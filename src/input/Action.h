@@ -95,7 +95,12 @@ class Action {
   // as its name alone.
   [[nodiscard]] Result<void> format(Writer& out) const noexcept;
 
-  // Same tag and equal parameters.
+  // Wyhash (seed 0) of the tag and the parameter's bytes. Equal actions hash
+  // alike: a float parameter of -0 hashes as 0.
+  [[nodiscard]] std::uint64_t hash() const noexcept;
+
+  // Same tag and equal parameters: texts byte for byte, floats as numbers.
+  [[nodiscard]] constexpr bool eql(const Action& other) const noexcept { return *this == other; }
   friend constexpr bool operator==(const Action&, const Action&) = default;
 
  private:

@@ -18,6 +18,26 @@ TEST(Key, NamesAreNumberedInTheirOrder) {
   EXPECT_EQ(enumFromName<Key>("Delete"), std::nullopt);
 }
 
+TEST(Key, FromNameIsExact) {
+  const struct {
+    std::string_view name;
+    std::optional<Key> expected;
+  } cases[] = {
+      {"key_a", Key(20)},
+      {"KeyA", std::nullopt},
+      {"KEY_A", std::nullopt},
+      {"space", Key(63)},
+      {"f1", Key(121)},
+      {"f_1", std::nullopt},
+      {"unidentified", Key(0)},
+      {"paste", Key(175)},
+      {" paste", std::nullopt},
+      {"past", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(enumFromName<Key>(c.name), c.expected) << c.name;
+}
+
 // "launch_app_1" in the W3C form "LaunchApp1".
 std::string camelCase(std::string_view name) {
   std::string camel;

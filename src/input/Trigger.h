@@ -3,6 +3,7 @@
 // A key trigger: the key press a keybinding answers, a set of modifiers and
 // one key, written as text with its parts joined by "+" ("ctrl+shift+a").
 
+#include <cstdint>
 #include <string_view>
 #include <variant>
 
@@ -36,6 +37,16 @@ struct Trigger {
   // The lock modifiers and the sides are not written.
   [[nodiscard]] Result<void> format(Writer& out) const noexcept;
 
+  // The same trigger as a binding set sees it: the same kind and all sixteen
+  // modifier bits, then code points equal after full case folding ("A" is
+  // "a"), physical keys equal, catch_all always equal.
+  [[nodiscard]] bool eql(const Trigger& other) const noexcept;
+
+  // Agrees with eql: the kind, the physical key or the folded code point,
+  // and only the four binding modifiers (shift, ctrl, alt, super).
+  [[nodiscard]] std::uint64_t hash() const noexcept;
+
+  // Exactly as written: code points without folding.
   friend bool operator==(const Trigger&, const Trigger&) = default;
 };
 

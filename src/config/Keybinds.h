@@ -1,0 +1,76 @@
+#pragma once
+
+// The value of the repeatable "keybind" key: the root binding set and the
+// named key tables, filled entry by entry in reading order. An entry is a
+// binding ("ctrl+a=new_tab", with prefixes, ">" sequences and "chain="
+// continuations), a table binding ("name/binding"), "clear", or empty for
+// the defaults.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "Allocator.h"
+#include "Error.h"
+#include "input/OrderedHashMap.h"
+#include "input/Set.h"
+
+namespace nimbrel::config {
+
+class Keybinds {
+ public:
+  struct NameKey {
+    static std::uint32_t hash(std::string_view name) noexcept;
+    static bool eql(std::string_view a, std::string_view b) noexcept { return a == b; }
+  };
+  using Tables = input::OrderedHashMap<std::string_view, input::Binding::Set*, NameKey>;
+
+  // Starts empty; everything it keeps comes from `allocator` (the
+  // configuration's arena).
+  explicit Keybinds(Allocator& allocator) noexcept : allocator_(&allocator), set_(allocator) {}
+  ~Keybinds();
+  Keybinds(Keybinds&& other) noexcept;
+  Keybinds& operator=(Keybinds&& other) noexcept;
+
+  // Applies one entry; none when the key was given without a value
+  // (ValueRequired). A failed entry leaves every earlier one in force.
+  [[nodiscard]] Result<void> parseCLI(std::optional<std::string_view> entry) noexcept;
+
+  // Empties the value and binds the default keys in the root set. On
+  // OutOfMemory the defaults bound before it stay.
+  [[nodiscard]] Result<void> addDefaults() noexcept;
+
+  input::Binding::Set& set() noexcept { return set_; }
+  const input::Binding::Set& set() const noexcept { return set_; }
+  std::span<const Tables::Entry> tables() const noexcept { return tables_.entries(); }
+
+  // The table of exactly that name (case-sensitive), or null.
+  input::Binding::Set* getTable(std::string_view name) const noexcept;
+
+  // The table that received the latest binding entry; none for the root.
+  std::optional<std::string_view> chainTable() const noexcept { return chain_table_; }
+
+ private:
+  // An entry text kept because the actions parsed from it refer into it.
+  struct KeptText {
+    KeptText* previous;
+    std::size_t size;
+  };
+
+  [[nodiscard]] Result<void> apply(std::string_view entry) noexcept;
+  [[nodiscard]] Result<void> applyToTable(std::string_view name, std::string_view binding) noexcept;
+  [[nodiscard]] Result<void> applyChain(std::string_view entry) noexcept;
+  [[nodiscard]] Result<input::Binding::Set*> getOrCreateTable(std::string_view name) noexcept;
+  // Empties the value: no bindings, no tables.
+  void clear() noexcept;
+  void releaseKeptTexts() noexcept;
+
+  Allocator* allocator_;
+  input::Binding::Set set_;
+  Tables tables_;
+  std::optional<std::string_view> chain_table_;
+  KeptText* kept_texts_ = nullptr;
+};
+
+}  // namespace nimbrel::config
