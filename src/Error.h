@@ -144,6 +144,7 @@
   X(MissingUnit)                  \
   X(TooManyArguments)             \
   X(NoChainParent)                \
+  X(NotImplemented)               \
   X(InvalidChainAction)           \
   NIMBREL_REGEX_ERRORS(X)
 

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include <fmt/format.h>
+
 #include "config/Blanks.h"
 #include "input/NumberText.h"
 #include "terminal/color/X11Colors.h"
@@ -31,6 +33,18 @@ Result<TerminalColor> TerminalColor::parse(std::optional<std::string_view> text)
   if (text == "cell-foreground") return TerminalColor{CellForeground{}};
   if (text == "cell-background") return TerminalColor{CellBackground{}};
   return TerminalColor{TRY(Color::parse(text))};
+}
+
+Result<void> Color::format(input::Writer& out) const noexcept {
+  std::array<char, 7> hex;
+  fmt::format_to(hex.data(), "#{:02x}{:02x}{:02x}", r, g, b);
+  return out.write({hex.data(), hex.size()});
+}
+
+Result<void> TerminalColor::format(input::Writer& out) const noexcept {
+  if (std::holds_alternative<CellForeground>(value)) return out.write("cell-foreground");
+  if (std::holds_alternative<CellBackground>(value)) return out.write("cell-background");
+  return std::get<Color>(value).format(out);
 }
 
 }  // namespace nimbrel::config

@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "Error.h"
+#include "input/Writer.h"
 #include "terminal/color/RGB.h"
 
 namespace nimbrel::config {
@@ -19,6 +20,9 @@ struct Color : terminal::color::RGB {
   // optional "#" and 3 or 6 hex digits (three are doubled). InvalidValue for
   // another length, InvalidCharacter for a byte that is no hex digit.
   [[nodiscard]] static Result<Color> parse(std::optional<std::string_view> text) noexcept;
+
+  // "#" and two lower-case hex digits per component: "#1d1f21".
+  [[nodiscard]] Result<void> format(input::Writer& out) const noexcept;
 
   friend constexpr bool operator==(const Color&, const Color&) = default;
 };
@@ -35,6 +39,9 @@ struct TerminalColor {
 
   // "cell-foreground" or "cell-background" exactly, else a colour.
   [[nodiscard]] static Result<TerminalColor> parse(std::optional<std::string_view> text) noexcept;
+
+  // "cell-foreground", "cell-background" or the colour.
+  [[nodiscard]] Result<void> format(input::Writer& out) const noexcept;
 
   friend constexpr bool operator==(const TerminalColor&, const TerminalColor&) = default;
 };

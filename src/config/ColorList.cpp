@@ -1,9 +1,5 @@
 #include "config/ColorList.h"
 
-#include <array>
-
-#include <fmt/format.h>
-
 namespace nimbrel::config {
 
 Result<void> ColorList::parse(Arena& arena, std::optional<std::string_view> text) noexcept {
@@ -25,9 +21,7 @@ Result<void> ColorList::parse(Arena& arena, std::optional<std::string_view> text
 Result<void> ColorList::format(input::Writer& out) const noexcept {
   for (std::size_t i = 0; i < colors.size(); ++i) {
     if (i > 0) TRY(out.write(","));
-    std::array<char, 8> hex;
-    const char* const end = fmt::format_to(hex.data(), "#{:02x}{:02x}{:02x}", colors[i].r, colors[i].g, colors[i].b);
-    TRY(out.write({hex.data(), end}));
+    TRY(colors[i].format(out));
   }
   return {};
 }

@@ -1,0 +1,125 @@
+#pragma once
+
+// The configuration record: one field per key of KeyTable.h, all of whose
+// memory lives in the record's own arena, with the diagnostics and loading
+// steps it was built with. A record is built by one thread and not changed
+// once handed to the rest of the core.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "Allocator.h"
+#include "Error.h"
+#include "config/Arena.h"
+#include "config/ArenaList.h"
+#include "config/BackgroundBlur.h"
+#include "config/BoldColor.h"
+#include "config/ClipboardCodepointMap.h"
+#include "config/Color.h"
+#include "config/ColorList.h"
+#include "config/Command.h"
+#include "config/ConditionalState.h"
+#include "config/DiagnosticList.h"
+#include "config/Duration.h"
+#include "config/Enumerations.h"
+#include "config/EnvironmentMap.h"
+#include "config/FlagSets.h"
+#include "config/FontCodepointMap.h"
+#include "config/FontStyle.h"
+#include "config/FontVariation.h"
+#include "config/Input.h"
+#include "config/KeyRemapSet.h"
+#include "config/KeyTable.h"
+#include "config/Keybinds.h"
+#include "config/MetricModifier.h"
+#include "config/MouseScrollMultiplier.h"
+#include "config/Palette.h"
+#include "config/Path.h"
+#include "config/QuickTerminalSize.h"
+#include "config/RepeatableCommand.h"
+#include "config/RepeatableLink.h"
+#include "config/RepeatablePath.h"
+#include "config/RepeatableString.h"
+#include "config/Replay.h"
+#include "config/SelectionWordChars.h"
+#include "config/Theme.h"
+#include "config/WindowDecoration.h"
+#include "config/WindowPadding.h"
+#include "config/WorkingDirectory.h"
+#include "terminal/osc/GrowableArray.h"
+
+namespace nimbrel::config {
+
+// The spellings of the key table.
+template <class T>
+using Optional = std::optional<T>;
+template <class T>
+using List = ArenaList<T>;
+// Zero-terminated in the record's arena.
+using Text = std::string_view;
+
+// The palette every record starts with.
+Palette builtinPalette() noexcept;
+
+constexpr Color rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) noexcept { return Color{{r, g, b}}; }
+constexpr TerminalColor terminalRgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) noexcept {
+  return TerminalColor{rgb(r, g, b)};
+}
+constexpr Duration milliseconds(std::uint64_t count) noexcept { return Duration{count * 1'000'000}; }
+constexpr Duration seconds(std::uint64_t count) noexcept { return milliseconds(count * 1000); }
+
+class Config {
+ public:
+  // A record holding every default: the default key bindings, command
+  // palette entries and word characters, and the built-in link. Its arena
+  // draws on `backing`. OutOfMemory leaves nothing allocated.
+  [[nodiscard]] static Result<std::unique_ptr<Config>> makeDefault(Allocator& backing = heapAllocator()) noexcept;
+
+  ~Config();
+  Config(const Config&) = delete;
+  Config& operator=(const Config&) = delete;
+
+  // Sets the field of the key named `key` (exact bytes) from `value`: an
+  // empty value restores the key's default, no value is true for booleans
+  // and ValueRequired for most other keys. InvalidField for no such key;
+  // InvalidValue for a bad boolean, number or name; the value type's own
+  // errors as they are. On failure the field keeps its value, except what an
+  // in-place parser of an optional value changed before it failed.
+  [[nodiscard]] Result<void> parseField(std::string_view key, std::optional<std::string_view> value) noexcept;
+
+  // The deprecated "bold-is-bright": true makes "bold-color" bright, false
+  // changes nothing; whether the value was a boolean (an absent one is true).
+  bool compatBoldIsBright(std::optional<std::string_view> value) noexcept;
+
+  Arena& arena() noexcept { return _arena; }
+
+ private:
+  explicit Config(Allocator& backing) noexcept;
+
+  // Puts the key's default back, allocating in the arena where it must.
+  [[nodiscard]] Result<void> reset(Key key) noexcept;
+
+  // Declared first: every value below lives in it.
+  Arena _arena;
+
+ public:
+#define NIMBREL_CONFIG_FIELD(identifier, Type, repeats, ...) Type identifier = __VA_ARGS__;
+  NIMBREL_CONFIG_KEYS(NIMBREL_CONFIG_FIELD)
+#undef NIMBREL_CONFIG_FIELD
+
+  DiagnosticList _diagnostics{_arena};
+  ConditionalState _conditional_state;
+  ConditionalSet _conditional_set;
+  terminal::osc::GrowableArray<Replay::Step> _replay_steps;
+  bool _xdg_terminal_exec = false;
+};
+
+// Writes "key = value" and a line feed, each part whole.
+[[nodiscard]] Result<void> formatEntry(std::string_view key, std::string_view value, input::Writer& out) noexcept;
+
+// Writes "# ", the text and a line feed.
+[[nodiscard]] Result<void> formatCommentLine(input::Writer& out, std::string_view text) noexcept;
+
+}  // namespace nimbrel::config
