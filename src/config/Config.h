@@ -119,6 +119,10 @@ class Config {
 // Writes "key = value" and a line feed, each part whole.
 [[nodiscard]] Result<void> formatEntry(std::string_view key, std::string_view value, input::Writer& out) noexcept;
 
+// The hint ", valid values are: " and the names of the enumeration key named
+// `key_name`; nothing for another key or no key.
+[[nodiscard]] Result<void> writeValidValues(std::string_view key_name, input::Writer& out) noexcept;
+
 // Writes "# ", the text and a line feed.
 [[nodiscard]] Result<void> formatCommentLine(input::Writer& out, std::string_view text) noexcept;
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "config/Config.h"
 #include "config/Enumerations.h"
 #include "input/TestWriters.h"
 
@@ -84,6 +85,9 @@ TEST(ValidValues, ListsEveryKeysNamesInOrder) {
   EXPECT_EQ(std::size(keys), 49u);
   for (const auto& key : keys) {
     EXPECT_EQ(key.hint, ", valid values are: " + std::string(key.names)) << key.key;
+    input::testing::StringWriter by_name;
+    ASSERT_TRUE(writeValidValues(key.key, by_name).has_value());
+    EXPECT_EQ(by_name.text, key.hint) << key.key;
   }
 }
 
@@ -91,6 +95,22 @@ TEST(ValidValues, KeysWithoutAHintStillNameTheirValues) {
   EXPECT_EQ(input::enum_names<MacosOptionAsAlt>, (std::array<std::string_view, 4>{"false", "true", "left", "right"}));
   EXPECT_EQ(input::enum_names<AutoUpdate>, (std::array<std::string_view, 3>{"off", "check", "download"}));
   EXPECT_EQ(input::enum_names<AutoUpdateChannel>, (std::array<std::string_view, 2>{"tip", "stable"}));
+}
+
+TEST(ValidValues, OnlyTheHintedKeysWriteAHint) {
+  std::size_t hinted = 0;
+  for (const std::string_view name : key_names) {
+    input::testing::StringWriter out;
+    ASSERT_TRUE(writeValidValues(name, out).has_value());
+    if (!out.text.empty()) ++hinted;
+  }
+  EXPECT_EQ(hinted, 50u);
+  for (const std::string_view name :
+       {"macos-option-as-alt", "auto-update", "font-size", "keybind", "CURSOR-STYLE", "cursor-style ", "nothing"}) {
+    input::testing::StringWriter out;
+    ASSERT_TRUE(writeValidValues(name, out).has_value());
+    EXPECT_EQ(out.text, "") << name;
+  }
 }
 
 TEST(ValidValues, ANameReadsBackToItsValue) {
