@@ -141,6 +141,8 @@
   X(ProcessFdQuotaExceeded)       \
   X(SystemFdQuotaExceeded)        \
   X(InvalidField)                 \
+  X(NoHomeDir)                    \
+  X(AppleAPIFailed)               \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {
