@@ -33,7 +33,8 @@ TEST(ThemeDirIterator, WalksTheUserFolderThenTheResources) {
     std::optional<std::string_view> resources_dir;
     Walk expected;
   } cases[] = {
-      {{{"XDG_CONFIG_HOME", "/x"}}, "/usr/share/nimbrel",
+      {{{"XDG_CONFIG_HOME", "/x"}},
+       "/usr/share/nimbrel",
        {{Location::user, "/x/nimbrel/themes"}, {Location::resources, "/usr/share/nimbrel/themes"}}},
       {{{"HOME", "/h"}}, "/r/", {{Location::user, "/h/.config/nimbrel/themes"}, {Location::resources, "/r/themes"}}},
       {{{"HOME", "/h"}, {"XDG_CONFIG_HOME", ""}}, std::nullopt, {{Location::user, "/h/.config/nimbrel/themes"}}},
@@ -51,9 +52,9 @@ TEST(ThemeDirIterator, WithoutAHomeTheResourcesComeFirst) {
   if (!stranger) GTEST_SKIP() << "every user id tried has an account";
   TestEnvironment homeless;
   homeless.uid = *stranger;
-  for (const auto& [resources_dir, expected] : {std::pair{std::optional<std::string_view>("/r"),
-                                                          Walk{{Location::resources, "/r/themes"}}},
-                                                std::pair{std::optional<std::string_view>(), Walk{}}}) {
+  for (const auto& [resources_dir, expected] :
+       {std::pair{std::optional<std::string_view>("/r"), Walk{{Location::resources, "/r/themes"}}},
+        std::pair{std::optional<std::string_view>(), Walk{}}}) {
     ThemeDirIterator iterator(heapAllocator(), homeless, resources_dir);
     EXPECT_EQ(walk(iterator), expected);
   }

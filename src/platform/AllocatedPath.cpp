@@ -24,7 +24,8 @@ void joinRuns(std::initializer_list<std::string_view> pieces, Emit&& emit) {
 
 }  // namespace
 
-Result<AllocatedPath> AllocatedPath::join(Allocator& allocator, std::initializer_list<std::string_view> pieces) noexcept {
+Result<AllocatedPath> AllocatedPath::join(Allocator& allocator,
+                                          std::initializer_list<std::string_view> pieces) noexcept {
   std::size_t size = 0;
   joinRuns(pieces, [&](std::string_view run) { size += run.size(); });
   const std::span<char> text = TRY(allocator.allocArray<char>(size + 1));

@@ -14,7 +14,7 @@ TEST(AllocatedPath, JoinsWithOneSlashAtEachJoint) {
   } cases[] = {
       {{"/Users/a", ".local/state", "nimbrel/crash"}, "/Users/a/.local/state/nimbrel/crash"},
       {{"/tmp/c/", "nimbrel/sentry"}, "/tmp/c/nimbrel/sentry"},
-      {{"/tmp/c/", "/nimbrel"}, "/tmp/c/nimbrel"},     // one of two slashes dropped
+      {{"/tmp/c/", "/nimbrel"}, "/tmp/c/nimbrel"},    // one of two slashes dropped
       {{"/tmp/c//", "/nimbrel"}, "/tmp/c//nimbrel"},  // only one slash is dropped
       {{"/tmp/c", "/nimbrel"}, "/tmp/c/nimbrel"},
       {{"/x/", ""}, "/x/"},  // a single piece is copied exactly

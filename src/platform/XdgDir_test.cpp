@@ -30,7 +30,9 @@ TEST(XdgDir, ChoosesTheVariableOrTheDefaultBelowHome) {
     std::string expected;
   } cases[] = {
       {Kind::state, {{"HOME", "/Users/a"}}, {.subdir = "nimbrel/crash"}, "/Users/a/.local/state/nimbrel/crash"},
-      {Kind::cache, {{"HOME", "/Users/a"}, {"XDG_CACHE_HOME", "/tmp/c/"}}, {.subdir = "nimbrel/sentry"},
+      {Kind::cache,
+       {{"HOME", "/Users/a"}, {"XDG_CACHE_HOME", "/tmp/c/"}},
+       {.subdir = "nimbrel/sentry"},
        "/tmp/c/nimbrel/sentry"},
       // Without a sub-path the variable is copied exactly.
       {Kind::config, {{"XDG_CONFIG_HOME", "/x/cfg/"}}, {}, "/x/cfg/"},
@@ -40,7 +42,9 @@ TEST(XdgDir, ChoosesTheVariableOrTheDefaultBelowHome) {
       {Kind::data, {{"HOME", "/h"}}, {.subdir = "com.tobrennik.nimbrel"}, "/h/.local/share/com.tobrennik.nimbrel"},
       {Kind::data, {{"XDG_DATA_HOME", "/d"}}, {}, "/d"},
       // A given home wins over every variable.
-      {Kind::config, {{"HOME", "/a"}, {"XDG_CONFIG_HOME", "/x"}}, {.subdir = "nimbrel", .home = "/h"},
+      {Kind::config,
+       {{"HOME", "/a"}, {"XDG_CONFIG_HOME", "/x"}},
+       {.subdir = "nimbrel", .home = "/h"},
        "/h/.config/nimbrel"},
       {Kind::cache, {}, {.home = "/h/"}, "/h/.cache"},
       // An empty HOME is kept: the path is relative.
