@@ -146,6 +146,8 @@
   X(NoChainParent)                \
   X(NotImplemented)               \
   X(InvalidChainAction)           \
+  X(NoHomeDir)                    \
+  X(AppleAPIFailed)               \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {

@@ -12,16 +12,9 @@ namespace nimbrel::platform {
 namespace {
 
 using testing::TestEnvironment;
+using testing::userWithoutAccount;
 
 using Home = Result<std::optional<std::string_view>>;
-
-// A user id that has no account entry, if one can be found.
-std::optional<uid_t> userWithoutAccount() {
-  for (uid_t user = 4'000'000'000u; user < 4'000'000'100u; ++user) {
-    if (getpwuid(user) == nullptr) return user;
-  }
-  return std::nullopt;
-}
 
 TEST(HomeDir, TakesHomeWhenSetEvenEmpty) {
   std::array<char, 1024> buffer;

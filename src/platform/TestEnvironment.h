@@ -2,10 +2,12 @@
 
 // An environment for tests: the variables and the user the test gives.
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "platform/Environment.h"
@@ -25,5 +27,14 @@ class TestEnvironment final : public Environment {
   std::map<std::string, std::string, std::less<>> variables;
   uid_t uid = getuid();
 };
+
+// A user id that has no account entry, if one can be found: with HOME unset,
+// such a user has no home directory.
+inline std::optional<uid_t> userWithoutAccount() {
+  for (uid_t user = 4'000'000'000u; user < 4'000'000'100u; ++user) {
+    if (getpwuid(user) == nullptr) return user;
+  }
+  return std::nullopt;
+}
 
 }  // namespace nimbrel::platform::testing
