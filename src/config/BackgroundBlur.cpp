@@ -15,4 +15,21 @@ Result<BackgroundBlur> BackgroundBlur::parse(std::optional<std::string_view> tex
                         TRY_MAP(input::parseInteger<std::uint8_t>(*text, {.base_prefixes = true}), invalidValue)};
 }
 
+Result<void> BackgroundBlur::format(input::Writer& out) const noexcept {
+  switch (kind) {
+    case Kind::false_:
+      return out.write("false");
+    case Kind::true_:
+      return out.write("true");
+    case Kind::macos_glass_regular:
+      return out.write("macos-glass-regular");
+    case Kind::macos_glass_clear:
+      return out.write("macos-glass-clear");
+    case Kind::radius:
+      if (radius <= 1) TRY(out.write("0"));
+      return input::writeDecimal(out, radius);
+  }
+  return {};
+}
+
 }  // namespace nimbrel::config

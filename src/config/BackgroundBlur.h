@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "Error.h"
+#include "input/Writer.h"
 
 namespace nimbrel::config {
 
@@ -21,6 +22,10 @@ struct BackgroundBlur {
   // "macos-glass-clear"; else a radius from 0 to 255 ("20", "0x14").
   // InvalidValue for anything else.
   [[nodiscard]] static Result<BackgroundBlur> parse(std::optional<std::string_view> text) noexcept;
+
+  // The kind's word, or the radius in decimal; the radii 0 and 1 with a
+  // leading zero ("01"), since "0" and "1" read back as the boolean words.
+  [[nodiscard]] Result<void> format(input::Writer& out) const noexcept;
 
   friend constexpr bool operator==(BackgroundBlur, BackgroundBlur) = default;
 };

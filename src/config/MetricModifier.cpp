@@ -15,4 +15,10 @@ Result<MetricModifier> MetricModifier::parse(std::optional<std::string_view> tex
   return MetricModifier{Absolute{TRY_MAP(input::parseInteger<std::int32_t>(*text), invalidFormat)}};
 }
 
+Result<void> MetricModifier::format(input::Writer& out) const noexcept {
+  if (const auto* absolute = std::get_if<Absolute>(&value)) return input::writeDecimal(out, absolute->pixels);
+  TRY(input::writeShortestFloat(out, (std::get<Percent>(value).factor - 1) * 100));
+  return out.write("%");
+}
+
 }  // namespace nimbrel::config

@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "Error.h"
+#include "input/Writer.h"
 
 namespace nimbrel::config {
 
@@ -27,6 +28,10 @@ struct MetricModifier {
   // "n%" is the factor 1 + n/100, and 0 for n of -100 or less; anything else
   // a signed 32-bit integer. InvalidFormat for a text that is neither.
   [[nodiscard]] static Result<MetricModifier> parse(std::optional<std::string_view> text) noexcept;
+
+  // Pixels as a signed integer ("-2"); a factor as the percentage it was read
+  // from, (factor - 1) * 100 as the shortest number that reads back, and "%".
+  [[nodiscard]] Result<void> format(input::Writer& out) const noexcept;
 
   friend constexpr bool operator==(const MetricModifier&, const MetricModifier&) = default;
 };

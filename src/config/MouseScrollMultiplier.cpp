@@ -68,4 +68,11 @@ Result<void> MouseScrollMultiplier::parse(std::optional<std::string_view> text) 
   return {};
 }
 
+Result<void> MouseScrollMultiplier::format(input::Writer& out) const noexcept {
+  TRY(out.write("precision:"));
+  TRY(input::writeShortestFloat(out, precision));
+  TRY(out.write(",discrete:"));
+  return input::writeShortestFloat(out, discrete);
+}
+
 }  // namespace nimbrel::config

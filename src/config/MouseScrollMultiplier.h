@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "Error.h"
+#include "input/Writer.h"
 
 namespace nimbrel::config {
 
@@ -22,6 +23,9 @@ struct MouseScrollMultiplier {
   // both ("2"). Changes nothing on failure: InvalidValue when the text is
   // neither, the field list's quoting errors as they are.
   [[nodiscard]] Result<void> parse(std::optional<std::string_view> text) noexcept;
+
+  // "precision:1,discrete:3".
+  [[nodiscard]] Result<void> format(input::Writer& out) const noexcept;
 
   friend constexpr bool operator==(MouseScrollMultiplier, MouseScrollMultiplier) = default;
 };

@@ -7,14 +7,10 @@ namespace nimbrel::config {
 
 namespace {
 
-// Whether writing the path as it is would read back as another path: the file
-// reader trims blanks and drops one pair of enclosing quotes, then the path
-// parser takes a leading "?" and another pair of quotes.
+// Whether the path parser would read the path written as it is as another
+// one: it takes a leading "?" and a pair of enclosing quotes.
 bool needsQuotes(std::string_view path, Path::Kind kind) {
-  constexpr std::string_view blanks = " \t";
-  if (path.empty()) return false;
-  return isQuoted(path) || blanks.contains(path.front()) || blanks.contains(path.back()) ||
-         (kind == Path::Kind::required && path.front() == '?');
+  return isQuoted(path) || (kind == Path::Kind::required && path.starts_with('?'));
 }
 
 }  // namespace
@@ -33,9 +29,7 @@ Result<std::optional<Path>> Path::parse(std::optional<std::string_view> text, Al
 }
 
 Result<void> Path::format(input::Writer& out) const noexcept {
-  // An optional path's quotes follow its "?", which keeps the file reader
-  // from taking them; a required path needs a second pair for the reader.
-  const std::string_view quotes = !needsQuotes(path, kind) ? "" : kind == Kind::optional ? "\"" : "\"\"";
+  const std::string_view quotes = needsQuotes(path, kind) ? "\"" : "";
   if (kind == Kind::optional) TRY(out.write("?"));
   TRY(out.write(quotes));
   TRY(out.write(path));

@@ -32,10 +32,10 @@ struct Path {
   [[nodiscard]] static Result<std::optional<Path>> parse(std::optional<std::string_view> text,
                                                          Allocator& allocator) noexcept;
 
-  // The value as a configuration file line reads it back: an optional path
-  // after "?". A path that reading would change (one starting with "?" or
-  // blank, ending with a blank, or already between double quotes) is put
-  // between quotes that the file reader and then the path parser remove.
+  // The value as parse() reads it back: an optional path after "?". A path
+  // that parsing would change (a required one starting with "?", or one
+  // already between double quotes) is put between quotes that the parser
+  // removes. The entry line adds what the file reader needs (formatEntry).
   [[nodiscard]] Result<void> format(input::Writer& out) const noexcept;
 
   // Makes the path absolute: "~/" against the home directory, any other

@@ -5,8 +5,6 @@
 #include <string>
 
 #include "config/Arena.h"
-#include "config/Blanks.h"
-#include "config/FieldList.h"
 #include "input/TestWriters.h"
 #include "support/TestAllocators.h"
 
@@ -51,26 +49,19 @@ TEST(Path, ParsingFailsWhenMemoryRunsOut) {
   EXPECT_EQ(Path::parse("a", allocator), fail(Error::OutOfMemory));
 }
 
-// What the configuration file reader hands the field parser for a value:
-// blanks trimmed, then one pair of enclosing quotes removed.
-std::string_view asFileReaderGivesIt(std::string_view value) {
-  value = trimBlanks(value);
-  return isQuoted(value) ? value.substr(1, value.size() - 2) : value;
-}
-
-TEST(Path, WritesWhatAFileLineReadsBack) {
+TEST(Path, WritesWhatParsingReadsBack) {
   const struct {
     Path path;
     std::string_view written;
   } cases[] = {
       {{"/a/shader.glsl", required}, "/a/shader.glsl"},
       {{"~/shader.glsl", optional}, "?~/shader.glsl"},
-      {{"?a", required}, "\"\"?a\"\""},
+      {{"?a", required}, "\"?a\""},
       {{"?a", optional}, "??a"},
-      {{"\"a\"", required}, "\"\"\"a\"\"\""},
+      {{"\"a\"", required}, "\"\"a\"\""},
       {{"\"a\"", optional}, "?\"\"a\"\""},
-      {{" a", required}, "\"\" a\"\""},
-      {{"a\t", optional}, "?\"a\t\""},
+      {{" a", required}, " a"},
+      {{"a\t", optional}, "?a\t"},
       {{"a\"", required}, "a\""},
       {{"a b", required}, "a b"},
   };
@@ -78,7 +69,7 @@ TEST(Path, WritesWhatAFileLineReadsBack) {
     const std::string written = input::testing::formatted(c.path);
     EXPECT_EQ(written, c.written);
     Arena arena;
-    EXPECT_EQ(Path::parse(asFileReaderGivesIt(written), arena), Result<std::optional<Path>>(c.path)) << written;
+    EXPECT_EQ(Path::parse(written, arena), Result<std::optional<Path>>(c.path)) << written;
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "Error.h"
 #include "config/Arena.h"
+#include "input/Writer.h"
 
 namespace nimbrel::config {
 
@@ -23,6 +24,12 @@ struct Theme {
   // without ":", another name, a missing one or a value that does not
   // decode; the field list's quoting errors; OutOfMemory.
   [[nodiscard]] static Result<Theme> parse(std::optional<std::string_view> text, Arena& arena) noexcept;
+
+  // The one name when both are the same bytes ("Calm"), else
+  // "light:A,dark:B". A name that would not read back as it is (one holding
+  // ",", a quote or a backslash, blank at an edge, or ":" and "=" in the
+  // one-name form) is written as a field list with quoted, escaped values.
+  [[nodiscard]] Result<void> format(input::Writer& out) const noexcept;
 
   friend constexpr bool operator==(const Theme&, const Theme&) = default;
 };

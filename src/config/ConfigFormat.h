@@ -1,0 +1,24 @@
+#pragma once
+
+// A configuration record written back as configuration file text, one entry
+// line "key = value" per value, which loading reads as the same values:
+// what show-config prints.
+
+#include "Error.h"
+#include "config/Config.h"
+#include "input/Writer.h"
+
+namespace nimbrel::config {
+
+// Writes every entry line of the key: an unset optional value and an empty
+// list as one entry without a value, a list one line per element, the
+// palette 256 lines. "quick-terminal-size" without a size and "link" write
+// no line. A value longer than its composing buffer is OutOfMemory with
+// nothing of its line written (the lines before it stay); else the writer's
+// error, which may leave part of a line.
+[[nodiscard]] Result<void> formatKey(const Config& config, Key key, input::Writer& out) noexcept;
+
+// Every key's entry lines, in key order; the first error stops.
+[[nodiscard]] Result<void> formatConfig(const Config& config, input::Writer& out) noexcept;
+
+}  // namespace nimbrel::config
