@@ -69,49 +69,30 @@ struct PaletteEntry {
   }
 };
 
+template <class T, class... Types>
+constexpr bool is_one_of = (std::same_as<T, Types> || ...);
+
 // The bytes in which a value's text is composed before its line is written;
 // a text that does not fit is OutOfMemory. Zero: written straight through,
 // as the forms without a fixed size are, and the environment's variables,
 // whose values (PATH) are often longer than any fixed size.
 template <class T>
-inline constexpr std::size_t composing_capacity = 0;
-template <>
-inline constexpr std::size_t composing_capacity<Color> = 128;
-template <>
-inline constexpr std::size_t composing_capacity<TerminalColor> = 128;
-template <>
-inline constexpr std::size_t composing_capacity<BoldColor> = 128;
-template <>
-inline constexpr std::size_t composing_capacity<PaletteEntry> = 128;
-// "?" and 1024 bytes of path, and the two quotes that keep it reading back.
-template <>
-inline constexpr std::size_t composing_capacity<Path> = 1025 + 2;
-template <>
-inline constexpr std::size_t composing_capacity<Theme> = 4096;
-template <>
-inline constexpr std::size_t composing_capacity<FontVariation> = 128;
-template <>
-inline constexpr std::size_t composing_capacity<FontCodepointMap::Entry> = 1024;
-template <>
-inline constexpr std::size_t composing_capacity<ClipboardCodepointMap::Entry> = 1024;
-template <>
-inline constexpr std::size_t composing_capacity<MetricModifier> = 1024;
-template <>
-inline constexpr std::size_t composing_capacity<MouseScrollMultiplier> = 4096;
-template <>
-inline constexpr std::size_t composing_capacity<Command> = 4096;
-template <>
-inline constexpr std::size_t composing_capacity<Duration> = 64;
-template <>
-inline constexpr std::size_t composing_capacity<Input> = 4096;
-template <>
-inline constexpr std::size_t composing_capacity<KeyRemapSet::Mapping> = 64;
-template <>
-inline constexpr std::size_t composing_capacity<WindowPadding> = 128;
-template <>
-inline constexpr std::size_t composing_capacity<QuickTerminalSize> = 4096;
-template <>
-inline constexpr std::size_t composing_capacity<ColorList> = 1024;
+constexpr std::size_t composingCapacity() {
+  if constexpr (is_one_of<T, Duration, KeyRemapSet::Mapping>) {
+    return 64;
+  } else if constexpr (is_one_of<T, Color, TerminalColor, BoldColor, PaletteEntry, FontVariation, WindowPadding>) {
+    return 128;
+  } else if constexpr (is_one_of<T, FontCodepointMap::Entry, ClipboardCodepointMap::Entry, MetricModifier, ColorList>) {
+    return 1024;
+  } else if constexpr (std::same_as<T, Path>) {
+    // "?" and 1024 bytes of path, and the two quotes that keep it reading back.
+    return 1025 + 2;
+  } else if constexpr (is_one_of<T, Theme, MouseScrollMultiplier, Command, Input, QuickTerminalSize>) {
+    return 4096;
+  } else {
+    return 0;
+  }
+}
 
 // Word characters longer than this are cut to the characters that fit.
 constexpr std::size_t word_chars_capacity = 4096;
@@ -141,10 +122,11 @@ Result<void> writeValue(Writer& out, const T& value) {
 // One entry line holding the value.
 template <class T>
 Result<void> formatLine(Writer& out, std::string_view key, const T& value) {
-  if constexpr (composing_capacity<T> == 0) {
+  constexpr std::size_t capacity = composingCapacity<T>();
+  if constexpr (capacity == 0) {
     return writeEntry(out, key, [&](Writer& to) { return writeValue(to, value); });
   } else {
-    std::array<char, composing_capacity<T>> buffer;
+    std::array<char, capacity> buffer;
     input::SpanWriter composed(buffer);
     TRY(writeValue(composed, value));
     return formatEntry(key, composed.written(), out);
