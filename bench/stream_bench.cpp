@@ -1,8 +1,9 @@
 // Throughput of the terminal-only stream in bytes per second: workloads as a
 // program would write them, fed in 64 KiB slices to an 80x24 terminal with
-// scrollback. Warnings are formatted for no destination. The same bytes go to
-// libvterm's screen (80x24, no scrollback callbacks) in the same run; the
-// counter vs_libvterm is our rate over its rate.
+// scrollback. Warnings are formatted for no destination, except in the
+// *LoggedToDevNull runs, where they are written to standard error pointed at
+// /dev/null. The same bytes go to libvterm's screen (80x24, no scrollback
+// callbacks) in the same run; the counter vs_libvterm is our rate over its rate.
 
 #include <benchmark/benchmark.h>
 
@@ -11,8 +12,12 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <fmt/format.h>
 
@@ -146,8 +151,29 @@ double libvtermRate(const std::string& input, std::int64_t passes) {
   return double(passes) * double(input.size()) / seconds(Clock::now() - start);
 }
 
-void feed(benchmark::State& state, const std::string& input) {
-  nimbrel::setLogDestinations({.stderr = false, .macos = false});
+// Standard error goes to /dev/null while this lives.
+class StderrToDevNull {
+ public:
+  StderrToDevNull() : saved_(::dup(STDERR_FILENO)) {
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    ::dup2(null, STDERR_FILENO);
+    ::close(null);
+  }
+  ~StderrToDevNull() {
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+  StderrToDevNull(const StderrToDevNull&) = delete;
+  StderrToDevNull& operator=(const StderrToDevNull&) = delete;
+
+ private:
+  int saved_;
+};
+
+void feed(benchmark::State& state, const std::string& input, bool logged) {
+  nimbrel::setLogDestinations({.stderr = logged, .macos = false});
+  std::optional<StderrToDevNull> devnull;
+  if (logged) devnull.emplace();
   Terminal terminal = *Terminal::init(nimbrel::heapAllocator(), {.cols = cols, .rows = rows});
   TerminalStream<StreamHandler> stream{StreamHandler(terminal)};
   const auto start = Clock::now();
@@ -155,6 +181,8 @@ void feed(benchmark::State& state, const std::string& input) {
     feedSlices(input, [&](std::string_view slice) { stream.nextSlice(slice); });
   }
   const double our_rate = double(state.iterations()) * double(input.size()) / seconds(Clock::now() - start);
+  devnull.reset();
+  nimbrel::setLogDestinations({.stderr = false, .macos = false});
   const double their_rate = libvtermRate(input, std::clamp<std::int64_t>(state.iterations(), 1, 3));
   state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(input.size()));
   state.counters["libvterm_MB/s"] = their_rate / 1e6;
@@ -164,6 +192,7 @@ void feed(benchmark::State& state, const std::string& input) {
 struct Workload {
   const char* name;
   std::string (*make)();
+  bool logged = false;
 };
 constexpr Workload workloads[] = {
     {"AsciiLines", asciiLines},
@@ -173,13 +202,14 @@ constexpr Workload workloads[] = {
     {"FullScreenRedraws", fullScreenRedraws},
     {"ScrollRegion", scrollRegion},
     {"RandomBytes", randomBytes},
+    {"RandomBytesLoggedToDevNull", randomBytes, true},
 };
 
 const bool registered = [] {
   for (const Workload& workload : workloads) {
-    benchmark::RegisterBenchmark(workload.name, [input = workload.make()](benchmark::State& state) {
-      feed(state, input);
-    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(workload.name, [input = workload.make(), logged = workload.logged](
+                                                    benchmark::State& state) { feed(state, input, logged); })
+        ->Unit(benchmark::kMillisecond);
   }
   return true;
 }();

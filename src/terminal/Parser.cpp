@@ -8,12 +8,6 @@ namespace nimbrel::terminal {
 
 static_assert(std::is_trivially_copyable_v<Parser::Action> && sizeof(Parser::Action) == 48);
 
-namespace {
-
-constexpr bool isDigit(std::uint8_t byte) { return byte >= '0' && byte <= '9'; }
-
-}  // namespace
-
 std::optional<Parser::Action> Parser::transitionAction(TransitionAction action, std::uint8_t byte) {
   switch (action) {
     case TransitionAction::none:

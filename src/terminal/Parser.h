@@ -125,6 +125,14 @@ class Parser {
   template <OscCommandParser Osc>
   Actions next(std::uint8_t byte, Osc& osc);
 
+  // The parameters and final byte of a CSI sequence read in one loop, with
+  // the effect the steps of `next` would have: from `escape` (at its "["),
+  // `csi_entry` or `csi_param`. Stops at the first byte the loop does not
+  // take, which is left to `next`; a dispatched sequence goes to `dispatch`.
+  // Returns the bytes taken.
+  template <class Dispatch>
+  std::size_t nextCsiRun(std::span<const std::uint8_t> bytes, Dispatch&& dispatch);
+
   State state() const { return state_; }
 
   // Starts a sequence at an ESC that the caller met in text.
@@ -146,9 +154,13 @@ class Parser {
     param_digits_ = 0;
   }
 
-  // The bytes of CSI parameters skip the table; false for the bytes that do not.
-  bool csiParamShortcut(std::uint8_t byte, std::optional<Action>& action) {
-    if (byte >= '0' && byte <= '9') {
+  static constexpr bool isDigit(std::uint8_t byte) { return byte >= '0' && byte <= '9'; }
+  static constexpr bool isCsiFinal(std::uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
+
+  // A digit or separator of a CSI parameter, taken without the table; false
+  // for any other byte.
+  bool csiParamByte(std::uint8_t byte) {
+    if (isDigit(byte)) {
       if (params_len_ < max_params) addDigit(byte);
       return true;
     }
@@ -156,6 +168,12 @@ class Parser {
       endParam(byte);
       return true;
     }
+    return false;
+  }
+
+  // The bytes of CSI parameters skip the table; false for the bytes that do not.
+  bool csiParamShortcut(std::uint8_t byte, std::optional<Action>& action) {
+    if (csiParamByte(byte)) return true;
     if (byte >= 0x20 || byte == 0x1B) return byte == 0x7F;  // DEL does nothing
     // C0 controls up to SI run at once, CAN and SUB abandon the sequence, the
     // rest do nothing.
@@ -243,6 +261,30 @@ Parser::Actions Parser::next(std::uint8_t byte, Osc& osc) {
   }
   state_ = transition.next;
   return actions;
+}
+
+template <class Dispatch>
+std::size_t Parser::nextCsiRun(std::span<const std::uint8_t> bytes, Dispatch&& dispatch) {
+  std::size_t p = 0;
+  if (state_ == State::escape) {
+    if (bytes.empty() || bytes[0] != '[') return 0;
+    state_ = State::csi_entry;
+    p = 1;
+  }
+  // In csi_entry a digit or ";" starts the parameters; ":" and the private
+  // markers go through the table.
+  if (state_ == State::csi_entry && p < bytes.size() && (isDigit(bytes[p]) || bytes[p] == ';')) {
+    state_ = State::csi_param;
+  }
+  if (state_ == State::csi_param) {
+    while (p < bytes.size() && csiParamByte(bytes[p])) ++p;
+  }
+  if (p < bytes.size() && (state_ == State::csi_entry || state_ == State::csi_param) && isCsiFinal(bytes[p])) {
+    state_ = State::ground;
+    if (const std::optional<Action> action = csiDispatch(bytes[p])) dispatch(*action);
+    ++p;
+  }
+  return p;
 }
 
 }  // namespace nimbrel::terminal

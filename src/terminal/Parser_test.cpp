@@ -127,6 +127,20 @@ TEST(Parser, SequencesSplitAtEveryByte) {
   }
 }
 
+// Reading CSI parameters in runs is a shortcut: every sequence gives the
+// events that stepping through it byte by byte gives.
+TEST(Parser, CsiRunsGiveWhatSteppingGives) {
+  testing::LogCapture quiet;
+  for (const Case& c : sequenceCases()) EXPECT_EQ(parseEventsWithCsiRuns(c.input), parseEvents(c.input)) << c.what;
+  std::mt19937 random(11);
+  const std::string_view alphabet = "0123456789;:;:\x1b[[?> $mH@~\x08\x18\x7f\x9b";
+  for (int i = 0; i < 3000; ++i) {
+    std::string input;
+    for (int n = 0; n < 40; ++n) input += alphabet[random() % alphabet.size()];
+    ASSERT_EQ(parseEventsWithCsiRuns(input), parseEvents(input)) << ::testing::PrintToString(input);
+  }
+}
+
 TEST(Parser, ColonOnAnotherFinalLogsTheSequence) {
   testing::LogCapture captured;
   EXPECT_THAT(parseEvents("\x1b[1:2H"), IsEmpty());

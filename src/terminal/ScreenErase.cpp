@@ -22,6 +22,20 @@ Result<void> Screen::setAttribute(const sgr::Attribute& attribute) noexcept {
   return updated;
 }
 
+void Screen::setAttributes(SgrIterator attributes) noexcept {
+  const SgrIterator one_by_one = attributes;
+  const Style old = cursor.style;
+  while (const std::optional<sgr::Attribute> attribute = attributes.next()) {
+    if (const std::optional<Style> changed = sgr::applyAttribute(cursor.style, *attribute)) cursor.style = *changed;
+  }
+  if (cursor.style == old && (cursor.style_id == 0 ? old.isDefault() : registeredIn(cursorNode()))) return;
+  if (manualStyleUpdate()) return;
+  (void)setStyleOrDefault(old);
+  for (attributes = one_by_one; const std::optional<sgr::Attribute> attribute = attributes.next();) {
+    (void)setAttribute(*attribute);
+  }
+}
+
 Result<void> Screen::setStyleOrDefault(const Style& style) noexcept {
   cursor.style = style;
   const Result<void> updated = manualStyleUpdate();

@@ -8,6 +8,7 @@
 
 #include "support/LogCapture.h"
 #include "terminal/TestPrint.h"
+#include "terminal/sgr/TestParams.h"
 
 namespace nimbrel::terminal {
 namespace {
@@ -138,6 +139,69 @@ TEST(SetAttribute, OutOfMemoryKeepsTheOldStyle) {
     EXPECT_EQ(result.error(), Error::OutOfMemory);
     EXPECT_EQ(screen->cursor.style, colour(1));
     EXPECT_EQ(registeredStyle(*screen), colour(1));
+  }
+}
+
+// One SGR sequence at once ends where its attributes set one by one end.
+TEST(SetAttributes, EndsAsSettingEachAttributeDoes) {
+  const char* const sequences[] = {
+      "1;31", "38;5;200;48;5;17", "38;2;1;2;3;1;0", "4:3;58:2::9:8:7", "7;27", "", "0", "1;22",
+      "31;39;32", "99;1", "38;5", "1;2;3;4;5;7;8;9;53;21",
+  };
+  CountingAllocator allocator;
+  const ScreenPtr batched = *Screen::create(allocator, {.cols = 10, .rows = 3});
+  const ScreenPtr one_by_one = *Screen::create(allocator, {.cols = 10, .rows = 3});
+  for (const char* text : sequences) {
+    const CsiParams params = csiParams(text);
+    batched->setAttributes(params.iterator());
+    for (SgrIterator attributes = params.iterator(); const auto attribute = attributes.next();) {
+      ASSERT_TRUE(one_by_one->setAttribute(*attribute));
+    }
+    ASSERT_EQ(batched->cursor.style, one_by_one->cursor.style) << text;
+    ASSERT_EQ(batched->cursor.style_id == 0, batched->cursor.style.isDefault()) << text;
+    if (batched->cursor.style_id != 0) {
+      EXPECT_EQ(registeredStyle(*batched), batched->cursor.style) << text;
+    }
+    ASSERT_SCREEN_INTACT(*batched);
+  }
+}
+
+TEST(SetAttributes, KeepsTheRegistrationOfAnUnchangedStyle) {
+  CountingAllocator allocator;
+  const ScreenPtr screen = *Screen::create(allocator, {.cols = 10, .rows = 3});
+  screen->setAttributes(csiParams("1;31").iterator());
+  const StyleSet::Id id = screen->cursor.style_id;
+  const std::uint16_t references = screen->cursorPage().styles.refCount(screen->cursorPage().memory.data(), id);
+  screen->setAttributes(csiParams("32;31;1").iterator());
+  EXPECT_EQ(screen->cursor.style_id, id);
+  EXPECT_EQ(screen->cursorPage().styles.refCount(screen->cursorPage().memory.data(), id), references);
+  EXPECT_SCREEN_INTACT(*screen);
+}
+
+// Every allocation the sequence makes, failed in turn: the cursor ends with a
+// registered style and the page intact; without a failure, with the whole
+// sequence's style.
+TEST(SetAttributes, OutOfMemoryFallsBackToOneByOne) {
+  const std::size_t setup = allocationsOf(screenWithFullStyleSet);
+  const CsiParams params = csiParams("38;2;7;7;7;48;2;8;8;8");
+  Style expected = colour(0x070707);
+  expected.bg_color = Style::Color::fromRgb({8, 8, 8});
+  for (std::size_t failing = setup + 1;; ++failing) {
+    FailingAllocator allocator(failing);
+    const ScreenPtr screen = screenWithFullStyleSet(allocator);
+    ASSERT_FALSE(allocator.failed());
+    screen->setAttributes(params.iterator());
+    ASSERT_SCREEN_INTACT(*screen);
+    const Screen::Cursor& cursor = screen->cursor;
+    EXPECT_EQ(cursor.style_id == 0, cursor.style.isDefault()) << "allocation " << failing;
+    if (cursor.style_id != 0) {
+      EXPECT_EQ(registeredStyle(*screen), cursor.style) << "allocation " << failing;
+    }
+    if (!allocator.failed()) {
+      EXPECT_EQ(cursor.style, expected);
+      EXPECT_GT(failing, setup + 1) << "the sequence needed no memory: nothing was walked";
+      break;
+    }
   }
 }
 

@@ -202,13 +202,7 @@ void StreamHandler::dispatchSgr(const Csi& csi) noexcept {
     terminal.flags.modify_other_keys_2 = csi.params.size() == 2 && csi.params[0] == 4 && csi.params[1] == 2;
     return;
   }
-  Screen& screen = terminal.screen();
-  SgrIterator attributes(csi.params, SgrIterator::Separators(csi.params_sep.mask));
-  while (const std::optional<sgr::Attribute> attribute = attributes.next()) {
-    if (attribute->tag == sgr::Attribute::Tag::unknown) continue;
-    // A style that cannot be registered falls back as setAttribute logs.
-    (void)screen.setAttribute(*attribute);
-  }
+  terminal.screen().setAttributes(SgrIterator(csi.params, SgrIterator::Separators(csi.params_sep.mask)));
 }
 
 }  // namespace nimbrel::terminal

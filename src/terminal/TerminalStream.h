@@ -74,11 +74,14 @@ class TerminalStream {
     std::size_t p = 0;
     while (p < chunk.size() && utf8.state != UTF8Decoder::accept) decodeByte(chunk[p++]);
     while (p < chunk.size()) {
-      // Inside a sequence, and after each ESC, the parser reads until ground.
+      // Inside a sequence, and after each ESC, the parser reads until ground;
+      // CSI parameters in one loop, everything else a step at a time.
       while (p < chunk.size() && (parser.state() != Parser::State::ground || chunk[p] == esc)) {
         if (parser.state() == Parser::State::ground) {
           parser.enterEscape();
           ++p;
+        } else if (const std::size_t run = parser.nextCsiRun(chunk.subspan(p), dispatchAction()); run != 0) {
+          p += run;
         } else {
           next(chunk[p++]);
         }
@@ -93,6 +96,10 @@ class TerminalStream {
         while (p < chunk.size()) decodeByte(chunk[p++]);
       }
     }
+  }
+
+  auto dispatchAction() {
+    return [this](const Parser::Action& action) { handler.dispatch(action); };
   }
 
   void decodeByte(std::uint8_t byte) {

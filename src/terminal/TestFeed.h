@@ -2,7 +2,7 @@
 
 // For tests and fuzzers: the VT stream's feed in miniature (bulk decoding up to
 // ESC in ground, the byte decoder for a character cut at a run's end, the
-// parser inside sequences) with a handler that writes down what it receives
+// parser inside sequences, CSI parameters in runs) with a handler that writes down what it receives
 // as short text events, so a test compares what a handler would see:
 //
 //   print:abc          printed code points, adjacent ones merged
@@ -152,6 +152,21 @@ inline std::vector<std::string> parseEvents(std::string_view bytes) {
   return log.events();
 }
 
+// As parseEvents, but CSI parameters are read in runs wherever the parser
+// takes them that way.
+inline std::vector<std::string> parseEventsWithCsiRuns(std::string_view text) {
+  const std::span bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  Parser parser;
+  RecordingOsc osc;
+  EventLog log;
+  for (std::size_t i = 0; i < bytes.size();) {
+    const std::size_t run = parser.nextCsiRun(bytes.subspan(i), [&](const Parser::Action& action) { log.add(action); });
+    i += run;
+    if (run == 0) log.addAll(parser.next(bytes[i++], osc));
+  }
+  return log.events();
+}
+
 // The feed of a VT stream: runs given one after another behave as their
 // concatenation.
 class TestFeed {
@@ -171,7 +186,12 @@ class TestFeed {
     while (i < run.size() && utf8_.state != UTF8Decoder::accept) decodeByte(bytes[i++]);
     while (i < run.size()) {
       if (parser_.state() != Parser::State::ground) {
-        log_.addAll(parser_.next(bytes[i++], osc_));
+        const std::size_t taken =
+            parser_.nextCsiRun(std::span(bytes + i, run.size() - i), [this](const Parser::Action& action) {
+              log_.add(action);
+            });
+        i += taken;
+        if (taken == 0) log_.addAll(parser_.next(bytes[i++], osc_));
         continue;
       }
       if (bytes[i] == esc) {
