@@ -116,7 +116,9 @@ class Config {
   bool _xdg_terminal_exec = false;
 };
 
-// Writes "key = value" and a line feed, each part whole.
+// Writes "key = value" and a line feed, each part whole; a value that the
+// file reader would change (blanks at an edge, enclosing double quotes) goes
+// between one more pair of quotes, which the reader removes.
 [[nodiscard]] Result<void> formatEntry(std::string_view key, std::string_view value, input::Writer& out) noexcept;
 
 // The hint ", valid values are: " and the names of the enumeration key named

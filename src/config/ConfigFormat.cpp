@@ -191,6 +191,11 @@ Result<void> formatValue(Writer& out, std::string_view key, const T& value) {
     if (!value.primary) return {};
     return formatLine(out, key, value);
   } else if constexpr (std::same_as<T, RepeatableCommand>) {
+    // The key alone empties the list, the default commands too, so that the
+    // lines after it read back as exactly these commands.
+    TRY(out.write(key));
+    TRY(out.write("\n"));
+    if (value.commands().empty()) return {};
     return value.format(out);
   } else if constexpr (std::same_as<T, RepeatableLink>) {
     // Links cannot be configured, so there is nothing to read back.

@@ -22,16 +22,6 @@ std::unique_ptr<Config> freshConfig() {
   return std::move(*config);
 }
 
-// A fresh record to read the written lines of one key, or of all keys, into.
-// Its command palette starts empty when those lines are read: they list
-// every command, the default ones included, and no entry empties the list
-// (an empty one restores the defaults).
-std::unique_ptr<Config> loadTarget(std::optional<Key> only = std::nullopt) {
-  std::unique_ptr<Config> config = freshConfig();
-  if (!only || *only == Key::command_palette_entry) config->command_palette_entry = RepeatableCommand{};
-  return config;
-}
-
 // What a configuration file line gives the field parser as its value:
 // blanks trimmed, then one pair of enclosing double quotes dropped.
 std::string_view asFileReaderGivesIt(std::string_view value) {
@@ -47,8 +37,11 @@ void loadBack(Config& config, std::string_view text) {
     const std::string_view line = text.substr(0, end);
     text.remove_prefix(end + 1);
     const std::size_t equals = line.find(" = ");
-    ASSERT_NE(equals, std::string_view::npos) << line;
-    EXPECT_TRUE(config.parseField(line.substr(0, equals), asFileReaderGivesIt(line.substr(equals + 3)))) << line;
+    if (equals == std::string_view::npos) {
+      EXPECT_TRUE(config.parseField(line, std::nullopt)) << line;
+    } else {
+      EXPECT_TRUE(config.parseField(line.substr(0, equals), asFileReaderGivesIt(line.substr(equals + 3)))) << line;
+    }
   }
 }
 
@@ -103,7 +96,7 @@ std::string repeated(char c, std::size_t count) { return std::string(count, c); 
 TEST(ConfigFormat, AFreshRecordReadsBackUnchanged) {
   const std::unique_ptr<Config> fresh = freshConfig();
   const std::string text = formattedConfig(*fresh);
-  const std::unique_ptr<Config> loaded = loadTarget();
+  const std::unique_ptr<Config> loaded = freshConfig();
   loadBack(*loaded, text);
   expectSameKeys(*fresh, *loaded, "the defaults");
   EXPECT_EQ(formattedConfig(*loaded), text);
@@ -384,9 +377,22 @@ TEST(ConfigFormat, EverySampleReadsBackAsTheSameRecord) {
     }
 
     const std::string text = formattedKey(*set, *key);
-    const std::unique_ptr<Config> loaded = loadTarget(*key);
+    const std::unique_ptr<Config> loaded = freshConfig();
     loadBack(*loaded, text);
     expectSameKeys(*set, *loaded, describe(sample) + " written as\n" + text);
+  }
+}
+
+TEST(ConfigFormat, CommandPaletteListsReadBackWithoutTheDefaultsAddedAgain) {
+  const std::unique_ptr<Config> emptied = freshConfig();
+  ASSERT_TRUE(emptied->parseField("command-palette-entry", std::nullopt));
+  EXPECT_EQ(formattedKey(*emptied, Key::command_palette_entry), "command-palette-entry\n");
+
+  const std::unique_ptr<Config> defaults = freshConfig();
+  for (const Config* written : {emptied.get(), defaults.get()}) {
+    const std::unique_ptr<Config> loaded = freshConfig();
+    loadBack(*loaded, formattedKey(*written, Key::command_palette_entry));
+    EXPECT_EQ(loaded->command_palette_entry, written->command_palette_entry);
   }
 }
 
