@@ -93,6 +93,9 @@ class Config {
   // changes nothing; whether the value was a boolean (an absent one is true).
   bool compatBoldIsBright(std::optional<std::string_view> value) noexcept;
 
+  // Whether the key holds another value in `candidate` than in `reference`.
+  static bool changed(const Config& reference, const Config& candidate, Key key) noexcept;
+
   Arena& arena() noexcept { return _arena; }
 
  private:
