@@ -96,6 +96,14 @@ class Config {
   // Whether the key holds another value in `candidate` than in `reference`.
   static bool changed(const Config& reference, const Config& candidate, Key key) noexcept;
 
+  // Records an expand step, then makes every path value absolute against
+  // `base` (empty: the working directory): "background-image", "config-file",
+  // "custom-shader", "bell-audio-path", "gtk-custom-css". The first hard
+  // error (NameTooLong, the base's open error, OutOfMemory) stops; paths
+  // before it stay expanded.
+  [[nodiscard]] Result<void> expandPaths(std::string_view base,
+                                         const platform::Environment& environment = platform::processEnvironment()) noexcept;
+
   Arena& arena() noexcept { return _arena; }
 
  private:

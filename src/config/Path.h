@@ -5,7 +5,6 @@
 // working directory, on the command line), or under "~/", and made absolute
 // once their source has been applied.
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -49,9 +48,5 @@ struct Path {
 
   friend constexpr bool operator==(const Path&, const Path&) = default;
 };
-
-// The keys holding paths, in the order a record expands them.
-inline constexpr std::array<std::string_view, 5> path_keys_in_expansion_order = {
-    "background-image", "config-file", "custom-shader", "bell-audio-path", "gtk-custom-css"};
 
 }  // namespace nimbrel::config
