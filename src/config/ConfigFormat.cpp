@@ -8,6 +8,7 @@
 #include <ranges>
 #include <span>
 
+#include "config/ValueTraits.h"
 #include "input/NumberText.h"
 
 namespace nimbrel::config {
@@ -148,11 +149,6 @@ std::span<const ClipboardCodepointMap::Entry> elementsOf(const ClipboardCodepoin
 std::span<const EnvironmentMap::Entry> elementsOf(const EnvironmentMap& value) { return value.entries(); }
 std::span<const KeyRemapSet::Mapping> elementsOf(const KeyRemapSet& value) { return value.mappings(); }
 std::span<const Path> elementsOf(const RepeatablePath& value) { return value.paths(); }
-
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
 
 // The key's lines for the binding set, the binding set writer's to write;
 // until it is there the key writes none.

@@ -5,6 +5,7 @@
 
 #include "BooleanWords.h"
 #include "config/Config.h"
+#include "config/ValueTraits.h"
 #include "input/NumberText.h"
 
 namespace nimbrel::config {
@@ -12,18 +13,6 @@ namespace nimbrel::config {
 namespace {
 
 using Value = std::optional<std::string_view>;
-
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
-
-template <class T>
-struct IsArenaList : std::false_type {};
-template <class T>
-struct IsArenaList<ArenaList<T>> : std::true_type {
-  using Element = T;
-};
 
 // Numbers, booleans and names that do not read are all InvalidValue.
 template <class T>
