@@ -5,12 +5,9 @@
 
 #include <gtest/gtest.h>
 
-namespace nimbrel::oni {
+#include "support/OnigTesting.h"
 
-namespace testing {
-// The library's result for compiling the pattern (OniCompile_test.cpp).
-int compilePattern(std::string_view pattern);
-}  // namespace testing
+namespace nimbrel::oni {
 
 namespace {
 

@@ -7,11 +7,8 @@
 #include <set>
 #include <string>
 
+#include "support/OnigTesting.h"
 #include "support/TestAllocators.h"
-
-namespace nimbrel::oni::testing {
-std::optional<std::pair<std::size_t, std::size_t>> firstMatch(std::string_view pattern, std::string_view subject);
-}
 
 namespace nimbrel::config {
 namespace {
