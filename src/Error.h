@@ -148,6 +148,12 @@
   X(InvalidChainAction)           \
   X(NoHomeDir)                    \
   X(AppleAPIFailed)               \
+  X(FileOpenFailed)               \
+  X(NotAFile)                     \
+  X(FileIsEmpty)                  \
+  X(ReadFailed)                   \
+  X(WouldBlock)                   \
+  X(BadPathName)                  \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {

@@ -104,6 +104,10 @@ class Config {
   [[nodiscard]] Result<void> expandPaths(std::string_view base,
                                          const platform::Environment& environment = platform::processEnvironment()) noexcept;
 
+  // Adds the diagnostic and records it as a step, so that a rebuild reports
+  // it again without meeting its cause (an included file, an unreadable line).
+  [[nodiscard]] Result<void> recordReplayedDiagnostic(const Diagnostic& diagnostic) noexcept;
+
   Arena& arena() noexcept { return _arena; }
 
  private:

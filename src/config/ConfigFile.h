@@ -1,0 +1,17 @@
+#pragma once
+
+// Opening a configuration file: only an existing, non-empty regular file is
+// read.
+
+#include <string_view>
+
+#include "Error.h"
+#include "platform/File.h"
+
+namespace nimbrel::config::file {
+
+// FileNotFound (nothing logged); FileOpenFailed after a warning; NotAFile for
+// a folder, pipe, device or socket; FileIsEmpty.
+[[nodiscard]] Result<platform::File> open(std::string_view path) noexcept;
+
+}  // namespace nimbrel::config::file

@@ -1,0 +1,45 @@
+#pragma once
+
+// Replaying a record's loading steps into another record: the argument
+// source of a rebuild under a new conditional state.
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "cli/Args.h"
+#include "config/ConditionalState.h"
+#include "config/Replay.h"
+
+namespace nimbrel::config {
+
+class Config;
+
+// Whether the condition holds in `state`.
+bool holds(const Condition& condition, const ConditionalState& state) noexcept;
+
+namespace Replay {
+
+class Iterator final : public cli::args::Source {
+ public:
+  // The steps stay the caller's and must not change while iterating.
+  Iterator(Config& target, std::span<const Step> steps) noexcept : target_(target), steps_(steps) {}
+
+  // The next argument to apply. Expand steps are carried out on the target,
+  // diagnostic steps are copied into it, and conditional arguments whose
+  // conditions fail under the target's state are passed over; their
+  // failures are logged, never returned.
+  std::optional<std::string_view> next() noexcept override;
+  // Replayed arguments have lost their file or command-line location.
+  Diagnostic::Location location() const noexcept override { return Diagnostic::None{}; }
+
+ private:
+  Config& target_;
+  std::span<const Step> steps_;
+  std::size_t index_ = 0;
+};
+
+}  // namespace Replay
+
+}  // namespace nimbrel::config
