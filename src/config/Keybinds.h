@@ -48,6 +48,10 @@ class Keybinds {
   // The table of exactly that name (case-sensitive), or null.
   input::Binding::Set* getTable(std::string_view name) const noexcept;
 
+  // The root sets and the tables of the same names hold equal bindings; the
+  // table a chain would continue in is loading state, not part of the value.
+  friend bool operator==(const Keybinds& a, const Keybinds& b) noexcept;
+
   // The table that received the latest binding entry; none for the root.
   std::optional<std::string_view> chainTable() const noexcept { return chain_table_; }
 
