@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "config/Blanks.h"
-#include "config/FieldList.h"
+#include "config/TestEntryLines.h"
 #include "input/TestWriters.h"
 
 namespace nimbrel::config {
@@ -22,26 +21,12 @@ std::unique_ptr<Config> freshConfig() {
   return std::move(*config);
 }
 
-// What a configuration file line gives the field parser as its value:
-// blanks trimmed, then one pair of enclosing double quotes dropped.
-std::string_view asFileReaderGivesIt(std::string_view value) {
-  value = trimBlanks(value);
-  return isQuoted(value) ? value.substr(1, value.size() - 2) : value;
-}
+using testing::asFileReaderGivesIt;
 
 // Reads written entry lines as a configuration file would.
 void loadBack(Config& config, std::string_view text) {
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    ASSERT_NE(end, std::string_view::npos) << "unfinished line: " << text;
-    const std::string_view line = text.substr(0, end);
-    text.remove_prefix(end + 1);
-    const std::size_t equals = line.find(" = ");
-    if (equals == std::string_view::npos) {
-      EXPECT_TRUE(config.parseField(line, std::nullopt)) << line;
-    } else {
-      EXPECT_TRUE(config.parseField(line.substr(0, equals), asFileReaderGivesIt(line.substr(equals + 3)))) << line;
-    }
+  for (const auto& [key, value] : testing::readEntryLines(text)) {
+    EXPECT_TRUE(config.parseField(key, value)) << key << " = " << value.value_or("<none>");
   }
 }
 
