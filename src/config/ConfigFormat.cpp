@@ -150,9 +150,14 @@ std::span<const EnvironmentMap::Entry> elementsOf(const EnvironmentMap& value) {
 std::span<const KeyRemapSet::Mapping> elementsOf(const KeyRemapSet& value) { return value.mappings(); }
 std::span<const Path> elementsOf(const RepeatablePath& value) { return value.paths(); }
 
-// The key's lines for the binding set, the binding set writer's to write;
-// until it is there the key writes none.
-Result<void> formatKeybinds(Writer&, std::string_view, const Keybinds&) { return {}; }
+// "clear" first, so that the lines read back as exactly these bindings
+// rather than added to the defaults. Without bindings or tables that line is
+// all: the empty entry after it would bring the defaults back.
+Result<void> formatKeybinds(Writer& out, std::string_view key, const Keybinds& keybinds) {
+  TRY(formatEntry(key, "clear", out));
+  if (keybinds.set().empty() && keybinds.tables().empty()) return {};
+  return keybinds.formatEntry(key, out, Keybinds::TextForm::plain);
+}
 
 Result<void> formatPalette(Writer& out, std::string_view key, const Palette& palette) {
   for (std::size_t index = 0; index < palette.colors.size(); ++index) {

@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "config/Blanks.h"
-#include "config/FieldList.h"
+#include "config/TestEntryLines.h"
 #include "input/TestWriters.h"
 
 namespace nimbrel::config {
@@ -22,26 +21,12 @@ std::unique_ptr<Config> freshConfig() {
   return std::move(*config);
 }
 
-// What a configuration file line gives the field parser as its value:
-// blanks trimmed, then one pair of enclosing double quotes dropped.
-std::string_view asFileReaderGivesIt(std::string_view value) {
-  value = trimBlanks(value);
-  return isQuoted(value) ? value.substr(1, value.size() - 2) : value;
-}
+using testing::asFileReaderGivesIt;
 
 // Reads written entry lines as a configuration file would.
 void loadBack(Config& config, std::string_view text) {
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    ASSERT_NE(end, std::string_view::npos) << "unfinished line: " << text;
-    const std::string_view line = text.substr(0, end);
-    text.remove_prefix(end + 1);
-    const std::size_t equals = line.find(" = ");
-    if (equals == std::string_view::npos) {
-      EXPECT_TRUE(config.parseField(line, std::nullopt)) << line;
-    } else {
-      EXPECT_TRUE(config.parseField(line.substr(0, equals), asFileReaderGivesIt(line.substr(equals + 3)))) << line;
-    }
+  for (const auto& [key, value] : testing::readEntryLines(text)) {
+    EXPECT_TRUE(config.parseField(key, value)) << key << " = " << value.value_or("<none>");
   }
 }
 
@@ -65,7 +50,6 @@ bool sameValue(const T& a, const T& b) {
 }
 // Reading a palette line marks its entry set; the colours are the value.
 bool sameValue(const Palette& a, const Palette& b) { return a.colors == b.colors; }
-bool sameValue(const Keybinds& a, const Keybinds& b) { return a.set().eql(b.set()); }
 
 bool sameKey(const Config& a, const Config& b, Key key) {
   switch (key) {
@@ -78,9 +62,8 @@ bool sameKey(const Config& a, const Config& b, Key key) {
   return false;
 }
 
-// Keys whose lines this writer does not write: links cannot be configured,
-// and the keybind lines have a writer of their own.
-bool isWrittenHere(Key key) { return key != Key::link && key != Key::keybind; }
+// Links cannot be configured, so no line is written for them.
+bool isWrittenHere(Key key) { return key != Key::link; }
 
 void expectSameKeys(const Config& expected, const Config& actual, std::string_view context) {
   for (std::size_t i = 0; i < key_count; ++i) {
@@ -225,6 +208,9 @@ const std::vector<Sample>& samples() {
       {"working-directory", {"home"}},
       {"working-directory", {"\" /srv/a b \""}},
       {"keybind", {"ctrl+a=new_tab"}},
+      {"keybind", {"clear"}},
+      {"keybind",
+       {"super+c=unbind", "performable:ctrl+a>n=text: \\x05 ", "chain=esc:\"", "vim/j=scroll_page_down"}},
       {"key-remap", {"right_alt=left_super", "ctrl=super"}},
       {"window-padding-x", {"3,5"}},
       {"window-padding-y", {"7"}},
@@ -425,7 +411,10 @@ TEST(ConfigFormat, WritesEachFormAsLoadingReadsIt) {
       {"quick-terminal-size", {}, ""},
       {"quick-terminal-size", {"50%,400px"}, "quick-terminal-size = 50%,400px\n"},
       {"link", {}, ""},
-      {"keybind", {}, ""},
+      {"keybind", {"clear"}, "keybind = clear\n"},
+      {"keybind",
+       {"clear", "a=text:\\x05", "t/b=text: "},
+       "keybind = clear\nkeybind = a=text:\\x05\nkeybind = \"t/b=text: \"\n"},
       {"theme", {"light:Calm,dark:Calm"}, "theme = Calm\n"},
       {"theme", {"light:A,dark:B"}, "theme = light:A,dark:B\n"},
       {"theme", {"light:\"a,b\",dark:B"}, "theme = light:\"a,b\",dark:B\n"},

@@ -1,5 +1,6 @@
 #include "config/Keybinds.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -78,6 +79,14 @@ void Keybinds::releaseKeptTexts() noexcept {
 Set* Keybinds::getTable(std::string_view name) const noexcept {
   const auto index = tables_.find(name);
   return index ? tables_.entries()[*index].value : nullptr;
+}
+
+bool operator==(const Keybinds& a, const Keybinds& b) noexcept {
+  return a.set_.eql(b.set_) && a.tables_.size() == b.tables_.size() &&
+         std::ranges::all_of(a.tables(), [&b](const Keybinds::Tables::Entry& table) {
+           const Set* other = b.getTable(table.key);
+           return other != nullptr && table.value->eql(*other);
+         });
 }
 
 Result<void> Keybinds::addDefaults() noexcept {

@@ -15,6 +15,7 @@
 #include "Error.h"
 #include "input/OrderedHashMap.h"
 #include "input/Set.h"
+#include "input/Writer.h"
 
 namespace nimbrel::config {
 
@@ -41,12 +42,33 @@ class Keybinds {
   // OutOfMemory the defaults bound before it stay.
   [[nodiscard]] Result<void> addDefaults() noexcept;
 
+  // How formatEntry writes the bindings: as entry lines alone, or documented,
+  // each root binding after an empty line and a root leaf also after its
+  // action's name and help as comment lines.
+  enum class TextForm : bool { plain, documented };
+
+  // Writes the value as "key = binding" lines that entries read back to the
+  // same bindings: the root bindings, then each table's as "name/binding". A
+  // sequence is a line for each binding at its end ("a>n=new_window"), a
+  // chain a line for each action after the first ("chain=new_tab"); flags
+  // are written as their prefixes, a text parameter as it is held (only its
+  // line feeds and carriage returns escaped). With no bindings and no
+  // tables, the empty entry, which reads back as the defaults. OutOfMemory
+  // when the text of a line after " = " passes 1024 bytes; else the
+  // writer's error. The lines before an error stay written. Allocates
+  // nothing.
+  [[nodiscard]] Result<void> formatEntry(std::string_view key, input::Writer& out, TextForm form) const noexcept;
+
   input::Binding::Set& set() noexcept { return set_; }
   const input::Binding::Set& set() const noexcept { return set_; }
   std::span<const Tables::Entry> tables() const noexcept { return tables_.entries(); }
 
   // The table of exactly that name (case-sensitive), or null.
   input::Binding::Set* getTable(std::string_view name) const noexcept;
+
+  // The root sets and the tables of the same names hold equal bindings; the
+  // table a chain would continue in is loading state, not part of the value.
+  friend bool operator==(const Keybinds& a, const Keybinds& b) noexcept;
 
   // The table that received the latest binding entry; none for the root.
   std::optional<std::string_view> chainTable() const noexcept { return chain_table_; }
