@@ -23,11 +23,8 @@ bool opensAsConfigFile(const char* path) noexcept { return file::open(path).has_
 // same way, so that including it again is seen as a cycle.
 Result<void> rememberRead(Config& config, std::string_view path) {
   std::array<char, PATH_MAX> buffer;
-  std::string_view real = path;
-  if (const Result<platform::Directory> working = platform::Directory::open({})) {
-    if (const Result<std::string_view> resolved = working->realPath(path, buffer)) real = *resolved;
-  }
-  return config._read_default_files.append(config.arena(), TRY(copyText(config.arena(), real)));
+  const Result<std::string_view> real = platform::realPath(path, buffer);
+  return config._read_default_files.append(config.arena(), TRY(copyText(config.arena(), real ? *real : path)));
 }
 
 // Whether the default file exists: read, or there and failing to be.
