@@ -148,5 +148,19 @@ TEST(ConfigLoadCliArgs, IncludedFilesComeAfterTheCommandLineAndBeforeItsCommand)
                           "-e", "vim", "expand:" + workingDirectory()));
 }
 
+TEST(ConfigLoadCliArgs, AnIncludeThatEndsLoadingDropsTheCommandSteps) {
+  TemporaryHome home;
+  // Relative paths cannot be taken against a directory this long.
+  std::string deep = home / "";
+  for (const char letter : {'a', 'b', 'c', 'd', 'e'}) deep += std::string(250, letter) + "/";
+  deep += "included";
+  writeFile(deep, "font-size = 12\ncustom-shader = s.glsl\n");
+  const auto config = loadedFrom({"--config-file=" + deep, "-e", "vim"});
+  EXPECT_EQ(config->loadRecursiveFiles(home.environment), fail(Error::NameTooLong));
+  EXPECT_EQ(config->font_size, 12) << "what was applied stays";
+  EXPECT_THAT(stepTexts(*config), ElementsAre("--config-file=" + deep, "--font-size=12", "--custom-shader=s.glsl",
+                                              "expand:" + std::filesystem::path(deep).parent_path().string()));
+}
+
 }  // namespace
 }  // namespace nimbrel::config
