@@ -146,8 +146,8 @@ class Config {
   // Reads one file; a relative path is taken against the working directory.
   // Success, after a warning, for something that is not a regular file; else
   // FileNotFound, FileOpenFailed, FileIsEmpty or an error of loadReader.
-  [[nodiscard]] Result<void> loadFile(std::string_view path,
-                                      const platform::Environment& environment = platform::processEnvironment()) noexcept;
+  [[nodiscard]] Result<void> loadFile(
+      std::string_view path, const platform::Environment& environment = platform::processEnvironment()) noexcept;
 
   enum class OptionalFile : std::uint8_t { loaded, not_found, failed };
   // loadFile for a file that may be missing: a missing one is passed over in
@@ -157,8 +157,9 @@ class Config {
 
   // Applies the lines of the open file, then expands path values against the
   // file's directory. OutOfMemory, or a hard error of expandPaths.
-  [[nodiscard]] Result<void> loadReader(platform::File& file, std::string_view path,
-                                        const platform::Environment& environment = platform::processEnvironment()) noexcept;
+  [[nodiscard]] Result<void> loadReader(
+      platform::File& file, std::string_view path,
+      const platform::Environment& environment = platform::processEnvironment()) noexcept;
 
   // Reads the files that "config-file" names, breadth first, each one once:
   // a file named again, a default file included, is a cycle. Problems with

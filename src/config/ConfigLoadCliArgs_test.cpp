@@ -144,8 +144,8 @@ TEST(ConfigLoadCliArgs, IncludedFilesComeAfterTheCommandLineAndBeforeItsCommand)
   EXPECT_EQ(config->font_size, 12);
   EXPECT_TRUE(config->initial_command);
   EXPECT_THAT(stepTexts(*config),
-              ElementsAre("--config-file=" + included, "--font-size=10", "--font-size=12", "expand:" + home.directory.path().string(),
-                          "-e", "vim", "expand:" + workingDirectory()));
+              ElementsAre("--config-file=" + included, "--font-size=10", "--font-size=12",
+                          "expand:" + home.directory.path().string(), "-e", "vim", "expand:" + workingDirectory()));
 }
 
 TEST(ConfigLoadCliArgs, AnIncludeThatEndsLoadingDropsTheCommandSteps) {
