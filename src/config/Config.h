@@ -48,6 +48,7 @@
 #include "config/WindowDecoration.h"
 #include "config/WindowPadding.h"
 #include "config/WorkingDirectory.h"
+#include "platform/File.h"
 #include "terminal/osc/GrowableArray.h"
 
 namespace nimbrel::config {
@@ -108,27 +109,81 @@ class Config {
   // it again without meeting its cause (an included file, an unreadable line).
   [[nodiscard]] Result<void> recordReplayedDiagnostic(const Diagnostic& diagnostic) noexcept;
 
-  Arena& arena() noexcept { return _arena; }
+  Arena& arena() noexcept { return *_arena; }
 
  private:
-  explicit Config(Allocator& backing) noexcept;
+  explicit Config(std::unique_ptr<Arena> arena) noexcept;
 
   // Puts the key's default back, allocating in the arena where it must.
   [[nodiscard]] Result<void> reset(Key key) noexcept;
 
-  // Declared first: every value below lives in it.
-  Arena _arena;
+  // Declared first: every value below lives in it. Values keep pointers to
+  // the arena itself, so it stays where it is while records trade contents.
+  std::unique_ptr<Arena> _arena;
 
  public:
 #define NIMBREL_CONFIG_FIELD(identifier, Type, repeats, ...) Type identifier = __VA_ARGS__;
   NIMBREL_CONFIG_KEYS(NIMBREL_CONFIG_FIELD)
 #undef NIMBREL_CONFIG_FIELD
 
-  DiagnosticList _diagnostics{_arena};
+  DiagnosticList _diagnostics{*_arena};
   ConditionalState _conditional_state;
   ConditionalSet _conditional_set;
   terminal::osc::GrowableArray<Replay::Step> _replay_steps;
   bool _xdg_terminal_exec = false;
+
+  // Loading from files and the command line. Every operation takes the
+  // environment that locates the home and XDG folders, and adds to what the
+  // record holds; bad entries become diagnostics, never errors.
+
+  // Reads the default files, the XDG folder's before the application-support
+  // folder's, each folder's older name before its preferred one, and writes
+  // the commented template when none exists. Problems with the files are
+  // logged; the errors are those of building their paths.
+  [[nodiscard]] Result<void> loadDefaultFiles(
+      const platform::Environment& environment = platform::processEnvironment()) noexcept;
+
+  // Reads one file; a relative path is taken against the working directory.
+  // Success, after a warning, for something that is not a regular file; else
+  // FileNotFound, FileOpenFailed, FileIsEmpty or an error of loadReader.
+  [[nodiscard]] Result<void> loadFile(
+      std::string_view path, const platform::Environment& environment = platform::processEnvironment()) noexcept;
+
+  enum class OptionalFile : std::uint8_t { loaded, not_found, failed };
+  // loadFile for a file that may be missing: a missing one is passed over in
+  // silence, any other error is logged.
+  OptionalFile loadOptionalFile(std::string_view path,
+                                const platform::Environment& environment = platform::processEnvironment()) noexcept;
+
+  // Applies the lines of the open file, then expands path values against the
+  // file's directory. OutOfMemory, or a hard error of expandPaths.
+  [[nodiscard]] Result<void> loadReader(
+      platform::File& file, std::string_view path,
+      const platform::Environment& environment = platform::processEnvironment()) noexcept;
+
+  // Reads the files that "config-file" names, breadth first, each one once:
+  // a file named again, a default file included, is a cycle. Problems with
+  // them are recorded as diagnostics that a rebuild reports again. The "-e"
+  // command's steps stay last. OutOfMemory, a failed status query, or an
+  // error of loadReader.
+  [[nodiscard]] Result<void> loadRecursiveFiles(
+      const platform::Environment& environment = platform::processEnvironment()) noexcept;
+
+  // Applies the process's arguments ("+action" words before "-e" passed
+  // over), then expands path values against the working directory. When they
+  // turn "config-default-files" off, the record is rebuilt from defaults and
+  // the command line alone. OutOfMemory, the working directory's error, or
+  // an error of expandPaths.
+  [[nodiscard]] Result<void> loadCliArgs(
+      const platform::Environment& environment = platform::processEnvironment()) noexcept;
+
+  // Trades values, loading state and arena with `other`; views into either
+  // record follow the arena they point into.
+  void swap(Config& other) noexcept;
+
+  // The real paths of the default files read, so that an include of one of
+  // them counts as a cycle.
+  ArenaList<std::string_view> _read_default_files;
 };
 
 // Writes "key = value" and a line feed, each part whole; a value that the

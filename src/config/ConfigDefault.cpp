@@ -44,17 +44,19 @@ Palette builtinPalette() noexcept {
   return palette;
 }
 
-Config::Config(Allocator& backing) noexcept : _arena(backing) {}
+Config::Config(std::unique_ptr<Arena> arena) noexcept : _arena(std::move(arena)) {}
 
 Config::~Config() = default;
 
 Result<std::unique_ptr<Config>> Config::makeDefault(Allocator& backing) noexcept {
-  std::unique_ptr<Config> config(new (std::nothrow) Config(backing));
+  std::unique_ptr<Arena> arena(new (std::nothrow) Arena(backing));
+  if (!arena) return fail(Error::OutOfMemory);
+  std::unique_ptr<Config> config(new (std::nothrow) Config(std::move(arena)));
   if (!config) return fail(Error::OutOfMemory);
   for (const Key key : {Key::keybind, Key::command_palette_entry, Key::selection_word_chars}) {
     TRY(config->reset(key));
   }
-  TRY(config->link.links.append(config->_arena, builtin_url_link));
+  TRY(config->link.links.append(config->arena(), builtin_url_link));
   return config;
 }
 
@@ -63,9 +65,9 @@ Result<void> Config::reset(Key key) noexcept {
     case Key::keybind:
       return keybind.addDefaults();
     case Key::command_palette_entry:
-      return command_palette_entry.init(_arena);
+      return command_palette_entry.init(*_arena);
     case Key::selection_word_chars:
-      selection_word_chars = TRY(builtinWordChars(_arena));
+      selection_word_chars = TRY(builtinWordChars(*_arena));
       return {};
     case Key::link:
       // Emptied, the built-in link too.

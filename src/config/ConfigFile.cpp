@@ -21,4 +21,13 @@ Result<platform::File> open(std::string_view path) noexcept {
   return file;
 }
 
+std::string_view directoryOf(std::string_view path) noexcept {
+  const std::size_t end = path.find_last_not_of('/');
+  if (end == std::string_view::npos) return path.empty() ? path : "/";
+  const std::size_t slash = path.rfind('/', end);
+  if (slash == std::string_view::npos) return {};
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
 }  // namespace nimbrel::config::file

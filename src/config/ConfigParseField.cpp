@@ -97,7 +97,7 @@ Result<void> Config::parseField(std::string_view key_text, std::optional<std::st
   switch (*key) {
 #define NIMBREL_CONFIG_PARSE(identifier, ...) \
   case Key::identifier:                       \
-    return parseValue(identifier, _arena, value);
+    return parseValue(identifier, *_arena, value);
     NIMBREL_CONFIG_KEYS(NIMBREL_CONFIG_PARSE)
 #undef NIMBREL_CONFIG_PARSE
   }

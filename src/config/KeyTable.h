@@ -114,7 +114,7 @@
   X(class_, Optional<Text>, once, {}) \
   X(x11_instance_name, Optional<Text>, once, {}) \
   X(working_directory, Optional<WorkingDirectory>, once, {}) \
-  X(keybind, Keybinds, repeats, Keybinds(_arena)) \
+  X(keybind, Keybinds, repeats, Keybinds(*_arena)) \
   X(key_remap, KeyRemapSet, repeats, {}) \
   X(window_padding_x, WindowPadding, once, WindowPadding{2, 2}) \
   X(window_padding_y, WindowPadding, once, WindowPadding{2, 2}) \

@@ -62,4 +62,9 @@ Result<std::string_view> Directory::realPath(std::string_view name, std::span<ch
   return std::string_view(buffer.data(), std::size_t(length));
 }
 
+Result<std::string_view> realPath(std::string_view path, std::span<char> buffer) noexcept {
+  const Directory working_directory = TRY(Directory::open({}));
+  return working_directory.realPath(path, buffer);
+}
+
 }  // namespace nimbrel::platform

@@ -33,4 +33,9 @@ class Directory {
   int descriptor_;
 };
 
+// The absolute path of the file `path` names, symbolic links resolved; a
+// relative path is taken against the working directory. The errors of
+// Directory::open and Directory::realPath.
+[[nodiscard]] Result<std::string_view> realPath(std::string_view path, std::span<char> buffer) noexcept;
+
 }  // namespace nimbrel::platform

@@ -53,6 +53,11 @@ class GrowableArray {
     return {};
   }
 
+  // Drops the items from `length` on; the storage stays.
+  void truncate(std::size_t length) {
+    if (length < length_) length_ = static_cast<std::uint32_t>(length);
+  }
+
   // Equal when the items are, wherever they are stored.
   friend bool operator==(const GrowableArray& a, const GrowableArray& b) {
     return std::ranges::equal(a.items(), b.items());
