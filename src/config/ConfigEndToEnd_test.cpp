@@ -8,9 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "cli/LineIterator.h"
 #include "config/Config.h"
-#include "config/ConfigFile.h"
 #include "config/ConfigFormat.h"
 #include "input/TestWriters.h"
 #include "platform/TestEnvironment.h"
@@ -34,10 +32,7 @@ TEST(ConfigEndToEnd, AFileSettingEveryKeyLoadsCleanlyAndWritesItsGoldenText) {
   environment.variables["HOME"] = "/home/tester";
 
   auto config = Config::makeDefault().value();
-  platform::File file = file::open(path).value();
-  cli::args::LineIterator lines(*config, file, path);
-  ASSERT_TRUE(cli::args::parse(*config, lines));
-  ASSERT_TRUE(config->expandPaths(fixtures, environment));
+  ASSERT_TRUE(config->loadFile(path, environment));
   EXPECT_THAT(testing::diagnosticLines(*config), ::testing::IsEmpty());
 
   input::testing::StringWriter written;
