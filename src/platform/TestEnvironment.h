@@ -24,8 +24,14 @@ class TestEnvironment final : public Environment {
 
   uid_t user() const noexcept override { return uid; }
 
+  int lookUpAccount(uid_t user, ::passwd& entry, std::span<char> buffer, ::passwd*& found) const noexcept override {
+    return accounts ? accounts(user, entry, buffer, found) : Environment::lookUpAccount(user, entry, buffer, found);
+  }
+
   std::map<std::string, std::string, std::less<>> variables;
   uid_t uid = getuid();
+  // Stands in for the account database when set.
+  std::function<int(uid_t, ::passwd&, std::span<char>, ::passwd*&)> accounts;
 };
 
 // A user id that has no account entry, if one can be found: with HOME unset,

@@ -1,0 +1,132 @@
+#include "platform/Passwd.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "platform/TestEnvironment.h"
+#include "support/LogCapture.h"
+#include "support/TestAllocators.h"
+
+namespace nimbrel::passwd {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using nimbrel::platform::testing::TestEnvironment;
+
+// An account database holding one entry whose texts need `needed` bytes of
+// the caller's buffer, as a directory service's large entries do.
+struct FakeAccount {
+  std::string shell;
+  std::string home;
+  std::string name;
+  std::size_t needed = 0;
+
+  int operator()(uid_t, ::passwd& entry, std::span<char> buffer, ::passwd*& found) const {
+    found = nullptr;
+    if (buffer.size() < std::max(needed, shell.size() + home.size() + name.size() + 3)) return ERANGE;
+    char* next = buffer.data();
+    const auto place = [&next](const std::string& text) {
+      char* const at = next;
+      std::memcpy(at, text.c_str(), text.size() + 1);
+      next += text.size() + 1;
+      return at;
+    };
+    entry = {};
+    entry.pw_shell = place(shell);
+    entry.pw_dir = place(home);
+    entry.pw_name = place(name);
+    found = &entry;
+    return 0;
+  }
+};
+
+std::optional<std::string> text(std::optional<std::string_view> view) {
+  return view ? std::optional<std::string>(*view) : std::nullopt;
+}
+
+TEST(Passwd, CopiesTheAccountOfTheRealUser) {
+  const ::passwd* const account = getpwuid(getuid());
+  ASSERT_NE(account, nullptr);
+  testing::CountingAllocator allocator;
+  const Entry entry = get(allocator).value();
+  EXPECT_EQ(text(entry.shell), account->pw_shell);
+  EXPECT_EQ(text(entry.home), account->pw_dir);
+  EXPECT_EQ(text(entry.name), account->pw_name);
+  for (const auto field : {entry.shell, entry.home, entry.name}) EXPECT_EQ(field->data()[field->size()], '\0');
+}
+
+TEST(Passwd, GrowsTheBufferUntilALargeEntryFits) {
+  TestEnvironment environment;
+  environment.accounts = FakeAccount{"/bin/zsh", "/home/big", "big", 300'000};
+  testing::CountingAllocator allocator;
+  const Entry entry = get(allocator, environment).value();
+  EXPECT_EQ(text(entry.shell), "/bin/zsh");
+  EXPECT_EQ(text(entry.home), "/home/big");
+  EXPECT_EQ(text(entry.name), "big");
+}
+
+TEST(Passwd, EmptyFieldsCountAsAbsent) {
+  // An empty shell means /bin/sh to the account database; a copy of it would
+  // make a shell command that runs nothing.
+  TestEnvironment environment;
+  environment.accounts = FakeAccount{"", "", "nobody"};
+  testing::CountingAllocator allocator;
+  EXPECT_EQ(get(allocator, environment), (Entry{std::nullopt, std::nullopt, "nobody"}));
+}
+
+TEST(Passwd, FailuresAreLoggedAndGiveNothing) {
+  const FakeAccount too_large{"/bin/sh", "/", "x", std::size_t(1) << 21};
+  struct Case {
+    std::string why;
+    std::function<int(uid_t, ::passwd&, std::span<char>, ::passwd*&)> accounts;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"failed lookup", [](uid_t, ::passwd&, std::span<char>, ::passwd*&) { return EIO; },
+       "warning(passwd): error retrieving pw entry code=5"},
+      {"entry larger than any buffer", too_large, "warning(passwd): error retrieving pw entry code=34"},
+      {"no entry",
+       [](uid_t, ::passwd&, std::span<char>, ::passwd*& found) {
+         found = nullptr;
+         return 0;
+       },
+       "warning(passwd): no pw entry to detect default shell, will default to 'sh'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    TestEnvironment environment;
+    environment.accounts = c.accounts;
+    testing::LogCapture captured;
+    testing::CountingAllocator allocator;
+    EXPECT_EQ(get(allocator, environment), Entry{});
+    EXPECT_THAT(captured.lines(), ElementsAre(c.line));
+    EXPECT_EQ(allocator.allocations, 0u);
+  }
+}
+
+TEST(Passwd, UserWithoutAccountGetsNothing) {
+  const std::optional<uid_t> stranger = platform::testing::userWithoutAccount();
+  if (!stranger) GTEST_SKIP() << "every user id tried has an account";
+  TestEnvironment environment;
+  environment.uid = *stranger;
+  testing::CountingAllocator allocator;
+  EXPECT_EQ(get(allocator, environment), Entry{});
+}
+
+TEST(Passwd, OutOfMemoryLeavesNothingAllocated) {
+  TestEnvironment environment;
+  environment.accounts = FakeAccount{"/bin/zsh", "/home/z", "z"};
+  for (std::size_t fail_at = 1; fail_at <= 3; ++fail_at) {
+    testing::FailingAllocator allocator(fail_at);
+    EXPECT_EQ(get(allocator, environment), fail(Error::OutOfMemory));
+    EXPECT_EQ(allocator.live_bytes, 0u);
+  }
+}
+
+}  // namespace
+}  // namespace nimbrel::passwd
