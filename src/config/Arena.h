@@ -27,6 +27,9 @@ class Arena final : public Allocator {
                             std::size_t alignment) noexcept override;
   void free(void*, std::size_t, std::size_t) noexcept override {}
 
+  // Where the arena's blocks come from.
+  Allocator& upstream() const noexcept { return upstream_; }
+
  private:
   struct Chunk {
     Chunk* previous;

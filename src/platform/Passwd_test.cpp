@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 
 #include "platform/TestEnvironment.h"
@@ -16,34 +15,9 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using nimbrel::platform::testing::FakeAccount;
+using nimbrel::platform::testing::noAccount;
 using nimbrel::platform::testing::TestEnvironment;
-
-// An account database holding one entry whose texts need `needed` bytes of
-// the caller's buffer, as a directory service's large entries do.
-struct FakeAccount {
-  std::string shell;
-  std::string home;
-  std::string name;
-  std::size_t needed = 0;
-
-  int operator()(uid_t, ::passwd& entry, std::span<char> buffer, ::passwd*& found) const {
-    found = nullptr;
-    if (buffer.size() < std::max(needed, shell.size() + home.size() + name.size() + 3)) return ERANGE;
-    char* next = buffer.data();
-    const auto place = [&next](const std::string& text) {
-      char* const at = next;
-      std::memcpy(at, text.c_str(), text.size() + 1);
-      next += text.size() + 1;
-      return at;
-    };
-    entry = {};
-    entry.pw_shell = place(shell);
-    entry.pw_dir = place(home);
-    entry.pw_name = place(name);
-    found = &entry;
-    return 0;
-  }
-};
 
 std::optional<std::string> text(std::optional<std::string_view> view) {
   return view ? std::optional<std::string>(*view) : std::nullopt;
@@ -90,12 +64,7 @@ TEST(Passwd, FailuresAreLoggedAndGiveNothing) {
       {"failed lookup", [](uid_t, ::passwd&, std::span<char>, ::passwd*&) { return EIO; },
        "warning(passwd): error retrieving pw entry code=5"},
       {"entry larger than any buffer", too_large, "warning(passwd): error retrieving pw entry code=34"},
-      {"no entry",
-       [](uid_t, ::passwd&, std::span<char>, ::passwd*& found) {
-         found = nullptr;
-         return 0;
-       },
-       "warning(passwd): no pw entry to detect default shell, will default to 'sh'"},
+      {"no entry", noAccount, "warning(passwd): no pw entry to detect default shell, will default to 'sh'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
