@@ -33,6 +33,7 @@
 #include "config/KeyRemapSet.h"
 #include "config/KeyTable.h"
 #include "config/Keybinds.h"
+#include "config/LaunchOrigin.h"
 #include "config/MetricModifier.h"
 #include "config/MouseScrollMultiplier.h"
 #include "config/Palette.h"
@@ -44,6 +45,7 @@
 #include "config/RepeatableString.h"
 #include "config/Replay.h"
 #include "config/SelectionWordChars.h"
+#include "config/Surroundings.h"
 #include "config/Theme.h"
 #include "config/WindowDecoration.h"
 #include "config/WindowPadding.h"
@@ -118,6 +120,43 @@ class Config {
 
   // Declared first: every value below lives in it.
   Arena _arena;
+
+  // Finishing a record (theme, shell, ranges) and rebuilding it under another
+  // conditional state.
+ public:
+  // Completes a loaded record: the theme under the user's values, the shell
+  // and working directory of new terminals, font families, the terminal
+  // type, the double-click interval, values clamped to their ranges. Theme
+  // problems become diagnostics. OutOfMemory, or an error of applying the
+  // theme file or replaying the record onto it; a theme is applied whole or
+  // not at all, and the steps done before an error stay done.
+  [[nodiscard]] Result<void> finalize(const Surroundings& surroundings = {}) noexcept;
+
+  // A new finished record replayed under `state`; null when the record does
+  // not depend on anything that differs in `state`. This record is only read.
+  [[nodiscard]] Result<std::unique_ptr<Config>> changeConditionalState(
+      ConditionalState state, const Surroundings& surroundings = {}) const noexcept;
+
+  // "not reading theme from", the quoted path, ": error." and the error's
+  // name; zero-terminated in `allocator`. OutOfMemory.
+  [[nodiscard]] static Result<std::string_view> themeErrorMessage(Allocator& allocator, std::string_view path,
+                                                                  Error error) noexcept;
+  // "not reading theme from", the quoted path, ": it is a " and the file's
+  // kind ("directory", "named_pipe", ...); zero-terminated in `allocator`.
+  // OutOfMemory.
+  [[nodiscard]] static Result<std::string_view> themeKindMessage(Allocator& allocator, std::string_view path,
+                                                                 std::string_view kind) noexcept;
+
+ private:
+  [[nodiscard]] Result<void> loadTheme(const Surroundings& surroundings) noexcept;
+  [[nodiscard]] Result<void> chooseShell(LaunchOrigin origin, const platform::Environment& environment) noexcept;
+  void replaceWith(std::unique_ptr<Config> fresh) noexcept;
+
+  // The theme's record whose values this one took over, now holding this
+  // record's earlier values (see replaceWith). Declared between
+  // the arena and the values, so that it dies after the values that
+  // allocate from its arena and before the arena its own values use.
+  std::unique_ptr<Config> _replaced;
 
  public:
 #define NIMBREL_CONFIG_FIELD(identifier, Type, repeats, ...) Type identifier = __VA_ARGS__;
