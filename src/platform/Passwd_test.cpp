@@ -19,6 +19,14 @@ using nimbrel::platform::testing::FakeAccount;
 using nimbrel::platform::testing::noAccount;
 using nimbrel::platform::testing::TestEnvironment;
 
+// The caller owns the copies; giving them back also proves their sizes.
+void release(testing::CountingAllocator& allocator, const Entry& entry) {
+  for (const std::optional<std::string_view> text : {entry.shell, entry.home, entry.name}) {
+    if (text) allocator.free(const_cast<char*>(text->data()), text->size() + 1, 1);
+  }
+  EXPECT_EQ(allocator.live_bytes, 0u);
+}
+
 std::optional<std::string> text(std::optional<std::string_view> view) {
   return view ? std::optional<std::string>(*view) : std::nullopt;
 }
@@ -32,6 +40,7 @@ TEST(Passwd, CopiesTheAccountOfTheRealUser) {
   EXPECT_EQ(text(entry.home), account->pw_dir);
   EXPECT_EQ(text(entry.name), account->pw_name);
   for (const auto field : {entry.shell, entry.home, entry.name}) EXPECT_EQ(field->data()[field->size()], '\0');
+  release(allocator, entry);
 }
 
 TEST(Passwd, GrowsTheBufferUntilALargeEntryFits) {
@@ -42,6 +51,7 @@ TEST(Passwd, GrowsTheBufferUntilALargeEntryFits) {
   EXPECT_EQ(text(entry.shell), "/bin/zsh");
   EXPECT_EQ(text(entry.home), "/home/big");
   EXPECT_EQ(text(entry.name), "big");
+  release(allocator, entry);
 }
 
 TEST(Passwd, EmptyFieldsCountAsAbsent) {
@@ -50,7 +60,9 @@ TEST(Passwd, EmptyFieldsCountAsAbsent) {
   TestEnvironment environment;
   environment.accounts = FakeAccount{"", "", "nobody"};
   testing::CountingAllocator allocator;
-  EXPECT_EQ(get(allocator, environment), (Entry{std::nullopt, std::nullopt, "nobody"}));
+  const Entry entry = get(allocator, environment).value();
+  EXPECT_EQ(entry, (Entry{std::nullopt, std::nullopt, "nobody"}));
+  release(allocator, entry);
 }
 
 TEST(Passwd, FailuresAreLoggedAndGiveNothing) {
