@@ -33,6 +33,7 @@
 #include "config/KeyRemapSet.h"
 #include "config/KeyTable.h"
 #include "config/Keybinds.h"
+#include "config/LaunchOrigin.h"
 #include "config/MetricModifier.h"
 #include "config/MouseScrollMultiplier.h"
 #include "config/Palette.h"
@@ -44,6 +45,7 @@
 #include "config/RepeatableString.h"
 #include "config/Replay.h"
 #include "config/SelectionWordChars.h"
+#include "config/Surroundings.h"
 #include "config/Theme.h"
 #include "config/WindowDecoration.h"
 #include "config/WindowPadding.h"
@@ -121,6 +123,39 @@ class Config {
   // the arena itself, so it stays where it is while records trade contents.
   std::unique_ptr<Arena> _arena;
 
+  // Finishing a record (theme, shell, ranges) and rebuilding it under another
+  // conditional state.
+ public:
+  // Completes a loaded record: the theme under the user's values, the shell
+  // and working directory of new terminals, font families, the terminal
+  // type, the double-click interval, values clamped to their ranges. Theme
+  // problems become diagnostics. OutOfMemory, or an error of applying the
+  // theme file or replaying the record onto it; a theme is applied whole or
+  // not at all, and the steps done before an error stay done.
+  [[nodiscard]] Result<void> finalize(const Surroundings& surroundings = {}) noexcept;
+
+  // A new finished record replayed under `state`; null when the record does
+  // not depend on anything that differs in `state`. This record is only read.
+  [[nodiscard]] Result<std::unique_ptr<Config>> changeConditionalState(
+      ConditionalState state, const Surroundings& surroundings = {}) const noexcept;
+
+  // "not reading theme from", the quoted path, ": error." and the error's
+  // name; zero-terminated in `allocator`. OutOfMemory.
+  [[nodiscard]] static Result<std::string_view> themeErrorMessage(Allocator& allocator, std::string_view path,
+                                                                  Error error) noexcept;
+  // "not reading theme from", the quoted path, ": it is a " and the file's
+  // kind ("directory", "named_pipe", ...); zero-terminated in `allocator`.
+  // OutOfMemory.
+  [[nodiscard]] static Result<std::string_view> themeKindMessage(Allocator& allocator, std::string_view path,
+                                                                 std::string_view kind) noexcept;
+
+ private:
+  [[nodiscard]] Result<void> loadTheme(const Surroundings& surroundings) noexcept;
+  [[nodiscard]] Result<void> chooseShell(LaunchOrigin origin, const platform::Environment& environment) noexcept;
+  // `fresh` takes this record's place; this record's earlier contents go
+  // with `fresh`.
+  void replaceWith(std::unique_ptr<Config> fresh) noexcept;
+
  public:
 #define NIMBREL_CONFIG_FIELD(identifier, Type, repeats, ...) Type identifier = __VA_ARGS__;
   NIMBREL_CONFIG_KEYS(NIMBREL_CONFIG_FIELD)
@@ -176,10 +211,6 @@ class Config {
   // an error of expandPaths.
   [[nodiscard]] Result<void> loadCliArgs(
       const platform::Environment& environment = platform::processEnvironment()) noexcept;
-
-  // Trades values, loading state and arena with `other`; views into either
-  // record follow the arena they point into.
-  void swap(Config& other) noexcept;
 
   // The real paths of the default files read, so that an include of one of
   // them counts as a cycle.

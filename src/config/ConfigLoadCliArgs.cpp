@@ -77,7 +77,7 @@ Result<void> Config::loadCliArgs(const platform::Environment& environment) noexc
     fresh->_conditional_state = _conditional_state;
     Replay::Iterator command_line(*fresh, _replay_steps.items().subspan(steps_before));
     TRY(cli::args::parse(*fresh, command_line));
-    swap(*fresh);
+    replaceWith(std::move(fresh));
   }
 
   std::array<char, PATH_MAX> buffer;

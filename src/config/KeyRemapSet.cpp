@@ -100,6 +100,13 @@ Result<void> KeyRemapSet::parse(Arena& arena, std::optional<std::string_view> te
   return {};
 }
 
+void KeyRemapSet::putRightSideFirst() noexcept {
+  const std::span<Mapping> mappings = mappings_.items();
+  for (std::size_t i = 1; i < mappings.size(); ++i) {
+    if (mappings[i].source.bits & side_mask) std::rotate(mappings.begin(), mappings.begin() + i, mappings.begin() + i + 1);
+  }
+}
+
 bool operator==(const KeyRemapSet& a, const KeyRemapSet& b) noexcept {
   return a.mappings_.size() == b.mappings_.size() &&
          std::ranges::all_of(a.mappings_, [&b](const KeyRemapSet::Mapping& mapping) {

@@ -48,6 +48,13 @@ class KeyRemapSet {
   // read; OutOfMemory. Unchanged on failure.
   [[nodiscard]] Result<void> parse(Arena& arena, std::optional<std::string_view> text) noexcept;
 
+  // Moves every mapping whose source is a right-side key to the front, each
+  // ahead of those before it, so that the right-side ones come first (the
+  // last given first) and the others follow in their order: a lookup that
+  // takes the first match meets the right key before the left one. The
+  // summaries do not depend on the order and stay as they are.
+  void putRightSideFirst() noexcept;
+
   // The same sources mapped to the same targets, in any order.
   friend bool operator==(const KeyRemapSet& a, const KeyRemapSet& b) noexcept;
 

@@ -41,6 +41,31 @@ TEST(KeyRemapSet, MapsModifierKeys) {
   }
 }
 
+TEST(KeyRemapSet, RightSideMappingsMoveToTheFrontLastFirst) {
+  const struct {
+    std::initializer_list<std::string_view> texts;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {{"left_ctrl=super", "right_alt=ctrl", "left_shift=alt", "right_super=alt"},
+       {"right_super=left_alt", "right_alt=left_ctrl", "left_ctrl=left_super", "left_shift=left_alt"}},
+      {{"right_ctrl=alt", "left_alt=ctrl", "right_shift=super"},
+       {"right_shift=left_super", "right_ctrl=left_alt", "left_alt=left_ctrl"}},
+      {{"ctrl=super"}, {"right_ctrl=left_super", "left_ctrl=left_super"}},
+      {{"left_ctrl=super", "left_alt=shift"}, {"left_ctrl=left_super", "left_alt=left_shift"}},
+      {{}, {}},
+  };
+  for (const auto& c : cases) {
+    Arena arena;
+    KeyRemapSet set = apply(arena, c.texts);
+    const KeyRemapSet before = set;
+    set.putRightSideFirst();
+    EXPECT_EQ(lines(set), c.expected);
+    EXPECT_EQ(set, before);
+    EXPECT_EQ(set.leftMapped(), before.leftMapped());
+    EXPECT_EQ(set.rightMapped(), before.rightMapped());
+  }
+}
+
 TEST(KeyRemapSet, NoTextRemovesEveryMapping) {
   Arena arena;
   KeyRemapSet set = apply(arena, {"ctrl=super", "right_alt=shift"});

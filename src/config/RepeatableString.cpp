@@ -15,4 +15,11 @@ Result<void> RepeatableString::parseCLI(Arena& arena, std::optional<std::string_
   return list.append(arena, TRY(copyText(arena, *text)));
 }
 
+Result<RepeatableString> RepeatableString::clone(Arena& arena) const noexcept {
+  RepeatableString copy;
+  TRY(copy.list.reserve(arena, list.size()));
+  for (const std::string_view text : list) TRY(copy.list.append(arena, TRY(copyText(arena, text))));
+  return copy;
+}
+
 }  // namespace nimbrel::config

@@ -24,6 +24,10 @@ struct RepeatableString {
   // was, except that an `overwrite` list is already empty.
   [[nodiscard]] Result<void> parseCLI(Arena& arena, std::optional<std::string_view> text) noexcept;
 
+  // Copies of every text in `arena`, in the same order, without the
+  // overwrite flag. OutOfMemory.
+  [[nodiscard]] Result<RepeatableString> clone(Arena& arena) const noexcept;
+
   // The overwrite flag is loading state, not part of the value.
   friend bool operator==(const RepeatableString& a, const RepeatableString& b) noexcept { return a.list == b.list; }
 };

@@ -66,6 +66,39 @@ TEST(RepeatableString, OutOfMemoryKeepsTheList) {
   EXPECT_TRUE(list.list.empty());
 }
 
+TEST(RepeatableString, CloneCopiesEveryTextInOrder) {
+  Arena source_arena;
+  RepeatableString families;
+  for (const std::string_view name : {"A", "Fira Code", ""}) ASSERT_TRUE(families.parseCLI(source_arena, name));
+  ASSERT_TRUE(families.parseCLI(source_arena, "B"));
+  families.overwrite = true;
+
+  Arena arena;
+  const RepeatableString copy = families.clone(arena).value();
+  EXPECT_EQ(texts(copy), (std::vector<std::string_view>{"B"}));
+  EXPECT_FALSE(copy.overwrite);
+
+  ASSERT_TRUE(families.parseCLI(source_arena, "C"));
+  const RepeatableString two = families.clone(arena).value();
+  EXPECT_EQ(texts(two), (std::vector<std::string_view>{"C"}));
+  ASSERT_TRUE(families.parseCLI(source_arena, "D"));
+  const RepeatableString both = families.clone(arena).value();
+  EXPECT_EQ(texts(both), (std::vector<std::string_view>{"C", "D"}));
+  for (std::size_t i = 0; i < both.list.size(); ++i) {
+    EXPECT_NE(both.list[i].data(), families.list[i].data());
+    EXPECT_EQ(both.list[i].data()[both.list[i].size()], '\0');
+  }
+}
+
+TEST(RepeatableString, CloneReportsOutOfMemory) {
+  Arena source_arena;
+  RepeatableString families;
+  ASSERT_TRUE(families.parseCLI(source_arena, "A"));
+  testing::FailingAllocator upstream(1);
+  Arena arena(upstream);
+  EXPECT_EQ(families.clone(arena), fail(Error::OutOfMemory));
+}
+
 TEST(RepeatableString, EqualityIgnoresTheOverwriteFlagButNotTheOrder) {
   Arena arena;
   RepeatableString ab, ab_overwrite, ba;

@@ -1,7 +1,11 @@
 #include "config/WorkingDirectory.h"
 
+#include <array>
+
+#include "Log.h"
 #include "config/Blanks.h"
 #include "config/FieldList.h"
+#include "platform/HomeDir.h"
 
 namespace nimbrel::config {
 
@@ -15,6 +19,35 @@ Result<WorkingDirectory> WorkingDirectory::parse(std::optional<std::string_view>
     if (place == "inherit") return WorkingDirectory{Inherit{}};
   }
   return WorkingDirectory{Path{TRY(copyText(arena, place))}};
+}
+
+namespace {
+
+using HomePath = std::array<char, 1024>;
+
+// The home directory followed by `rest`, in `out`.
+Result<std::string_view> underHome(std::string_view rest, const platform::Environment& environment, HomePath& out) {
+  const Result<std::optional<std::string_view>> home = platform::homeDir(environment, out);
+  if (!home || !*home) return fail(Error::HomeDetectionFailed);
+  if ((*home)->size() + rest.size() > out.size()) return fail(Error::BufferTooSmall);
+  rest.copy(out.data() + (*home)->size(), rest.size());
+  return std::string_view(out.data(), (*home)->size() + rest.size());
+}
+
+}  // namespace
+
+Result<void> WorkingDirectory::expandHome(Arena& arena, const platform::Environment& environment) noexcept {
+  auto* const place = std::get_if<Path>(&value);
+  if (place == nullptr || !place->path.starts_with("~/")) return {};
+  HomePath buffer;
+  const Result<std::string_view> expanded = underHome(place->path.substr(1), environment, buffer);
+  if (!expanded) {
+    log(Level::warning, "config", "error expanding home directory for working-directory path={}: {}", place->path,
+        expanded.error());
+    return {};
+  }
+  if (*expanded != place->path) place->path = TRY(copyText(arena, *expanded));
+  return {};
 }
 
 Result<void> WorkingDirectory::format(input::Writer& out) const noexcept {

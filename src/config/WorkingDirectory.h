@@ -10,6 +10,7 @@
 #include "Error.h"
 #include "config/Arena.h"
 #include "input/Writer.h"
+#include "platform/Environment.h"
 
 namespace nimbrel::config {
 
@@ -33,6 +34,11 @@ struct WorkingDirectory {
   // other text a path. A single byte is always a path. ValueRequired for an
   // absent or blank text; OutOfMemory.
   [[nodiscard]] static Result<WorkingDirectory> parse(std::optional<std::string_view> text, Arena& arena) noexcept;
+
+  // A path starting with "~/" becomes the home directory followed by the
+  // rest; when that cannot be had (no home directory, or more than 1024
+  // bytes) a warning is logged and the path stays. OutOfMemory.
+  [[nodiscard]] Result<void> expandHome(Arena& arena, const platform::Environment& environment) noexcept;
 
   // "home", "inherit", or the path; between double quotes when it would not
   // read back otherwise (empty, white space at an end, or quoted itself).

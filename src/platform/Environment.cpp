@@ -26,6 +26,10 @@ class ProcessEnvironment final : public Environment {
 
 }  // namespace
 
+int Environment::lookUpAccount(uid_t user, ::passwd& entry, std::span<char> buffer, ::passwd*& found) const noexcept {
+  return getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found);
+}
+
 const Environment& processEnvironment() noexcept {
   static const ProcessEnvironment environment;
   return environment;

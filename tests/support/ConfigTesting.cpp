@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "cli/Args.h"
 #include "input/TestWriters.h"
 
 namespace nimbrel::testing {
@@ -41,6 +42,34 @@ std::vector<std::string> stepTexts(const config::Config& config) {
   std::vector<std::string> texts;
   for (const config::Replay::Step& step : config._replay_steps.items()) texts.push_back(std::visit(StepText{}, step));
   return texts;
+}
+
+namespace {
+
+class ArgumentList final : public cli::args::Source {
+ public:
+  explicit ArgumentList(std::vector<std::string_view> arguments) : arguments_(std::move(arguments)) {}
+
+  std::optional<std::string_view> next() noexcept override {
+    if (next_ == arguments_.size()) return std::nullopt;
+    return arguments_[next_++];
+  }
+  config::Diagnostic::Location location() const noexcept override { return config::Diagnostic::None{}; }
+
+ private:
+  std::vector<std::string_view> arguments_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<config::Config> configFromArgs(std::vector<std::string_view> arguments, Allocator& backing) {
+  Result<std::unique_ptr<config::Config>> made = config::Config::makeDefault(backing);
+  if (!made) return nullptr;
+  std::unique_ptr<config::Config> config = std::move(*made);
+  ArgumentList source(std::move(arguments));
+  if (!cli::args::parse(*config, source)) return nullptr;
+  return config;
 }
 
 }  // namespace nimbrel::testing
