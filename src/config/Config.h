@@ -80,6 +80,12 @@ class Config {
   // draws on `backing`. OutOfMemory leaves nothing allocated.
   [[nodiscard]] static Result<std::unique_ptr<Config>> makeDefault(Allocator& backing = heapAllocator()) noexcept;
 
+  // The complete load of the command-line actions: defaults, the default
+  // files, the command line, the included files, then finalization. Any
+  // error releases the record and is returned.
+  [[nodiscard]] static Result<std::unique_ptr<Config>> load(Allocator& backing = heapAllocator(),
+                                                            const Surroundings& surroundings = {}) noexcept;
+
   ~Config();
   Config(const Config&) = delete;
   Config& operator=(const Config&) = delete;

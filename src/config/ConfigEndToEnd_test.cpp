@@ -13,6 +13,8 @@
 #include "input/TestWriters.h"
 #include "platform/TestEnvironment.h"
 #include "support/ConfigTesting.h"
+#include "support/StartedWith.h"
+#include "support/TemporaryHome.h"
 
 namespace nimbrel::config {
 namespace {
@@ -43,6 +45,41 @@ TEST(ConfigEndToEnd, AFileSettingEveryKeyLoadsCleanlyAndWritesItsGoldenText) {
     std::ofstream(golden, std::ios::binary) << written.text;
   }
   EXPECT_EQ(written.text, contentsOf(golden));
+}
+
+// The whole load: default file, command line, include, theme, finalization;
+// then the record rebuilt for the other appearance.
+TEST(ConfigEndToEnd, TheCompleteLoadLayersEverySourceAndFollowsTheAppearance) {
+  testing::TemporaryHome home;
+  testing::writeFile(home.xdgFile("config.nimbrel"),
+                     "theme = light:Paper,dark:Night\n"
+                     "background = #000000\n"
+                     "font-size = 12\n"
+                     "config-file = extra.conf\n");
+  testing::writeFile(home.xdgFile("extra.conf"), "font-size = 15\nnosuchkey = 1\n");
+  testing::writeFile(home.xdgFile("themes/Paper"), "background = #ffffff\nforeground = #111111\n");
+  testing::writeFile(home.xdgFile("themes/Night"), "background = #222222\nforeground = #eeeeee\n");
+  const testing::StartedWith started({"--font-size=14", "--font-thicken", "-e", "vim"});
+
+  const auto light = Config::load(heapAllocator(), {home.environment, std::nullopt}).value();
+  EXPECT_EQ(light->background, rgb(0, 0, 0));
+  EXPECT_EQ(light->foreground, rgb(0x11, 0x11, 0x11));
+  EXPECT_EQ(light->font_size, 15.0f);
+  EXPECT_TRUE(light->font_thicken);
+  EXPECT_TRUE(light->initial_command.has_value());
+  EXPECT_EQ(light->window_theme, WindowTheme::system);
+  EXPECT_THAT(testing::diagnosticLines(*light), ::testing::ElementsAre("nosuchkey: unknown field"));
+
+  const auto dark =
+      light->changeConditionalState({ConditionalTheme::dark, light->_conditional_state.os}, {home.environment, std::nullopt})
+          .value();
+  ASSERT_NE(dark, nullptr);
+  EXPECT_EQ(dark->background, rgb(0, 0, 0));
+  EXPECT_EQ(dark->foreground, rgb(0xee, 0xee, 0xee));
+  EXPECT_EQ(dark->font_size, 15.0f);
+  EXPECT_TRUE(dark->font_thicken);
+  EXPECT_EQ(dark->initial_command, light->initial_command);
+  EXPECT_THAT(testing::diagnosticLines(*dark), ::testing::ElementsAre("nosuchkey: unknown field"));
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "config/Config.h"
-#include "platform/ProcessArguments.h"
 #include "support/ConfigTesting.h"
 #include "support/LogCapture.h"
+#include "support/StartedWith.h"
 #include "support/TemporaryHome.h"
 
 namespace nimbrel::config {
@@ -18,24 +18,10 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using nimbrel::testing::diagnosticLines;
 using nimbrel::testing::LogCapture;
+using nimbrel::testing::StartedWith;
 using nimbrel::testing::stepTexts;
 using nimbrel::testing::TemporaryHome;
 using nimbrel::testing::writeFile;
-
-// Stands for the words the process was started with, after the program.
-class StartedWith {
- public:
-  explicit StartedWith(std::vector<std::string> words) : words_(std::move(words)) {
-    pointers_.push_back("nimbrel");
-    for (const std::string& word : words_) pointers_.push_back(word.c_str());
-    platform::keepProcessArguments(pointers_);
-  }
-  ~StartedWith() { platform::keepProcessArguments({}); }
-
- private:
-  std::vector<std::string> words_;
-  std::vector<const char*> pointers_;
-};
 
 std::string workingDirectory() { return std::filesystem::canonical(std::filesystem::current_path()).string(); }
 
