@@ -14,7 +14,7 @@ Result<std::unique_ptr<Config>> Config::changeConditionalState(ConditionalState 
 
   std::unique_ptr<Config> fresh = TRY(makeDefault(_arena->upstream()));
   fresh->_conditional_state = state;
-  Replay::Iterator replay(*fresh, _replay_steps.items());
+  Replay::Iterator replay(*fresh, _replay_steps.items(), surroundings.environment);
   TRY(cli::args::parse(*fresh, replay));
   TRY(fresh->finalize(surroundings));
   return fresh;

@@ -75,7 +75,7 @@ Result<void> Config::loadCliArgs(const platform::Environment& environment) noexc
     // Rebuilt beside this record, which stays as it is when that fails.
     std::unique_ptr<Config> fresh = TRY(makeDefault(_arena->upstream()));
     fresh->_conditional_state = _conditional_state;
-    Replay::Iterator command_line(*fresh, _replay_steps.items().subspan(steps_before));
+    Replay::Iterator command_line(*fresh, _replay_steps.items().subspan(steps_before), environment);
     TRY(cli::args::parse(*fresh, command_line));
     replaceWith(std::move(fresh));
   }

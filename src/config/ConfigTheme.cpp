@@ -120,9 +120,10 @@ Result<void> conditionOnAppearance(Config& theme_record, ConditionalTheme appear
 
 Result<void> Config::loadTheme(const Surroundings& surroundings) noexcept {
   if (!theme) return {};
-  // Views into this record's arena, which stays as long as the record.
-  const Theme names = *theme;
-  const std::string_view name = _conditional_state.theme == ConditionalTheme::dark ? names.dark : names.light;
+  // Decided before the theme loads: the names are views into the arena that
+  // goes with the record's earlier contents when the theme takes their place.
+  const bool follows_appearance = theme->light != theme->dark;
+  const std::string_view name = _conditional_state.theme == ConditionalTheme::dark ? theme->dark : theme->light;
 
   if (std::optional<ThemeFile> found = TRY(openTheme(*this, name, surroundings))) {
     if (TRY(isRegularFile(*this, *found))) {
@@ -139,13 +140,13 @@ Result<void> Config::loadTheme(const Surroundings& surroundings) noexcept {
       TRY(fresh->expandPaths(folderOf(found->path.view()), surroundings.environment));
       TRY(conditionOnAppearance(*fresh, _conditional_state.theme));
 
-      Replay::Iterator users(*fresh, _replay_steps.items());
+      Replay::Iterator users(*fresh, _replay_steps.items(), surroundings.environment);
       TRY(cli::args::parse(*fresh, users));
       replaceWith(std::move(fresh));
     }
   }
 
-  if (names.light != names.dark) {
+  if (follows_appearance) {
     if (window_theme == WindowTheme::auto_) window_theme = WindowTheme::system;
     _conditional_set.insert(ConditionKey::theme);
   }

@@ -37,7 +37,7 @@ std::optional<std::string_view> Iterator::next() noexcept {
       const auto applies = [&](const Condition& c) { return holds(c, target_._conditional_state); };
       if (std::ranges::all_of(conditional->conditions, applies)) return conditional->arg;
     } else if (const auto* expand = std::get_if<Expand>(&step)) {
-      if (const Result<void> expanded = target_.expandPaths(expand->base); !expanded) {
+      if (const Result<void> expanded = target_.expandPaths(expand->base, environment_); !expanded) {
         log(Level::warning, "config", "error expanding paths err={}", expanded.error());
       }
     } else if (const auto* diagnostic = std::get_if<DiagnosticStep>(&step)) {

@@ -11,6 +11,7 @@
 #include "cli/Args.h"
 #include "config/ConditionalState.h"
 #include "config/Replay.h"
+#include "platform/Environment.h"
 
 namespace nimbrel::config {
 
@@ -23,8 +24,11 @@ namespace Replay {
 
 class Iterator final : public cli::args::Source {
  public:
-  // The steps stay the caller's and must not change while iterating.
-  Iterator(Config& target, std::span<const Step> steps) noexcept : target_(target), steps_(steps) {}
+  // The steps stay the caller's and must not change while iterating; expand
+  // steps find the home folder through `environment`.
+  Iterator(Config& target, std::span<const Step> steps,
+           const platform::Environment& environment = platform::processEnvironment()) noexcept
+      : target_(target), steps_(steps), environment_(environment) {}
 
   // The next argument to apply. Expand steps are carried out on the target,
   // diagnostic steps are copied into it, and conditional arguments whose
@@ -37,6 +41,7 @@ class Iterator final : public cli::args::Source {
  private:
   Config& target_;
   std::span<const Step> steps_;
+  const platform::Environment& environment_;
   std::size_t index_ = 0;
 };
 

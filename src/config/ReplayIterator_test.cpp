@@ -7,6 +7,7 @@
 
 #include "config/Config.h"
 #include "support/ConfigTesting.h"
+#include "platform/TestEnvironment.h"
 #include "support/TemporaryDirectory.h"
 
 namespace nimbrel::config {
@@ -72,6 +73,18 @@ TEST(ReplayIterator, RebuildsTheValuesAndDiagnosticsWithoutLocations) {
                   ElementsAre("--font-size=13", "--nosuchkey", "--custom-shader=shader.glsl", expand, "-e"));
     }
   }
+}
+
+TEST(ReplayIterator, ExpandStepsFindTheHomeFolderInTheGivenEnvironment) {
+  platform::testing::TestEnvironment environment;
+  environment.variables["HOME"] = "/home/tester";
+  const std::array<Replay::Step, 2> steps{Replay::Step(Replay::Arg{"--custom-shader=~/s.glsl"}),
+                                          Replay::Step(Replay::Expand{"/"})};
+  auto rebuilt = Config::makeDefault().value();
+  Replay::Iterator replay(*rebuilt, steps, environment);
+  ASSERT_TRUE(cli::args::parse(*rebuilt, replay));
+  ASSERT_EQ(rebuilt->custom_shader.paths().size(), 1u);
+  EXPECT_EQ(rebuilt->custom_shader.paths()[0].path, "/home/tester/s.glsl");
 }
 
 }  // namespace
