@@ -19,6 +19,11 @@ std::string_view unquote(std::string_view value) {
   return value;
 }
 
+// Moves `text` to `to`, which may overlap it; an empty text may have no data.
+void moveText(char* to, std::string_view text) {
+  if (!text.empty()) std::memmove(to, text.data(), text.size());
+}
+
 }  // namespace
 
 Result<bool> LineIterator::fill() noexcept {
@@ -97,14 +102,14 @@ std::optional<std::string_view> LineIterator::argumentOf(std::string_view line) 
   char* const start = area_.data() + 2;
   const std::size_t equals = line.find('=');
   if (equals == std::string_view::npos) {
-    std::memmove(start, line.data(), line.size());
+    moveText(start, line);
     return std::string_view(area_.data(), 2 + line.size());
   }
   const std::string_view key = config::trimBlanks(line.substr(0, equals));
   const std::string_view value = unquote(config::trimBlanks(line.substr(equals + 1)));
-  std::memmove(start, key.data(), key.size());
+  moveText(start, key);
   start[key.size()] = '=';
-  std::memmove(start + key.size() + 1, value.data(), value.size());
+  moveText(start + key.size() + 1, value);
   return std::string_view(area_.data(), 2 + key.size() + 1 + value.size());
 }
 
