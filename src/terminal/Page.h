@@ -125,6 +125,13 @@ class Page {
   [[nodiscard]] Result<void> cloneRowFrom(const Page& source, Row& dst_row, const Row& src_row, std::size_t first,
                                           std::size_t end);
 
+  // Copies all of `source`, a page with the same rows and columns, into this
+  // freshly initialised page whose tables are at least as large. Unlike a
+  // copy row by row, styles keep their ids: each one is added once, with the
+  // references its cells hold, and the cells are copied as they are. Errors
+  // as for cloneRowFrom.
+  [[nodiscard]] Result<void> cloneFrom(const Page& source);
+
   // The capacity a page needs to hold the rows [first, end) of this one.
   Capacity exactRowCapacity(std::size_t first, std::size_t end) const;
 
@@ -154,6 +161,7 @@ class Page {
   [[nodiscard]] Result<void> cloneHyperlink(const Page& source, const Cell& src, Row& dst_row, Cell& dst);
   [[nodiscard]] Result<void> cloneStyle(const Page& source, const Cell& src, Row& dst_row, Cell& dst);
   void moveCell(Cell& src, Row& dst_row, Cell& dst);
+  [[nodiscard]] Result<void> cloneGraphemesFrom(const Page& source);
 };
 
 // A cell showing a kitty graphics placeholder.
