@@ -69,7 +69,8 @@ class Page {
   // The cell's extra code points, or none.
   std::optional<std::span<const char32_t>> lookupGrapheme(const Cell& cell) const;
   // Adds one extra code point to `cell` of `row`. OutOfMemory when grapheme
-  // memory or the grapheme map is full; the cell is unchanged then.
+  // memory is full, or for a cell new to the grapheme map when the map is at
+  // its load limit; the cell is unchanged then.
   [[nodiscard]] Result<void> appendGrapheme(Row& row, Cell& cell, char32_t codepoint);
   // Frees the cell's extra code points; it keeps its code point as a plain
   // `codepoint` cell. The row's `grapheme` flag is left to the caller.
