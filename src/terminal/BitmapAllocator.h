@@ -4,6 +4,7 @@
 // free chunk; chunk i is bit i % 64 of word i / 64) followed by the chunks.
 // An allocation is a run of consecutive chunks.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -63,14 +64,19 @@ class BitmapAllocator {
   // The block offset of a free run of whole chunks holding `bytes` (at least
   // 1), now taken; none when no such run is free.
   std::optional<std::uint32_t> alloc(std::byte* base, std::uint64_t bytes) {
-    const auto first = takeChunks(bitmap(base), chunksFor(bytes));
+    const std::span<std::uint64_t> words = bitmap(base);
+    // No run can start in or cross a word without free chunks.
+    while (first_free_word_ < words.size() && words[first_free_word_] == 0) ++first_free_word_;
+    const auto first = takeChunks(words.subspan(first_free_word_), chunksFor(bytes));
     if (!first) return std::nullopt;
-    return std::uint32_t(chunks_offset_ + *first * chunk_size);
+    return std::uint32_t(chunks_offset_ + (first_free_word_ * 64 + *first) * chunk_size);
   }
 
   // Gives back the run at block offset `offset` that alloc handed out for `bytes`.
   void free(std::byte* base, std::uint32_t offset, std::uint64_t bytes) {
-    releaseChunks(bitmap(base), (offset - chunks_offset_) / chunk_size, chunksFor(bytes));
+    const std::uint64_t first = (offset - chunks_offset_) / chunk_size;
+    releaseChunks(bitmap(base), first, chunksFor(bytes));
+    first_free_word_ = std::min(first_free_word_, std::uint32_t(first / 64));
   }
 
   std::span<std::uint64_t> bitmap(std::byte* base) const {
@@ -88,6 +94,8 @@ class BitmapAllocator {
   std::uint32_t bitmap_count_ = 0;
   std::uint32_t bitmap_offset_ = 0;  // in the block
   std::uint32_t chunks_offset_ = 0;
+  // Every bitmap word below it is all taken: the scans for a free run start here.
+  std::uint32_t first_free_word_ = 0;
 };
 
 }  // namespace nimbrel::terminal

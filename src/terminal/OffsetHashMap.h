@@ -96,6 +96,11 @@ class OffsetHashMapSlots {
     return *reinterpret_cast<const OffsetHashMapHeader*>(base + metadata_offset_ - sizeof(OffsetHashMapHeader));
   }
   bool full(const std::byte* base) const { return header(base).count == header(base).capacity; }
+  // Whether three quarters of the slots are used: past that, linear probing
+  // slows down sharply, so a map that can be grown had better grow first.
+  bool atLoadLimit(const std::byte* base) const {
+    return std::uint64_t{header(base).count} * 4 >= std::uint64_t{header(base).capacity} * 3;
+  }
   std::uint8_t metadata(const std::byte* base, std::uint32_t slot) const {
     return *reinterpret_cast<const std::uint8_t*>(base + metadata_offset_ + slot);
   }

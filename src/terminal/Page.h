@@ -69,7 +69,8 @@ class Page {
   // The cell's extra code points, or none.
   std::optional<std::span<const char32_t>> lookupGrapheme(const Cell& cell) const;
   // Adds one extra code point to `cell` of `row`. OutOfMemory when grapheme
-  // memory or the grapheme map is full; the cell is unchanged then.
+  // memory is full, or for a cell new to the grapheme map when the map is at
+  // its load limit; the cell is unchanged then.
   [[nodiscard]] Result<void> appendGrapheme(Row& row, Cell& cell, char32_t codepoint);
   // Frees the cell's extra code points; it keeps its code point as a plain
   // `codepoint` cell. The row's `grapheme` flag is left to the caller.
@@ -125,6 +126,13 @@ class Page {
   [[nodiscard]] Result<void> cloneRowFrom(const Page& source, Row& dst_row, const Row& src_row, std::size_t first,
                                           std::size_t end);
 
+  // Copies all of `source`, a page with the same rows and columns, into this
+  // freshly initialised page whose tables are at least as large. Unlike a
+  // copy row by row, styles keep their ids: each one is added once, with the
+  // references its cells hold, and the cells are copied as they are. Errors
+  // as for cloneRowFrom.
+  [[nodiscard]] Result<void> cloneFrom(const Page& source);
+
   // The capacity a page needs to hold the rows [first, end) of this one.
   Capacity exactRowCapacity(std::size_t first, std::size_t end) const;
 
@@ -154,6 +162,7 @@ class Page {
   [[nodiscard]] Result<void> cloneHyperlink(const Page& source, const Cell& src, Row& dst_row, Cell& dst);
   [[nodiscard]] Result<void> cloneStyle(const Page& source, const Cell& src, Row& dst_row, Cell& dst);
   void moveCell(Cell& src, Row& dst_row, Cell& dst);
+  [[nodiscard]] Result<void> cloneGraphemesFrom(const Page& source);
 };
 
 // A cell showing a kitty graphics placeholder.

@@ -72,6 +72,63 @@ Result<void> Page::cloneRowFrom(const Page& source, Row& dst_row, const Row& src
   return {};
 }
 
+Result<void> Page::cloneFrom(const Page& source) {
+  // With the same rows and columns the cells region lies at the same offset,
+  // so every cell keeps its offset, the key of its grapheme and hyperlink
+  // entries, and rows keep their order of cells.
+  assert(capacity.rows == source.capacity.rows && size.cols == source.size.cols &&
+         cells_offset == source.cells_offset);
+  std::byte* base = memory.data();
+  size = source.size;
+  for (std::size_t y = 0; y < capacity.rows; ++y) getRow(y).setCells(source.getRow(y).cells());
+  for (std::size_t y = 0; y < size.rows; ++y) {
+    const Row& row = source.getRow(y);
+    getRow(y) = row;
+    const std::span<const Cell> cells = source.getCells(row);
+    std::ranges::copy(cells, getCells(row).begin());
+    if (!row.styled()) continue;
+    for (const Cell& cell : cells) {
+      if (cell.styleId() != 0) styles.countReference(base, cell.styleId());
+    }
+  }
+  TRY_MAP(styles.insertCounted(base, StyleSetContext{}, source.styles, source.memory.data()), styleSetError);
+  TRY(cloneGraphemesFrom(source));
+
+  for (std::size_t y = 0; y < size.rows; ++y) {
+    Row& row = getRow(y);
+    if (!row.link()) continue;
+    const std::span<const Cell> src = source.getCells(row);
+    const std::span<Cell> dst = getCells(row);
+    for (std::size_t x = 0; x < src.size(); ++x) {
+      if (!src[x].hyperlink()) continue;
+      dst[x].setHyperlink(false);
+      TRY(cloneHyperlink(source, src[x], row, dst[x]));
+    }
+  }
+  dirty = source.dirty;
+  return {};
+}
+
+// Every entry of the source's grapheme map, under the same cell offset.
+Result<void> Page::cloneGraphemesFrom(const Page& source) {
+  std::byte* base = memory.data();
+  const std::byte* source_base = source.memory.data();
+  const std::uint32_t slots = source.grapheme_map.header(source_base).capacity;
+  for (std::uint32_t slot = 0; slot < slots; ++slot) {
+    if (!source.grapheme_map.used(source_base, slot)) continue;
+    const GraphemeSlice slice = source.grapheme_map.valueAt(source_base, slot);
+    const std::uint64_t bytes = slice.len * sizeof(char32_t);
+    const auto run = grapheme_alloc.alloc(base, bytes);
+    if (!run) return fail(Error::GraphemeAllocOutOfMemory);
+    std::memcpy(base + *run, source_base + slice.offset, bytes);
+    if (!grapheme_map.putNoClobber(base, source.grapheme_map.key(source_base, slot), {*run, slice.len})) {
+      grapheme_alloc.free(base, *run, bytes);
+      return fail(Error::GraphemeMapOutOfMemory);
+    }
+  }
+  return {};
+}
+
 // The destination cell starts as the source cell without managed memory, and
 // gains each piece once it is stored, so a failure leaves it consistent.
 Result<void> Page::cloneCell(const Page& source, const Cell& src, Row& dst_row, Cell& dst) {

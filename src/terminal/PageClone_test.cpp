@@ -93,6 +93,34 @@ TEST(PageClone, KeepsStyleIds) {
   EXPECT_EQ(destination.check(), std::nullopt);
 }
 
+// A whole page copied into a larger one keeps every style id, dead ids
+// included as free ones, and rows keep their cells even when their order was
+// changed.
+TEST(PageClone, WholePageKeepsStyleIdsAndContent) {
+  TestPage source({.cols = 8, .rows = 4, .styles = 16, .hyperlink_bytes = 4 * 48, .grapheme_bytes = 16 * 16,
+                   .string_bytes = 8 * 32});
+  fillRow(source, 3);
+  fillRow(source, 2);
+  ASSERT_TRUE(source.setStyle(1, 0, paletteStyle(3)));
+  ASSERT_TRUE(source.setStyle(1, 1, paletteStyle(4)));
+  ASSERT_TRUE(source.setStyle(1, 2, paletteStyle(5)));
+  source.page.clearCells(source.row(1), 1, 1);  // the style of palette index 4 dies
+  std::swap(source.row(0), source.row(3));
+  source.page.size.rows = 3;  // row 3 is empty and out of use
+  ASSERT_EQ(source.check(), std::nullopt);
+
+  TestPage destination({.cols = 8, .rows = 4, .styles = 32, .hyperlink_bytes = 4 * 48, .grapheme_bytes = 32 * 16,
+                        .string_bytes = 8 * 32});
+  ASSERT_TRUE(destination.page.cloneFrom(source.page));
+  EXPECT_EQ(destination.page.size.rows, 3);
+  for (std::size_t y = 0; y < 4; ++y) {
+    EXPECT_EQ(destination.read(y, 0, 8), source.read(y, 0, 8));
+    for (std::size_t x = 0; x < 8; ++x) EXPECT_EQ(destination.cell(y, x).styleId(), source.cell(y, x).styleId());
+  }
+  EXPECT_EQ(destination.page.styles.count(), 4u);
+  EXPECT_EQ(destination.check(), std::nullopt);
+}
+
 TEST(PageClone, RowFlagsOfPartialAndFullCopies) {
   TestPage source(source_capacity);
   source.row(0).setWrap(true);

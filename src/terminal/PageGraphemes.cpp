@@ -27,6 +27,8 @@ std::optional<std::span<const char32_t>> Page::lookupGrapheme(const Cell& cell) 
 Result<void> Page::appendGrapheme(Row& row, Cell& cell, char32_t codepoint) {
   std::byte* base = memory.data();
   if (cell.contentTag() != Cell::ContentTag::codepoint_grapheme) {
+    // The page grows before its map gets crowded, not only when it is full.
+    if (grapheme_map.atLoadLimit(base)) return fail(Error::OutOfMemory);
     const auto chunk = grapheme_alloc.alloc(base, sizeof(char32_t));
     if (!chunk) return fail(Error::OutOfMemory);
     *codepointsAt(base, *chunk) = codepoint;

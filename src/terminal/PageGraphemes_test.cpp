@@ -47,6 +47,20 @@ TEST(PageGraphemes, FullMemoryFailsNewCellsOnly) {
   EXPECT_EQ(p.check(), std::nullopt);
 }
 
+// Eight chunks give a map of eight slots, which takes new cells only until
+// three quarters of them are used, so that its probe sequences stay short.
+TEST(PageGraphemes, MapTakesNewCellsUpToThreeQuartersFull) {
+  TestPage p({.cols = 8, .rows = 1, .grapheme_bytes = 8 * 16});
+  for (std::size_t x = 0; x < 6; ++x) ASSERT_TRUE(p.write(0, x, U"á"));
+  ASSERT_TRUE(p.write(0, 6, U"b"));
+  EXPECT_EQ(p.page.appendGrapheme(p.row(0), p.cell(0, 6), U'́').error(), Error::OutOfMemory);
+  EXPECT_EQ(p.read(0, 6).text, U"b");
+  EXPECT_NE(freeChunkBits(p.page), 0u);
+  ASSERT_TRUE(p.page.appendGrapheme(p.row(0), p.cell(0, 0), U'̂'));
+  EXPECT_EQ(p.read(0, 0).text, U"á̂");
+  EXPECT_EQ(p.check(), std::nullopt);
+}
+
 TEST(PageGraphemes, ClearingKeepsTheCodepoint) {
   TestPage p({.cols = 4, .rows = 1, .grapheme_bytes = 4 * 16});
   ASSERT_TRUE(p.write(0, 3, U"e\u0301\u0302\u0303\u0304\u0305"));

@@ -47,6 +47,19 @@ Result<PageCapacity> adjusted(const PageCapacity& capacity, std::optional<PageLi
   return capacity;
 }
 
+// A grown page takes the content as it is. A rebuild at the same capacity
+// copies row by row, which hands out style and hyperlink ids afresh in the
+// order the cells use them, so that the ids of dead entries are free again.
+Result<void> cloneContent(Page& page, const Page& old_page, bool grown) {
+  if (grown) return page.cloneFrom(old_page);
+  page.size = old_page.size;
+  for (std::uint16_t y = 0; y < old_page.size.rows; ++y) {
+    TRY(page.cloneRowFrom(old_page, page.getRow(y), old_page.getRow(y), 0, old_page.size.cols));
+  }
+  page.dirty = old_page.dirty;
+  return {};
+}
+
 [[noreturn]] void stopProcess(const char* message) {
   {
     const auto lock = lockStandardError();
@@ -68,17 +81,11 @@ Result<PageList::Node*> PageList::increaseCapacity(Node* node, std::optional<Cap
   // serials, so page_serial_min still tells pruned pages from living ones.
   created->serial = node->serial;
   page_size += blockSize(created->page);
-  Page& page = created->page;
-  page.size = old_page.size;
   // Every table of the new page is at least as large as the old one's.
-  for (std::uint16_t y = 0; y < old_page.size.rows; ++y) {
-    const Result<void> cloned = page.cloneRowFrom(old_page, page.getRow(y), old_page.getRow(y), 0, old_page.size.cols);
-    if (!cloned) {
-      log(Level::error, "page_list", "increaseCapacity clone failed err={}", cloned.error());
-      stopProcess("unexpected clone failure");
-    }
+  if (const Result<void> cloned = cloneContent(created->page, old_page, adjustment.has_value()); !cloned) {
+    log(Level::error, "page_list", "increaseCapacity clone failed err={}", cloned.error());
+    stopProcess("unexpected clone failure");
   }
-  page.dirty = old_page.dirty;
 
   node->pins.forEach([&](TrackedPinEntry& entry) {
     Pin moved = entry.pin;

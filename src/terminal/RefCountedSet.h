@@ -140,6 +140,33 @@ class RefCountedSet {
 
   void use(std::byte* base, Id id) { ++item(base, id).ref_count; }
 
+  // Filling an empty set with the values of another set under the same ids,
+  // as a larger copy of a page does: countReference for every reference to
+  // an id first, then insertCounted puts each counted id in the table once,
+  // with the source's value and the counted references. The values must own
+  // nothing in their block. OutOfMemory when a probe sequence gets too long.
+  void countReference(std::byte* base, Id id) {
+    assert(living_ == 0 && id != 0 && id < layout_.cap);
+    ++item(base, id).ref_count;
+  }
+  [[nodiscard]] Result<void> insertCounted(std::byte* base, const Context& context, const RefCountedSet& source,
+                                           const std::byte* source_base) {
+    assert(living_ == 0 && next_id_ == 1);
+    for (std::uint32_t id = 1; id < std::min<std::uint32_t>(source.next_id_, layout_.cap); ++id) {
+      // Counted items are in no slot yet, so insertion never takes them for dead ones.
+      const std::uint16_t references = item(base, Id(id)).ref_count;
+      if (references == 0) continue;
+      if (probeSequenceTooLong()) return fail(Error::OutOfMemory);
+      const Value& value = source.get(source_base, Id(id));
+      [[maybe_unused]] const Id placed = insert(base, context, value, context.hash(source_base, value), Id(id));
+      assert(placed == id);
+      item(base, Id(id)).ref_count = references;
+      ++living_;
+      next_id_ = Id(id + 1);
+    }
+    return {};
+  }
+
   // Drops one reference; the item stays where it is, dead when none is left.
   void release(std::byte* base, Id id) {
     Item& released = item(base, id);

@@ -370,6 +370,20 @@ TEST(RefCountedSet, BehavesAsAMapOfLivingValues) {
     for (std::uint32_t token = 1; token <= tokens.tokens; ++token) {
       ASSERT_EQ(accounted.count(token), 1u) << "token " << token;
     }
+
+    // A copy into a table twice as large keeps every living id and its count.
+    TokenSet copy(config.table_cap * 2, config.homes);
+    for (const auto& [key, living] : model) {
+      for (std::uint16_t n = 0; n < living.refs; ++n) copy.set.countReference(copy.base(), living.id);
+    }
+    ASSERT_TRUE(copy.set.insertCounted(copy.base(), copy.context, tokens.set, tokens.base()));
+    copy.expectConsistent(copy.context);
+    ASSERT_EQ(copy.set.count(), model.size());
+    for (const auto& [key, living] : model) {
+      ASSERT_EQ(copy.lookup(key), living.id) << "key " << key;
+      ASSERT_EQ(copy.set.refCount(copy.base(), living.id), living.refs);
+    }
+    EXPECT_TRUE(copy.given_back.empty());
   }
 }
 
