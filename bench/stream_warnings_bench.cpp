@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "Log.h"
+#include "ParserFeed.h"
 #include "terminal/Parser.h"
 #include "terminal/StreamWarnings.h"
 #include "terminal/osc/Parser.h"
-#include "terminal/simd/Utf8Decode.h"
 
 namespace {
 
@@ -99,27 +99,16 @@ BENCHMARK(acceptedSequence)->Arg(0);
 class CheckingFeed {
  public:
   void feed(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    for (std::size_t i = 0; i < text.size();) {
-      if (parser_.state() != Parser::State::ground) {
-        for (const auto& action : parser_.next(bytes[i++], osc_)) {
+    nimbrel::bench::feedParser(
+        text, parser_, osc_, codepoints_,
+        [&](const auto& action) {
           if (action) refused_ += checkStreamAction(*action) == StreamVerdict::drop;
-        }
-        continue;
-      }
-      if (bytes[i] == 0x1B) {
-        parser_.enterEscape();
-        ++i;
-        continue;
-      }
-      const std::size_t length = std::min(codepoints_.size(), text.size() - i);
-      const auto decoded = nimbrel::terminal::simd::decodeUtf8UntilEsc({bytes + i, length}, codepoints_);
-      for (std::size_t k = 0; k < decoded.count; ++k) {
-        const char32_t c = codepoints_[k];
-        if (c < 0x10) refused_ += checkStreamAction(Parser::Action::execute(std::uint8_t(c))) == StreamVerdict::drop;
-      }
-      i += decoded.consumed == 0 ? length : decoded.consumed;
-    }
+        },
+        [&](std::span<const char32_t> run) {
+          for (const char32_t c : run) {
+            if (c < 0x10) refused_ += checkStreamAction(Parser::Action::execute(std::uint8_t(c))) == StreamVerdict::drop;
+          }
+        });
   }
 
   std::size_t refused() const { return refused_; }

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "ParserFeed.h"
 #include "terminal/Parser.h"
-#include "terminal/simd/Utf8Decode.h"
 
 namespace {
 
@@ -24,22 +24,9 @@ struct NullOsc {
 class CountingFeed {
  public:
   void feed(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    for (std::size_t i = 0; i < text.size();) {
-      if (parser_.state() != Parser::State::ground) {
-        for (const auto& action : parser_.next(bytes[i++], osc_)) actions_ += action.has_value();
-        continue;
-      }
-      if (bytes[i] == 0x1B) {
-        parser_.enterEscape();
-        ++i;
-        continue;
-      }
-      const std::size_t length = std::min(codepoints_.size(), text.size() - i);
-      const auto decoded = nimbrel::terminal::simd::decodeUtf8UntilEsc({bytes + i, length}, codepoints_);
-      printed_ += decoded.count;
-      i += decoded.consumed == 0 ? length : decoded.consumed;
-    }
+    nimbrel::bench::feedParser(
+        text, parser_, osc_, codepoints_, [&](const auto& action) { actions_ += action.has_value(); },
+        [&](std::span<const char32_t> run) { printed_ += run.size(); });
   }
 
   std::size_t total() const { return actions_ + printed_; }
