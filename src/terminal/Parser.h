@@ -171,6 +171,42 @@ class Parser {
     return false;
   }
 
+  // The digits and separators from `p` on, as csiParamByte takes them one by
+  // one; returns where they end. The pending parameter lives in locals while
+  // the loop runs: stores through `this` could alias the input bytes, which
+  // would make the compiler reload it after every byte.
+  std::size_t takeCsiParams(std::span<const std::uint8_t> bytes, std::size_t p) {
+    unsigned value = param_value_;
+    unsigned digits = param_digits_;
+    std::uint8_t len = params_len_;
+    std::uint32_t separators = params_sep_.mask;
+    for (; p < bytes.size(); ++p) {
+      const std::uint8_t byte = bytes[p];
+      if (isDigit(byte)) {
+        if (len < max_params) {
+          // Below the bound no digit can reach the cap, so the clamps are skipped.
+          constexpr unsigned unclamped_below = 65535 / 10 - 1;
+          value = value < unclamped_below ? value * 10u + (byte - '0')
+                                          : std::min(std::min(value * 10u, 65535u) + (byte - '0'), 65535u);
+          digits = std::min(digits + 1u, 255u);
+        }
+      } else if (byte == ':' || byte == ';') {
+        if (len == max_params) continue;
+        if (byte == ':') separators |= 1u << len;
+        params_[len++] = std::uint16_t(value);
+        value = 0;
+        digits = 0;
+      } else {
+        break;
+      }
+    }
+    param_value_ = std::uint16_t(value);
+    param_digits_ = std::uint8_t(digits);
+    params_len_ = len;
+    params_sep_.mask = separators;
+    return p;
+  }
+
   // The bytes of CSI parameters skip the table; false for the bytes that do not.
   bool csiParamShortcut(std::uint8_t byte, std::optional<Action>& action) {
     if (csiParamByte(byte)) return true;
@@ -276,9 +312,7 @@ std::size_t Parser::nextCsiRun(std::span<const std::uint8_t> bytes, Dispatch&& d
   if (state_ == State::csi_entry && p < bytes.size() && (isDigit(bytes[p]) || bytes[p] == ';')) {
     state_ = State::csi_param;
   }
-  if (state_ == State::csi_param) {
-    while (p < bytes.size() && csiParamByte(bytes[p])) ++p;
-  }
+  if (state_ == State::csi_param) p = takeCsiParams(bytes, p);
   if (p < bytes.size() && (state_ == State::csi_entry || state_ == State::csi_param) && isCsiFinal(bytes[p])) {
     state_ = State::ground;
     if (const std::optional<Action> action = csiDispatch(bytes[p])) dispatch(*action);
