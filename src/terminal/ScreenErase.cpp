@@ -10,10 +10,10 @@
 namespace nimbrel::terminal {
 
 Result<void> Screen::setAttribute(const sgr::Attribute& attribute) noexcept {
-  const std::optional<Style> changed = sgr::applyAttribute(cursor.style, attribute);
-  if (!changed) return {};
+  Style changed = cursor.style;
+  if (!sgr::applyAttribute(changed, attribute)) return {};
   const Style old = cursor.style;
-  cursor.style = *changed;
+  cursor.style = changed;
   const Result<void> updated = manualStyleUpdate();
   if (updated) return {};
   if (const Result<void> restored = setStyleOrDefault(old); !restored) {
@@ -25,10 +25,10 @@ Result<void> Screen::setAttribute(const sgr::Attribute& attribute) noexcept {
 void Screen::setAttributes(SgrIterator attributes) noexcept {
   const SgrIterator one_by_one = attributes;
   const Style old = cursor.style;
-  while (const std::optional<sgr::Attribute> attribute = attributes.next()) {
-    if (const std::optional<Style> changed = sgr::applyAttribute(cursor.style, *attribute)) cursor.style = *changed;
-  }
-  if (cursor.style == old && (cursor.style_id == 0 ? old.isDefault() : registeredIn(cursorNode()))) return;
+  Style style = old;
+  attributes.applyTo(style);
+  if (style == old && (cursor.style_id == 0 ? old.isDefault() : registeredIn(cursorNode()))) return;
+  cursor.style = style;
   if (manualStyleUpdate()) return;
   (void)setStyleOrDefault(old);
   for (attributes = one_by_one; const std::optional<sgr::Attribute> attribute = attributes.next();) {
