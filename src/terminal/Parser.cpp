@@ -82,12 +82,14 @@ void Parser::storePendingParam() {
 std::optional<Parser::Action> Parser::csiDispatch(std::uint8_t final) {
   if (params_len_ == max_params) return std::nullopt;
   storePendingParam();
-  const Action action = Action::csiDispatch({intermediates(), params(), params_sep_, final});
+  // The action is built where it is returned: a copy of it would be read back
+  // in wider pieces than it was written, which stalls.
   if (final != 'm' && !params_sep_.empty()) {
-    log(Level::warning, "parser", "CSI colon or mixed separators only allowed for 'm' command, got: {}", action);
+    log(Level::warning, "parser", "CSI colon or mixed separators only allowed for 'm' command, got: {}",
+        Action::csiDispatch({intermediates(), params(), params_sep_, final}));
     return std::nullopt;
   }
-  return action;
+  return Action::csiDispatch({intermediates(), params(), params_sep_, final});
 }
 
 }  // namespace nimbrel::terminal

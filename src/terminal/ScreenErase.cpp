@@ -22,16 +22,15 @@ Result<void> Screen::setAttribute(const sgr::Attribute& attribute) noexcept {
   return updated;
 }
 
-void Screen::setAttributes(SgrIterator attributes) noexcept {
-  const SgrIterator one_by_one = attributes;
+void Screen::setAttributes(std::span<const std::uint16_t> params, SgrIterator::Separators separators) noexcept {
   const Style old = cursor.style;
   Style style = old;
-  attributes.applyTo(style);
+  SgrIterator(params, separators).applyTo(style);
   if (style == old && (cursor.style_id == 0 ? old.isDefault() : registeredIn(cursorNode()))) return;
   cursor.style = style;
   if (manualStyleUpdate()) return;
   (void)setStyleOrDefault(old);
-  for (attributes = one_by_one; const std::optional<sgr::Attribute> attribute = attributes.next();) {
+  for (SgrIterator one_by_one(params, separators); const std::optional<sgr::Attribute> attribute = one_by_one.next();) {
     (void)setAttribute(*attribute);
   }
 }
