@@ -175,37 +175,7 @@ class Parser {
   // one; returns where they end. The pending parameter lives in locals while
   // the loop runs: stores through `this` could alias the input bytes, which
   // would make the compiler reload it after every byte.
-  std::size_t takeCsiParams(std::span<const std::uint8_t> bytes, std::size_t p) {
-    unsigned value = param_value_;
-    unsigned digits = param_digits_;
-    std::uint8_t len = params_len_;
-    std::uint32_t separators = params_sep_.mask;
-    for (; p < bytes.size(); ++p) {
-      const std::uint8_t byte = bytes[p];
-      if (isDigit(byte)) {
-        if (len < max_params) {
-          // Below the bound no digit can reach the cap, so the clamps are skipped.
-          constexpr unsigned unclamped_below = 65535 / 10 - 1;
-          value = value < unclamped_below ? value * 10u + (byte - '0')
-                                          : std::min(std::min(value * 10u, 65535u) + (byte - '0'), 65535u);
-          digits = std::min(digits + 1u, 255u);
-        }
-      } else if (byte == ':' || byte == ';') {
-        if (len == max_params) continue;
-        if (byte == ':') separators |= 1u << len;
-        params_[len++] = std::uint16_t(value);
-        value = 0;
-        digits = 0;
-      } else {
-        break;
-      }
-    }
-    param_value_ = std::uint16_t(value);
-    param_digits_ = std::uint8_t(digits);
-    params_len_ = len;
-    params_sep_.mask = separators;
-    return p;
-  }
+  std::size_t takeCsiParams(std::span<const std::uint8_t> bytes, std::size_t p);
 
   // The bytes of CSI parameters skip the table; false for the bytes that do not.
   bool csiParamShortcut(std::uint8_t byte, std::optional<Action>& action) {
