@@ -100,7 +100,7 @@ void BM_PrintSgrHeavy(benchmark::State& state) {
   nimbrel::terminal::Screen& screen = terminal.screen();
   for (auto _ : state) {
     for (std::size_t i = 0; i < text.size(); ++i) {
-      screen.cursor.style = *sgr::applyAttribute(screen.cursor.style, attributes[i]);
+      (void)sgr::applyAttribute(screen.cursor.style, attributes[i]);
       if (!screen.manualStyleUpdate() || !terminal.print(text[i])) {
         state.SkipWithError("print failed");
         return;

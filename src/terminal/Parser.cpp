@@ -75,6 +75,38 @@ void Parser::collect(std::uint8_t byte) {
   intermediates_[intermediates_len_++] = char(byte);
 }
 
+std::size_t Parser::takeCsiParams(std::span<const std::uint8_t> bytes, std::size_t p) {
+  unsigned value = param_value_;
+  unsigned digits = param_digits_;
+  std::uint8_t len = params_len_;
+  std::uint32_t separators = params_sep_.mask;
+  for (; p < bytes.size(); ++p) {
+    const std::uint8_t byte = bytes[p];
+    if (isDigit(byte)) {
+      if (len < max_params) {
+        // Below the bound no digit can reach the cap, so the clamps are skipped.
+        constexpr unsigned unclamped_below = 65535 / 10 - 1;
+        value = value < unclamped_below ? value * 10u + (byte - '0')
+                                        : std::min(std::min(value * 10u, 65535u) + (byte - '0'), 65535u);
+        digits = std::min(digits + 1u, 255u);
+      }
+    } else if (byte == ':' || byte == ';') {
+      if (len == max_params) continue;
+      if (byte == ':') separators |= 1u << len;
+      params_[len++] = std::uint16_t(value);
+      value = 0;
+      digits = 0;
+    } else {
+      break;
+    }
+  }
+  param_value_ = std::uint16_t(value);
+  param_digits_ = std::uint8_t(digits);
+  params_len_ = len;
+  params_sep_.mask = separators;
+  return p;
+}
+
 void Parser::storePendingParam() {
   if (param_digits_ != 0) params_[params_len_++] = param_value_;
 }
@@ -82,12 +114,14 @@ void Parser::storePendingParam() {
 std::optional<Parser::Action> Parser::csiDispatch(std::uint8_t final) {
   if (params_len_ == max_params) return std::nullopt;
   storePendingParam();
-  const Action action = Action::csiDispatch({intermediates(), params(), params_sep_, final});
+  // The action is built where it is returned: a copy of it would be read back
+  // in wider pieces than it was written, which stalls.
   if (final != 'm' && !params_sep_.empty()) {
-    log(Level::warning, "parser", "CSI colon or mixed separators only allowed for 'm' command, got: {}", action);
+    log(Level::warning, "parser", "CSI colon or mixed separators only allowed for 'm' command, got: {}",
+        Action::csiDispatch({intermediates(), params(), params_sep_, final}));
     return std::nullopt;
   }
-  return action;
+  return Action::csiDispatch({intermediates(), params(), params_sep_, final});
 }
 
 }  // namespace nimbrel::terminal

@@ -171,6 +171,12 @@ class Parser {
     return false;
   }
 
+  // The digits and separators from `p` on, as csiParamByte takes them one by
+  // one; returns where they end. The pending parameter lives in locals while
+  // the loop runs: stores through `this` could alias the input bytes, which
+  // would make the compiler reload it after every byte.
+  std::size_t takeCsiParams(std::span<const std::uint8_t> bytes, std::size_t p);
+
   // The bytes of CSI parameters skip the table; false for the bytes that do not.
   bool csiParamShortcut(std::uint8_t byte, std::optional<Action>& action) {
     if (csiParamByte(byte)) return true;
@@ -276,9 +282,7 @@ std::size_t Parser::nextCsiRun(std::span<const std::uint8_t> bytes, Dispatch&& d
   if (state_ == State::csi_entry && p < bytes.size() && (isDigit(bytes[p]) || bytes[p] == ';')) {
     state_ = State::csi_param;
   }
-  if (state_ == State::csi_param) {
-    while (p < bytes.size() && csiParamByte(bytes[p])) ++p;
-  }
+  if (state_ == State::csi_param) p = takeCsiParams(bytes, p);
   if (p < bytes.size() && (state_ == State::csi_entry || state_ == State::csi_param) && isCsiFinal(bytes[p])) {
     state_ = State::ground;
     if (const std::optional<Action> action = csiDispatch(bytes[p])) dispatch(*action);

@@ -104,6 +104,7 @@ class RefCountedSet {
   [[nodiscard]] Result<Id> add(std::byte* base, const Context& context, const Value& value) {
     trim(base, context);
     const std::uint64_t hash = context.hash(base, value);
+    prefetchProbePath(base, hash);
     if (const auto found = find(base, context, value, base, hash)) return share(base, context, value, *found);
     if (probeSequenceTooLong()) return fail(Error::OutOfMemory);
     if (next_id_ >= layout_.cap) {
@@ -198,6 +199,23 @@ class RefCountedSet {
   }
   Id* slots(std::byte* base) const { return reinterpret_cast<Id*>(base + table_offset_); }
 
+  // Items hang off the table in no order, so walking a probe path meets one
+  // cache miss after another. Asking for the items of the path up to its first
+  // empty slot (where a lookup or an insertion stops) at once lets those
+  // misses overlap. Only a hint: it changes nothing in the set.
+  void prefetchProbePath(const std::byte* base, std::uint64_t hash) const {
+    constexpr std::uint32_t longest_hint = 2 * psl_limit;
+    const std::span<const Id> slot_ids = table(base);
+    for (std::uint32_t step = 0, slot = hash & layout_.table_mask; step < std::min(layout_.table_cap, longest_hint);
+         ++step, slot = (slot + 1) & layout_.table_mask) {
+      const Id id = slot_ids[slot];
+      if (id == 0) return;
+      const std::byte* at = reinterpret_cast<const std::byte*>(&item(base, id));
+      __builtin_prefetch(at);
+      __builtin_prefetch(at + sizeof(Item) - 1);
+    }
+  }
+
   bool probeSequenceTooLong() const { return psl_stats_[psl_limit - 1] != 0; }
 
   std::optional<Id> find(const std::byte* base, const Context& context, const Value& value,
@@ -249,26 +267,33 @@ class RefCountedSet {
   // Robin Hood insertion of a new item (reference count 0). A dead item met
   // where the carried item may go gives up its slot and, when smaller, its id.
   // Returns the final id.
+  //
+  // A displaced item keeps its value and count in its own item; only its
+  // place in the table moves, so only its distance and count are carried.
+  // Items are written field by field: a whole Item put together on the stack
+  // and copied would be read back wider than it was written, which stalls.
   Id insert(std::byte* base, const Context& context, const Value& value, std::uint64_t hash, Id id) {
     Id* slot_ids = slots(base);
-    Item carried{value, no_bucket, 0, 0};
     Id carried_id = 0;  // 0 while the new item is carried: it gets its id last
+    std::uint16_t carried_psl = 0;
+    std::uint16_t carried_refs = 0;
     std::uint32_t new_bucket = 0;
     std::uint16_t new_psl = 0;
     // The new item's slot is written last, once its id is final.
     const auto place = [&](std::uint32_t slot) {
-      countPsl(carried.psl);
+      countPsl(carried_psl);
       if (carried_id == 0) {
         new_bucket = slot;
-        new_psl = carried.psl;
+        new_psl = carried_psl;
       } else {
-        carried.bucket = slot;
-        item(base, carried_id) = carried;
+        Item& moved = item(base, carried_id);
+        moved.bucket = slot;
+        moved.psl = carried_psl;
         slot_ids[slot] = carried_id;
       }
     };
     for (std::uint32_t step = 0, slot = hash & layout_.table_mask; step < layout_.table_cap;
-         ++step, slot = (slot + 1) & layout_.table_mask, ++carried.psl) {
+         ++step, slot = (slot + 1) & layout_.table_mask, ++carried_psl) {
       const Id resident_id = slot_ids[slot];
       if (resident_id == 0) {
         place(slot);
@@ -277,7 +302,7 @@ class RefCountedSet {
       Item& resident = item(base, resident_id);
       // A dead item further from its home than the carried one still marks
       // the probe path of the items after it; it is passed like a living one.
-      if (resident.ref_count == 0 && resident.psl <= carried.psl) {
+      if (resident.ref_count == 0 && resident.psl <= carried_psl) {
         --psl_stats_[resident.psl];
         context.giveBack(base, resident.value);
         resident = Item{};
@@ -285,17 +310,22 @@ class RefCountedSet {
         place(slot);
         break;
       }
-      if (resident.psl < carried.psl ||
-          (resident.psl == carried.psl && resident.ref_count < carried.ref_count)) {
-        const Item displaced = resident;
-        --psl_stats_[displaced.psl];
+      if (resident.psl < carried_psl || (resident.psl == carried_psl && resident.ref_count < carried_refs)) {
+        const std::uint16_t displaced_psl = resident.psl;
+        const std::uint16_t displaced_refs = resident.ref_count;
+        --psl_stats_[displaced_psl];
         place(slot);
-        carried = displaced;
         carried_id = resident_id;
+        carried_psl = displaced_psl;
+        carried_refs = displaced_refs;
       }
     }
     // The table has more slots than items, so a free or dead slot always comes up.
-    item(base, id) = Item{value, new_bucket, new_psl, 0};
+    Item& placed = item(base, id);
+    placed.value = value;
+    placed.bucket = new_bucket;
+    placed.psl = new_psl;
+    placed.ref_count = 0;
     slot_ids[new_bucket] = id;
     return id;
   }

@@ -198,12 +198,13 @@ class Screen {
   // failure the cursor keeps its old style, or the default one when that
   // cannot be registered again either (logged); the first error.
   [[nodiscard]] Result<void> setAttribute(const sgr::Attribute& attribute) noexcept;
-  // The attributes of one SGR sequence, in order: the style ends as
+  // The attributes of one SGR sequence (its parameters and which of them a
+  // colon follows), in order: the style ends as
   // setAttribute for each would leave it, but only that style is registered,
   // and not at all when it is the registered one already. When the
   // registration fails, the old style comes back and the attributes are set
   // one by one, each failure falling back as setAttribute's does.
-  void setAttributes(SgrIterator attributes) noexcept;
+  void setAttributes(std::span<const std::uint16_t> params, SgrIterator::Separators separators) noexcept;
   // Sets and registers the cursor's style; when the registration fails, the
   // default style instead. The registration's error.
   [[nodiscard]] Result<void> setStyleOrDefault(const Style& style) noexcept;

@@ -10,10 +10,10 @@
 namespace nimbrel::terminal {
 
 Result<void> Screen::setAttribute(const sgr::Attribute& attribute) noexcept {
-  const std::optional<Style> changed = sgr::applyAttribute(cursor.style, attribute);
-  if (!changed) return {};
+  Style changed = cursor.style;
+  if (!sgr::applyAttribute(changed, attribute)) return {};
   const Style old = cursor.style;
-  cursor.style = *changed;
+  cursor.style = changed;
   const Result<void> updated = manualStyleUpdate();
   if (updated) return {};
   if (const Result<void> restored = setStyleOrDefault(old); !restored) {
@@ -22,16 +22,15 @@ Result<void> Screen::setAttribute(const sgr::Attribute& attribute) noexcept {
   return updated;
 }
 
-void Screen::setAttributes(SgrIterator attributes) noexcept {
-  const SgrIterator one_by_one = attributes;
+void Screen::setAttributes(std::span<const std::uint16_t> params, SgrIterator::Separators separators) noexcept {
   const Style old = cursor.style;
-  while (const std::optional<sgr::Attribute> attribute = attributes.next()) {
-    if (const std::optional<Style> changed = sgr::applyAttribute(cursor.style, *attribute)) cursor.style = *changed;
-  }
-  if (cursor.style == old && (cursor.style_id == 0 ? old.isDefault() : registeredIn(cursorNode()))) return;
+  Style style = old;
+  SgrIterator(params, separators).applyTo(style);
+  if (style == old && (cursor.style_id == 0 ? old.isDefault() : registeredIn(cursorNode()))) return;
+  cursor.style = style;
   if (manualStyleUpdate()) return;
   (void)setStyleOrDefault(old);
-  for (attributes = one_by_one; const std::optional<sgr::Attribute> attribute = attributes.next();) {
+  for (SgrIterator one_by_one(params, separators); const std::optional<sgr::Attribute> attribute = one_by_one.next();) {
     (void)setAttribute(*attribute);
   }
 }

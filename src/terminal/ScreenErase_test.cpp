@@ -143,6 +143,11 @@ TEST(SetAttribute, OutOfMemoryKeepsTheOldStyle) {
 }
 
 // One SGR sequence at once ends where its attributes set one by one end.
+void setAttributesOf(Screen& screen, std::string_view text) {
+  const CsiParams params = csiParams(text);
+  screen.setAttributes(params.params, params.separators);
+}
+
 TEST(SetAttributes, EndsAsSettingEachAttributeDoes) {
   const char* const sequences[] = {
       "1;31", "38;5;200;48;5;17", "38;2;1;2;3;1;0", "4:3;58:2::9:8:7", "7;27", "", "0", "1;22",
@@ -153,7 +158,7 @@ TEST(SetAttributes, EndsAsSettingEachAttributeDoes) {
   const ScreenPtr one_by_one = *Screen::create(allocator, {.cols = 10, .rows = 3});
   for (const char* text : sequences) {
     const CsiParams params = csiParams(text);
-    batched->setAttributes(params.iterator());
+    batched->setAttributes(params.params, params.separators);
     for (SgrIterator attributes = params.iterator(); const auto attribute = attributes.next();) {
       ASSERT_TRUE(one_by_one->setAttribute(*attribute));
     }
@@ -169,10 +174,10 @@ TEST(SetAttributes, EndsAsSettingEachAttributeDoes) {
 TEST(SetAttributes, KeepsTheRegistrationOfAnUnchangedStyle) {
   CountingAllocator allocator;
   const ScreenPtr screen = *Screen::create(allocator, {.cols = 10, .rows = 3});
-  screen->setAttributes(csiParams("1;31").iterator());
+  setAttributesOf(*screen, "1;31");
   const StyleSet::Id id = screen->cursor.style_id;
   const std::uint16_t references = screen->cursorPage().styles.refCount(screen->cursorPage().memory.data(), id);
-  screen->setAttributes(csiParams("32;31;1").iterator());
+  setAttributesOf(*screen, "32;31;1");
   EXPECT_EQ(screen->cursor.style_id, id);
   EXPECT_EQ(screen->cursorPage().styles.refCount(screen->cursorPage().memory.data(), id), references);
   EXPECT_SCREEN_INTACT(*screen);
@@ -190,7 +195,7 @@ TEST(SetAttributes, OutOfMemoryFallsBackToOneByOne) {
     FailingAllocator allocator(failing);
     const ScreenPtr screen = screenWithFullStyleSet(allocator);
     ASSERT_FALSE(allocator.failed());
-    screen->setAttributes(params.iterator());
+    screen->setAttributes(params.params, params.separators);
     ASSERT_SCREEN_INTACT(*screen);
     const Screen::Cursor& cursor = screen->cursor;
     EXPECT_EQ(cursor.style_id == 0, cursor.style.isDefault()) << "allocation " << failing;

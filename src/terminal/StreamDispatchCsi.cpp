@@ -202,7 +202,7 @@ void StreamHandler::dispatchSgr(const Csi& csi) noexcept {
     terminal.flags.modify_other_keys_2 = csi.params.size() == 2 && csi.params[0] == 4 && csi.params[1] == 2;
     return;
   }
-  terminal.screen().setAttributes(SgrIterator(csi.params, SgrIterator::Separators(csi.params_sep.mask)));
+  terminal.screen().setAttributes(csi.params, SgrIterator::Separators(csi.params_sep.mask));
 }
 
 }  // namespace nimbrel::terminal

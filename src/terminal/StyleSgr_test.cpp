@@ -43,9 +43,7 @@ Style styleFromSgr(std::string_view text) {
     const CsiParams csi = csiParams(text.substr(at + 2, end - at - 2));
     SgrIterator iterator = csi.iterator();
     while (const auto attribute = iterator.next()) {
-      const auto applied = sgr::applyAttribute(style, *attribute);
-      EXPECT_TRUE(applied) << fmt::format("{}", *attribute);
-      if (applied) style = *applied;
+      EXPECT_TRUE(sgr::applyAttribute(style, *attribute)) << fmt::format("{}", *attribute);
     }
     at = end + 1;
   }

@@ -1,93 +1,104 @@
 #include "terminal/sgr/Apply.h"
 
 namespace nimbrel::terminal::sgr {
-namespace {
 
 using Flag = Style::Flag;
 using Tag = Attribute::Tag;
 
-Style withFlag(Style style, Flag flag, bool on) {
-  style.flags.set(flag, on);
-  return style;
-}
-
-Style withUnderline(Style style, Style::Underline kind) {
-  style.flags.setUnderline(kind);
-  return style;
-}
-
-Style withColor(Style style, Style::Color Style::*which, Style::Color color) {
-  style.*which = color;
-  return style;
-}
-
-}  // namespace
-
-std::optional<Style> applyAttribute(const Style& style, const Attribute& attribute) {
+bool applyAttribute(Style& style, const Attribute& attribute) {
   switch (attribute.tag) {
     case Tag::unset:
-      return Style{};
+      style = Style{};
+      return true;
     case Tag::unknown:
-      return std::nullopt;
+      return false;
     case Tag::bold:
-      return withFlag(style, Flag::bold, true);
+      style.flags.set(Flag::bold, true);
+      return true;
     case Tag::reset_bold:
       // 22 ends both intensities.
-      return withFlag(withFlag(style, Flag::bold, false), Flag::faint, false);
+      style.flags.set(Flag::bold, false);
+      style.flags.set(Flag::faint, false);
+      return true;
     case Tag::italic:
-      return withFlag(style, Flag::italic, true);
+      style.flags.set(Flag::italic, true);
+      return true;
     case Tag::reset_italic:
-      return withFlag(style, Flag::italic, false);
+      style.flags.set(Flag::italic, false);
+      return true;
     case Tag::faint:
-      return withFlag(style, Flag::faint, true);
+      style.flags.set(Flag::faint, true);
+      return true;
     case Tag::underline:
-      return withUnderline(style, attribute.underline);
+      style.flags.setUnderline(attribute.underline);
+      return true;
     case Tag::underline_color:
-      return withColor(style, &Style::underline_color, Style::Color::fromRgb(attribute.rgb));
+      style.underline_color = Style::Color::fromRgb(attribute.rgb);
+      return true;
     case Tag::_256_underline_color:
-      return withColor(style, &Style::underline_color, Style::Color::fromPalette(attribute.palette));
+      style.underline_color = Style::Color::fromPalette(attribute.palette);
+      return true;
     case Tag::reset_underline_color:
-      return withColor(style, &Style::underline_color, Style::Color{});
+      style.underline_color = Style::Color{};
+      return true;
     case Tag::overline:
-      return withFlag(style, Flag::overline, true);
+      style.flags.set(Flag::overline, true);
+      return true;
     case Tag::reset_overline:
-      return withFlag(style, Flag::overline, false);
+      style.flags.set(Flag::overline, false);
+      return true;
     case Tag::blink:
-      return withFlag(style, Flag::blink, true);
+      style.flags.set(Flag::blink, true);
+      return true;
     case Tag::reset_blink:
-      return withFlag(style, Flag::blink, false);
+      style.flags.set(Flag::blink, false);
+      return true;
     case Tag::inverse:
-      return withFlag(style, Flag::inverse, true);
+      style.flags.set(Flag::inverse, true);
+      return true;
     case Tag::reset_inverse:
-      return withFlag(style, Flag::inverse, false);
+      style.flags.set(Flag::inverse, false);
+      return true;
     case Tag::invisible:
-      return withFlag(style, Flag::invisible, true);
+      style.flags.set(Flag::invisible, true);
+      return true;
     case Tag::reset_invisible:
-      return withFlag(style, Flag::invisible, false);
+      style.flags.set(Flag::invisible, false);
+      return true;
     case Tag::strikethrough:
-      return withFlag(style, Flag::strikethrough, true);
+      style.flags.set(Flag::strikethrough, true);
+      return true;
     case Tag::reset_strikethrough:
-      return withFlag(style, Flag::strikethrough, false);
+      style.flags.set(Flag::strikethrough, false);
+      return true;
     case Tag::direct_color_fg:
-      return withColor(style, &Style::fg_color, Style::Color::fromRgb(attribute.rgb));
+      style.fg_color = Style::Color::fromRgb(attribute.rgb);
+      return true;
     case Tag::direct_color_bg:
-      return withColor(style, &Style::bg_color, Style::Color::fromRgb(attribute.rgb));
+      style.bg_color = Style::Color::fromRgb(attribute.rgb);
+      return true;
     case Tag::_8_fg:
     case Tag::_8_bright_fg:
-      return withColor(style, &Style::fg_color, Style::Color::fromPalette(std::uint8_t(attribute.name)));
+      style.fg_color = Style::Color::fromPalette(std::uint8_t(attribute.name));
+      return true;
     case Tag::_256_fg:
-      return withColor(style, &Style::fg_color, Style::Color::fromPalette(attribute.palette));
+      style.fg_color = Style::Color::fromPalette(attribute.palette);
+      return true;
     case Tag::_8_bg:
     case Tag::_8_bright_bg:
-      return withColor(style, &Style::bg_color, Style::Color::fromPalette(std::uint8_t(attribute.name)));
+      style.bg_color = Style::Color::fromPalette(std::uint8_t(attribute.name));
+      return true;
     case Tag::_256_bg:
-      return withColor(style, &Style::bg_color, Style::Color::fromPalette(attribute.palette));
+      style.bg_color = Style::Color::fromPalette(attribute.palette);
+      return true;
     case Tag::reset_fg:
-      return withColor(style, &Style::fg_color, Style::Color{});
+      style.fg_color = Style::Color{};
+      return true;
     case Tag::reset_bg:
-      return withColor(style, &Style::bg_color, Style::Color{});
+      style.bg_color = Style::Color{};
+      return true;
   }
-  return std::nullopt;
+  return false;
 }
 
 }  // namespace nimbrel::terminal::sgr

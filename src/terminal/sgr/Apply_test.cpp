@@ -108,15 +108,17 @@ TEST(SgrApply, EachAttributeChangesItsOwnFields) {
       {busy, Attribute::plain(Tag::reset_bg), "bg none"},
   };
   for (const Case& c : cases) {
-    const std::optional<Style> after = applyAttribute(c.from, c.attribute);
-    ASSERT_TRUE(after) << fmt::format("{}", c.attribute);
-    EXPECT_EQ(changes(c.from, *after), c.changed) << fmt::format("{}", c.attribute);
+    Style after = c.from;
+    ASSERT_TRUE(applyAttribute(after, c.attribute)) << fmt::format("{}", c.attribute);
+    EXPECT_EQ(changes(c.from, after), c.changed) << fmt::format("{}", c.attribute);
   }
 }
 
 TEST(SgrApply, UnknownChangesNothing) {
   const std::uint16_t params[] = {26};
-  EXPECT_FALSE(applyAttribute(busyStyle(), Attribute::unknownRun(params, params)));
+  Style style = busyStyle();
+  EXPECT_FALSE(applyAttribute(style, Attribute::unknownRun(params, params)));
+  EXPECT_EQ(style, busyStyle());
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "terminal/sgr/Apply.h"
+
 namespace nimbrel::terminal {
 namespace {
 
@@ -108,6 +110,57 @@ std::optional<Attribute> SgrIterator::next() {
   if (const ColorCode* color_code = colorCodeOf(p)) return color(color_code->direct, color_code->indexed, i);
   if (colon) return colonGroupUnknown(i);
   return attributeOfCode(p).value_or(unknownFrom(i));
+}
+
+void SgrIterator::applyTo(Style& style) {
+  for (;;) {
+    const std::size_t i = idx_;
+    if (i < params_.size() && !colonAfter(i)) {
+      if (applyColorForm(style)) continue;
+      if (const std::optional<Attribute> attribute = attributeOfCode(params_[i])) {
+        (void)sgr::applyAttribute(style, *attribute);
+        idx_ = i + 1;
+        continue;
+      }
+    }
+    const std::optional<Attribute> attribute = next();
+    if (!attribute) return;
+    (void)sgr::applyAttribute(style, *attribute);
+  }
+}
+
+// 38, 48 or 58 followed by ";5;index" or ";2;r;g;b", read as color() reads
+// them; false for every other form.
+bool SgrIterator::applyColorForm(Style& style) {
+  const std::size_t i = idx_;
+  const std::size_t left = params_.size() - i;
+  if (left < 3) return false;
+  Style::Color* target = nullptr;
+  switch (params_[i]) {
+    case 38:
+      target = &style.fg_color;
+      break;
+    case 48:
+      target = &style.bg_color;
+      break;
+    case 58:
+      target = &style.underline_color;
+      break;
+    default:
+      return false;
+  }
+  switch (params_[i + 1]) {
+    case indexed_color_form:
+      *target = Style::Color::fromPalette(std::uint8_t(params_[i + 2]));
+      idx_ = i + 3;
+      return true;
+    case direct_color_form:
+      if (left < 5) return false;
+      *target = Style::Color::fromRgb(rgbFrom(params_.subspan(i + 2, 3)));
+      idx_ = i + 5;
+      return true;
+  }
+  return false;
 }
 
 // The length of the run of colons starting after parameter c, never reaching

@@ -27,6 +27,11 @@ class SgrIterator {
   // yields `unset` once. `unknown` attributes point into the parameters.
   std::optional<sgr::Attribute> next();
 
+  // Applies every attribute left to `style`, in order, as next() and
+  // sgr::applyAttribute would one at a time; unknown ones change nothing.
+  // The colour forms and single codes are taken without building attributes.
+  void applyTo(Style& style);
+
  private:
   bool colonAfter(std::size_t i) const { return i < params_sep_.size() && params_sep_[i]; }
   std::size_t colonRunFrom(std::size_t c) const;
@@ -36,6 +41,7 @@ class SgrIterator {
   sgr::Attribute underlineStyle(std::size_t i);
   sgr::Attribute color(sgr::Attribute::Tag direct, sgr::Attribute::Tag indexed, std::size_t i);
   std::optional<sgr::Attribute> directColor(sgr::Attribute::Tag tag, std::size_t i);
+  bool applyColorForm(Style& style);
 
   std::span<const std::uint16_t> params_;
   Separators params_sep_;

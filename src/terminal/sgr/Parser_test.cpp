@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "terminal/sgr/Apply.h"
 #include "terminal/sgr/TestParams.h"
 
 namespace nimbrel::terminal {
@@ -184,6 +185,39 @@ TEST(SgrIterator, AnyParametersEndInsideTheList) {
       EXPECT_GE(partial.data(), full.data());
       EXPECT_LE(partial.data() + partial.size(), full.data() + full.size());
     }
+  }
+}
+
+// applyTo, which takes the common forms without building attributes, ends
+// with the style that applying the attributes one at a time gives.
+TEST(SgrIterator, ApplyingAllAtOnceEqualsApplyingEach) {
+  std::mt19937 random(11);
+  const std::uint16_t colour_words[] = {38, 48, 58, 2, 5, 255, 256, 65535};
+  const auto param = [&]() -> std::uint16_t {
+    return random() % 2 ? colour_words[random() % std::size(colour_words)] : std::uint16_t(random() % 110);
+  };
+  const auto color = [&] {
+    switch (random() % 3) {
+      case 0:
+        return Style::Color{};
+      case 1:
+        return Style::Color::fromPalette(std::uint8_t(random()));
+    }
+    return Style::Color::fromRgb({std::uint8_t(random()), std::uint8_t(random()), std::uint8_t(random())});
+  };
+  for (int round = 0; round < 50000; ++round) {
+    std::vector<std::uint16_t> params(random() % 12);
+    std::ranges::generate(params, param);
+    // Mostly semicolons, the form the fast paths take.
+    const SgrIterator::Separators separators(random() % 2 ? 0 : random() & random());
+    Style start{color(), color(), color(), {std::uint16_t(random() & 0x7FF)}};
+
+    Style each = start;
+    SgrIterator one_by_one(params, separators);
+    while (const auto attribute = one_by_one.next()) (void)sgr::applyAttribute(each, *attribute);
+    Style all = start;
+    SgrIterator(params, separators).applyTo(all);
+    ASSERT_EQ(all, each) << fmt::format("{} / {:x}", fmt::join(params, ";"), separators.to_ulong());
   }
 }
 
