@@ -12,6 +12,7 @@
 
 #include "Allocator.h"
 #include "Error.h"
+#include "GrowableArray.h"
 #include "config/Arena.h"
 #include "config/ArenaList.h"
 #include "config/BackgroundBlur.h"
@@ -51,7 +52,6 @@
 #include "config/WindowPadding.h"
 #include "config/WorkingDirectory.h"
 #include "platform/File.h"
-#include "terminal/osc/GrowableArray.h"
 
 namespace nimbrel::config {
 
@@ -170,7 +170,7 @@ class Config {
   DiagnosticList _diagnostics{*_arena};
   ConditionalState _conditional_state;
   ConditionalSet _conditional_set;
-  terminal::osc::GrowableArray<Replay::Step> _replay_steps;
+  GrowableArray<Replay::Step> _replay_steps;
   bool _xdg_terminal_exec = false;
 
   // Loading from files and the command line. Every operation takes the
