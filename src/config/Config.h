@@ -14,7 +14,6 @@
 #include "Error.h"
 #include "GrowableArray.h"
 #include "config/Arena.h"
-#include "config/ArenaList.h"
 #include "config/BackgroundBlur.h"
 #include "config/BoldColor.h"
 #include "config/ClipboardCodepointMap.h"
@@ -59,7 +58,7 @@ namespace nimbrel::config {
 template <class T>
 using Optional = std::optional<T>;
 template <class T>
-using List = ArenaList<T>;
+using List = GrowableArray<T>;
 // Zero-terminated in the record's arena.
 using Text = std::string_view;
 
@@ -220,7 +219,7 @@ class Config {
 
   // The real paths of the default files read, so that an include of one of
   // them counts as a cycle.
-  ArenaList<std::string_view> _read_default_files;
+  GrowableArray<std::string_view> _read_default_files;
 };
 
 // Writes "key = value" and a line feed, each part whole; a value that the

@@ -55,7 +55,7 @@ class RepeatableCommand {
 
  private:
   // Makes room in both lists for `count` more commands.
-  [[nodiscard]] Result<void> reserve(Arena& arena, std::size_t count) noexcept;
+  [[nodiscard]] Result<void> reserveMore(Arena& arena, std::size_t count) noexcept;
   // Appends the command and its embedded record; needs the room for it.
   [[nodiscard]] Result<void> appendReserved(Arena& arena, const input::Command& command) noexcept;
 
