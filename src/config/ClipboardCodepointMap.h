@@ -8,8 +8,8 @@
 #include <variant>
 
 #include "Error.h"
+#include "GrowableArray.h"
 #include "config/Arena.h"
-#include "config/ArenaList.h"
 #include "config/CodepointRange.h"
 #include "input/Writer.h"
 
@@ -29,7 +29,7 @@ struct ClipboardCodepointMap {
   };
 
   // In the order given.
-  ArenaList<Entry> list;
+  GrowableArray<Entry> list;
 
   // Appends one entry per range of "ranges=replacement", each side trimmed
   // of spaces and tabs. A replacement beginning with "U+" is a code point

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "Error.h"
+#include "GrowableArray.h"
 #include "config/Arena.h"
-#include "config/ArenaList.h"
 #include "config/Color.h"
 #include "input/Writer.h"
 
@@ -19,7 +19,7 @@ struct ColorList {
   static constexpr std::size_t most_colors = 64;
 
   // The embedding interface hands this list out as its start and length.
-  ArenaList<Color> colors;
+  GrowableArray<Color> colors;
 
   // Colours separated by "," (empty ones skipped), each trimmed of spaces
   // and tabs. ValueRequired without a text or for an empty one; the colour's

@@ -8,8 +8,8 @@
 #include <variant>
 
 #include "Error.h"
+#include "GrowableArray.h"
 #include "config/Arena.h"
-#include "config/ArenaList.h"
 #include "input/Writer.h"
 
 namespace nimbrel::config {
@@ -17,7 +17,7 @@ namespace nimbrel::config {
 struct Command {
   struct Direct {
     // The program, then its arguments; each zero-terminated.
-    ArenaList<std::string_view> args;
+    GrowableArray<std::string_view> args;
     friend bool operator==(const Direct&, const Direct&) = default;
   };
   struct Shell {

@@ -12,8 +12,8 @@
 
 #include "Allocator.h"
 #include "Error.h"
+#include "GrowableArray.h"
 #include "config/Arena.h"
-#include "config/ArenaList.h"
 #include "config/BackgroundBlur.h"
 #include "config/BoldColor.h"
 #include "config/ClipboardCodepointMap.h"
@@ -51,7 +51,6 @@
 #include "config/WindowPadding.h"
 #include "config/WorkingDirectory.h"
 #include "platform/File.h"
-#include "terminal/osc/GrowableArray.h"
 
 namespace nimbrel::config {
 
@@ -59,7 +58,7 @@ namespace nimbrel::config {
 template <class T>
 using Optional = std::optional<T>;
 template <class T>
-using List = ArenaList<T>;
+using List = GrowableArray<T>;
 // Zero-terminated in the record's arena.
 using Text = std::string_view;
 
@@ -170,7 +169,7 @@ class Config {
   DiagnosticList _diagnostics{*_arena};
   ConditionalState _conditional_state;
   ConditionalSet _conditional_set;
-  terminal::osc::GrowableArray<Replay::Step> _replay_steps;
+  GrowableArray<Replay::Step> _replay_steps;
   bool _xdg_terminal_exec = false;
 
   // Loading from files and the command line. Every operation takes the
@@ -220,7 +219,7 @@ class Config {
 
   // The real paths of the default files read, so that an include of one of
   // them counts as a cycle.
-  ArenaList<std::string_view> _read_default_files;
+  GrowableArray<std::string_view> _read_default_files;
 };
 
 // Writes "key = value" and a line feed, each part whole; a value that the

@@ -10,8 +10,8 @@
 
 #include "Allocator.h"
 #include "Error.h"
+#include "GrowableArray.h"
 #include "config/Diagnostic.h"
-#include "terminal/osc/GrowableArray.h"
 
 namespace nimbrel::config {
 
@@ -38,8 +38,8 @@ class DiagnosticList {
   void release() noexcept;
 
   Allocator* allocator_;
-  terminal::osc::GrowableArray<Diagnostic> diagnostics_;
-  terminal::osc::GrowableArray<std::string_view> texts_;
+  GrowableArray<Diagnostic> diagnostics_;
+  GrowableArray<std::string_view> texts_;
 };
 
 }  // namespace nimbrel::config

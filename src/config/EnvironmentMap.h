@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "Error.h"
+#include "GrowableArray.h"
 #include "config/Arena.h"
-#include "config/ArenaList.h"
 #include "input/Writer.h"
 
 namespace nimbrel::config {
@@ -44,7 +44,7 @@ class EnvironmentMap {
  private:
   std::optional<std::size_t> indexOf(std::string_view name) const noexcept;
 
-  ArenaList<Entry> entries_;
+  GrowableArray<Entry> entries_;
 };
 
 }  // namespace nimbrel::config

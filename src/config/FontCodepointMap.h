@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "Error.h"
+#include "GrowableArray.h"
 #include "config/Arena.h"
-#include "config/ArenaList.h"
 #include "config/CodepointRange.h"
 #include "font/Descriptor.h"
 #include "input/Writer.h"
@@ -27,7 +27,7 @@ struct FontCodepointMap {
   };
 
   // In the order given.
-  ArenaList<Entry> list;
+  GrowableArray<Entry> list;
 
   // Appends one entry per range of "ranges=family", each side trimmed of
   // spaces and tabs (the family may be empty). ValueRequired without a text;

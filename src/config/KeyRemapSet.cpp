@@ -95,7 +95,7 @@ Result<void> KeyRemapSet::parse(Arena& arena, std::optional<std::string_view> te
   const auto fresh = std::ranges::count_if(sources, [this](Mods from) {
     return std::ranges::find(mappings_, from, &Mapping::source) == mappings_.end();
   });
-  TRY(mappings_.reserve(arena, std::size_t(fresh)));
+  TRY(mappings_.reserve(arena, mappings_.size() + std::size_t(fresh)));
   for (const Mods from : sources) TRY(map(arena, from, to));
   return {};
 }

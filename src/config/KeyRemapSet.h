@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "Error.h"
+#include "GrowableArray.h"
 #include "config/Arena.h"
-#include "config/ArenaList.h"
 #include "input/Mods.h"
 #include "input/Writer.h"
 
@@ -63,7 +63,7 @@ class KeyRemapSet {
   [[nodiscard]] Result<void> map(Arena& arena, input::Mods source, input::Mods target) noexcept;
   void clear() noexcept;
 
-  ArenaList<Mapping> mappings_;
+  GrowableArray<Mapping> mappings_;
   std::uint8_t mapped_ = 0;
   std::uint8_t left_mapped_ = 0;
   std::uint8_t right_mapped_ = 0;

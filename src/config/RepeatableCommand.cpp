@@ -70,7 +70,7 @@ Result<void> writeLine(input::Writer& out, std::string_view value) {
 
 }  // namespace
 
-Result<void> RepeatableCommand::reserve(Arena& arena, std::size_t count) noexcept {
+Result<void> RepeatableCommand::reserveMore(Arena& arena, std::size_t count) noexcept {
   TRY(commands_.reserve(arena, commands_.size() + count));
   return embedded_.reserve(arena, embedded_.size() + count);
 }
@@ -89,7 +89,7 @@ Result<void> RepeatableCommand::appendReserved(Arena& arena, const input::Comman
 
 Result<void> RepeatableCommand::init(Arena& arena) noexcept {
   RepeatableCommand defaults;
-  TRY(defaults.reserve(arena, default_commands.size()));
+  TRY(defaults.reserveMore(arena, default_commands.size()));
   for (const input::Command& command : default_commands) TRY(defaults.appendReserved(arena, command));
   *this = defaults;
   return {};
@@ -100,13 +100,13 @@ Result<void> RepeatableCommand::parseCLI(Arena& arena, std::optional<std::string
     *this = {};
     return {};
   }
-  TRY(reserve(arena, 1));
+  TRY(reserveMore(arena, 1));
   return appendReserved(arena, TRY(parseEntry(*text, arena)));
 }
 
 Result<RepeatableCommand> RepeatableCommand::clone(Arena& arena) const noexcept {
   RepeatableCommand copy;
-  TRY(copy.reserve(arena, commands_.size()));
+  TRY(copy.reserveMore(arena, commands_.size()));
   for (const input::Command& command : commands()) TRY(copy.appendReserved(arena, TRY(command.clone(arena))));
   return copy;
 }

@@ -10,10 +10,10 @@
 #include <string_view>
 
 #include "Error.h"
+#include "GrowableArray.h"
 #include "config/Arena.h"
 #include "input/Command.h"
 #include "input/Writer.h"
-#include "terminal/osc/GrowableArray.h"
 
 namespace nimbrel::config {
 
@@ -55,12 +55,12 @@ class RepeatableCommand {
 
  private:
   // Makes room in both lists for `count` more commands.
-  [[nodiscard]] Result<void> reserve(Arena& arena, std::size_t count) noexcept;
+  [[nodiscard]] Result<void> reserveMore(Arena& arena, std::size_t count) noexcept;
   // Appends the command and its embedded record; needs the room for it.
   [[nodiscard]] Result<void> appendReserved(Arena& arena, const input::Command& command) noexcept;
 
-  terminal::osc::GrowableArray<input::Command> commands_;
-  terminal::osc::GrowableArray<input::Command::Embedded> embedded_;
+  GrowableArray<input::Command> commands_;
+  GrowableArray<input::Command::Embedded> embedded_;
 };
 
 }  // namespace nimbrel::config

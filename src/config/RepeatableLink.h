@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "config/ArenaList.h"
+#include "GrowableArray.h"
 #include "input/Mods.h"
 
 namespace nimbrel::config {
@@ -21,7 +21,7 @@ struct Link {
 };
 
 struct RepeatableLink {
-  ArenaList<Link> links;
+  GrowableArray<Link> links;
 
   friend bool operator==(const RepeatableLink&, const RepeatableLink&) = default;
 };

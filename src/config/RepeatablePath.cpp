@@ -10,7 +10,7 @@ Result<void> RepeatablePath::parse(std::optional<std::string_view> text, Allocat
 
 Result<void> RepeatablePath::expand(Allocator& allocator, std::string_view base, DiagnosticList& diagnostics,
                                     const platform::Environment& environment) noexcept {
-  for (Path& path : paths()) TRY(path.expand(allocator, base, diagnostics, environment));
+  for (Path& path : paths_) TRY(path.expand(allocator, base, diagnostics, environment));
   return {};
 }
 

@@ -8,16 +8,16 @@
 
 #include "Allocator.h"
 #include "Error.h"
+#include "GrowableArray.h"
 #include "config/DiagnosticList.h"
 #include "config/Path.h"
 #include "platform/Environment.h"
-#include "terminal/osc/GrowableArray.h"
 
 namespace nimbrel::config {
 
 class RepeatablePath {
  public:
-  std::span<Path> paths() const noexcept { return paths_.items(); }
+  std::span<const Path> paths() const noexcept { return paths_.items(); }
 
   // Appends the path `text` gives (Path::parse); "?" alone appends nothing.
   [[nodiscard]] Result<void> parse(std::optional<std::string_view> text, Allocator& allocator) noexcept;
@@ -30,7 +30,7 @@ class RepeatablePath {
   friend bool operator==(const RepeatablePath&, const RepeatablePath&) = default;
 
  private:
-  terminal::osc::GrowableArray<Path> paths_;
+  GrowableArray<Path> paths_;
 };
 
 }  // namespace nimbrel::config

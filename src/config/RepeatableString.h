@@ -7,14 +7,14 @@
 #include <string_view>
 
 #include "Error.h"
+#include "GrowableArray.h"
 #include "config/Arena.h"
-#include "config/ArenaList.h"
 
 namespace nimbrel::config {
 
 struct RepeatableString {
   // Zero-terminated copies, in the order given.
-  ArenaList<std::string_view> list;
+  GrowableArray<std::string_view> list;
   // Set while command-line values are read, so that the first of them
   // replaces what the files gave instead of adding to it.
   bool overwrite = false;

@@ -6,15 +6,15 @@
 #include <string_view>
 
 #include "Error.h"
+#include "GrowableArray.h"
 #include "config/Arena.h"
-#include "config/ArenaList.h"
 #include "input/Writer.h"
 
 namespace nimbrel::config {
 
 struct SelectionWordChars {
   // U+0000 first, then the code points in the order given, repeats kept.
-  ArenaList<char32_t> codepoints;
+  GrowableArray<char32_t> codepoints;
 
   // Each backslash escape ("\t", "\x41", "\u{2502}") or UTF-8 character of
   // the text is one code point. ValueRequired without a text; InvalidValue

@@ -6,7 +6,7 @@
 #include <optional>
 #include <type_traits>
 
-#include "config/ArenaList.h"
+#include "GrowableArray.h"
 
 namespace nimbrel::config {
 
@@ -16,9 +16,9 @@ template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {};
 
 template <class T>
-struct IsArenaList : std::false_type {};
+struct IsGrowableArray : std::false_type {};
 template <class T>
-struct IsArenaList<ArenaList<T>> : std::true_type {
+struct IsGrowableArray<GrowableArray<T>> : std::true_type {
   using Element = T;
 };
 

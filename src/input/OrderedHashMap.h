@@ -1,10 +1,10 @@
 #pragma once
 
-// An insertion-ordered hash map over an Allocator. Entries sit in one array in
-// the order they were added, each with the low 32 bits of its key's hash;
-// removing one moves the last entry into its place. An open-addressing index
-// over the array finds a key without a scan: probing compares stored hashes
-// before it calls the key equality.
+// An insertion-ordered hash map over an Allocator. Entries sit in a
+// GrowableArray in the order they were added, each with the low 32 bits of its
+// key's hash; removing one moves the last entry into its place. An
+// open-addressing index over the array finds a key without a scan: probing
+// compares stored hashes before it calls the key equality.
 //
 // A plain handle, like GrowableArray: its owner releases it once with the
 // allocator that filled it. KeyTraits gives `static std::uint32_t hash(const
@@ -17,10 +17,10 @@
 #include <cstring>
 #include <optional>
 #include <span>
-#include <type_traits>
 
 #include "Allocator.h"
 #include "Error.h"
+#include "GrowableArray.h"
 
 namespace nimbrel::input {
 
@@ -32,16 +32,16 @@ class OrderedHashMap {
     V value;
     std::uint32_t hash;
   };
-  static_assert(std::is_trivially_copyable_v<Entry>);
 
   struct Slot {
     std::size_t index;
     bool found;
   };
 
-  std::span<Entry> entries() const noexcept { return {entries_, size_}; }
-  std::size_t size() const noexcept { return size_; }
-  bool empty() const noexcept { return size_ == 0; }
+  std::span<Entry> entries() noexcept { return entries_.items(); }
+  std::span<const Entry> entries() const noexcept { return entries_.items(); }
+  std::size_t size() const noexcept { return entries_.size(); }
+  bool empty() const noexcept { return entries_.empty(); }
 
   // The position of the key's entry. Allocates nothing.
   std::optional<std::size_t> find(const K& key) const noexcept {
@@ -56,24 +56,17 @@ class OrderedHashMap {
   }
 
   // Room for `count` entries, so that adding up to that many cannot fail. On
-  // OutOfMemory the map is as it was.
+  // OutOfMemory the map is as it was: the entries may have moved to a larger
+  // block, but they keep their positions, which is all the index holds.
   [[nodiscard]] Result<void> reserve(Allocator& allocator, std::size_t count) noexcept {
-    if (count <= capacity_) return {};
-    const std::size_t capacity = std::max<std::size_t>(count, capacity_ + capacity_ / 2 + 8);
+    if (count <= capacity()) return {};
+    TRY(entries_.reserve(allocator, count));
     // At most half the index is used, so that every probe meets an empty slot soon.
-    const std::size_t index_slots = std::bit_ceil(2 * capacity);
-    auto* const entries = static_cast<Entry*>(allocator.allocate(capacity * sizeof(Entry), alignof(Entry)));
-    if (entries == nullptr) return fail(Error::OutOfMemory);
+    const std::size_t index_slots = std::bit_ceil(2 * entries_.capacity());
     auto* const index = static_cast<std::uint32_t*>(
         allocator.allocate(index_slots * sizeof(std::uint32_t), alignof(std::uint32_t)));
-    if (index == nullptr) {
-      allocator.free(entries, capacity * sizeof(Entry), alignof(Entry));
-      return fail(Error::OutOfMemory);
-    }
-    if (size_ != 0) std::memcpy(entries, entries_, size_ * sizeof(Entry));
-    freeStorage(allocator);
-    entries_ = entries;
-    capacity_ = std::uint32_t(capacity);
+    if (index == nullptr) return fail(Error::OutOfMemory);
+    freeIndex(allocator);
     index_ = index;
     index_slots_ = std::uint32_t(index_slots);
     rebuildIndex();
@@ -83,23 +76,24 @@ class OrderedHashMap {
   // The key's entry; a new key is added at the end with `value`.
   [[nodiscard]] Result<Slot> getOrPut(Allocator& allocator, const K& key, const V& value) noexcept {
     if (const auto found = find(key)) return Slot{*found, true};
-    TRY(reserve(allocator, size_ + 1));
-    entries_[size_] = Entry{key, value, KeyTraits::hash(key)};
-    insertIntoIndex(size_);
-    return Slot{size_++, false};
+    TRY(reserve(allocator, size() + 1));
+    TRY(entries_.append(allocator, Entry{key, value, KeyTraits::hash(key)}));
+    insertIntoIndex(size() - 1);
+    return Slot{size() - 1, false};
   }
 
   // Removes the entry at `index`; the last entry takes its place.
   void swapRemove(std::size_t index) noexcept {
-    entries_[index] = entries_[size_ - 1];
-    --size_;
+    entries_[index] = entries_[size() - 1];
+    entries_.truncate(size() - 1);
     // Maps are small and change rarely: rebuilding beats tracking moved slots.
     rebuildIndex();
   }
 
   // Frees the storage; the map is empty afterwards.
   void release(Allocator& allocator) noexcept {
-    freeStorage(allocator);
+    entries_.release(allocator);
+    freeIndex(allocator);
     *this = {};
   }
 
@@ -108,14 +102,18 @@ class OrderedHashMap {
   bool consistent() const noexcept {
     std::size_t used = 0;
     for (std::size_t slot = 0; slot < index_slots_; ++slot) used += index_[slot] != 0;
-    if (used != size_) return false;
-    for (std::size_t i = 0; i < size_; ++i) {
+    if (used != size()) return false;
+    for (std::size_t i = 0; i < size(); ++i) {
       if (entries_[i].hash != KeyTraits::hash(entries_[i].key) || find(entries_[i].key) != i) return false;
     }
     return true;
   }
 
  private:
+  // The entries a failed reserve left room for are not counted until the
+  // index has grown for them too.
+  std::size_t capacity() const noexcept { return std::min<std::size_t>(entries_.capacity(), index_slots_ / 2); }
+
   std::size_t mask() const noexcept { return index_slots_ - 1; }
 
   void insertIntoIndex(std::size_t position) noexcept {
@@ -126,18 +124,14 @@ class OrderedHashMap {
 
   void rebuildIndex() noexcept {
     std::memset(index_, 0, index_slots_ * sizeof(std::uint32_t));
-    for (std::size_t i = 0; i < size_; ++i) insertIntoIndex(i);
+    for (std::size_t i = 0; i < size(); ++i) insertIntoIndex(i);
   }
 
-  void freeStorage(Allocator& allocator) noexcept {
-    if (capacity_ == 0) return;
-    allocator.free(entries_, capacity_ * sizeof(Entry), alignof(Entry));
-    allocator.free(index_, index_slots_ * sizeof(std::uint32_t), alignof(std::uint32_t));
+  void freeIndex(Allocator& allocator) noexcept {
+    if (index_slots_ != 0) allocator.free(index_, index_slots_ * sizeof(std::uint32_t), alignof(std::uint32_t));
   }
 
-  Entry* entries_ = nullptr;
-  std::uint32_t size_ = 0;
-  std::uint32_t capacity_ = 0;
+  GrowableArray<Entry> entries_;
   std::uint32_t* index_ = nullptr;  // 0 for an empty slot, else an entry's position + 1
   std::uint32_t index_slots_ = 0;   // a power of two
 };

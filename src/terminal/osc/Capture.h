@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "Allocator.h"
-#include "terminal/osc/GrowableArray.h"
+#include "GrowableArray.h"
 
 namespace nimbrel::terminal::osc {
 

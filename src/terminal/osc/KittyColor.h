@@ -9,8 +9,8 @@
 #include <string_view>
 #include <variant>
 
+#include "GrowableArray.h"
 #include "terminal/color/RGB.h"
-#include "terminal/osc/GrowableArray.h"
 #include "terminal/osc/Terminator.h"
 
 namespace nimbrel::terminal::kitty::color {
@@ -57,7 +57,7 @@ struct OSC {
   // A string with more entries than this yields no command at all.
   static constexpr std::size_t max_requests = 526;
 
-  osc::GrowableArray<Request> list;
+  GrowableArray<Request> list;
   osc::Terminator terminator;
 
   bool operator==(const OSC&) const = default;
