@@ -56,15 +56,10 @@ struct UnknownError {
 template <class Composer>
 Result<void> recordComposed(Config& config, Diagnostic::Location location, std::string_view key,
                             const Composer& composer, std::optional<std::string_view> fallback) {
-  Allocator& scratch = heapAllocator();
-  const Result<std::string_view> message = config::copyFormatted(scratch, composer);
-  if (!message) {
-    if (!fallback) return fail(Error::OutOfMemory);
-    return recordDiagnostic(config, location, key, *fallback);
-  }
-  const Result<void> recorded = recordDiagnostic(config, location, key, *message);
-  scratch.free(const_cast<char*>(message->data()), message->size() + 1, 1);
-  return recorded;
+  const Result<void> recorded = config::withFormatted(
+      composer, [&](std::string_view message) { return recordDiagnostic(config, location, key, message); });
+  if (recorded || !fallback) return recorded;
+  return recordDiagnostic(config, location, key, *fallback);
 }
 
 Result<void> recordRejection(Config& config, Diagnostic::Location location, std::string_view key, Value value,

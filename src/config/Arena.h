@@ -65,4 +65,16 @@ template <class T>
   return std::string_view(text, counter.count);
 }
 
+// Hands `use` the text that `value.format(writer)` writes, kept in heap
+// memory for the call only: for a message that is copied where it goes. The
+// result of `use`, or the writer's errors or OutOfMemory.
+template <class T, class Use>
+[[nodiscard]] Result<void> withFormatted(const T& value, Use&& use) noexcept {
+  Allocator& scratch = heapAllocator();
+  const std::string_view text = TRY(copyFormatted(scratch, value));
+  const Result<void> used = use(text);
+  scratch.free(const_cast<char*>(text.data()), text.size() + 1, 1);
+  return used;
+}
+
 }  // namespace nimbrel::config

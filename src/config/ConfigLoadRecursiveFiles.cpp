@@ -1,14 +1,13 @@
 // Reading the files that "config-file" entries name, and the files those
 // name in turn.
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <array>
 #include <climits>
 #include <variant>
 
 #include "config/Config.h"
+#include "config/MessagePieces.h"
 #include "input/NamedEnum.h"
 #include "platform/Directory.h"
 
@@ -18,15 +17,10 @@ namespace {
 
 // A problem with an included file: no location, no key, and recorded as a
 // step, since a rebuild does not read the files again.
-template <class... Args>
-Result<void> recordProblem(Config& config, fmt::format_string<const Args&...> format, const Args&... args) {
-  const std::size_t size = fmt::formatted_size(format, args...);
-  Allocator& scratch = heapAllocator();
-  const std::span<char> message = TRY(scratch.allocArray<char>(size));
-  fmt::format_to_n(message.data(), size, format, args...);
-  const Result<void> recorded = config.recordReplayedDiagnostic({Diagnostic::None{}, {}, {message.data(), size}});
-  scratch.freeArray(message);
-  return recorded;
+Result<void> recordProblem(Config& config, const MessagePieces& message) {
+  return withFormatted(message, [&](std::string_view text) {
+    return config.recordReplayedDiagnostic({Diagnostic::None{}, {}, text});
+  });
 }
 
 bool contains(const GrowableArray<std::string_view>& paths, std::string_view path) {
@@ -37,14 +31,14 @@ bool contains(const GrowableArray<std::string_view>& paths, std::string_view pat
 // or, through links, as the same file.
 Result<void> include(Config& config, const Path& entry, GrowableArray<std::string_view>& taken,
                      const platform::Environment& environment) {
-  const auto cycle = [&] { return recordProblem(config, "config-file {}: cycle detected", entry.path); };
+  const auto cycle = [&] { return recordProblem(config, {{"config-file ", entry.path, ": cycle detected"}}); };
   if (contains(taken, entry.path)) return cycle();
   TRY(taken.append(config.arena(), entry.path));
 
   Result<platform::File> file = platform::File::openForReading(entry.path);
   if (!file) {
     if (file.error() == Error::FileNotFound && entry.kind == Path::Kind::optional) return {};
-    return recordProblem(config, "error opening config-file {}: {}", entry.path, file.error());
+    return recordProblem(config, {{"error opening config-file ", entry.path, ": error.", errorName(file.error())}});
   }
   std::array<char, PATH_MAX> buffer;
   if (const Result<std::string_view> real = platform::realPath(entry.path, buffer); real && *real != entry.path) {
@@ -54,8 +48,8 @@ Result<void> include(Config& config, const Path& entry, GrowableArray<std::strin
 
   const platform::FileKind kind = TRY(file->status()).kind;
   if (kind == platform::FileKind::file) return config.loadReader(*file, entry.path, environment);
-  return recordProblem(config, "config-file {}: not reading because file type is {}", entry.path,
-                       input::enumName(kind));
+  return recordProblem(config,
+                       {{"config-file ", entry.path, ": not reading because file type is ", input::enumName(kind)}});
 }
 
 }  // namespace

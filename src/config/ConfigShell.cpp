@@ -13,11 +13,11 @@ namespace {
 Command shellCommand(std::string_view line) { return Command{Command::Shell{line}}; }
 
 void logCommand(const Command& command) {
-  Allocator& scratch = heapAllocator();
-  const Result<std::string_view> text = copyFormatted(scratch, command);
-  if (!text) return;
-  log(Level::info, "config", "shell src=config value={}", *text);
-  scratch.free(const_cast<char*>(text->data()), text->size() + 1, 1);
+  // A command that cannot be written out is not logged.
+  (void)withFormatted(command, [](std::string_view text) -> Result<void> {
+    log(Level::info, "config", "shell src=config value={}", text);
+    return {};
+  });
 }
 
 }  // namespace
