@@ -60,6 +60,17 @@ std::string sgr256() {
   return out;
 }
 
+// The same form with sixteen colour pairs: pages hold few styles, so this
+// measures taking SGR apart and applying it rather than registering styles.
+std::string sgrRepeatedStyles() {
+  std::mt19937 random(2);
+  std::string out;
+  while (out.size() < workload_size) {
+    out += fmt::format("\x1b[38;5;{};48;5;{}m{}", 100 + random() % 4, 100 + random() % 4, randomLetter(random));
+  }
+  return out;
+}
+
 std::string sgrTruecolor() {
   std::mt19937 random(3);
   std::string out;
@@ -198,6 +209,7 @@ constexpr Workload workloads[] = {
     {"AsciiLines", asciiLines},
     {"Sgr256Colour", sgr256},
     {"SgrTruecolour", sgrTruecolor},
+    {"SgrRepeatedStyles", sgrRepeatedStyles},
     {"CjkEmojiCombining", cjkEmojiCombining},
     {"FullScreenRedraws", fullScreenRedraws},
     {"ScrollRegion", scrollRegion},

@@ -6,6 +6,12 @@
 // referenced. An item whose count falls to 0 is dead but stays in the table
 // until its slot or id is reused (deletion is lazy).
 //
+// The items region holds all values first and then all items' metadata (slot,
+// probe distance, a byte of the hash and the count), each item still taking
+// its fixed size. Probing reads only the table and the metadata, which stay in
+// cache where the values of a large set do not; a value is read only when the
+// hash byte matches.
+//
 // The set keeps only offsets into the block; every operation takes the block.
 // The Context supplies, for values of type Context::Value:
 //   item_size, item_alignment         the bytes an item takes in the block
@@ -42,15 +48,13 @@ class RefCountedSet {
   // Probe distances 0 to 31 are counted; an item at 31 makes the set full.
   static constexpr std::size_t psl_limit = 32;
 
+  // An item as a whole, for invariant checks.
   struct Item {
     Value value{};
     std::uint32_t bucket = no_bucket;  // the table slot holding the item
     std::uint16_t psl = 0;             // distance of that slot from the value's home slot
     std::uint16_t ref_count = 0;
   };
-  static_assert(std::is_trivially_copyable_v<Item>);
-  static_assert(sizeof(Item) <= Context::item_size && Context::item_size % alignof(Item) == 0 &&
-                Context::item_alignment % alignof(Item) == 0);
 
   struct Layout {
     std::uint32_t cap = 0;        // items; id 0 is never handed out
@@ -85,14 +89,16 @@ class RefCountedSet {
   RefCountedSet(std::byte* base, std::uint32_t offset, const Layout& layout)
       : layout_(layout),
         table_offset_(std::uint32_t(offset + layout.table_start)),
-        items_offset_(std::uint32_t(offset + layout.items_start)) {
-    for (std::uint32_t id = 0; id < layout_.cap; ++id) item(base, Id(id)) = Item{};
+        items_offset_(std::uint32_t(offset + layout.items_start)),
+        metas_offset_(std::uint32_t(items_offset_ + std::uint64_t{layout.cap} * value_size)) {
+    for (std::uint32_t id = 0; id < layout_.cap; ++id) meta(base, Id(id)) = Meta{};
   }
 
   // The id of a living item equal to `value`, whose data is in `value_base`.
   std::optional<Id> lookup(const std::byte* base, const Context& context, const Value& value,
                            const std::byte* value_base) const {
-    return find(base, context, value, value_base, context.hash(value_base, value));
+    const Probe probed = probe(base, context, value, value_base, context.hash(value_base, value));
+    return probed.found != 0 ? std::optional(probed.found) : std::nullopt;
   }
   std::optional<Id> lookup(const std::byte* base, const Context& context, const Value& value) const {
     return lookup(base, context, value, base);
@@ -105,13 +111,14 @@ class RefCountedSet {
     trim(base, context);
     const std::uint64_t hash = context.hash(base, value);
     prefetchProbePath(base, hash);
-    if (const auto found = find(base, context, value, base, hash)) return share(base, context, value, *found);
+    const Probe probed = probe(base, context, value, base, hash);
+    if (probed.found != 0) return share(base, context, value, probed.found);
     if (probeSequenceTooLong()) return fail(Error::OutOfMemory);
     if (next_id_ >= layout_.cap) {
       // Without a free id, a rebuild at the same size helps only if enough ids are dead.
       return fail(living_ < std::uint64_t{layout_.cap} * 9 / 10 ? Error::NeedsRehash : Error::OutOfMemory);
     }
-    const Id id = insertNew(base, context, value, hash, next_id_);
+    const Id id = insertNew(base, context, value, hash, next_id_, probed);
     if (id == next_id_) ++next_id_;
     return id;
   }
@@ -122,16 +129,16 @@ class RefCountedSet {
                                                     const Value& value, Id wanted) {
     assert(wanted != 0);
     if (wanted < next_id_) {
-      Item& wanted_item = item(base, wanted);
-      if (wanted_item.ref_count == 0) {
+      if (meta(base, wanted).ref_count == 0) {
         if (probeSequenceTooLong()) return fail(Error::OutOfMemory);
         remove(base, context, wanted);
         const std::uint64_t hash = context.hash(base, value);
-        const auto found = find(base, context, value, base, hash);
-        const Id id = found ? share(base, context, value, *found) : insertNew(base, context, value, hash, wanted);
+        const Probe probed = probe(base, context, value, base, hash);
+        const Id id = probed.found != 0 ? share(base, context, value, probed.found)
+                                        : insertNew(base, context, value, hash, wanted, probed);
         return id == wanted ? std::nullopt : std::optional<Id>(id);
       }
-      if (context.equal(base, wanted_item.value, base, value)) {
+      if (context.equal(base, storedValue(base, wanted), base, value)) {
         share(base, context, value, wanted);
         return std::nullopt;
       }
@@ -139,7 +146,7 @@ class RefCountedSet {
     return TRY(add(base, context, value));
   }
 
-  void use(std::byte* base, Id id) { ++item(base, id).ref_count; }
+  void use(std::byte* base, Id id) { ++meta(base, id).ref_count; }
 
   // Filling an empty set with the values of another set under the same ids,
   // as a larger copy of a page does: countReference for every reference to
@@ -148,20 +155,21 @@ class RefCountedSet {
   // nothing in their block. OutOfMemory when a probe sequence gets too long.
   void countReference(std::byte* base, Id id) {
     assert(living_ == 0 && id != 0 && id < layout_.cap);
-    ++item(base, id).ref_count;
+    ++meta(base, id).ref_count;
   }
   [[nodiscard]] Result<void> insertCounted(std::byte* base, const Context& context, const RefCountedSet& source,
                                            const std::byte* source_base) {
     assert(living_ == 0 && next_id_ == 1);
     for (std::uint32_t id = 1; id < std::min<std::uint32_t>(source.next_id_, layout_.cap); ++id) {
       // Counted items are in no slot yet, so insertion never takes them for dead ones.
-      const std::uint16_t references = item(base, Id(id)).ref_count;
+      const std::uint16_t references = meta(base, Id(id)).ref_count;
       if (references == 0) continue;
       if (probeSequenceTooLong()) return fail(Error::OutOfMemory);
       const Value& value = source.get(source_base, Id(id));
-      [[maybe_unused]] const Id placed = insert(base, context, value, context.hash(source_base, value), Id(id));
+      const std::uint64_t hash = context.hash(source_base, value);
+      [[maybe_unused]] const Id placed = insert(base, context, value, hash, Id(id), Probe::home(layout_, hash));
       assert(placed == id);
-      item(base, Id(id)).ref_count = references;
+      meta(base, Id(id)).ref_count = references;
       ++living_;
       next_id_ = Id(id + 1);
     }
@@ -170,16 +178,18 @@ class RefCountedSet {
 
   // Drops one reference; the item stays where it is, dead when none is left.
   void release(std::byte* base, Id id) {
-    Item& released = item(base, id);
+    Meta& released = meta(base, id);
     assert(released.ref_count > 0);
     if (--released.ref_count == 0) --living_;
   }
 
-  const Value& get(const std::byte* base, Id id) const { return item(base, id).value; }
-  std::uint16_t refCount(const std::byte* base, Id id) const { return item(base, id).ref_count; }
+  const Value& get(const std::byte* base, Id id) const { return storedValue(base, id); }
+  std::uint16_t refCount(const std::byte* base, Id id) const { return meta(base, id).ref_count; }
 
-  // For invariant checks.
-  const Item& itemAt(const std::byte* base, Id id) const { return item(base, id); }
+  Item itemAt(const std::byte* base, Id id) const {
+    const Meta& item_meta = meta(base, id);
+    return {storedValue(base, id), item_meta.bucket, item_meta.psl, item_meta.ref_count};
+  }
   std::span<const Id> table(const std::byte* base) const {
     return {reinterpret_cast<const Id*>(base + table_offset_), layout_.table_cap};
   }
@@ -191,18 +201,37 @@ class RefCountedSet {
   Id nextId() const { return next_id_; }
 
  private:
-  Item& item(std::byte* base, Id id) const {
-    return *reinterpret_cast<Item*>(base + items_offset_ + std::size_t{id} * Context::item_size);
+  // An item's metadata; its value takes the rest of the item's size.
+  struct Meta {
+    std::uint32_t bucket = no_bucket;
+    std::uint8_t psl = 0;
+    std::uint8_t fingerprint = 0;  // the hash's top byte
+    std::uint16_t ref_count = 0;
+  };
+  static constexpr std::size_t value_size = Context::item_size - sizeof(Meta);
+  static_assert(std::is_trivially_copyable_v<Value> && sizeof(Value) <= value_size &&
+                value_size % alignof(Value) == 0 && value_size % alignof(Meta) == 0 &&
+                Context::item_alignment % alignof(Value) == 0 && Context::item_alignment % alignof(Meta) == 0);
+  static_assert(psl_limit <= 0xFF);
+
+  Value& storedValue(std::byte* base, Id id) const {
+    return *reinterpret_cast<Value*>(base + items_offset_ + std::size_t{id} * value_size);
   }
-  const Item& item(const std::byte* base, Id id) const {
-    return *reinterpret_cast<const Item*>(base + items_offset_ + std::size_t{id} * Context::item_size);
+  const Value& storedValue(const std::byte* base, Id id) const {
+    return *reinterpret_cast<const Value*>(base + items_offset_ + std::size_t{id} * value_size);
   }
+  Meta& meta(std::byte* base, Id id) const {
+    return *reinterpret_cast<Meta*>(base + metas_offset_ + std::size_t{id} * sizeof(Meta));
+  }
+  const Meta& meta(const std::byte* base, Id id) const {
+    return *reinterpret_cast<const Meta*>(base + metas_offset_ + std::size_t{id} * sizeof(Meta));
+  }
+  static std::uint8_t fingerprint(std::uint64_t hash) { return std::uint8_t(hash >> 56); }
   Id* slots(std::byte* base) const { return reinterpret_cast<Id*>(base + table_offset_); }
 
-  // Items hang off the table in no order, so walking a probe path meets one
-  // cache miss after another. Asking for the items of the path up to its first
-  // empty slot (where a lookup or an insertion stops) at once lets those
-  // misses overlap. Only a hint: it changes nothing in the set.
+  // Metadata hang off the table in no order. Asking for those of the probe
+  // path up to its first empty slot (where a lookup or an insertion stops) at
+  // once lets their cache misses overlap. Only a hint: it changes nothing.
   void prefetchProbePath(const std::byte* base, std::uint64_t hash) const {
     constexpr std::uint32_t longest_hint = 2 * psl_limit;
     const std::span<const Id> slot_ids = table(base);
@@ -210,75 +239,98 @@ class RefCountedSet {
          ++step, slot = (slot + 1) & layout_.table_mask) {
       const Id id = slot_ids[slot];
       if (id == 0) return;
-      const std::byte* at = reinterpret_cast<const std::byte*>(&item(base, id));
-      __builtin_prefetch(at);
-      __builtin_prefetch(at + sizeof(Item) - 1);
+      __builtin_prefetch(&meta(base, id));
     }
   }
 
   bool probeSequenceTooLong() const { return psl_stats_[psl_limit - 1] != 0; }
 
-  std::optional<Id> find(const std::byte* base, const Context& context, const Value& value,
-                         const std::byte* value_base, std::uint64_t hash) const {
-    if (layout_.table_cap == 0) return std::nullopt;
+  // Where the probe path of a value led: to its living item, or to the slot
+  // where inserting it begins, with the new item's distance there.
+  struct Probe {
+    Id found = 0;
+    std::uint32_t slot = 0;
+    std::uint8_t psl = 0;
+
+    static Probe home(const Layout& layout, std::uint64_t hash) {
+      return {0, std::uint32_t(hash & layout.table_mask), 0};
+    }
+  };
+
+  // One walk serves both lookup and insertion. Robin Hood order ends it at an
+  // item closer to its home than the walk (the value cannot be past it) or at
+  // an empty slot; insertion begins there, or earlier at the first dead item
+  // at the walk's own distance, which a new item takes over.
+  Probe probe(const std::byte* base, const Context& context, const Value& value, const std::byte* value_base,
+              std::uint64_t hash) const {
+    if (layout_.table_cap == 0) return {};
     const std::span<const Id> slot_ids = table(base);
-    for (std::uint32_t i = 0; i <= max_psl_; ++i) {
-      const Id id = slot_ids[(hash + i) & layout_.table_mask];
-      if (id == 0) return std::nullopt;
-      const Item& candidate = item(base, id);
-      // Robin Hood order: past an item closer to its home, the value cannot be.
-      if (candidate.psl < i) return std::nullopt;
-      if (candidate.psl == i && candidate.ref_count > 0 &&
-          context.equal(base, candidate.value, value_base, value)) {
-        return id;
+    const std::uint8_t wanted_fingerprint = fingerprint(hash);
+    std::optional<Probe> first_dead;
+    for (std::uint32_t i = 0, slot = hash & layout_.table_mask;; ++i, slot = (slot + 1) & layout_.table_mask) {
+      const Id id = slot_ids[slot];
+      if (id == 0) return first_dead.value_or(Probe{0, slot, std::uint8_t(i)});
+      const Meta& candidate = meta(base, id);
+      if (candidate.psl < i) return first_dead.value_or(Probe{0, slot, std::uint8_t(i)});
+      if (candidate.psl != i) continue;
+      if (candidate.ref_count == 0) {
+        if (!first_dead) first_dead = Probe{0, slot, std::uint8_t(i)};
+      } else if (candidate.fingerprint == wanted_fingerprint &&
+                 context.equal(base, storedValue(base, id), value_base, value)) {
+        return {id};
       }
     }
-    return std::nullopt;
   }
 
   // One more reference to the existing `id`, which already holds what `value` owns.
   Id share(std::byte* base, const Context& context, const Value& value, Id id) {
-    ++item(base, id).ref_count;
+    ++meta(base, id).ref_count;
     context.giveBack(base, value);
     return id;
   }
 
-  Id insertNew(std::byte* base, const Context& context, const Value& value, std::uint64_t hash, Id id) {
-    const Id placed = insert(base, context, value, hash, id);
-    item(base, placed).ref_count = 1;
+  Id insertNew(std::byte* base, const Context& context, const Value& value, std::uint64_t hash, Id id,
+               const Probe& from) {
+    const Id placed = insert(base, context, value, hash, id, from);
+    meta(base, placed).ref_count = 1;
     ++living_;
     return placed;
   }
 
   // Drops dead items from the top of the id range so their ids are handed out again.
   void trim(std::byte* base, const Context& context) {
-    while (next_id_ > 1 && item(base, Id(next_id_ - 1)).ref_count == 0) {
+    while (next_id_ > 1 && meta(base, Id(next_id_ - 1)).ref_count == 0) {
       --next_id_;
       remove(base, context, next_id_);
     }
   }
 
-  void countPsl(std::uint16_t psl) {
+  void countPsl(std::uint8_t psl) {
     assert(psl < psl_limit);
     ++psl_stats_[psl];
-    max_psl_ = std::max(max_psl_, psl);
+    max_psl_ = std::max<std::uint16_t>(max_psl_, psl);
   }
 
-  // Robin Hood insertion of a new item (reference count 0). A dead item met
+  // An item in no slot, holding nothing.
+  void reset(std::byte* base, Id id) {
+    storedValue(base, id) = Value{};
+    meta(base, id) = Meta{};
+  }
+
+  // Robin Hood insertion of a new item (reference count 0), walking on from
+  // where a probe ended (every slot before it is passed over). A dead item met
   // where the carried item may go gives up its slot and, when smaller, its id.
   // Returns the final id.
   //
-  // A displaced item keeps its value and count in its own item; only its
-  // place in the table moves, so only its distance and count are carried.
-  // Items are written field by field: a whole Item put together on the stack
-  // and copied would be read back wider than it was written, which stalls.
-  Id insert(std::byte* base, const Context& context, const Value& value, std::uint64_t hash, Id id) {
+  // A displaced item keeps its value and count where they are; only its place
+  // in the table moves, so only its distance and count are carried.
+  Id insert(std::byte* base, const Context& context, const Value& value, std::uint64_t hash, Id id, const Probe& from) {
     Id* slot_ids = slots(base);
     Id carried_id = 0;  // 0 while the new item is carried: it gets its id last
-    std::uint16_t carried_psl = 0;
+    std::uint8_t carried_psl = from.psl;
     std::uint16_t carried_refs = 0;
     std::uint32_t new_bucket = 0;
-    std::uint16_t new_psl = 0;
+    std::uint8_t new_psl = 0;
     // The new item's slot is written last, once its id is final.
     const auto place = [&](std::uint32_t slot) {
       countPsl(carried_psl);
@@ -286,32 +338,32 @@ class RefCountedSet {
         new_bucket = slot;
         new_psl = carried_psl;
       } else {
-        Item& moved = item(base, carried_id);
+        Meta& moved = meta(base, carried_id);
         moved.bucket = slot;
         moved.psl = carried_psl;
         slot_ids[slot] = carried_id;
       }
     };
-    for (std::uint32_t step = 0, slot = hash & layout_.table_mask; step < layout_.table_cap;
+    for (std::uint32_t step = 0, slot = from.slot; step < layout_.table_cap;
          ++step, slot = (slot + 1) & layout_.table_mask, ++carried_psl) {
       const Id resident_id = slot_ids[slot];
       if (resident_id == 0) {
         place(slot);
         break;
       }
-      Item& resident = item(base, resident_id);
+      const Meta& resident = meta(base, resident_id);
       // A dead item further from its home than the carried one still marks
       // the probe path of the items after it; it is passed like a living one.
       if (resident.ref_count == 0 && resident.psl <= carried_psl) {
         --psl_stats_[resident.psl];
-        context.giveBack(base, resident.value);
-        resident = Item{};
+        context.giveBack(base, storedValue(base, resident_id));
+        reset(base, resident_id);
         id = std::min(id, resident_id);
         place(slot);
         break;
       }
       if (resident.psl < carried_psl || (resident.psl == carried_psl && resident.ref_count < carried_refs)) {
-        const std::uint16_t displaced_psl = resident.psl;
+        const std::uint8_t displaced_psl = resident.psl;
         const std::uint16_t displaced_refs = resident.ref_count;
         --psl_stats_[displaced_psl];
         place(slot);
@@ -321,10 +373,11 @@ class RefCountedSet {
       }
     }
     // The table has more slots than items, so a free or dead slot always comes up.
-    Item& placed = item(base, id);
-    placed.value = value;
+    storedValue(base, id) = value;
+    Meta& placed = meta(base, id);
     placed.bucket = new_bucket;
     placed.psl = new_psl;
+    placed.fingerprint = fingerprint(hash);
     placed.ref_count = 0;
     slot_ids[new_bucket] = id;
     return id;
@@ -333,18 +386,18 @@ class RefCountedSet {
   // Takes a dead item out of the table (backward-shift deletion) and gives
   // back what its value owns.
   void remove(std::byte* base, const Context& context, Id id) {
-    Item& removed = item(base, id);
+    const Meta& removed = meta(base, id);
     if (removed.bucket == no_bucket) return;
-    context.giveBack(base, removed.value);
+    context.giveBack(base, storedValue(base, id));
     Id* slot_ids = slots(base);
     --psl_stats_[removed.psl];
     std::uint32_t hole = removed.bucket;
-    removed = Item{};
+    reset(base, id);
     for (;;) {
       const std::uint32_t next = (hole + 1) & layout_.table_mask;
       const Id next_id = slot_ids[next];
       if (next_id == 0) break;
-      Item& moved = item(base, next_id);
+      Meta& moved = meta(base, next_id);
       if (moved.psl == 0) break;
       --psl_stats_[moved.psl];
       --moved.psl;
@@ -359,7 +412,8 @@ class RefCountedSet {
 
   Layout layout_;
   std::uint32_t table_offset_ = 0;  // in the block
-  std::uint32_t items_offset_ = 0;
+  std::uint32_t items_offset_ = 0;  // the values; the metadata follow them
+  std::uint32_t metas_offset_ = 0;
   std::uint64_t living_ = 0;
   std::uint16_t max_psl_ = 0;
   std::array<std::uint16_t, psl_limit> psl_stats_{};
