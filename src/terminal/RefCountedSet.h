@@ -7,10 +7,11 @@
 // until its slot or id is reused (deletion is lazy).
 //
 // The items region holds all values first and then all items' metadata (slot,
-// probe distance, a byte of the hash and the count), each item still taking
+// probe distance, the count and 24 bits of the hash), each item still taking
 // its fixed size. Probing reads only the table and the metadata, which stay in
 // cache where the values of a large set do not; a value is read only when the
-// hash byte matches.
+// hash's top byte matches. A larger copy of the set places its items by the
+// kept bits without hashing them again.
 //
 // The set keeps only offsets into the block; every operation takes the block.
 // The Context supplies, for values of type Context::Value:
@@ -45,6 +46,8 @@ class RefCountedSet {
   // Bucket of an item that is in no table slot.
   // Wider than a slot index: a table of 65536 slots uses slot 0xFFFF too.
   static constexpr std::uint32_t no_bucket = 0xFFFFFFFF;
+  // Slots, kept home slots and ids are 16-bit.
+  static constexpr std::uint32_t max_table_cap = 1 << 16;
   // Probe distances 0 to 31 are counted; an item at 31 makes the set full.
   static constexpr std::size_t psl_limit = 32;
 
@@ -71,6 +74,7 @@ class RefCountedSet {
   // 13/16 as many items.
   static constexpr Layout layout(std::uint32_t table_cap) {
     if (table_cap == 0) return {};
+    assert(table_cap <= max_table_cap);
     Layout result;
     result.table_cap = table_cap;
     result.table_mask = table_cap - 1;
@@ -97,7 +101,7 @@ class RefCountedSet {
   // The id of a living item equal to `value`, whose data is in `value_base`.
   std::optional<Id> lookup(const std::byte* base, const Context& context, const Value& value,
                            const std::byte* value_base) const {
-    const Probe probed = probe(base, context, value, value_base, context.hash(value_base, value));
+    const Probe probed = probe(base, context, value, value_base, HashBits::of(context.hash(value_base, value)));
     return probed.found != 0 ? std::optional(probed.found) : std::nullopt;
   }
   std::optional<Id> lookup(const std::byte* base, const Context& context, const Value& value) const {
@@ -109,7 +113,7 @@ class RefCountedSet {
   // Errors: OutOfMemory, NeedsRehash; nothing changes then but the trimming of dead ids.
   [[nodiscard]] Result<Id> add(std::byte* base, const Context& context, const Value& value) {
     trim(base, context);
-    const std::uint64_t hash = context.hash(base, value);
+    const HashBits hash = HashBits::of(context.hash(base, value));
     prefetchProbePath(base, hash);
     const Probe probed = probe(base, context, value, base, hash);
     if (probed.found != 0) return share(base, context, value, probed.found);
@@ -132,7 +136,7 @@ class RefCountedSet {
       if (meta(base, wanted).ref_count == 0) {
         if (probeSequenceTooLong()) return fail(Error::OutOfMemory);
         remove(base, context, wanted);
-        const std::uint64_t hash = context.hash(base, value);
+        const HashBits hash = HashBits::of(context.hash(base, value));
         const Probe probed = probe(base, context, value, base, hash);
         const Id id = probed.found != 0 ? share(base, context, value, probed.found)
                                         : insertNew(base, context, value, hash, wanted, probed);
@@ -165,9 +169,10 @@ class RefCountedSet {
       const std::uint16_t references = meta(base, Id(id)).ref_count;
       if (references == 0) continue;
       if (probeSequenceTooLong()) return fail(Error::OutOfMemory);
-      const Value& value = source.get(source_base, Id(id));
-      const std::uint64_t hash = context.hash(source_base, value);
-      [[maybe_unused]] const Id placed = insert(base, context, value, hash, Id(id), Probe::home(layout_, hash));
+      const Meta& source_meta = source.meta(source_base, Id(id));
+      const HashBits hash = {source_meta.home, source_meta.fingerprint};
+      [[maybe_unused]] const Id placed =
+          insert(base, context, source.get(source_base, Id(id)), hash, Id(id), Probe::home(layout_, hash));
       assert(placed == id);
       meta(base, Id(id)).ref_count = references;
       ++living_;
@@ -188,6 +193,7 @@ class RefCountedSet {
 
   Item itemAt(const std::byte* base, Id id) const {
     const Meta& item_meta = meta(base, id);
+    if (!item_meta.inTable()) return {storedValue(base, id), no_bucket, 0, item_meta.ref_count};
     return {storedValue(base, id), item_meta.bucket, item_meta.psl, item_meta.ref_count};
   }
   std::span<const Id> table(const std::byte* base) const {
@@ -203,16 +209,21 @@ class RefCountedSet {
  private:
   // An item's metadata; its value takes the rest of the item's size.
   struct Meta {
-    std::uint32_t bucket = no_bucket;
-    std::uint8_t psl = 0;
-    std::uint8_t fingerprint = 0;  // the hash's top byte
+    static constexpr std::uint8_t in_no_slot = 0xFF;  // as psl
+
+    std::uint16_t bucket = 0;
+    std::uint8_t psl = in_no_slot;
+    std::uint8_t fingerprint = 0;
     std::uint16_t ref_count = 0;
+    std::uint16_t home = 0;
+
+    bool inTable() const { return psl != in_no_slot; }
   };
   static constexpr std::size_t value_size = Context::item_size - sizeof(Meta);
   static_assert(std::is_trivially_copyable_v<Value> && sizeof(Value) <= value_size &&
                 value_size % alignof(Value) == 0 && value_size % alignof(Meta) == 0 &&
                 Context::item_alignment % alignof(Value) == 0 && Context::item_alignment % alignof(Meta) == 0);
-  static_assert(psl_limit <= 0xFF);
+  static_assert(psl_limit < Meta::in_no_slot);
 
   Value& storedValue(std::byte* base, Id id) const {
     return *reinterpret_cast<Value*>(base + items_offset_ + std::size_t{id} * value_size);
@@ -226,16 +237,23 @@ class RefCountedSet {
   const Meta& meta(const std::byte* base, Id id) const {
     return *reinterpret_cast<const Meta*>(base + metas_offset_ + std::size_t{id} * sizeof(Meta));
   }
-  static std::uint8_t fingerprint(std::uint64_t hash) { return std::uint8_t(hash >> 56); }
+  // What the set keeps of a value's hash: its home slot in the largest table
+  // and its top byte.
+  struct HashBits {
+    std::uint16_t home;
+    std::uint8_t fingerprint;
+
+    static HashBits of(std::uint64_t hash) { return {std::uint16_t(hash), std::uint8_t(hash >> 56)}; }
+  };
   Id* slots(std::byte* base) const { return reinterpret_cast<Id*>(base + table_offset_); }
 
   // Metadata hang off the table in no order. Asking for those of the probe
   // path up to its first empty slot (where a lookup or an insertion stops) at
   // once lets their cache misses overlap. Only a hint: it changes nothing.
-  void prefetchProbePath(const std::byte* base, std::uint64_t hash) const {
+  void prefetchProbePath(const std::byte* base, HashBits hash) const {
     constexpr std::uint32_t longest_hint = 2 * psl_limit;
     const std::span<const Id> slot_ids = table(base);
-    for (std::uint32_t step = 0, slot = hash & layout_.table_mask; step < std::min(layout_.table_cap, longest_hint);
+    for (std::uint32_t step = 0, slot = hash.home & layout_.table_mask; step < std::min(layout_.table_cap, longest_hint);
          ++step, slot = (slot + 1) & layout_.table_mask) {
       const Id id = slot_ids[slot];
       if (id == 0) return;
@@ -252,9 +270,7 @@ class RefCountedSet {
     std::uint32_t slot = 0;
     std::uint8_t psl = 0;
 
-    static Probe home(const Layout& layout, std::uint64_t hash) {
-      return {0, std::uint32_t(hash & layout.table_mask), 0};
-    }
+    static Probe home(const Layout& layout, HashBits hash) { return {0, hash.home & layout.table_mask, 0}; }
   };
 
   // One walk serves both lookup and insertion. Robin Hood order ends it at an
@@ -262,12 +278,11 @@ class RefCountedSet {
   // an empty slot; insertion begins there, or earlier at the first dead item
   // at the walk's own distance, which a new item takes over.
   Probe probe(const std::byte* base, const Context& context, const Value& value, const std::byte* value_base,
-              std::uint64_t hash) const {
+              HashBits hash) const {
     if (layout_.table_cap == 0) return {};
     const std::span<const Id> slot_ids = table(base);
-    const std::uint8_t wanted_fingerprint = fingerprint(hash);
     std::optional<Probe> first_dead;
-    for (std::uint32_t i = 0, slot = hash & layout_.table_mask;; ++i, slot = (slot + 1) & layout_.table_mask) {
+    for (std::uint32_t i = 0, slot = hash.home & layout_.table_mask;; ++i, slot = (slot + 1) & layout_.table_mask) {
       const Id id = slot_ids[slot];
       if (id == 0) return first_dead.value_or(Probe{0, slot, std::uint8_t(i)});
       const Meta& candidate = meta(base, id);
@@ -275,7 +290,7 @@ class RefCountedSet {
       if (candidate.psl != i) continue;
       if (candidate.ref_count == 0) {
         if (!first_dead) first_dead = Probe{0, slot, std::uint8_t(i)};
-      } else if (candidate.fingerprint == wanted_fingerprint &&
+      } else if (candidate.fingerprint == hash.fingerprint &&
                  context.equal(base, storedValue(base, id), value_base, value)) {
         return {id};
       }
@@ -289,7 +304,7 @@ class RefCountedSet {
     return id;
   }
 
-  Id insertNew(std::byte* base, const Context& context, const Value& value, std::uint64_t hash, Id id,
+  Id insertNew(std::byte* base, const Context& context, const Value& value, HashBits hash, Id id,
                const Probe& from) {
     const Id placed = insert(base, context, value, hash, id, from);
     meta(base, placed).ref_count = 1;
@@ -324,7 +339,7 @@ class RefCountedSet {
   //
   // A displaced item keeps its value and count where they are; only its place
   // in the table moves, so only its distance and count are carried.
-  Id insert(std::byte* base, const Context& context, const Value& value, std::uint64_t hash, Id id, const Probe& from) {
+  Id insert(std::byte* base, const Context& context, const Value& value, HashBits hash, Id id, const Probe& from) {
     Id* slot_ids = slots(base);
     Id carried_id = 0;  // 0 while the new item is carried: it gets its id last
     std::uint8_t carried_psl = from.psl;
@@ -339,7 +354,7 @@ class RefCountedSet {
         new_psl = carried_psl;
       } else {
         Meta& moved = meta(base, carried_id);
-        moved.bucket = slot;
+        moved.bucket = std::uint16_t(slot);
         moved.psl = carried_psl;
         slot_ids[slot] = carried_id;
       }
@@ -375,9 +390,10 @@ class RefCountedSet {
     // The table has more slots than items, so a free or dead slot always comes up.
     storedValue(base, id) = value;
     Meta& placed = meta(base, id);
-    placed.bucket = new_bucket;
+    placed.bucket = std::uint16_t(new_bucket);
     placed.psl = new_psl;
-    placed.fingerprint = fingerprint(hash);
+    placed.home = hash.home;
+    placed.fingerprint = hash.fingerprint;
     placed.ref_count = 0;
     slot_ids[new_bucket] = id;
     return id;
@@ -387,7 +403,7 @@ class RefCountedSet {
   // back what its value owns.
   void remove(std::byte* base, const Context& context, Id id) {
     const Meta& removed = meta(base, id);
-    if (removed.bucket == no_bucket) return;
+    if (!removed.inTable()) return;
     context.giveBack(base, storedValue(base, id));
     Id* slot_ids = slots(base);
     --psl_stats_[removed.psl];
@@ -402,7 +418,7 @@ class RefCountedSet {
       --psl_stats_[moved.psl];
       --moved.psl;
       ++psl_stats_[moved.psl];
-      moved.bucket = hole;
+      moved.bucket = std::uint16_t(hole);
       slot_ids[hole] = next_id;
       hole = next;
     }
