@@ -33,6 +33,7 @@ class GrowableArray {
   const T* begin() const noexcept { return items_; }
   const T* end() const noexcept { return items_ + length_; }
   T& operator[](std::size_t index) noexcept { return items_[index]; }
+  const T& back() const noexcept { return items_[length_ - 1]; }
   const T& operator[](std::size_t index) const noexcept { return items_[index]; }
   std::size_t size() const noexcept { return length_; }
   bool empty() const noexcept { return length_ == 0; }
@@ -66,6 +67,15 @@ class GrowableArray {
   [[nodiscard]] Result<void> append(Allocator& alloc, const T& item) noexcept {
     TRY(reserve(alloc, std::size_t(length_) + 1));
     items_[length_++] = item;
+    return {};
+  }
+
+  // Appends `count` copies of `item`; on OutOfMemory the array is as it was.
+  [[nodiscard]] Result<void> append(Allocator& alloc, const T& item, std::size_t count) noexcept {
+    if (count > max_items - length_) return fail(Error::OutOfMemory);
+    TRY(reserve(alloc, length_ + count));
+    std::fill_n(items_ + length_, count, item);
+    length_ += std::uint32_t(count);
     return {};
   }
 

@@ -48,6 +48,20 @@ TEST(GrowableArray, OutOfMemoryLeavesTheArrayAsItWas) {
   EXPECT_EQ(alloc.live_bytes, 0u);
 }
 
+TEST(GrowableArray, AppendsCopiesAllOrNone) {
+  FailingAllocator alloc(2, true);  // the second allocation and all after it fail
+  GrowableArray<int> array;
+  ASSERT_TRUE(array.append(alloc, 7, 3));
+  ASSERT_TRUE(array.append(alloc, 8, 0));
+  EXPECT_EQ(itemsOf(array), (std::vector<int>{7, 7, 7}));
+  EXPECT_EQ(array.append(alloc, 9, array.capacity()), fail(Error::OutOfMemory));
+  EXPECT_EQ(array.append(alloc, 9, GrowableArray<int>::max_items), fail(Error::OutOfMemory));
+  EXPECT_EQ(itemsOf(array), (std::vector<int>{7, 7, 7}));
+  EXPECT_EQ(array.back(), 7);
+  array.release(alloc);
+  EXPECT_EQ(alloc.live_bytes, 0u);
+}
+
 TEST(GrowableArray, GrowthStopsAtTheLimit) {
   FailingAllocator alloc(0);
   GrowableArray<char> array;
