@@ -253,7 +253,8 @@ class RefCountedSet {
   void prefetchProbePath(const std::byte* base, HashBits hash) const {
     constexpr std::uint32_t longest_hint = 2 * psl_limit;
     const std::span<const Id> slot_ids = table(base);
-    for (std::uint32_t step = 0, slot = hash.home & layout_.table_mask; step < std::min(layout_.table_cap, longest_hint);
+    const std::uint32_t steps = std::min(layout_.table_cap, longest_hint);
+    for (std::uint32_t step = 0, slot = hash.home & layout_.table_mask; step < steps;
          ++step, slot = (slot + 1) & layout_.table_mask) {
       const Id id = slot_ids[slot];
       if (id == 0) return;
