@@ -5,6 +5,8 @@ GENERATOR := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 # clone, and the working directory is kept out of the hash.
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
+# Precompiled headers are cached only when ccache may ignore their defines and times.
+export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 
 CLANG := -DCMAKE_C_COMPILER=clang-19 -DCMAKE_CXX_COMPILER=clang++-19
 

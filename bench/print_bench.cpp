@@ -11,7 +11,7 @@
 
 #include <fmt/format.h>
 
-#include "Allocator.h"
+#include "base/Allocator.h"
 #include "terminal/Terminal.h"
 #include "terminal/sgr/Apply.h"
 

@@ -21,9 +21,9 @@
 
 #include <fmt/format.h>
 
-#include "Allocator.h"
-#include "Log.h"
-#include "input/Utf8.h"
+#include "base/Allocator.h"
+#include "base/Utf8.h"
+#include "platform/log/Log.h"
 #include "terminal/TerminalStream.h"
 
 namespace {

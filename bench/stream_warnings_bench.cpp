@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "Log.h"
 #include "ParserFeed.h"
+#include "platform/log/Log.h"
 #include "terminal/Parser.h"
 #include "terminal/StreamWarnings.h"
 #include "terminal/osc/Parser.h"

@@ -1,30 +1,87 @@
-# Unit tests sit beside their code as Name_test.cpp. Each top-level folder of
-# src/ is a module with one test executable, <module>_tests; the files directly
-# in src/ form the module "core". A module's tests link the extra libraries
-# in the global property NIMBREL_<module>_TEST_LIBRARIES, when it is set.
+# nimbrel_module(<name> [DEPENDS <module>...]) makes the static library
+# nimbrel_<name> from src/<name>/, linked publicly to the libraries of the
+# modules it depends on. The same list feeds the layering test, so what a
+# module may include and what it links never disagree.
+#
+# Unit tests sit beside their code as Name_test.cpp and make one executable per
+# module, <name>_tests, added by nimbrel_add_module_tests once every module is
+# known. A module's tests also link the libraries in the global property
+# NIMBREL_<name>_TEST_LIBRARIES, when it is set.
 
-function(nimbrel_module_test_executable module)
-  set(sources ${ARGN})
-  if(NOT sources)
-    return()
-  endif()
-  add_executable(${module}_tests ${sources})
-  get_property(extra_libraries GLOBAL PROPERTY NIMBREL_${module}_TEST_LIBRARIES)
-  target_link_libraries(${module}_tests PRIVATE nimbrel nimbrel_test_support GTest::gtest GTest::gmock GTest::gtest_main
-                                                ${extra_libraries})
-  target_compile_definitions(${module}_tests PRIVATE NIMBREL_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
-  gtest_discover_tests(${module}_tests TEST_PREFIX "${module}/" DISCOVERY_TIMEOUT 60)
+function(nimbrel_module name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "DEPENDS")
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${name})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "_test\\.cpp$")
+  add_library(nimbrel_${name} STATIC ${sources})
+  target_include_directories(nimbrel_${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(nimbrel_${name} PUBLIC fmt::fmt)
+  set_target_properties(nimbrel_${name} PROPERTIES UNITY_BUILD ${NIMBREL_UNITY})
+  foreach(dependency ${arg_DEPENDS})
+    target_link_libraries(nimbrel_${name} PUBLIC nimbrel_${dependency})
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY NIMBREL_MODULES ${name})
+  set_property(GLOBAL PROPERTY NIMBREL_${name}_DEPENDS ${arg_DEPENDS})
+  set_property(GLOBAL PROPERTY NIMBREL_${name}_DIR ${dir})
 endfunction()
 
-function(nimbrel_add_module_tests src_dir)
-  file(GLOB core_tests CONFIGURE_DEPENDS ${src_dir}/*_test.cpp)
-  nimbrel_module_test_executable(core ${core_tests})
-  file(GLOB children LIST_DIRECTORIES true ${src_dir}/*)
-  foreach(child ${children})
-    if(IS_DIRECTORY ${child})
-      get_filename_component(module ${child} NAME)
-      file(GLOB_RECURSE module_tests CONFIGURE_DEPENDS ${child}/*_test.cpp)
-      nimbrel_module_test_executable(${module} ${module_tests})
+# Every test executable shares one precompiled header of the test framework,
+# fmt and the standard library, built once with the first of them.
+set(NIMBREL_TEST_PRECOMPILED
+  <gtest/gtest.h> <gmock/gmock.h> <fmt/format.h>
+  <algorithm> <array> <cstdint> <cstring> <functional> <map> <memory> <optional>
+  <span> <string> <string_view> <utility> <vector>)
+
+function(nimbrel_test_executable target)
+  add_executable(${target} ${ARGN})
+  # Tests are compiled for build speed; the code under test keeps its own flags.
+  # At -O1 g++ 12 warns of uninitialized reads and string copies out of bounds
+  # that its analysis cannot rule out, wrongly here.
+  target_compile_options(${target} PRIVATE -O1 -g1 -Wno-maybe-uninitialized -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+  target_compile_definitions(${target} PRIVATE NIMBREL_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${NIMBREL_UNITY})
+  get_property(first GLOBAL PROPERTY NIMBREL_PRECOMPILED_TARGET)
+  if(first)
+    target_precompile_headers(${target} REUSE_FROM ${first})
+  else()
+    target_precompile_headers(${target} PRIVATE ${NIMBREL_TEST_PRECOMPILED})
+    set_property(GLOBAL PROPERTY NIMBREL_PRECOMPILED_TARGET ${target})
+  endif()
+endfunction()
+
+function(nimbrel_add_module_tests)
+  get_property(modules GLOBAL PROPERTY NIMBREL_MODULES)
+  foreach(module ${modules})
+    get_property(dir GLOBAL PROPERTY NIMBREL_${module}_DIR)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*_test.cpp)
+    if(NOT sources)
+      continue()
     endif()
+    nimbrel_test_executable(${module}_tests ${sources})
+    get_property(extra_libraries GLOBAL PROPERTY NIMBREL_${module}_TEST_LIBRARIES)
+    target_link_libraries(${module}_tests PRIVATE nimbrel_${module} nimbrel_test_support
+                                                  GTest::gtest GTest::gmock GTest::gtest_main ${extra_libraries})
+    gtest_discover_tests(${module}_tests TEST_PREFIX "${module}/" DISCOVERY_TIMEOUT 60)
   endforeach()
+endfunction()
+
+# The layering test: each module's includes against its DEPENDS, and the same
+# check on a planted upward include, which must fail.
+function(nimbrel_add_layering_tests)
+  get_property(modules GLOBAL PROPERTY NIMBREL_MODULES)
+  set(rules "")
+  foreach(module ${modules})
+    get_property(depends GLOBAL PROPERTY NIMBREL_${module}_DEPENDS)
+    string(JOIN "," allowed ${module} ${depends})
+    list(APPEND rules "${module}=${allowed}")
+  endforeach()
+  string(JOIN "|" rules_text ${rules})
+  set(script ${CMAKE_SOURCE_DIR}/cmake/CheckLayering.cmake)
+  add_test(NAME layering/tree
+           COMMAND ${CMAKE_COMMAND} "-DRULES=${rules_text}" -DSOURCE_DIR=${CMAKE_SOURCE_DIR}/src -P ${script})
+  add_test(NAME layering/planted_upward_include
+           COMMAND ${CMAKE_COMMAND} "-DRULES=${rules_text}" -DSOURCE_DIR=${CMAKE_SOURCE_DIR}/tests/fixtures/layering
+                   -P ${script})
+  set_tests_properties(layering/planted_upward_include PROPERTIES
+                       PASS_REGULAR_EXPRESSION "base/Planted.h includes config/Config.h")
 endfunction()

@@ -2,7 +2,7 @@
 
 // Fuzzers format every log line, so formatting faults show, but keep none.
 
-#include "Log.h"
+#include "platform/log/Log.h"
 
 namespace nimbrel::fuzzing {
 

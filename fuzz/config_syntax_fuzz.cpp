@@ -9,21 +9,21 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Escapes.h"
+#include "base/FieldList.h"
+#include "base/QuotedString.h"
+#include "base/TestWriters.h"
 #include "config/BackgroundBlur.h"
 #include "config/Color.h"
 #include "config/Duration.h"
-#include "config/Escapes.h"
-#include "config/FieldList.h"
 #include "config/FlagSets.h"
 #include "config/MetricModifier.h"
 #include "config/MouseScrollMultiplier.h"
 #include "config/Palette.h"
-#include "config/QuotedString.h"
 #include "config/Theme.h"
 #include "input/Action.h"
 #include "input/LegacyKeyNames.h"
 #include "input/SidedModifier.h"
-#include "input/TestWriters.h"
 #include "input/Trigger.h"
 
 namespace {

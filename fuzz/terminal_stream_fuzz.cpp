@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "DiscardLog.h"
-#include "Log.h"
+#include "platform/log/Log.h"
 #include "terminal/ScreenIntegrity.h"
 #include "terminal/TerminalStream.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "DiscardLog.h"
-#include "Log.h"
+#include "platform/log/Log.h"
 #include "terminal/Parser.h"
 #include "terminal/UTF8Decoder.h"
 #include "terminal/simd/Base64.h"

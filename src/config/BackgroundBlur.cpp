@@ -1,7 +1,7 @@
 #include "config/BackgroundBlur.h"
 
-#include "BooleanWords.h"
-#include "input/NumberText.h"
+#include "base/BooleanWords.h"
+#include "base/NumberText.h"
 
 namespace nimbrel::config {
 

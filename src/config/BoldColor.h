@@ -7,9 +7,9 @@
 #include <string_view>
 #include <variant>
 
-#include "Error.h"
+#include "base/Error.h"
+#include "base/Writer.h"
 #include "config/Color.h"
-#include "input/Writer.h"
 
 namespace nimbrel::config {
 

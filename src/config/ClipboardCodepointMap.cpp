@@ -1,6 +1,6 @@
 #include "config/ClipboardCodepointMap.h"
 
-#include "input/Utf8.h"
+#include "base/Utf8.h"
 
 namespace nimbrel::config {
 

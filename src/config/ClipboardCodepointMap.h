@@ -7,11 +7,11 @@
 #include <string_view>
 #include <variant>
 
-#include "Error.h"
-#include "GrowableArray.h"
-#include "config/Arena.h"
+#include "base/Arena.h"
+#include "base/Error.h"
+#include "base/GrowableArray.h"
+#include "base/Writer.h"
 #include "config/CodepointRange.h"
-#include "input/Writer.h"
 
 namespace nimbrel::config {
 

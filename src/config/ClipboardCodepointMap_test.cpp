@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/TestWriters.h"
 #include "config/TestCodepointMaps.h"
-#include "input/TestWriters.h"
 #include "support/TestAllocators.h"
 
 namespace nimbrel::config {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "config/Blanks.h"
-#include "input/NumberText.h"
+#include "base/Blanks.h"
+#include "base/NumberText.h"
 
 namespace nimbrel::config {
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string_view>
 
-#include "Error.h"
-#include "input/Writer.h"
+#include "base/Error.h"
+#include "base/Writer.h"
 
 namespace nimbrel::config {
 

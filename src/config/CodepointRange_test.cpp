@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "input/TestWriters.h"
+#include "base/TestWriters.h"
 
 namespace nimbrel::config {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <fmt/format.h>
 
-#include "config/Blanks.h"
-#include "input/NumberText.h"
+#include "base/Blanks.h"
+#include "base/NumberText.h"
 #include "terminal/color/X11Colors.h"
 
 namespace nimbrel::config {

@@ -7,11 +7,11 @@
 #include <optional>
 #include <string_view>
 
-#include "Error.h"
-#include "GrowableArray.h"
-#include "config/Arena.h"
+#include "base/Arena.h"
+#include "base/Error.h"
+#include "base/GrowableArray.h"
+#include "base/Writer.h"
 #include "config/Color.h"
-#include "input/Writer.h"
 
 namespace nimbrel::config {
 

@@ -1,6 +1,6 @@
 #include "config/Command.h"
 
-#include "config/Blanks.h"
+#include "base/Blanks.h"
 
 namespace nimbrel::config {
 

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <variant>
 
-#include "Error.h"
-#include "GrowableArray.h"
-#include "config/Arena.h"
-#include "input/Writer.h"
+#include "base/Arena.h"
+#include "base/Error.h"
+#include "base/GrowableArray.h"
+#include "base/Writer.h"
 
 namespace nimbrel::config {
 

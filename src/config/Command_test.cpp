@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "input/TestWriters.h"
+#include "base/TestWriters.h"
 #include "support/TestAllocators.h"
 
 namespace nimbrel::config {

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "BooleanWords.h"
-#include "Log.h"
+#include "base/BooleanWords.h"
 #include "config/Config.h"
+#include "platform/log/Log.h"
 
 namespace nimbrel::config {
 

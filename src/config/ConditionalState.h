@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "input/NamedEnum.h"
+#include "base/NamedEnum.h"
 
 namespace nimbrel::config {
 

@@ -10,10 +10,10 @@
 #include <optional>
 #include <string_view>
 
-#include "Allocator.h"
-#include "Error.h"
-#include "GrowableArray.h"
-#include "config/Arena.h"
+#include "base/Allocator.h"
+#include "base/Arena.h"
+#include "base/Error.h"
+#include "base/GrowableArray.h"
 #include "config/BackgroundBlur.h"
 #include "config/BoldColor.h"
 #include "config/ClipboardCodepointMap.h"

@@ -1,6 +1,6 @@
 // Rebuilding a finished record under another conditional state.
 
-#include "cli/Args.h"
+#include "config/Args.h"
 #include "config/Config.h"
 #include "config/ReplayIterator.h"
 

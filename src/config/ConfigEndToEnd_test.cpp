@@ -8,9 +8,9 @@
 #include <sstream>
 #include <string>
 
+#include "base/TestWriters.h"
 #include "config/Config.h"
 #include "config/ConfigFormat.h"
-#include "input/TestWriters.h"
 #include "platform/TestEnvironment.h"
 #include "support/ConfigTesting.h"
 #include "support/StartedWith.h"

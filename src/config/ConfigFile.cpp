@@ -1,6 +1,6 @@
 #include "config/ConfigFile.h"
 
-#include "Log.h"
+#include "platform/log/Log.h"
 
 namespace nimbrel::config::file {
 

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "Error.h"
+#include "base/Error.h"
 #include "platform/File.h"
 
 namespace nimbrel::config::file {

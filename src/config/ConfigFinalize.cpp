@@ -5,8 +5,8 @@
 #include <array>
 #include <cmath>
 
-#include "Log.h"
 #include "config/Config.h"
+#include "platform/log/Log.h"
 
 namespace nimbrel::config {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/TestWriters.h"
 #include "config/Config.h"
-#include "input/TestWriters.h"
 #include "platform/TestEnvironment.h"
 #include "support/ConfigTesting.h"
 #include "support/LogCapture.h"

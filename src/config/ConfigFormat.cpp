@@ -8,8 +8,8 @@
 #include <ranges>
 #include <span>
 
+#include "base/NumberText.h"
 #include "config/ValueTraits.h"
-#include "input/NumberText.h"
 
 namespace nimbrel::config {
 

@@ -4,9 +4,9 @@
 // line "key = value" per value, which loading reads as the same values:
 // what show-config prints.
 
-#include "Error.h"
+#include "base/Error.h"
+#include "base/Writer.h"
 #include "config/Config.h"
-#include "input/Writer.h"
 
 namespace nimbrel::config {
 

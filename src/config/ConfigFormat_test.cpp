@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/TestWriters.h"
 #include "config/TestEntryLines.h"
-#include "input/TestWriters.h"
 
 namespace nimbrel::config {
 namespace {

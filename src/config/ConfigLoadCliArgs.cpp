@@ -3,12 +3,12 @@
 #include <array>
 #include <climits>
 
-#include "Log.h"
-#include "cli/Args.h"
+#include "config/Args.h"
 #include "config/Config.h"
 #include "config/ReplayIterator.h"
 #include "platform/ArgIterator.h"
 #include "platform/Directory.h"
+#include "platform/log/Log.h"
 
 namespace nimbrel::config {
 

@@ -5,12 +5,12 @@
 #include <array>
 #include <climits>
 
-#include "Log.h"
 #include "config/Config.h"
 #include "config/ConfigFile.h"
 #include "config/DefaultFilePath.h"
 #include "config/TemplateFile.h"
 #include "platform/Directory.h"
+#include "platform/log/Log.h"
 
 namespace nimbrel::config {
 

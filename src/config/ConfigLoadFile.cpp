@@ -1,10 +1,10 @@
 // Reading one configuration file into a record.
 
-#include "Log.h"
-#include "cli/Args.h"
-#include "cli/LineIterator.h"
+#include "config/Args.h"
 #include "config/Config.h"
 #include "config/ConfigFile.h"
+#include "config/LineIterator.h"
+#include "platform/log/Log.h"
 
 namespace nimbrel::config {
 

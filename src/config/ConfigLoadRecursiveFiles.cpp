@@ -6,9 +6,9 @@
 #include <climits>
 #include <variant>
 
+#include "base/NamedEnum.h"
 #include "config/Config.h"
 #include "config/MessagePieces.h"
-#include "input/NamedEnum.h"
 #include "platform/Directory.h"
 
 namespace nimbrel::config {

@@ -3,10 +3,10 @@
 #include <concepts>
 #include <type_traits>
 
-#include "BooleanWords.h"
+#include "base/BooleanWords.h"
+#include "base/NumberText.h"
 #include "config/Config.h"
 #include "config/ValueTraits.h"
-#include "input/NumberText.h"
 
 namespace nimbrel::config {
 

@@ -2,9 +2,9 @@
 // names none: the launching shell and folder for a command-line launch, the
 // account's shell and home for an application.
 
-#include "Log.h"
 #include "config/Config.h"
 #include "platform/Passwd.h"
+#include "platform/log/Log.h"
 
 namespace nimbrel::config {
 

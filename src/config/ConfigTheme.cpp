@@ -6,9 +6,9 @@
 #include <optional>
 #include <string_view>
 
-#include "cli/Args.h"
-#include "cli/LineIterator.h"
+#include "config/Args.h"
 #include "config/Config.h"
+#include "config/LineIterator.h"
 #include "config/MessagePieces.h"
 #include "config/ReplayIterator.h"
 #include "config/ThemeDirIterator.h"

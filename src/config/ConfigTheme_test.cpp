@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "base/TestWriters.h"
 #include "config/Config.h"
 #include "config/ThemeLines.h"
-#include "input/TestWriters.h"
 #include "platform/TestEnvironment.h"
 #include "support/ConfigTesting.h"
 #include "support/LogCapture.h"

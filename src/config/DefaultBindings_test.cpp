@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/TestWriters.h"
 #include "config/Keybinds.h"
 #include "input/SetIntegrity.h"
-#include "input/TestWriters.h"
 #include "support/LogCapture.h"
 
 namespace nimbrel::config {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <variant>
 
-#include "Error.h"
-#include "input/Writer.h"
+#include "base/Error.h"
+#include "base/Writer.h"
 
 namespace nimbrel::config {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "config/Arena.h"
+#include "base/Arena.h"
 
 namespace nimbrel::config {
 

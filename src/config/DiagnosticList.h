@@ -8,9 +8,9 @@
 #include <span>
 #include <string_view>
 
-#include "Allocator.h"
-#include "Error.h"
-#include "GrowableArray.h"
+#include "base/Allocator.h"
+#include "base/Error.h"
+#include "base/GrowableArray.h"
 #include "config/Diagnostic.h"
 
 namespace nimbrel::config {

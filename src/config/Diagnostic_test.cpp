@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/TestWriters.h"
 #include "config/DiagnosticList.h"
-#include "input/TestWriters.h"
 #include "support/TestAllocators.h"
 
 namespace nimbrel::config {

@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "input/NamedEnum.h"
+#include "base/NamedEnum.h"
 
 #define NIMBREL_SPELLED_ENUMERATOR_NAME(enumerator, name) std::string_view(name),
 

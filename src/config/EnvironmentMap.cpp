@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "config/Blanks.h"
+#include "base/Blanks.h"
 
 namespace nimbrel::config {
 

@@ -6,10 +6,10 @@
 #include <optional>
 #include <string_view>
 
-#include "Error.h"
-#include "GrowableArray.h"
-#include "config/Arena.h"
-#include "input/Writer.h"
+#include "base/Arena.h"
+#include "base/Error.h"
+#include "base/GrowableArray.h"
+#include "base/Writer.h"
 
 namespace nimbrel::config {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "BooleanWords.h"
-#include "config/Blanks.h"
+#include "base/Blanks.h"
+#include "base/BooleanWords.h"
 
 namespace nimbrel::config {
 

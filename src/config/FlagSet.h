@@ -23,8 +23,8 @@
 #include <span>
 #include <string_view>
 
-#include "Error.h"
-#include "input/Writer.h"
+#include "base/Error.h"
+#include "base/Writer.h"
 
 namespace nimbrel::config {
 

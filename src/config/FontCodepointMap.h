@@ -6,12 +6,12 @@
 #include <optional>
 #include <string_view>
 
-#include "Error.h"
-#include "GrowableArray.h"
-#include "config/Arena.h"
+#include "base/Arena.h"
+#include "base/Error.h"
+#include "base/GrowableArray.h"
+#include "base/Writer.h"
 #include "config/CodepointRange.h"
-#include "font/Descriptor.h"
-#include "input/Writer.h"
+#include "config/FontDescriptor.h"
 
 namespace nimbrel::config {
 

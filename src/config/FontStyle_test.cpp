@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "input/TestWriters.h"
+#include "base/TestWriters.h"
 #include "support/TestAllocators.h"
 
 namespace nimbrel::config {

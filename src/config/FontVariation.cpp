@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "config/Blanks.h"
-#include "input/NumberText.h"
+#include "base/Blanks.h"
+#include "base/NumberText.h"
 
 namespace nimbrel::config {
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "input/TestWriters.h"
+#include "base/TestWriters.h"
 #include "support/TestAllocators.h"
 
 namespace nimbrel::config {

@@ -1,8 +1,8 @@
 #include "config/Input.h"
 
-#include "config/Blanks.h"
-#include "config/Escapes.h"
-#include "input/Utf8.h"
+#include "base/Blanks.h"
+#include "base/Escapes.h"
+#include "base/Utf8.h"
 
 namespace nimbrel::config {
 

@@ -8,11 +8,11 @@
 #include <span>
 #include <string_view>
 
-#include "Error.h"
-#include "GrowableArray.h"
-#include "config/Arena.h"
+#include "base/Arena.h"
+#include "base/Error.h"
+#include "base/GrowableArray.h"
+#include "base/Writer.h"
 #include "input/Mods.h"
-#include "input/Writer.h"
 
 namespace nimbrel::config {
 

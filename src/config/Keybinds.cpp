@@ -4,10 +4,10 @@
 #include <cstring>
 #include <utility>
 
-#include "Log.h"
-#include "Wyhash.h"
-#include "config/Arena.h"
+#include "base/Arena.h"
+#include "base/Wyhash.h"
 #include "config/DefaultBindings.h"
+#include "platform/log/Log.h"
 
 namespace nimbrel::config {
 

@@ -11,11 +11,11 @@
 #include <span>
 #include <string_view>
 
-#include "Allocator.h"
-#include "Error.h"
+#include "base/Allocator.h"
+#include "base/Error.h"
+#include "base/Writer.h"
 #include "input/OrderedHashMap.h"
 #include "input/Set.h"
-#include "input/Writer.h"
 
 namespace nimbrel::config {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "base/TestWriters.h"
 #include "config/Keybinds.h"
 #include "config/TestEntryLines.h"
-#include "input/TestWriters.h"
 #include "support/LogCapture.h"
 
 namespace nimbrel::config {

@@ -1,6 +1,6 @@
 #include "config/MessagePieces.h"
 
-#include "config/Arena.h"
+#include "base/Arena.h"
 
 namespace nimbrel::config {
 

@@ -6,10 +6,10 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "Error.h"
+#include "base/Error.h"
+#include "base/Writer.h"
 #include "config/Diagnostic.h"
 #include "config/DiagnosticList.h"
-#include "input/Writer.h"
 
 namespace nimbrel::config {
 

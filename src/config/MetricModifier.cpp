@@ -1,6 +1,6 @@
 #include "config/MetricModifier.h"
 
-#include "input/NumberText.h"
+#include "base/NumberText.h"
 
 namespace nimbrel::config {
 

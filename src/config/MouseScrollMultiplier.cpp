@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "config/FieldList.h"
-#include "config/QuotedString.h"
-#include "input/NumberText.h"
-#include "input/Writer.h"
+#include "base/FieldList.h"
+#include "base/NumberText.h"
+#include "base/QuotedString.h"
+#include "base/Writer.h"
 
 namespace nimbrel::config {
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "Error.h"
+#include "base/Error.h"
 #include "config/Color.h"
 
 namespace nimbrel::config {

@@ -1,7 +1,7 @@
 #include "config/Path.h"
 
-#include "config/Arena.h"
-#include "config/FieldList.h"
+#include "base/Arena.h"
+#include "base/FieldList.h"
 
 namespace nimbrel::config {
 

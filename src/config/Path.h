@@ -9,10 +9,10 @@
 #include <optional>
 #include <string_view>
 
-#include "Allocator.h"
-#include "Error.h"
+#include "base/Allocator.h"
+#include "base/Error.h"
+#include "base/Writer.h"
 #include "config/DiagnosticList.h"
-#include "input/Writer.h"
 #include "platform/Environment.h"
 
 namespace nimbrel::config {

@@ -3,7 +3,7 @@
 #include <array>
 #include <climits>
 
-#include "config/Arena.h"
+#include "base/Arena.h"
 #include "config/Path.h"
 #include "config/PathJoin.h"
 #include "platform/Directory.h"

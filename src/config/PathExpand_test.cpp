@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "config/Arena.h"
+#include "base/Arena.h"
 #include "config/Path.h"
 #include "platform/TestEnvironment.h"
 #include "support/TemporaryDirectory.h"

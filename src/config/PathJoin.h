@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "Allocator.h"
-#include "Error.h"
+#include "base/Allocator.h"
+#include "base/Error.h"
 
 namespace nimbrel::config {
 

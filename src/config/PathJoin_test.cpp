@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "config/Arena.h"
+#include "base/Arena.h"
 #include "support/TestAllocators.h"
 
 namespace nimbrel::config {

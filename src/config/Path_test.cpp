@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "config/Arena.h"
-#include "input/TestWriters.h"
+#include "base/Arena.h"
+#include "base/TestWriters.h"
 #include "support/TestAllocators.h"
 
 namespace nimbrel::config {

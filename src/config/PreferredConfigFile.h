@@ -4,8 +4,8 @@
 // that exists, the application-support one first, or else the
 // application-support path where a new file belongs.
 
-#include "Allocator.h"
-#include "Error.h"
+#include "base/Allocator.h"
+#include "base/Error.h"
 #include "platform/AllocatedPath.h"
 #include "platform/Environment.h"
 

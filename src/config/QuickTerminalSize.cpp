@@ -1,7 +1,7 @@
 #include "config/QuickTerminalSize.h"
 
-#include "config/Blanks.h"
-#include "input/NumberText.h"
+#include "base/Blanks.h"
+#include "base/NumberText.h"
 
 namespace nimbrel::config {
 

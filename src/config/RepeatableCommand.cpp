@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "base/FieldList.h"
 #include "config/CommandPaletteDefaults.h"
-#include "config/FieldList.h"
 #include "input/CommandAction.h"
 
 namespace nimbrel::config {

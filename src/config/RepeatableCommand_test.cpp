@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "config/QuotedString.h"
-#include "input/TestWriters.h"
+#include "base/QuotedString.h"
+#include "base/TestWriters.h"
 #include "support/TestAllocators.h"
 
 namespace nimbrel::config {

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "GrowableArray.h"
+#include "base/GrowableArray.h"
 #include "input/Mods.h"
 
 namespace nimbrel::config {

@@ -6,9 +6,9 @@
 #include <span>
 #include <string_view>
 
-#include "Allocator.h"
-#include "Error.h"
-#include "GrowableArray.h"
+#include "base/Allocator.h"
+#include "base/Error.h"
+#include "base/GrowableArray.h"
 #include "config/DiagnosticList.h"
 #include "config/Path.h"
 #include "platform/Environment.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <vector>
 
-#include "config/Arena.h"
+#include "base/Arena.h"
 #include "platform/TestEnvironment.h"
 #include "support/TemporaryDirectory.h"
 

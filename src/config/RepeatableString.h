@@ -6,9 +6,9 @@
 #include <optional>
 #include <string_view>
 
-#include "Error.h"
-#include "GrowableArray.h"
-#include "config/Arena.h"
+#include "base/Arena.h"
+#include "base/Error.h"
+#include "base/GrowableArray.h"
 
 namespace nimbrel::config {
 

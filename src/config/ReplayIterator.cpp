@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "Log.h"
 #include "config/Config.h"
+#include "platform/log/Log.h"
 
 namespace nimbrel::config {
 

@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-#include "cli/Args.h"
+#include "config/Args.h"
 #include "config/ConditionalState.h"
 #include "config/Replay.h"
 #include "platform/Environment.h"

@@ -6,8 +6,8 @@
 #include <array>
 
 #include "config/Config.h"
-#include "support/ConfigTesting.h"
 #include "platform/TestEnvironment.h"
+#include "support/ConfigTesting.h"
 #include "support/TemporaryDirectory.h"
 
 namespace nimbrel::config {

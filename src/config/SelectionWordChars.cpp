@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "config/Escapes.h"
-#include "input/Utf8.h"
+#include "base/Escapes.h"
+#include "base/Utf8.h"
 
 namespace nimbrel::config {
 

@@ -1,9 +1,9 @@
 #include "config/TemplateFile.h"
 
-#include "Log.h"
 #include "config/ConfigFile.h"
 #include "platform/MakeDirectories.h"
 #include "platform/NewFile.h"
+#include "platform/log/Log.h"
 
 namespace nimbrel::config::file {
 

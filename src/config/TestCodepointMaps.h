@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "config/Arena.h"
-#include "input/TestWriters.h"
+#include "base/Arena.h"
+#include "base/TestWriters.h"
 
 namespace nimbrel::testing {
 

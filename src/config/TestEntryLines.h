@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "config/Blanks.h"
-#include "config/FieldList.h"
+#include "base/Blanks.h"
+#include "base/FieldList.h"
 
 namespace nimbrel::testing {
 

@@ -1,7 +1,7 @@
 #include "config/Theme.h"
 
-#include "config/Blanks.h"
-#include "config/FieldList.h"
+#include "base/Blanks.h"
+#include "base/FieldList.h"
 #include "input/Action.h"
 
 namespace nimbrel::config {

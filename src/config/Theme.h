@@ -6,9 +6,9 @@
 #include <optional>
 #include <string_view>
 
-#include "Error.h"
-#include "config/Arena.h"
-#include "input/Writer.h"
+#include "base/Arena.h"
+#include "base/Error.h"
+#include "base/Writer.h"
 
 namespace nimbrel::config {
 

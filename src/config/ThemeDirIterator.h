@@ -8,8 +8,8 @@
 #include <optional>
 #include <string_view>
 
-#include "Allocator.h"
-#include "Error.h"
+#include "base/Allocator.h"
+#include "base/Error.h"
 #include "platform/AllocatedPath.h"
 #include "platform/Environment.h"
 

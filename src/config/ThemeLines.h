@@ -8,8 +8,8 @@
 #include <optional>
 #include <string_view>
 
-#include "Error.h"
-#include "cli/Args.h"
+#include "base/Error.h"
+#include "config/Args.h"
 
 namespace nimbrel::config {
 

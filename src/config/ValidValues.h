@@ -6,9 +6,9 @@
 #include <span>
 #include <string_view>
 
-#include "Error.h"
-#include "input/NamedEnum.h"
-#include "input/Writer.h"
+#include "base/Error.h"
+#include "base/NamedEnum.h"
+#include "base/Writer.h"
 
 namespace nimbrel::config {
 

@@ -5,9 +5,9 @@
 #include <array>
 #include <string>
 
+#include "base/TestWriters.h"
 #include "config/Config.h"
 #include "config/Enumerations.h"
-#include "input/TestWriters.h"
 
 namespace nimbrel::config {
 namespace {

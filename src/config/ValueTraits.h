@@ -6,7 +6,7 @@
 #include <optional>
 #include <type_traits>
 
-#include "GrowableArray.h"
+#include "base/GrowableArray.h"
 
 namespace nimbrel::config {
 

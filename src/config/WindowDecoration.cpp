@@ -1,6 +1,6 @@
 #include "config/WindowDecoration.h"
 
-#include "BooleanWords.h"
+#include "base/BooleanWords.h"
 
 namespace nimbrel::config {
 

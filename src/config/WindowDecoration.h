@@ -6,8 +6,8 @@
 #include <optional>
 #include <string_view>
 
-#include "Error.h"
-#include "input/NamedEnum.h"
+#include "base/Error.h"
+#include "base/NamedEnum.h"
 
 namespace nimbrel::config {
 

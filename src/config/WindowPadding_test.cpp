@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "input/TestWriters.h"
+#include "base/TestWriters.h"
 
 namespace nimbrel::config {
 namespace {

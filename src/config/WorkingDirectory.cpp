@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "Log.h"
-#include "config/Blanks.h"
-#include "config/FieldList.h"
+#include "base/Blanks.h"
+#include "base/FieldList.h"
 #include "platform/HomeDir.h"
+#include "platform/log/Log.h"
 
 namespace nimbrel::config {
 

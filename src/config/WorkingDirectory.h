@@ -7,9 +7,9 @@
 #include <string_view>
 #include <variant>
 
-#include "Error.h"
-#include "config/Arena.h"
-#include "input/Writer.h"
+#include "base/Arena.h"
+#include "base/Error.h"
+#include "base/Writer.h"
 #include "platform/Environment.h"
 
 namespace nimbrel::config {

@@ -4,7 +4,7 @@
 
 #include <gmock/gmock.h>
 
-#include "input/TestWriters.h"
+#include "base/TestWriters.h"
 #include "platform/TestEnvironment.h"
 #include "support/LogCapture.h"
 #include "support/TestAllocators.h"

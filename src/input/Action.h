@@ -11,11 +11,11 @@
 #include <type_traits>
 #include <variant>
 
-#include "Error.h"
+#include "base/Error.h"
+#include "base/NamedEnum.h"
+#include "base/Writer.h"
 #include "input/ActionList.h"
 #include "input/ActionParameters.h"
-#include "input/NamedEnum.h"
-#include "input/Writer.h"
 
 namespace nimbrel::input::Binding {
 

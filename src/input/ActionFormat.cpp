@@ -1,6 +1,6 @@
 #include "input/Action.h"
 
-#include "input/NumberText.h"
+#include "base/NumberText.h"
 
 namespace nimbrel::input::Binding {
 

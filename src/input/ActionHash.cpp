@@ -3,7 +3,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "Wyhash.h"
+#include "base/Wyhash.h"
 #include "input/Action.h"
 
 namespace nimbrel::input::Binding {

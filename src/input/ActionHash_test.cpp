@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Wyhash.h"
+#include "base/Wyhash.h"
 #include "input/Action.h"
 
 namespace nimbrel::input::Binding {

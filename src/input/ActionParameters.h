@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "input/NamedEnum.h"
+#include "base/NamedEnum.h"
 
 namespace nimbrel::input::Binding {
 

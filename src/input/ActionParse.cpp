@@ -3,7 +3,7 @@
 #include <array>
 #include <optional>
 
-#include "input/NumberText.h"
+#include "base/NumberText.h"
 
 namespace nimbrel::input::Binding {
 

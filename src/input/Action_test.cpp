@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "input/TestWriters.h"
+#include "base/TestWriters.h"
 
 namespace nimbrel::input::Binding {
 namespace {

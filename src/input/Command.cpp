@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "config/Arena.h"
+#include "base/Arena.h"
 #include "input/CommandAction.h"
 
 namespace nimbrel::input {

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string_view>
 
-#include "Allocator.h"
-#include "Error.h"
+#include "base/Allocator.h"
+#include "base/Error.h"
 #include "input/Action.h"
 
 namespace nimbrel::input {

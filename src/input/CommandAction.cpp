@@ -4,10 +4,12 @@
 #include <array>
 #include <optional>
 
-#include "config/Arena.h"
-#include "config/Blanks.h"
-#include "config/FieldList.h"
-#include "input/NumberText.h"
+#include <fmt/format.h>
+
+#include "base/Arena.h"
+#include "base/Blanks.h"
+#include "base/FieldList.h"
+#include "base/NumberText.h"
 
 namespace nimbrel::input {
 

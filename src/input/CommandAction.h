@@ -11,10 +11,10 @@
 
 #include <string_view>
 
-#include "Allocator.h"
-#include "Error.h"
+#include "base/Allocator.h"
+#include "base/Error.h"
+#include "base/Writer.h"
 #include "input/Action.h"
-#include "input/Writer.h"
 
 namespace nimbrel::input {
 

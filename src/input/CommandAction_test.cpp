@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "config/Arena.h"
-#include "input/TestWriters.h"
+#include "base/Arena.h"
+#include "base/TestWriters.h"
 #include "support/TestAllocators.h"
 
 namespace nimbrel::input {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "input/NamedEnum.h"
+#include "base/NamedEnum.h"
 
 namespace nimbrel::input {
 

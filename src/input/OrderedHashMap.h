@@ -18,9 +18,9 @@
 #include <optional>
 #include <span>
 
-#include "Allocator.h"
-#include "Error.h"
-#include "GrowableArray.h"
+#include "base/Allocator.h"
+#include "base/Error.h"
+#include "base/GrowableArray.h"
 
 namespace nimbrel::input {
 

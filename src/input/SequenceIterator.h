@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "Error.h"
+#include "base/Error.h"
 #include "input/Flags.h"
 #include "input/Trigger.h"
 

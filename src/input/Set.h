@@ -15,8 +15,8 @@
 #include <string_view>
 #include <variant>
 
-#include "Allocator.h"
-#include "Error.h"
+#include "base/Allocator.h"
+#include "base/Error.h"
 #include "input/Action.h"
 #include "input/Flags.h"
 #include "input/OrderedHashMap.h"

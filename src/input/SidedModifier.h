@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "Error.h"
+#include "base/Error.h"
 #include "input/Mods.h"
 
 namespace nimbrel::input {

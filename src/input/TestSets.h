@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/TestWriters.h"
 #include "input/Set.h"
-#include "input/TestWriters.h"
 
 namespace nimbrel::input::testing {
 

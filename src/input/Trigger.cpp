@@ -3,9 +3,9 @@
 #include <array>
 #include <optional>
 
+#include "base/Utf8.h"
 #include "input/LegacyKeyNames.h"
 #include "input/ModifierWords.h"
-#include "input/Utf8.h"
 
 namespace nimbrel::input::Binding {
 

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <variant>
 
-#include "Error.h"
+#include "base/Error.h"
+#include "base/Writer.h"
 #include "input/Key.h"
 #include "input/Mods.h"
-#include "input/Writer.h"
 
 namespace nimbrel::input::Binding {
 

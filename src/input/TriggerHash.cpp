@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "Wyhash.h"
+#include "base/Wyhash.h"
 #include "input/CaseFolding.h"
 #include "input/Trigger.h"
 

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "support/CaseFoldingFixture.h"
-#include "Wyhash.h"
+#include "base/Wyhash.h"
 #include "input/CaseFolding.h"
 #include "input/Trigger.h"
+#include "support/CaseFoldingFixture.h"
 
 namespace nimbrel::input::Binding {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/TestWriters.h"
 #include "input/LegacyKeyNames.h"
-#include "input/TestWriters.h"
 
 namespace nimbrel::input::Binding {
 namespace {

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <utility>
 
-#include "Allocator.h"
+#include "base/Allocator.h"
 
 namespace nimbrel::platform {
 

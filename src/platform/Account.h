@@ -8,7 +8,7 @@
 #include <span>
 #include <utility>
 
-#include "Error.h"
+#include "base/Error.h"
 #include "platform/Environment.h"
 
 namespace nimbrel::platform {

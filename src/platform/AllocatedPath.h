@@ -10,8 +10,8 @@
 #include <string_view>
 #include <utility>
 
-#include "Allocator.h"
-#include "Error.h"
+#include "base/Allocator.h"
+#include "base/Error.h"
 
 namespace nimbrel::platform {
 

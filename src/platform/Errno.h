@@ -2,7 +2,7 @@
 
 // The error a failed file-system call reports in errno, by our names.
 
-#include "Error.h"
+#include "base/Error.h"
 
 namespace nimbrel::platform {
 

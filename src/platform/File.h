@@ -8,8 +8,8 @@
 #include <string_view>
 #include <utility>
 
-#include "Error.h"
-#include "input/NamedEnum.h"
+#include "base/Error.h"
+#include "base/NamedEnum.h"
 
 namespace nimbrel::platform {
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "Error.h"
+#include "base/Error.h"
 #include "platform/Environment.h"
 
 namespace nimbrel::platform {

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "Error.h"
+#include "base/Error.h"
 
 namespace nimbrel::platform {
 

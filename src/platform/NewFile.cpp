@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "Allocator.h"
+#include "base/Allocator.h"
 #include "platform/AllocatedPath.h"
 #include "platform/Errno.h"
 

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "Error.h"
+#include "base/Error.h"
 
 namespace nimbrel::platform {
 

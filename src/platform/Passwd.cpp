@@ -3,8 +3,8 @@
 #include <array>
 #include <cstring>
 
-#include "Log.h"
 #include "platform/Account.h"
+#include "platform/log/Log.h"
 
 namespace nimbrel::passwd {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "Allocator.h"
-#include "Error.h"
+#include "base/Allocator.h"
+#include "base/Error.h"
 #include "platform/AllocatedPath.h"
 #include "platform/Environment.h"
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <variant>
 
-#include "Allocator.h"
+#include "base/Allocator.h"
 
 namespace nimbrel::terminal {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "Wyhash.h"
+#include "base/Wyhash.h"
 
 namespace nimbrel::terminal {
 

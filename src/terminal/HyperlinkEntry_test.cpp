@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Wyhash.h"
+#include "base/Wyhash.h"
 #include "terminal/RefCountedSet.h"
 
 namespace nimbrel::terminal {

@@ -4,7 +4,7 @@
 #include <cassert>
 #include <span>
 
-#include "Wyhash.h"
+#include "base/Wyhash.h"
 
 namespace nimbrel::terminal {
 

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "Error.h"
+#include "base/Error.h"
 
 namespace nimbrel::terminal {
 

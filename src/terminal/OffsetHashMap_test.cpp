@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Wyhash.h"
+#include "base/Wyhash.h"
 #include "terminal/PageLayout.h"
 
 namespace nimbrel::terminal {

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "Allocator.h"
+#include "base/Allocator.h"
 
 namespace nimbrel::terminal {
 

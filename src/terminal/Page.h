@@ -17,7 +17,7 @@
 #include <optional>
 #include <span>
 
-#include "Error.h"
+#include "base/Error.h"
 #include "terminal/PageLayout.h"
 
 namespace nimbrel::terminal {

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <span>
 
-#include "Allocator.h"
-#include "Pool.h"
+#include "base/Allocator.h"
+#include "base/Pool.h"
 
 namespace nimbrel::terminal {
 

@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "Error.h"
+#include "base/Error.h"
 
 namespace nimbrel::terminal {
 

@@ -14,8 +14,8 @@
 #include <optional>
 #include <span>
 
-#include "Allocator.h"
-#include "Pool.h"
+#include "base/Allocator.h"
+#include "base/Pool.h"
 #include "terminal/PageBlockPool.h"
 #include "terminal/PageListNode.h"
 #include "terminal/Pin.h"

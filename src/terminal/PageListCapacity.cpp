@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "Log.h"
+#include "platform/log/Log.h"
 #include "terminal/PageList.h"
 
 namespace nimbrel::terminal {

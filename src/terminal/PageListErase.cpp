@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "Log.h"
+#include "platform/log/Log.h"
 #include "terminal/PageList.h"
 
 namespace nimbrel::terminal {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "Error.h"
+#include "base/Error.h"
 #include "terminal/PageList.h"
 
 namespace nimbrel::terminal {

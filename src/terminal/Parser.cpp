@@ -2,7 +2,7 @@
 
 #include <type_traits>
 
-#include "Log.h"
+#include "platform/log/Log.h"
 
 namespace nimbrel::terminal {
 

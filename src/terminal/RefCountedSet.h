@@ -33,7 +33,7 @@
 #include <span>
 #include <type_traits>
 
-#include "Error.h"
+#include "base/Error.h"
 
 namespace nimbrel::terminal {
 

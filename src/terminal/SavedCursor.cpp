@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Log.h"
+#include "platform/log/Log.h"
 #include "terminal/Terminal.h"
 
 namespace nimbrel::terminal {

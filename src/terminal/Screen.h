@@ -23,7 +23,7 @@
 #include <optional>
 #include <string_view>
 
-#include "Allocator.h"
+#include "base/Allocator.h"
 #include "terminal/Charset.h"
 #include "terminal/CursorHyperlink.h"
 #include "terminal/CursorShape.h"

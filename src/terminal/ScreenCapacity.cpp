@@ -1,6 +1,6 @@
 // Growing the cursor's page, keeping the cursor registered in the new page.
 
-#include "Log.h"
+#include "platform/log/Log.h"
 #include "terminal/Screen.h"
 
 namespace nimbrel::terminal {

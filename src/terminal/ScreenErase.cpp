@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "Log.h"
+#include "platform/log/Log.h"
 #include "terminal/Screen.h"
 #include "terminal/sgr/Apply.h"
 

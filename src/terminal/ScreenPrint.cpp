@@ -6,7 +6,7 @@
 #include <cassert>
 #include <utility>
 
-#include "Log.h"
+#include "platform/log/Log.h"
 #include "terminal/Screen.h"
 
 namespace nimbrel::terminal {

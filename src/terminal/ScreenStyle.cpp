@@ -3,7 +3,7 @@
 
 #include <cassert>
 
-#include "Log.h"
+#include "platform/log/Log.h"
 #include "terminal/Screen.h"
 
 namespace nimbrel::terminal {

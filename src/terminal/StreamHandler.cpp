@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "Log.h"
+#include "platform/log/Log.h"
 #include "terminal/Screen.h"
 #include "terminal/StreamWarnings.h"
 #include "terminal/Title.h"

@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "Log.h"
+#include "platform/log/Log.h"
 #include "terminal/Screen.h"
 #include "terminal/StreamHandler.h"
 #include "terminal/Title.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <variant>
 
-#include "Log.h"
+#include "platform/log/Log.h"
 #include "terminal/Modes.h"
 #include "terminal/MouseShapeNames.h"
 #include "terminal/TabClear.h"

@@ -9,7 +9,7 @@
 
 #include <fmt/format.h>
 
-#include "Error.h"
+#include "base/Error.h"
 #include "terminal/Cell.h"
 #include "terminal/Style.h"
 

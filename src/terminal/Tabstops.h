@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-#include "Allocator.h"
+#include "base/Allocator.h"
 
 namespace nimbrel::terminal {
 

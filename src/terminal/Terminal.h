@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "Allocator.h"
+#include "base/Allocator.h"
 #include "terminal/ColorSet.h"
 #include "terminal/Modes.h"
 #include "terminal/MouseShape.h"

@@ -1,6 +1,6 @@
 // Entering and leaving the alternate screen (modes 47, 1047 and 1049).
 
-#include "Log.h"
+#include "platform/log/Log.h"
 #include "terminal/Terminal.h"
 
 namespace nimbrel::terminal {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "Log.h"
+#include "platform/log/Log.h"
 #include "terminal/Terminal.h"
 
 namespace nimbrel::terminal {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <span>
 
-#include "Log.h"
+#include "platform/log/Log.h"
 #include "terminal/Terminal.h"
 #include "terminal/unicode/Properties.h"
 

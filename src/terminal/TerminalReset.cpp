@@ -1,7 +1,7 @@
 // The full reset (RIS): the primary screen on fresh pages, and the modes,
 // tab stops, margins and colours back to what a new terminal has.
 
-#include "Log.h"
+#include "platform/log/Log.h"
 #include "terminal/Terminal.h"
 
 namespace nimbrel::terminal {

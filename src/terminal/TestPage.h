@@ -15,7 +15,7 @@
 
 #include <fmt/format.h>
 
-#include "Allocator.h"
+#include "base/Allocator.h"
 #include "terminal/Page.h"
 #include "terminal/PageIntegrity.h"
 

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "Error.h"
-#include "input/Writer.h"
+#include "base/Error.h"
+#include "base/Writer.h"
 
 namespace nimbrel::terminal {
 

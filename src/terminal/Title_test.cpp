@@ -6,7 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "input/TestWriters.h"
+#include "base/TestWriters.h"
 #include "support/LogCapture.h"
 #include "support/TestAllocators.h"
 #include "terminal/TestStream.h"

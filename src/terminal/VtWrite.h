@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "Error.h"
-#include "input/Writer.h"
+#include "base/Error.h"
+#include "base/Writer.h"
 
 namespace nimbrel::vt {
 

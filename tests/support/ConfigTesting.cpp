@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "cli/Args.h"
-#include "input/TestWriters.h"
+#include "base/TestWriters.h"
+#include "config/Args.h"
 
 namespace nimbrel::testing {
 

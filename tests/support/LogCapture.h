@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "Log.h"
+#include "platform/log/Log.h"
 
 namespace nimbrel::testing {
 

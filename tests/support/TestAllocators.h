@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "Allocator.h"
+#include "base/Allocator.h"
 
 namespace nimbrel::testing {
 

@@ -16,7 +16,7 @@
 
 #include <fmt/format.h>
 
-#include "input/Writer.h"
+#include "base/Writer.h"
 #include "terminal/Terminal.h"
 #include "terminal/TerminalStream.h"
 #include "terminal/formatter/ScreenFormatter.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "Error.h"
+#include "base/Error.h"
 
 namespace nimbrel::terminal::color {
 

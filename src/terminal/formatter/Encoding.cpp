@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "input/Utf8.h"
+#include "base/Utf8.h"
 #include "terminal/StyleSgr.h"
 #include "terminal/UTF8Decoder.h"
 

@@ -7,8 +7,8 @@
 #include <span>
 #include <string_view>
 
-#include "Error.h"
-#include "input/Writer.h"
+#include "base/Error.h"
+#include "base/Writer.h"
 #include "terminal/Style.h"
 #include "terminal/formatter/Options.h"
 

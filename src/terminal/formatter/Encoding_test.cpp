@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "input/TestWriters.h"
+#include "base/TestWriters.h"
 #include "terminal/formatter/Encoding.h"
 
 namespace nimbrel::terminal::formatter {

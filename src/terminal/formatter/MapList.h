@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <span>
 
-#include "Allocator.h"
-#include "Error.h"
-#include "GrowableArray.h"
+#include "base/Allocator.h"
+#include "base/Error.h"
+#include "base/GrowableArray.h"
 
 namespace nimbrel::terminal::formatter {
 

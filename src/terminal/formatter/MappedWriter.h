@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "input/Writer.h"
+#include "base/Writer.h"
 
 namespace nimbrel::terminal::formatter {
 

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "Error.h"
-#include "input/Writer.h"
+#include "base/Error.h"
+#include "base/Writer.h"
 #include "terminal/Page.h"
 #include "terminal/formatter/MapList.h"
 #include "terminal/formatter/Options.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "input/TestWriters.h"
+#include "base/TestWriters.h"
 #include "support/TestAllocators.h"
 #include "terminal/TestPage.h"
 #include "terminal/formatter/PageFormatter.h"

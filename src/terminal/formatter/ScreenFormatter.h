@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "Error.h"
-#include "input/Writer.h"
+#include "base/Error.h"
+#include "base/Writer.h"
 #include "terminal/Pin.h"
 #include "terminal/Screen.h"
 #include "terminal/Selection.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "input/TestWriters.h"
+#include "base/TestWriters.h"
 #include "support/TestAllocators.h"
 #include "terminal/Terminal.h"
 #include "terminal/formatter/ScreenFormatter.h"

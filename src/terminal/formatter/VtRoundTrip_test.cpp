@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "input/TestWriters.h"
+#include "base/TestWriters.h"
 #include "terminal/TestStream.h"
 #include "terminal/formatter/ScreenFormatter.h"
 

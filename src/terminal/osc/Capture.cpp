@@ -1,6 +1,6 @@
 #include "terminal/osc/Capture.h"
 
-#include "Log.h"
+#include "platform/log/Log.h"
 
 namespace nimbrel::terminal::osc {
 

@@ -11,8 +11,8 @@
 #include <span>
 #include <string_view>
 
-#include "Allocator.h"
-#include "GrowableArray.h"
+#include "base/Allocator.h"
+#include "base/GrowableArray.h"
 
 namespace nimbrel::terminal::osc {
 

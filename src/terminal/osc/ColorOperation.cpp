@@ -1,6 +1,6 @@
 #include "terminal/osc/ColorOperation.h"
 
-#include "Log.h"
+#include "platform/log/Log.h"
 #include "terminal/color/TextReading.h"
 #include "terminal/osc/CommandParsers.h"
 #include "terminal/osc/Tokens.h"

@@ -10,7 +10,7 @@
 #include <span>
 #include <string_view>
 
-#include "Allocator.h"
+#include "base/Allocator.h"
 #include "terminal/osc/Capture.h"
 #include "terminal/osc/Command.h"
 #include "terminal/osc/State.h"

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "Log.h"
+#include "platform/log/Log.h"
 #include "terminal/osc/CommandParsers.h"
 #include "terminal/osc/Tokens.h"
 

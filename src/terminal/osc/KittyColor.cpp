@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "Log.h"
+#include "platform/log/Log.h"
 #include "terminal/color/TextReading.h"
 #include "terminal/osc/CommandParsers.h"
 #include "terminal/osc/Tokens.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <variant>
 
-#include "GrowableArray.h"
+#include "base/GrowableArray.h"
 #include "terminal/color/RGB.h"
 #include "terminal/osc/Terminator.h"
 

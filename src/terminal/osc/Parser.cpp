@@ -1,6 +1,6 @@
 #include "terminal/osc/Parser.h"
 
-#include "Log.h"
+#include "platform/log/Log.h"
 #include "terminal/osc/CommandParsers.h"
 
 namespace nimbrel::terminal::osc {

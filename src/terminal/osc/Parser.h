@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "Allocator.h"
+#include "base/Allocator.h"
 #include "terminal/osc/Capture.h"
 #include "terminal/osc/Command.h"
 #include "terminal/osc/State.h"

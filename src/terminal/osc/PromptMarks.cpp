@@ -1,7 +1,7 @@
 // OSC 133 (shell prompt marks) and OSC 3008 (context signals): both describe
 // the structure of what is printed, and both fail on any malformed text.
 
-#include "Log.h"
+#include "platform/log/Log.h"
 #include "terminal/osc/CommandParsers.h"
 
 namespace nimbrel::terminal::osc {

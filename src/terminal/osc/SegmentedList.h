@@ -7,7 +7,7 @@
 #include <iterator>
 #include <type_traits>
 
-#include "Allocator.h"
+#include "base/Allocator.h"
 
 namespace nimbrel::terminal::osc {
 

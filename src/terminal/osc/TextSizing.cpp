@@ -3,7 +3,7 @@
 
 #include <bit>
 
-#include "Log.h"
+#include "platform/log/Log.h"
 #include "terminal/color/TextReading.h"
 #include "terminal/osc/CommandParsers.h"
 #include "terminal/osc/Tokens.h"

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <span>
 
-#include "Error.h"
+#include "base/Error.h"
 
 namespace nimbrel::terminal::simd {
 

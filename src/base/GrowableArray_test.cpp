@@ -1,0 +1,95 @@
+#include "base/GrowableArray.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <vector>
+
+#include "base/Arena.h"
+#include "support/TestAllocators.h"
+
+namespace nimbrel {
+namespace {
+
+using testing::FailingAllocator;
+
+std::vector<int> itemsOf(const GrowableArray<int>& array) { return {array.begin(), array.end()}; }
+
+TEST(GrowableArray, KeepsWhatIsAppendedAcrossGrowth) {
+  // The heap moves the items on every growth; the arena grows its latest block in place.
+  FailingAllocator heap(0);
+  config::Arena arena;
+  for (Allocator* alloc : {static_cast<Allocator*>(&heap), static_cast<Allocator*>(&arena)}) {
+    GrowableArray<int> array;
+    std::vector<int> expected(1000);
+    std::iota(expected.begin(), expected.end(), 0);
+    for (const int item : expected) ASSERT_TRUE(array.append(*alloc, item));
+    EXPECT_EQ(itemsOf(array), expected);
+    EXPECT_GE(array.capacity(), array.size());
+    array.release(*alloc);
+    EXPECT_TRUE(array.empty());
+  }
+  EXPECT_EQ(heap.live_bytes, 0u);
+}
+
+TEST(GrowableArray, OutOfMemoryLeavesTheArrayAsItWas) {
+  FailingAllocator alloc(2, true);
+  GrowableArray<int> array;
+  Result<void> appended;
+  while ((appended = array.append(alloc, int(array.size())))) {}
+  EXPECT_EQ(appended, fail(Error::OutOfMemory));
+  const std::size_t capacity = array.capacity();
+  std::vector<int> expected(capacity);
+  std::iota(expected.begin(), expected.end(), 0);
+  EXPECT_EQ(itemsOf(array), expected);
+  EXPECT_EQ(array.reserve(alloc, capacity + 1), fail(Error::OutOfMemory));
+  EXPECT_EQ(array.capacity(), capacity);
+  array.release(alloc);
+  EXPECT_EQ(alloc.live_bytes, 0u);
+}
+
+TEST(GrowableArray, AppendsCopiesAllOrNone) {
+  FailingAllocator alloc(2, true);  // the second allocation and all after it fail
+  GrowableArray<int> array;
+  ASSERT_TRUE(array.append(alloc, 7, 3));
+  ASSERT_TRUE(array.append(alloc, 8, 0));
+  EXPECT_EQ(itemsOf(array), (std::vector<int>{7, 7, 7}));
+  EXPECT_EQ(array.append(alloc, 9, array.capacity()), fail(Error::OutOfMemory));
+  EXPECT_EQ(array.append(alloc, 9, GrowableArray<int>::max_items), fail(Error::OutOfMemory));
+  EXPECT_EQ(itemsOf(array), (std::vector<int>{7, 7, 7}));
+  EXPECT_EQ(array.back(), 7);
+  array.release(alloc);
+  EXPECT_EQ(alloc.live_bytes, 0u);
+}
+
+TEST(GrowableArray, GrowthStopsAtTheLimit) {
+  FailingAllocator alloc(0);
+  GrowableArray<char> array;
+  ASSERT_TRUE(array.reserve(alloc, 10, 20));
+  ASSERT_TRUE(array.reserve(alloc, 11, 20));
+  EXPECT_EQ(array.capacity(), 20u);
+  EXPECT_EQ(array.reserve(alloc, 21, 20), fail(Error::OutOfMemory));
+  EXPECT_EQ(array.capacity(), 20u);
+  array.release(alloc);
+}
+
+TEST(GrowableArray, RemovingKeepsTheOrder) {
+  config::Arena arena;
+  GrowableArray<int> array;
+  for (const int item : {1, 2, 3, 4, 5}) ASSERT_TRUE(array.append(arena, item));
+  array.removeAt(1);
+  EXPECT_EQ(itemsOf(array), (std::vector{1, 3, 4, 5}));
+  array.removeAt(3);
+  EXPECT_EQ(itemsOf(array), (std::vector{1, 3, 4}));
+  array.truncate(5);
+  EXPECT_EQ(itemsOf(array), (std::vector{1, 3, 4}));
+  array.truncate(1);
+  EXPECT_EQ(itemsOf(array), (std::vector{1}));
+  const std::size_t capacity = array.capacity();
+  array.clear();
+  EXPECT_TRUE(array.empty());
+  EXPECT_EQ(array.capacity(), capacity);
+}
+
+}  // namespace
+}  // namespace nimbrel
