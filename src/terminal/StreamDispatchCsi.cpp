@@ -20,14 +20,21 @@ std::uint16_t paramOr(const Csi& csi, std::size_t i, std::uint16_t fallback) {
   return i < csi.params.size() ? csi.params[i] : fallback;
 }
 std::uint16_t plusClamped(unsigned a, unsigned b) { return std::uint16_t(std::min(a + b, 65535u)); }
+// A 1-based cursor coordinate as setCursorPos reads it: from the margin in
+// origin mode, so that a sequence setting only one coordinate keeps the other
+// where it is.
+std::uint16_t fromOrigin(unsigned position, unsigned margin) {
+  return std::uint16_t(position >= margin ? position - margin + 1 : 0);
+}
 
 }  // namespace
 
 void StreamHandler::dispatchCsi(const Csi& csi) noexcept {
   Screen& screen = terminal.screen();
   const std::uint16_t n = countOf(csi);
-  const auto row = std::uint16_t(screen.cursor.y + 1);
-  const auto col = std::uint16_t(screen.cursor.x + 1);
+  const bool origin = terminal.modes.get(Mode::origin);
+  const auto row = fromOrigin(screen.cursor.y, origin ? terminal.scrolling_region.top : 0);
+  const auto col = fromOrigin(screen.cursor.x, origin ? terminal.scrolling_region.left : 0);
   const bool dec = csi.intermediates == "?";
   switch (csi.final) {
     case 'A':

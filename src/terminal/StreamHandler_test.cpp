@@ -56,6 +56,50 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveCase{"BadFormIgnored", "\x1b[1;2A", 4, 2}),
     [](const auto& info) { return info.param.name; });
 
+// In origin mode the coordinate a sequence sets counts from the margin, as CUP
+// counts, and the one it does not set stays where it is.
+struct OriginCase {
+  std::string name;
+  std::string margins;  // sets the margins and origin mode, then places the cursor
+  std::string input;
+  std::uint16_t x;
+  std::uint16_t y;
+};
+
+class StreamOriginCursor : public ::testing::TestWithParam<OriginCase> {};
+
+TEST_P(StreamOriginCursor, LandsOn) {
+  StreamTerminal t(30, 20);
+  t.feed(GetParam().margins);
+  t.feed(GetParam().input);
+  EXPECT_EQ(t.screen().cursor.x, GetParam().x);
+  EXPECT_EQ(t.screen().cursor.y, GetParam().y);
+}
+
+// Rows 5-20 with the cursor on region row 3 (screen row 7, y 6), column 1.
+const std::string top4 = "\x1b[5;20r\x1b[?6h\x1b[3;1H";
+// Rows 2-10 with the cursor on region row 3 (y 3), column 1.
+const std::string top1 = "\x1b[2;10r\x1b[?6h\x1b[3;1H";
+// Rows 5-20 and columns 3-25 with the cursor on region row 3, column 2 (x 3, y 6).
+const std::string box = "\x1b[?69h\x1b[5;20r\x1b[3;25s\x1b[?6h\x1b[3;2H";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StreamOriginCursor,
+    ::testing::Values(OriginCase{"ChaKeepsRow", top4, "\x1b[10G", 9, 6},
+                      OriginCase{"HpaGraveKeepsRow", top4, "\x1b[4`", 3, 6},
+                      OriginCase{"HprKeepsRow", top4, "\x1b[4a", 4, 6},
+                      OriginCase{"VpaKeepsColumn", top4, "\x1b[2d", 0, 5},
+                      OriginCase{"VprMovesFromRow", top4, "\x1b[3e", 0, 9},
+                      OriginCase{"VprStopsAtBottomMargin", top4, "\x1b[40e", 0, 19},
+                      OriginCase{"ChaKeepsRowTop1", top1, "\x1b[7G", 6, 3},
+                      OriginCase{"VpaTop1", top1, "\x1b[5d", 0, 5},
+                      OriginCase{"ChaFromLeftMargin", box, "\x1b[10G", 11, 6},
+                      OriginCase{"HprFromColumn", box, "\x1b[4a", 7, 6},
+                      OriginCase{"HprStopsAtRightMargin", box, "\x1b[40a", 24, 6},
+                      OriginCase{"VpaKeepsColumnInBox", box, "\x1b[2d", 3, 5},
+                      OriginCase{"VprKeepsColumnInBox", box, "\x1b[3e", 3, 9}),
+    [](const auto& info) { return info.param.name; });
+
 // -- Editing: the rows after a sequence --------------------------------------
 
 struct EditCase {
