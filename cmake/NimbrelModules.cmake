@@ -39,7 +39,6 @@ function(nimbrel_test_executable target)
   # that its analysis cannot rule out, wrongly here.
   target_compile_options(${target} PRIVATE -O1 -g1 -Wno-maybe-uninitialized -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
   target_compile_definitions(${target} PRIVATE NIMBREL_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ${NIMBREL_UNITY})
   get_property(first GLOBAL PROPERTY NIMBREL_PRECOMPILED_TARGET)
   if(first)
     target_precompile_headers(${target} REUSE_FROM ${first})

@@ -18,12 +18,12 @@ constexpr Move to(ParserState next, TransitionAction action = none) { return {ne
 
 // One state's moves for the 7-bit bytes, by column: C0 controls, 0x20-0x2F,
 // 0x30-0x3F, 0x40-0x7E and DEL.
-struct Row {
+struct StateMoves {
   ParserState state;
   Move c0, x20, x30, x40, del;
 };
 
-constexpr Row rows[] = {
+constexpr StateMoves rows[] = {
     {ground, stay(execute), stay(print), stay(print), stay(print), stay(print)},
     {escape, stay(execute), to(escape_intermediate, collect), to(ground, esc_dispatch), to(ground, esc_dispatch),
      stay(ignore)},
@@ -101,7 +101,7 @@ constexpr void fill(TransitionTable& table, ParserState state, unsigned first, u
 
 constexpr TransitionTable build() {
   TransitionTable table{};
-  for (const Row& row : rows) {
+  for (const StateMoves& row : rows) {
     fill(table, row.state, 0x00, 0x1F, row.c0);
     fill(table, row.state, 0x20, 0x2F, row.x20);
     fill(table, row.state, 0x30, 0x3F, row.x30);

@@ -26,18 +26,20 @@ namespace nimbrel::terminal::osc {
 
 namespace {
 
-using namespace kitty::color;
+using kitty::color::Kind;
+using kitty::color::OSC;
+using kitty::color::special_names;
 using terminal::color::RGB;
 
 constexpr Scope scope = "osc_kitty_color";
 
 std::optional<Kind> keyNamed(std::string_view key) {
   for (std::size_t i = 0; i < special_names.size(); ++i) {
-    if (special_names[i] == key) return Special(i);
+    if (special_names[i] == key) return kitty::color::Special(i);
   }
   const std::optional<std::uint64_t> index = terminal::color::parseUnsigned(key, 10, 255);
   if (!index) return std::nullopt;
-  return Palette{std::uint8_t(*index)};
+  return kitty::color::Palette{std::uint8_t(*index)};
 }
 
 // The request of one key=value entry; none (and a warning) for a malformed one.
