@@ -5,6 +5,7 @@
 // steps it was built with. A record is built by one thread and not changed
 // once handed to the rest of the core.
 
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -226,6 +227,36 @@ class Config {
 // file reader would change (blanks at an edge, enclosing double quotes) goes
 // between one more pair of quotes, which the reader removes.
 [[nodiscard]] Result<void> formatEntry(std::string_view key, std::string_view value, input::Writer& out) noexcept;
+
+// A value's text, written on request: an entry line asks for it twice, first
+// to see its edges, then to write it, so that no value is held whole. The
+// text must be the same both times.
+class ValueText {
+ public:
+  [[nodiscard]] virtual Result<void> writeTo(input::Writer& out) const noexcept = 0;
+
+ protected:
+  ~ValueText() = default;
+};
+
+// The same entry line with the value written by `value`, however long. An
+// error of the value's own comes before anything of the line is written; an
+// error of the writer may leave part of the line.
+[[nodiscard]] Result<void> formatEntry(std::string_view key, const ValueText& value, input::Writer& out) noexcept;
+
+// The same with the value written by `write(out)`.
+template <std::invocable<input::Writer&> Write>
+[[nodiscard]] Result<void> formatEntry(std::string_view key, const Write& write, input::Writer& out) noexcept {
+  class Text final : public ValueText {
+   public:
+    explicit Text(const Write& write) noexcept : write_(write) {}
+    Result<void> writeTo(input::Writer& to) const noexcept override { return write_(to); }
+
+   private:
+    const Write& write_;
+  };
+  return formatEntry(key, Text(write), out);
+}
 
 // The hint ", valid values are: " and the names of the enumeration key named
 // `key_name`; nothing for another key or no key.

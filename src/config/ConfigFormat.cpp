@@ -3,7 +3,6 @@
 
 #include "config/ConfigFormat.h"
 
-#include <array>
 #include <concepts>
 #include <ranges>
 #include <span>
@@ -44,20 +43,6 @@ bool fileReaderChanges(const EdgeWriter& value) {
          (value.size >= 2 && value.front == '"' && value.back == '"');
 }
 
-// One entry line whose value `write_value` writes straight to `out`.
-template <class WriteValue>
-Result<void> writeEntry(Writer& out, std::string_view key, WriteValue write_value) {
-  EdgeWriter edges;
-  TRY(write_value(edges));
-  const std::string_view quote = fileReaderChanges(edges) ? "\"" : "";
-  TRY(out.write(key));
-  TRY(out.write(" = "));
-  TRY(out.write(quote));
-  TRY(write_value(out));
-  TRY(out.write(quote));
-  return out.write("\n");
-}
-
 // One line of the palette: "index=colour".
 struct PaletteEntry {
   std::size_t index;
@@ -69,34 +54,6 @@ struct PaletteEntry {
     return color.format(out);
   }
 };
-
-template <class T, class... Types>
-constexpr bool is_one_of = (std::same_as<T, Types> || ...);
-
-// The bytes in which a value's text is composed before its line is written;
-// a text that does not fit is OutOfMemory. Zero: written straight through,
-// as the forms without a fixed size are, and the environment's variables,
-// whose values (PATH) are often longer than any fixed size.
-template <class T>
-constexpr std::size_t composingCapacity() {
-  if constexpr (is_one_of<T, Duration, KeyRemapSet::Mapping>) {
-    return 64;
-  } else if constexpr (is_one_of<T, Color, TerminalColor, BoldColor, PaletteEntry, FontVariation, WindowPadding>) {
-    return 128;
-  } else if constexpr (is_one_of<T, FontCodepointMap::Entry, ClipboardCodepointMap::Entry, MetricModifier, ColorList>) {
-    return 1024;
-  } else if constexpr (std::same_as<T, Path>) {
-    // "?" and 1024 bytes of path, and the two quotes that keep it reading back.
-    return 1025 + 2;
-  } else if constexpr (is_one_of<T, Theme, MouseScrollMultiplier, Command, Input, QuickTerminalSize>) {
-    return 4096;
-  } else {
-    return 0;
-  }
-}
-
-// Word characters longer than this are cut to the characters that fit.
-constexpr std::size_t word_chars_capacity = 4096;
 
 // The value's text: scalars by their kind, the value types by their format.
 template <class T>
@@ -120,18 +77,11 @@ Result<void> writeValue(Writer& out, const T& value) {
   }
 }
 
-// One entry line holding the value.
+// One entry line holding the value, written straight through: a value of
+// any length is written whole.
 template <class T>
 Result<void> formatLine(Writer& out, std::string_view key, const T& value) {
-  constexpr std::size_t capacity = composingCapacity<T>();
-  if constexpr (capacity == 0) {
-    return writeEntry(out, key, [&](Writer& to) { return writeValue(to, value); });
-  } else {
-    std::array<char, capacity> buffer;
-    input::SpanWriter composed(buffer);
-    TRY(writeValue(composed, value));
-    return formatEntry(key, composed.written(), out);
-  }
+  return formatEntry(key, [&](Writer& to) { return writeValue(to, value); }, out);
 }
 
 Result<void> formatEmptyEntry(Writer& out, std::string_view key) { return formatEntry(key, "", out); }
@@ -166,15 +116,6 @@ Result<void> formatPalette(Writer& out, std::string_view key, const Palette& pal
   return {};
 }
 
-Result<void> formatWordChars(Writer& out, std::string_view key, const SelectionWordChars& chars) {
-  std::array<char, word_chars_capacity> buffer;
-  input::SpanWriter composed(buffer);
-  // The composing buffer only ever fails when it is full, and each
-  // character is written whole: what fits is the text to write.
-  static_cast<void>(chars.format(composed));
-  return formatEntry(key, composed.written(), out);
-}
-
 template <class T>
 Result<void> formatValue(Writer& out, std::string_view key, const T& value) {
   if constexpr (IsOptional<T>::value) {
@@ -186,8 +127,6 @@ Result<void> formatValue(Writer& out, std::string_view key, const T& value) {
     return {};
   } else if constexpr (std::same_as<T, Palette>) {
     return formatPalette(out, key, value);
-  } else if constexpr (std::same_as<T, SelectionWordChars>) {
-    return formatWordChars(out, key, value);
   } else if constexpr (std::same_as<T, QuickTerminalSize>) {
     if (!value.primary) return {};
     return formatLine(out, key, value);
@@ -210,8 +149,20 @@ Result<void> formatValue(Writer& out, std::string_view key, const T& value) {
 
 }  // namespace
 
+Result<void> formatEntry(std::string_view key, const ValueText& value, Writer& out) noexcept {
+  EdgeWriter edges;
+  TRY(value.writeTo(edges));
+  const std::string_view quote = fileReaderChanges(edges) ? "\"" : "";
+  TRY(out.write(key));
+  TRY(out.write(" = "));
+  TRY(out.write(quote));
+  TRY(value.writeTo(out));
+  TRY(out.write(quote));
+  return out.write("\n");
+}
+
 Result<void> formatEntry(std::string_view key, std::string_view value, Writer& out) noexcept {
-  return writeEntry(out, key, [&](Writer& to) { return to.write(value); });
+  return formatEntry(key, [&](Writer& to) { return to.write(value); }, out);
 }
 
 Result<void> formatCommentLine(Writer& out, std::string_view text) noexcept {

@@ -13,10 +13,9 @@ namespace nimbrel::config {
 // Writes every entry line of the key: an unset optional value and an empty
 // list as one entry without a value, a list one line per element, the
 // palette 256 lines, the key bindings after a "clear" entry.
-// "quick-terminal-size" without a size and "link" write no line. A value
-// longer than its composing buffer is OutOfMemory with nothing of its line
-// written (the lines before it stay); else the writer's error, which may
-// leave part of a line.
+// "quick-terminal-size" without a size and "link" write no line. Every
+// value is written whole, whatever its length. The writer's error stops it,
+// which may leave part of a line.
 [[nodiscard]] Result<void> formatKey(const Config& config, Key key, input::Writer& out) noexcept;
 
 // Every key's entry lines, in key order; the first error stops.

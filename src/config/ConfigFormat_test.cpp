@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -480,31 +481,87 @@ TEST(ConfigFormat, ThePaletteIsAlways256Lines) {
   EXPECT_TRUE(text.ends_with("palette = 255=#eeeeee\n"));
 }
 
-TEST(ConfigFormat, AValueLongerThanItsBufferIsOutOfMemoryWithNothingOfItsLine) {
-  const struct {
-    std::string_view key;
-    std::vector<std::string> values;
-    std::string written;  // before the failure
-  } cases[] = {
-      {"theme", {"light:" + repeated('a', 2100) + ",dark:" + repeated('b', 2100)}, ""},
-      {"font-codepoint-map",
-       {"U+0041=A", "U+0042=" + repeated('f', 1020)},
-       "font-codepoint-map = U+0041=A\n"},
-      {"input", {"raw:" + repeated('i', 4093)}, ""},
-  };
-  for (const auto& c : cases) {
-    const std::unique_ptr<Config> config = withSample({c.key, c.values});
-    if (!config) continue;
-    StringWriter out;
-    EXPECT_EQ(formatKey(*config, *keyFromName(c.key), out), fail(Error::OutOfMemory)) << c.key;
-    EXPECT_EQ(out.text, c.written) << c.key;
-  }
+// Word characters that need care on the way back: U+0000 and controls,
+// blanks and the backslash are escaped, surrogates too; double quotes at both
+// edges; UTF-8 of two, three and four bytes.
+constexpr char32_t awkward_codepoints[] = {U'"',  U'a', U'\0', U' ', U'\t', U'\\', U'\n', U'\r', 0x01,  0x1b,
+                                           0x7f, U'é', U'│',  U'😀', 0xd800, 0xdfff, U'"'};
+
+// `count` word characters, taken in turn from the awkward ones.
+std::vector<char32_t> awkwardWordChars(std::size_t count) {
+  std::vector<char32_t> chars;
+  for (std::size_t i = 0; i < count; ++i) chars.push_back(awkward_codepoints[i % std::size(awkward_codepoints)]);
+  return chars;
 }
 
-TEST(ConfigFormat, WordCharactersAreCutToTheirBuffer) {
-  const std::unique_ptr<Config> config = withSample({"selection-word-chars", {repeated('w', 4095) + "é"}});
-  EXPECT_EQ(formattedKey(*config, Key::selection_word_chars),
-            "selection-word-chars = " + repeated('w', 4095) + "\n");
+// The characters as the field parser reads them, each a "\u{...}" escape: a
+// spelling the writer never uses.
+std::string asUnicodeEscapes(const std::vector<char32_t>& chars) {
+  std::string text;
+  for (const char32_t c : chars) text += fmt::format("\\u{{{:x}}}", std::uint32_t(c));
+  return text;
+}
+
+// A command line of exactly `size` bytes, quotes and multi-byte characters
+// among its words.
+std::string longCommandLine(std::size_t size) {
+  std::string text = "printf '%s'";
+  while (text.size() + 12 < size) text += " \"é│\" a\\b";
+  return text + repeated('z', size - text.size());
+}
+
+TEST(ConfigFormat, LongWordCharactersAndCommandsAreWrittenWholeAndReadBack) {
+  const std::vector<char32_t> chars = awkwardWordChars(10'000);
+  const std::string command = longCommandLine(64 * 1024);
+  const std::unique_ptr<Config> config = freshConfig();
+  ASSERT_TRUE(config->parseField("selection-word-chars", asUnicodeEscapes(chars)));
+  ASSERT_TRUE(config->parseField("command", command));
+
+  StringWriter out;
+  ASSERT_TRUE(formatConfig(*config, out));
+  const std::unique_ptr<Config> loaded = freshConfig();
+  loadBack(*loaded, out.text);
+
+  std::vector<char32_t> expected = {U'\0'};
+  expected.insert(expected.end(), chars.begin(), chars.end());
+  const std::span<const char32_t> read = loaded->selection_word_chars.codepoints.items();
+  EXPECT_EQ(std::vector(read.begin(), read.end()), expected);
+  ASSERT_TRUE(loaded->command);
+  const auto* shell = std::get_if<Command::Shell>(&loaded->command->value);
+  ASSERT_NE(shell, nullptr);
+  EXPECT_EQ(shell->command, command);
+  expectSameKeys(*config, *loaded, "show-config");
+}
+
+TEST(ConfigFormat, LongValuesOfEveryFormAreWrittenWhole) {
+  std::string direct_args = "direct:run";
+  for (int i = 0; i < 2000; ++i) direct_args += " arg";
+  const Sample long_values[] = {
+      {"theme", {"light:" + repeated('a', 3000) + ",dark:" + repeated('b', 3000)}},
+      {"font-variation", {"wght=1e300"}},
+      {"font-codepoint-map", {"U+0041=A", "U+0042=" + repeated('f', 5000)}},
+      {"clipboard-codepoint-map", {"U+0041=" + repeated('r', 5000)}},
+      {"background-image", {"?/" + repeated('p', 5000)}},
+      {"config-file", {"/" + repeated('c', 5000)}},
+      {"env", {"LONG=" + repeated('v', 5000)}},
+      {"input", {"raw:" + repeated('i', 5000), "path:/" + repeated('j', 5000)}},
+      {"initial-command", {direct_args}},
+      {"command-palette-entry", {"title:" + repeated('t', 5000) + ",description:é,action:quit"}},
+      {"keybind", {"a=text:" + repeated('k', 5000), "chain=text:" + repeated('l', 5000)}},
+      {"keybind", {repeated('n', 2000) + "/a=new_tab"}},
+  };
+  for (const Sample& sample : long_values) {
+    const std::unique_ptr<Config> set = withSample(sample);
+    if (!set) continue;
+    const Key key = *keyFromName(sample.key);
+    StringWriter out;
+    const Result<void> written = formatKey(*set, key, out);
+    EXPECT_TRUE(written) << describe(sample);
+    if (!written) continue;
+    const std::unique_ptr<Config> loaded = freshConfig();
+    loadBack(*loaded, out.text);
+    EXPECT_TRUE(sameKey(*set, *loaded, key)) << describe(sample);
+  }
 }
 
 TEST(ConfigFormat, WritingStopsAtTheWritersError) {
@@ -545,6 +602,15 @@ TEST(ConfigFormat, EntryAndCommentLines) {
   }
   ShortWriter out(1);
   EXPECT_EQ(formatCommentLine(out, "x"), fail(Error::WriteFailed));
+
+  // A value that fails on its own fails before any of its line is written.
+  StringWriter failed;
+  const auto half_written = [](input::Writer& to) -> Result<void> {
+    TRY(to.write("half"));
+    return fail(Error::InvalidValue);
+  };
+  EXPECT_EQ(formatEntry("k", half_written, failed), fail(Error::InvalidValue));
+  EXPECT_EQ(failed.text, "");
 }
 
 }  // namespace

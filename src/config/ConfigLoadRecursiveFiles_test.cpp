@@ -102,5 +102,19 @@ TEST(ConfigLoadRecursiveFiles, ADefaultFileReachedThroughALinkIsTheSameFile) {
   EXPECT_THAT(diagnosticLines(*config), ElementsAre("config-file " + home / "link" + ": cycle detected"));
 }
 
+TEST(ConfigLoadRecursiveFiles, AnIncludeReachedByALinkAndByItsNameIsReadOnce) {
+  TemporaryHome home;
+  writeFile(home / "b", "font-family = b\n");
+  std::filesystem::create_symlink(home / "b", home / "link");
+  // Absolute, so that the paths reach the walk as written, the link unresolved.
+  for (const auto& [first, second] : {std::pair{home / "link", home / "b"}, std::pair{home / "b", home / "link"}}) {
+    SCOPED_TRACE(first);
+    writeFile(home / "main", "config-file = " + first + "\nconfig-file = " + second + "\n");
+    const auto config = loadWithIncludes(home, home / "main");
+    EXPECT_THAT(families(*config), ElementsAre("b"));
+    EXPECT_THAT(diagnosticLines(*config), ElementsAre("config-file " + second + ": cycle detected"));
+  }
+}
+
 }  // namespace
 }  // namespace nimbrel::config

@@ -53,10 +53,9 @@ class Keybinds {
   // chain a line for each action after the first ("chain=new_tab"); flags
   // are written as their prefixes, a text parameter as it is held (only its
   // line feeds and carriage returns escaped). With no bindings and no
-  // tables, the empty entry, which reads back as the defaults. OutOfMemory
-  // when the text of a line after " = " passes 1024 bytes; else the
-  // writer's error. The lines before an error stay written. Allocates
-  // nothing.
+  // tables, the empty entry, which reads back as the defaults. Every line is
+  // written whole, however long. The writer's error stops it; the lines
+  // before it stay written. Allocates nothing.
   [[nodiscard]] Result<void> formatEntry(std::string_view key, input::Writer& out, TextForm form) const noexcept;
 
   input::Binding::Set& set() noexcept { return set_; }

@@ -1,7 +1,6 @@
 // The "keybind" value written back as entry lines, one for each action of
 // each binding, which entries read back as the same bindings.
 
-#include <array>
 #include <utility>
 
 #include "config/Config.h"
@@ -16,9 +15,6 @@ using input::Binding::Action;
 using input::Binding::Flags;
 using input::Binding::Set;
 using input::Binding::Trigger;
-
-// The longest text of one line after "key = ".
-constexpr std::size_t line_capacity = 1024;
 
 // The triggers from a root or table binding down to the one being written;
 // each link lives on the stack of the call that walks into its nested set.
@@ -89,7 +85,7 @@ Result<void> writeDocumentation(Writer& out, const Set::Value& value) {
   }
 }
 
-// Composes each line's text in one fixed buffer and writes it as an entry.
+// Writes each line's text straight into its entry, however long.
 class EntryLines {
  public:
   EntryLines(std::string_view key, Writer& out) noexcept : key_(key), out_(out) {}
@@ -132,15 +128,12 @@ class EntryLines {
   }
 
   template <class Compose>
-  Result<void> writeLine(Compose compose) {
-    input::SpanWriter line(buffer_);
-    TRY(compose(line));
-    return formatEntry(key_, line.written(), out_);
+  Result<void> writeLine(const Compose& compose) {
+    return formatEntry(key_, compose, out_);
   }
 
   std::string_view key_;
   Writer& out_;
-  std::array<char, line_capacity> buffer_;
 };
 
 }  // namespace

@@ -49,7 +49,6 @@ Keybinds readBack(std::string_view text) {
 }
 
 TEST(KeybindsFormat, WritesEachBindingAsTheLinesThatMakeIt) {
-  const std::string long_text(1017, 't');
   const struct {
     std::string_view name;
     std::vector<std::string> entries;
@@ -90,28 +89,29 @@ TEST(KeybindsFormat, WritesEachBindingAsTheLinesThatMakeIt) {
       {"a line the file reader would trim goes between quotes",
        {"a=text: x ", "foo/b=text:\t"},
        "keybind = \"a=text: x \"\nkeybind = \"foo/b=text:\t\"\n"},
-      {"a line of 1024 bytes fits", {"a=text:" + long_text}, "keybind = a=text:" + long_text + "\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(written(c.entries), c.written) << c.name;
 }
 
-TEST(KeybindsFormat, LinesTooLongStopWritingWithOutOfMemory) {
-  const std::string long_name(1020, 'n');
+TEST(KeybindsFormat, LongLinesAreWrittenWholeAndReadBack) {
+  const std::string long_text(5000, 't');
   std::string long_sequence = "a";
   for (int i = 0; i < 512; ++i) long_sequence += ">a";
   const struct {
     std::vector<std::string> entries;
-    std::string written;  // before the failure
+    std::string written;
   } cases[] = {
-      {{"b=new_tab", "a=text:" + std::string(1018, 't'), "c=quit"}, "keybind = b=new_tab\n"},
-      {{"b=new_tab", "chain=text:" + std::string(1014, 't')}, "keybind = b=new_tab\n"},
-      {{"x=quit", long_name + "/a=new_tab"}, "keybind = x=quit\n"},
-      {{long_sequence + "=quit"}, ""},
+      {{"b=new_tab", "a=text:" + long_text, "c=quit"},
+       "keybind = b=new_tab\nkeybind = a=text:" + long_text + "\nkeybind = c=quit\n"},
+      {{"b=new_tab", "chain=text:" + long_text}, "keybind = b=new_tab\nkeybind = chain=text:" + long_text + "\n"},
+      {{"x=quit", long_text + "/a=new_tab"}, "keybind = x=quit\nkeybind = " + long_text + "/a=new_tab\n"},
+      {{long_sequence + "=quit"}, "keybind = " + long_sequence + "=quit\n"},
   };
   for (const auto& c : cases) {
-    StringWriter out;
-    EXPECT_EQ(keybindsOf(c.entries).formatEntry("keybind", out, TextForm::plain), fail(Error::OutOfMemory));
-    EXPECT_EQ(out.text, c.written);
+    const Keybinds keybinds = keybindsOf(c.entries);
+    const std::string text = written(keybinds);
+    EXPECT_EQ(text, c.written);
+    EXPECT_TRUE(readBack(text) == keybinds);
   }
 }
 

@@ -1,9 +1,8 @@
 #include "config/RepeatableCommand.h"
 
-#include <array>
-
 #include "base/FieldList.h"
 #include "config/CommandPaletteDefaults.h"
+#include "config/Config.h"
 #include "input/CommandAction.h"
 
 namespace nimbrel::config {
@@ -61,13 +60,6 @@ Result<void> writeValue(const input::Command& command, input::Writer& out) {
                      ",action:", [&](input::Writer& text) { return input::formatCommandAction(command.action, text); });
 }
 
-Result<void> writeLine(input::Writer& out, std::string_view value) {
-  TRY(out.write(key));
-  TRY(out.write(" = "));
-  TRY(out.write(value));
-  return out.write("\n");
-}
-
 }  // namespace
 
 Result<void> RepeatableCommand::reserveMore(Arena& arena, std::size_t count) noexcept {
@@ -112,12 +104,9 @@ Result<RepeatableCommand> RepeatableCommand::clone(Arena& arena) const noexcept 
 }
 
 Result<void> RepeatableCommand::format(input::Writer& out) const noexcept {
-  if (commands_.size() == 0) return writeLine(out, "");
+  if (commands_.size() == 0) return formatEntry(key, "", out);
   for (const input::Command& command : commands()) {
-    std::array<char, 4096> buffer;
-    input::SpanWriter value(buffer);
-    TRY(writeValue(command, value));
-    TRY(writeLine(out, value.written()));
+    TRY(formatEntry(key, [&](input::Writer& value) { return writeValue(command, value); }, out));
   }
   return {};
 }

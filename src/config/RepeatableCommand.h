@@ -43,9 +43,8 @@ class RepeatableCommand {
   [[nodiscard]] Result<RepeatableCommand> clone(Arena& arena) const noexcept;
 
   // Writes one line "command-palette-entry = title:\"...\",action:\"...\"" per
-  // command, which reads back as the same command; with no commands, one line
-  // without a value. A line longer than its 4096-byte composing buffer is
-  // OutOfMemory, with the lines before it written; else the writer's error.
+  // command, which reads back as the same command, whatever its length; with
+  // no commands, one line without a value. The writer's error stops it.
   [[nodiscard]] Result<void> format(input::Writer& out) const noexcept;
 
   // The same commands in the same order.

@@ -313,13 +313,13 @@ TEST(RepeatableCommand, WritesOneLinePerCommand) {
   EXPECT_EQ(formattedLines(RepeatableCommand()), "command-palette-entry = \n");
 }
 
-TEST(RepeatableCommand, EntryLongerThanItsBufferIsOutOfMemory) {
+TEST(RepeatableCommand, LongEntriesAreWrittenWhole) {
   Arena arena;
-  const RepeatableCommand value =
-      parsed(arena, {"title:A,action:quit", "title:" + std::string(4096, 'x') + ",action:quit"});
-  StringWriter out;
-  EXPECT_EQ(value.format(out), fail(Error::OutOfMemory));
-  EXPECT_EQ(out.text, "command-palette-entry = title:\"A\",action:\"quit\"\n");
+  const std::string title(5000, 'x');
+  const RepeatableCommand value = parsed(arena, {"title:A,action:quit", "title:" + title + ",action:quit"});
+  EXPECT_EQ(formattedLines(value), "command-palette-entry = title:\"A\",action:\"quit\"\n"
+                                   "command-palette-entry = title:\"" + title + "\",action:\"quit\"\n");
+  EXPECT_EQ(reloaded(value, arena), value);
 
   input::testing::ShortWriter short_writer(30);
   EXPECT_EQ(value.format(short_writer), fail(Error::WriteFailed));
