@@ -23,13 +23,13 @@ Result<void> recordProblem(Config& config, const MessagePieces& message) {
   });
 }
 
-bool contains(const GrowableArray<std::string_view>& paths, std::string_view path) {
+bool contains(const ArenaArray<std::string_view>& paths, std::string_view path) {
   return std::ranges::find(paths, path) != paths.end();
 }
 
 // Reads one included file, unless it was taken before under the same name
 // or, through links, as the same file.
-Result<void> include(Config& config, const Path& entry, GrowableArray<std::string_view>& taken,
+Result<void> include(Config& config, const Path& entry, ArenaArray<std::string_view>& taken,
                      const platform::Environment& environment) {
   const auto cycle = [&] { return recordProblem(config, {{"config-file ", entry.path, ": cycle detected"}}); };
   if (contains(taken, entry.path)) return cycle();
@@ -62,12 +62,12 @@ Result<void> Config::loadRecursiveFiles(const platform::Environment& environment
   const std::span<Replay::Step> steps = _replay_steps.items();
   const auto marker = std::ranges::find_if(
       steps, [](const Replay::Step& step) { return std::holds_alternative<Replay::CommandMarker>(step); });
-  GrowableArray<Replay::Step> command_steps;
+  ArenaArray<Replay::Step> command_steps;
   TRY(command_steps.reserve(*_arena, std::size_t(steps.end() - marker)));
   for (const Replay::Step& step : std::span(marker, steps.end())) TRY(command_steps.append(*_arena, step));
   _replay_steps.truncate(std::size_t(marker - steps.begin()));
 
-  GrowableArray<std::string_view> taken;
+  ArenaArray<std::string_view> taken;
   for (const std::string_view path : _read_default_files) TRY(taken.append(*_arena, path));
   // Files read add their own entries to the end of the list: breadth first.
   for (std::size_t index = 0; index < config_file.paths().size(); ++index) {
