@@ -182,7 +182,7 @@ class StderrToDevNull {
 };
 
 void feed(benchmark::State& state, const std::string& input, bool logged) {
-  nimbrel::setLogDestinations({.stderr = logged, .macos = false});
+  nimbrel::setLogDestinations({.stderr_ = logged, .journal = false});
   std::optional<StderrToDevNull> devnull;
   if (logged) devnull.emplace();
   Terminal terminal = *Terminal::init(nimbrel::heapAllocator(), {.cols = cols, .rows = rows});
@@ -193,7 +193,7 @@ void feed(benchmark::State& state, const std::string& input, bool logged) {
   }
   const double our_rate = double(state.iterations()) * double(input.size()) / seconds(Clock::now() - start);
   devnull.reset();
-  nimbrel::setLogDestinations({.stderr = false, .macos = false});
+  nimbrel::setLogDestinations({.stderr_ = false, .journal = false});
   const double their_rate = libvtermRate(input, std::clamp<std::int64_t>(state.iterations(), 1, 3));
   state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(input.size()));
   state.counters["libvterm_MB/s"] = their_rate / 1e6;

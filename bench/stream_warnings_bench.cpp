@@ -52,10 +52,10 @@ class LogSetup {
       : state_(state),
         previous_backend_(nimbrel::setLogBackend(state.range(0) == 3 ? nimbrel::systemLogBackend() : backend_)),
         previous_(nimbrel::logDestinations()) {
-    static constexpr LogDestinations destinations[] = {{.stderr = false, .macos = false},
-                                                       {.stderr = true, .macos = false},
-                                                       {.stderr = false, .macos = true},
-                                                       {.stderr = true, .macos = false}};
+    static constexpr LogDestinations destinations[] = {{.stderr_ = false, .journal = false},
+                                                       {.stderr_ = true, .journal = false},
+                                                       {.stderr_ = false, .journal = true},
+                                                       {.stderr_ = true, .journal = false}};
     static constexpr const char* labels[] = {"logging off", "stderr counted", "system log counted", "stderr fd 2"};
     nimbrel::setLogDestinations(destinations[state.range(0)]);
     state.SetLabel(labels[state.range(0)]);

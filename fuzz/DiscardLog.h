@@ -16,7 +16,7 @@ class DiscardingLog final : public LogBackend {
 inline void discardLogLines() {
   static DiscardingLog discard;
   setLogBackend(discard);
-  setLogDestinations({.stderr = true, .macos = true});
+  setLogDestinations({.stderr_ = true, .journal = true});
 }
 
 }  // namespace nimbrel::fuzzing

@@ -1,115 +1,55 @@
 #pragma once
 
 // An array of trivially copyable items whose storage comes from an Allocator
-// passed to every call that may allocate. It is a plain handle: copies share
-// the storage, and its owner releases it once with the allocator that filled
-// it. On an arena, whose free does nothing, a copy stays a valid view while
-// the arena lives.
+// passed to every call that may allocate. Its owner releases it once with
+// the allocator that filled it. It moves but never copies, so no two arrays
+// hold one block: a copy would be freed twice. Values on a configuration
+// arena, whose copies may share their items, are ArenaArrays instead.
 
 #include <algorithm>
-#include <cstddef>
-#include <cstdint>
-#include <cstring>
-#include <limits>
-#include <span>
-#include <type_traits>
+#include <utility>
 
-#include "base/Allocator.h"
-#include "base/Error.h"
+#include "base/ArrayStorage.h"
 
 namespace nimbrel {
 
 template <class T>
-class GrowableArray {
-  static_assert(std::is_trivially_copyable_v<T>);
+class GrowableArray : private detail::ArrayStorage<T> {
+  using Storage = detail::ArrayStorage<T>;
 
  public:
-  static constexpr std::size_t max_items = std::numeric_limits<std::uint32_t>::max();
+  using Storage::max_items;
 
-  std::span<T> items() noexcept { return {items_, length_}; }
-  std::span<const T> items() const noexcept { return {items_, length_}; }
-  T* begin() noexcept { return items_; }
-  T* end() noexcept { return items_ + length_; }
-  const T* begin() const noexcept { return items_; }
-  const T* end() const noexcept { return items_ + length_; }
-  T& operator[](std::size_t index) noexcept { return items_[index]; }
-  const T& back() const noexcept { return items_[length_ - 1]; }
-  const T& operator[](std::size_t index) const noexcept { return items_[index]; }
-  std::size_t size() const noexcept { return length_; }
-  bool empty() const noexcept { return length_ == 0; }
-  std::size_t capacity() const noexcept { return capacity_; }
-
-  // Makes room for `count` items in all, so that appending up to that many
-  // cannot fail. The capacity at least doubles, to `max_capacity` at the
-  // most: an arena never frees the blocks left behind, and doubling keeps
-  // them within the size of the last one. On OutOfMemory (also when `count`
-  // passes `max_capacity`) the array is as it was.
-  [[nodiscard]] Result<void> reserve(Allocator& alloc, std::size_t count,
-                                     std::size_t max_capacity = max_items) noexcept {
-    if (count <= capacity_) return {};
-    if (count > std::min(max_capacity, max_items)) return fail(Error::OutOfMemory);
-    const std::size_t grown = std::min({std::max({count, std::size_t(capacity_) * 2, min_growth}), max_capacity,
-                                        max_items});
-    if (items_ != nullptr && alloc.resize(items_, bytes(capacity_), bytes(grown), alignof(T))) {
-      capacity_ = std::uint32_t(grown);
-      return {};
-    }
-    T* const moved = static_cast<T*>(alloc.allocate(bytes(grown), alignof(T)));
-    if (moved == nullptr) return fail(Error::OutOfMemory);
-    if (length_ != 0) std::memcpy(moved, items_, bytes(length_));
-    if (capacity_ != 0) alloc.free(items_, bytes(capacity_), alignof(T));
-    items_ = moved;
-    capacity_ = std::uint32_t(grown);
-    return {};
+  GrowableArray() = default;
+  GrowableArray(const GrowableArray&) = delete;
+  GrowableArray& operator=(const GrowableArray&) = delete;
+  // The array moved from is left empty.
+  GrowableArray(GrowableArray&& other) noexcept : Storage(std::exchange<Storage>(other, {})) {}
+  // The array moved onto must hold no storage: release it first.
+  GrowableArray& operator=(GrowableArray&& other) noexcept {
+    Storage::operator=(std::exchange<Storage>(other, {}));
+    return *this;
   }
 
-  // On OutOfMemory the array is as it was.
-  [[nodiscard]] Result<void> append(Allocator& alloc, const T& item) noexcept {
-    TRY(reserve(alloc, std::size_t(length_) + 1));
-    items_[length_++] = item;
-    return {};
-  }
-
-  // Appends `count` copies of `item`; on OutOfMemory the array is as it was.
-  [[nodiscard]] Result<void> append(Allocator& alloc, const T& item, std::size_t count) noexcept {
-    if (count > max_items - length_) return fail(Error::OutOfMemory);
-    TRY(reserve(alloc, length_ + count));
-    std::fill_n(items_ + length_, count, item);
-    length_ += std::uint32_t(count);
-    return {};
-  }
-
-  // Drops the items from `length` on; the storage stays.
-  void truncate(std::size_t length) noexcept {
-    if (length < length_) length_ = std::uint32_t(length);
-  }
-  void clear() noexcept { length_ = 0; }
-
-  // The items after it move up one place, keeping their order.
-  void removeAt(std::size_t index) noexcept {
-    std::copy(items_ + index + 1, items_ + length_, items_ + index);
-    --length_;
-  }
-
-  // Frees the storage; the array is empty afterwards.
-  void release(Allocator& alloc) noexcept {
-    if (capacity_ != 0) alloc.free(items_, bytes(capacity_), alignof(T));
-    *this = {};
-  }
+  using Storage::append;
+  using Storage::back;
+  using Storage::begin;
+  using Storage::capacity;
+  using Storage::clear;
+  using Storage::empty;
+  using Storage::end;
+  using Storage::items;
+  using Storage::release;
+  using Storage::removeAt;
+  using Storage::reserve;
+  using Storage::size;
+  using Storage::truncate;
+  using Storage::operator[];
 
   // Equal when the items are, in the same order, wherever they are stored.
   friend bool operator==(const GrowableArray& a, const GrowableArray& b) noexcept {
     return std::ranges::equal(a.items(), b.items());
   }
-
- private:
-  static constexpr std::size_t min_growth = 8;
-
-  static std::size_t bytes(std::size_t count) noexcept { return count * sizeof(T); }
-
-  T* items_ = nullptr;
-  std::uint32_t length_ = 0;
-  std::uint32_t capacity_ = 0;
 };
 
 }  // namespace nimbrel

@@ -3,15 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "base/Arena.h"
+#include "base/ArenaArray.h"
 #include "support/TestAllocators.h"
 
 namespace nimbrel {
 namespace {
 
+using testing::CountingAllocator;
 using testing::FailingAllocator;
+
+// An owned array never copies, so no block is freed twice; an array on an
+// arena is a handle that configuration values copy and nest.
+static_assert(!std::is_copy_constructible_v<GrowableArray<int>> && !std::is_copy_assignable_v<GrowableArray<int>>);
+static_assert(std::is_trivially_copyable_v<ArenaArray<int>>);
 
 std::vector<int> itemsOf(const GrowableArray<int>& array) { return {array.begin(), array.end()}; }
 
@@ -71,6 +80,21 @@ TEST(GrowableArray, GrowthStopsAtTheLimit) {
   EXPECT_EQ(array.reserve(alloc, 21, 20), fail(Error::OutOfMemory));
   EXPECT_EQ(array.capacity(), 20u);
   array.release(alloc);
+}
+
+TEST(GrowableArray, AMoveLeavesTheSourceEmptySoEachBlockIsFreedOnce) {
+  CountingAllocator alloc;
+  GrowableArray<int> first;
+  for (const int item : {1, 2, 3}) ASSERT_TRUE(first.append(alloc, item));
+  GrowableArray<int> second(std::move(first));
+  GrowableArray<int> third;
+  third = std::move(second);
+  EXPECT_TRUE(first.empty());
+  EXPECT_TRUE(second.empty());
+  EXPECT_EQ(itemsOf(third), (std::vector{1, 2, 3}));
+  for (GrowableArray<int>* array : {&first, &second, &third}) array->release(alloc);
+  EXPECT_EQ(alloc.frees, alloc.allocations);
+  EXPECT_EQ(alloc.live_bytes, 0u);
 }
 
 TEST(GrowableArray, RemovingKeepsTheOrder) {

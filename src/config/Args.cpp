@@ -101,7 +101,7 @@ Result<void> commandTail(Config& config, Source& source) {
   const Diagnostic::Location marker_location = source.location();
   TRY(config._replay_steps.append(config.arena(), config::Replay::Step(config::Replay::CommandMarker{})));
 
-  GrowableArray<std::string_view> words;
+  ArenaArray<std::string_view> words;
   while (const Value text = source.next()) TRY(words.append(config.arena(), TRY(recordArg(config, *text))));
 
   if (words.empty()) return recordDiagnostic(config, marker_location, {}, "missing command after -e");

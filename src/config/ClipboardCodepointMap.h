@@ -8,8 +8,8 @@
 #include <variant>
 
 #include "base/Arena.h"
+#include "base/ArenaArray.h"
 #include "base/Error.h"
-#include "base/GrowableArray.h"
 #include "base/Writer.h"
 #include "config/CodepointRange.h"
 
@@ -29,7 +29,7 @@ struct ClipboardCodepointMap {
   };
 
   // In the order given.
-  GrowableArray<Entry> list;
+  ArenaArray<Entry> list;
 
   // Appends one entry per range of "ranges=replacement", each side trimmed
   // of spaces and tabs. A replacement beginning with "U+" is a code point

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "base/Arena.h"
+#include "base/ArenaArray.h"
 #include "base/Error.h"
-#include "base/GrowableArray.h"
 #include "base/Writer.h"
 #include "config/Color.h"
 
@@ -19,7 +19,7 @@ struct ColorList {
   static constexpr std::size_t most_colors = 64;
 
   // The embedding interface hands this list out as its start and length.
-  GrowableArray<Color> colors;
+  ArenaArray<Color> colors;
 
   // Colours separated by "," (empty ones skipped), each trimmed of spaces
   // and tabs. ValueRequired without a text or for an empty one; the colour's

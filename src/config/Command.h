@@ -8,8 +8,8 @@
 #include <variant>
 
 #include "base/Arena.h"
+#include "base/ArenaArray.h"
 #include "base/Error.h"
-#include "base/GrowableArray.h"
 #include "base/Writer.h"
 
 namespace nimbrel::config {
@@ -17,7 +17,7 @@ namespace nimbrel::config {
 struct Command {
   struct Direct {
     // The program, then its arguments; each zero-terminated.
-    GrowableArray<std::string_view> args;
+    ArenaArray<std::string_view> args;
     friend bool operator==(const Direct&, const Direct&) = default;
   };
   struct Shell {

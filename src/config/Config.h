@@ -13,8 +13,8 @@
 
 #include "base/Allocator.h"
 #include "base/Arena.h"
+#include "base/ArenaArray.h"
 #include "base/Error.h"
-#include "base/GrowableArray.h"
 #include "config/BackgroundBlur.h"
 #include "config/BoldColor.h"
 #include "config/ClipboardCodepointMap.h"
@@ -59,7 +59,7 @@ namespace nimbrel::config {
 template <class T>
 using Optional = std::optional<T>;
 template <class T>
-using List = GrowableArray<T>;
+using List = ArenaArray<T>;
 // Zero-terminated in the record's arena.
 using Text = std::string_view;
 
@@ -170,7 +170,7 @@ class Config {
   DiagnosticList _diagnostics{*_arena};
   ConditionalState _conditional_state;
   ConditionalSet _conditional_set;
-  GrowableArray<Replay::Step> _replay_steps;
+  ArenaArray<Replay::Step> _replay_steps;
   bool _xdg_terminal_exec = false;
 
   // Loading from files and the command line. Every operation takes the
@@ -220,7 +220,7 @@ class Config {
 
   // The real paths of the default files read, so that an include of one of
   // them counts as a cycle.
-  GrowableArray<std::string_view> _read_default_files;
+  ArenaArray<std::string_view> _read_default_files;
 };
 
 // Writes "key = value" and a line feed, each part whole; a value that the

@@ -89,7 +89,7 @@ Result<void> formatEmptyEntry(Writer& out, std::string_view key) { return format
 // The values written one entry line each, in order.
 std::span<const Text> elementsOf(const RepeatableString& value) { return value.list.items(); }
 template <class T>
-std::span<const T> elementsOf(const GrowableArray<T>& value) {
+std::span<const T> elementsOf(const ArenaArray<T>& value) {
   return value.items();
 }
 std::span<const FontCodepointMap::Entry> elementsOf(const FontCodepointMap& value) { return value.list.items(); }

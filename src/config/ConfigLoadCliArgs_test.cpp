@@ -25,7 +25,7 @@ using nimbrel::testing::writeFile;
 
 std::string workingDirectory() { return std::filesystem::canonical(std::filesystem::current_path()).string(); }
 
-std::vector<std::string> texts(const GrowableArray<std::string_view>& list) { return {list.begin(), list.end()}; }
+std::vector<std::string> texts(const ArenaArray<std::string_view>& list) { return {list.begin(), list.end()}; }
 
 std::unique_ptr<Config> loadedFrom(std::vector<std::string> words, Config* base = nullptr) {
   const StartedWith started(std::move(words));

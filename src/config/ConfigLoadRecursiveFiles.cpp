@@ -90,7 +90,7 @@ Result<void> Config::loadRecursiveFiles(const platform::Environment& environment
   const std::span<Replay::Step> steps = _replay_steps.items();
   const auto marker = std::ranges::find_if(
       steps, [](const Replay::Step& step) { return std::holds_alternative<Replay::CommandMarker>(step); });
-  GrowableArray<Replay::Step> command_steps;
+  ArenaArray<Replay::Step> command_steps;
   TRY(command_steps.reserve(*_arena, std::size_t(steps.end() - marker)));
   for (const Replay::Step& step : std::span(marker, steps.end())) TRY(command_steps.append(*_arena, step));
   _replay_steps.truncate(std::size_t(marker - steps.begin()));

@@ -72,8 +72,8 @@ Result<void> parseValue(T& field, Arena& arena, Value value) noexcept {
     return field.parseEntry(value);
   } else if constexpr (std::same_as<T, EnvironmentMap>) {
     return field.parseEntry(arena, value);
-  } else if constexpr (IsGrowableArray<T>::value) {
-    return IsGrowableArray<T>::Element::parse(field, arena, value);
+  } else if constexpr (IsArenaArray<T>::value) {
+    return IsArenaArray<T>::Element::parse(field, arena, value);
   } else if constexpr (requires { { T::parse(value, arena) } -> std::same_as<Result<T>>; }) {
     field = TRY(T::parse(value, arena));
   } else if constexpr (requires { { T::parse(value) } -> std::same_as<Result<T>>; }) {

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "base/Arena.h"
+#include "base/ArenaArray.h"
 #include "base/Error.h"
-#include "base/GrowableArray.h"
 #include "base/Writer.h"
 
 namespace nimbrel::config {
@@ -44,7 +44,7 @@ class EnvironmentMap {
  private:
   std::optional<std::size_t> indexOf(std::string_view name) const noexcept;
 
-  GrowableArray<Entry> entries_;
+  ArenaArray<Entry> entries_;
 };
 
 }  // namespace nimbrel::config

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "base/Arena.h"
+#include "base/ArenaArray.h"
 #include "base/Error.h"
-#include "base/GrowableArray.h"
 #include "base/Writer.h"
 #include "config/CodepointRange.h"
 #include "config/FontDescriptor.h"
@@ -27,7 +27,7 @@ struct FontCodepointMap {
   };
 
   // In the order given.
-  GrowableArray<Entry> list;
+  ArenaArray<Entry> list;
 
   // Appends one entry per range of "ranges=family", each side trimmed of
   // spaces and tabs (the family may be empty). ValueRequired without a text;

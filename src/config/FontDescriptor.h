@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "base/GrowableArray.h"
+#include "base/ArenaArray.h"
 #include "config/FontVariation.h"
 
 namespace nimbrel::font {
@@ -14,7 +14,7 @@ struct Descriptor {
   // Zero-terminated; empty when not given.
   std::string_view family{};
   std::string_view style{};
-  GrowableArray<config::FontVariation> variations{};
+  ArenaArray<config::FontVariation> variations{};
 
   friend bool operator==(const Descriptor&, const Descriptor&) = default;
 };

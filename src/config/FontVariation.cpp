@@ -7,7 +7,7 @@
 
 namespace nimbrel::config {
 
-Result<void> FontVariation::parse(GrowableArray<FontVariation>& list, Arena& arena,
+Result<void> FontVariation::parse(ArenaArray<FontVariation>& list, Arena& arena,
                                   std::optional<std::string_view> text) noexcept {
   if (!text) return fail(Error::ValueRequired);
   const std::size_t equals = text->find('=');

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "base/Arena.h"
+#include "base/ArenaArray.h"
 #include "base/Error.h"
-#include "base/GrowableArray.h"
 #include "base/Writer.h"
 
 namespace nimbrel::config {
@@ -22,7 +22,7 @@ struct FontVariation {
   // Appends "tag=number", each side trimmed of spaces and tabs. ValueRequired
   // without a text; InvalidValue without "=", for a tag that is not four
   // bytes or a number that does not read; OutOfMemory.
-  [[nodiscard]] static Result<void> parse(GrowableArray<FontVariation>& list, Arena& arena,
+  [[nodiscard]] static Result<void> parse(ArenaArray<FontVariation>& list, Arena& arena,
                                           std::optional<std::string_view> text) noexcept;
 
   // The tag, "=", and the value as the shortest number that reads back.

@@ -33,7 +33,7 @@ TEST(FontVariation, ReadsATagAndANumber) {
   };
   for (const auto& c : cases) {
     Arena arena;
-    GrowableArray<FontVariation> list;
+    ArenaArray<FontVariation> list;
     const Result<void> result = FontVariation::parse(list, arena, c.text);
     if (!c.expected) {
       EXPECT_EQ(result, fail(c.expected.error())) << c.text.value_or("(none)");
@@ -50,7 +50,7 @@ TEST(FontVariation, ReadsATagAndANumber) {
 TEST(FontVariation, EveryValueReadsBackFromItsText) {
   const double values[] = {0, -0.0, 1, 0.3, 1.0 / 3, -2.5e-7, 123456789.125, 1e300, 5e-324, INFINITY, -INFINITY};
   Arena arena;
-  GrowableArray<FontVariation> list;
+  ArenaArray<FontVariation> list;
   for (const double value : values) {
     const FontVariation variation{0x77676874, value};
     ASSERT_TRUE(FontVariation::parse(list, arena, formatted(variation))) << formatted(variation);
@@ -67,7 +67,7 @@ TEST(FontVariation, NotANumberEqualsNothing) {
 TEST(FontVariation, OutOfMemoryIsReturned) {
   testing::FailingAllocator upstream(1);
   Arena arena(upstream);
-  GrowableArray<FontVariation> list;
+  ArenaArray<FontVariation> list;
   EXPECT_EQ(FontVariation::parse(list, arena, "wght=1"), fail(Error::OutOfMemory));
 }
 

@@ -31,7 +31,7 @@ Input classify(std::string_view text) {
 
 }  // namespace
 
-Result<void> Input::parse(GrowableArray<Input>& list, Arena& arena, std::optional<std::string_view> text) noexcept {
+Result<void> Input::parse(ArenaArray<Input>& list, Arena& arena, std::optional<std::string_view> text) noexcept {
   if (!text) return fail(Error::ValueRequired);
   if (text->empty()) {
     list.clear();

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "base/Arena.h"
+#include "base/ArenaArray.h"
 #include "base/Error.h"
-#include "base/GrowableArray.h"
 #include "base/Writer.h"
 
 namespace nimbrel::config {
@@ -27,7 +27,7 @@ struct Input {
   // InvalidString, or Utf8CannotEncodeSurrogateHalf for "\u{D800}".
   // ValueRequired without a text; OutOfMemory. The list is unchanged on
   // failure.
-  [[nodiscard]] static Result<void> parse(GrowableArray<Input>& list, Arena& arena,
+  [[nodiscard]] static Result<void> parse(ArenaArray<Input>& list, Arena& arena,
                                           std::optional<std::string_view> text) noexcept;
 
   // "raw:" or "path:", then the text as stored.

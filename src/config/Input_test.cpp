@@ -33,7 +33,7 @@ TEST(Input, ReadsRawTextOrAPath) {
   };
   for (const auto& c : cases) {
     Arena arena;
-    GrowableArray<Input> list;
+    ArenaArray<Input> list;
     const Result<void> result = Input::parse(list, arena, c.text);
     if (!c.expected) {
       EXPECT_EQ(result, fail(c.expected.error())) << c.text;
@@ -51,7 +51,7 @@ TEST(Input, ReadsRawTextOrAPath) {
 
 TEST(Input, EntriesAddUpUntilAnEmptyText) {
   Arena arena;
-  GrowableArray<Input> list;
+  ArenaArray<Input> list;
   ASSERT_TRUE(Input::parse(list, arena, "raw:a"));
   ASSERT_TRUE(Input::parse(list, arena, "path:b"));
   EXPECT_EQ(list.size(), 2u);
@@ -64,7 +64,7 @@ TEST(Input, EntriesAddUpUntilAnEmptyText) {
 TEST(Input, OutOfMemoryKeepsTheList) {
   testing::FailingAllocator upstream(1);
   Arena arena(upstream);
-  GrowableArray<Input> list;
+  ArenaArray<Input> list;
   EXPECT_EQ(Input::parse(list, arena, "raw:a"), fail(Error::OutOfMemory));
   EXPECT_TRUE(list.empty());
 }

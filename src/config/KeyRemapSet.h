@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "base/Arena.h"
+#include "base/ArenaArray.h"
 #include "base/Error.h"
-#include "base/GrowableArray.h"
 #include "base/Writer.h"
 #include "input/Mods.h"
 
@@ -63,7 +63,7 @@ class KeyRemapSet {
   [[nodiscard]] Result<void> map(Arena& arena, input::Mods source, input::Mods target) noexcept;
   void clear() noexcept;
 
-  GrowableArray<Mapping> mappings_;
+  ArenaArray<Mapping> mappings_;
   std::uint8_t mapped_ = 0;
   std::uint8_t left_mapped_ = 0;
   std::uint8_t right_mapped_ = 0;

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "base/Arena.h"
+#include "base/ArenaArray.h"
 #include "base/Error.h"
-#include "base/GrowableArray.h"
 #include "base/Writer.h"
 #include "input/Command.h"
 
@@ -58,8 +58,8 @@ class RepeatableCommand {
   // Appends the command and its embedded record; needs the room for it.
   [[nodiscard]] Result<void> appendReserved(Arena& arena, const input::Command& command) noexcept;
 
-  GrowableArray<input::Command> commands_;
-  GrowableArray<input::Command::Embedded> embedded_;
+  ArenaArray<input::Command> commands_;
+  ArenaArray<input::Command::Embedded> embedded_;
 };
 
 }  // namespace nimbrel::config

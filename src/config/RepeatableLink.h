@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "base/GrowableArray.h"
+#include "base/ArenaArray.h"
 #include "input/Mods.h"
 
 namespace nimbrel::config {
@@ -21,7 +21,7 @@ struct Link {
 };
 
 struct RepeatableLink {
-  GrowableArray<Link> links;
+  ArenaArray<Link> links;
 
   friend bool operator==(const RepeatableLink&, const RepeatableLink&) = default;
 };

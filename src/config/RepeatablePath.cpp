@@ -2,9 +2,9 @@
 
 namespace nimbrel::config {
 
-Result<void> RepeatablePath::parse(std::optional<std::string_view> text, Allocator& allocator) noexcept {
-  const std::optional<Path> path = TRY(Path::parse(text, allocator));
-  if (path) TRY(paths_.append(allocator, *path));
+Result<void> RepeatablePath::parse(std::optional<std::string_view> text, Arena& arena) noexcept {
+  const std::optional<Path> path = TRY(Path::parse(text, arena));
+  if (path) TRY(paths_.append(arena, *path));
   return {};
 }
 

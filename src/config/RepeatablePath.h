@@ -7,8 +7,9 @@
 #include <string_view>
 
 #include "base/Allocator.h"
+#include "base/Arena.h"
+#include "base/ArenaArray.h"
 #include "base/Error.h"
-#include "base/GrowableArray.h"
 #include "config/DiagnosticList.h"
 #include "config/Path.h"
 #include "platform/Environment.h"
@@ -20,7 +21,7 @@ class RepeatablePath {
   std::span<const Path> paths() const noexcept { return paths_.items(); }
 
   // Appends the path `text` gives (Path::parse); "?" alone appends nothing.
-  [[nodiscard]] Result<void> parse(std::optional<std::string_view> text, Allocator& allocator) noexcept;
+  [[nodiscard]] Result<void> parse(std::optional<std::string_view> text, Arena& arena) noexcept;
 
   // Expands every path in order (Path::expand); the first error stops, and
   // the paths before it stay expanded.
@@ -30,7 +31,7 @@ class RepeatablePath {
   friend bool operator==(const RepeatablePath&, const RepeatablePath&) = default;
 
  private:
-  GrowableArray<Path> paths_;
+  ArenaArray<Path> paths_;
 };
 
 }  // namespace nimbrel::config

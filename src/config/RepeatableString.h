@@ -7,14 +7,14 @@
 #include <string_view>
 
 #include "base/Arena.h"
+#include "base/ArenaArray.h"
 #include "base/Error.h"
-#include "base/GrowableArray.h"
 
 namespace nimbrel::config {
 
 struct RepeatableString {
   // Zero-terminated copies, in the order given.
-  GrowableArray<std::string_view> list;
+  ArenaArray<std::string_view> list;
   // Set while command-line values are read, so that the first of them
   // replaces what the files gave instead of adding to it.
   bool overwrite = false;

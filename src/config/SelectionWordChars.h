@@ -6,15 +6,15 @@
 #include <string_view>
 
 #include "base/Arena.h"
+#include "base/ArenaArray.h"
 #include "base/Error.h"
-#include "base/GrowableArray.h"
 #include "base/Writer.h"
 
 namespace nimbrel::config {
 
 struct SelectionWordChars {
   // U+0000 first, then the code points in the order given, repeats kept.
-  GrowableArray<char32_t> codepoints;
+  ArenaArray<char32_t> codepoints;
 
   // Each backslash escape ("\t", "\x41", "\u{2502}") or UTF-8 character of
   // the text is one code point. ValueRequired without a text; InvalidValue

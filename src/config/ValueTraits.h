@@ -6,7 +6,7 @@
 #include <optional>
 #include <type_traits>
 
-#include "base/GrowableArray.h"
+#include "base/ArenaArray.h"
 
 namespace nimbrel::config {
 
@@ -16,9 +16,9 @@ template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {};
 
 template <class T>
-struct IsGrowableArray : std::false_type {};
+struct IsArenaArray : std::false_type {};
 template <class T>
-struct IsGrowableArray<GrowableArray<T>> : std::true_type {
+struct IsArenaArray<ArenaArray<T>> : std::true_type {
   using Element = T;
 };
 

@@ -6,9 +6,10 @@
 // open-addressing index over the array finds a key without a scan: probing
 // compares stored hashes before it calls the key equality.
 //
-// A plain handle, like GrowableArray: its owner releases it once with the
-// allocator that filled it. KeyTraits gives `static std::uint32_t hash(const
-// K&)` and `static bool eql(const K&, const K&)`, which must agree.
+// Its owner releases it once with the allocator that filled it; like
+// GrowableArray it moves but never copies, so no two maps hold one block.
+// KeyTraits gives `static std::uint32_t hash(const K&)` and `static bool
+// eql(const K&, const K&)`, which must agree.
 
 #include <algorithm>
 #include <bit>
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "base/Allocator.h"
 #include "base/Error.h"
@@ -37,6 +39,22 @@ class OrderedHashMap {
     std::size_t index;
     bool found;
   };
+
+  OrderedHashMap() = default;
+  OrderedHashMap(const OrderedHashMap&) = delete;
+  OrderedHashMap& operator=(const OrderedHashMap&) = delete;
+  // The map moved from is left empty.
+  OrderedHashMap(OrderedHashMap&& other) noexcept
+      : entries_(std::move(other.entries_)),
+        index_(std::exchange(other.index_, nullptr)),
+        index_slots_(std::exchange(other.index_slots_, 0)) {}
+  // The map moved onto must hold no storage: release it first.
+  OrderedHashMap& operator=(OrderedHashMap&& other) noexcept {
+    entries_ = std::move(other.entries_);
+    index_ = std::exchange(other.index_, nullptr);
+    index_slots_ = std::exchange(other.index_slots_, 0);
+    return *this;
+  }
 
   std::span<Entry> entries() noexcept { return entries_.items(); }
   std::span<const Entry> entries() const noexcept { return entries_.items(); }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "support/TestAllocators.h"
@@ -9,6 +11,7 @@
 namespace nimbrel::input {
 namespace {
 
+using testing::CountingAllocator;
 using testing::FailingAllocator;
 
 // Few hash values, so that probes meet collisions.
@@ -17,6 +20,8 @@ struct CollidingKey {
   static bool eql(const int& a, const int& b) { return a == b; }
 };
 using Map = OrderedHashMap<int, int, CollidingKey>;
+
+static_assert(!std::is_copy_constructible_v<Map> && !std::is_copy_assignable_v<Map>);
 
 std::vector<int> keysOf(const Map& map) {
   std::vector<int> keys;
@@ -68,6 +73,23 @@ TEST(OrderedHashMap, SwapRemoveMovesTheLastEntry) {
   EXPECT_EQ(map.find(1), std::nullopt);
   EXPECT_EQ(map.find(11), 2u);
   map.release(allocator);
+}
+
+TEST(OrderedHashMap, AMoveLeavesTheSourceEmptySoEachBlockIsFreedOnce) {
+  CountingAllocator allocator;
+  Map first;
+  for (const int key : {1, 6, 2}) ASSERT_TRUE(first.getOrPut(allocator, key, key));
+  Map second(std::move(first));
+  Map third;
+  third = std::move(second);
+  EXPECT_TRUE(first.empty());
+  EXPECT_EQ(first.find(1), std::nullopt);
+  EXPECT_TRUE(second.empty());
+  EXPECT_EQ(keysOf(third), (std::vector{1, 6, 2}));
+  EXPECT_TRUE(third.consistent());
+  for (Map* map : {&first, &second, &third}) map->release(allocator);
+  EXPECT_EQ(allocator.frees, allocator.allocations);
+  EXPECT_EQ(allocator.live_bytes, 0u);
 }
 
 }  // namespace

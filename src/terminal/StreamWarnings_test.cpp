@@ -412,7 +412,7 @@ TEST(StreamWarningsTest, BothDestinations) {
 }
 
 TEST(StreamWarningsTest, RefusesAlikeWithLoggingOff) {
-  testing::LogCapture captured({.stderr = false, .macos = false});
+  testing::LogCapture captured({.stderr_ = false, .journal = false});
   EXPECT_EQ(checkStreamAction(Parser::Action::execute(0x03)), drop);
   EXPECT_EQ(checkStreamAction(Parser::Action::escDispatch({"#", 'c'})), drop);
   EXPECT_THAT(captured.lines(), IsEmpty());

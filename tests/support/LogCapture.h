@@ -30,7 +30,7 @@ void PrintTo(const JournalEntry& entry, std::ostream* out);
 
 class LogCapture {
  public:
-  explicit LogCapture(LogDestinations destinations = {.stderr = true, .macos = true});
+  explicit LogCapture(LogDestinations destinations = {.stderr_ = true, .journal = true});
   ~LogCapture();
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;

@@ -152,8 +152,8 @@ void writeToStandardError(Level level, Scope scope, fmt::string_view format,
 void logMessage(Level level, Scope scope, fmt::string_view format, fmt::format_args args) noexcept {
   if (level == Level::debug) return;
   const LogDestinations destinations = logDestinations();
-  if (destinations.macos) sendToSystemLog(level, scope, format, args);
-  if (destinations.stderr) writeToStandardError(level, scope, format, args);
+  if (destinations.journal) sendToSystemLog(level, scope, format, args);
+  if (destinations.stderr_) writeToStandardError(level, scope, format, args);
 }
 
 void writeThreadFailureLine(Error error) noexcept {

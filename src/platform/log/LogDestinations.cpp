@@ -21,9 +21,9 @@ bool applyToken(std::string_view token, LogDestinations& destinations) {
   const bool on = !token.starts_with("no-");
   if (!on) token.remove_prefix(3);
   if (token == "stderr") {
-    destinations.stderr = on;
+    destinations.stderr_ = on;
   } else if (token == "macos") {
-    destinations.macos = on;
+    destinations.journal = on;
   } else {
     return false;
   }
@@ -35,7 +35,7 @@ bool applyToken(std::string_view token, LogDestinations& destinations) {
 LogDestinations parseLogDestinations(std::optional<std::string_view> value,
                                      LogDestinations current) noexcept {
   if (!value) return current;
-  if (const auto all = parseBooleanWord(*value)) return {.stderr = *all, .macos = *all};
+  if (const auto all = parseBooleanWord(*value)) return {.stderr_ = *all, .journal = *all};
 
   LogDestinations parsed;
   std::string_view rest = *value;

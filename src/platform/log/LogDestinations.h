@@ -11,22 +11,22 @@
 
 namespace nimbrel {
 
-// `macos` keeps the name NIMBREL_LOG spells; on Linux that destination is the
-// systemd journal.
+// The system log is the systemd journal; NIMBREL_LOG still names it "macos".
+// `stderr_` has its underscore because stderr is a macro of <cstdio>.
 struct LogDestinations {
   static constexpr std::uint8_t stderr_bit = 1 << 0;
-  static constexpr std::uint8_t macos_bit = 1 << 1;
+  static constexpr std::uint8_t journal_bit = 1 << 1;
 
-  bool stderr = false;
-  bool macos = true;
+  bool stderr_ = false;
+  bool journal = true;
 
   constexpr std::uint8_t bits() const noexcept {
-    return (stderr ? stderr_bit : 0) | (macos ? macos_bit : 0);
+    return (stderr_ ? stderr_bit : 0) | (journal ? journal_bit : 0);
   }
   static constexpr LogDestinations fromBits(std::uint8_t bits) noexcept {
-    return {.stderr = (bits & stderr_bit) != 0, .macos = (bits & macos_bit) != 0};
+    return {.stderr_ = (bits & stderr_bit) != 0, .journal = (bits & journal_bit) != 0};
   }
-  constexpr bool any() const noexcept { return stderr || macos; }
+  constexpr bool any() const noexcept { return stderr_ || journal; }
 
   friend constexpr bool operator==(LogDestinations, LogDestinations) = default;
 };

@@ -9,11 +9,11 @@
 namespace nimbrel {
 namespace {
 
-constexpr LogDestinations stderr_only{.stderr = true, .macos = false};
+constexpr LogDestinations stderr_only{.stderr_ = true, .journal = false};
 
 struct ParseCase {
   std::optional<std::string_view> value;
-  std::uint8_t expected_bits;  // bit 0 stderr, bit 1 macos
+  std::uint8_t expected_bits;  // bit 0 stderr, bit 1 the journal
   std::string_view reason;
 };
 

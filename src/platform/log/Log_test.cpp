@@ -74,7 +74,7 @@ TEST(Log, WritesStandardErrorLinesByLevelAndScope) {
       {Level::info, "os_locale", "info(os_locale): failed to initialize nimbrel error=error.OutOfMemory"},
   };
   for (const auto& [level, scope, expected] : cases) {
-    LogCapture captured({.stderr = true, .macos = false});
+    LogCapture captured({.stderr_ = true, .journal = false});
     log(level, scope, "failed to initialize nimbrel error={}", Error::OutOfMemory);
     EXPECT_THAT(captured.lines(), ElementsAre(expected));
   }
@@ -93,7 +93,7 @@ TEST(Log, SendsTheJournalTypeCategoryAndText) {
       {Level::info, "os_locale", {LogType::info, "os_locale", "os_locale: limit=4096"}, LOG_INFO},
   };
   for (const auto& [level, scope, expected, priority] : cases) {
-    LogCapture captured({.stderr = false, .macos = true});
+    LogCapture captured({.stderr_ = false, .journal = true});
     log(level, scope, "limit={}", 4096);
     EXPECT_THAT(captured.journal(), ElementsAre(expected));
     EXPECT_EQ(platform::journalPriority(expected.type), priority);
@@ -107,10 +107,10 @@ TEST(Log, GoesOnlyToTheDestinationsThatAreOnAndFormatsNothingForNone) {
     std::size_t journal_entries;
   };
   const Case cases[] = {
-      {{.stderr = false, .macos = false}, 0, 0},
-      {{.stderr = true, .macos = false}, 1, 0},
-      {{.stderr = false, .macos = true}, 0, 1},
-      {{.stderr = true, .macos = true}, 1, 1},
+      {{.stderr_ = false, .journal = false}, 0, 0},
+      {{.stderr_ = true, .journal = false}, 1, 0},
+      {{.stderr_ = false, .journal = true}, 0, 1},
+      {{.stderr_ = true, .journal = true}, 1, 1},
   };
   for (const auto& [destinations, lines, journal_entries] : cases) {
     LogCapture captured(destinations);
@@ -149,7 +149,7 @@ TEST(Log, LinesOfConcurrentThreadsNeverInterleave) {
   constexpr int threads = 8;
   constexpr int lines_per_thread = 500;
   const auto payload = [](int thread) { return std::string(150, static_cast<char>('a' + thread)); };
-  LogCapture captured({.stderr = true, .macos = false});
+  LogCapture captured({.stderr_ = true, .journal = false});
   std::vector<std::jthread> loggers;
   for (int t = 0; t < threads; ++t) {
     loggers.emplace_back([t, &payload] {
@@ -173,7 +173,7 @@ TEST(Log, LinesOfConcurrentThreadsNeverInterleave) {
 }
 
 TEST(Log, TheStandardErrorLockIsReentrant) {
-  LogCapture captured({.stderr = true, .macos = false});
+  LogCapture captured({.stderr_ = true, .journal = false});
   {
     const auto held = lockStandardError();
     log(Level::info, "osc", "while held");
@@ -185,7 +185,7 @@ TEST(Log, TheStandardErrorLockIsReentrant) {
 }
 
 TEST(Log, ThreadFailureLineIsWrittenWhateverTheDestinations) {
-  LogCapture captured({.stderr = false, .macos = false});
+  LogCapture captured({.stderr_ = false, .journal = false});
   writeThreadFailureLine(Error::SystemResources);
   EXPECT_EQ(captured.standardError(), "error: SystemResources\n");
   EXPECT_THAT(captured.journal(), IsEmpty());
@@ -204,7 +204,7 @@ class RefusingBackend final : public LogBackend {
 
 TEST(Log, AWriteErrorEndsTheLine) {
   RefusingBackend refusing;
-  LogCapture captured({.stderr = true, .macos = false});
+  LogCapture captured({.stderr_ = true, .journal = false});
   setLogBackend(refusing);  // the capture puts the previous backend back
   log(Level::info, "osc", "{}", std::string(300, 'x'));
   EXPECT_EQ(refusing.writes, 1);
@@ -238,7 +238,7 @@ class RedirectedStandardError {
 
 TEST(Log, TheSystemBackendWritesToDescriptorTwoAfterWhatStdioHolds) {
   RedirectedStandardError redirected;
-  LogCapture captured({.stderr = true, .macos = false});
+  LogCapture captured({.stderr_ = true, .journal = false});
   setLogBackend(systemLogBackend());  // past the capture, to the real descriptor
 
   char stdio_buffer[256];

@@ -2,12 +2,13 @@
 
 // The commands OSC strings yield. Their strings are pieces of the parser's
 // capture buffer: they stay valid until the parser is reset or destroyed, and
-// a consumer that keeps one longer copies it.
+// a consumer that keeps one longer copies it. The lists of the colour
+// commands are the parser's too, freed when it is reset: a command moves but
+// never copies.
 
 #include <cstdint>
 #include <optional>
 #include <string_view>
-#include <type_traits>
 #include <variant>
 
 #include "terminal/osc/ColorOperation.h"
@@ -218,7 +219,5 @@ static_assert(std::variant_size_v<CommandVariant> == 25);
 struct Command : CommandVariant {
   using CommandVariant::CommandVariant;
 };
-
-static_assert(std::is_trivially_copyable_v<Command>);
 
 }  // namespace nimbrel::terminal::osc

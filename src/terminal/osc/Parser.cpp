@@ -1,5 +1,7 @@
 #include "terminal/osc/Parser.h"
 
+#include <utility>
+
 #include "platform/log/Log.h"
 #include "terminal/osc/CommandParsers.h"
 
@@ -100,12 +102,12 @@ void Parser::startCapture() {
 }
 
 const Command* Parser::end(std::optional<std::uint8_t> terminator) {
-  const std::optional<Command> built = build(terminator == 0x07 ? Terminator::bel : Terminator::st);
+  std::optional<Command> built = build(terminator == 0x07 ? Terminator::bel : Terminator::st);
   if (!built) {
     state_ = State::invalid;
     return nullptr;
   }
-  command_ = *built;
+  command_ = std::move(*built);
   return std::holds_alternative<Invalid>(command_) ? nullptr : &command_;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iterator>
 #include <type_traits>
+#include <utility>
 
 #include "base/Allocator.h"
 
@@ -13,13 +14,25 @@ namespace nimbrel::terminal::osc {
 
 // A list whose first `Inline` items live in the list itself and whose further
 // items go to segments from an Allocator, the first holding 2 * Inline items
-// and each next one twice as many. Items never move once added. Like
-// GrowableArray it is a plain handle that its owner releases once.
+// and each next one twice as many. Items never move once added. Its owner
+// releases it once with the allocator that filled it; like GrowableArray it
+// moves but never copies, so no two lists hold one segment.
 template <class T, std::size_t Inline>
 class SegmentedList {
   static_assert(std::is_trivially_copyable_v<T> && Inline > 0);
 
  public:
+  SegmentedList() = default;
+  SegmentedList(const SegmentedList&) = delete;
+  SegmentedList& operator=(const SegmentedList&) = delete;
+  // The list moved from is left empty.
+  SegmentedList(SegmentedList&& other) noexcept { take(other); }
+  // The list moved onto must hold no segments: release it first.
+  SegmentedList& operator=(SegmentedList&& other) noexcept {
+    take(other);
+    return *this;
+  }
+
   // Reads the list; ranges and algorithms take it as a forward range.
   class Iterator {
    public:
@@ -77,7 +90,7 @@ class SegmentedList {
       alloc.free(dynamic_segments_[segment], segmentSize(segment) * sizeof(T), alignof(T));
     }
     if (segment_count_ != 0) alloc.free(dynamic_segments_, segment_count_ * sizeof(T*), alignof(T*));
-    *this = {};
+    *this = SegmentedList();
   }
 
  private:
@@ -85,6 +98,13 @@ class SegmentedList {
     std::size_t segment;
     std::size_t offset;
   };
+
+  void take(SegmentedList& other) noexcept {
+    std::copy_n(other.prealloc_segment_, Inline, prealloc_segment_);
+    dynamic_segments_ = std::exchange(other.dynamic_segments_, nullptr);
+    segment_count_ = std::exchange(other.segment_count_, 0);
+    len_ = std::exchange(other.len_, 0);
+  }
 
   static std::size_t segmentSize(std::size_t segment) { return 2 * Inline << segment; }
 

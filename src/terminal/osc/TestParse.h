@@ -8,6 +8,8 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <variant>
 
 #include "terminal/osc/Parser.h"
 
@@ -24,11 +26,23 @@ inline const Command* parseString(Parser& parser, std::string_view body,
   return parser.end(terminator);
 }
 
-// The command as an optional value, for comparing with expected ones.
+// A copy of the command, for comparing with expected ones. The colour
+// commands do not copy, since their lists are the parser's: they come back
+// as Invalid, which no expected command equals; read those through
+// parseString.
 inline std::optional<Command> parsedCommand(Parser& parser, std::string_view body,
                                             std::optional<std::uint8_t> terminator = bel) {
   const Command* command = parseString(parser, body, terminator);
-  return command != nullptr ? std::optional(*command) : std::nullopt;
+  if (command == nullptr) return std::nullopt;
+  return std::visit(
+      [](const auto& alternative) -> Command {
+        if constexpr (std::is_copy_constructible_v<std::remove_cvref_t<decltype(alternative)>>) {
+          return alternative;
+        } else {
+          return Invalid{};
+        }
+      },
+      static_cast<const CommandVariant&>(*command));
 }
 
 inline void PrintTo(const Command& command, std::ostream* out) {
