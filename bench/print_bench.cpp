@@ -67,6 +67,14 @@ std::u32string emojiText() {
   return text;
 }
 
+// Letters each followed by more combining marks than a cell keeps: the
+// clusters grow to the cap and drop the rest.
+std::u32string longClusterText() {
+  std::u32string text;
+  while (text.size() < text_length) text += U'a' + std::u32string(300, U'\u0301');
+  return text;
+}
+
 void printText(benchmark::State& state, const std::u32string& text) {
   Terminal terminal = makeTerminal();
   for (auto _ : state) {
@@ -83,6 +91,7 @@ void printText(benchmark::State& state, const std::u32string& text) {
 void BM_PrintAscii(benchmark::State& state) { printText(state, asciiText()); }
 void BM_PrintCjk(benchmark::State& state) { printText(state, cjkText()); }
 void BM_PrintEmoji(benchmark::State& state) { printText(state, emojiText()); }
+void BM_PrintLongClusters(benchmark::State& state) { printText(state, longClusterText()); }
 
 // A 256-colour foreground change before every character, as ESC [ 38;5;N m
 // would make it: the attribute applied to the cursor's style, which is then
@@ -114,5 +123,6 @@ BENCHMARK(BM_PrintAscii);
 BENCHMARK(BM_PrintSgrHeavy);
 BENCHMARK(BM_PrintCjk);
 BENCHMARK(BM_PrintEmoji);
+BENCHMARK(BM_PrintLongClusters);
 
 }  // namespace

@@ -94,4 +94,12 @@ void releaseChunks(std::span<std::uint64_t> bitmap, std::uint64_t first, std::ui
   }
 }
 
+std::uint64_t freeRunAround(std::span<const std::uint64_t> bitmap, std::uint64_t chunk) {
+  const std::uint64_t word = bitmap[chunk / 64];
+  const std::uint64_t bit = chunk % 64;
+  const auto from_here = std::uint64_t(std::countr_one(word >> bit));
+  const auto below = bit == 0 ? 0 : std::uint64_t(std::countl_one(word << (64 - bit)));
+  return below + from_here;
+}
+
 }  // namespace nimbrel::terminal

@@ -5,6 +5,8 @@
 // An allocation is a run of consecutive chunks.
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -23,6 +25,30 @@ std::optional<std::uint64_t> takeChunks(std::span<std::uint64_t> bitmap, std::ui
 
 // Marks `count` chunks from `first` free again.
 void releaseChunks(std::span<std::uint64_t> bitmap, std::uint64_t first, std::uint64_t count);
+
+// The free chunks in a row within the word of `chunk`, a free one, around it.
+std::uint64_t freeRunAround(std::span<const std::uint64_t> bitmap, std::uint64_t chunk);
+
+// Where first-fit scans start, so that a page full of runs is not walked
+// from its start for each new one. Below first[j] no word holds 2^j free
+// chunks in a row, so no run of 2^j chunks or more (at most 64, which stay
+// within a word) starts there; longer runs start where a chunk is free.
+struct ScanStarts {
+  static constexpr std::size_t classes = 7;  // 1, 2, 4, ..., 64 chunks
+  std::array<std::uint32_t, classes> first{};
+
+  std::uint32_t forRun(std::uint64_t count) const {
+    return first[count > 1 && count <= 64 ? std::bit_width(count) - 1 : 0];
+  }
+  // No word below `word` holds `count` (1 to 64) free chunks in a row.
+  void passed(std::uint64_t count, std::uint32_t word) {
+    for (std::size_t j = std::bit_width(count - 1); j < classes; ++j) first[j] = std::max(first[j], word);
+  }
+  // `word` holds `longest` free chunks in a row again.
+  void freed(std::uint32_t word, std::uint64_t longest) {
+    for (std::size_t j = 0; j < classes && std::uint64_t{1} << j <= longest; ++j) first[j] = std::min(first[j], word);
+  }
+};
 
 template <std::uint32_t chunk_size>
 class BitmapAllocator {
@@ -65,18 +91,22 @@ class BitmapAllocator {
   // 1), now taken; none when no such run is free.
   std::optional<std::uint32_t> alloc(std::byte* base, std::uint64_t bytes) {
     const std::span<std::uint64_t> words = bitmap(base);
-    // No run can start in or cross a word without free chunks.
-    while (first_free_word_ < words.size() && words[first_free_word_] == 0) ++first_free_word_;
-    const auto first = takeChunks(words.subspan(first_free_word_), chunksFor(bytes));
+    const std::uint64_t count = chunksFor(bytes);
+    const std::uint32_t start = std::min(starts_.forRun(count), bitmap_count_);
+    const auto first = takeChunks(words.subspan(start), count);
+    if (count <= 64) starts_.passed(count, first ? std::uint32_t(start + *first / 64) : bitmap_count_);
     if (!first) return std::nullopt;
-    return std::uint32_t(chunks_offset_ + (first_free_word_ * 64 + *first) * chunk_size);
+    return std::uint32_t(chunks_offset_ + (start * 64 + *first) * chunk_size);
   }
 
   // Gives back the run at block offset `offset` that alloc handed out for `bytes`.
   void free(std::byte* base, std::uint32_t offset, std::uint64_t bytes) {
     const std::uint64_t first = (offset - chunks_offset_) / chunk_size;
-    releaseChunks(bitmap(base), first, chunksFor(bytes));
-    first_free_word_ = std::min(first_free_word_, std::uint32_t(first / 64));
+    const std::uint64_t count = chunksFor(bytes);
+    releaseChunks(bitmap(base), first, count);
+    // A run over several words frees whole words after its first one.
+    const bool one_word = count > 0 && first / 64 == (first + count - 1) / 64;
+    starts_.freed(std::uint32_t(first / 64), one_word ? freeRunAround(bitmap(base), first) : 64);
   }
 
   std::span<std::uint64_t> bitmap(std::byte* base) const {
@@ -94,8 +124,7 @@ class BitmapAllocator {
   std::uint32_t bitmap_count_ = 0;
   std::uint32_t bitmap_offset_ = 0;  // in the block
   std::uint32_t chunks_offset_ = 0;
-  // Every bitmap word below it is all taken: the scans for a free run start here.
-  std::uint32_t first_free_word_ = 0;
+  ScanStarts starts_;
 };
 
 }  // namespace nimbrel::terminal

@@ -111,6 +111,14 @@ TEST(BitmapAllocator, ReleaseChunksAcrossWords) {
   EXPECT_EQ(bitmap, (std::vector<std::uint64_t>{all << 60, all, 0b11}));
 }
 
+TEST(BitmapAllocator, FreeRunAround) {
+  const std::vector<std::uint64_t> bitmap = {0b0111'0110, all, top_bit};
+  EXPECT_EQ(freeRunAround(bitmap, 1), 2u);
+  EXPECT_EQ(freeRunAround(bitmap, 5), 3u);  // from below it to above it
+  EXPECT_EQ(freeRunAround(bitmap, 64), 64u);
+  EXPECT_EQ(freeRunAround(bitmap, 191), 1u);  // runs end at their word
+}
+
 // The simplest first fit that the allocator must agree with: the lowest start
 // whose run is free, where runs of at most 64 chunks stay inside one word.
 class FirstFitModel {
@@ -137,8 +145,12 @@ class FirstFitModel {
   std::vector<bool> free_;
 };
 
-TEST(BitmapAllocator, AgreesWithFirstFitModel) {
-  constexpr std::uint64_t chunk_count = 300;  // the last word is partial
+// A few words, the last one partial, and enough words that the scans start
+// past many of them.
+class AgreesWithFirstFitModel : public ::testing::TestWithParam<std::uint64_t> {};
+
+TEST_P(AgreesWithFirstFitModel, OverRandomTakesAndReleases) {
+  const std::uint64_t chunk_count = GetParam();
   const auto layout = BitmapAllocator<16>::layout(chunk_count * 16);
   std::vector<std::uint64_t> block(layout.total_size / 8);
   auto* base = reinterpret_cast<std::byte*>(block.data());
@@ -174,6 +186,8 @@ TEST(BitmapAllocator, AgreesWithFirstFitModel) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Chunks, AgreesWithFirstFitModel, ::testing::Values(300, 1024));
 
 }  // namespace
 }  // namespace nimbrel::terminal

@@ -37,6 +37,9 @@ class Page {
   static constexpr Capacity std_capacity = terminal::std_capacity;
   // The code point of a kitty graphics placeholder cell.
   static constexpr char32_t kitty_placeholder = 0x10EEEE;
+  // Extra code points one cell keeps: far beyond any real cluster, and a
+  // bound on what output can make one cell cost (a 1 KiB run).
+  static constexpr std::uint64_t max_grapheme_codepoints = 256;
 
   struct Size {
     std::uint16_t cols = 0;
@@ -70,7 +73,8 @@ class Page {
   std::optional<std::span<const char32_t>> lookupGrapheme(const Cell& cell) const;
   // Adds one extra code point to `cell` of `row`. OutOfMemory when grapheme
   // memory is full, or for a cell new to the grapheme map when the map is at
-  // its load limit; the cell is unchanged then.
+  // its load limit; OutOfSpace when the cell has max_grapheme_codepoints
+  // already. The cell is unchanged then.
   [[nodiscard]] Result<void> appendGrapheme(Row& row, Cell& cell, char32_t codepoint);
   // Frees the cell's extra code points; it keeps its code point as a plain
   // `codepoint` cell. The row's `grapheme` flag is left to the caller.
@@ -162,6 +166,7 @@ class Page {
   [[nodiscard]] Result<void> cloneHyperlink(const Page& source, const Cell& src, Row& dst_row, Cell& dst);
   [[nodiscard]] Result<void> cloneStyle(const Page& source, const Cell& src, Row& dst_row, Cell& dst);
   void moveCell(Cell& src, Row& dst_row, Cell& dst);
+  [[nodiscard]] Result<void> startGrapheme(Row& row, Cell& cell, char32_t codepoint);
   [[nodiscard]] Result<void> cloneGraphemesFrom(const Page& source);
 };
 

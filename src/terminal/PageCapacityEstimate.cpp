@@ -43,9 +43,7 @@ Page::Capacity Page::exactRowCapacity(std::size_t first, std::size_t end) const 
     if (!mayHoldManagedMemory(row)) continue;
     for (const Cell& cell : getCells(row)) {
       if (cell.styleId() != 0) style_ids.set(cell.styleId());
-      if (const auto codepoints = lookupGrapheme(cell)) {
-        grapheme_bytes += alignUp(codepoints->size_bytes(), 16);
-      }
+      if (const auto codepoints = lookupGrapheme(cell)) grapheme_bytes += GraphemeSlice::runBytes(codepoints->size());
       if (!cell.hyperlink()) continue;
       ++linked_cells;
       const auto id = lookupHyperlink(cell);

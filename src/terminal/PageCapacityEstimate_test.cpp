@@ -46,12 +46,14 @@ TEST(PageCapacityEstimate, ExactRowCapacity) {
       {"an implicit id has no string",
        [](TestPage& p) { ASSERT_TRUE(p.setLink(0, 0, {"https://example.com/", std::nullopt, 5})); },
        0, 1, {.cols = cols, .rows = 1, .hyperlink_bytes = 3 * 48, .string_bytes = 32}},
-      {"graphemes in whole chunks",
+      // Runs of 1, 2, 4, ... chunks: nine code points take four.
+      {"graphemes in runs of whole chunks",
        [](TestPage& p) {
          ASSERT_TRUE(p.write(0, 0, U"e\u0301"));
          ASSERT_TRUE(p.write(3, 5, U"a\u0301\u0302\u0303\u0304\u0305"));
+         ASSERT_TRUE(p.write(2, 1, U"o\u0301\u0302\u0303\u0304\u0305\u0306\u0307\u0308\u0309"));
        },
-       0, 4, {.cols = cols, .rows = 4, .grapheme_bytes = 16 + 32}},
+       0, 4, {.cols = cols, .rows = 4, .grapheme_bytes = 16 + 32 + 64}},
       {"only the rows asked for",
        [](TestPage& p) {
          ASSERT_TRUE(p.setStyle(0, 0, rgbStyle(1)));

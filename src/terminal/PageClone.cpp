@@ -117,10 +117,10 @@ Result<void> Page::cloneGraphemesFrom(const Page& source) {
   for (std::uint32_t slot = 0; slot < slots; ++slot) {
     if (!source.grapheme_map.used(source_base, slot)) continue;
     const GraphemeSlice slice = source.grapheme_map.valueAt(source_base, slot);
-    const std::uint64_t bytes = slice.len * sizeof(char32_t);
+    const std::uint64_t bytes = GraphemeSlice::runBytes(slice.len);
     const auto run = grapheme_alloc.alloc(base, bytes);
     if (!run) return fail(Error::GraphemeAllocOutOfMemory);
-    std::memcpy(base + *run, source_base + slice.offset, bytes);
+    std::memcpy(base + *run, source_base + slice.offset, slice.len * sizeof(char32_t));
     if (!grapheme_map.putNoClobber(base, source.grapheme_map.key(source_base, slot), {*run, slice.len})) {
       grapheme_alloc.free(base, *run, bytes);
       return fail(Error::GraphemeMapOutOfMemory);
@@ -149,10 +149,10 @@ Result<void> Page::cloneGrapheme(const Page& source, const Cell& src, Row& dst_r
   const auto codepoints = source.lookupGrapheme(src);
   if (!codepoints) return {};
   std::byte* base = memory.data();
-  const std::uint64_t bytes = codepoints->size_bytes();
+  const std::uint64_t bytes = GraphemeSlice::runBytes(codepoints->size());
   const auto run = grapheme_alloc.alloc(base, bytes);
   if (!run) return fail(Error::GraphemeAllocOutOfMemory);
-  std::memcpy(base + *run, codepoints->data(), bytes);
+  std::memcpy(base + *run, codepoints->data(), codepoints->size_bytes());
   if (!grapheme_map.putNoClobber(base, offsetOf(dst), {*run, codepoints->size()})) {
     grapheme_alloc.free(base, *run, bytes);
     return fail(Error::GraphemeMapOutOfMemory);

@@ -16,7 +16,8 @@ Style paletteStyle(std::uint8_t index) {
 const TestLink explicit_link{"https://example.com/", "doc"};
 const TestLink implicit_link{"https://example.org/a/rather/long/uri/of/two/chunks", std::nullopt, 42};
 
-// A row using every kind of managed memory, with a wide character.
+// A row using every kind of managed memory, with a wide character. Its
+// graphemes take runs of one, two and four chunks.
 void fillRow(TestPage& p, std::size_t y) {
   ASSERT_TRUE(p.write(y, 0, U"e\u0301"));
   ASSERT_TRUE(p.setStyle(y, 0, paletteStyle(1)));
@@ -29,7 +30,7 @@ void fillRow(TestPage& p, std::size_t y) {
   ASSERT_TRUE(p.setLink(y, 3, implicit_link));
   ASSERT_TRUE(p.write(y, 4, U"\U0001F469\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466"));
   ASSERT_TRUE(p.write(y, 5, std::u32string(1, Page::kitty_placeholder)));
-  ASSERT_TRUE(p.write(y, 6, U"z"));
+  ASSERT_TRUE(p.write(y, 6, U"z\u0301\u0302\u0303\u0304\u0305\u0306\u0307\u0308\u0309"));
 }
 
 constexpr PageCapacity source_capacity = {
@@ -97,7 +98,7 @@ TEST(PageClone, KeepsStyleIds) {
 // included as free ones, and rows keep their cells even when their order was
 // changed.
 TEST(PageClone, WholePageKeepsStyleIdsAndContent) {
-  TestPage source({.cols = 8, .rows = 4, .styles = 16, .hyperlink_bytes = 4 * 48, .grapheme_bytes = 16 * 16,
+  TestPage source({.cols = 8, .rows = 4, .styles = 16, .hyperlink_bytes = 4 * 48, .grapheme_bytes = 32 * 16,
                    .string_bytes = 8 * 32});
   fillRow(source, 3);
   fillRow(source, 2);
@@ -109,7 +110,7 @@ TEST(PageClone, WholePageKeepsStyleIdsAndContent) {
   source.page.size.rows = 3;  // row 3 is empty and out of use
   ASSERT_EQ(source.check(), std::nullopt);
 
-  TestPage destination({.cols = 8, .rows = 4, .styles = 32, .hyperlink_bytes = 4 * 48, .grapheme_bytes = 32 * 16,
+  TestPage destination({.cols = 8, .rows = 4, .styles = 32, .hyperlink_bytes = 4 * 48, .grapheme_bytes = 64 * 16,
                         .string_bytes = 8 * 32});
   ASSERT_TRUE(destination.page.cloneFrom(source.page));
   EXPECT_EQ(destination.page.size.rows, 3);

@@ -1,8 +1,7 @@
 // A cell's extra code points live in grapheme memory, four to a 16-byte
 // chunk, found through the grapheme map under the cell's offset. A slice
-// grows in place until its last chunk is full, then moves to a larger run.
+// grows in place until its run is full, then moves to a run twice as large.
 
-#include <cassert>
 #include <cstring>
 
 #include "terminal/Page.h"
@@ -12,8 +11,6 @@ namespace nimbrel::terminal {
 namespace {
 
 char32_t* codepointsAt(std::byte* base, std::uint32_t offset) { return reinterpret_cast<char32_t*>(base + offset); }
-
-constexpr std::uint64_t codepoints_per_chunk = 4;
 
 }  // namespace
 
@@ -26,36 +23,40 @@ std::optional<std::span<const char32_t>> Page::lookupGrapheme(const Cell& cell) 
 
 Result<void> Page::appendGrapheme(Row& row, Cell& cell, char32_t codepoint) {
   std::byte* base = memory.data();
-  if (cell.contentTag() != Cell::ContentTag::codepoint_grapheme) {
-    // The page grows before its map gets crowded, not only when it is full.
-    if (grapheme_map.atLoadLimit(base)) return fail(Error::OutOfMemory);
-    const auto chunk = grapheme_alloc.alloc(base, sizeof(char32_t));
-    if (!chunk) return fail(Error::OutOfMemory);
-    *codepointsAt(base, *chunk) = codepoint;
-    if (!grapheme_map.putNoClobber(base, offsetOf(cell), {*chunk, 1})) {
-      grapheme_alloc.free(base, *chunk, sizeof(char32_t));
-      return fail(Error::OutOfMemory);
-    }
-    cell.setContentTag(Cell::ContentTag::codepoint_grapheme);
-    row.setGrapheme(true);
-    return {};
-  }
+  GraphemeSlice* slice = cell.contentTag() == Cell::ContentTag::codepoint_grapheme
+                             ? grapheme_map.get(base, offsetOf(cell))
+                             : nullptr;
+  // A grapheme cell missing from the map has no code points to keep: it
+  // starts a slice like any other cell.
+  if (slice == nullptr) return startGrapheme(row, cell, codepoint);
 
-  GraphemeSlice* slice = grapheme_map.get(base, offsetOf(cell));
-  assert(slice != nullptr);
   const std::uint64_t len = slice->len;
-  if (len % codepoints_per_chunk != 0) {
-    codepointsAt(base, slice->offset)[len] = codepoint;
-    slice->len = len + 1;
-    return {};
+  if (len >= max_grapheme_codepoints) return fail(Error::OutOfSpace);
+  if (len == GraphemeSlice::runCapacity(len)) {
+    const auto run = grapheme_alloc.alloc(base, GraphemeSlice::runBytes(len + 1));
+    if (!run) return fail(Error::OutOfMemory);
+    std::memcpy(base + *run, base + slice->offset, len * sizeof(char32_t));
+    grapheme_alloc.free(base, slice->offset, GraphemeSlice::runBytes(len));
+    slice->offset = *run;
   }
-  // The last chunk is full: move to a run with room for one more.
-  const auto run = grapheme_alloc.alloc(base, (len + 1) * sizeof(char32_t));
-  if (!run) return fail(Error::OutOfMemory);
-  std::memcpy(base + *run, base + slice->offset, len * sizeof(char32_t));
-  codepointsAt(base, *run)[len] = codepoint;
-  grapheme_alloc.free(base, slice->offset, len * sizeof(char32_t));
-  *slice = {*run, len + 1};
+  codepointsAt(base, slice->offset)[len] = codepoint;
+  slice->len = len + 1;
+  return {};
+}
+
+Result<void> Page::startGrapheme(Row& row, Cell& cell, char32_t codepoint) {
+  std::byte* base = memory.data();
+  // The page grows before its map gets crowded, not only when it is full.
+  if (grapheme_map.atLoadLimit(base)) return fail(Error::OutOfMemory);
+  const auto chunk = grapheme_alloc.alloc(base, GraphemeSlice::runBytes(1));
+  if (!chunk) return fail(Error::OutOfMemory);
+  *codepointsAt(base, *chunk) = codepoint;
+  if (!grapheme_map.putNoClobber(base, offsetOf(cell), {*chunk, 1})) {
+    grapheme_alloc.free(base, *chunk, GraphemeSlice::runBytes(1));
+    return fail(Error::OutOfMemory);
+  }
+  cell.setContentTag(Cell::ContentTag::codepoint_grapheme);
+  row.setGrapheme(true);
   return {};
 }
 
@@ -63,7 +64,7 @@ void Page::clearGrapheme(Cell& cell) {
   std::byte* base = memory.data();
   if (const auto slot = grapheme_map.find(base, offsetOf(cell))) {
     const GraphemeSlice slice = grapheme_map.valueAt(base, *slot);
-    grapheme_alloc.free(base, slice.offset, slice.len * sizeof(char32_t));
+    grapheme_alloc.free(base, slice.offset, GraphemeSlice::runBytes(slice.len));
     grapheme_map.remove(base, *slot);
   }
   cell.setContentTag(Cell::ContentTag::codepoint);

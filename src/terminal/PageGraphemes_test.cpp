@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <vector>
+
 #include "terminal/TestPage.h"
 
 namespace nimbrel::terminal {
@@ -24,6 +27,57 @@ TEST(PageGraphemes, FiveCodepointsMoveToALargerRun) {
   }
   EXPECT_TRUE(p.row(0).grapheme());
   EXPECT_EQ(p.cell(0, 1).contentTag(), Cell::ContentTag::codepoint_grapheme);
+}
+
+// The grapheme chunks in use.
+std::uint64_t usedChunks(const Page& page) {
+  std::uint64_t used = 0;
+  const auto bitmap = page.grapheme_alloc.bitmap(page.memory.data());
+  for (const std::uint64_t word : bitmap) used += 64 - std::uint64_t(std::popcount(word));
+  return used - (bitmap.size() * 64 - PageLayout::of(page.capacity).grapheme_alloc_layout.chunk_count);
+}
+
+// A slice moves to a run twice as large whenever its run is full, so a cell
+// at the cap has moved six times, not once per four code points; it takes
+// no code point beyond the cap.
+TEST(PageGraphemes, RunsDoubleUpToTheCap) {
+  TestPage p({.cols = 2, .rows = 1, .grapheme_bytes = 128 * 16});
+  ASSERT_TRUE(p.write(0, 0, U"a"));
+  std::u32string expected = U"a";
+  std::vector<std::uint64_t> moved_at;
+  const char32_t* run = nullptr;
+  for (std::uint64_t len = 1; len <= Page::max_grapheme_codepoints; ++len) {
+    const char32_t mark = U'\u0300' + char32_t(len % 0x70);
+    ASSERT_TRUE(p.page.appendGrapheme(p.row(0), p.cell(0, 0), mark)) << len;
+    expected += mark;
+    const char32_t* now = p.page.lookupGrapheme(p.cell(0, 0))->data();
+    if (run != nullptr && now != run) moved_at.push_back(len);
+    run = now;
+    // Only the current run is taken: the old one is free again.
+    ASSERT_EQ(usedChunks(p.page), std::bit_ceil((len + 3) / 4)) << len;
+  }
+  EXPECT_EQ(moved_at, (std::vector<std::uint64_t>{5, 9, 17, 33, 65, 129}));
+  EXPECT_EQ(p.read(0, 0).text, expected);
+  ASSERT_EQ(p.check(), std::nullopt);
+
+  EXPECT_EQ(p.page.appendGrapheme(p.row(0), p.cell(0, 0), U'\u0301').error(), Error::OutOfSpace);
+  EXPECT_EQ(p.read(0, 0).text, expected);
+  ASSERT_EQ(p.check(), std::nullopt);
+
+  p.page.clearGrapheme(p.cell(0, 0));
+  EXPECT_EQ(usedChunks(p.page), 0u);
+}
+
+// A cell marked as a grapheme whose map entry is missing has no code points
+// to keep: appending starts its slice afresh, which makes the page whole.
+TEST(PageGraphemes, GraphemeCellWithoutAnEntryStartsAfresh) {
+  TestPage p({.cols = 2, .rows = 1, .grapheme_bytes = 4 * 16});
+  ASSERT_TRUE(p.write(0, 1, U"e"));
+  p.cell(0, 1).setContentTag(Cell::ContentTag::codepoint_grapheme);
+  ASSERT_NE(p.check(), std::nullopt);
+  ASSERT_TRUE(p.page.appendGrapheme(p.row(0), p.cell(0, 1), U'\u0301'));
+  EXPECT_EQ(p.read(0, 1).text, U"e\u0301");
+  EXPECT_EQ(p.check(), std::nullopt);
 }
 
 // Two chunks give a map of two entries: both fill up together, and a full

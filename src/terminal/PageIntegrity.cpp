@@ -206,11 +206,17 @@ class Checker {
     return std::nullopt;
   }
 
+  // Each slice owns the run its length asks for.
   Violation checkGraphemeMemory() {
+    std::vector<GraphemeSlice> slices;
+    page_.grapheme_map.forEach(base_, [&](std::uint32_t, const GraphemeSlice& slice) { slices.push_back(slice); });
     std::vector<OwnedRun> runs;
-    page_.grapheme_map.forEach(base_, [&](std::uint32_t, const GraphemeSlice& slice) {
-      runs.push_back({slice.offset, slice.len * sizeof(char32_t)});
-    });
+    for (const GraphemeSlice& slice : slices) {
+      if (slice.len > Page::max_grapheme_codepoints) {
+        return violation("a grapheme of {} code points, more than {}", slice.len, Page::max_grapheme_codepoints);
+      }
+      runs.push_back({slice.offset, GraphemeSlice::runBytes(slice.len)});
+    }
     return checkChunks(page_.grapheme_alloc, layout().grapheme_alloc_layout.chunk_count, runs);
   }
 

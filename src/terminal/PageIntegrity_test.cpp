@@ -71,6 +71,12 @@ TEST(PageIntegrity, ReportsEachBrokenInvariant) {
          p.page.grapheme_alloc.free(p.page.memory.data(), slice.offset, 4);
        },
        "grapheme memory: chunk 0 is owned but free"},
+      {"a grapheme past the cap",
+       [](TestPage& p) {
+         p.page.grapheme_map.get(p.page.memory.data(), p.page.offsetOf(p.cell(0, 0)))->len =
+             Page::max_grapheme_codepoints + 1;
+       },
+       "grapheme memory: a grapheme of 257 code points, more than 256"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

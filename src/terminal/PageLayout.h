@@ -22,13 +22,24 @@ namespace nimbrel::terminal {
 
 using StyleSet = RefCountedSet<StyleSetContext>;
 using HyperlinkSet = RefCountedSet<HyperlinkSetContext>;
-using GraphemeAlloc = BitmapAllocator<16>;  // four code points a chunk
+inline constexpr std::uint32_t grapheme_chunk_size = 16;  // four code points
+using GraphemeAlloc = BitmapAllocator<grapheme_chunk_size>;
 using StringAlloc = BitmapAllocator<32>;
 
 // A cell's extra code points: where the first is in the block, and how many.
+// They lie in a run of 1, 2, 4, 8, ... whole chunks, the fewest that hold
+// them: a growing slice moves to a run twice as large, so appending copies
+// each code point a bounded number of times on average.
 struct GraphemeSlice {
   std::uint32_t offset = 0;
   std::uint64_t len = 0;
+
+  // The bytes of the run that holds a slice of `len` code points (at least 1).
+  static constexpr std::uint64_t runBytes(std::uint64_t len) {
+    return std::bit_ceil(GraphemeAlloc::chunksFor(len * sizeof(char32_t))) * grapheme_chunk_size;
+  }
+  // The code points that fit in that run.
+  static constexpr std::uint64_t runCapacity(std::uint64_t len) { return runBytes(len) / sizeof(char32_t); }
 };
 using GraphemeMap = OffsetHashMap<GraphemeSlice>;     // cell offset -> its extra code points
 using HyperlinkMap = OffsetHashMap<std::uint16_t>;    // cell offset -> hyperlink id

@@ -49,7 +49,11 @@ Result<void> Screen::growCursorPage(std::optional<CapacityAdjustment> adjustment
 
 Result<void> Screen::appendGrapheme(Cell& cell, char32_t codepoint) noexcept {
   const std::size_t column = std::size_t(&cell - cursorPage().getCells(*cursor.page_row).data());
-  if (cursorPage().appendGrapheme(*cursor.page_row, cell, codepoint)) return {};
+  // Only a full grapheme memory or map is helped by a larger page.
+  if (Result<void> appended = cursorPage().appendGrapheme(*cursor.page_row, cell, codepoint);
+      appended || appended.error() != Error::OutOfMemory) {
+    return appended;
+  }
   TRY(growCursorPage(CapacityAdjustment::grapheme_bytes));
   // The cell is in the new page now.
   Cell& moved = cursorPage().getCells(*cursor.page_row)[column];

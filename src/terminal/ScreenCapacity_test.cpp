@@ -82,5 +82,19 @@ TEST_F(ScreenCapacity, AppendingGraphemesGrowsTheirMemoryOnce) {
   EXPECT_SCREEN_INTACT(*screen);
 }
 
+// A larger page gives a cluster at the cap no more room: it is not made.
+TEST_F(ScreenCapacity, AClusterAtTheCapDoesNotGrowThePage) {
+  ASSERT_TRUE(writeAtCursor(*screen, U'e'));
+  Cell& cell = *screen->cursor.page_cell;
+  for (std::size_t i = 0; i < Page::max_grapheme_codepoints; ++i) ASSERT_TRUE(screen->appendGrapheme(cell, U'\u0301'));
+  const std::size_t page_bytes = screen->pages.page_size;
+  log.clear();
+  EXPECT_EQ(screen->appendGrapheme(cell, U'\u0301').error(), Error::OutOfSpace);
+  EXPECT_EQ(screen->pages.page_size, page_bytes);
+  EXPECT_THAT(log.lines(), ::testing::IsEmpty());
+  EXPECT_EQ(readActive(*screen, 0, 0).text.size(), 1 + Page::max_grapheme_codepoints);
+  EXPECT_SCREEN_INTACT(*screen);
+}
+
 }  // namespace
 }  // namespace nimbrel::terminal

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cassert>
 #include <utility>
 
 #include "platform/log/Log.h"
@@ -115,8 +114,9 @@ void Screen::writeCell(char32_t codepoint, Cell::Wide wide) noexcept {
 }
 
 void Screen::shiftCursorRowRight(std::uint16_t first, std::uint16_t last, std::uint16_t by) noexcept {
-  assert(first <= last && last + by < cols());
-  if (by == 0) return;
+  // A run that would not stay within the row is not moved: nothing is
+  // written past its end.
+  if (by == 0 || first > last || last + by >= cols()) return;
   Page& page = cursorPage();
   Row& row = *cursor.page_row;
   const std::span<Cell> cells = page.getCells(row);

@@ -71,15 +71,22 @@ std::span<const char32_t> extraCodepoints(const Page& page, const Cell& cell) {
   return page.lookupGrapheme(cell).value_or(std::span<const char32_t>{});
 }
 
-// No cluster boundary lies between the cell's cluster and `codepoint`.
-bool continuesCluster(const Page& page, const Cell& cell, char32_t codepoint) {
+// A cluster at the cap takes no more code points: they are dropped, as is
+// other input a cell cannot show.
+bool clusterFull(std::span<const char32_t> extras) { return extras.size() >= Page::max_grapheme_codepoints; }
+
+// No cluster boundary lies between the cluster and `codepoint`. The cluster
+// is read from its start only for the few pairs whose state decides.
+bool continuesCluster(char32_t base, std::span<const char32_t> extras, char32_t codepoint) {
+  const char32_t last = extras.empty() ? base : extras.back();
+  if (const std::optional<bool> boundary = unicode::graphemeBreakInEveryState(last, codepoint)) return !*boundary;
   unicode::BreakState state = unicode::BreakState::none;
-  char32_t last = cell.codepoint();
-  for (const char32_t extra : extraCodepoints(page, cell)) {
-    unicode::graphemeBreak(last, extra, state);
-    last = extra;
+  char32_t previous = base;
+  for (const char32_t extra : extras) {
+    unicode::graphemeBreak(previous, extra, state);
+    previous = extra;
   }
-  return !unicode::graphemeBreak(last, codepoint, state);
+  return !unicode::graphemeBreak(previous, codepoint, state);
 }
 
 // The width a cluster asks for when a code point joins it.
@@ -192,7 +199,10 @@ Result<bool> joinCluster(Terminal& terminal, char32_t codepoint, const PrintLimi
   const std::optional<PreviousCell> previous = previousCell(terminal, limits, AtLastColumn::cursor_if_text);
   if (!previous) return false;
   const Cell& cell = screen.cursorRowCell(previous->x);
-  if (!cell.hasText() || !continuesCluster(screen.cursorPage(), cell, codepoint)) return false;
+  if (!cell.hasText()) return false;
+  const std::span<const char32_t> extras = extraCodepoints(screen.cursorPage(), cell);
+  if (!continuesCluster(cell.codepoint(), extras, codepoint)) return false;
+  if (clusterFull(extras)) return true;
   const std::optional<ClusterWidth> width = widthAfterJoining(cell.codepoint(), codepoint);
   if (!width) return true;
 
@@ -225,6 +235,7 @@ Result<void> appendZeroWidth(Terminal& terminal, char32_t codepoint, const Print
                       unicode::GraphemeClass::extended_pictographic) {
     return {};
   }
+  if (clusterFull(extraCodepoints(screen.cursorPage(), cell))) return {};
   return screen.appendGrapheme(cell, codepoint);
 }
 

@@ -70,18 +70,25 @@ std::size_t walkAllocationFailures(Make make, std::u32string_view text, bool ret
 }
 
 // A failed print changes nothing that printing it again would not redo, so
-// retrying each failure ends in the screen of a run without failures. Marks
-// joining in place; more of them than the page's grapheme memory holds.
+// retrying each failure ends in the screen of a run without failures. More
+// marks than the page's grapheme memory holds: short clusters growing in
+// place, and clusters past the cap whose runs move as they double.
 TEST(PrintOutOfMemory, GraphemeGrowthRecoversOnRetry) {
-  const std::u32string text = repeated(U"e\u0301\u0302", 700);
-  CountingAllocator counting;
-  Terminal reference = makeTerminal(counting);
-  printChecked(reference, text);
-  const auto expected = activeRows(reference.screen());
-  const std::size_t failed_runs = walkAllocationFailures(makeTerminal, text, true, [&](const Terminal& terminal, bool) {
-    EXPECT_EQ(activeRows(terminal.screen()), expected);
-  });
-  EXPECT_GT(failed_runs, 0u) << "the text must make the page grow";
+  const std::u32string texts[] = {
+      repeated(U"e\u0301\u0302", 700),
+      repeated(U"e" + repeated(U"\u0301", Page::max_grapheme_codepoints + 20), 12),
+  };
+  for (const std::u32string& text : texts) {
+    CountingAllocator counting;
+    Terminal reference = makeTerminal(counting);
+    printChecked(reference, text);
+    const auto expected = activeRows(reference.screen());
+    const auto sameScreen = [&](const Terminal& terminal, bool) {
+      EXPECT_EQ(activeRows(terminal.screen()), expected);
+    };
+    const std::size_t failed_runs = walkAllocationFailures(makeTerminal, text, true, sameScreen);
+    EXPECT_GT(failed_runs, 0u) << "the text must make the page grow";
+  }
 }
 
 // Conjuncts that grow to two cells, every so often at the last column, where

@@ -405,6 +405,21 @@ TEST_P(InsertBlanks, ShiftsTheRow) {
 INSTANTIATE_TEST_SUITE_P(Cases, InsertBlanks, ::testing::ValuesIn(insert_cases),
                          [](const auto& info) { return caseName(info.param.name); });
 
+// A shift whose run would leave the row is refused, rather than writing
+// into the next row's cells.
+TEST_F(PrintTest, ShiftPastTheRowsEndIsNotMade) {
+  Terminal terminal = make(6, 2);
+  printChecked(terminal, U"abcdefgh");
+  Screen& screen = terminal.screen();
+  moveCursor(terminal, 0, 0);
+  screen.shiftCursorRowRight(2, 5, 1);
+  screen.shiftCursorRowRight(4, 3, 1);
+  ASSERT_SCREEN_INTACT(screen);
+  EXPECT_EQ(activeRow(screen, 0), row({narrow(U"a"), narrow(U"b"), narrow(U"c"), narrow(U"d"), narrow(U"e"),
+                                       narrow(U"f")}));
+  EXPECT_EQ(activeRow(screen, 1), row({narrow(U"g"), narrow(U"h")}));
+}
+
 TEST_F(PrintTest, InsertedBlanksCarryTheBackgroundAndLinksMoveAlong) {
   Terminal terminal = make(6, 2);
   Screen& screen = terminal.screen();

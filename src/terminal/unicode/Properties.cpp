@@ -104,6 +104,25 @@ constexpr auto breakTable = [] {
   return table;
 }();
 
+// Per pair of classes: whether every state breaks, none does, or it depends.
+enum class PairBreak : std::uint8_t { never, always, by_state };
+
+constexpr auto pairBreakTable = [] {
+  std::array<PairBreak, graphemeClassCount * graphemeClassCount> table{};
+  for (unsigned a = 0; a < graphemeClassCount; ++a) {
+    for (unsigned b = 0; b < graphemeClassCount; ++b) {
+      unsigned breaking = 0;
+      for (unsigned s = 0; s < breakStateCount; ++s) {
+        breaking += unsigned(decideBreak(GraphemeClass(a), GraphemeClass(b), BreakState(s)).boundary);
+      }
+      table[a * graphemeClassCount + b] = breaking == 0                 ? PairBreak::never
+                                          : breaking == breakStateCount ? PairBreak::always
+                                                                        : PairBreak::by_state;
+    }
+  }
+  return table;
+}();
+
 constexpr bool breakStep(char32_t prev, char32_t next, BreakState& state) {
   const std::uint8_t entry =
       breakTable[breakIndex(lookup(prev).graphemeClass(), lookup(next).graphemeClass(), state)];
@@ -133,5 +152,18 @@ static_assert(boundaryMask(U"\u1100\u1161\u11A8") == 0);
 Properties properties(char32_t codepoint) { return lookup(codepoint); }
 
 bool graphemeBreak(char32_t prev, char32_t next, BreakState& state) { return breakStep(prev, next, state); }
+
+std::optional<bool> graphemeBreakInEveryState(char32_t prev, char32_t next) {
+  switch (pairBreakTable[unsigned(lookup(prev).graphemeClass()) * graphemeClassCount +
+                         unsigned(lookup(next).graphemeClass())]) {
+    case PairBreak::never:
+      return false;
+    case PairBreak::always:
+      return true;
+    case PairBreak::by_state:
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
 
 }  // namespace nimbrel::terminal::unicode

@@ -6,6 +6,7 @@
 // Unicode 17.0 data.
 
 #include <cstdint>
+#include <optional>
 
 namespace nimbrel::terminal::unicode {
 
@@ -75,5 +76,10 @@ enum class BreakState : std::uint8_t {
 // True when a cluster boundary lies between `prev` and `next`; updates
 // `state`. Start a cluster with BreakState::none and feed its pairs in order.
 bool graphemeBreak(char32_t prev, char32_t next, BreakState& state);
+
+// The answer graphemeBreak gives for `prev` and `next` in every state; none
+// when the state decides. For most pairs a caller need not read the cluster
+// before `prev` to know whether `next` joins it.
+std::optional<bool> graphemeBreakInEveryState(char32_t prev, char32_t next);
 
 }  // namespace nimbrel::terminal::unicode

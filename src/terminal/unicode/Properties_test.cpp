@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdint>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -187,6 +188,28 @@ TEST(GraphemeBreak, Examples) {
   for (const auto& c : cases) EXPECT_EQ(joined(breakMarks(c.text)), c.marks) << c.why;
 }
 
+TEST(GraphemeBreak, InEveryState) {
+  struct Case {
+    char32_t prev, next;
+    std::optional<bool> boundary;
+    const char* why;
+  };
+  const Case cases[] = {
+      {U'e', U'\u0301', false, "a combining mark always joins"},
+      {U'\u0301', U'\u200D', false, "so does ZWJ"},
+      {U'\u0600', U'a', false, "anything joins a prepend"},
+      {U'a', U'\u0903', false, "a spacing mark always joins"},
+      {U'\u1100', U'\u1161', false, "Hangul L V"},
+      {U'a', U'b', true, "two letters"},
+      {U'a', U'\u200B', true, "a zero width space is no extender"},
+      {U'\u0301', U'\u4E00', true, "a CJK character after a mark"},
+      {U'\u200D', U'\U0001F4BB', std::nullopt, "a pictographic joins a ZWJ only inside an emoji sequence"},
+      {U'\U0001F1E6', U'\U0001F1E7', std::nullopt, "regional indicators join in pairs"},
+      {U'\u094D', U'\u0937', std::nullopt, "a consonant joins a linker only inside a conjunct"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(graphemeBreakInEveryState(c.prev, c.next), c.boundary) << c.why;
+}
+
 // GraphemeBreakTest of Unicode 17.0, run in full. Lines may differ from it
 // only where one of these rules explains every differing pair.
 bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
@@ -266,6 +289,21 @@ TEST(GraphemeBreak, UnicodeTestFile) {
   for (std::size_t i = 0; i < std::size(deviations); ++i) {
     EXPECT_EQ(deviatingLines[i], deviations[i].expectedLines) << deviations[i].reason;
   }
+}
+
+// Wherever the answer is known without the state, walking the text gives it too.
+TEST(GraphemeBreak, InEveryStateAgreesWithTheWalkOverTheUnicodeTestFile) {
+  std::size_t answered = 0;
+  for (const auto& line : readBreakTest()) {
+    const auto marks = breakMarks(line.text);
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+      const std::optional<bool> known = graphemeBreakInEveryState(line.text[i], line.text[i + 1]);
+      if (!known) continue;
+      ++answered;
+      EXPECT_EQ(*known ? boundary : noBoundary, marks[i]) << line.source << " at pair " << i;
+    }
+  }
+  EXPECT_GT(answered, 1000u);
 }
 
 }  // namespace
