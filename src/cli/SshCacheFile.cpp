@@ -157,8 +157,8 @@ bool isTooOld(std::int64_t timestamp, std::int64_t now, std::uint32_t limit_days
   return age / seconds_per_day > std::int64_t(limit_days);
 }
 
-Result<void> writeEntries(input::Writer& out, std::span<const Entry> entries, std::optional<std::uint32_t> age_limit_days,
-                          Clock now) {
+Result<void> writeEntries(input::Writer& out, std::span<const Entry> entries,
+                          std::optional<std::uint32_t> age_limit_days, Clock now) {
   const std::int64_t current_time = age_limit_days ? now() : 0;
   for (const Entry& entry : entries) {
     if (age_limit_days && isTooOld(entry.timestamp, current_time, *age_limit_days)) continue;

@@ -68,7 +68,9 @@ TEST(SshCacheSave, LeavesOutEntriesOlderThanTheLimit) {
   EXPECT_EQ(readFile(cache), "a|1699913601|kept: 0 whole days\nc|1734560000|kept: from the future\n");
   ASSERT_TRUE(save(cache, entries, 1, fixedClock));
   EXPECT_EQ(readFile(cache),
-            "a|1699913601|kept: 0 whole days\nb|1699913600|left out: 1 whole day\nc|1734560000|kept: from the future\n");
+            "a|1699913601|kept: 0 whole days\n"
+            "b|1699913600|left out: 1 whole day\n"
+            "c|1734560000|kept: from the future\n");
 }
 
 TEST(SshCacheSave, ReplacesAWorldReadableFileWithAnOwnerOnlyOne) {

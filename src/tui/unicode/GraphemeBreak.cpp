@@ -17,7 +17,8 @@ constexpr bool isAny(GraphemeClass c, Classes... options) {
   return ((c == options) || ...);
 }
 
-// Grapheme_Cluster_Break=Extend, and the Indic conjunct rule's Extend.
+// Grapheme_Cluster_Break=Extend; and the Indic conjunct rule's Extend, taken
+// as ZWJ and every Extend but ZWNJ and the linkers.
 constexpr bool isExtend(GraphemeClass c) { return isAny(c, extend, zwnj, linker); }
 constexpr bool isConjunctExtend(GraphemeClass c) { return isAny(c, extend, zwj); }
 constexpr bool isConjunctState(BreakState s) { return s == conjunct || s == conjunct_linked; }

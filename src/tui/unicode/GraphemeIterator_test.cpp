@@ -111,8 +111,9 @@ TEST(GraphemeIterator, UnicodeTestFile) {
 // the last, and none is empty.
 TEST(GraphemeIterator, RangesCoverEveryByte) {
   std::mt19937 random(21);
-  const std::string_view pieces[] = {"a", "\r", "\n", "\xCC\x81", "\xE2\x80\x8D", "\xF0\x9F\x87\xA6", "\xF0\x9F\x91\xA9",
-                                     "\xE0\xA4\x95", "\xE0\xA5\x8D", "\xE1\x84\x80", "\xEA\xB0\x80"};
+  const std::string_view pieces[] = {"a",           "\r",          "\n",          "\xCC\x81",
+                                     "\xE2\x80\x8D", "\xF0\x9F\x87\xA6", "\xF0\x9F\x91\xA9", "\xE0\xA4\x95",
+                                     "\xE0\xA5\x8D", "\xE1\x84\x80", "\xEA\xB0\x80"};
   for (int round = 0; round < 2000; ++round) {
     std::string text;
     const int length = int(random() % 24);

@@ -65,7 +65,9 @@ TEST(Utf8Decoder, AgreesWithPython) {
     std::string bytes;
     for (const std::uint32_t byte : hexNumbers(line.substr(0, separator))) bytes.push_back(char(byte));
     std::u32string expected;
-    for (const std::uint32_t codepoint : hexNumbers(line.substr(separator + 1))) expected.push_back(char32_t(codepoint));
+    for (const std::uint32_t codepoint : hexNumbers(line.substr(separator + 1))) {
+      expected.push_back(char32_t(codepoint));
+    }
     EXPECT_EQ(decodeAll(bytes), expected) << line;
     ++cases;
   }
