@@ -70,6 +70,10 @@
   X(ReadFailed)                   \
   X(WouldBlock)                   \
   X(BadPathName)                  \
+  X(PermissionDenied)             \
+  X(ReadOnlyFileSystem)           \
+  X(InputOutput)                  \
+  X(InvalidCachePath)             \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {
