@@ -66,8 +66,8 @@ class PageList {
   // Replaces `node` by a node whose page has the same content and the
   // adjusted capacity (the same capacity without an adjustment, to rebuild
   // its tables); tracked pins follow and the serial stays. OutOfSpace when
-  // the field or the page cannot grow, OutOfMemory; the list is unchanged
-  // then.
+  // the field or the page cannot grow, or the content cannot be copied
+  // (logged); OutOfMemory. The list is unchanged then.
   [[nodiscard]] Result<Node*> increaseCapacity(Node* node, std::optional<CapacityAdjustment> adjustment) noexcept;
 
   // Moves the rows of `node` from `row` (not 0, below its row count) into a

@@ -1,8 +1,6 @@
 // Replacing a page by a copy with more room in one of its tables, or with
 // the same room to rebuild them.
 
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 
 #include "platform/log/Log.h"
@@ -60,14 +58,6 @@ Result<void> cloneContent(Page& page, const Page& old_page, bool grown) {
   return {};
 }
 
-[[noreturn]] void stopProcess(const char* message) {
-  {
-    const auto lock = lockStandardError();
-    std::fprintf(stderr, "%s\n", message);
-  }
-  std::abort();
-}
-
 }  // namespace
 
 Result<PageList::Node*> PageList::increaseCapacity(Node* node, std::optional<CapacityAdjustment> adjustment) noexcept {
@@ -81,10 +71,12 @@ Result<PageList::Node*> PageList::increaseCapacity(Node* node, std::optional<Cap
   // serials, so page_serial_min still tells pruned pages from living ones.
   created->serial = node->serial;
   page_size += blockSize(created->page);
-  // Every table of the new page is at least as large as the old one's.
+  // Every table of the new page is at least as large as the old one's, so
+  // only a damaged page fails here: it stays as it was.
   if (const Result<void> cloned = cloneContent(created->page, old_page, adjustment.has_value()); !cloned) {
     log(Level::error, "page_list", "increaseCapacity clone failed err={}", cloned.error());
-    stopProcess("unexpected clone failure");
+    releaseNode(created);
+    return fail(Error::OutOfSpace);
   }
 
   node->pins.forEach([&](TrackedPinEntry& entry) {
