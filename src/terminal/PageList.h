@@ -45,7 +45,7 @@ class PageList {
 
   // Lays out pages holding exactly `rows` empty rows and tracks the viewport
   // pin at the top. On OutOfMemory everything made is given back and the list
-  // stays empty.
+  // stays empty; a grid that checkGridSize refuses allocates nothing.
   [[nodiscard]] Result<void> init() noexcept;
 
   // Appends one empty row. The new node when a page was added, null when the
@@ -106,6 +106,18 @@ class PageList {
   void untrackPin(const Pin* pin) noexcept;
   // Moves a tracked pin of this list; the list goes on following it there.
   void moveTrackedPin(const Pin* tracked, const Pin& to) noexcept;
+
+  // Row words hold 32-bit cell offsets, so a page's block, rounded to
+  // 16 KiB, stays within 4 GiB.
+  static constexpr std::uint64_t max_page_size = 0xFFFFC000;
+  // The most page memory the active area may take: as much as one page can
+  // span. Real grids take a few pages; a grid past this is refused up front
+  // rather than left to exhaust the machine page by page.
+  static constexpr std::uint64_t max_active_area_size = max_page_size;
+  // The page memory of the pages that hold a `cols` × `rows` active area.
+  static std::uint64_t activeAreaSize(std::uint16_t cols, std::uint16_t rows) noexcept;
+  // OutOfMemory, logged, when that exceeds max_active_area_size.
+  [[nodiscard]] static Result<void> checkGridSize(std::uint16_t cols, std::uint16_t rows) noexcept;
 
   // The least budget that keeps the active area of a `cols` × `rows` grid
   // whole: one standard page more than the pages it needs.

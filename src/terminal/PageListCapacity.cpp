@@ -10,10 +10,6 @@ namespace nimbrel::terminal {
 
 namespace {
 
-// Row words hold 32-bit cell offsets, so a block, rounded to 16 KiB, must
-// stay within 4 GiB.
-constexpr std::uint64_t max_page_size = 0xFFFFC000;
-
 // Doubles a capacity field; past half its range it takes the largest value,
 // which cannot grow any more.
 template <class Field>

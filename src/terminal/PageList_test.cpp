@@ -1,5 +1,6 @@
 #include "terminal/PageList.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <limits>
 #include <vector>
 
+#include "support/LogCapture.h"
 #include "support/TestAllocators.h"
 #include "terminal/PageListIntegrity.h"
 
@@ -16,6 +18,7 @@ namespace {
 
 using nimbrel::testing::CountingAllocator;
 using nimbrel::testing::FailingAllocator;
+using nimbrel::testing::LogCapture;
 
 #define EXPECT_INTACT(list) EXPECT_EQ(checkIntegrity(list), std::nullopt)
 
@@ -122,6 +125,44 @@ TEST(PageList, InitLaysOutEmptyPagesHoldingExactlyTheGrid) {
     }
     EXPECT_EQ(allocator.live_bytes, 0u);
   }
+}
+
+// The pages of the active area may take as much as one page can span: at
+// 10000 columns, 10485 standard pages of 4 rows (409600 bytes each). A grid
+// past that is refused before anything is allocated.
+TEST(PageList, GridsWhosePagesWouldSpanMoreThanOnePageCanAreRefused) {
+  struct Case {
+    std::uint16_t cols, rows;
+    bool fits;
+  };
+  const std::vector<Case> cases{
+      {80, 24, true},
+      {1, 65535, true},
+      {65535, 215, true},  // one page of its own, 215 rows
+      {narrow_page_cols, 41940, true},
+      {narrow_page_cols, 41941, false},
+      {65535, 65535, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.cols << "x" << c.rows);
+    LogCapture log;
+    EXPECT_EQ(PageList::checkGridSize(c.cols, c.rows).has_value(), c.fits);
+    if (c.fits) continue;
+    FailingAllocator allocator(1);
+    PageList list(allocator, c.cols, c.rows, 0);
+    const Result<void> made = list.init();
+    ASSERT_FALSE(made);
+    EXPECT_EQ(made.error(), Error::OutOfMemory);
+    EXPECT_EQ(allocator.attempts(), 0u);
+    EXPECT_EQ(list.first, nullptr);
+  }
+}
+
+TEST(PageList, RefusedGridIsLogged) {
+  LogCapture log;
+  EXPECT_FALSE(PageList::checkGridSize(narrow_page_cols, 41941));
+  EXPECT_THAT(log.lines(), ::testing::ElementsAre("error(page_list): grid of 10000x41941 cells refused: its pages "
+                                                  "would take 4295065600 bytes, more than 4294950912"));
 }
 
 // Fails the first, second, ... allocation until the run gets through.
