@@ -85,6 +85,7 @@ Result<PageList::Node*> PageList::increaseCapacity(Node* node, std::optional<Cap
   (node->prev != nullptr ? node->prev->next : first) = created;
   (node->next != nullptr ? node->next->prev : last) = created;
   releaseNode(node);
+  pruneToBudget(created);
   return created;
 }
 

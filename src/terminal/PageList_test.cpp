@@ -29,6 +29,8 @@ constexpr std::uint16_t narrow_page_rows = 4;
 constexpr std::uint16_t wide_cols = 48000;
 constexpr std::size_t no_limit = std::numeric_limits<std::size_t>::max();
 constexpr std::size_t under_two_pages = std_page_size * 3 / 2;
+// A budget that keeps two pages of their own before pruning.
+const std::size_t two_wide_pages = 2 * PageLayout::of(PageList::pageCapacity(wide_cols)).total_size;
 
 std::vector<std::uint16_t> pageRows(const PageList& list) {
   std::vector<std::uint16_t> rows;
@@ -356,7 +358,7 @@ TEST(PageListGrow, KeepsTheFirstPageWhileTheActiveAreaNeedsIt) {
 TEST(PageListGrow, PrunedBlocksOfTheirOwnAreFreed) {
   CountingAllocator allocator;
   {
-    PageList list(allocator, wide_cols, 1, 0);
+    PageList list(allocator, wide_cols, 1, two_wide_pages);
     ASSERT_TRUE(list.init());
     while (list.first == list.last || list.last->page.size.rows < list.last->page.capacity.rows) {
       ASSERT_TRUE(list.grow());
@@ -374,7 +376,7 @@ TEST(PageListGrow, PrunedBlocksOfTheirOwnAreFreed) {
     EXPECT_EQ(list.last, grown);
     EXPECT_EQ(allocator.frees, frees + 1);
     EXPECT_EQ(allocator.allocations, allocations + 1);
-    EXPECT_EQ(list.page_size, 2 * PageLayout::of(PageList::pageCapacity(wide_cols)).total_size);
+    EXPECT_EQ(list.page_size, two_wide_pages);
     EXPECT_EQ(list.page_serial_min, pruned_serial + 1);
     EXPECT_EQ(*on_pruned, (Pin{.node = kept, .garbage = true}));
     EXPECT_INTACT(list);
@@ -426,7 +428,7 @@ TEST(PageListGrow, OutOfMemoryLeavesTheListIntact) {
   const std::vector<GrowScenario> scenarios{
       {"standard pages", narrow_page_cols, 3, no_limit, 40},
       {"reuse at the budget", narrow_page_cols, 3, under_two_pages, 40},
-      {"blocks of their own, pruned", wide_cols, 1, 0, 3 * 215},
+      {"blocks of their own, pruned", wide_cols, 1, two_wide_pages, 3 * 215},
   };
   for (const GrowScenario& s : scenarios) {
     SCOPED_TRACE(s.name);
