@@ -4,6 +4,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/log/Log.h"
+
 namespace nimbrel::terminal {
 
 PageList::PageList(Allocator& allocator, std::uint16_t cols, std::uint16_t rows, std::size_t explicit_max_size) noexcept
@@ -27,6 +29,7 @@ PageList::~PageList() {
 
 Result<void> PageList::init() noexcept {
   assert(first == nullptr);
+  TRY(checkGridSize(cols, rows));
   void* viewport_slot = TRY(pin_pool_.take());
   const Result<Chain> chain = initPages();
   if (!chain) {
@@ -121,6 +124,20 @@ Page::Capacity PageList::pageCapacity(std::uint16_t cols) noexcept {
   Page::Capacity wide = Page::std_capacity;
   wide.cols = cols;
   return wide;
+}
+
+std::uint64_t PageList::activeAreaSize(std::uint16_t cols, std::uint16_t rows) noexcept {
+  const Page::Capacity capacity = pageCapacity(cols);
+  const std::uint64_t pages = (std::uint64_t{rows} + capacity.rows - 1) / capacity.rows;
+  return pages * std::max(PageLayout::of(capacity).total_size, std_page_size);
+}
+
+Result<void> PageList::checkGridSize(std::uint16_t cols, std::uint16_t rows) noexcept {
+  const std::uint64_t size = activeAreaSize(cols, rows);
+  if (size <= max_active_area_size) return {};
+  log(Level::error, "page_list", "grid of {}x{} cells refused: its pages would take {} bytes, more than {}", cols, rows,
+      size, max_active_area_size);
+  return fail(Error::OutOfMemory);
 }
 
 std::size_t PageList::minMaxSize(std::uint16_t cols, std::uint16_t rows) noexcept {

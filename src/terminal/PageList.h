@@ -4,7 +4,9 @@
 // oldest rows first. Nodes, standard-size page blocks and tracked pins come
 // from pools of the list, so scrolling through a full scrollback reuses memory
 // instead of allocating it. When the pages would outgrow the byte budget, the
-// oldest page goes and its block is reused for the newest.
+// oldest page goes and its block is reused for the newest; whatever adds or
+// grows a page then drops the oldest pages above the active area while the
+// pages take more than the budget.
 //
 // The list is not movable: tracked pins and their handles point into it.
 
@@ -45,12 +47,13 @@ class PageList {
 
   // Lays out pages holding exactly `rows` empty rows and tracks the viewport
   // pin at the top. On OutOfMemory everything made is given back and the list
-  // stays empty.
+  // stays empty; a grid that checkGridSize refuses allocates nothing.
   [[nodiscard]] Result<void> init() noexcept;
 
   // Appends one empty row. The new node when a page was added, null when the
   // last page had room. On OutOfMemory the list is unchanged, except that the
-  // first page may have been pruned.
+  // first page may have been pruned. A new page prunes the pages above the
+  // active area that the budget cannot hold.
   [[nodiscard]] Result<Node*> grow() noexcept;
 
   // Gives an unlinked node, which no tracked pin points into, and its page
@@ -65,14 +68,16 @@ class PageList {
 
   // Replaces `node` by a node whose page has the same content and the
   // adjusted capacity (the same capacity without an adjustment, to rebuild
-  // its tables); tracked pins follow and the serial stays. OutOfSpace when
-  // the field or the page cannot grow, OutOfMemory; the list is unchanged
-  // then.
+  // its tables); tracked pins follow and the serial stays. Pages above the
+  // active area and before the new node may be pruned to keep the budget.
+  // OutOfSpace when the field or the page cannot grow, or the content cannot
+  // be copied (logged); OutOfMemory. The list is unchanged then.
   [[nodiscard]] Result<Node*> increaseCapacity(Node* node, std::optional<CapacityAdjustment> adjustment) noexcept;
 
   // Moves the rows of `node` from `row` (not 0, below its row count) into a
   // new node of the same capacity, with the next serial, linked after it;
-  // tracked pins follow.
+  // tracked pins follow. Pages above the active area and before the new
+  // node, `node` among them, may be pruned to keep the budget.
   // OutOfMemory; OutOfSpace when a row does not fit the new page. The list is
   // unchanged on failure.
   [[nodiscard]] Result<Node*> split(Node* node, std::uint16_t row) noexcept;
@@ -106,6 +111,18 @@ class PageList {
   void untrackPin(const Pin* pin) noexcept;
   // Moves a tracked pin of this list; the list goes on following it there.
   void moveTrackedPin(const Pin* tracked, const Pin& to) noexcept;
+
+  // Row words hold 32-bit cell offsets, so a page's block, rounded to
+  // 16 KiB, stays within 4 GiB.
+  static constexpr std::uint64_t max_page_size = 0xFFFFC000;
+  // The most page memory the active area may take: as much as one page can
+  // span. Real grids take a few pages; a grid past this is refused up front
+  // rather than left to exhaust the machine page by page.
+  static constexpr std::uint64_t max_active_area_size = max_page_size;
+  // The page memory of the pages that hold a `cols` × `rows` active area.
+  static std::uint64_t activeAreaSize(std::uint16_t cols, std::uint16_t rows) noexcept;
+  // OutOfMemory, logged, when that exceeds max_active_area_size.
+  [[nodiscard]] static Result<void> checkGridSize(std::uint16_t cols, std::uint16_t rows) noexcept;
 
   // The least budget that keeps the active area of a `cols` × `rows` grid
   // whole: one standard page more than the pages it needs.
@@ -152,10 +169,19 @@ class PageList {
   static bool inPooledBlock(const Page& page) noexcept;
   void releaseChain(Chain chain) noexcept;
 
+  // Whether the first page lies wholly above the active area once
+  // `rows_to_add` more rows are appended.
+  bool firstIsHistory(std::uint64_t rows_to_add) const noexcept;
+  // Unlinks the first page, which is not the only one; its tracked pins go
+  // to the new first page's top-left, flagged as garbage.
+  Node* unlinkFirst() noexcept;
   // Prunes the first page when the rest holds the active area. Returns its
   // node laid out afresh for `capacity` and appended when its block could be
   // reused; null otherwise.
   Node* pruneFirst(const Page::Capacity& capacity) noexcept;
+  // Prunes pages above the active area, oldest first and up to `keep`, while
+  // the pages take more than the budget.
+  void pruneToBudget(const Node* keep) noexcept;
   static void linkLast(Node*& first, Node*& last, Node* node) noexcept;
 
   Pin viewportTopLeft() const noexcept;

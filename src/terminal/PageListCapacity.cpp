@@ -1,8 +1,6 @@
 // Replacing a page by a copy with more room in one of its tables, or with
 // the same room to rebuild them.
 
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 
 #include "platform/log/Log.h"
@@ -11,10 +9,6 @@
 namespace nimbrel::terminal {
 
 namespace {
-
-// Row words hold 32-bit cell offsets, so a block, rounded to 16 KiB, must
-// stay within 4 GiB.
-constexpr std::uint64_t max_page_size = 0xFFFFC000;
 
 // Doubles a capacity field; past half its range it takes the largest value,
 // which cannot grow any more.
@@ -60,14 +54,6 @@ Result<void> cloneContent(Page& page, const Page& old_page, bool grown) {
   return {};
 }
 
-[[noreturn]] void stopProcess(const char* message) {
-  {
-    const auto lock = lockStandardError();
-    std::fprintf(stderr, "%s\n", message);
-  }
-  std::abort();
-}
-
 }  // namespace
 
 Result<PageList::Node*> PageList::increaseCapacity(Node* node, std::optional<CapacityAdjustment> adjustment) noexcept {
@@ -81,10 +67,12 @@ Result<PageList::Node*> PageList::increaseCapacity(Node* node, std::optional<Cap
   // serials, so page_serial_min still tells pruned pages from living ones.
   created->serial = node->serial;
   page_size += blockSize(created->page);
-  // Every table of the new page is at least as large as the old one's.
+  // Every table of the new page is at least as large as the old one's, so
+  // only a damaged page fails here: it stays as it was.
   if (const Result<void> cloned = cloneContent(created->page, old_page, adjustment.has_value()); !cloned) {
     log(Level::error, "page_list", "increaseCapacity clone failed err={}", cloned.error());
-    stopProcess("unexpected clone failure");
+    releaseNode(created);
+    return fail(Error::OutOfSpace);
   }
 
   node->pins.forEach([&](TrackedPinEntry& entry) {
@@ -97,6 +85,7 @@ Result<PageList::Node*> PageList::increaseCapacity(Node* node, std::optional<Cap
   (node->prev != nullptr ? node->prev->next : first) = created;
   (node->next != nullptr ? node->next->prev : last) = created;
   releaseNode(node);
+  pruneToBudget(created);
   return created;
 }
 

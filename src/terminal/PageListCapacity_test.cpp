@@ -98,6 +98,42 @@ TEST(PageListCapacity, RebuildKeepsCapacityContentAndPins) {
   EXPECT_SCREEN_INTACT(*screen);
 }
 
+// A grapheme recorded longer than any grapheme memory, as only a damaged
+// page has: the copy fails, is logged, and the page stays in place.
+TEST(PageListCapacity, PageWhoseContentCannotBeCopiedStays) {
+  for (const std::optional<Adjustment> adjustment : {std::optional(Adjustment::grapheme_bytes), std::optional<Adjustment>()}) {
+    CountingAllocator allocator;
+    LogCapture log;
+    PageList list(allocator, 80, 24, 0);
+    ASSERT_TRUE(list.init());
+    Page& page = list.first->page;
+    Page::Row& row = page.getRow(2);
+    Page::Cell& cell = page.getCells(row)[5];
+    cell.setCodepoint(U'e');
+    ASSERT_TRUE(page.appendGrapheme(row, cell, U'\u0301'));
+    GraphemeSlice& slice = *page.grapheme_map.get(page.memory.data(), page.offsetOf(cell));
+    const std::uint64_t len = slice.len;
+    slice.len = std::uint64_t{1} << 40;
+    const TrackedPin pin = *list.trackPin({.node = list.first, .y = 2, .x = 5});
+    PageList::Node* node = list.first;
+    const std::size_t page_size = list.page_size;
+
+    const Result<PageList::Node*> grown = list.increaseCapacity(node, adjustment);
+    ASSERT_FALSE(grown);
+    EXPECT_EQ(grown.error(), Error::OutOfSpace);
+    EXPECT_EQ(log.lines().back(), "error(page_list): increaseCapacity clone failed err=error.GraphemeAllocOutOfMemory");
+    EXPECT_EQ(list.first, node);
+    EXPECT_EQ(list.last, node);
+    EXPECT_EQ(list.page_size, page_size);
+    EXPECT_EQ(*pin, (Pin{.node = node, .y = 2, .x = 5}));
+    slice.len = len;
+    EXPECT_EQ(checkIntegrity(list), std::nullopt);
+    // The list goes on as before.
+    ASSERT_TRUE(list.increaseCapacity(node, adjustment));
+    EXPECT_EQ(checkIntegrity(list), std::nullopt);
+  }
+}
+
 // A grown page keeps its place among the serials: pruning it later does not
 // make the pages after it look pruned.
 TEST(PageListCapacity, PruningAGrownPageLeavesLaterPagesAlive) {

@@ -1,3 +1,7 @@
+// Growing the list by a row, and dropping the oldest pages when the pages
+// take more memory than the budget. Only pages wholly above the active area
+// go.
+
 #include <cstring>
 
 #include "terminal/PageList.h"
@@ -13,9 +17,15 @@ Result<PageList::Node*> PageList::grow() noexcept {
     return nullptr;
   }
 
+  // A new page prunes the first one, reusing its block when it can, and then
+  // any more that the budget cannot hold: pages split or grown while they
+  // held the active area may have left it since.
   const Page::Capacity capacity = pageCapacity(cols);
   if (first != last && page_size + std_page_size > maxSize()) {
-    if (Node* reused = pruneFirst(capacity)) return reused;
+    if (Node* reused = pruneFirst(capacity)) {
+      pruneToBudget(reused);
+      return reused;
+    }
   }
 
   Node* node = TRY(createNode(capacity));
@@ -23,15 +33,17 @@ Result<PageList::Node*> PageList::grow() noexcept {
   page_size += blockSize(node->page);
   linkLast(first, last, node);
   ++total_rows;
+  pruneToBudget(node);
   return node;
 }
 
-PageList::Node* PageList::pruneFirst(const Page::Capacity& capacity) noexcept {
+bool PageList::firstIsHistory(std::uint64_t rows_to_add) const noexcept {
+  return first != last && total_rows + rows_to_add - first->page.size.rows >= rows;
+}
+
+PageList::Node* PageList::unlinkFirst() noexcept {
   Node* pruned = first;
   const std::uint16_t pruned_rows = pruned->page.size.rows;
-  // Without the page, the active area would no longer be full.
-  if (total_rows - pruned_rows + 1 < rows) return nullptr;
-
   first = pruned->next;
   first->prev = nullptr;
   total_rows -= pruned_rows;
@@ -48,7 +60,13 @@ PageList::Node* PageList::pruneFirst(const Page::Capacity& capacity) noexcept {
   // The viewport pin now marks the new top row, a sound place for the
   // viewport; the list owns it and has no use for the flag.
   entryOf(viewport_pin).pin.garbage = false;
+  return pruned;
+}
 
+PageList::Node* PageList::pruneFirst(const Page::Capacity& capacity) noexcept {
+  // Counting the row about to be added, the rest must hold the active area.
+  if (!firstIsHistory(1)) return nullptr;
+  Node* pruned = unlinkFirst();
   if (!inPooledBlock(pruned->page) || PageLayout::of(capacity).total_size > std_page_size) {
     releaseNode(pruned);
     return nullptr;
@@ -62,6 +80,10 @@ PageList::Node* PageList::pruneFirst(const Page::Capacity& capacity) noexcept {
   linkLast(first, last, pruned);
   ++total_rows;
   return pruned;
+}
+
+void PageList::pruneToBudget(const Node* keep) noexcept {
+  while (page_size > maxSize() && first != keep && firstIsHistory(0)) releaseNode(unlinkFirst());
 }
 
 }  // namespace nimbrel::terminal

@@ -45,6 +45,9 @@ Result<PageList::Node*> PageList::split(Node* node, std::uint16_t row) noexcept 
   created->next = node->next;
   (node->next != nullptr ? node->next->prev : last) = created;
   node->next = created;
+  // The rows that follow fill the new page's spare rows before any growth
+  // adds a page, so the budget is kept here.
+  pruneToBudget(created);
   return created;
 }
 

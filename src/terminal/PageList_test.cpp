@@ -1,5 +1,6 @@
 #include "terminal/PageList.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <limits>
 #include <vector>
 
+#include "support/LogCapture.h"
 #include "support/TestAllocators.h"
 #include "terminal/PageListIntegrity.h"
 
@@ -16,6 +18,7 @@ namespace {
 
 using nimbrel::testing::CountingAllocator;
 using nimbrel::testing::FailingAllocator;
+using nimbrel::testing::LogCapture;
 
 #define EXPECT_INTACT(list) EXPECT_EQ(checkIntegrity(list), std::nullopt)
 
@@ -26,6 +29,8 @@ constexpr std::uint16_t narrow_page_rows = 4;
 constexpr std::uint16_t wide_cols = 48000;
 constexpr std::size_t no_limit = std::numeric_limits<std::size_t>::max();
 constexpr std::size_t under_two_pages = std_page_size * 3 / 2;
+// A budget that keeps two pages of their own before pruning.
+const std::size_t two_wide_pages = 2 * PageLayout::of(PageList::pageCapacity(wide_cols)).total_size;
 
 std::vector<std::uint16_t> pageRows(const PageList& list) {
   std::vector<std::uint16_t> rows;
@@ -122,6 +127,44 @@ TEST(PageList, InitLaysOutEmptyPagesHoldingExactlyTheGrid) {
     }
     EXPECT_EQ(allocator.live_bytes, 0u);
   }
+}
+
+// The pages of the active area may take as much as one page can span: at
+// 10000 columns, 10485 standard pages of 4 rows (409600 bytes each). A grid
+// past that is refused before anything is allocated.
+TEST(PageList, GridsWhosePagesWouldSpanMoreThanOnePageCanAreRefused) {
+  struct Case {
+    std::uint16_t cols, rows;
+    bool fits;
+  };
+  const std::vector<Case> cases{
+      {80, 24, true},
+      {1, 65535, true},
+      {65535, 215, true},  // one page of its own, 215 rows
+      {narrow_page_cols, 41940, true},
+      {narrow_page_cols, 41941, false},
+      {65535, 65535, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.cols << "x" << c.rows);
+    LogCapture log;
+    EXPECT_EQ(PageList::checkGridSize(c.cols, c.rows).has_value(), c.fits);
+    if (c.fits) continue;
+    FailingAllocator allocator(1);
+    PageList list(allocator, c.cols, c.rows, 0);
+    const Result<void> made = list.init();
+    ASSERT_FALSE(made);
+    EXPECT_EQ(made.error(), Error::OutOfMemory);
+    EXPECT_EQ(allocator.attempts(), 0u);
+    EXPECT_EQ(list.first, nullptr);
+  }
+}
+
+TEST(PageList, RefusedGridIsLogged) {
+  LogCapture log;
+  EXPECT_FALSE(PageList::checkGridSize(narrow_page_cols, 41941));
+  EXPECT_THAT(log.lines(), ::testing::ElementsAre("error(page_list): grid of 10000x41941 cells refused: its pages "
+                                                  "would take 4295065600 bytes, more than 4294950912"));
 }
 
 // Fails the first, second, ... allocation until the run gets through.
@@ -315,7 +358,7 @@ TEST(PageListGrow, KeepsTheFirstPageWhileTheActiveAreaNeedsIt) {
 TEST(PageListGrow, PrunedBlocksOfTheirOwnAreFreed) {
   CountingAllocator allocator;
   {
-    PageList list(allocator, wide_cols, 1, 0);
+    PageList list(allocator, wide_cols, 1, two_wide_pages);
     ASSERT_TRUE(list.init());
     while (list.first == list.last || list.last->page.size.rows < list.last->page.capacity.rows) {
       ASSERT_TRUE(list.grow());
@@ -333,7 +376,7 @@ TEST(PageListGrow, PrunedBlocksOfTheirOwnAreFreed) {
     EXPECT_EQ(list.last, grown);
     EXPECT_EQ(allocator.frees, frees + 1);
     EXPECT_EQ(allocator.allocations, allocations + 1);
-    EXPECT_EQ(list.page_size, 2 * PageLayout::of(PageList::pageCapacity(wide_cols)).total_size);
+    EXPECT_EQ(list.page_size, two_wide_pages);
     EXPECT_EQ(list.page_serial_min, pruned_serial + 1);
     EXPECT_EQ(*on_pruned, (Pin{.node = kept, .garbage = true}));
     EXPECT_INTACT(list);
@@ -385,7 +428,7 @@ TEST(PageListGrow, OutOfMemoryLeavesTheListIntact) {
   const std::vector<GrowScenario> scenarios{
       {"standard pages", narrow_page_cols, 3, no_limit, 40},
       {"reuse at the budget", narrow_page_cols, 3, under_two_pages, 40},
-      {"blocks of their own, pruned", wide_cols, 1, 0, 3 * 215},
+      {"blocks of their own, pruned", wide_cols, 1, two_wide_pages, 3 * 215},
   };
   for (const GrowScenario& s : scenarios) {
     SCOPED_TRACE(s.name);

@@ -31,6 +31,8 @@ Result<void> Screen::init() noexcept {
 }
 
 Result<ScreenPtr> Screen::create(Allocator& allocator, const Options& options) noexcept {
+  // Before anything is allocated for a grid too large to hold.
+  TRY(PageList::checkGridSize(options.cols, options.rows));
   ScreenPtr screen(TRY(allocator.create<Screen>(allocator, options)), ScreenDeleter{&allocator});
   TRY(screen->init());
   return screen;

@@ -93,7 +93,8 @@ class Screen {
   // Fills the page list's pools, lays out the pages and puts the cursor at
   // the top-left. OutOfMemory; the screen is then only fit to be destroyed.
   [[nodiscard]] Result<void> init() noexcept;
-  // A screen in memory from `allocator`, initialised.
+  // A screen in memory from `allocator`, initialised. OutOfMemory; nothing
+  // is allocated for a grid that PageList::checkGridSize refuses.
   [[nodiscard]] static Result<ScreenPtr> create(Allocator& allocator, const Options& options) noexcept;
 
   std::uint16_t cols() const noexcept { return pages.cols; }

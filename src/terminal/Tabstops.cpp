@@ -51,11 +51,17 @@ const std::uint8_t& Tabstops::byteOf(std::uint16_t col) const noexcept {
   return col < inline_columns ? inline_[col / 8] : extra_[(col - inline_columns) / 8];
 }
 
-bool Tabstops::get(std::uint16_t col) const noexcept { return (byteOf(col) >> (col % 8) & 1) != 0; }
+// The cursor's column is not trusted to lie within the columns the stops
+// were sized for: past them, there is nothing to read or write.
+bool Tabstops::get(std::uint16_t col) const noexcept { return col < cols_ && (byteOf(col) >> (col % 8) & 1) != 0; }
 
-void Tabstops::set(std::uint16_t col) noexcept { byteOf(col) = std::uint8_t(byteOf(col) | 1u << (col % 8)); }
+void Tabstops::set(std::uint16_t col) noexcept {
+  if (col < cols_) byteOf(col) = std::uint8_t(byteOf(col) | 1u << (col % 8));
+}
 
-void Tabstops::unset(std::uint16_t col) noexcept { byteOf(col) = std::uint8_t(byteOf(col) & ~(1u << (col % 8))); }
+void Tabstops::unset(std::uint16_t col) noexcept {
+  if (col < cols_) byteOf(col) = std::uint8_t(byteOf(col) & ~(1u << (col % 8)));
+}
 
 void Tabstops::reset() noexcept {
   inline_.fill(0);

@@ -29,6 +29,7 @@ class Tabstops {
 
   std::uint16_t cols() const noexcept { return cols_; }
 
+  // A column at or past cols() has no stop and takes none.
   bool get(std::uint16_t col) const noexcept;
   void set(std::uint16_t col) noexcept;
   void unset(std::uint16_t col) noexcept;

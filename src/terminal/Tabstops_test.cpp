@@ -66,6 +66,23 @@ TEST(Tabstops, StopsAreSetAndClearedOnBothSidesOfTheInlineColumns) {
   EXPECT_EQ(stops(tabs), everyEighth(8, 992));
 }
 
+// On either side of the inline columns, and with no columns at all: nothing
+// is read or written past the columns the stops were sized for.
+TEST(Tabstops, ColumnsPastTheLastHaveNoStopsAndTakeNone) {
+  CountingAllocator allocator;
+  for (const std::uint16_t cols : {0, 80, 512, 600}) {
+    Tabstops tabs = cols == 0 ? Tabstops() : *Tabstops::init(allocator, cols);
+    const std::vector<std::uint16_t> before = stops(tabs);
+    for (const std::uint16_t col : {cols, std::uint16_t(cols + 7), std::uint16_t(511), std::uint16_t(65535)}) {
+      if (col < cols) continue;
+      tabs.set(col);
+      EXPECT_FALSE(tabs.get(col)) << cols << " columns, column " << col;
+      tabs.unset(col);
+    }
+    EXPECT_EQ(stops(tabs), before) << cols;
+  }
+}
+
 TEST(Tabstops, ExtraColumnsAreFreedOnceWhenMoved) {
   CountingAllocator allocator;
   {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/LogCapture.h"
 #include "support/TestAllocators.h"
 #include "terminal/TestScreen.h"
 
@@ -10,6 +11,7 @@ namespace {
 
 using nimbrel::testing::CountingAllocator;
 using nimbrel::testing::FailingAllocator;
+using nimbrel::testing::LogCapture;
 
 TEST(Terminal, NewTerminalState) {
   CountingAllocator allocator;
@@ -96,6 +98,17 @@ TEST(Terminal, EveryFailedAllocationOfCreationLeavesNothing) {
     }
     EXPECT_EQ(allocator.live_bytes, 0u) << fail_at;
   }
+}
+
+// Refused before anything is allocated, where laying out its pages would
+// take tens of gigabytes.
+TEST(Terminal, GridTooLargeToHoldAllocatesNothing) {
+  FailingAllocator allocator(1);
+  LogCapture log;
+  const Result<Terminal> made = Terminal::init(allocator, {.cols = 65535, .rows = 65535});
+  ASSERT_FALSE(made);
+  EXPECT_EQ(made.error(), Error::OutOfMemory);
+  EXPECT_EQ(allocator.attempts(), 0u);
 }
 
 TEST(Terminal, WorkingDirectory) {

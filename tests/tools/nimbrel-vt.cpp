@@ -17,6 +17,7 @@
 #include <fmt/format.h>
 
 #include "base/Writer.h"
+#include "terminal/PageList.h"
 #include "terminal/Terminal.h"
 #include "terminal/TerminalStream.h"
 #include "terminal/formatter/ScreenFormatter.h"
@@ -130,6 +131,16 @@ void feed(terminal::Terminal& term, std::string_view bytes, std::size_t chunk) {
   for (std::size_t at = 0; at < bytes.size(); at += step) stream.nextSlice(bytes.substr(at, step));
 }
 
+// Why a terminal of the arguments' size could not be made: a grid larger
+// than the model holds says so, with its size.
+std::string initFailure(const Arguments& args, Error error) {
+  using terminal::PageList;
+  const std::uint64_t size = PageList::activeAreaSize(args.cols, args.rows);
+  if (size <= PageList::max_active_area_size) return fmt::format("{}", error);
+  return fmt::format("{}: the grid is too large, its pages would take {} bytes, more than the {} a grid may take",
+                     error, size, PageList::max_active_area_size);
+}
+
 // The active area, or every row with the history; plain output gets one line per row.
 bool print(const terminal::Screen& screen, const Arguments& args) {
   terminal::formatter::ScreenFormatter formatter;
@@ -172,7 +183,8 @@ int main(int argc, char** argv) {
   }
   auto term = terminal::Terminal::init(heapAllocator(), {.cols = args.cols, .rows = args.rows});
   if (!term) {
-    fmt::print(stderr, "nimbrel-vt: cannot make a {}x{} terminal: {}\n", args.cols, args.rows, term.error());
+    fmt::print(stderr, "nimbrel-vt: cannot make a {}x{} terminal: {}\n", args.cols, args.rows,
+               initFailure(args, term.error()));
     return 1;
   }
   feed(*term, *bytes, args.chunk);

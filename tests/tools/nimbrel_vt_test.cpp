@@ -136,6 +136,18 @@ TEST_F(NimbrelVt, BadOptionsExitWithTwoAndSayWhy) {
   }
 }
 
+// Refused before any page is laid out, where laying them out would take
+// tens of gigabytes.
+TEST_F(NimbrelVt, AGridTooLargeToHoldIsAnError) {
+  const Output out = tool("hi", "--cols 65535 --rows 65535");
+  EXPECT_EQ(out.status, 1);
+  EXPECT_EQ(out.out, "");
+  EXPECT_NE(readErrors().find("nimbrel-vt: cannot make a 65535x65535 terminal: error.OutOfMemory: the grid is too "
+                              "large, its pages would take 34390179840 bytes, more than the 4294950912 a grid may take"),
+            std::string::npos)
+      << readErrors();
+}
+
 TEST_F(NimbrelVt, AMissingFileIsAnError) {
   const Output out = tool("", "/nonexistent/input");
   EXPECT_EQ(out.status, 1);

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "support/LogCapture.h"
+#include "terminal/PageList.h"
+#include "terminal/PageListIntegrity.h"
+#include "terminal/ScreenIntegrity.h"
+#include "terminal/Terminal.h"
+#include "terminal/TerminalStream.h"
+#include "terminal/TestScreen.h"
+
+namespace nimbrel::terminal {
+namespace {
+
+using nimbrel::testing::LogCapture;
+using Adjustment = PageList::CapacityAdjustment;
+
+// So wide that a standard block holds 4 rows.
+constexpr std::uint16_t narrow_page_cols = 10000;
+
+// A list with a budget of exactly `explicit_max_size`, however small.
+struct BudgetList : PageList {
+  BudgetList(std::uint16_t rows, std::size_t explicit_max_size)
+      : PageList(heapAllocator(), narrow_page_cols, rows, explicit_max_size) {
+    min_max_size = 0;
+  }
+};
+
+// The bytes of the pages that hold rows of the active area: what the budget
+// cannot take away.
+std::size_t activePagesSize(const PageList& list) {
+  std::size_t bytes = 0;
+  std::uint64_t rows = 0;
+  for (const PageList::Node* node = list.last; node != nullptr && rows < list.rows; node = node->prev) {
+    bytes += PageList::blockSize(node->page);
+    rows += node->page.size.rows;
+  }
+  return bytes;
+}
+
+// Over the budget, every page left holds rows of the active area.
+#define EXPECT_WITHIN_BUDGET(list)                                                                \
+  do {                                                                                            \
+    EXPECT_EQ(checkIntegrity(list), std::nullopt);                                                \
+    const bool first_is_history = (list).total_rows - (list).first->page.size.rows >= (list).rows; \
+    EXPECT_TRUE((list).page_size <= (list).maxSize() || !first_is_history)                        \
+        << (list).page_size << " bytes of pages, " << (list).total_rows << " rows";              \
+  } while (false)
+
+// A split leaves spare rows in the new tail page, so the rows that follow
+// add no page and the growth that prunes never comes.
+TEST(PageListBudget, SplitsPruneThePagesOverTheBudget) {
+  BudgetList list(2, 2 * std_page_size);
+  ASSERT_TRUE(list.init());
+  const TrackedPin on_first = *list.trackPin({.node = list.first, .y = 1, .x = 3});
+  for (int i = 0; i < 12; ++i) {
+    ASSERT_TRUE(list.grow());
+    PageList::Node* tail = list.last;
+    const Result<PageList::Node*> split = list.split(tail, std::uint16_t(tail->page.size.rows - 1));
+    ASSERT_TRUE(split);
+    // Both halves hold rows of the active area.
+    EXPECT_EQ(list.last, *split);
+    EXPECT_EQ((*split)->prev, tail);
+    EXPECT_WITHIN_BUDGET(list);
+  }
+  EXPECT_GT(list.page_serial_min, 0u);
+  EXPECT_EQ(*on_first, (Pin{.node = list.first, .garbage = true}));
+}
+
+// A page grown far past the standard size pushes the history out.
+TEST(PageListBudget, GrownPagesPruneThePagesOverTheBudget) {
+  LogCapture log;
+  BudgetList list(2, 3 * std_page_size);
+  ASSERT_TRUE(list.init());
+  for (int i = 0; i < 24; ++i) ASSERT_TRUE(list.grow());
+  ASSERT_EQ(list.page_size, list.maxSize());
+  for (Result<PageList::Node*> grown = list.last; grown; grown = list.increaseCapacity(*grown, Adjustment::styles)) {
+    EXPECT_EQ(list.last, *grown);
+    EXPECT_WITHIN_BUDGET(list);
+  }
+  EXPECT_GT(PageList::blockSize(list.last->page), list.maxSize());
+}
+
+// Pages split while they held the active area leave it one by one as rows
+// are added to the tail's spare rows; the next page added prunes all that
+// the budget cannot hold, not only the first.
+TEST(PageListBudget, AddedPagesPruneEveryPageOverTheBudget) {
+  BudgetList list(4, 2 * std_page_size);
+  ASSERT_TRUE(list.init());
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(list.split(list.last, 1));
+  ASSERT_EQ(list.page_size, 4 * std_page_size);
+  while (list.last->page.size.rows < list.last->page.capacity.rows) ASSERT_EQ(*list.grow(), nullptr);
+  const PageList::Node* tail = list.last;
+  ASSERT_TRUE(list.grow());
+  EXPECT_EQ(list.first, tail);
+  EXPECT_WITHIN_BUDGET(list);
+}
+
+// Serves the large blocks from a few that it keeps: pages of a very wide
+// terminal are blocks of their own, and the heap would give each one back to
+// the system, to be faulted in afresh for the next.
+class RecyclingAllocator final : public Allocator {
+ public:
+  ~RecyclingAllocator() override {
+    for (const Block& block : blocks_) heapAllocator().free(block.data, block.size, block.alignment);
+  }
+  void* allocate(std::size_t size, std::size_t alignment) noexcept override {
+    if (size < large) return heapAllocator().allocate(size, alignment);
+    for (Block& block : blocks_) {
+      if (!block.used && block.size >= size && block.alignment == alignment) {
+        block.used = true;
+        return block.data;
+      }
+    }
+    const std::size_t kept = std::max(size, 2 * large);
+    void* data = heapAllocator().allocate(kept, alignment);
+    if (data != nullptr) blocks_.push_back({data, kept, alignment, true});
+    return data;
+  }
+  bool resize(void* block, std::size_t old_size, std::size_t new_size, std::size_t alignment) noexcept override {
+    return heapAllocator().resize(block, old_size, new_size, alignment);
+  }
+  void free(void* data, std::size_t size, std::size_t alignment) noexcept override {
+    const auto kept = std::ranges::find(blocks_, data, &Block::data);
+    if (kept == blocks_.end()) return heapAllocator().free(data, size, alignment);
+    kept->used = false;
+  }
+
+ private:
+  static constexpr std::size_t large = 64 << 20;
+  struct Block {
+    void* data;
+    std::size_t size;
+    std::size_t alignment;
+    bool used;
+  };
+  std::vector<Block> blocks_;
+};
+
+// A terminal too wide for standard pages, printing a colour of its own in
+// every cell: each page's style set fills within a row or two, and the page
+// splits. Page memory stays within the scrollback limit and the pages of
+// the active area.
+TEST(PageListBudget, DistinctColoursAtWidthsBeyondTheStandardPage) {
+  LogCapture log;
+  constexpr std::uint16_t cols = 48000;
+  constexpr std::uint64_t scrollback_limit = 10'000'000;
+  RecyclingAllocator allocator;
+  Terminal terminal = *Terminal::init(allocator, {.cols = cols, .rows = 1, .scrollback_limit = scrollback_limit});
+  TerminalStream stream{StreamHandler(terminal)};
+  const PageList& list = terminal.screen().pages;
+  std::string row;
+  std::uint32_t colour = 0;
+  // A row and a half: the style set of a page holds 53,248 styles.
+  for (int half = 0; half < 3; ++half) {
+    row.clear();
+    for (std::uint16_t x = 0; x < cols / 2; ++x, ++colour) {
+      row += fmt::format("\x1b[38;2;{};{};{}mx", colour >> 16 & 0xFF, colour >> 8 & 0xFF, colour & 0xFF);
+    }
+    stream.nextSlice(row);
+    EXPECT_LE(list.page_size, scrollback_limit + activePagesSize(list)) << "after half row " << half;
+    EXPECT_SCREEN_INTACT(terminal.screen());
+  }
+}
+
+}  // namespace
+}  // namespace nimbrel::terminal
