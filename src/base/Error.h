@@ -70,6 +70,8 @@
   X(ReadFailed)                   \
   X(WouldBlock)                   \
   X(BadPathName)                  \
+  X(SyntaxError)                  \
+  X(ChecksumMismatch)             \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {
