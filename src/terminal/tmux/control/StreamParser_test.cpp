@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "support/LogCapture.h"
 #include "support/TestAllocators.h"
 #include "terminal/tmux/control/TestNotifications.h"
 
@@ -18,27 +17,7 @@ using State = StreamParser::State;
 
 std::string warning(std::string_view text) { return "warning(terminal_tmux): " + std::string(text); }
 
-// What a parser yields for `input`, in order: each notification described,
-// each warning as logged, without its final line feed (a reply's text may
-// hold more). Stops at the first error.
-std::vector<std::string> feed(StreamParser& parser, std::string_view input) {
-  nimbrel::testing::LogCapture captured;
-  std::vector<std::string> events;
-  for (const char c : input) {
-    const Result<std::optional<Notification>> put = parser.put(std::uint8_t(c));
-    if (std::string logged = captured.standardError(); !logged.empty()) {
-      logged.pop_back();
-      events.push_back(std::move(logged));
-      captured.clear();
-    }
-    if (!put) {
-      events.push_back(fmt::format("{}", put.error()));
-      break;
-    }
-    if (*put) events.push_back(control::testing::fieldsOf(**put).describe());
-  }
-  return events;
-}
+using control::testing::feed;
 
 std::vector<std::string> feed(std::string_view input) {
   StreamParser parser = *StreamParser::init(heapAllocator(), 1 << 20);

@@ -1,7 +1,8 @@
 #pragma once
 
 // Notifications as tests compare them: the tag's name and the fields in
-// order, numbers in decimal and byte strings as they are.
+// order, numbers in decimal and byte strings as they are; and what a parser
+// yields for a stream.
 
 #include <fmt/core.h>
 
@@ -9,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "support/LogCapture.h"
 #include "terminal/tmux/control/Notification.h"
+#include "terminal/tmux/control/StreamParser.h"
 
 namespace nimbrel::terminal::tmux::control::testing {
 
@@ -54,6 +57,28 @@ inline NotificationFields fieldsOf(const Notification& notification) {
     }
   };
   return std::visit(Fields{}, notification.payload);
+}
+
+// What `parser` yields for `input`, in order: each notification described,
+// each warning as logged, without its final line feed (a reply's text may
+// hold more), and an error by its log form, after which it stops.
+inline std::vector<std::string> feed(StreamParser& parser, std::string_view input) {
+  nimbrel::testing::LogCapture captured;
+  std::vector<std::string> events;
+  for (const char c : input) {
+    const Result<std::optional<Notification>> put = parser.put(std::uint8_t(c));
+    if (std::string logged = captured.standardError(); !logged.empty()) {
+      logged.pop_back();
+      events.push_back(std::move(logged));
+      captured.clear();
+    }
+    if (!put) {
+      events.push_back(fmt::format("{}", put.error()));
+      break;
+    }
+    if (*put) events.push_back(fieldsOf(**put).describe());
+  }
+  return events;
 }
 
 }  // namespace nimbrel::terminal::tmux::control::testing
