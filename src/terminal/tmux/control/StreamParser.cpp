@@ -31,14 +31,12 @@ Closing closingOf(std::string_view line) noexcept {
     words[count++] = line.substr(at, end - at);
     at = end;
   }
-  if (count != 4) return Closing::none;
+  const Closing closing = words[0] == "%end" ? Closing::end : words[0] == "%error" ? Closing::error : Closing::none;
+  if (count != 4 || closing == Closing::none) return Closing::none;
   const bool numbers = std::all_of(words.begin() + 1, words.begin() + 4, [](std::string_view word) {
     return input::parseInteger<std::uint64_t>(word).has_value();
   });
-  if (!numbers) return Closing::none;
-  if (words[0] == "%end") return Closing::end;
-  if (words[0] == "%error") return Closing::error;
-  return Closing::none;
+  return numbers ? closing : Closing::none;
 }
 
 std::string_view withoutLineEnd(std::string_view line) noexcept {
@@ -64,8 +62,8 @@ StreamParser::StreamParser(StreamParser&& other) noexcept
       state_(other.state_) {}
 
 Result<std::optional<Notification>> StreamParser::put(std::uint8_t byte) noexcept {
-  if (state_ == State::broken) return std::nullopt;
-  if (buffer_.size() >= max_bytes_) {
+  // Whatever the byte, a full buffer fails it (a broken parser has none).
+  if (state_ != State::broken && buffer_.size() >= max_bytes_) {
     breakDown();
     return fail(Error::OutOfMemory);
   }
