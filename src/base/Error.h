@@ -74,6 +74,8 @@
   X(ReadOnlyFileSystem)           \
   X(InputOutput)                  \
   X(InvalidCachePath)             \
+  X(SyntaxError)                  \
+  X(ChecksumMismatch)             \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {

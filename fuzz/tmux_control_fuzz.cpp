@@ -1,0 +1,120 @@
+// Reads its input as a tmux control-mode stream for a parser with a small
+// byte limit (the first byte chooses it) on the heap or on an allocator that
+// fails now and then (the second byte). Every notification must format, and
+// its strings must be shorter than the limit; once the parser has failed or
+// ended control mode it must yield nothing more; nothing may stay allocated.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <span>
+#include <string_view>
+#include <variant>
+
+#include "DiscardLog.h"
+#include "terminal/tmux/control/StreamParser.h"
+
+namespace nimbrel::terminal::tmux::control {
+namespace {
+
+// Counts live bytes; fails every `period`-th allocation when `period` is set.
+class FuzzAllocator final : public Allocator {
+ public:
+  explicit FuzzAllocator(unsigned period) : period_(period) {}
+
+  void* allocate(std::size_t size, std::size_t alignment) noexcept override {
+    if (period_ != 0 && ++count_ % period_ == 0) return nullptr;
+    void* block = heapAllocator().allocate(size, alignment);
+    if (block != nullptr) live_bytes += size;
+    return block;
+  }
+  bool resize(void*, std::size_t, std::size_t, std::size_t) noexcept override { return false; }
+  void free(void* block, std::size_t size, std::size_t alignment) noexcept override {
+    live_bytes -= size;
+    heapAllocator().free(block, size, alignment);
+  }
+
+  std::size_t live_bytes = 0;
+
+ private:
+  unsigned period_;
+  unsigned count_ = 0;
+};
+
+void require(bool condition, const char* what) {
+  if (condition) return;
+  std::fprintf(stderr, "tmux_control_fuzz: %s\n", what);
+  std::abort();
+}
+
+volatile unsigned char sink;
+
+// Reads every byte of the strings and checks their lengths.
+struct Touch {
+  std::size_t max_bytes;
+
+  void text(std::string_view s) const {
+    require(s.size() < max_bytes, "a string as long as the limit");
+    for (const char c : s) sink = sink + static_cast<unsigned char>(c);
+  }
+  void operator()(const BlockEnd& n) const { text(n.data); }
+  void operator()(const BlockErr& n) const { text(n.data); }
+  void operator()(const Output& n) const { text(n.data); }
+  void operator()(const SessionChanged& n) const { text(n.name); }
+  void operator()(const LayoutChange& n) const {
+    text(n.layout);
+    text(n.visible_layout);
+    text(n.raw_flags);
+  }
+  void operator()(const WindowRenamed& n) const { text(n.name); }
+  void operator()(const ClientDetached& n) const { text(n.client); }
+  void operator()(const ClientSessionChanged& n) const {
+    text(n.client);
+    text(n.name);
+  }
+  void operator()(const Enter&) const { require(false, "the parser made an enter"); }
+  void operator()(const Exit&) const {}
+  void operator()(const SessionsChanged&) const {}
+  void operator()(const WindowAdd&) const {}
+  void operator()(const WindowPaneChanged&) const {}
+};
+
+void run(std::span<const std::uint8_t> input, std::size_t max_bytes, FuzzAllocator& alloc) {
+  Result<StreamParser> parser = StreamParser::init(alloc, max_bytes);
+  if (!parser) return;
+  bool over = false;
+  for (const std::uint8_t byte : input) {
+    const Result<std::optional<Notification>> put = parser->put(byte);
+    if (over) {
+      require(put && !*put, "a parser that ended yields more");
+      continue;
+    }
+    if (!put || (*put && std::holds_alternative<Exit>((*put)->payload))) {
+      require(parser->state() == StreamParser::State::broken, "an ended parser that is not broken");
+      require(alloc.live_bytes == 0, "a broken parser keeps its buffer");
+      over = true;
+    }
+    if (!put || !*put) continue;
+    std::visit(Touch{max_bytes}, (*put)->payload);
+    input::CountingWriter counter;
+    require(bool((*put)->format(counter)), "a text form that fails");
+  }
+}
+
+}  // namespace
+}  // namespace nimbrel::terminal::tmux::control
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  nimbrel::fuzzing::discardLogLines();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace nimbrel::terminal::tmux::control;
+  if (size < 2) return 0;
+  const std::size_t max_bytes = data[0] % 64;
+  FuzzAllocator alloc(data[1] % 4 == 0 ? 1 + data[1] / 4 % 8 : 0);
+  run({data + 2, size - 2}, max_bytes, alloc);
+  require(alloc.live_bytes == 0, "memory held after release");
+  return 0;
+}
