@@ -63,12 +63,17 @@ STREAM = {
     "reset": b"\x1b[1mstyled\x1b[?1049h\x1b[3;5r\x1bc\x1b[!p after",
 }
 
+# The stream seeds that ask for replies.
+ANSWERED = ("reports", "cursor-shapes", "kitty-keyboard", "osc-strings")
+
+
 def stream_seeds():
-    """Byte 0 the size (0: 1 × 1, 1: 10 × 5, 2: 80 × 24, 3: 1000 × 60), byte 1 the slice seed with every callback answering
-    (bit 7) for the reports, the rest the stream."""
+    """Byte 0 the size (0: 1 × 1, 1: 10 × 5, 2: 80 × 24, 3: 1000 × 60), byte 1
+    the slice seed, with every callback answering (bit 7) for the seeds that
+    ask for replies; the rest the stream."""
     seeds = {}
     for index, (name, stream) in enumerate(STREAM.items()):
-        slices = 0x80 | index if name in ("reports", "cursor-shapes", "kitty-keyboard", "osc-strings") else index
+        slices = 0x80 | index if name in ANSWERED else index
         seeds[name] = bytes([2 if index % 3 else 3, slices]) + stream
     seeds["tiny-screen"] = bytes([0, 1]) + STREAM["wide-characters"] + STREAM["scroll-region"]
     seeds["small-screen"] = bytes([1, 0x81]) + STREAM["erase"] + STREAM["graphemes"]
@@ -170,21 +175,21 @@ def config_syntax_seeds():
     """Byte 0 picks the parser: trigger, action, duration, escapes, palette
     entry, scroll multiplier, or the other values."""
     cases = {
-        0: [b"shift+ctrl+A", b"cmd+alt+control+shift+f5", b"physical:key_a", b"global:ctrl+grave_accent",
+        ("trigger", 0): [b"shift+ctrl+A", b"cmd+alt+control+shift+f5", b"physical:key_a", b"global:ctrl+grave_accent",
             b"ctrl + a", b"catch_all", b"ctrl++"],
-        1: [b"goto_tab:-1", b"csi: 2 J ", b"resize_split:left,65535", b"increase_font_size:+0x1p1",
+        ("action", 1): [b"goto_tab:-1", b"csi: 2 J ", b"resize_split:left,65535", b"increase_font_size:+0x1p1",
             b"copy_to_clipboard:mixed", b"text:\\x1b[A", b"jump_to_prompt:-32768"],
-        2: [b"1s 500ms", b"1h 30m", b"0", b"1d2h3m4s5ms6us7ns", b"18446744073709551615ns"],
-        3: [b"\\x1b[A\\t\\u{1F600}\\\\", b"\" \\t\\\\x\"", b"a,b\\,c,\"d,e\"", b"\\u{110000}\\x"],
-        4: [b"0=#000000", b"255=white", b"7=rgb:12/34/56", b"300=red", b"1=#abc"],
-        5: [b"precision:0.1,discrete:1e-3", b"3", b"discrete:-1"],
-        6: [b"#112233", b"cell-foreground", b"20%", b"no-bold", b"no-hinting,monochrome", b"left_alt",
+        ("duration", 2): [b"1s 500ms", b"1h 30m", b"0", b"1d2h3m4s5ms6us7ns", b"18446744073709551615ns"],
+        ("escapes", 3): [b"\\x1b[A\\t\\u{1F600}\\\\", b"\" \\t\\\\x\"", b"a,b\\,c,\"d,e\"", b"\\u{110000}\\x"],
+        ("palette", 4): [b"0=#000000", b"255=white", b"7=rgb:12/34/56", b"300=red", b"1=#abc"],
+        ("scroll-multiplier", 5): [b"precision:0.1,discrete:1e-3", b"3", b"discrete:-1"],
+        ("value", 6): [b"#112233", b"cell-foreground", b"20%", b"no-bold", b"no-hinting,monochrome", b"left_alt",
             b"light:Calm,dark:Night", b"Calm"],
     }
     seeds = {}
-    for parser, texts in cases.items():
+    for (name, parser), texts in cases.items():
         for i, text in enumerate(texts):
-            seeds[f"parser-{parser}-{i}"] = bytes([parser]) + text
+            seeds[f"{name}-{i}"] = bytes([parser]) + text
     return seeds
 
 
