@@ -38,13 +38,21 @@ bench: deps
 	@cmake --build build-bench -j $(JOBS)
 	@for b in $$(find build-bench/bench -name "*_bench" -type f); do echo "== $$b"; $$b; done
 
-# FUZZ_SECONDS bounds each target's run.
+# FUZZ_SECONDS bounds each target's run. Each target starts from its seeds in
+# fuzz/corpus/<target>/ and keeps what it finds in build-fuzz/corpus/<target>/;
+# a crashing or slow input lands in build-fuzz/artifacts/<target>/. Every
+# target runs, and any finding fails the whole.
 FUZZ_SECONDS ?= 60
+# Inputs stay at most 4 KiB, and one that runs longer than 25 s is a finding.
+FUZZ_FLAGS := -max_len=4096 -timeout=25
 fuzz: clang-deps
 	@cmake -S . -B build-fuzz $(GENERATOR) $(CLANG) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNIMBREL_FUZZ=ON -DNIMBREL_TESTS=OFF >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
-	@for f in $$(find build-fuzz/fuzz -name "*_fuzz" -type f); do echo "== $$f"; mkdir -p build-fuzz/corpus/$$(basename $$f); \
-	  $$f -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus/$$(basename $$f) || exit 1; done
+	@failed=; for f in $$(find build-fuzz/fuzz -name "*_fuzz" -type f | sort); do name=$$(basename $$f); echo "== $$name"; \
+	  mkdir -p build-fuzz/corpus/$$name build-fuzz/artifacts/$$name; \
+	  $$f -max_total_time=$(FUZZ_SECONDS) $(FUZZ_FLAGS) -artifact_prefix=build-fuzz/artifacts/$$name/ \
+	    build-fuzz/corpus/$$name fuzz/corpus/$$name || failed="$$failed $$name"; done; \
+	  if [ -n "$$failed" ]; then echo "fuzz: findings in$$failed"; exit 1; fi
 
 clean:
 	rm -rf build build-asan build-bench build-fuzz

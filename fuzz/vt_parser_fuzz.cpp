@@ -21,7 +21,6 @@
 namespace nimbrel::terminal {
 namespace {
 
-// Keeps the parser's warnings formatted but written nowhere.
 void check(bool ok) {
   if (!ok) std::abort();
 }
