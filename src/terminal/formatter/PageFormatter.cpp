@@ -113,21 +113,23 @@ class RangeWriter {
       ++state_.blank_rows;
       return {};
     }
-    TRY(writeLineEnds());
+    TRY(writeLineEnds(y));
     if (!(row.cont() && f_.opts.unwrap)) state_.blank_cells = 0;
     for (std::uint16_t x = start; x < end; ++x) TRY(writeCell(cells[x], {x, y}));
     state_.blank_rows = row.wrap() && f_.opts.unwrap ? 0 : 1;
     return {};
   }
 
-  Result<void> writeLineEnds() {
+  // The line ends owed before content on row `y`. Those owed by earlier pages
+  // have no rows of this page: they name no row past `y`.
+  Result<void> writeLineEnds(std::uint16_t y) {
     if (state_.blank_rows == 0) return {};
     TRY(closeStyle());
     const std::string_view line_end = emit() == Format::vt ? "\r\n" : "\n";
     const PagePoint last = out_.last({});
     out_.at(last);
     for (std::size_t i = 0; i < state_.blank_rows; ++i) {
-      if (i > 0) out_.at({0, std::uint32_t(last.y + i)});
+      if (i > 0) out_.at({0, std::uint32_t(std::min<std::size_t>(last.y + i, y))});
       TRY(out_.write(line_end));
     }
     state_.blank_rows = 0;

@@ -143,6 +143,23 @@ TEST_F(WidePagesTest, PinMapHasAPinOfTheRightPagePerByte) {
   EXPECT_EQ(pins.items().back(), pins.items()[x + 4]) << "the extras repeat the last pin";
 }
 
+// More line ends are owed at the top of a page than the rows before its
+// content: those of earlier pages cannot name rows of theirs.
+TEST_F(WidePagesTest, LineEndsOwedByEarlierPagesNameRowsOfTheirPage) {
+  printAt(48, "x");
+  ScreenFormatter f = formatter(Format::plain);
+  PinMap pins(allocator);
+  f.pin_map = &pins;
+  const std::string text = run(f);
+  ASSERT_EQ(text, std::string(48, '\n') + "x");
+  ASSERT_EQ(pins.size(), text.size());
+  for (const Pin& pin : pins.items()) {
+    ASSERT_LT(pin.y, pin.node->page.size.rows);
+    ASSERT_LT(pin.x, pin.node->page.size.cols);
+  }
+  EXPECT_EQ(pins.items().back(), (Pin{.node = screen().pages.first->next, .y = 1, .x = 0}));
+}
+
 TEST_F(ScreenFormatterTest, Extras) {
   make(10, 5);
   struct Case {
