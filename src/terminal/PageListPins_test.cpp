@@ -102,6 +102,22 @@ TEST_F(PinsFixture, PointsCountRowsFromTheTopOfTheirSpace) {
   }
 }
 
+// A pin's point counts its rows from its space's top, for the viewport from
+// where the viewport stands; a pin above the top, or outside the list, has none.
+TEST_F(PinsFixture, PointsOfPinsAreTheirRowsBelowTheirSpacesTop) {
+  for (const SpaceCase& c : spaces) {
+    SCOPED_TRACE(c.name);
+    scrollTo(c.viewport, c.viewport_top);
+    for (std::size_t i = 0; i < screen.size(); ++i) {
+      const std::optional<point::Point> expected =
+          i >= c.top ? std::optional(point::Point{c.tag, 17, std::uint32_t(i - c.top)}) : std::nullopt;
+      EXPECT_EQ(list.pointFromPin(c.tag, row(i, 17)), expected) << "row " << i;
+    }
+    PageList::Node stray;
+    EXPECT_EQ(list.pointFromPin(c.tag, {.node = &stray}), std::nullopt);
+  }
+}
+
 TEST(PageListPins, HistoryHasNoBottomWhenTheActiveAreaIsTheWholeList) {
   // 6 rows on pages of 4 and 2: the active area starts at the first row.
   PageList list(heapAllocator(), cols, 6, 0);

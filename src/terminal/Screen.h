@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "base/Allocator.h"
@@ -31,6 +32,8 @@
 #include "terminal/KittyKeyboard.h"
 #include "terminal/PageList.h"
 #include "terminal/SavedCursor.h"
+#include "terminal/Selection.h"
+#include "terminal/SelectionString.h"
 #include "terminal/sgr/Attribute.h"
 #include "terminal/sgr/Parser.h"
 
@@ -249,6 +252,37 @@ class Screen {
   [[nodiscard]] Result<Node*> cloneRowGrowing(Node* node, std::uint16_t y, const Page& source, const Row& src_row,
                                               std::size_t first, std::size_t end) noexcept;
 
+  // -- Selection (ScreenSelection.cpp, ScreenSelectionString.cpp, ScreenSelectLine.cpp) --
+
+  // The selection, its ends tracked pins of the page list; none when nothing is selected.
+  const std::optional<Selection>& selection() const noexcept { return selection_; }
+  // Makes `selection` the screen's, with its ends tracked by the page list
+  // unless they are the screen's tracked ends already, or selects nothing for
+  // none; the selection is then dirty. OutOfMemory when the pins cannot be
+  // had; the previous selection and its pins then stay.
+  [[nodiscard]] Result<void> select(const std::optional<Selection>& selection) noexcept;
+  // The plain text of a selection, soft-wrapped rows joined, in memory of
+  // `allocator`; with a map asked for, also a copy of the text with one pin
+  // per byte. OutOfMemory, with no map made.
+  [[nodiscard]] Result<AllocatedText> selectionString(Allocator& allocator,
+                                                      const SelectionStringOptions& options) const noexcept;
+
+  struct SelectLineOptions {
+    Pin pin;
+    // Code points trimmed off both ends, besides cells without one; no
+    // trimming when absent.
+    std::optional<std::span<const char32_t>> whitespace;
+    // The line ends where cells of another semantic content kind than the
+    // pin's begin.
+    bool semantic_prompt_boundary = false;
+  };
+  // The logical line around the pin, through soft wraps, as an untracked
+  // selection; none when trimming leaves no cell.
+  std::optional<Selection> selectLine(const SelectLineOptions& options) const noexcept;
+
+  // The selection changed: the renderer draws it again.
+  bool selection_dirty = false;
+
   // Something scrolled: the renderer redraws the whole screen.
   bool dirty = false;
 
@@ -305,6 +339,11 @@ class Screen {
 
   // The page holding style_id and hyperlink_id.
   PageIdentity registered_in_;
+
+  // After the page list, so that they are untracked before it goes.
+  std::optional<Selection> selection_;
+  TrackedPin selection_start_;
+  TrackedPin selection_end_;
 };
 
 }  // namespace nimbrel::terminal

@@ -10,6 +10,8 @@
 
 namespace nimbrel::terminal {
 
+class Screen;
+
 class Selection {
  public:
   enum class Order : std::uint8_t { forward = 0, reverse = 1, mirrored_forward = 2, mirrored_reverse = 3 };
@@ -30,6 +32,10 @@ class Selection {
   Order order(const PageListNode* first) const noexcept;
   Pin topLeft(const PageListNode* first) const noexcept;
   Pin bottomRight(const PageListNode* first) const noexcept;
+
+  // Whether the selection covers `pin`, a pin of the screen's page list, its
+  // ends included (SelectionContains.cpp).
+  bool contains(const Screen& screen, const Pin& pin) const noexcept;
 
   bool rectangle = false;
 

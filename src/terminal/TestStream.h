@@ -58,4 +58,31 @@ inline std::vector<CellContent> activeCells(const Screen& screen) {
   return cells;
 }
 
+
+// What a cell shows as far as VT output carries it, for comparing a screen
+// with one that replayed its VT text: no hyperlink, an empty unstyled cell as
+// a space, and a cell holding only a background as a space in that colour.
+inline CellContent shownByVt(const Screen& screen, std::uint16_t x, std::uint32_t y) {
+  CellContent content = readActive(screen, x, y);
+  content.link.reset();
+  const Pin pin = *screen.pages.pin({point::Tag::active, x, y});
+  const Page& page = pin.node->page;
+  const Cell& cell = page.getCells(page.getRow(pin.y))[pin.x];
+  switch (cell.contentTag()) {
+    case Cell::ContentTag::bg_color_palette:
+      content.style.bg_color = Style::Color::fromPalette(cell.colorPalette());
+      content.text = U" ";
+      break;
+    case Cell::ContentTag::bg_color_rgb:
+      content.style.bg_color = Style::Color::fromRgb(cell.colorRgb());
+      content.text = U" ";
+      break;
+    case Cell::ContentTag::codepoint:
+    case Cell::ContentTag::codepoint_grapheme:
+      if (content.text.empty() && content.wide == Cell::Wide::narrow && content.style.isDefault()) content.text = U" ";
+      break;
+  }
+  return content;
+}
+
 }  // namespace nimbrel::terminal

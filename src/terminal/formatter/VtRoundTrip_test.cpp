@@ -38,30 +38,6 @@ std::string formatAsVt(const Screen& screen) {
   return out.text;
 }
 
-// What a cell shows, as far as the VT output carries it.
-CellContent shown(const Screen& screen, std::uint16_t x, std::uint32_t y) {
-  CellContent content = readActive(screen, x, y);
-  content.link.reset();
-  const Pin pin = *screen.pages.pin({point::Tag::active, x, y});
-  const Page& page = pin.node->page;
-  const Cell& cell = page.getCells(page.getRow(pin.y))[pin.x];
-  switch (cell.contentTag()) {
-    case Cell::ContentTag::bg_color_palette:
-      content.style.bg_color = Style::Color::fromPalette(cell.colorPalette());
-      content.text = U" ";
-      break;
-    case Cell::ContentTag::bg_color_rgb:
-      content.style.bg_color = Style::Color::fromRgb(cell.colorRgb());
-      content.text = U" ";
-      break;
-    case Cell::ContentTag::codepoint:
-    case Cell::ContentTag::codepoint_grapheme:
-      if (content.text.empty() && content.wide == Cell::Wide::narrow && content.style.isDefault()) content.text = U" ";
-      break;
-  }
-  return content;
-}
-
 struct Case {
   const char* name;
   std::string input;
@@ -124,7 +100,7 @@ class VtRoundTrip : public ::testing::TestWithParam<std::pair<std::uint16_t, std
     const Screen& b = replayed.screen();
     for (std::uint32_t y = 0; y < rows; ++y) {
       for (std::uint16_t x = 0; x < cols; ++x) {
-        ASSERT_EQ(shown(b, x, y), shown(a, x, y)) << "cell " << x << "," << y;
+        ASSERT_EQ(shownByVt(b, x, y), shownByVt(a, x, y)) << "cell " << x << "," << y;
       }
     }
     EXPECT_EQ(b.cursor.x, a.cursor.x);

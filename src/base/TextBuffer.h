@@ -1,0 +1,36 @@
+#pragma once
+
+// A writer that keeps what it is given in growing memory of an allocator, for
+// a text that is then handed on whole.
+
+#include <string_view>
+
+#include "base/AllocatedText.h"
+#include "base/GrowableArray.h"
+#include "base/Writer.h"
+
+namespace nimbrel {
+
+class TextBuffer final : public input::Writer {
+ public:
+  explicit TextBuffer(Allocator& allocator) noexcept : allocator_(allocator) {}
+  ~TextBuffer() { bytes_.release(allocator_); }
+  TextBuffer(const TextBuffer&) = delete;
+  TextBuffer& operator=(const TextBuffer&) = delete;
+
+  // OutOfMemory when the buffer cannot grow; nothing is written then.
+  [[nodiscard]] Result<void> write(std::string_view bytes) noexcept override;
+
+  std::string_view text() const noexcept { return {bytes_.begin(), bytes_.size()}; }
+
+  // What was written, followed by a zero byte, in memory of exactly its
+  // length + 1 (the buffer's own, shrunk in place when the allocator can);
+  // the buffer is then empty. OutOfMemory leaves the buffer as it was.
+  [[nodiscard]] Result<AllocatedText> take() noexcept;
+
+ private:
+  Allocator& allocator_;
+  GrowableArray<char> bytes_;
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,62 @@
+#include "surface/DerivedConfig.h"
+
+#include <utility>
+#include <variant>
+
+#include "config/Config.h"
+
+namespace nimbrel::surface {
+
+namespace {
+
+using terminal::formatter::CodepointMapEntry;
+
+Result<terminal::formatter::CodepointMap> copyCodepointMap(config::Arena& arena,
+                                                           const config::ClipboardCodepointMap& map) noexcept {
+  const std::span<CodepointMapEntry> entries = TRY(arena.allocArray<CodepointMapEntry>(map.list.size()));
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const config::ClipboardCodepointMap::Entry& entry = map.list[i];
+    CodepointMapEntry& copy = *new (&entries[i]) CodepointMapEntry{entry.range.start, entry.range.end, entry.replacement};
+    // Texts live in the record's arena: they are copied into this one.
+    if (const auto* text = std::get_if<std::string_view>(&entry.replacement)) {
+      copy.replacement = TRY(config::copyText(arena, *text));
+    }
+  }
+  return entries;
+}
+
+}  // namespace
+
+Result<DerivedConfig> DerivedConfig::init(Allocator& allocator, const config::Config& config) noexcept {
+  DerivedConfig derived(ArenaPtr(TRY(allocator.create<config::Arena>(allocator)), ArenaDeleter{&allocator}));
+  config::Arena& arena = *derived.arena_;
+  derived.clipboard_codepoint_map = TRY(copyCodepointMap(arena, config.clipboard_codepoint_map));
+  derived.clipboard_trim_trailing_spaces = config.clipboard_trim_trailing_spaces;
+  derived.copy_on_select = config.copy_on_select;
+
+  const std::span<const config::Link> configured = config.link.links.items();
+  Link* const links = TRY(arena.allocArray<Link>(configured.size())).data();
+  for (const config::Link& link : configured) {
+    // Configured links are highlighted on hover with their modifiers held.
+    new (links + derived.links.size()) Link{
+        .regex = TRY(oni::Regex::compile(link.regex)),
+        .highlight = {.mods = link.highlight_mods, .requires_mods = true},
+        .action = LinkAction::open,
+    };
+    derived.links = {links, derived.links.size() + 1};
+  }
+  return derived;
+}
+
+DerivedConfig::DerivedConfig(DerivedConfig&& other) noexcept
+    : clipboard_codepoint_map(other.clipboard_codepoint_map),
+      clipboard_trim_trailing_spaces(other.clipboard_trim_trailing_spaces),
+      copy_on_select(other.copy_on_select),
+      links(std::exchange(other.links, {})),
+      arena_(std::move(other.arena_)) {}
+
+DerivedConfig::~DerivedConfig() {
+  for (Link& link : links) link.~Link();
+}
+
+}  // namespace nimbrel::surface

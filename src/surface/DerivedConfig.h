@@ -1,0 +1,49 @@
+#pragma once
+
+// The configuration values a surface reads while it runs, copied out of a
+// configuration record into an arena of their own, with the links compiled,
+// so that the record may go while the surface stays.
+
+#include <memory>
+#include <span>
+
+#include "base/Allocator.h"
+#include "base/Arena.h"
+#include "config/Enumerations.h"
+#include "surface/Link.h"
+#include "terminal/formatter/Options.h"
+
+namespace nimbrel::config {
+class Config;
+}
+
+namespace nimbrel::surface {
+
+class DerivedConfig {
+ public:
+  // OutOfMemory, or the error of a link pattern that does not compile.
+  [[nodiscard]] static Result<DerivedConfig> init(Allocator& allocator, const config::Config& config) noexcept;
+
+  DerivedConfig(DerivedConfig&& other) noexcept;
+  DerivedConfig& operator=(DerivedConfig&&) = delete;
+  ~DerivedConfig();
+
+  terminal::formatter::CodepointMap clipboard_codepoint_map;
+  bool clipboard_trim_trailing_spaces = true;
+  config::CopyOnSelect copy_on_select = config::CopyOnSelect::true_;
+  // In the configuration's order.
+  std::span<Link> links;
+
+ private:
+  struct ArenaDeleter {
+    Allocator* allocator;
+    void operator()(config::Arena* arena) const noexcept { allocator->destroy(arena); }
+  };
+  using ArenaPtr = std::unique_ptr<config::Arena, ArenaDeleter>;
+
+  explicit DerivedConfig(ArenaPtr arena) noexcept : arena_(std::move(arena)) {}
+
+  ArenaPtr arena_;
+};
+
+}  // namespace nimbrel::surface
