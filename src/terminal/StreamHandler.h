@@ -14,6 +14,7 @@
 #include <span>
 #include <string_view>
 
+#include "terminal/ControlFunctions.h"
 #include "terminal/CursorShape.h"
 #include "terminal/Modes.h"
 #include "terminal/Parser.h"
@@ -73,7 +74,8 @@ class StreamHandler {
 
   // A code point of text.
   void print(char32_t codepoint) noexcept;
-  // A C0 control met in text or inside a sequence, or a C1 control.
+  // A C0 control met in text or inside a sequence, or a C1 control
+  // (StreamDispatch.cpp).
   void execute(std::uint8_t byte) noexcept;
   // Any action of the parser: checked, then carried out.
   void dispatch(const Parser::Action& action) noexcept;
@@ -111,11 +113,8 @@ class StreamHandler {
   void kittyKeyboardQuery() noexcept;
 
  private:
-  void dispatchEsc(const Parser::EscRecord& esc) noexcept;
-  void dispatchCsi(const Parser::CsiRecord& csi) noexcept;  // StreamDispatchCsi.cpp
-  void dispatchModes(const Parser::CsiRecord& csi) noexcept;
-  void dispatchSgr(const Parser::CsiRecord& csi) noexcept;
-  void dispatchKittyKeyboard(const Parser::CsiRecord& csi) noexcept;
+  // Carries out an accepted CSI or ESC sequence (StreamDispatch.cpp).
+  void perform(const ControlCall& call) noexcept;
   void titleReport() noexcept;
   void moveHome() noexcept;
   void reply(std::string_view bytes) noexcept {
