@@ -1,12 +1,13 @@
 #pragma once
 
-// The table of control functions: one row per accepted form of a CSI or ESC
-// sequence, and one per refused form with the line it logs. The rows of one
-// final byte are tried in order and the first that matches decides; then its
-// checks run in order and the first that fails refuses the sequence with its
-// line. A final byte without rows is refused as unimplemented.
+// The table of control functions: the forms each CSI and ESC sequence comes
+// in, an accepted form with the operation it asks for, a refused one with the
+// line it logs. The forms of one final byte are tried in order and the first
+// that matches decides; then its checks run in order, and the first that
+// fails refuses the sequence with its line. A final byte without forms is
+// refused as unimplemented.
 //
-// Included by ControlFunctions.cpp only, which matches sequences against it.
+// Included by ControlFunctions.cpp only, which compiles it into the checks.
 
 #include <array>
 #include <cstddef>
@@ -30,7 +31,7 @@ enum class Kind : std::uint8_t { csi, esc };
 using Id = std::uint32_t;
 
 // The intermediates of a sequence that the parser cannot have collected:
-// no row names them.
+// no form names them.
 inline constexpr std::uint32_t unpackable = 0xFFFFFF;
 
 constexpr std::uint32_t packIntermediates(std::string_view intermediates) {
@@ -44,7 +45,7 @@ constexpr std::uint32_t packIntermediates(std::string_view intermediates) {
   return packed;
 }
 
-// The key of the rows of one kind and final byte.
+// The key of the forms of one kind and final byte.
 constexpr std::uint8_t keyOf(Kind kind, std::uint8_t final) {
   return std::uint8_t((final & 0x7F) | (kind == Kind::esc ? 0x80 : 0));
 }
@@ -53,7 +54,7 @@ constexpr Id idOf(Kind kind, std::string_view intermediates, char final) {
   return packIntermediates(intermediates) << 8 | keyOf(kind, std::uint8_t(final));
 }
 
-// How a row matches a sequence's intermediates; the id holds the bytes that
+// How a form matches a sequence's intermediates; the id holds the bytes that
 // `exact`, `leader` and `one_of` compare with.
 enum class Match : std::uint8_t {
   exact,   // exactly these bytes, none included
@@ -61,7 +62,7 @@ enum class Match : std::uint8_t {
   many,    // two bytes or more
   leader,  // two bytes or more, the first this one
   one_of,  // a single byte of the id's; the call's first argument is its position there
-  others,  // anything the rows before left
+  others,  // anything the forms before left
 };
 
 // What a refusal line is followed by.
@@ -106,15 +107,15 @@ enum class ModeSet : std::uint8_t { none, ansi, dec };
 // The operation reads every parameter instead of the first `reads`.
 inline constexpr std::uint8_t every_param = 0xFF;
 
-struct Row {
+struct Form {
   Id id = 0;
   Match match = Match::exact;
-  // Only sequences that pass it take the row.
+  // Only sequences that pass it take the form.
   Test when;
   std::array<Check, 3> checks{};
   ModeSet each_mode = ModeSet::none;
   Line each_mode_line;
-  // A row that always refuses has no operation; this one is never read.
+  // A form that always refuses has no operation; this one is never read.
   Op op = Op::string_terminator;
   std::uint8_t reads = 0;
   std::array<std::uint16_t, 2> defaults{};
@@ -123,60 +124,60 @@ struct Row {
 
   constexpr std::uint8_t key() const { return std::uint8_t(id & 0xFF); }
 
-  // -- Building rows in the table --
+  // -- Building forms in the table --
 
-  constexpr Row matching(Match how) const {
-    Row row = *this;
-    row.match = how;
-    return row;
+  constexpr Form matching(Match how) const {
+    Form form = *this;
+    form.match = how;
+    return form;
   }
-  constexpr Row only(Test test) const {
-    Row row = *this;
-    row.when = test;
-    return row;
+  constexpr Form only(Test test) const {
+    Form form = *this;
+    form.when = test;
+    return form;
   }
-  constexpr Row check(Test test, Line line) const {
-    Row row = *this;
+  constexpr Form check(Test test, Line line) const {
+    Form form = *this;
     std::size_t i = 0;
-    while (row.checks[i].test.subject != Subject::unused) ++i;
-    row.checks[i] = {test, line};
-    return row;
+    while (form.checks[i].test.subject != Subject::unused) ++i;
+    form.checks[i] = {test, line};
+    return form;
   }
-  constexpr Row refuse(Line line) const { return check({.subject = Subject::refusal}, line); }
+  constexpr Form refuse(Line line) const { return check({.subject = Subject::refusal}, line); }
   // Accepted, and dropped without a line: nothing is done for it.
-  constexpr Row ignored() const { return refuse({}); }
-  constexpr Row eachMode(ModeSet set, Line line) const {
-    Row row = *this;
-    row.each_mode = set;
-    row.each_mode_line = line;
-    return row;
+  constexpr Form ignored() const { return refuse({}); }
+  constexpr Form eachMode(ModeSet set, Line line) const {
+    Form form = *this;
+    form.each_mode = set;
+    form.each_mode_line = line;
+    return form;
   }
   // Carries out `op` with the first `count` parameters, `first` and `second`
   // standing in for those left out.
-  constexpr Row does(Op what, std::uint8_t count = 0, std::uint16_t first = 0, std::uint16_t second = 0) const {
-    Row row = *this;
-    row.op = what;
-    row.reads = count;
-    row.defaults = {first, second};
-    return row;
+  constexpr Form does(Op what, std::uint8_t count = 0, std::uint16_t first = 0, std::uint16_t second = 0) const {
+    Form form = *this;
+    form.op = what;
+    form.reads = count;
+    form.defaults = {first, second};
+    return form;
   }
-  constexpr Row atLeast(std::uint16_t value) const {
-    Row row = *this;
-    row.at_least = value;
-    return row;
+  constexpr Form atLeast(std::uint16_t value) const {
+    Form form = *this;
+    form.at_least = value;
+    return form;
   }
 };
 
-constexpr Row rowFor(Id id) {
-  Row row;
-  row.id = id;
-  return row;
+constexpr Form formFor(Id id) {
+  Form form;
+  form.id = id;
+  return form;
 }
-constexpr Row csi(char final, std::string_view intermediates = "") {
-  return rowFor(idOf(Kind::csi, intermediates, final));
+constexpr Form csi(char final, std::string_view intermediates = "") {
+  return formFor(idOf(Kind::csi, intermediates, final));
 }
-constexpr Row esc(char final, std::string_view intermediates = "") {
-  return rowFor(idOf(Kind::esc, intermediates, final));
+constexpr Form esc(char final, std::string_view intermediates = "") {
+  return formFor(idOf(Kind::esc, intermediates, final));
 }
 
 constexpr Test count(std::uint16_t low, std::uint16_t high) {
@@ -205,13 +206,13 @@ constexpr Line number(std::string_view text) { return {text, Arg::number}; }
 
 // A sequence that takes a count or a position: no intermediates, at most
 // `max` parameters, each 1 when left out; more log `too_many`.
-constexpr Row counted(char final, Op op, std::string_view too_many, std::uint8_t max = 1) {
+constexpr Form counted(char final, Op op, std::string_view too_many, std::uint8_t max = 1) {
   return csi(final).check(countAtMost(max), sequence(too_many)).does(op, max, 1, 1);
 }
 
-// Any intermediates the rows before did not take.
-constexpr Row csiOthers(char final, Line line) { return csi(final).matching(Match::others).refuse(line); }
-constexpr Row escOthers(char final, Line line) { return esc(final).matching(Match::others).refuse(line); }
+// Any intermediates the forms before did not take.
+constexpr Form csiOthers(char final, Line line) { return csi(final).matching(Match::others).refuse(line); }
+constexpr Form escOthers(char final, Line line) { return esc(final).matching(Match::others).refuse(line); }
 
 inline constexpr std::string_view invalid_erase_display = "invalid erase display command: ";
 inline constexpr std::string_view invalid_erase_line = "invalid erase line command: ";
@@ -219,7 +220,7 @@ inline constexpr std::string_view invalid_tabulation = "invalid cursor tabulatio
 inline constexpr std::string_view invalid_device_status = "invalid device status report command: ";
 inline constexpr std::string_view invalid_charset = "invalid charset intermediate: ";
 
-inline constexpr Row rows[] = {
+inline constexpr Form forms[] = {
     // Counts and positions. The with-intermediates line names the final byte
     // whose handling a sequence shares.
     counted('@', Op::insert_blanks, "invalid ICH command: ").atLeast(1),
@@ -441,7 +442,7 @@ inline constexpr Row rows[] = {
     esc('\\').matching(Match::others).does(Op::string_terminator),
 };
 
-// A sequence whose final byte has no rows.
+// A sequence whose final byte has no forms.
 inline constexpr Line unimplemented_csi = sequence("unimplemented CSI action: ");
 inline constexpr Line unimplemented_esc = sequence("unimplemented ESC action: ");
 

@@ -9,7 +9,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <span>
 
 #include "terminal/Parser.h"
@@ -109,19 +108,17 @@ enum class ControlOp : std::uint8_t {
 struct ControlCall {
   ControlOp op;
   // The parameters the operation reads, in order; one the sequence left out
-  // is its default.
+  // is its default. The operations that take every parameter (modes, SGR)
+  // read them from the sequence instead; a mode parameter that names no mode
+  // has had its line already.
   std::array<std::uint16_t, 2> args;
-  // Every parameter and its separators, for the operations that take them one
-  // by one (modes, SGR); empty for the others. A mode parameter that names no
-  // mode has had its line already.
-  std::span<const std::uint16_t> params;
-  Parser::ParamsSeparators separators;
 };
 
-// The call for `csi`, or none when the table refuses its form; a refusal
-// logs its line. A line is formatted only for a log destination that is on.
-[[nodiscard]] std::optional<ControlCall> acceptCsi(const Parser::CsiRecord& csi) noexcept;
+// Checks `csi` against the table: true when it is accepted, with `call` set
+// to what to carry out; a refused form logs its line and leaves `call` as it
+// was. A line is formatted only for a log destination that is on.
+[[nodiscard]] bool acceptCsi(const Parser::CsiRecord& csi, ControlCall& call) noexcept;
 // The same for an ESC sequence.
-[[nodiscard]] std::optional<ControlCall> acceptEsc(const Parser::EscRecord& esc) noexcept;
+[[nodiscard]] bool acceptEsc(const Parser::EscRecord& esc, ControlCall& call) noexcept;
 
 }  // namespace nimbrel::terminal

@@ -60,7 +60,7 @@ void forEachMode(std::span<const std::uint16_t> params, bool ansi, Apply apply) 
 
 void StreamHandler::execute(std::uint8_t byte) noexcept {
   if (byte >= 0x80) {
-    if (const auto call = acceptC1(byte)) perform(*call);
+    if (ControlCall call; acceptC1(byte, call)) perform(call);
     return;
   }
   if (!acceptC0(byte)) return;
@@ -89,7 +89,8 @@ void StreamHandler::execute(std::uint8_t byte) noexcept {
   // 0x00 to 0x02 do nothing.
 }
 
-void StreamHandler::perform(const ControlCall& call) noexcept {
+void StreamHandler::perform(const ControlCall& call, std::span<const std::uint16_t> params,
+                            Parser::ParamsSeparators separators) noexcept {
   using Op = ControlOp;
   Screen& screen = terminal.screen();
   const std::uint16_t n = call.args[0];
@@ -167,16 +168,16 @@ void StreamHandler::perform(const ControlCall& call) noexcept {
       return;
     case Op::set_ansi_modes:
     case Op::set_dec_modes:
-      return forEachMode(call.params, call.op == Op::set_ansi_modes, [this](Mode mode) { setMode(mode); });
+      return forEachMode(params, call.op == Op::set_ansi_modes, [this](Mode mode) { setMode(mode); });
     case Op::reset_ansi_modes:
     case Op::reset_dec_modes:
-      return forEachMode(call.params, call.op == Op::reset_ansi_modes, [this](Mode mode) { resetMode(mode); });
+      return forEachMode(params, call.op == Op::reset_ansi_modes, [this](Mode mode) { resetMode(mode); });
     case Op::restore_dec_modes:
-      return forEachMode(call.params, false, [this](Mode mode) { restoreMode(mode); });
+      return forEachMode(params, false, [this](Mode mode) { restoreMode(mode); });
     case Op::save_dec_modes:
-      return forEachMode(call.params, false, [this](Mode mode) { terminal.modes.save(mode); });
+      return forEachMode(params, false, [this](Mode mode) { terminal.modes.save(mode); });
     case Op::select_graphic_rendition:
-      return screen.setAttributes(call.params, SgrIterator::Separators(call.separators.mask));
+      return screen.setAttributes(params, SgrIterator::Separators(separators.mask));
     case Op::modify_key_format:
       // Only "4;2" turns modifyOtherKeys 2 on.
       terminal.flags.modify_other_keys_2 = call.args[0] == 4 && call.args[1] == 2;

@@ -64,10 +64,10 @@ void StreamHandler::dispatch(const Parser::Action& action) noexcept {
       execute(action.byte);
       return;
     case Tag::csi_dispatch:
-      if (const auto call = acceptCsi(action.csi)) perform(*call);
+      if (ControlCall call; acceptCsi(action.csi, call)) perform(call, action.csi.params, action.csi.params_sep);
       return;
     case Tag::esc_dispatch:
-      if (const auto call = acceptEsc(action.esc)) perform(*call);
+      if (ControlCall call; acceptEsc(action.esc, call)) perform(call);
       return;
     case Tag::osc_dispatch:
       // The check logs what it refuses; this handler carries out no OSC

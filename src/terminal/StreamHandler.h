@@ -113,8 +113,10 @@ class StreamHandler {
   void kittyKeyboardQuery() noexcept;
 
  private:
-  // Carries out an accepted CSI or ESC sequence (StreamDispatch.cpp).
-  void perform(const ControlCall& call) noexcept;
+  // Carries out an accepted CSI or ESC sequence, with the parameters and
+  // separators of a CSI sequence (StreamDispatch.cpp).
+  void perform(const ControlCall& call, std::span<const std::uint16_t> params = {},
+               Parser::ParamsSeparators separators = {}) noexcept;
   void titleReport() noexcept;
   void moveHome() noexcept;
   void reply(std::string_view bytes) noexcept {

@@ -57,10 +57,10 @@ bool acceptC0(std::uint8_t byte) noexcept {
   return false;
 }
 
-std::optional<ControlCall> acceptC1(std::uint8_t byte) noexcept {
+bool acceptC1(std::uint8_t byte, ControlCall& call) noexcept {
   const auto final = std::uint8_t(byte - 0x40);
   log(Level::info, stream_scope, "executing C1 0x{:x} as ESC {}", byte, char(final));
-  return acceptEsc({"", final});
+  return acceptEsc({"", final}, call);
 }
 
 bool acceptOsc(const osc::Command& command) noexcept {
@@ -70,13 +70,14 @@ bool acceptOsc(const osc::Command& command) noexcept {
 StreamVerdict checkStreamAction(const Parser::Action& action) noexcept {
   using Tag = Parser::Action::Tag;
   const auto verdict = [](bool accepted) { return accepted ? StreamVerdict::dispatch : StreamVerdict::drop; };
+  ControlCall call{};
   switch (action.tag) {
     case Tag::execute:
-      return verdict(action.byte >= 0x80 ? acceptC1(action.byte).has_value() : acceptC0(action.byte));
+      return verdict(action.byte >= 0x80 ? acceptC1(action.byte, call) : acceptC0(action.byte));
     case Tag::csi_dispatch:
-      return verdict(acceptCsi(action.csi).has_value());
+      return verdict(acceptCsi(action.csi, call));
     case Tag::esc_dispatch:
-      return verdict(acceptEsc(action.esc).has_value());
+      return verdict(acceptEsc(action.esc, call));
     case Tag::osc_dispatch:
       return verdict(acceptOsc(*action.osc));
     case Tag::print:

@@ -12,7 +12,6 @@
 // refusal costs one relaxed atomic load.
 
 #include <cstdint>
-#include <optional>
 
 #include "terminal/ControlFunctions.h"
 #include "terminal/Parser.h"
@@ -28,8 +27,8 @@ struct Command;
 [[nodiscard]] bool acceptC0(std::uint8_t byte) noexcept;
 // A C1 control (from 0x80) is carried out as the ESC sequence with final
 // byte (byte - 0x40) and no intermediates: logged as such, then checked as
-// that sequence.
-[[nodiscard]] std::optional<ControlCall> acceptC1(std::uint8_t byte) noexcept;
+// that sequence (acceptEsc).
+[[nodiscard]] bool acceptC1(std::uint8_t byte, ControlCall& call) noexcept;
 // An OSC command the streams may carry out; the others are logged.
 [[nodiscard]] bool acceptOsc(const osc::Command& command) noexcept;
 
