@@ -13,12 +13,6 @@ namespace {
 
 constexpr Scope handler_scope = "stream_terminal";
 
-// A failed terminal operation is logged and goes no further: the stream
-// carries on with the next byte.
-void report(std::string_view action, const Result<void>& result) {
-  if (!result) log(Level::warning, handler_scope, "error handling VT action action=.{} err={}", action, result.error());
-}
-
 // The mouse modes and the value each sets when turned on.
 struct MouseEventMode {
   Mode mode;
@@ -51,6 +45,10 @@ std::optional<Terminal::AltScreenMode> altScreenOf(Mode mode) {
 }
 
 }  // namespace
+
+void StreamHandler::report(std::string_view action, const Result<void>& result) noexcept {
+  if (!result) log(Level::warning, handler_scope, "error handling VT action action=.{} err={}", action, result.error());
+}
 
 void StreamHandler::print(char32_t codepoint) noexcept { report("print", terminal.print(codepoint)); }
 
@@ -85,15 +83,6 @@ void StreamHandler::dispatch(const Parser::Action& action) noexcept {
 }
 
 // -- Operations -------------------------------------------------------------
-
-void StreamHandler::printRepeat(std::uint16_t count) noexcept {
-  if (!terminal.previous_char) return;
-  const char32_t codepoint = *terminal.previous_char;
-  for (unsigned i = 0; i < std::max<unsigned>(count, 1); ++i) {
-    const Result<void> printed = terminal.print(codepoint);
-    if (!printed) return report("print_repeat", printed);
-  }
-}
 
 void StreamHandler::linefeed() noexcept {
   const Result<void> moved = terminal.index();

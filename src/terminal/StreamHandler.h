@@ -82,6 +82,8 @@ class StreamHandler {
 
   // -- Operations with behaviour of their own (StreamHandler.cpp) --
 
+  // Prints the last printed character `count` times, at least once; the work
+  // is bounded by the screen's size (StreamPrintRepeat.cpp).
   void printRepeat(std::uint16_t count) noexcept;
   void linefeed() noexcept;
   void index() noexcept;
@@ -117,6 +119,9 @@ class StreamHandler {
   // separators of a CSI sequence (StreamDispatch.cpp).
   void perform(const ControlCall& call, std::span<const std::uint16_t> params = {},
                Parser::ParamsSeparators separators = {}) noexcept;
+  // A failed terminal operation is logged and goes no further: the stream
+  // carries on with the next byte.
+  static void report(std::string_view action, const Result<void>& result) noexcept;
   void titleReport() noexcept;
   void moveHome() noexcept;
   void reply(std::string_view bytes) noexcept {
