@@ -30,21 +30,19 @@ void setProtection(Screen& screen, std::optional<ProtectedMode> mode) {
 
 std::uint16_t plusClamped(unsigned a, unsigned b) { return std::uint16_t(std::min(a + b, 65535u)); }
 
-// The cursor's 1-based row and column as setCursorPos reads them: from the
-// margins in origin mode, so that a sequence setting only one coordinate
+// The cursor's row and column as setCursorPos reads them: from 1, and from
+// the margins in origin mode, so that a sequence setting only one coordinate
 // keeps the other where it is.
-struct CursorPosition {
-  std::uint16_t row;
-  std::uint16_t col;
-};
 std::uint16_t fromOrigin(unsigned position, unsigned margin) {
   return std::uint16_t(position >= margin ? position - margin + 1 : 0);
 }
-CursorPosition cursorPosition(const Terminal& terminal) {
+grid::Row cursorRow(const Terminal& terminal) {
   const bool origin = terminal.modes.get(Mode::origin);
-  const Screen::Cursor& cursor = terminal.screen().cursor;
-  return {fromOrigin(cursor.y, origin ? terminal.scrolling_region.top : 0),
-          fromOrigin(cursor.x, origin ? terminal.scrolling_region.left : 0)};
+  return grid::Row(fromOrigin(terminal.screen().cursor.y, origin ? terminal.scrolling_region.top : 0));
+}
+grid::Column cursorColumn(const Terminal& terminal) {
+  const bool origin = terminal.modes.get(Mode::origin);
+  return grid::Column(fromOrigin(terminal.screen().cursor.x, origin ? terminal.scrolling_region.left : 0));
 }
 
 // Each parameter that names a mode of the set, in order; the others have been
@@ -72,7 +70,7 @@ void StreamHandler::execute(std::uint8_t byte) noexcept {
       if (bell != nullptr) bell(*this);
       return;
     case 0x08:
-      return terminal.cursorLeft(1);
+      return terminal.cursorLeft(grid::Count(1));
     case 0x09:
       return horizontalTab(1);
     case 0x0A:
@@ -98,23 +96,23 @@ void StreamHandler::perform(const ControlCall& call, std::span<const std::uint16
     case Op::insert_blanks:
       return terminal.insertBlanks(n);
     case Op::cursor_up:
-      return terminal.cursorUp(n);
+      return terminal.cursorUp(grid::Count(n));
     case Op::cursor_down:
-      return terminal.cursorDown(n);
+      return terminal.cursorDown(grid::Count(n));
     case Op::cursor_right:
-      return terminal.cursorRight(n);
+      return terminal.cursorRight(grid::Count(n));
     case Op::cursor_left:
-      return terminal.cursorLeft(n);
+      return terminal.cursorLeft(grid::Count(n));
     case Op::cursor_next_line:
-      terminal.cursorDown(n);
+      terminal.cursorDown(grid::Count(n));
       return terminal.carriageReturn();
     case Op::cursor_previous_line:
-      terminal.cursorUp(n);
+      terminal.cursorUp(grid::Count(n));
       return terminal.carriageReturn();
     case Op::cursor_column:
-      return terminal.setCursorPos(cursorPosition(terminal).row, n);
+      return terminal.setCursorPos(cursorRow(terminal), grid::Column(n));
     case Op::cursor_position:
-      return terminal.setCursorPos(call.args[0], call.args[1]);
+      return terminal.setCursorPos(grid::Row(call.args[0]), grid::Column(call.args[1]));
     case Op::horizontal_tab:
       return horizontalTab(n);
     case Op::erase_display:
@@ -144,10 +142,8 @@ void StreamHandler::perform(const ControlCall& call, std::span<const std::uint16
       return terminal.eraseChars(n);
     case Op::horizontal_tab_back:
       return horizontalTabBack(n);
-    case Op::cursor_column_relative: {
-      const CursorPosition at = cursorPosition(terminal);
-      return terminal.setCursorPos(at.row, plusClamped(at.col, n));
-    }
+    case Op::cursor_column_relative:
+      return terminal.setCursorPos(cursorRow(terminal), grid::Column(plusClamped(cursorColumn(terminal).value, n)));
     case Op::repeat_previous:
       return printRepeat(n);
     case Op::device_attributes_primary:
@@ -157,11 +153,9 @@ void StreamHandler::perform(const ControlCall& call, std::span<const std::uint16
     case Op::device_attributes_tertiary:
       return deviceAttributes(DeviceAttributesRequest::tertiary);
     case Op::cursor_row:
-      return terminal.setCursorPos(n, cursorPosition(terminal).col);
-    case Op::cursor_row_relative: {
-      const CursorPosition at = cursorPosition(terminal);
-      return terminal.setCursorPos(plusClamped(at.row, n), at.col);
-    }
+      return terminal.setCursorPos(grid::Row(n), cursorColumn(terminal));
+    case Op::cursor_row_relative:
+      return terminal.setCursorPos(grid::Row(plusClamped(cursorRow(terminal).value, n)), cursorColumn(terminal));
     case Op::tab_clear:
       if (n == std::uint16_t(TabClear::current)) return terminal.tabClearCurrent();
       if (n == std::uint16_t(TabClear::all)) return clearAllTabstops();

@@ -107,7 +107,7 @@ void StreamHandler::horizontalTab(std::uint16_t count) noexcept {
   const std::uint16_t right = terminal.scrolling_region.right;
   for (unsigned round = 0; round < count && screen.cursor.x < right; ++round) {
     while (screen.cursor.x < right) {
-      screen.cursorToColumn(std::uint16_t(screen.cursor.x + 1));
+      screen.cursorToColumn(grid::Column(screen.cursor.x + 1u));
       if (terminal.tabstops.get(screen.cursor.x)) break;
     }
   }
@@ -118,7 +118,7 @@ void StreamHandler::horizontalTabBack(std::uint16_t count) noexcept {
   const std::uint16_t left = terminal.modes.get(Mode::origin) ? terminal.scrolling_region.left : 0;
   for (unsigned round = 0; round < count && screen.cursor.x > left; ++round) {
     while (screen.cursor.x > left) {
-      screen.cursorToColumn(std::uint16_t(screen.cursor.x - 1));
+      screen.cursorToColumn(grid::Column(screen.cursor.x - 1u));
       if (terminal.tabstops.get(screen.cursor.x)) break;
     }
   }
@@ -164,9 +164,9 @@ void StreamHandler::moveHome() noexcept {
   const std::uint16_t y = origin ? terminal.scrolling_region.top : 0;
   screen.cursor.pending_wrap = false;
   if (y == screen.cursor.y) {
-    screen.cursorToColumn(x);
+    screen.cursorToColumn(grid::Column(x));
   } else {
-    screen.cursorAbsolute(x, y);
+    screen.cursorAbsolute(grid::Row(y), grid::Column(x));
   }
 }
 
