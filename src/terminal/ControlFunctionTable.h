@@ -152,12 +152,12 @@ struct Form {
     form.each_mode_line = line;
     return form;
   }
-  // Carries out `op` with the first `count` parameters, `first` and `second`
-  // standing in for those left out.
-  constexpr Form does(Op what, std::uint8_t count = 0, std::uint16_t first = 0, std::uint16_t second = 0) const {
+  // Carries out `what` with the first `params` parameters, `first` and
+  // `second` standing in for those left out.
+  constexpr Form does(Op what, std::uint8_t params = 0, std::uint16_t first = 0, std::uint16_t second = 0) const {
     Form form = *this;
     form.op = what;
-    form.reads = count;
+    form.reads = params;
     form.defaults = {first, second};
     return form;
   }
