@@ -127,8 +127,9 @@ std::uint16_t positionIn(std::uint32_t wanted, std::uint32_t packed) {
   return 4;
 }
 
-[[gnu::always_inline]] inline bool matches(const Entry& entry, std::uint32_t packed, std::size_t given) {
+[[gnu::always_inline]] inline bool matches(const Entry& entry, std::uint32_t packed, std::string_view intermediates) {
   const std::uint32_t wanted = entry.id >> 8;
+  const std::size_t given = intermediates.size();
   switch (entry.match) {
     case Match::exact:
       return packed == wanted;
@@ -137,7 +138,7 @@ std::uint16_t positionIn(std::uint32_t wanted, std::uint32_t packed) {
     case Match::many:
       return given >= 2;
     case Match::leader:
-      return given >= 2 && intermediateAt(packed, 0) == intermediateAt(wanted, 0);
+      return given >= 2 && std::uint8_t(intermediates[0]) == intermediateAt(wanted, 0) + 0x1F;
     case Match::one_of:
       return given == 1 && positionIn(wanted, packed) < 4;
     case Match::others:
@@ -243,7 +244,7 @@ enum class Verdict : std::uint8_t { not_mine, refused, accepted };
 template <std::size_t index>
 Verdict judge(Kind kind, const Parser::CsiRecord& record, std::uint32_t packed, ControlCall& call) {
   constexpr const Entry& entry = entries[index];
-  if (!matches(entry, packed, record.intermediates.size())) return Verdict::not_mine;
+  if (!matches(entry, packed, record.intermediates)) return Verdict::not_mine;
   if (entry.when.subject != Subject::unused &&
       !contains(entry.when, read(entry.when.subject, record, entry.defaults))) {
     return Verdict::not_mine;
