@@ -206,6 +206,7 @@ void logLine(const Line& line, const Sequence& sequence, std::uint16_t value) {
 
 // Logs the line of the first check of `form` that the sequence fails.
 [[gnu::cold]] void logRefusal(const Form& form, const Sequence& sequence) {
+  if (!logDestinations().any()) return;  // nothing to find the line for
   for (const Check& check : form.checks) {
     const std::uint16_t value = read(check.test.subject, sequence.record, form.defaults);
     if (check.test.subject == Subject::refusal || !contains(check.test, value)) {
@@ -215,6 +216,7 @@ void logLine(const Line& line, const Sequence& sequence, std::uint16_t value) {
 }
 
 void warnUnknownModes(const Form& form, const Sequence& sequence) {
+  if (!logDestinations().any()) return;
   const bool ansi = form.each_mode == ModeSet::ansi;
   for (const std::uint16_t number : sequence.record.params) {
     if (!modes::modeFromInt(number, ansi)) logLine(form.each_mode_line, sequence, number);
