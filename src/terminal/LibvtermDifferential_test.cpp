@@ -153,15 +153,17 @@ const std::array<Operation, 26> operations{{
      [](Terminal& t, const Step&) { return t.carriageReturn(), done(); }},
     {"IND", [](const Step&) { return std::string("\x1b" "D"); }, [](Terminal& t, const Step&) { return t.index(); }},
     {"CUU", [](const Step& s) { return csi("A", s.a); },
-     [](Terminal& t, const Step& s) { return t.cursorUp(count(s.a)), done(); }},
+     [](Terminal& t, const Step& s) { return t.cursorUp(grid::Count(count(s.a))), done(); }},
     {"CUD", [](const Step& s) { return csi("B", s.a); },
-     [](Terminal& t, const Step& s) { return t.cursorDown(count(s.a)), done(); }},
+     [](Terminal& t, const Step& s) { return t.cursorDown(grid::Count(count(s.a))), done(); }},
     {"CUB", [](const Step& s) { return csi("D", s.a); },
-     [](Terminal& t, const Step& s) { return t.cursorLeft(count(s.a)), done(); }},
+     [](Terminal& t, const Step& s) { return t.cursorLeft(grid::Count(count(s.a))), done(); }},
     {"CUF", [](const Step& s) { return csi("C", s.a); },
-     [](Terminal& t, const Step& s) { return t.cursorRight(count(s.a)), done(); }},
+     [](Terminal& t, const Step& s) { return t.cursorRight(grid::Count(count(s.a))), done(); }},
     {"CUP", [](const Step& s) { return fmt::format("\x1b[{};{}H", s.a, s.b); },
-     [](Terminal& t, const Step& s) { return t.setCursorPos(count(s.a), count(s.b)), done(); }},
+     [](Terminal& t, const Step& s) {
+       return t.setCursorPos(grid::Row(count(s.a)), grid::Column(count(s.b))), done();
+     }},
     {"RI", [](const Step&) { return std::string("\x1bM"); },
      [](Terminal& t, const Step&) { return t.reverseIndex(), done(); }},
     {"SU", [](const Step& s) { return csi("S", s.a); },
@@ -207,7 +209,7 @@ const std::array<Operation, 26> operations{{
        const ModeCase& mode = mode_cases[s.a];
        t.modes.set(mode.mode, mode.on);
        // Switching origin mode homes the cursor, as the mode handler does.
-       if (mode.mode == Mode::origin) t.setCursorPos(1, 1);
+       if (mode.mode == Mode::origin) t.setCursorPos(grid::Row(1), grid::Column(1));
        return {};
      }},
 }};

@@ -69,7 +69,7 @@ TEST(PageListCapacity, RebuildKeepsCapacityContentAndPins) {
   ASSERT_TRUE(screen->manualStyleUpdate());
   ASSERT_TRUE(screen->startHyperlink("https://example.com/", std::nullopt));
   for (std::uint16_t x = 0; x < 20; x += 3) {
-    screen->cursorAbsolute(x, x % 4);
+    screen->cursorAbsolute(grid::Row(x % 4), grid::Column(x));
     ASSERT_TRUE(writeAtCursor(*screen, U'e'));
     ASSERT_TRUE(screen->appendGrapheme(*screen->cursor.page_cell, U'\u0301'));
   }

@@ -30,8 +30,8 @@ void Terminal::restoreCursor() noexcept {
   active.cursor.charset = saved.charset;
   modes.set(Mode::origin, saved.origin);
   active.cursor.protected_ = saved.protected_;
-  active.cursorAbsolute(std::min<std::uint16_t>(saved.x, active.cols() - 1u),
-                        std::min<std::uint16_t>(saved.y, active.rows() - 1u));
+  active.cursorAbsolute(grid::Row(std::min<std::uint16_t>(saved.y, active.rows() - 1u)),
+                        grid::Column(std::min<std::uint16_t>(saved.x, active.cols() - 1u)));
   active.cursor.pending_wrap = saved.pending_wrap;
 }
 

@@ -29,6 +29,7 @@
 #include "terminal/CursorHyperlink.h"
 #include "terminal/CursorShape.h"
 #include "terminal/EraseModes.h"
+#include "terminal/GridCoordinates.h"
 #include "terminal/KittyKeyboard.h"
 #include "terminal/PageList.h"
 #include "terminal/SavedCursor.h"
@@ -113,14 +114,14 @@ class Screen {
   // re-registration is logged and leaves the default style or no hyperlink.
 
   // Down `n` rows, which must exist.
-  void cursorDown(std::uint16_t n) noexcept;
-  // To column `x`, row `y` of the active area.
-  void cursorAbsolute(std::uint16_t x, std::uint16_t y) noexcept;
+  void cursorDown(grid::Count n) noexcept;
+  // To `row` and `col` of the active area.
+  void cursorAbsolute(grid::Row row, grid::Column col) noexcept;
   // The pin one row down, `y` kept: after the active area scrolled by one
   // row. The row must exist.
   void cursorPinDown() noexcept;
-  // To column `x` of the cursor's row, without marking anything dirty.
-  void cursorToColumn(std::uint16_t x) noexcept;
+  // To column `col` of the cursor's row, without marking anything dirty.
+  void cursorToColumn(grid::Column col) noexcept;
   // The last cell of the row above the cursor's row, which must exist.
   Cell& cursorCellEndOfPrev() noexcept;
   // Re-derives x, y and the row and cell pointers from the pin, which moves

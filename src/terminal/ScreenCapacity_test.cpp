@@ -73,7 +73,7 @@ TEST_F(ScreenCapacity, AppendingGraphemesGrowsTheirMemoryOnce) {
   screen->endHyperlink();
   const std::uint32_t grapheme_bytes = screen->pages.first->page.capacity.grapheme_bytes;
   for (std::uint16_t x = 0; x < 600; ++x) {
-    screen->cursorAbsolute(x, 0);
+    screen->cursorAbsolute(grid::Row(0), grid::Column(x));
     ASSERT_TRUE(writeAtCursor(*screen, U'e'));
     ASSERT_TRUE(screen->appendGrapheme(*screen->cursor.page_cell, U'\u0301'));
   }

@@ -15,14 +15,16 @@ void markRowDirty(const Pin& pin) { pin.node->page.getRow(pin.y).setDirty(true);
 
 }  // namespace
 
-void Screen::cursorDown(std::uint16_t n) noexcept {
-  const PinMove moved = cursor.pin->down(n);
+void Screen::cursorDown(grid::Count n) noexcept {
+  const PinMove moved = cursor.pin->down(n.value);
   assert(!moved.overflowed());
-  cursor.y = std::uint16_t(cursor.y + n);
+  cursor.y = std::uint16_t(cursor.y + n.value);
   cursorChangePin(moved.pin);
 }
 
-void Screen::cursorAbsolute(std::uint16_t x, std::uint16_t y) noexcept {
+void Screen::cursorAbsolute(grid::Row row, grid::Column col) noexcept {
+  const std::uint16_t x = col.value;
+  const std::uint16_t y = row.value;
   assert(x < cols() && y < rows());
   PinMove moved = y >= cursor.y ? cursor.pin->down(y - cursor.y) : cursor.pin->up(cursor.y - y);
   assert(!moved.overflowed());
@@ -38,7 +40,8 @@ void Screen::cursorPinDown() noexcept {
   cursorChangePin(moved.pin);
 }
 
-void Screen::cursorToColumn(std::uint16_t x) noexcept {
+void Screen::cursorToColumn(grid::Column col) noexcept {
+  const std::uint16_t x = col.value;
   assert(x < cols());
   cursor.pin.setColumn(x);
   cursor.page_cell += std::ptrdiff_t{x} - cursor.x;

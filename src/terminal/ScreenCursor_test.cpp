@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <type_traits>
 #include <vector>
 
 #include "support/TestAllocators.h"
@@ -10,6 +11,13 @@ namespace nimbrel::terminal {
 namespace {
 
 using nimbrel::testing::CountingAllocator;
+
+// The screen takes a row, then a column; not the other way round, nor numbers.
+static_assert(std::is_invocable_v<decltype(&Screen::cursorAbsolute), Screen&, grid::Row, grid::Column>);
+static_assert(!std::is_invocable_v<decltype(&Screen::cursorAbsolute), Screen&, grid::Column, grid::Row>);
+static_assert(!std::is_invocable_v<decltype(&Screen::cursorAbsolute), Screen&, int, int>);
+static_assert(!std::is_invocable_v<decltype(&Screen::cursorToColumn), Screen&, grid::Row>);
+static_assert(!std::is_invocable_v<decltype(&Screen::cursorDown), Screen&, grid::Row>);
 
 std::vector<std::uint32_t> dirtyRows(const Screen& screen) {
   std::vector<std::uint32_t> rows;
@@ -40,9 +48,9 @@ TEST(ScreenCursor, MovesMarkTheRowsTheyLeaveAndEnter) {
   for (const Case& c : cases) {
     CountingAllocator allocator;
     const ScreenPtr screen = *Screen::create(allocator, {.cols = 10, .rows = 5});
-    screen->cursorAbsolute(3, 2);
+    screen->cursorAbsolute(grid::Row(2), grid::Column(3));
     clearDirty(*screen);
-    screen->cursorAbsolute(c.x, c.y);
+    screen->cursorAbsolute(grid::Row(c.y), grid::Column(c.x));
     EXPECT_EQ(dirtyRows(*screen), c.dirty) << c.x << "," << c.y;
     EXPECT_EQ(screen->cursor.x, c.x);
     EXPECT_EQ(screen->cursor.y, c.y);
@@ -69,27 +77,27 @@ TEST_F(WideScreen, CursorMovesAcrossPages) {
   ASSERT_EQ(node(0)->page.size.rows, 47);
   ASSERT_EQ(node(2)->page.size.rows, 6);
 
-  screen->cursorAbsolute(999, 99);
+  screen->cursorAbsolute(grid::Row(99), grid::Column(999));
   EXPECT_EQ(*screen->cursor.pin, (Pin{.node = node(2), .y = 5, .x = 999}));
   EXPECT_SCREEN_INTACT(*screen);
 
-  screen->cursorAbsolute(0, 47);
+  screen->cursorAbsolute(grid::Row(47), grid::Column(0));
   EXPECT_EQ(*screen->cursor.pin, (Pin{.node = node(1), .y = 0, .x = 0}));
   Page& above = node(0)->page;
   EXPECT_EQ(&screen->cursorCellEndOfPrev(), &above.getCells(above.getRow(46))[999]);
 
-  screen->cursorDown(10);
+  screen->cursorDown(grid::Count(10));
   EXPECT_EQ(screen->cursor.y, 57);
   EXPECT_EQ(*screen->cursor.pin, (Pin{.node = node(1), .y = 10, .x = 0}));
 
-  screen->cursorToColumn(900);
+  screen->cursorToColumn(grid::Column(900));
   EXPECT_EQ(screen->cursor.pin->x, 900);
   EXPECT_SCREEN_INTACT(*screen);
 }
 
 // Scrolling by one row: the list grows, the pin follows the last row.
 TEST_F(WideScreen, PinDownFollowsTheActiveAreaIntoANewPage) {
-  screen->cursorAbsolute(5, 99);
+  screen->cursorAbsolute(grid::Row(99), grid::Column(5));
   while (screen->pages.last == node(2)) {
     ASSERT_TRUE(screen->pages.grow());
     screen->cursorPinDown();
@@ -117,7 +125,7 @@ TEST_F(WideScreen, ReloadRegistersTheCursorWhereItsPinWasMoved) {
   };
   for (const Case& c : cases) {
     const ScreenPtr fresh = *Screen::create(allocator, {.cols = 1000, .rows = 100});
-    fresh->cursorAbsolute(2, 50);
+    fresh->cursorAbsolute(grid::Row(50), grid::Column(2));
     fresh->cursor.style = foreground({1, 2, 3});
     ASSERT_TRUE(fresh->manualStyleUpdate());
     ASSERT_TRUE(fresh->startHyperlink("https://example.com/", "e"));
@@ -133,7 +141,7 @@ TEST_F(WideScreen, ReloadRegistersTheCursorWhereItsPinWasMoved) {
 TEST(ScreenCursorReload, CursorAboveTheActiveAreaGoesToItsTopLeft) {
   CountingAllocator allocator;
   const ScreenPtr screen = *Screen::create(allocator, {.cols = 10, .rows = 3, .scrollback_limit = 1'000'000});
-  screen->cursorAbsolute(5, 2);
+  screen->cursorAbsolute(grid::Row(2), grid::Column(5));
   ASSERT_TRUE(screen->pages.grow());
   screen->cursorReload();
   EXPECT_EQ(screen->cursor.x, 5);

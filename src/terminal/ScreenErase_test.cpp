@@ -102,12 +102,12 @@ void fillLastStyleSet(Screen& screen) {
   }
   // 103 styles fill a standard page's set.
   for (std::uint16_t x = 0; x < 103; ++x) {
-    screen.cursorAbsolute(x, 99);
+    screen.cursorAbsolute(grid::Row(99), grid::Column(x));
     screen.cursor.style = colour(x + 1);
     EXPECT_TRUE(screen.manualStyleUpdate());
     EXPECT_TRUE(writeAtCursor(screen, U'a'));
   }
-  screen.cursorAbsolute(500, 99);
+  screen.cursorAbsolute(grid::Row(99), grid::Column(500));
   screen.cursor.style = colour(1);
   EXPECT_TRUE(screen.manualStyleUpdate());
 }
@@ -242,7 +242,7 @@ TEST(CursorResetWrap, UnlinksTheNextRowAcrossAPageBoundary) {
   first.getRow(46).setWrap(true);
   screen->pages.first->next->page.getRow(0).setCont(true);
   first.getCells(first.getRow(46))[999].setWide(Cell::Wide::spacer_head);
-  screen->cursorAbsolute(3, 46);
+  screen->cursorAbsolute(grid::Row(46), grid::Column(3));
   screen->cursor.pending_wrap = true;
   screen->cursorResetWrap();
   EXPECT_FALSE(screen->cursor.pending_wrap);

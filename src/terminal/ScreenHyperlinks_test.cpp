@@ -61,7 +61,7 @@ TEST(ScreenHyperlinks, ChangingPagesKeepsAnExplicitIdAndNumbersAnImplicitOneAnew
     const ScreenPtr screen = *Screen::create(allocator, {.cols = 1000, .rows = 100});
     ASSERT_TRUE(screen->startHyperlink("https://a.example/", c.id));
     const HyperlinkSet::Id old_id = screen->cursor.hyperlink_id;
-    screen->cursorAbsolute(0, 99);
+    screen->cursorAbsolute(grid::Row(99), grid::Column(0));
     EXPECT_EQ(registeredLink(*screen), c.after_move);
     const Page& first = screen->pages.first->page;
     EXPECT_EQ(first.hyperlink_set.refCount(first.memory.data(), old_id), 0);
@@ -93,7 +93,7 @@ TEST(ScreenHyperlinks, LinkLostOnAPageChangeIsLogged) {
   FailingAllocator allocator(allocationsOf(start) + 1);
   LogCapture log;
   const ScreenPtr screen = start(allocator);
-  screen->cursorAbsolute(0, 99);
+  screen->cursorAbsolute(grid::Row(99), grid::Column(0));
   EXPECT_THAT(log.lines(), ::testing::ElementsAre(
                                "error(screen): failed to update hyperlink on cursor change err=error.OutOfMemory"));
   EXPECT_FALSE(screen->cursor.hyperlink);
@@ -112,7 +112,7 @@ TEST(ScreenHyperlinks, StartGrowsStringsAndTheSetAsNeeded) {
 
   for (std::uint16_t x = 0; x < 10; ++x) {
     ASSERT_TRUE(screen->startHyperlink("https://example.com/" + std::to_string(x), std::nullopt));
-    screen->cursorAbsolute(x, 0);
+    screen->cursorAbsolute(grid::Row(0), grid::Column(x));
     ASSERT_TRUE(writeAtCursor(*screen, U'a'));
   }
   EXPECT_GT(screen->pages.first->page.capacity.hyperlink_bytes, Page::std_capacity.hyperlink_bytes);
@@ -130,14 +130,14 @@ TEST(ScreenHyperlinks, LinkingMoreCellsGrowsTheMap) {
   const ScreenPtr screen = *Screen::create(allocator, {.cols = 80, .rows = 24});
   ASSERT_TRUE(screen->startHyperlink("https://example.com/", "e"));
   for (std::uint16_t i = 0; i < 100; ++i) {
-    screen->cursorAbsolute(i % 80, i / 80);
+    screen->cursorAbsolute(grid::Row(i / 80), grid::Column(i % 80));
     ASSERT_TRUE(writeAtCursor(*screen, U'a'));
   }
   for (std::uint16_t i = 0; i < 100; ++i) {
     EXPECT_EQ(readActive(*screen, i % 80, i / 80).link, (TestLink{"https://example.com/", "e", 0})) << i;
   }
   // Linking a cell to the link it has already keeps one reference.
-  screen->cursorAbsolute(0, 0);
+  screen->cursorAbsolute(grid::Row(0), grid::Column(0));
   ASSERT_TRUE(writeAtCursor(*screen, U'b'));
   ASSERT_TRUE(screen->cursorSetHyperlink());
   EXPECT_SCREEN_INTACT(*screen);

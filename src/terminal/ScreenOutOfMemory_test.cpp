@@ -48,7 +48,7 @@ Style colour(std::uint32_t value) {
 // Writes a styled grapheme at (x, y) with whatever link the cursor has.
 std::vector<Step> writeStyled(std::uint16_t x, std::uint16_t y, const Style& style) {
   return {
-      [=](Screen& screen) { screen.cursorAbsolute(x, y); },
+      [=](Screen& screen) { screen.cursorAbsolute(grid::Row(y), grid::Column(x)); },
       [=](Screen& screen) {
         screen.cursor.style = style;
         (void)screen.manualStyleUpdate();
@@ -86,10 +86,10 @@ TEST(ScreenOutOfMemory, MovingAcrossPages) {
   append(steps, writeStyled(5, 60, colour(1)));
   append(steps, writeStyled(5, 99, colour(2)));
   append(steps, {
-                    [](Screen& screen) { screen.cursorAbsolute(5, 0); },
+                    [](Screen& screen) { screen.cursorAbsolute(grid::Row(0), grid::Column(5)); },
                     [](Screen& screen) { (void)screen.increaseCapacity(screen.pages.last, Adjustment::styles); },
                     [](Screen& screen) {
-                      screen.cursorAbsolute(5, 99);
+                      screen.cursorAbsolute(grid::Row(99), grid::Column(5));
                       for (int row = 0; row < 60 && screen.pages.grow(); ++row) screen.cursorPinDown();
                     },
                     [](Screen& screen) {

@@ -90,7 +90,7 @@ Result<void> Screen::eraseActiveRowBounded(std::uint16_t y, std::uint32_t limit)
   // The cursor's pin moved up with its row, or to column 0 on the erased
   // row, and its cached pointers are stale.
   cursorReload();
-  cursorAbsolute(cursor_x, cursor_y);
+  cursorAbsolute(grid::Row(cursor_y), grid::Column(cursor_x));
   return erased;
 }
 
@@ -128,7 +128,7 @@ Result<void> Screen::cursorDownScroll() noexcept {
       // The cursor's pin stayed on the row it left, unless the growth
       // pruned that row's page.
       cursorReload();
-      cursorAbsolute(x, y);
+      cursorAbsolute(grid::Row(y), grid::Column(x));
       TRY(placed);
     }
   }

@@ -42,7 +42,7 @@ TEST(ScreenScroll, PinsFollowTheirRows) {
     for (const std::uint32_t y : {10, 30, 31, 46, 47, 59}) {
       pins.push_back(*screen->pages.trackPin(*screen->pages.pin({point::Tag::active, 3, y})));
     }
-    screen->cursorAbsolute(0, c.cursor_row);
+    screen->cursorAbsolute(grid::Row(c.cursor_row), grid::Column(0));
 
     ASSERT_TRUE(screen->cursorDownScroll());
     std::vector<std::uint32_t> rows;
@@ -62,20 +62,20 @@ TEST(ScreenScroll, RegionFromTheTopWhenGrowthPrunesTheCursorsPage) {
   const ScreenPtr screen = *Screen::create(allocator, {.cols = 1000, .rows = 48, .scrollback_limit = 1});
   // A grown second page takes more than a standard block of the budget.
   for (std::uint16_t x = 0; x < 300; ++x) {
-    screen->cursorAbsolute(x, 47);
+    screen->cursorAbsolute(grid::Row(47), grid::Column(x));
     screen->cursor.style = foreground({std::uint8_t(x), std::uint8_t(x >> 8), 1});
     ASSERT_TRUE(screen->manualStyleUpdate());
     ASSERT_TRUE(writeAtCursor(*screen, U'S'));
   }
   screen->cursor.style = {};
   ASSERT_TRUE(screen->manualStyleUpdate());
-  screen->cursorAbsolute(0, 47);
+  screen->cursorAbsolute(grid::Row(47), grid::Column(0));
   while (screen->pages.total_rows < 94) ASSERT_TRUE(screen->cursorDownScroll());
   const Pin first_page_end{.node = screen->pages.first, .y = 46};
   ASSERT_EQ(*screen->pages.pin({point::Tag::active, 0, 0}), first_page_end);
-  screen->cursorAbsolute(7, 1);
+  screen->cursorAbsolute(grid::Row(1), grid::Column(7));
   ASSERT_TRUE(writeAtCursor(*screen, U'B'));
-  screen->cursorAbsolute(7, 0);
+  screen->cursorAbsolute(grid::Row(0), grid::Column(7));
   ASSERT_TRUE(writeAtCursor(*screen, U'A'));
 
   ASSERT_TRUE(screen->cursorDownScroll());
@@ -96,7 +96,7 @@ TEST(ScreenScroll, ViewportOffsetFollowsItsPin) {
     pages.viewport = PageList::Viewport::pin;
     pages.moveTrackedPin(pages.viewport_pin, *pages.pin({point::Tag::screen, 0, viewport_row}));
     pages.viewport_pin_row_offset = viewport_row;
-    screen->cursorAbsolute(0, 30);
+    screen->cursorAbsolute(grid::Row(30), grid::Column(0));
 
     ASSERT_TRUE(screen->cursorDownScroll());
     EXPECT_EQ(pages.viewport_pin_row_offset, pages.pointFromPin(point::Tag::screen, *pages.viewport_pin)->y)
@@ -111,7 +111,7 @@ TEST(ScreenScroll, ViewportReturnsToTheActiveAreaWithoutScrollback) {
     CountingAllocator allocator;
     const ScreenPtr screen = *Screen::create(allocator, {.cols = 10, .rows = 5});
     screen->pages.viewport = viewport;
-    screen->cursorAbsolute(0, 4);
+    screen->cursorAbsolute(grid::Row(4), grid::Column(0));
 
     ASSERT_TRUE(screen->cursorDownScroll());
     EXPECT_EQ(screen->pages.viewport, PageList::Viewport::active) << int(viewport);

@@ -21,7 +21,7 @@ Style colour(std::uint32_t value) {
 
 // Writes `style` at column x, row y of the active area.
 void writeStyled(Screen& screen, std::uint16_t x, std::uint16_t y, const Style& style) {
-  screen.cursorAbsolute(x, y);
+  screen.cursorAbsolute(grid::Row(y), grid::Column(x));
   screen.cursor.style = style;
   ASSERT_TRUE(screen.manualStyleUpdate());
   ASSERT_TRUE(writeAtCursor(screen, U'a'));
@@ -41,7 +41,7 @@ TEST(ScreenStyle, IdIsReleasedAndRegisteredAgainWhenTheCursorChangesPages) {
   ASSERT_EQ(screen->cursor.style_id, 7);
   Page& first = screen->pages.first->page;
 
-  screen->cursorAbsolute(0, 60);
+  screen->cursorAbsolute(grid::Row(60), grid::Column(0));
   EXPECT_EQ(first.styles.refCount(first.memory.data(), 7), 0);
   EXPECT_NE(screen->cursor.pin->node, screen->pages.first);
   EXPECT_NE(screen->cursor.style_id, 0);
@@ -51,7 +51,7 @@ TEST(ScreenStyle, IdIsReleasedAndRegisteredAgainWhenTheCursorChangesPages) {
   screen->cursor.style = {};
   ASSERT_TRUE(screen->manualStyleUpdate());
   EXPECT_EQ(screen->cursor.style_id, 0);
-  screen->cursorAbsolute(0, 0);
+  screen->cursorAbsolute(grid::Row(0), grid::Column(0));
   EXPECT_EQ(screen->cursor.style_id, 0);
   EXPECT_SCREEN_INTACT(*screen);
 }
@@ -116,7 +116,7 @@ TEST(ScreenStyle, FullStyleSetAtTheLargestCapacitySplitsThePage) {
     LogCapture log;
     const ScreenPtr screen = screenWithFullStyleSet(allocator, c.rows, c.styled_row);
     const Style style = screen->cursor.style;
-    screen->cursorAbsolute(3, c.cursor_row);
+    screen->cursorAbsolute(grid::Row(c.cursor_row), grid::Column(3));
     ASSERT_TRUE(screen->manualStyleUpdate());
 
     const PageList::Node* first = screen->pages.first;
@@ -149,7 +149,7 @@ TEST(ScreenStyle, FullStyleSetThatCannotBeSplit) {
     CountingAllocator allocator;
     LogCapture log;
     const ScreenPtr screen = screenWithFullStyleSet(allocator, c.rows, c.styled_row);
-    screen->cursorAbsolute(0, 0);
+    screen->cursorAbsolute(grid::Row(0), grid::Column(0));
     EXPECT_EQ(screen->manualStyleUpdate().error(), c.error);
     if (c.log_line != nullptr) {
       EXPECT_THAT(log.lines(), ::testing::Contains(c.log_line));
@@ -172,7 +172,7 @@ TEST(ScreenStyle, StyleLostOnAPageChangeIsLogged) {
     }
     // 103 styles fill a standard page's set.
     for (std::uint16_t x = 0; x < 103; ++x) writeStyled(*screen, x, 99, colour(x + 1));
-    screen->cursorAbsolute(0, 0);
+    screen->cursorAbsolute(grid::Row(0), grid::Column(0));
     screen->cursor.style = colour(1000);
     EXPECT_TRUE(screen->manualStyleUpdate());
     return screen;
@@ -180,7 +180,7 @@ TEST(ScreenStyle, StyleLostOnAPageChangeIsLogged) {
   FailingAllocator allocator(allocationsOf(start) + 1);
   LogCapture log;
   const ScreenPtr screen = start(allocator);
-  screen->cursorAbsolute(0, 99);
+  screen->cursorAbsolute(grid::Row(99), grid::Column(0));
   EXPECT_THAT(log.lines(),
               ::testing::Contains("error(screen): failed to update style on cursor change err=error.OutOfMemory"));
   EXPECT_EQ(screen->cursor.style, Style{});

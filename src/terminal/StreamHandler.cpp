@@ -13,33 +13,6 @@ namespace {
 
 constexpr Scope handler_scope = "stream_terminal";
 
-// A failed terminal operation is logged and goes no further: the stream
-// carries on with the next byte.
-void report(std::string_view action, const Result<void>& result) {
-  if (!result) log(Level::warning, handler_scope, "error handling VT action action=.{} err={}", action, result.error());
-}
-
-void invokeLeft(Screen& screen, CharsetSlot slot) { screen.cursor.charset.gl = slot; }
-void invokeRight(Screen& screen, CharsetSlot slot) { screen.cursor.charset.gr = slot; }
-void singleShift(Screen& screen, CharsetSlot slot) { screen.cursor.charset.single_shift = slot; }
-
-void setProtection(Screen& screen, std::optional<ProtectedMode> mode) {
-  screen.cursor.protected_ = mode.has_value();
-  if (mode) screen.protected_mode = *mode;
-}
-
-std::optional<Charset> designated(std::uint8_t final) {
-  switch (final) {
-    case '0':
-      return Charset::dec_special;
-    case 'A':
-      return Charset::british;
-    case 'B':
-      return Charset::ascii;
-  }
-  return std::nullopt;
-}
-
 // The mouse modes and the value each sets when turned on.
 struct MouseEventMode {
   Mode mode;
@@ -73,45 +46,11 @@ std::optional<Terminal::AltScreenMode> altScreenOf(Mode mode) {
 
 }  // namespace
 
-void StreamHandler::print(char32_t codepoint) noexcept { report("print", terminal.print(codepoint)); }
-
-void StreamHandler::execute(std::uint8_t byte) noexcept {
-  if (checkStreamAction(Parser::Action::execute(byte)) == StreamVerdict::drop) return;
-  if (byte >= 0x80) {
-    dispatchEsc({"", std::uint8_t(byte - 0x40)});
-    return;
-  }
-  Screen& screen = terminal.screen();
-  switch (byte) {
-    case 0x05:
-      enquiryReply();
-      return;
-    case 0x07:
-      if (bell != nullptr) bell(*this);
-      return;
-    case 0x08:
-      terminal.cursorLeft(1);
-      return;
-    case 0x09:
-      horizontalTab(1);
-      return;
-    case 0x0A:
-    case 0x0B:
-    case 0x0C:
-      linefeed();
-      return;
-    case 0x0D:
-      terminal.carriageReturn();
-      return;
-    case 0x0E:
-      invokeLeft(screen, CharsetSlot::g1);
-      return;
-    case 0x0F:
-      invokeLeft(screen, CharsetSlot::g0);
-      return;
-  }
-  // 0x00 to 0x02 do nothing; the checker has refused the rest.
+void StreamHandler::report(std::string_view action, const Result<void>& result) noexcept {
+  if (!result) log(Level::warning, handler_scope, "error handling VT action action=.{} err={}", action, result.error());
 }
+
+void StreamHandler::print(char32_t codepoint) noexcept { report("print", terminal.print(codepoint)); }
 
 void StreamHandler::dispatch(const Parser::Action& action) noexcept {
   using Tag = Parser::Action::Tag;
@@ -123,15 +62,15 @@ void StreamHandler::dispatch(const Parser::Action& action) noexcept {
       execute(action.byte);
       return;
     case Tag::csi_dispatch:
-      if (checkStreamAction(action) == StreamVerdict::dispatch) dispatchCsi(action.csi);
+      if (ControlCall call; acceptCsi(action.csi, call)) perform(call, action.csi.params, action.csi.params_sep);
       return;
     case Tag::esc_dispatch:
-      if (checkStreamAction(action) == StreamVerdict::dispatch) dispatchEsc(action.esc);
+      if (ControlCall call; acceptEsc(action.esc, call)) perform(call);
       return;
     case Tag::osc_dispatch:
-      // The checker logs what it refuses; this handler carries out no OSC
+      // The check logs what it refuses; this handler carries out no OSC
       // command, and DCS and APC strings are consumed and dropped.
-      (void)checkStreamAction(action);
+      (void)acceptOsc(*action.osc);
       return;
     case Tag::dcs_hook:
     case Tag::dcs_put:
@@ -143,89 +82,7 @@ void StreamHandler::dispatch(const Parser::Action& action) noexcept {
   }
 }
 
-void StreamHandler::dispatchEsc(const Parser::EscRecord& esc) noexcept {
-  Screen& screen = terminal.screen();
-  switch (esc.final) {
-    case '0':
-    case 'A':
-    case 'B':
-      screen.cursor.charset.charsets[std::size_t(esc.intermediates[0] - '(')] = *designated(esc.final);
-      return;
-    case '7':
-      terminal.saveCursor();
-      return;
-    case '8':
-      if (esc.intermediates.empty()) {
-        terminal.restoreCursor();
-      } else {
-        decaln();
-      }
-      return;
-    case '=':
-      setMode(Mode::keypad_keys);
-      return;
-    case '>':
-      resetMode(Mode::keypad_keys);
-      return;
-    case 'D':
-      index();
-      return;
-    case 'E':
-      nextLine();
-      return;
-    case 'H':
-      terminal.tabSet();
-      return;
-    case 'M':
-      terminal.reverseIndex();
-      return;
-    case 'N':
-      singleShift(screen, CharsetSlot::g2);
-      return;
-    case 'O':
-      singleShift(screen, CharsetSlot::g3);
-      return;
-    case 'V':
-      setProtection(screen, ProtectedMode::iso);
-      return;
-    case 'W':
-      setProtection(screen, std::nullopt);
-      return;
-    case 'Z':
-      deviceAttributes(DeviceAttributesRequest::primary);
-      return;
-    case 'c':
-      terminal.fullReset();
-      return;
-    case 'n':
-      invokeLeft(screen, CharsetSlot::g2);
-      return;
-    case 'o':
-      invokeLeft(screen, CharsetSlot::g3);
-      return;
-    case '~':
-      invokeRight(screen, CharsetSlot::g1);
-      return;
-    case '}':
-      invokeRight(screen, CharsetSlot::g2);
-      return;
-    case '|':
-      invokeRight(screen, CharsetSlot::g3);
-      return;
-  }
-  // ESC \ ends a string and does nothing.
-}
-
 // -- Operations -------------------------------------------------------------
-
-void StreamHandler::printRepeat(std::uint16_t count) noexcept {
-  if (!terminal.previous_char) return;
-  const char32_t codepoint = *terminal.previous_char;
-  for (unsigned i = 0; i < std::max<unsigned>(count, 1); ++i) {
-    const Result<void> printed = terminal.print(codepoint);
-    if (!printed) return report("print_repeat", printed);
-  }
-}
 
 void StreamHandler::linefeed() noexcept {
   const Result<void> moved = terminal.index();
@@ -250,7 +107,7 @@ void StreamHandler::horizontalTab(std::uint16_t count) noexcept {
   const std::uint16_t right = terminal.scrolling_region.right;
   for (unsigned round = 0; round < count && screen.cursor.x < right; ++round) {
     while (screen.cursor.x < right) {
-      screen.cursorToColumn(std::uint16_t(screen.cursor.x + 1));
+      screen.cursorToColumn(grid::Column(screen.cursor.x + 1u));
       if (terminal.tabstops.get(screen.cursor.x)) break;
     }
   }
@@ -261,7 +118,7 @@ void StreamHandler::horizontalTabBack(std::uint16_t count) noexcept {
   const std::uint16_t left = terminal.modes.get(Mode::origin) ? terminal.scrolling_region.left : 0;
   for (unsigned round = 0; round < count && screen.cursor.x > left; ++round) {
     while (screen.cursor.x > left) {
-      screen.cursorToColumn(std::uint16_t(screen.cursor.x - 1));
+      screen.cursorToColumn(grid::Column(screen.cursor.x - 1u));
       if (terminal.tabstops.get(screen.cursor.x)) break;
     }
   }
@@ -307,9 +164,9 @@ void StreamHandler::moveHome() noexcept {
   const std::uint16_t y = origin ? terminal.scrolling_region.top : 0;
   screen.cursor.pending_wrap = false;
   if (y == screen.cursor.y) {
-    screen.cursorToColumn(x);
+    screen.cursorToColumn(grid::Column(x));
   } else {
-    screen.cursorAbsolute(x, y);
+    screen.cursorAbsolute(grid::Row(y), grid::Column(x));
   }
 }
 

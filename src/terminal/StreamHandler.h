@@ -14,6 +14,7 @@
 #include <span>
 #include <string_view>
 
+#include "terminal/ControlFunctions.h"
 #include "terminal/CursorShape.h"
 #include "terminal/Modes.h"
 #include "terminal/Parser.h"
@@ -73,13 +74,16 @@ class StreamHandler {
 
   // A code point of text.
   void print(char32_t codepoint) noexcept;
-  // A C0 control met in text or inside a sequence, or a C1 control.
+  // A C0 control met in text or inside a sequence, or a C1 control
+  // (StreamDispatch.cpp).
   void execute(std::uint8_t byte) noexcept;
   // Any action of the parser: checked, then carried out.
   void dispatch(const Parser::Action& action) noexcept;
 
   // -- Operations with behaviour of their own (StreamHandler.cpp) --
 
+  // Prints the last printed character `count` times, at least once; the work
+  // is bounded by the screen's size (StreamPrintRepeat.cpp).
   void printRepeat(std::uint16_t count) noexcept;
   void linefeed() noexcept;
   void index() noexcept;
@@ -111,11 +115,13 @@ class StreamHandler {
   void kittyKeyboardQuery() noexcept;
 
  private:
-  void dispatchEsc(const Parser::EscRecord& esc) noexcept;
-  void dispatchCsi(const Parser::CsiRecord& csi) noexcept;  // StreamDispatchCsi.cpp
-  void dispatchModes(const Parser::CsiRecord& csi) noexcept;
-  void dispatchSgr(const Parser::CsiRecord& csi) noexcept;
-  void dispatchKittyKeyboard(const Parser::CsiRecord& csi) noexcept;
+  // Carries out an accepted CSI or ESC sequence, with the parameters and
+  // separators of a CSI sequence (StreamDispatch.cpp).
+  void perform(const ControlCall& call, std::span<const std::uint16_t> params = {},
+               Parser::ParamsSeparators separators = {}) noexcept;
+  // A failed terminal operation is logged and goes no further: the stream
+  // carries on with the next byte.
+  static void report(std::string_view action, const Result<void>& result) noexcept;
   void titleReport() noexcept;
   void moveHome() noexcept;
   void reply(std::string_view bytes) noexcept {

@@ -190,6 +190,32 @@ TEST(StreamHandler, ClearAllTabstopsOnAWideTerminal) {
   EXPECT_EQ(t.screen().cursor.x, 999);
 }
 
+// Each designation reaches the slot its intermediate names, and each shift
+// invokes the slot it names.
+TEST(StreamHandler, CharsetSlotsAndShifts) {
+  StreamTerminal t;
+  const CharsetState& charset = t.screen().cursor.charset;
+  t.feed("\x1b(A\x1b)0\x1b*B\x1b+0");
+  EXPECT_EQ(charset.charsets,
+            (std::array{Charset::british, Charset::dec_special, Charset::ascii, Charset::dec_special}));
+  const struct {
+    std::string_view input;
+    CharsetSlot gl;
+    CharsetSlot gr;
+  } shifts[] = {
+      {"\x1bn", CharsetSlot::g2, CharsetSlot::g2}, {"\x1bo", CharsetSlot::g3, CharsetSlot::g2},
+      {"\x1b~", CharsetSlot::g3, CharsetSlot::g1}, {"\x1b}", CharsetSlot::g3, CharsetSlot::g2},
+      {"\x1b|", CharsetSlot::g3, CharsetSlot::g3}, {"\x0f", CharsetSlot::g0, CharsetSlot::g3},
+  };
+  for (const auto& shift : shifts) {
+    t.feed(shift.input);
+    EXPECT_EQ(charset.gl, shift.gl) << shift.input.substr(1);
+    EXPECT_EQ(charset.gr, shift.gr) << shift.input.substr(1);
+  }
+  t.feed("\x1bO");
+  EXPECT_EQ(charset.single_shift, CharsetSlot::g3);
+}
+
 TEST(StreamHandler, Modes) {
   StreamTerminal t;
   Terminal& terminal = *t.terminal;

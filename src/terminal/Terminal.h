@@ -11,6 +11,7 @@
 
 #include "base/Allocator.h"
 #include "terminal/ColorSet.h"
+#include "terminal/GridCoordinates.h"
 #include "terminal/Modes.h"
 #include "terminal/MouseShape.h"
 #include "terminal/OwnedText.h"
@@ -125,18 +126,18 @@ class Terminal {
   // column 0 instead (CR).
   void carriageReturn() noexcept;
   // Up to the top margin, or to row 0 from above it (CUU).
-  void cursorUp(std::uint16_t count) noexcept;
+  void cursorUp(grid::Count count) noexcept;
   // Down to the bottom margin, or to the last row from below it (CUD).
-  void cursorDown(std::uint16_t count) noexcept;
+  void cursorDown(grid::Count count) noexcept;
   // Left (CUB); with wraparound and a reverse-wrap mode on, on into the
   // row above: a soft-wrapped one only, or any within the margins for the
   // extended mode.
-  void cursorLeft(std::uint16_t count) noexcept;
+  void cursorLeft(grid::Count count) noexcept;
   // Right to the right margin, or to the last column from beyond it (CUF).
-  void cursorRight(std::uint16_t count) noexcept;
-  // To a 1-based row and column (CUP), relative to and bounded by the
-  // margins in origin mode.
-  void setCursorPos(std::uint16_t row, std::uint16_t col) noexcept;
+  void cursorRight(grid::Count count) noexcept;
+  // To a row and column counted from 1, 0 meaning 1 (CUP), relative to and
+  // bounded by the margins in origin mode.
+  void setCursorPos(grid::Row row, grid::Column col) noexcept;
   // Up one row, scrolling the region down on its top row (RI). The pending
   // wrap stays.
   void reverseIndex() noexcept;

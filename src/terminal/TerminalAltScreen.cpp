@@ -25,7 +25,7 @@ void copyCursor(Screen& active, const Screen& previous) {
   cursor.semantic_content = from.semantic_content;
   cursor.semantic_content_clear_eol = from.semantic_content_clear_eol;
   cursor.shape = from.shape;
-  active.cursorAbsolute(from.x, from.y);
+  active.cursorAbsolute(grid::Row(from.y), grid::Column(from.x));
 }
 
 }  // namespace

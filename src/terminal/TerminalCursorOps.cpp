@@ -19,9 +19,9 @@ void atRegionTopLeft(Terminal& terminal, Edit edit) {
   const std::uint16_t x = screen.cursor.x;
   const std::uint16_t y = screen.cursor.y;
   const bool pending_wrap = screen.cursor.pending_wrap;
-  screen.cursorAbsolute(terminal.scrolling_region.left, terminal.scrolling_region.top);
+  screen.cursorAbsolute(grid::Row(terminal.scrolling_region.top), grid::Column(terminal.scrolling_region.left));
   edit();
-  screen.cursorAbsolute(x, y);
+  screen.cursorAbsolute(grid::Row(y), grid::Column(x));
   screen.cursor.pending_wrap = pending_wrap;
 }
 
@@ -29,8 +29,8 @@ void atRegionTopLeft(Terminal& terminal, Edit edit) {
 // mode, else the screen's.
 void cursorHome(Terminal& terminal) {
   const bool origin = terminal.modes.get(Mode::origin);
-  terminal.screen().cursorAbsolute(origin ? terminal.scrolling_region.left : 0,
-                                   origin ? terminal.scrolling_region.top : 0);
+  terminal.screen().cursorAbsolute(grid::Row(origin ? terminal.scrolling_region.top : 0),
+                                   grid::Column(origin ? terminal.scrolling_region.left : 0));
   terminal.screen().cursor.pending_wrap = false;
 }
 
@@ -51,41 +51,41 @@ void Terminal::carriageReturn() noexcept {
   cursor.pending_wrap = false;
   const std::uint16_t left = scrolling_region.left;
   const bool to_margin = modes.get(Mode::origin) || cursor.x >= left;
-  screen().cursorToColumn(to_margin ? left : 0);
+  screen().cursorToColumn(grid::Column(to_margin ? left : 0));
 }
 
-void Terminal::cursorUp(std::uint16_t count) noexcept {
+void Terminal::cursorUp(grid::Count count) noexcept {
   Screen::Cursor& cursor = screen().cursor;
   cursor.pending_wrap = false;
   const std::uint16_t limit = cursor.y >= scrolling_region.top ? cursor.y - scrolling_region.top : cursor.y;
-  const std::uint16_t n = std::min(std::max<std::uint16_t>(count, 1), limit);
-  if (n > 0) screen().cursorAbsolute(cursor.x, cursor.y - n);
+  const std::uint16_t n = std::min(std::max<std::uint16_t>(count.value, 1), limit);
+  if (n > 0) screen().cursorAbsolute(grid::Row(cursor.y - n), grid::Column(cursor.x));
 }
 
-void Terminal::cursorDown(std::uint16_t count) noexcept {
+void Terminal::cursorDown(grid::Count count) noexcept {
   Screen::Cursor& cursor = screen().cursor;
   cursor.pending_wrap = false;
   const std::uint16_t limit =
       cursor.y <= scrolling_region.bottom ? scrolling_region.bottom - cursor.y : rows - 1u - cursor.y;
-  const std::uint16_t n = std::min(std::max<std::uint16_t>(count, 1), limit);
-  if (n > 0) screen().cursorDown(n);
+  const std::uint16_t n = std::min(std::max<std::uint16_t>(count.value, 1), limit);
+  if (n > 0) screen().cursorDown(grid::Count(n));
 }
 
-void Terminal::cursorRight(std::uint16_t count) noexcept {
+void Terminal::cursorRight(grid::Count count) noexcept {
   Screen::Cursor& cursor = screen().cursor;
   cursor.pending_wrap = false;
   const std::uint16_t limit =
       cursor.x <= scrolling_region.right ? scrolling_region.right - cursor.x : cols - 1u - cursor.x;
-  screen().cursorToColumn(cursor.x + std::min(std::max<std::uint16_t>(count, 1), limit));
+  screen().cursorToColumn(grid::Column(cursor.x + std::min(std::max<std::uint16_t>(count.value, 1), limit)));
 }
 
-void Terminal::cursorLeft(std::uint16_t count) noexcept {
+void Terminal::cursorLeft(grid::Count count) noexcept {
   Screen& active = screen();
   Screen::Cursor& cursor = active.cursor;
-  std::uint16_t n = std::max<std::uint16_t>(count, 1);
+  std::uint16_t n = std::max<std::uint16_t>(count.value, 1);
   const bool extended = modes.get(Mode::reverse_wrap_extended);
   if (!modes.get(Mode::wraparound) || !(extended || modes.get(Mode::reverse_wrap))) {
-    active.cursorToColumn(cursor.x - std::min(n, cursor.x));
+    active.cursorToColumn(grid::Column(cursor.x - std::min(n, cursor.x)));
     cursor.pending_wrap = false;
     return;
   }
@@ -96,33 +96,33 @@ void Terminal::cursorLeft(std::uint16_t count) noexcept {
   const ScrollingRegion& region = scrolling_region;
   const std::uint16_t left_limit = cursor.x < region.left ? 0 : region.left;
   if (!extended && cursor.x == left_limit && cursor.y <= region.top) {
-    active.cursorAbsolute(cursor.x, region.top);
+    active.cursorAbsolute(grid::Row(region.top), grid::Column(cursor.x));
     return;
   }
   while (true) {
     const std::uint16_t step = std::min<std::uint16_t>(n, cursor.x - left_limit);
-    active.cursorToColumn(cursor.x - step);
+    active.cursorToColumn(grid::Column(cursor.x - step));
     n -= step;
     if (n == 0) return;
     if (extended) {
       if (cursor.y == region.top) {
-        active.cursorAbsolute(region.right, region.bottom);
+        active.cursorAbsolute(grid::Row(region.bottom), grid::Column(region.right));
       } else if (cursor.y == 0) {
         return;
       } else {
-        active.cursorAbsolute(region.right, cursor.y - 1u);
+        active.cursorAbsolute(grid::Row(cursor.y - 1u), grid::Column(region.right));
       }
     } else {
       if (cursor.y == region.top || cursor.y == 0) return;
       const PinMove above = cursor.pin->up(1);
       if (!above.pin.node->page.getRow(above.pin.y).wrap()) return;
-      active.cursorAbsolute(region.right, cursor.y - 1u);
+      active.cursorAbsolute(grid::Row(cursor.y - 1u), grid::Column(region.right));
     }
     --n;
   }
 }
 
-void Terminal::setCursorPos(std::uint16_t row, std::uint16_t col) noexcept {
+void Terminal::setCursorPos(grid::Row row, grid::Column col) noexcept {
   const bool origin = modes.get(Mode::origin);
   const ScrollingRegion& region = scrolling_region;
   const unsigned x_offset = origin ? region.left : 0;
@@ -131,12 +131,12 @@ void Terminal::setCursorPos(std::uint16_t row, std::uint16_t col) noexcept {
   const unsigned y_limit = origin ? region.bottom + 1u : rows;
   Screen& active = screen();
   active.cursor.pending_wrap = false;
-  const auto x = std::uint16_t(std::min(x_limit, x_offset + std::max<unsigned>(col, 1)) - 1);
-  const auto y = std::uint16_t(std::min(y_limit, y_offset + std::max<unsigned>(row, 1)) - 1);
+  const auto x = std::uint16_t(std::min(x_limit, x_offset + std::max<unsigned>(col.value, 1)) - 1);
+  const auto y = std::uint16_t(std::min(y_limit, y_offset + std::max<unsigned>(row.value, 1)) - 1);
   if (y == active.cursor.y) {
-    active.cursorToColumn(x);
+    active.cursorToColumn(grid::Column(x));
   } else {
-    active.cursorAbsolute(x, y);
+    active.cursorAbsolute(grid::Row(y), grid::Column(x));
   }
 }
 
@@ -144,7 +144,7 @@ void Terminal::reverseIndex() noexcept {
   const Screen::Cursor& cursor = screen().cursor;
   const ScrollingRegion& region = scrolling_region;
   if (cursor.y != region.top || cursor.x < region.left || cursor.x > region.right) {
-    cursorUp(1);
+    cursorUp(grid::Count(1));
     return;
   }
   atRegionTopLeft(*this, [&] { insertLines(1); });

@@ -5,12 +5,25 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "terminal/TestPrint.h"
 
 namespace nimbrel::terminal {
 namespace {
+
+// A row, a column and a count cannot stand in for one another, nor can bare
+// numbers, braced or not, stand in for any of them.
+template <class T>
+concept TakesBracedNumbers = requires(T& t) { t.setCursorPos({1}, {1}); };
+static_assert(std::is_invocable_v<decltype(&Terminal::setCursorPos), Terminal&, grid::Row, grid::Column>);
+static_assert(!std::is_invocable_v<decltype(&Terminal::setCursorPos), Terminal&, grid::Column, grid::Row>);
+static_assert(!std::is_invocable_v<decltype(&Terminal::setCursorPos), Terminal&, int, int>);
+static_assert(!TakesBracedNumbers<Terminal>);
+static_assert(!std::is_invocable_v<decltype(&Terminal::cursorUp), Terminal&, grid::Row>);
+static_assert(!std::is_invocable_v<decltype(&Terminal::cursorLeft), Terminal&, grid::Column>);
+static_assert(!std::is_invocable_v<decltype(&Terminal::cursorRight), Terminal&, int>);
 
 struct Size {
   std::uint16_t cols;
@@ -63,75 +76,78 @@ const std::vector<MoveCase>& moveCases() {
          t.modes.set(Mode::origin, true);
        },
        5, 3, false, [](Terminal& t) { t.carriageReturn(); }, 10, 3},
-      {"CUD 0 moves one row", none, 4, 2, true, [](Terminal& t) { t.cursorDown(0); }, 4, 3},
+      {"CUD 0 moves one row", none, 4, 2, true, [](Terminal& t) { t.cursorDown(grid::Count(0)); }, 4, 3},
       {"CUD stops at bottom margin", [](Terminal& t) { margins(t, {.bottom = 10}); }, 4, 2, false,
-       [](Terminal& t) { t.cursorDown(100); }, 4, 10},
+       [](Terminal& t) { t.cursorDown(grid::Count(100)); }, 4, 10},
       {"CUD below bottom margin stops at last row", [](Terminal& t) { margins(t, {.bottom = 10}); }, 4, 12, false,
-       [](Terminal& t) { t.cursorDown(999); }, 4, -1},
-      {"CUD across a page boundary", none, 7, 20, false, [](Terminal& t) { t.cursorDown(999); }, 7, -1},
+       [](Terminal& t) { t.cursorDown(grid::Count(999)); }, 4, -1},
+      {"CUD across a page boundary", none, 7, 20, false, [](Terminal& t) { t.cursorDown(grid::Count(999)); }, 7, -1},
       {"CUF clamps at right margin and clears pending wrap", [](Terminal& t) { margins(t, {.right = 79}); }, 75, 0,
-       true, [](Terminal& t) { t.cursorRight(100); }, 79, 0},
-      {"CUF 0 moves one column", none, 3, 0, false, [](Terminal& t) { t.cursorRight(0); }, 4, 0},
+       true, [](Terminal& t) { t.cursorRight(grid::Count(100)); }, 79, 0},
+      {"CUF 0 moves one column", none, 3, 0, false, [](Terminal& t) { t.cursorRight(grid::Count(0)); }, 4, 0},
       {"CUU from above top margin stops at row 0", [](Terminal& t) { margins(t, {.top = 10}); }, 2, 3, false,
-       [](Terminal& t) { t.cursorUp(5); }, 2, 0},
+       [](Terminal& t) { t.cursorUp(grid::Count(5)); }, 2, 0},
       {"CUU from below top margin stops at it", [](Terminal& t) { margins(t, {.top = 10}); }, 2, 12, true,
-       [](Terminal& t) { t.cursorUp(5); }, 2, 10},
-      {"CUU across a page boundary", none, 9, -1, false, [](Terminal& t) { t.cursorUp(999); }, 9, 0},
+       [](Terminal& t) { t.cursorUp(grid::Count(5)); }, 2, 10},
+      {"CUU across a page boundary", none, 9, -1, false, [](Terminal& t) { t.cursorUp(grid::Count(999)); }, 9, 0},
       {"CUB without wraparound stops at column 0",
        [](Terminal& t) {
          t.modes.set(Mode::wraparound, false);
          reverseWrap(t);
        },
-       1, 2, true, [](Terminal& t) { t.cursorLeft(3); }, 0, 2},
+       1, 2, true, [](Terminal& t) { t.cursorLeft(grid::Count(3)); }, 0, 2},
       {"CUB ignores left margin without reverse wrap", [](Terminal& t) { margins(t, {.left = 5, .right = 40}); },
-       7, 2, false, [](Terminal& t) { t.cursorLeft(5); }, 2, 2},
+       7, 2, false, [](Terminal& t) { t.cursorLeft(grid::Count(5)); }, 2, 2},
       {"CUB reverse wraps into soft-wrapped row",
        [](Terminal& t) {
          reverseWrap(t);
          softWrapAbove(t, 5);
        },
-       0, 5, false, [](Terminal& t) { t.cursorLeft(1); }, -1, 4},
+       0, 5, false, [](Terminal& t) { t.cursorLeft(grid::Count(1)); }, -1, 4},
       {"CUB reverse wrap stays before a hard line end", reverseWrap, 0, 5, false,
-       [](Terminal& t) { t.cursorLeft(1); }, 0, 5},
+       [](Terminal& t) { t.cursorLeft(grid::Count(1)); }, 0, 5},
       {"CUB reverse wraps across a page boundary",
        [](Terminal& t) {
          reverseWrap(t);
          softWrapAbove(t, t.rows - 13u);
          softWrapAbove(t, t.rows - 12u);
        },
-       1, -12, false, [](Terminal& t) { t.cursorLeft(2 + t.cols); }, -1, -14},
-      {"CUB with pending wrap only clears it", reverseWrap, 9, 5, true, [](Terminal& t) { t.cursorLeft(1); }, 9, 5},
+       1, -12, false, [](Terminal& t) { t.cursorLeft(grid::Count(2 + t.cols)); }, -1, -14},
+      {"CUB with pending wrap only clears it", reverseWrap, 9, 5, true,
+       [](Terminal& t) { t.cursorLeft(grid::Count(1)); }, 9, 5},
       {"CUB extended wraps from top margin to bottom-right",
        [](Terminal& t) {
          t.modes.set(Mode::reverse_wrap_extended, true);
          margins(t, {.top = 2, .bottom = 8});
        },
-       0, 2, false, [](Terminal& t) { t.cursorLeft(1); }, -1, 8},
+       0, 2, false, [](Terminal& t) { t.cursorLeft(grid::Count(1)); }, -1, 8},
       {"CUB extended wraps into any row above", withMode(Mode::reverse_wrap_extended), 0, 5, false,
-       [](Terminal& t) { t.cursorLeft(3); }, -3, 4},
+       [](Terminal& t) { t.cursorLeft(grid::Count(3)); }, -3, 4},
       {"CUB extended stops at row 0 above the top margin",
        [](Terminal& t) {
          t.modes.set(Mode::reverse_wrap_extended, true);
          margins(t, {.top = 2});
        },
        2, 0, false,
-       [](Terminal& t) { t.cursorLeft(9); }, 0, 0},
-      {"CUP 0;0 goes to top-left", none, 9, 9, true, [](Terminal& t) { t.setCursorPos(0, 0); }, 0, 0},
-      {"CUP 9999;9999 goes to bottom-right", none, 0, 0, false, [](Terminal& t) { t.setCursorPos(9999, 9999); }, -1,
-       -1},
+       [](Terminal& t) { t.cursorLeft(grid::Count(9)); }, 0, 0},
+      {"CUP 0;0 goes to top-left", none, 9, 9, true,
+       [](Terminal& t) { t.setCursorPos(grid::Row(0), grid::Column(0)); }, 0, 0},
+      {"CUP 9999;9999 goes to bottom-right", none, 0, 0, false,
+       [](Terminal& t) { t.setCursorPos(grid::Row(9999), grid::Column(9999)); }, -1, -1},
       {"CUP in origin mode is relative to margins",
        [](Terminal& t) {
          margins(t, {.top = 3, .bottom = 9, .left = 4, .right = 30});
          t.modes.set(Mode::origin, true);
        },
-       0, 0, false, [](Terminal& t) { t.setCursorPos(2, 2); }, 5, 4},
+       0, 0, false, [](Terminal& t) { t.setCursorPos(grid::Row(2), grid::Column(2)); }, 5, 4},
       {"CUP in origin mode clamps to margins",
        [](Terminal& t) {
          margins(t, {.top = 3, .bottom = 9, .left = 4, .right = 30});
          t.modes.set(Mode::origin, true);
        },
-       0, 0, false, [](Terminal& t) { t.setCursorPos(999, 999); }, 30, 9},
-      {"CUP within the row", none, 3, 7, true, [](Terminal& t) { t.setCursorPos(8, 20); }, 19, 7},
+       0, 0, false, [](Terminal& t) { t.setCursorPos(grid::Row(999), grid::Column(999)); }, 30, 9},
+      {"CUP within the row", none, 3, 7, true,
+       [](Terminal& t) { t.setCursorPos(grid::Row(8), grid::Column(20)); }, 19, 7},
       {"RI off the top margin moves up", none, 3, 7, true, [](Terminal& t) { t.reverseIndex(); }, 3, 6},
       {"RI outside left/right margins on top row is cursor up",
        [](Terminal& t) {

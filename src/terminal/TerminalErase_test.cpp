@@ -44,7 +44,7 @@ std::uint64_t historyRows(const Screen& screen) { return screen.pages.total_rows
 void markRows(Screen& screen, std::uint16_t first = 0) {
   for (std::uint16_t y = first; y < screen.rows(); ++y) {
     for (std::uint16_t x = 0; x < screen.cols(); ++x) {
-      screen.cursorAbsolute(x, y);
+      screen.cursorAbsolute(grid::Row(y), grid::Column(x));
       ASSERT_TRUE(writeAtCursor(screen, U'A' + y % 26));
     }
   }

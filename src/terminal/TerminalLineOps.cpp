@@ -51,7 +51,7 @@ void Terminal::insertLines(std::uint16_t count) noexcept {
   }
   // Rows moved between pages: the cursor's cached pointers are stale.
   active.cursorReload();
-  active.cursorAbsolute(region.left, cursor.y);
+  active.cursorAbsolute(grid::Row(cursor.y), grid::Column(region.left));
   cursor.pending_wrap = false;
 }
 
@@ -101,7 +101,7 @@ Result<void> Terminal::decaln() noexcept {
   modes.set(Mode::origin, false);
   cursor.pending_wrap = false;
   for (std::uint16_t y = 0; y < rows; ++y) {
-    active.cursorAbsolute(0, y);
+    active.cursorAbsolute(grid::Row(y), grid::Column(0));
     Page& page = active.cursorPage();
     Row& row = *cursor.page_row;
     page.clearCells(row, 0, cols);
@@ -114,7 +114,7 @@ Result<void> Terminal::decaln() noexcept {
     row.setStyled(cursor.style_id != 0);
     row.setDirty(true);
   }
-  active.cursorAbsolute(0, 0);
+  active.cursorAbsolute(grid::Row(0), grid::Column(0));
   return {};
 }
 

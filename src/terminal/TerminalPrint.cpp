@@ -107,7 +107,7 @@ void advanceCursor(Screen& screen, const PrintLimits& limits) {
   if (screen.cursor.x == limits.last_column) {
     screen.cursor.pending_wrap = true;
   } else {
-    screen.cursorToColumn(screen.cursor.x + 1u);
+    screen.cursorToColumn(grid::Column(screen.cursor.x + 1u));
   }
 }
 
@@ -123,7 +123,7 @@ Result<void> wrapBeforeWide(Terminal& terminal, const PrintLimits& limits) {
 
 // The spacer tail right of the wide cell at the cursor, and the cursor past it.
 void finishWide(Screen& screen, const PrintLimits& limits) {
-  screen.cursorToColumn(screen.cursor.x + 1u);
+  screen.cursorToColumn(grid::Column(screen.cursor.x + 1u));
   screen.writeCell(0, Wide::spacer_tail);
   advanceCursor(screen, limits);
 }
@@ -162,7 +162,7 @@ Result<std::optional<std::uint16_t>> widenCluster(Terminal& terminal, const Prev
   Screen::Cursor& cursor = screen.cursor;
   // A spacer tail beyond a one-column region could fall off the row.
   if (!fitsWide(terminal, limits)) return previous.x;
-  screen.cursorToColumn(cursor.x - previous.distance);
+  screen.cursorToColumn(grid::Column(cursor.x - previous.distance));
 
   SavedCodepoints extras(screen.allocator);
   if (cursor.x == limits.last_column) {
@@ -188,7 +188,7 @@ void narrowCluster(Screen& screen, const PreviousCell& previous, const PrintLimi
   if (screen.cursor.x == limits.last_column) {
     screen.cursor.pending_wrap = false;
   } else {
-    screen.cursorToColumn(screen.cursor.x - 1u);
+    screen.cursorToColumn(grid::Column(screen.cursor.x - 1u));
   }
 }
 
@@ -301,7 +301,7 @@ Result<void> Terminal::printWrap() noexcept {
   const std::uint8_t semantic_content = cursor.semantic_content;
   const bool clear_eol = cursor.semantic_content_clear_eol;
   TRY(index());
-  screen.cursorToColumn(scrolling_region.left);
+  screen.cursorToColumn(grid::Column(scrolling_region.left));
   cursor.semantic_content = semantic_content;
   cursor.semantic_content_clear_eol = clear_eol;
   if (semantic_content == 2) cursor.page_row->setSemanticPrompt(Row::SemanticPrompt::prompt_continuation);

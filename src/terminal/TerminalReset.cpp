@@ -21,7 +21,7 @@ void clearInPlace(Screen& screen) noexcept {
   screen.endHyperlink();
   (void)screen.setStyleOrDefault(Style{});
   screen.clearRows({point::Tag::active, 0, 0}, std::nullopt, false);
-  screen.cursorAbsolute(0, 0);
+  screen.cursorAbsolute(grid::Row(0), grid::Column(0));
   cursor.pending_wrap = false;
   cursor.protected_ = false;
   cursor.shape = CursorShape::block;

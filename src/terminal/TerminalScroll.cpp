@@ -94,9 +94,9 @@ Result<void> Terminal::index() noexcept {
   cursor.pending_wrap = false;
   Result<void> scrolled;
   if (cursor.y < region.top || cursor.y > region.bottom) {
-    if (cursor.y + 1u < rows) active.cursorDown(1);
+    if (cursor.y + 1u < rows) active.cursorDown(grid::Count(1));
   } else if (cursor.y < region.bottom) {
-    active.cursorDown(1);
+    active.cursorDown(grid::Count(1));
   } else if (cursor.x >= region.left && cursor.x <= region.right) {
     active.dirty = true;
     scrolled = scrollRegionAtBottom(*this);
@@ -115,14 +115,14 @@ Result<void> Terminal::scrollUp(std::size_t n) noexcept {
   Result<void> scrolled;
   if (region.top == 0 && region.left == 0 && region.right == cols - 1u) {
     active.dirty = true;
-    active.cursorAbsolute(0, region.bottom);
+    active.cursorAbsolute(grid::Row(region.bottom), grid::Column(0));
     const std::size_t count = std::min<std::size_t>(n, region.bottom + 1u);
     for (std::size_t i = 0; i < count && scrolled; ++i) scrolled = active.cursorDownScroll();
   } else {
-    active.cursorAbsolute(region.left, region.top);
+    active.cursorAbsolute(grid::Row(region.top), grid::Column(region.left));
     deleteLines(n);
   }
-  active.cursorAbsolute(x, y);
+  active.cursorAbsolute(grid::Row(y), grid::Column(x));
   cursor.pending_wrap = pending_wrap;
   return scrolled;
 }
@@ -155,7 +155,7 @@ void Terminal::deleteLines(std::size_t n) noexcept {
       if (i + 1 < rows_to_bottom) row->set((*row)->down(1).pin);
     }
   }
-  active.cursorAbsolute(region.left, cursor.y);
+  active.cursorAbsolute(grid::Row(cursor.y), grid::Column(region.left));
   cursor.pending_wrap = false;
 }
 

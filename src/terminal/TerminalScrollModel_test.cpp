@@ -180,7 +180,7 @@ class ModelRun {
   void writeCell(std::uint16_t x, std::uint16_t y, char32_t text, const Style& style) {
     Screen& screen = terminal_.screen();
     setCursorStyle(style);
-    screen.cursorAbsolute(x, y);
+    screen.cursorAbsolute(grid::Row(y), grid::Column(x));
     ASSERT_TRUE(writeAtCursor(screen, text));
     grid_.active[y][x] = {text, style, false};
     placeCursor(grid_.x, grid_.y);
@@ -194,7 +194,7 @@ class ModelRun {
   }
 
   void placeCursor(std::uint16_t x, std::uint16_t y) {
-    terminal_.screen().cursorAbsolute(x, y);
+    terminal_.screen().cursorAbsolute(grid::Row(y), grid::Column(x));
     grid_.x = x;
     grid_.y = y;
   }

@@ -50,7 +50,7 @@ Step writeStyledRow(std::uint16_t y) {
   return [=](Terminal& terminal) {
     Screen& screen = terminal.screen();
     for (std::uint16_t x = 100; x < 400; ++x) {
-      screen.cursorAbsolute(x, y);
+      screen.cursorAbsolute(grid::Row(y), grid::Column(x));
       screen.cursor.style = foreground({std::uint8_t(x), std::uint8_t(x >> 8), 9});
       if (!screen.manualStyleUpdate()) continue;
       (void)writeAtCursor(screen, U'S');
@@ -66,14 +66,14 @@ Step region(ScrollingRegion region) {
 
 Step indexAt(std::uint16_t x, std::uint16_t y, int times) {
   return [=](Terminal& terminal) {
-    terminal.screen().cursorAbsolute(x, y);
+    terminal.screen().cursorAbsolute(grid::Row(y), grid::Column(x));
     for (int i = 0; i < times; ++i) (void)terminal.index();
   };
 }
 
 Step deleteLinesAt(std::uint16_t x, std::uint16_t y, std::size_t n) {
   return [=](Terminal& terminal) {
-    terminal.screen().cursorAbsolute(x, y);
+    terminal.screen().cursorAbsolute(grid::Row(y), grid::Column(x));
     terminal.deleteLines(n);
   };
 }

@@ -59,7 +59,7 @@ Rows historyText(const Screen& screen) {
 void markRows(Screen& screen) {
   for (std::uint16_t y = 0; y < screen.rows(); ++y) {
     for (std::uint16_t x = 0; x < screen.cols(); ++x) {
-      screen.cursorAbsolute(x, y);
+      screen.cursorAbsolute(grid::Row(y), grid::Column(x));
       ASSERT_TRUE(writeAtCursor(screen, U'A' + y));
     }
   }
@@ -182,7 +182,7 @@ TEST(TerminalScroll, EdgeCases) {
       Terminal& terminal = marked.terminal;
       Screen& screen = terminal.screen();
       terminal.scrolling_region = c.region;
-      screen.cursorAbsolute(c.x, c.y);
+      screen.cursorAbsolute(grid::Row(c.y), grid::Column(c.x));
 
       apply(terminal, c.op, c.n);
       EXPECT_EQ(activeText(screen), c.after);
@@ -201,7 +201,7 @@ TEST(TerminalScroll, PendingWrap) {
     MarkedTerminal marked;
     Terminal& terminal = marked.terminal;
     Screen& screen = terminal.screen();
-    screen.cursorAbsolute(cols - 1, 5);
+    screen.cursorAbsolute(grid::Row(5), grid::Column(cols - 1));
     screen.cursor.pending_wrap = true;
     apply(terminal, op, 1);
     EXPECT_EQ(screen.cursor.pending_wrap, pending_after) << int(op);
@@ -231,7 +231,7 @@ TEST(TerminalScroll, BlankRowsTakeTheBackgroundColour) {
       Terminal& terminal = marked.terminal;
       Screen& screen = terminal.screen();
       terminal.scrolling_region = c.region;
-      screen.cursorAbsolute(3, c.y);
+      screen.cursorAbsolute(grid::Row(c.y), grid::Column(3));
       screen.cursor.style.bg_color = Style::Color::fromPalette(4);
       ASSERT_TRUE(screen.manualStyleUpdate());
 
@@ -247,7 +247,7 @@ TEST(TerminalScroll, OneRowScreen) {
     MarkedTerminal marked(alternate, 1);
     Terminal& terminal = marked.terminal;
     Screen& screen = terminal.screen();
-    screen.cursorAbsolute(4, 0);
+    screen.cursorAbsolute(grid::Row(0), grid::Column(4));
 
     ASSERT_TRUE(terminal.index());
     EXPECT_EQ(activeText(screen), Rows{"........"});
@@ -275,7 +275,7 @@ TEST(TerminalScroll, LineFeedCarriesThePrompt) {
     MarkedTerminal marked;
     Terminal& terminal = marked.terminal;
     Screen& screen = terminal.screen();
-    screen.cursorAbsolute(0, c.y);
+    screen.cursorAbsolute(grid::Row(c.y), grid::Column(0));
     screen.cursor.semantic_content = 2;
     screen.cursor.semantic_content_clear_eol = c.clear_eol;
 
@@ -291,10 +291,10 @@ TEST(TerminalScroll, ScrollingMarksTheScreenDirty) {
   MarkedTerminal marked;
   Terminal& terminal = marked.terminal;
   Screen& screen = terminal.screen();
-  screen.cursorAbsolute(0, 0);
+  screen.cursorAbsolute(grid::Row(0), grid::Column(0));
   ASSERT_TRUE(terminal.index());
   EXPECT_FALSE(screen.dirty);
-  screen.cursorAbsolute(0, 5);
+  screen.cursorAbsolute(grid::Row(5), grid::Column(0));
   ASSERT_TRUE(terminal.index());
   EXPECT_TRUE(screen.dirty);
 }
@@ -375,16 +375,16 @@ TEST(TerminalScroll, DeleteLinesEndsEarlyWhenAPageCannotGrow) {
     Terminal terminal = *Terminal::init(allocator, {.cols = 1000, .rows = 60});
     Screen& screen = terminal.screen();
     for (std::uint16_t x = 0; x < 1000; ++x) {
-      screen.cursorAbsolute(x, 49);
+      screen.cursorAbsolute(grid::Row(49), grid::Column(x));
       screen.cursor.style = foreground({std::uint8_t(x), std::uint8_t(x >> 8), 2});
       EXPECT_TRUE(screen.manualStyleUpdate());
       EXPECT_TRUE(writeAtCursor(screen, U'S'));
     }
     screen.cursor.style = {};
     EXPECT_TRUE(screen.manualStyleUpdate());
-    screen.cursorAbsolute(999, 50);
+    screen.cursorAbsolute(grid::Row(50), grid::Column(999));
     EXPECT_TRUE(writeAtCursor(screen, U'R'));
-    screen.cursorAbsolute(5, 46);
+    screen.cursorAbsolute(grid::Row(46), grid::Column(5));
     return terminal;
   };
   const std::size_t allocations = allocationsOf(build);
@@ -412,7 +412,7 @@ TEST(TerminalScroll, DeleteLinesWithoutAPinLogsAndDoesNothing) {
   markRows(screen);
   std::vector<TrackedPin> held;
   while (Result<TrackedPin> pin = screen.pages.trackPin(*screen.cursor.pin)) held.push_back(std::move(*pin));
-  screen.cursorAbsolute(3, 2);
+  screen.cursorAbsolute(grid::Row(2), grid::Column(3));
 
   LogCapture log;
   terminal.deleteLines(1);
@@ -454,12 +454,12 @@ TEST(TerminalScroll, RowsMovingUpGrowThePageAbove) {
     // styled row has a style of its own.
     std::vector<std::u32string> marks;
     for (std::uint16_t y = 0; y < tall; ++y) {
-      screen.cursorAbsolute(0, y);
+      screen.cursorAbsolute(grid::Row(y), grid::Column(0));
       ASSERT_TRUE(writeAtCursor(screen, U'0' + y));
       marks.push_back(std::u32string(1, U'0' + y));
     }
     for (std::uint16_t x = 1; x < wide; ++x) {
-      screen.cursorAbsolute(x, styled_row);
+      screen.cursorAbsolute(grid::Row(styled_row), grid::Column(x));
       screen.cursor.style = style_of(x);
       ASSERT_TRUE(screen.manualStyleUpdate());
       ASSERT_TRUE(writeAtCursor(screen, U'S'));
@@ -470,7 +470,7 @@ TEST(TerminalScroll, RowsMovingUpGrowThePageAbove) {
 
     for (std::uint16_t styled_at = styled_row - 1; styled_at > styled_row - 4; --styled_at) {
       SCOPED_TRACE(::testing::Message() << "styled row now at " << styled_at);
-      screen.cursorAbsolute(5, c.bottom);
+      screen.cursorAbsolute(grid::Row(c.bottom), grid::Column(5));
       ASSERT_TRUE(terminal.index());
       ASSERT_SCREEN_INTACT(screen);
       EXPECT_EQ(screen.cursor.x, 5);

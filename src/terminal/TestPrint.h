@@ -41,7 +41,7 @@ inline CellContent head() { return cellOf({}, Cell::Wide::spacer_head); }
 // Puts the cursor at column x, row y, as cursor positioning does: no wrap
 // is pending afterwards.
 inline void moveCursor(Terminal& terminal, std::uint16_t x, std::uint16_t y) {
-  terminal.screen().cursorAbsolute(x, y);
+  terminal.screen().cursorAbsolute(grid::Row(y), grid::Column(x));
   terminal.screen().cursor.pending_wrap = false;
 }
 

@@ -87,7 +87,7 @@ class WidePagesTest : public ScreenFormatterTest {
   }
 
   void printAt(std::uint16_t y, std::string_view text) {
-    screen().cursorAbsolute(0, y);
+    screen().cursorAbsolute(grid::Row(y), grid::Column(0));
     screen().cursor.pending_wrap = false;
     print(text);
   }
@@ -168,7 +168,7 @@ TEST_F(ScreenFormatterTest, Extras) {
     ScreenFormatter::Extra extra;
     std::string expected;
   };
-  screen().cursorAbsolute(3, 2);
+  screen().cursorAbsolute(grid::Row(2), grid::Column(3));
   Style bold;
   bold.flags.set(Style::Flag::bold, true);
   ASSERT_TRUE(screen().setStyleOrDefault(bold));

@@ -11,11 +11,9 @@
 namespace nimbrel::terminal::simd {
 namespace {
 
-constexpr std::uint8_t esc_byte = 0x1B;
-
 std::size_t findEscTail(const std::uint8_t* bytes, std::size_t from, std::size_t length) {
   for (std::size_t i = from; i < length; ++i) {
-    if (bytes[i] == esc_byte) return i;
+    if (bytes[i] == esc) return i;
   }
   return length;
 }
@@ -31,7 +29,7 @@ unsigned firstSet(unsigned mask) { return unsigned(__builtin_ctz(mask)); }
 
 // From `from` on, 16 bytes at a time, then byte by byte.
 std::size_t findEscSse2From(const std::uint8_t* bytes, std::size_t from, std::size_t length) {
-  const __m128i escs = _mm_set1_epi8(esc_byte);
+  const __m128i escs = _mm_set1_epi8(esc);
   std::size_t i = from;
   for (; i + 16 <= length; i += 16) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
@@ -70,7 +68,7 @@ std::size_t widenAsciiSse2(const std::uint8_t* bytes, std::size_t length, char32
 
 // The AVX2 variants take 32 bytes at a time and leave the rest to SSE2.
 [[gnu::target("avx2")]] std::size_t findEscAvx2(const std::uint8_t* bytes, std::size_t length) {
-  const __m256i escs = _mm256_set1_epi8(esc_byte);
+  const __m256i escs = _mm256_set1_epi8(esc);
   std::size_t i = 0;
   for (; i + 32 <= length; i += 32) {
     const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i));
