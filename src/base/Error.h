@@ -70,6 +70,15 @@
   X(ReadFailed)                   \
   X(WouldBlock)                   \
   X(BadPathName)                  \
+  X(StreamTooLong)                \
+  X(UnsupportedMedium)            \
+  X(TemporaryFileNotInTempDir)    \
+  X(TemporaryFileNotNamedCorrectly) \
+  X(DecompressionFailed)          \
+  X(DimensionsRequired)           \
+  X(DimensionsTooLarge)           \
+  X(InternalError)                \
+  X(WuffsError)                   \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {
