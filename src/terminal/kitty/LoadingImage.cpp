@@ -116,6 +116,10 @@ Result<void> LoadingImage::decodePngData() noexcept {
     log(Level::warning, loading_scope, "png image too large size={} max_size={}", decoder.decodedSize(), max_size);
     return fail(Error::InvalidData);
   }
+  // Such an image would fail its size check once decoded; refused now, it
+  // costs the decoder no rows of its own, which for a very wide image would
+  // be far larger than its pixels.
+  if (decoder.width() > max_dimension || decoder.height() > max_dimension) return fail(Error::DimensionsTooLarge);
   DecodedImage decoded = TRY_MAP(decoder.decode(buffer.allocator()), pngError);
   buffer = std::move(decoded.pixels);
   image.width = decoded.width;

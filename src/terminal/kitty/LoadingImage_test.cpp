@@ -131,6 +131,16 @@ TEST(LoadingImage, APngTakesItsOwnSize) {
   EXPECT_EQ(bytesOf(image->data), readFixture("rgb.rgba"));
 }
 
+TEST(LoadingImage, APngTooWideIsRefusedUndecoded) {
+  nimbrel::testing::CountingAllocator counting;
+  Result<LoadingImage> loading =
+      LoadingImage::init(counting, transmit({.format = Format::png}, readFixture("wide.png")), {}, no_variables);
+  ASSERT_TRUE(loading);
+  const std::size_t allocations = counting.allocations;
+  EXPECT_EQ(loading->complete().error(), Error::DimensionsTooLarge);
+  EXPECT_EQ(counting.allocations, allocations);
+}
+
 TEST(LoadingImage, CompressedDataIsInflatedFirst) {
   std::mt19937 random(3);
   Bytes pixels(4 * 30 * 20);

@@ -27,7 +27,7 @@ TEST(Png, FixturesDecodeToTheirPixels) {
       {"rgba", 5, 6},         {"rgb", 7, 5},          {"grey", 6, 5},
       {"grey_2bit", 7, 5},    {"grey_alpha", 5, 5},   {"palette_trns", 5, 5},
       {"rgba16", 5, 5},       {"rgb_trns", 5, 5},     {"interlaced", 9, 9},
-      {"interlaced_small", 3, 2},
+      {"interlaced_small", 3, 2}, {"wide", 10001, 1},
   };
   for (const auto& c : cases) {
     nimbrel::testing::CountingAllocator counting;
