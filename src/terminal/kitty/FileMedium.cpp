@@ -30,12 +30,10 @@ Error refuse(fmt::string_view message, Error error) {
   return Error::InvalidData;
 }
 
-bool startsWith(std::string_view path, std::string_view prefix) { return path.starts_with(prefix); }
-
 // Places program output must never make the terminal read.
 bool isSystemPath(std::string_view path) {
-  return startsWith(path, "/proc/") || startsWith(path, "/sys/") ||
-         (startsWith(path, "/dev/") && !startsWith(path, "/dev/shm/"));
+  return path.starts_with("/proc/") || path.starts_with("/sys/") ||
+         (path.starts_with("/dev/") && !path.starts_with("/dev/shm/"));
 }
 
 std::string_view fileName(std::string_view path) { return path.substr(path.rfind('/') + 1); }
