@@ -76,6 +76,15 @@
   X(InvalidCachePath)             \
   X(SyntaxError)                  \
   X(ChecksumMismatch)             \
+  X(StreamTooLong)                \
+  X(UnsupportedMedium)            \
+  X(TemporaryFileNotInTempDir)    \
+  X(TemporaryFileNotNamedCorrectly) \
+  X(DecompressionFailed)          \
+  X(DimensionsRequired)           \
+  X(DimensionsTooLarge)           \
+  X(InternalError)                \
+  X(WuffsError)                   \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {

@@ -1,9 +1,12 @@
 #include "platform/File.h"
 
-#include <cerrno>
 #include <fcntl.h>
+#include <fmt/format.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "platform/AllocatedPath.h"
 #include "platform/Errno.h"
@@ -35,13 +38,32 @@ FileKind kindOf(mode_t mode) {
 
 }  // namespace
 
-Result<File> File::openForReading(std::string_view path) noexcept {
+Result<File> File::openForReading(std::string_view path, FinalLink final_link) noexcept {
   // The system would read such a path only up to the zero byte.
   if (path.find('\0') != std::string_view::npos) return fail(Error::BadPathName);
   const AllocatedPath terminated = TRY(AllocatedPath::join(heapAllocator(), {path}));
-  const int descriptor = ::open(terminated.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (final_link == FinalLink::refuse ? O_NOFOLLOW : 0);
+  const int descriptor = ::open(terminated.c_str(), flags);
   if (descriptor < 0) return fail(errorFromErrno(errno));
   return File(descriptor);
+}
+
+std::expected<File, int> File::openSharedMemory(std::string_view name) noexcept {
+  if (name.find('\0') != std::string_view::npos) return std::unexpected(EINVAL);
+  const Result<AllocatedPath> terminated = AllocatedPath::join(heapAllocator(), {name});
+  if (!terminated) return std::unexpected(ENOMEM);
+  // An object is a file of the shared memory file system: a named pipe put
+  // there would block a plain open.
+  const int descriptor = ::shm_open(terminated->c_str(), O_RDONLY | O_NONBLOCK, 0);
+  if (descriptor < 0) return std::unexpected(errno);
+  return File(descriptor);
+}
+
+Result<void> File::unlinkSharedMemory(std::string_view name) noexcept {
+  if (name.find('\0') != std::string_view::npos) return fail(Error::BadPathName);
+  const AllocatedPath terminated = TRY(AllocatedPath::join(heapAllocator(), {name}));
+  if (::shm_unlink(terminated.c_str()) != 0) return fail(errorFromErrno(errno));
+  return {};
 }
 
 File::~File() {
@@ -51,7 +73,8 @@ File::~File() {
 Result<File::Status> File::status() const noexcept {
   struct stat status {};
   if (::fstat(descriptor_, &status) != 0) return fail(errorFromErrno(errno));
-  return Status{kindOf(status.st_mode), static_cast<std::uint64_t>(status.st_size)};
+  return Status{kindOf(status.st_mode), static_cast<std::uint64_t>(status.st_size), status.st_uid, status.st_dev,
+                status.st_ino};
 }
 
 Result<std::size_t> File::read(std::span<char> buffer) noexcept {
@@ -61,6 +84,44 @@ Result<std::size_t> File::read(std::span<char> buffer) noexcept {
     if (errno == EINTR) continue;
     return fail(errno == EAGAIN ? Error::WouldBlock : Error::ReadFailed);
   }
+}
+
+Result<void> File::seek(std::uint64_t offset) noexcept {
+  if (offset > std::uint64_t(INT64_MAX) || ::lseek(descriptor_, off_t(offset), SEEK_SET) < 0)
+    return fail(Error::Unexpected);
+  return {};
+}
+
+Result<std::string_view> File::path(std::span<char> buffer) const noexcept {
+  // The kernel keeps the resolved path of every open file.
+  char link[32];
+  *fmt::format_to_n(link, sizeof link - 1, "/proc/self/fd/{}", descriptor_).out = '\0';
+  const ssize_t length = ::readlink(link, buffer.data(), buffer.size());
+  if (length < 0) return fail(Error::Unexpected);
+  if (std::size_t(length) == buffer.size()) return fail(Error::NameTooLong);
+  return std::string_view(buffer.data(), std::size_t(length));
+}
+
+Result<void> File::removeName(std::string_view path) const noexcept {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos || slash + 1 == path.size()) return fail(Error::FileNotFound);
+  if (path.find('\0') != std::string_view::npos) return fail(Error::BadPathName);
+  const AllocatedPath directory_path =
+      TRY(AllocatedPath::join(heapAllocator(), {slash == 0 ? "/" : path.substr(0, slash)}));
+  const AllocatedPath name = TRY(AllocatedPath::join(heapAllocator(), {path.substr(slash + 1)}));
+
+  // Lookup and removal go through one directory descriptor, so the name
+  // checked is the name removed even if a folder on the way is swapped.
+  const int descriptor = ::open(directory_path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return fail(errorFromErrno(errno));
+  const File directory(descriptor);
+  struct stat named {};
+  if (::fstatat(directory.descriptor_, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0)
+    return fail(errorFromErrno(errno));
+  const Status self = TRY(status());
+  if (named.st_dev != self.device || named.st_ino != self.inode) return fail(Error::FileNotFound);
+  if (::unlinkat(directory.descriptor_, name.c_str(), 0) != 0) return fail(errorFromErrno(errno));
+  return {};
 }
 
 }  // namespace nimbrel::platform

@@ -2,8 +2,11 @@
 
 // A file opened for reading, read through the caller's buffer.
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <expected>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -20,12 +23,24 @@ namespace nimbrel::platform {
   X(unix_domain_socket) X(whiteout) X(door) X(event_port) X(unknown)
 NIMBREL_NAMED_ENUM(FileKind, std::uint8_t, NIMBREL_FILE_KINDS)
 
+// Whether opening may follow a symbolic link in the last component.
+enum class FinalLink : std::uint8_t { follow, refuse };
+
 class File {
  public:
   // Opens without waiting for a writer, so that a named pipe or a device
   // cannot stall the caller. FileNotFound, AccessDenied, NameTooLong, ...;
+  // SymLinkLoop when `final_link` refuses the link the path ends in;
   // OutOfMemory.
-  [[nodiscard]] static Result<File> openForReading(std::string_view path) noexcept;
+  [[nodiscard]] static Result<File> openForReading(std::string_view path,
+                                                   FinalLink final_link = FinalLink::follow) noexcept;
+
+  // The POSIX shared memory object `name`, opened for reading without
+  // creating it and, like a file, without waiting. On failure the errno
+  // value, whose symbolic name is what callers report.
+  [[nodiscard]] static std::expected<File, int> openSharedMemory(std::string_view name) noexcept;
+  // Removes the object's name. The errors of unlinking, by our names.
+  [[nodiscard]] static Result<void> unlinkSharedMemory(std::string_view name) noexcept;
 
   File(File&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
   File& operator=(File&&) = delete;
@@ -34,12 +49,31 @@ class File {
   struct Status {
     FileKind kind;
     std::uint64_t size;
+    uid_t owner;
+    // Together they name the file, whatever its path.
+    dev_t device;
+    ino_t inode;
   };
   [[nodiscard]] Result<Status> status() const noexcept;
 
   // Up to `buffer.size()` bytes; 0 at the end. ReadFailed, or WouldBlock
   // for a pipe without data.
   [[nodiscard]] Result<std::size_t> read(std::span<char> buffer) noexcept;
+
+  // Moves the read position to `offset` from the start; past the end is
+  // allowed, and reading there yields nothing. Unexpected on failure.
+  [[nodiscard]] Result<void> seek(std::uint64_t offset) noexcept;
+
+  // The absolute path the system keeps for the open file, placed in
+  // `buffer`: where the file really is, whatever links led to it.
+  // NameTooLong when it does not fit.
+  [[nodiscard]] Result<std::string_view> path(std::span<char> buffer) const noexcept;
+
+  // Removes the name `path` (absolute) from its directory, but only while
+  // that name still refers to this very file: a file put there in its place
+  // stays. FileNotFound when the name now refers to another file or to none;
+  // the errors of looking up the directory and of unlinking.
+  [[nodiscard]] Result<void> removeName(std::string_view path) const noexcept;
 
  private:
   explicit File(int descriptor) noexcept : descriptor_(descriptor) {}

@@ -8,6 +8,7 @@
 
 namespace nimbrel::terminal::simd {
 
+// The byte every kernel looks for.
 inline constexpr std::uint8_t esc = 0x1B;
 
 struct Utf8Kernels {

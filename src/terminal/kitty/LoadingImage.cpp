@@ -1,0 +1,145 @@
+#include "terminal/kitty/LoadingImage.h"
+
+#include <time.h>
+
+#include <cerrno>
+#include <string_view>
+
+#include "platform/Errno.h"
+#include "platform/log/Log.h"
+#include "terminal/kitty/Inflate.h"
+#include "terminal/kitty/Media.h"
+#include "terminal/kitty/Png.h"
+
+namespace nimbrel::terminal::kitty::graphics {
+
+namespace {
+
+constexpr Scope loading_scope = "kitty_gfx";
+
+using Medium = Transmission::Medium;
+
+std::string_view textOf(std::span<const std::uint8_t> bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// Any failure of the PNG decoder but running out of memory means the data
+// is no PNG it can decode.
+Error pngError(Error error) { return error == Error::OutOfMemory ? error : Error::InvalidData; }
+
+}  // namespace
+
+bool MediaSet::accepts(Medium medium) const noexcept {
+  switch (medium) {
+    case Medium::direct:
+      return true;
+    case Medium::file:
+      return file;
+    case Medium::temporary_file:
+      return temporary_file;
+    case Medium::shared_memory:
+      return shared_memory;
+  }
+  return false;
+}
+
+Result<LoadingImage> LoadingImage::init(Allocator& allocator, const Command& command, MediaSet accepted,
+                                        const platform::Environment& environment) noexcept {
+  const Transmission* const transmission = command.transmission();
+  if (transmission == nullptr) return fail(Error::InvalidData);
+  LoadingImage loading(allocator);
+  loading.image.image_id = transmission->image_id;
+  loading.image.image_number = transmission->image_number;
+  loading.image.width = transmission->width;
+  loading.image.height = transmission->height;
+  loading.image.format = transmission->format;
+  loading.image.compression = transmission->compression;
+  if (std::holds_alternative<TransmitAndDisplay>(command.control)) loading.display = *command.display();
+  loading.quiet = command.quiet;
+
+  if (transmission->medium == Medium::direct) {
+    TRY(loading.addData(command.data.bytes()));
+    return loading;
+  }
+  if (!accepted.accepts(transmission->medium)) return fail(Error::UnsupportedMedium);
+  // The payload names the file or object, byte for byte.
+  const std::string_view name = textOf(command.data.bytes());
+  if (name.find('\0') != std::string_view::npos) {
+    log(Level::warning, loading_scope, "failed to get absolute path: BadPathName");
+    return fail(Error::InvalidData);
+  }
+  if (transmission->medium == Medium::shared_memory) {
+    TRY(readSharedMemoryMedium(loading.buffer, name, *transmission, max_size));
+  } else {
+    TRY(readFileMedium(loading.buffer, name, *transmission, max_size, environment));
+  }
+  return loading;
+}
+
+Result<void> LoadingImage::addData(std::span<const std::uint8_t> bytes) noexcept {
+  if (bytes.size() > max_size - buffer.size()) {
+    log(Level::warning, loading_scope, "image data too large max_size={}", max_size);
+    return fail(Error::InvalidData);
+  }
+  return buffer.append(bytes, max_size);
+}
+
+Result<Image> LoadingImage::complete() noexcept {
+  Result<Image> result = finish();
+  buffer.release();
+  image.data.release();
+  return result;
+}
+
+Result<Image> LoadingImage::finish() noexcept {
+  if (image.compression == Transmission::Compression::zlib_deflate) {
+    buffer = TRY(inflate(buffer.allocator(), buffer.bytes(), max_size));
+    image.compression = Transmission::Compression::none;
+  }
+  if (image.format == Transmission::Format::png) TRY(decodePngData());
+  TRY(checkSize());
+
+  timespec now{};
+  if (::clock_gettime(CLOCK_MONOTONIC, &now) != 0) {
+    log(Level::warning, loading_scope, "failed to get time: {}", platform::errorFromErrno(errno));
+    return fail(Error::InternalError);
+  }
+  image.transmit_time = {now.tv_sec, now.tv_nsec};
+  TRY(buffer.shrinkToFit());
+  image.data = std::move(buffer);
+  return std::move(image);
+}
+
+Result<void> LoadingImage::decodePngData() noexcept {
+  PngDecoder decoder = TRY_MAP(PngDecoder::open(buffer.bytes()), pngError);
+  if (decoder.decodedSize() > max_size) {
+    log(Level::warning, loading_scope, "png image too large size={} max_size={}", decoder.decodedSize(), max_size);
+    return fail(Error::InvalidData);
+  }
+  // Such an image would fail its size check once decoded; refused now, it
+  // costs the decoder no rows of its own, which for a very wide image would
+  // be far larger than its pixels.
+  if (decoder.width() > max_dimension || decoder.height() > max_dimension) return fail(Error::DimensionsTooLarge);
+  DecodedImage decoded = TRY_MAP(decoder.decode(buffer.allocator()), pngError);
+  buffer = std::move(decoded.pixels);
+  image.width = decoded.width;
+  image.height = decoded.height;
+  image.format = Transmission::Format::rgba;
+  return {};
+}
+
+Result<void> LoadingImage::checkSize() const noexcept {
+  if (image.width == 0 || image.height == 0) return fail(Error::DimensionsRequired);
+  if (image.width > max_dimension || image.height > max_dimension) return fail(Error::DimensionsTooLarge);
+  const std::uint32_t bpp = bytesPerPixel(image.format);
+  const std::uint64_t expected = std::uint64_t(image.width) * image.height * bpp;
+  if (buffer.size() != expected) {
+    log(Level::warning, defaultScope,
+        "unexpected length image id={} width={} height={} bpp={} expected_len={} actual_len={}", image.image_id,
+        image.width, image.height, bpp, expected, buffer.size());
+    return fail(Error::InvalidData);
+  }
+  return {};
+}
+
+}  // namespace nimbrel::terminal::kitty::graphics
