@@ -618,7 +618,7 @@ std::vector<Step> randomSteps(std::mt19937& rng, Size size, std::size_t length) 
 
 TEST(LibvtermDifferential, RandomSequences) {
   for (const Size size : sizes) {
-    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+    for (std::uint32_t seed = 1; seed <= differentialSeeds(12); ++seed) {
       SCOPED_TRACE(fmt::format("seed {}", seed));
       std::mt19937 rng(seed);
       expectSame(size.cols, size.rows, randomSteps(rng, size, 300));

@@ -7,6 +7,7 @@
 
 #include <vterm.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,6 +18,16 @@
 #include "terminal/Screen.h"
 
 namespace nimbrel::terminal {
+
+// How many seeds a long random differential run takes: all of them, or,
+// under the sanitizers, which slow it several times over, the first quarter.
+constexpr std::uint32_t differentialSeeds(std::uint32_t count) {
+#ifdef NIMBREL_SANITIZE
+  return std::max<std::uint32_t>(count / 4, 1);
+#else
+  return count;
+#endif
+}
 
 struct SeenColor {
   enum class Kind : std::uint8_t { none, palette, rgb };
