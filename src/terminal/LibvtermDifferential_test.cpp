@@ -5,6 +5,9 @@
 //
 // Where the two differ by intent, the generator leaves the operation out or
 // the comparison relaxes, each listed below with its reason.
+//
+// LibvtermDifferentialBytes_test.cpp feeds both terminals the same random
+// bytes instead.
 
 #include <gtest/gtest.h>
 
