@@ -5,6 +5,9 @@
 //
 // Where the two differ by intent, the generator leaves the operation out or
 // the comparison relaxes, each listed below with its reason.
+//
+// LibvtermDifferentialBytes_test.cpp feeds both terminals the same random
+// bytes instead.
 
 #include <gtest/gtest.h>
 
@@ -620,7 +623,7 @@ std::vector<Step> randomSteps(std::mt19937& rng, Size size, std::size_t length) 
 
 TEST(LibvtermDifferential, RandomSequences) {
   for (const Size size : sizes) {
-    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+    for (std::uint32_t seed = 1; seed <= differentialSeeds(12); ++seed) {
       SCOPED_TRACE(fmt::format("seed {}", seed));
       std::mt19937 rng(seed);
       expectSame(size.cols, size.rows, randomSteps(rng, size, 300));

@@ -7,6 +7,7 @@
 
 #include <vterm.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,6 +18,16 @@
 #include "terminal/Screen.h"
 
 namespace nimbrel::terminal {
+
+// How many seeds a long random differential run takes: all of them, or,
+// under the sanitizers, which slow it several times over, the first quarter.
+constexpr std::uint32_t differentialSeeds(std::uint32_t count) {
+#ifdef NIMBREL_SANITIZE
+  return std::max<std::uint32_t>(count / 4, 1);
+#else
+  return count;
+#endif
+}
 
 struct SeenColor {
   enum class Kind : std::uint8_t { none, palette, rgb };
@@ -120,11 +131,22 @@ class Libvterm {
 
   void write(std::string_view bytes) { vterm_input_write(vt_.get(), bytes.data(), bytes.size()); }
 
-  // The cell at column x, row y; for the right half of a wide character,
-  // the width 0 libvterm gives it.
-  SeenCell cell(std::uint16_t x, std::uint16_t y) const {
+  // The cell at column x, row y.
+  VTermScreenCell cell(std::uint16_t x, std::uint16_t y) const {
     VTermScreenCell cell;
     vterm_screen_get_cell(screen_, VTermPos{y, x}, &cell);
+    return cell;
+  }
+
+  // Whether the cell holds nothing but the default background, as most of
+  // a screen does.
+  static bool plainBlank(const VTermScreenCell& cell) {
+    return cell.chars[0] == 0 && (cell.bg.type & VTERM_COLOR_DEFAULT_BG) != 0;
+  }
+
+  // The cell described; for the right half of a wide character, the width 0
+  // libvterm gives it.
+  SeenCell seen(const VTermScreenCell& cell) const {
     SeenCell seen_cell;
     for (std::uint32_t c : cell.chars) {
       if (c == 0 || c == std::uint32_t(-1)) break;
@@ -167,6 +189,11 @@ class Libvterm {
   SeenColor default_bg_;
 };
 
+// Whether the cell holds nothing but the default background.
+inline bool plainBlank(const Cell& cell) {
+  return !cell.hasText() && cell.styleId() == 0 && cell.contentTag() == Cell::ContentTag::codepoint;
+}
+
 // A blank cell shows only its background.
 inline SeenCell visible(const SeenCell& cell) {
   if (!cell.text.empty()) return cell;
@@ -190,10 +217,14 @@ inline std::string screenDifference(const Screen& screen, const Libvterm& theirs
     const Page& page = pin.node->page;
     const Row& row = page.getRow(pin.y);
     for (std::uint16_t col = 0; col < screen.cols(); ++col) {
-      const Cell::Wide wide = page.getCells(row)[col].wide();
+      const Cell& cell = page.getCells(row)[col];
+      const Cell::Wide wide = cell.wide();
       if (wide == Cell::Wide::spacer_tail) continue;  // libvterm: width 0, no text
+      const VTermScreenCell their_cell = theirs.cell(col, y);
+      // Most cells are blank in both: they need no description.
+      if (plainBlank(cell) && Libvterm::plainBlank(their_cell)) continue;
       const SeenCell mine = visible(seenCell(page, row, col));
-      const SeenCell their = visible(theirs.cell(col, y));
+      const SeenCell their = visible(theirs.seen(their_cell));
       // The cell a wide character wrapped from is blank in both.
       const bool same = wide == Cell::Wide::spacer_head ? their.text.empty() : mine == their;
       if (!same) return fmt::format("cell {},{}: ours {} libvterm {}", col, y, describe(mine), describe(their));
