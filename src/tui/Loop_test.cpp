@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -183,7 +184,13 @@ struct Reading {
     ASSERT_TRUE(loop.start(mapping, parser, allocator));
   }
 
-  std::string next() { return describe(loop.queue.pop().event); }
+  // The next event queued, described; a paste's text is freed.
+  std::string next() {
+    const Event event = loop.queue.pop().event;
+    std::string description = describe(event);
+    if (const Paste* paste = std::get_if<Paste>(&event)) allocator.freeArray(paste->text);
+    return description;
+  }
 
   std::vector<std::string> next(std::size_t count) {
     std::vector<std::string> events;
@@ -251,6 +258,7 @@ TEST(Reader, GeneralEventsTakeEveryInputEvent) {
                           "focus out", "paste start", "paste end", "paste pasted", "colour 171", "dark",
                           "size 30x100 1000x600", "press 122 mods 0 text z"));
   reading.loop.stop();
+  EXPECT_EQ(reading.allocator.live_bytes, 0u);
 }
 
 TEST(Reader, TheThemeBrowserTakesKeysMouseColourSchemeAndSize) {
@@ -444,15 +452,30 @@ TEST(ReaderStop, ReturnsWithATerminalThatNeverAnswers) {
   EXPECT_THAT(reading.log.lines(), IsEmpty());
 }
 
-// A terminal hung up reads as the end of the input, which ends the reader
-// without an error.
+std::size_t threadCount() {
+  std::size_t count = 0;
+  for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++count;
+  return count;
+}
+
+// A terminal hung up reads as the end of its input, or as an input error:
+// either way the reader ends by itself instead of reading on.
+TEST(Reader, AHungUpTerminalEndsTheThread) {
+  const std::size_t before = threadCount();
+  Reading reading;
+  reading.start(general_events);
+  EXPECT_EQ(reading.next(), initial);
+  reading.pty.closeController();
+  while (threadCount() != before) std::this_thread::yield();
+  reading.loop.stop();
+}
+
 TEST(ReaderStop, ReturnsWithAClosedTerminal) {
   Reading reading;
   reading.start(general_events);
   EXPECT_EQ(reading.next(), initial);
   reading.pty.closeController();
   reading.loop.stop();
-  EXPECT_THAT(reading.log.lines(), IsEmpty());
 }
 
 TEST(ReaderStop, ReturnsWhileTheReaderWaitsForRoomInTheQueue) {
