@@ -73,6 +73,7 @@
   X(PermissionDenied)             \
   X(ReadOnlyFileSystem)           \
   X(InputOutput)                  \
+  X(IoctlError)                   \
   X(InvalidCachePath)             \
   X(SyntaxError)                  \
   X(ChecksumMismatch)             \
