@@ -17,7 +17,10 @@ Screen::Screen(Allocator& allocator, const Options& options) noexcept
     : allocator(allocator),
       pages(allocator, options.cols, options.rows, options.scrollback_limit),
       no_scrollback(options.scrollback_limit == 0),
-      image_storage_limit(options.image_storage_limit) {}
+      image_storage_limit(options.image_storage_limit),
+      kitty_images(allocator) {
+  kitty_images.total_limit = options.image_storage_limit;
+}
 
 // The cursor's pin goes back before the page list that holds it.
 Screen::~Screen() = default;

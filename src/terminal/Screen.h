@@ -36,6 +36,7 @@
 #include "terminal/Selection.h"
 #include "terminal/SelectionString.h"
 #include "terminal/sgr/Attribute.h"
+#include "terminal/kitty/ImageStorage.h"
 #include "terminal/sgr/Parser.h"
 
 namespace nimbrel::terminal {
@@ -292,6 +293,8 @@ class Screen {
   Cursor cursor;
   bool no_scrollback;
   std::uint64_t image_storage_limit;
+  // After the page list, so that the placements' pins go back before it.
+  kitty::graphics::ImageStorage kitty_images;
   // The id the next hyperlink without an explicit one gets.
   std::uint32_t next_implicit_hyperlink_id = 0;
 

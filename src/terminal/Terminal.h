@@ -239,6 +239,9 @@ class Terminal {
   MouseShape mouse_shape = MouseShape::text;
   std::uint16_t cols;
   std::uint16_t rows;
+  // The size in pixels; 0 until the terminal's owner sets it.
+  std::uint32_t width_px = 0;
+  std::uint32_t height_px = 0;
 
  private:
   Terminal(Allocator& allocator, const Options& options, ScreenPtr primary, Tabstops tabstops) noexcept;

@@ -4,10 +4,14 @@
 
 #include "platform/log/Log.h"
 #include "terminal/Terminal.h"
+#include "terminal/kitty/Graphics.h"
 
 namespace nimbrel::terminal {
 
 namespace {
+
+// Every placement on the screen goes, and the images nothing shows then.
+constexpr kitty::graphics::Delete all_images{.kind = kitty::graphics::Delete::Kind::all, .delete_data = true};
 
 struct Columns {
   std::size_t first;
@@ -45,6 +49,7 @@ void Terminal::eraseDisplay(EraseDisplay mode, bool protected_) noexcept {
       }
       active.clearRows({point::Tag::active, 0, 0}, std::nullopt, keep);
       active.cursor.pending_wrap = false;
+      kitty::graphics::deleteImages(*this, all_images);
       screen_clear_dirty = true;
       return;
     }
@@ -62,6 +67,7 @@ void Terminal::eraseDisplay(EraseDisplay mode, bool protected_) noexcept {
       }
       active.dirty = true;
       active.cursor.pending_wrap = false;
+      kitty::graphics::deleteImages(*this, all_images);
       return;
     }
   }
