@@ -52,7 +52,10 @@ void moveCursorPast(Terminal& terminal, const Image& image, const Display& displ
     }
   }
   const std::uint64_t next_column = std::uint64_t(column) + size.columns + 1;
-  terminal.setCursorPos(grid::Row(terminal.screen().cursor.y),
+  // After line feeds the zero-based row, read as one-based, is the image's
+  // last row; without any (no rows, or no pixel size) the cursor keeps its row.
+  const std::uint16_t y = terminal.screen().cursor.y;
+  terminal.setCursorPos(grid::Row(line_feeds > 0 ? y : std::uint16_t(y + 1)),
                         grid::Column(std::uint16_t(std::min<std::uint64_t>(next_column, UINT16_MAX))));
 }
 

@@ -53,15 +53,16 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"the offset adds to the size", 25, 45, {.x_offset = 6, .y_offset = 16}, 0, 0, 4, 3}),
     [](const auto& info) { return "row" + std::to_string(info.index); });
 
-TEST(Display, WithoutAPixelSizeTheCursorOnlyMovesRight) {
+// The image then takes no cells: no line feed, and the cursor does not climb
+// a row as it would if its zero-based row were read as one-based.
+TEST(Display, WithoutAPixelSizeTheCursorStays) {
   GraphicsTerminal t(heapAllocator());
   t.terminal.width_px = t.terminal.height_px = 0;
   ASSERT_TRUE(t.send(grayImage(25, 45, 1)));
   t.cursorTo(3, 2);
   EXPECT_EQ(t.place({.image_id = 1}).message, "OK");
-  // No line feed, and the zero-based row taken as a one-based one.
   EXPECT_EQ(t.terminal.screen().cursor.x, 3);
-  EXPECT_EQ(t.terminal.screen().cursor.y, 1);
+  EXPECT_EQ(t.terminal.screen().cursor.y, 2);
 }
 
 TEST(Display, AHugeRowCountEndsAsThreeScreensDo) {
