@@ -76,6 +76,8 @@
   X(InvalidCachePath)             \
   X(SyntaxError)                  \
   X(ChecksumMismatch)             \
+  X(MachPortAllocFailed)          \
+  X(MachMsgFailed)                \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {
