@@ -10,7 +10,7 @@ export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_f
 
 CLANG := -DCMAKE_C_COMPILER=clang-19 -DCMAKE_CXX_COMPILER=clang++-19
 
-.PHONY: deps clang-deps build run test asan bench fuzz clean
+.PHONY: deps clang-deps build run test asan tsan bench fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -32,6 +32,11 @@ asan: clang-deps
 	@cmake -S . -B build-asan $(GENERATOR) $(CLANG) -DCMAKE_BUILD_TYPE=Debug -DNIMBREL_SANITIZE=ON >/dev/null
 	@cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest -j $(JOBS) --output-on-failure --timeout 600
+
+tsan: clang-deps
+	@cmake -S . -B build-tsan $(GENERATOR) $(CLANG) -DCMAKE_BUILD_TYPE=Debug -DNIMBREL_TSAN=ON >/dev/null
+	@cmake --build build-tsan -j $(JOBS)
+	cd build-tsan && ctest -j $(JOBS) --output-on-failure --timeout 600
 
 bench: deps
 	@cmake -S . -B build-bench $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DNIMBREL_BENCH=ON -DNIMBREL_TESTS=OFF >/dev/null
@@ -55,4 +60,4 @@ fuzz: clang-deps
 	  if [ -n "$$failed" ]; then echo "fuzz: findings in$$failed"; exit 1; fi
 
 clean:
-	rm -rf build build-asan build-bench build-fuzz
+	rm -rf build build-asan build-tsan build-bench build-fuzz

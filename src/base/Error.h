@@ -86,6 +86,8 @@
   X(DimensionsTooLarge)           \
   X(InternalError)                \
   X(WuffsError)                   \
+  X(MachPortAllocFailed)          \
+  X(MachMsgFailed)                \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {

@@ -1,0 +1,102 @@
+#include "platform/loop/Async.h"
+
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdint>
+
+#include "support/LogCapture.h"
+
+namespace nimbrel::platform {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+bool readable(const Async& async) {
+  pollfd watched{.fd = async.fd(), .events = POLLIN, .revents = 0};
+  return poll(&watched, 1, 0) == 1 && (watched.revents & POLLIN) != 0;
+}
+
+// Puts a /dev/null descriptor opened with `flags` where the async's eventfd
+// was, so the next call on it fails as the kernel would fail it.
+void replaceWithDevNull(const Async& async, int flags) {
+  const int null = open("/dev/null", flags | O_CLOEXEC);
+  ASSERT_GE(null, 0);
+  ASSERT_EQ(dup2(null, async.fd()), async.fd());
+  close(null);
+}
+
+TEST(Async, NotificationsBeforeADrainWakeOnce) {
+  Async async = *Async::init();
+  EXPECT_FALSE(readable(async));
+  ASSERT_TRUE(async.notify());
+  ASSERT_TRUE(async.notify());
+  EXPECT_TRUE(readable(async));
+  async.drain();
+  EXPECT_FALSE(readable(async));
+  async.drain();  // nothing pending: quietly nothing
+  EXPECT_FALSE(readable(async));
+}
+
+TEST(Async, AFullCounterIsAPendingWakeup) {
+  Async async = *Async::init();
+  const std::uint64_t most = 0xfffffffffffffffe;  // the counter's largest value
+  ASSERT_EQ(write(async.fd(), &most, sizeof most), ssize_t(sizeof most));
+  testing::LogCapture captured;
+  EXPECT_TRUE(async.notify());
+  EXPECT_THAT(captured.lines(), IsEmpty());
+  async.drain();
+  EXPECT_FALSE(readable(async));
+}
+
+TEST(Async, AFailedNotifyIsLoggedAndReported) {
+  Async async = *Async::init();
+  replaceWithDevNull(async, O_RDONLY);
+  testing::LogCapture captured;
+  const Result<void> result = async.notify();
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error(), Error::MachMsgFailed);
+  EXPECT_THAT(captured.lines(), ElementsAre("warning: mach msg err=.BADF"));
+}
+
+TEST(Async, AFailedDrainIsLogged) {
+  Async async = *Async::init();
+  replaceWithDevNull(async, O_WRONLY);
+  testing::LogCapture captured;
+  async.drain();
+  EXPECT_THAT(captured.lines(), ElementsAre("warning: mach msg drain err, may duplicate async wakeups err=.BADF"));
+}
+
+TEST(Async, NoDescriptorLeftIsMachPortAllocFailed) {
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  // The lowest free descriptor number as the limit: nothing more can open.
+  const int lowest_free = dup(0);
+  ASSERT_GE(lowest_free, 0);
+  close(lowest_free);
+  rlimit tight = saved;
+  tight.rlim_cur = rlim_t(lowest_free);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+  const Result<Async> result = Async::init();
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error(), Error::MachPortAllocFailed);
+}
+
+TEST(Async, AMovedAsyncKeepsItsDescriptor) {
+  Async first = *Async::init();
+  const int fd = first.fd();
+  Async second = std::move(first);
+  EXPECT_EQ(second.fd(), fd);
+  EXPECT_EQ(first.fd(), -1);
+  ASSERT_TRUE(second.notify());
+  EXPECT_TRUE(readable(second));
+}
+
+}  // namespace
+}  // namespace nimbrel::platform

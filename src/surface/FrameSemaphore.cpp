@@ -1,0 +1,19 @@
+#include "surface/FrameSemaphore.h"
+
+namespace nimbrel::surface {
+
+void FrameSemaphore::wait() noexcept {
+  std::unique_lock lock(mutex_);
+  free_.wait(lock, [this] { return free_frames_ > 0; });
+  --free_frames_;
+}
+
+void FrameSemaphore::post() noexcept {
+  {
+    std::lock_guard lock(mutex_);
+    ++free_frames_;
+  }
+  free_.notify_one();
+}
+
+}  // namespace nimbrel::surface
