@@ -124,7 +124,7 @@ TEST(SurfaceMessage, DisposeFreesTheBytesOfClipboardWritesAndWorkingDirectories)
   const std::vector<std::uint8_t> long_text = bytesOf(300);
   const SurfaceMessage clipboard{
       .payload = {.clipboard_write = {.data = *WriteRequest::init(allocator, long_text),
-                                      .kind = ClipboardKind::primary}},
+                                      .kind = Clipboard::primary}},
       .tag = SurfaceMessage::Tag::clipboard_write};
   const SurfaceMessage pwd{.payload = {.pwd_change = *WriteRequest::init(allocator, long_text)},
                            .tag = SurfaceMessage::Tag::pwd_change};

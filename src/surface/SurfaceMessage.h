@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "base/NamedEnum.h"
+#include "surface/Runtime.h"
 #include "surface/WriteRequest.h"
 #include "terminal/MouseShape.h"
 #include "terminal/color/RGB.h"
@@ -27,8 +28,6 @@ namespace nimbrel::surface {
   X(stop_command) X(scrollbar) X(search_total) X(search_selected)
 NIMBREL_NAMED_ENUM(SurfaceMessageTag, std::uint8_t, NIMBREL_SURFACE_MESSAGE_TAGS)
 
-enum class ClipboardKind : std::uint8_t { standard, selection, primary };
-
 // An optional value a message union can hold: trivial, as std::optional is not.
 template <class T>
 struct MaybeValue {
@@ -42,7 +41,7 @@ struct SurfaceMessage {
   struct Empty {};
   struct ClipboardWrite {
     WriteRequest data;
-    ClipboardKind kind;
+    Clipboard kind;
   };
   struct ChildExited {
     std::uint32_t exit_code;
@@ -74,7 +73,7 @@ struct SurfaceMessage {
     Empty none;  // report_title, close, present_surface, ring_bell, start_command
     std::array<char, 256> set_title;  // NUL-terminated, at most 255 bytes
     terminal::MouseShape set_mouse_shape;
-    ClipboardKind clipboard_read;
+    Clipboard clipboard_read;
     ClipboardWrite clipboard_write;
     const config::Config* change_config;  // the sender's
     ChildExited child_exited;
