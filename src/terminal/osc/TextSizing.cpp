@@ -12,7 +12,7 @@ namespace nimbrel::terminal::osc {
 
 namespace {
 
-constexpr Scope scope = "kitty_text_sizing";
+constexpr Scope text_sizing_scope = "kitty_text_sizing";
 
 using VAlign = KittyTextSizing::VAlign;
 using HAlign = KittyTextSizing::HAlign;
@@ -37,18 +37,18 @@ constexpr Field fields[] = {
 constexpr std::uint64_t max_value = 15;
 
 void logInvalidValue(char key) {
-  log(Level::warning, scope, "invalid value for key '{}': {}", key, Error::InvalidValue);
+  log(Level::warning, text_sizing_scope, "invalid value for key '{}': {}", key, Error::InvalidValue);
 }
 
 // One key=value part of the metadata; a malformed part is logged and skipped.
 void applyPart(std::string_view part, KittyTextSizing& sizing) {
   const std::size_t equals = part.find('=');
   if (equals == std::string_view::npos && part.size() == 1) {
-    log(Level::warning, scope, "missing value");
+    log(Level::warning, text_sizing_scope, "missing value");
     return;
   }
   if (equals != 1) {
-    log(Level::warning, scope, "key must be a single character");
+    log(Level::warning, text_sizing_scope, "key must be a single character");
     return;
   }
   const char key = part[0];
@@ -68,7 +68,7 @@ void applyPart(std::string_view part, KittyTextSizing& sizing) {
     }
     return;
   }
-  log(Level::warning, scope, "unknown key: '{}'", key);
+  log(Level::warning, text_sizing_scope, "unknown key: '{}'", key);
 }
 
 // Valid UTF-8 without C0 controls, DEL or C1 controls.
@@ -101,16 +101,16 @@ bool isEscapeCodeSafeUtf8(std::string_view text) {
 std::optional<Command> parseTextSizing(std::string_view text) {
   const std::size_t separator = text.find(';');
   if (separator == std::string_view::npos) {
-    log(Level::warning, scope, "missing semicolon before payload");
+    log(Level::warning, text_sizing_scope, "missing semicolon before payload");
     return std::nullopt;
   }
   const std::string_view payload = text.substr(separator + 1);
   if (payload.size() > KittyTextSizing::max_payload_bytes) {
-    log(Level::warning, scope, "payload is too long");
+    log(Level::warning, text_sizing_scope, "payload is too long");
     return std::nullopt;
   }
   if (!isEscapeCodeSafeUtf8(payload)) {
-    log(Level::warning, scope, "payload is not escape code safe UTF-8");
+    log(Level::warning, text_sizing_scope, "payload is not escape code safe UTF-8");
     return std::nullopt;
   }
 

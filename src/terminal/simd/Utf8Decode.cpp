@@ -8,7 +8,6 @@
 namespace nimbrel::terminal::simd {
 namespace {
 
-constexpr std::uint8_t esc = 0x1B;
 constexpr char32_t replacement = 0xFFFD;
 
 constexpr bool isContinuation(std::uint8_t byte) { return (byte & 0xC0) == 0x80; }

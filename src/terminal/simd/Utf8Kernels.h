@@ -8,6 +8,9 @@
 
 namespace nimbrel::terminal::simd {
 
+// The byte every kernel looks for.
+inline constexpr std::uint8_t esc = 0x1B;
+
 struct Utf8Kernels {
   // The offset of the first ESC, or `length` when there is none.
   std::size_t (*find_esc)(const std::uint8_t* bytes, std::size_t length);

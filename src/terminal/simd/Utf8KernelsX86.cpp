@@ -11,8 +11,6 @@
 namespace nimbrel::terminal::simd {
 namespace {
 
-constexpr std::uint8_t esc = 0x1B;
-
 std::size_t findEscTail(const std::uint8_t* bytes, std::size_t from, std::size_t length) {
   for (std::size_t i = from; i < length; ++i) {
     if (bytes[i] == esc) return i;
