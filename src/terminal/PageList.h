@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <variant>
 
 #include "base/Allocator.h"
 #include "base/Pool.h"
@@ -20,6 +21,7 @@
 #include "terminal/PageListNode.h"
 #include "terminal/Pin.h"
 #include "terminal/Point.h"
+#include "terminal/Scroll.h"
 #include "terminal/TrackedPin.h"
 
 namespace nimbrel::terminal {
@@ -106,6 +108,12 @@ class PageList {
   void untrackPin(const Pin* pin) noexcept;
   // Moves a tracked pin of this list; the list goes on following it there.
   void moveTrackedPin(const Pin* tracked, const Pin& to) noexcept;
+
+  // A move of the viewport; a pin names the new top row.
+  using Scroll = std::variant<scroll::Active, scroll::Top, scroll::Row, scroll::DeltaRow, scroll::DeltaPrompt, Pin>;
+  // Moves the viewport (PageListScroll.cpp). Without scrollback it stays on
+  // the active area.
+  void scroll(const Scroll& request) noexcept;
 
   // The least budget that keeps the active area of a `cols` × `rows` grid
   // whole: one standard page more than the pages it needs.
