@@ -115,6 +115,25 @@ class PageList {
   // the active area.
   void scroll(const Scroll& request) noexcept;
 
+  // A new grid size; an absent count stays as it is.
+  struct Resize {
+    struct Cursor {
+      std::uint16_t x = 0;
+      std::uint16_t y = 0;  // row of the active area
+    };
+    std::optional<std::uint16_t> cols = std::nullopt;
+    std::optional<std::uint16_t> rows = std::nullopt;
+    // The caller reflows the columns and has set min_max_size already.
+    bool reflow = false;
+    std::optional<Cursor> cursor = std::nullopt;
+  };
+  // Changes the grid without rewrapping any row (PageListResize.cpp): columns
+  // are added to or cut from every row, rows added or taken at the bottom.
+  // OutOfMemory, with min_max_size as before: from adding columns, every
+  // row has the old width again (pages widened before stay widened); from
+  // adding rows, the active area has the rows added so far.
+  [[nodiscard]] Result<void> resizeWithoutReflow(const Resize& options) noexcept;
+
   // The least budget that keeps the active area of a `cols` × `rows` grid
   // whole: one standard page more than the pages it needs.
   static std::size_t minMaxSize(std::uint16_t cols, std::uint16_t rows) noexcept;
@@ -174,6 +193,15 @@ class PageList {
   void eraseRowsInPage(Node* node, std::uint16_t first, std::uint16_t end) noexcept;
   void resetOnlyPage() noexcept;
   void fixViewportAfterErase(std::uint64_t erased) noexcept;
+
+  // PageListResize.cpp, PageListGrowCols.cpp
+  [[nodiscard]] Result<void> growCols(std::uint16_t new_cols) noexcept;
+  [[nodiscard]] Result<void> rebuildForCols(Node* node) noexcept;
+  [[nodiscard]] Result<Chain> copyIntoNewPages(const Page& page, std::uint16_t from_row,
+                                               const Page::Capacity& capacity) noexcept;
+  void shrinkCols(std::uint16_t new_cols) noexcept;
+  [[nodiscard]] Result<void> growRows(std::uint16_t new_rows, const std::optional<Resize::Cursor>& cursor) noexcept;
+  void shrinkRows(std::uint16_t new_rows) noexcept;
 
   static TrackedPinEntry& entryOf(const Pin* pin) noexcept;
   void relink(TrackedPinEntry& entry, const Pin& to) noexcept;
