@@ -154,5 +154,41 @@ TEST(PageListResizeOutOfMemory, WideningRollsBackEachFailedPage) {
   }
 }
 
+// Rows added before an allocation failed stay, and the active area holds
+// them: it never has more rows than the list.
+TEST(PageListResizeOutOfMemory, AddingRowsKeepsTheRowsThatCame) {
+  for (const bool cursor : {false, true}) {
+    SCOPED_TRACE(cursor);
+    const auto make = [](Allocator& allocator) {
+      auto list = std::make_unique<PageList>(allocator, 10000, 4, no_limit);
+      EXPECT_TRUE(list->init());
+      return list;
+    };
+    PageList::Resize resize{.rows = 40};
+    if (cursor) resize.cursor = PageList::Resize::Cursor{0, 0};
+    CountingAllocator counting;
+    const std::unique_ptr<PageList> counted = make(counting);
+    const std::size_t setup = counting.allocations;
+    ASSERT_TRUE(counted->resizeWithoutReflow(resize));
+    const std::size_t allocations = counting.allocations - setup;
+    ASSERT_GT(allocations, 2u);
+
+    for (std::size_t failing = 1; failing <= allocations; ++failing) {
+      SCOPED_TRACE(failing);
+      FailingAllocator allocator(setup + failing);
+      const std::unique_ptr<PageList> list = make(allocator);
+      const std::size_t min_max_size = list->min_max_size;
+      const Result<void> resized = list->resizeWithoutReflow(resize);
+      ASSERT_FALSE(resized);
+      EXPECT_EQ(resized.error(), Error::OutOfMemory);
+      EXPECT_LIST_INTACT(*list);
+      EXPECT_EQ(list->rows, list->total_rows);
+      EXPECT_GE(list->rows, 4);
+      EXPECT_LT(list->rows, 40);
+      EXPECT_EQ(list->min_max_size, min_max_size);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace nimbrel::terminal
