@@ -260,11 +260,10 @@ TEST(PageListResize, EditsAfterCuttingAWideCharacterStayInTheirRow) {
   EXPECT_SCREEN_INTACT(screen);
 }
 
-// Rows of 10000 columns, 4 to a page, each marked with its index at
-// column 0 when it has text.
+// Rows of 1000 columns, 47 to a page.
 class RowsFixture {
  public:
-  RowsFixture(std::uint16_t rows, std::uint64_t total) : list(heapAllocator(), 10000, rows, no_limit) {
+  RowsFixture(std::uint16_t rows, std::uint64_t total) : list(heapAllocator(), 1000, rows, no_limit) {
     EXPECT_TRUE(list.init());
     while (list.total_rows < total) EXPECT_TRUE(list.grow());
   }
@@ -303,7 +302,7 @@ TEST(PageListResize, RowsAreAddedOrTakenAtTheBottom) {
       {"fewer rows, text on the last row: all kept", 30, 130, {129}, {}, {.rows = 24}, 130, 106},
       {"fewer rows stop at a row with text", 30, 130, {127}, {}, {.rows = 24}, 128, 104},
       {"fewer rows stop at a tracked pin", 30, 130, {}, 128, {.rows = 24}, 129, 105},
-      {"fewer rows never take the scrollback", 30, 31, {}, {}, {.rows = 1}, 2, 1},
+      {"fewer rows never take the scrollback", 60, 61, {}, {}, {.rows = 1}, 2, 1},
   };
   for (const RowsCase& c : cases) {
     SCOPED_TRACE(c.reason);
@@ -319,7 +318,7 @@ TEST(PageListResize, RowsAreAddedOrTakenAtTheBottom) {
     EXPECT_EQ(list.total_rows, c.expected_total);
     EXPECT_EQ(fixture.activeTop(), c.expected_active_top);
     for (const std::uint64_t row : c.written) EXPECT_TRUE(fixture.cell(row).hasText()) << row;
-    EXPECT_EQ(list.min_max_size, PageList::minMaxSize(10000, *c.resize.rows));
+    EXPECT_EQ(list.min_max_size, PageList::minMaxSize(list.cols, *c.resize.rows));
   }
 }
 
@@ -343,7 +342,7 @@ TEST(PageListResize, BlankRowsWithColoursAndStylesAreRemovedWhole) {
   ASSERT_TRUE(list.resizeWithoutReflow({.rows = 30, .cursor = PageList::Resize::Cursor{0, 0}}));
   EXPECT_EQ(list.total_rows, 31u);
   EXPECT_LIST_INTACT(list);
-  EXPECT_EQ(contentOf(list).back(), RowContent{.cells = std::vector<CellContent>(10000)});
+  EXPECT_EQ(contentOf(list).back(), RowContent{.cells = std::vector<CellContent>(list.cols)});
 }
 
 TEST(PageListResize, MoreRowsShowTheActiveAreaOverAViewportPinInIt) {

@@ -86,15 +86,18 @@ void scrollByRows(PageList& list, std::int64_t rows) {
 // Counts from the nearer end of the list, however far that is: the pages'
 // row counts make each page one step.
 void scrollToRow(PageList& list, std::uint64_t row) {
-  if (row == 0) return show(list, Viewport::top);
-  if (row >= list.total_rows - list.rows) return show(list, Viewport::active);
-  if (list.viewport == Viewport::pin && list.viewport_pin_row_offset) {
-    return scrollByRows(list, std::int64_t(row) - std::int64_t(*list.viewport_pin_row_offset));
+  if (row == 0) {
+    show(list, Viewport::top);
+  } else if (row >= list.total_rows - list.rows) {
+    show(list, Viewport::active);
+  } else if (list.viewport == Viewport::pin && list.viewport_pin_row_offset) {
+    scrollByRows(list, std::int64_t(row) - std::int64_t(*list.viewport_pin_row_offset));
+  } else {
+    const Pin last_row{.node = list.last, .y = std::uint16_t(list.last->page.size.rows - 1u)};
+    const Pin top = row < list.total_rows / 2 ? Pin{.node = list.first}.down(row).pin
+                                              : last_row.up(list.total_rows - 1u - row).pin;
+    pinAt(list, top, row);
   }
-  const Pin last_row{.node = list.last, .y = std::uint16_t(list.last->page.size.rows - 1u)};
-  const Pin top = row < list.total_rows / 2 ? Pin{.node = list.first}.down(row).pin
-                                            : last_row.up(list.total_rows - 1u - row).pin;
-  pinAt(list, top, row);
 }
 
 void scrollByPrompts(PageList& list, std::int64_t prompts) {
@@ -129,7 +132,10 @@ void scrollByPrompts(PageList& list, std::int64_t prompts) {
 }  // namespace
 
 void PageList::scroll(const Scroll& request) noexcept {
-  if (explicit_max_size == 0) return show(*this, Viewport::active);
+  if (explicit_max_size == 0) {
+    show(*this, Viewport::active);
+    return;
+  }
   struct Visit {
     PageList& list;
     void operator()(scroll::Active) const { show(list, Viewport::active); }
