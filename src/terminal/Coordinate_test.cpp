@@ -10,8 +10,8 @@ namespace nimbrel::terminal {
 
 // Found by the test framework beside Coordinate.
 void PrintTo(const Coordinate& point, std::ostream* out) {
-  std::visit([&](const auto& value) { *out << "tag " << int(point.tag()) << " (" << value.x << ", " << value.y << ")"; },
-             point.value);
+  *out << "tag " << int(point.tag());
+  std::visit([&](const auto& value) { *out << " (" << value.x << ", " << value.y << ")"; }, point.value);
 }
 
 namespace {

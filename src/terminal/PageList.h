@@ -115,7 +115,7 @@ class PageList {
   // the active area.
   void scroll(const Scroll& request) noexcept;
 
-  // A new grid size; an absent count stays as it is.
+  // A new grid size; an absent count stays as it is, and 0 counts as 1.
   struct Resize {
     struct Cursor {
       std::uint16_t x = 0;

@@ -38,8 +38,9 @@ bool hasTrackedPin(const PageList::Node& node, std::uint16_t y) {
 }  // namespace
 
 Result<void> PageList::resizeWithoutReflow(const Resize& options) noexcept {
-  const std::uint16_t new_cols = options.cols.value_or(cols);
-  const std::uint16_t new_rows = options.rows.value_or(rows);
+  // A grid has at least one cell, whatever size a surface reports.
+  const std::uint16_t new_cols = std::max<std::uint16_t>(options.cols.value_or(cols), 1);
+  const std::uint16_t new_rows = std::max<std::uint16_t>(options.rows.value_or(rows), 1);
   const std::size_t old_min_max_size = min_max_size;
   if (!options.reflow) min_max_size = minMaxSize(new_cols, new_rows);
 

@@ -148,7 +148,9 @@ TEST(PageListResize, RowsStayOutOfAPageAboveWithoutRoomForThem) {
   EXPECT_LIST_INTACT(list);
   EXPECT_EQ(contentOf(list), atWidth(before, 300));
   std::vector<std::uint16_t> rows;
-  for (const PageList::Node* node = list.first; node != nullptr; node = node->next) rows.push_back(node->page.size.rows);
+  for (const PageList::Node* node = list.first; node != nullptr; node = node->next) {
+    rows.push_back(node->page.size.rows);
+  }
   EXPECT_EQ(rows, (std::vector<std::uint16_t>{159, std::uint16_t(page_rows - 159u), 10}));
 }
 
@@ -352,6 +354,19 @@ TEST(PageListResize, MoreRowsShowTheActiveAreaOverAViewportPinInIt) {
   ASSERT_EQ(list.viewport, PageList::Viewport::pin);
   ASSERT_TRUE(list.resizeWithoutReflow({.rows = 30}));
   EXPECT_EQ(list.viewport, PageList::Viewport::active);
+  EXPECT_LIST_INTACT(list);
+}
+
+// A surface with no room asks for no columns or rows; the grid keeps one
+// cell.
+TEST(PageListResize, NoColumnsOrRowsKeepOneCell) {
+  CountingAllocator allocator;
+  Terminal terminal = makeTerminal(allocator, 80);
+  printSample(terminal, 30);
+  PageList& list = terminal.screen().pages;
+  ASSERT_TRUE(list.resizeWithoutReflow({.cols = 0, .rows = 0}));
+  EXPECT_EQ(list.cols, 1);
+  EXPECT_EQ(list.rows, 1);
   EXPECT_LIST_INTACT(list);
 }
 
