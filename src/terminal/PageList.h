@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <variant>
 
 #include "base/Allocator.h"
 #include "base/Pool.h"
@@ -22,6 +23,7 @@
 #include "terminal/PageListNode.h"
 #include "terminal/Pin.h"
 #include "terminal/Point.h"
+#include "terminal/Scroll.h"
 #include "terminal/TrackedPin.h"
 
 namespace nimbrel::terminal {
@@ -124,6 +126,31 @@ class PageList {
   // OutOfMemory, logged, when that exceeds max_active_area_size.
   [[nodiscard]] static Result<void> checkGridSize(std::uint16_t cols, std::uint16_t rows) noexcept;
 
+  // A move of the viewport; a pin names the new top row.
+  using Scroll = std::variant<scroll::Active, scroll::Top, scroll::Row, scroll::DeltaRow, scroll::DeltaPrompt, Pin>;
+  // Moves the viewport (PageListScroll.cpp). Without scrollback it stays on
+  // the active area.
+  void scroll(const Scroll& request) noexcept;
+
+  // A new grid size; an absent count stays as it is, and 0 counts as 1.
+  struct Resize {
+    struct Cursor {
+      std::uint16_t x = 0;
+      std::uint16_t y = 0;  // row of the active area
+    };
+    std::optional<std::uint16_t> cols = std::nullopt;
+    std::optional<std::uint16_t> rows = std::nullopt;
+    // The caller reflows the columns and has set min_max_size already.
+    bool reflow = false;
+    std::optional<Cursor> cursor = std::nullopt;
+  };
+  // Changes the grid without rewrapping any row (PageListResize.cpp): columns
+  // are added to or cut from every row, rows added or taken at the bottom.
+  // OutOfMemory, with min_max_size as before: from adding columns, every
+  // row has the old width again (pages widened before stay widened); from
+  // adding rows, the active area has the rows added so far.
+  [[nodiscard]] Result<void> resizeWithoutReflow(const Resize& options) noexcept;
+
   // The least budget that keeps the active area of a `cols` × `rows` grid
   // whole: one standard page more than the pages it needs.
   static std::size_t minMaxSize(std::uint16_t cols, std::uint16_t rows) noexcept;
@@ -192,6 +219,15 @@ class PageList {
   void eraseRowsInPage(Node* node, std::uint16_t first, std::uint16_t end) noexcept;
   void resetOnlyPage() noexcept;
   void fixViewportAfterErase(std::uint64_t erased) noexcept;
+
+  // PageListResize.cpp, PageListGrowCols.cpp
+  [[nodiscard]] Result<void> growCols(std::uint16_t new_cols) noexcept;
+  [[nodiscard]] Result<void> rebuildForCols(Node* node) noexcept;
+  [[nodiscard]] Result<Chain> copyIntoNewPages(const Page& page, std::uint16_t from_row,
+                                               const Page::Capacity& capacity) noexcept;
+  void shrinkCols(std::uint16_t new_cols) noexcept;
+  [[nodiscard]] Result<void> growRows(std::uint16_t new_rows, const std::optional<Resize::Cursor>& cursor) noexcept;
+  void shrinkRows(std::uint16_t new_rows) noexcept;
 
   static TrackedPinEntry& entryOf(const Pin* pin) noexcept;
   void relink(TrackedPinEntry& entry, const Pin& to) noexcept;

@@ -60,6 +60,13 @@ Violation checkIntegrity(const PageList& list) {
   if (!saw_viewport_pin) return "viewport pin: not tracked on a node of the list";
   if (list.total_rows < list.rows)
     return fmt::format("active area: {} rows, but the list holds {}", list.rows, list.total_rows);
+  if (list.viewport == PageList::Viewport::pin && list.viewport_pin_row_offset) {
+    const std::optional<point::Point> at = list.pointFromPin(point::Tag::screen, *list.viewport_pin);
+    if (!at || at->y != *list.viewport_pin_row_offset) {
+      return fmt::format("viewport cache: row offset {}, but the viewport pin is on row {}",
+                         *list.viewport_pin_row_offset, at ? fmt::to_string(at->y) : "none");
+    }
+  }
   return std::nullopt;
 }
 

@@ -3,7 +3,8 @@
 // A consistency check of a page list for tests, fuzzers and debug builds: the
 // links and serials are in order, the counters agree with the pages, every
 // tracked pin is filed under the node it points at and on a row that exists,
-// and the active area is full.
+// the active area is full, and a pinned viewport's cached row offset is its
+// pin's.
 
 #include <optional>
 #include <string>

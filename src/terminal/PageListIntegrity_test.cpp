@@ -54,6 +54,15 @@ TEST(PageListIntegrity, FindsEachKindOfViolation) {
       {"outside node", [](Sample& s) { return swapIn(const_cast<Pin*>(s.held.get())->x, s.list.cols); }},
       {"viewport pin", [&](Sample& s) { return swapIn(s.list.viewport_pin, &elsewhere); }},
       {"active area", [](Sample& s) { return swapIn(s.list.rows, std::uint16_t(s.list.total_rows + 1)); }},
+      {"viewport cache",
+       [](Sample& s) {
+         std::function<void()> unpin = swapIn(s.list.viewport, PageList::Viewport::pin);
+         std::function<void()> uncache = swapIn(s.list.viewport_pin_row_offset, std::optional<std::uint64_t>(1));
+         return [unpin, uncache] {
+           uncache();
+           unpin();
+         };
+       }},
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const auto& [named, corrupt] = cases[i];

@@ -23,6 +23,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <variant>
 
 #include "base/Allocator.h"
 #include "terminal/Charset.h"
@@ -228,6 +229,12 @@ class Screen {
   // rows below them, no more than needed. OutOfMemory, after the rows added
   // so far. The cursor must be reloaded afterwards.
   [[nodiscard]] Result<void> scrollClear() noexcept;
+
+  // -- The viewport (ScreenViewport.cpp) --
+
+  using Scroll = std::variant<scroll::Top, scroll::Active, scroll::DeltaRow>;
+  // Moves the page list's viewport and marks the screen for a redraw.
+  void scroll(const Scroll& request) noexcept;
 
   // The cursor saved by the last save on this screen.
   std::optional<SavedCursor> saved_cursor;
