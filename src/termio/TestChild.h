@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -100,7 +101,7 @@ ChildRun runChild(const Args& args, const EnvMap& env, std::optional<std::string
   ::close(out[0]);
   ::close(err[0]);
   if (spawned != 0) {
-    ADD_FAILURE() << "cannot start " << program;
+    ADD_FAILURE() << "cannot start " << program << ": " << std::strerror(spawned);
     return run;
   }
   ::waitpid(child, &run.status, 0);
