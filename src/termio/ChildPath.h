@@ -12,6 +12,9 @@
 
 namespace nimbrel::termio {
 
+// XDG_DATA_DIRS when it is not set, as the XDG base directory rules read it.
+inline constexpr std::string_view default_data_dirs = "/usr/local/share:/usr/share";
+
 class ChildPath {
  public:
   static constexpr std::size_t capacity = 1024;

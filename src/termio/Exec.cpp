@@ -17,7 +17,6 @@ constexpr Scope scope = "io_exec";
 // The child's PATH when the application has none: with no login program in
 // between, nothing else would give the shell one.
 constexpr std::string_view default_path = "/usr/local/bin:/usr/bin:/bin";
-constexpr std::string_view default_data_dirs = "/usr/local/share:/usr/share";
 
 // What an outside coding agent leaves in the processes it starts; a shell in
 // the terminal is the user's, not the agent's.

@@ -247,8 +247,9 @@ TEST(Exec, ConfiguredVariablesComeLast) {
   const nimbrel::testing::TemporaryDirectory directory;
   std::filesystem::create_directories(directory / "r/shell-integration/bash");
   nimbrel::testing::writeFile(directory / "r/shell-integration/bash/nimbrel.bash", "");
+  const std::string resources = directory / "r";
   Options given = options();
-  given.resources_dir = directory / "r";
+  given.resources_dir = resources;
   given.shell_integration = ShellIntegration::detect;
   given.command = testing::command(arena, "bash");
   given.configured_env = configured.entries();
@@ -312,6 +313,7 @@ TEST(Exec, EveryOutOfMemoryFailsOrDegradesWithoutLeaks) {
   const Account account;
   const nimbrel::testing::TemporaryDirectory directory;
   nimbrel::testing::writeFile(directory / "r/shell-integration/bash/nimbrel.bash", "");
+  const std::string resources = directory / "r";
   bool degraded = false;
   bool succeeded = false;
   for (std::size_t fail_at = 1; !succeeded; ++fail_at) {
@@ -321,7 +323,7 @@ TEST(Exec, EveryOutOfMemoryFailsOrDegradesWithoutLeaks) {
       Options given{.env = EnvMap(allocator)};
       // Long enough for the argument vector to need a block of its own.
       given.command = testing::command(arena, "bash -l " + std::string(3000, 'x'));
-      given.resources_dir = directory / "r";
+      given.resources_dir = resources;
       given.working_directory = "/work";
       LogCapture captured;
       const Result<ChildSpec> spec = setupChild(allocator, given, surroundings(account));

@@ -14,8 +14,6 @@ namespace nimbrel::termio::ShellIntegration {
 
 namespace {
 
-constexpr std::string_view default_data_dirs = "/usr/local/share:/usr/share";
-
 struct ShellName {
   std::string_view name;
   Shell shell;

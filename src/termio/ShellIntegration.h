@@ -32,7 +32,7 @@ struct Injected {
 
 // The shell a mode forces, or with `detect` the one the command's first
 // argument names by its file name ("bash", "elvish", "fish", "nu", "zsh");
-// nothing for any other. `none` is the caller's to handle. OutOfMemory.
+// nothing for any other name, and with `none`. OutOfMemory.
 [[nodiscard]] Result<std::optional<Shell>> detect(config::ShellIntegration mode,
                                                   const config::Command& command) noexcept;
 
