@@ -56,4 +56,13 @@ Result<void> Command::format(input::Writer& out) const noexcept {
   return {};
 }
 
+Result<Command> Command::clone(Arena& arena) const noexcept {
+  if (const auto* shell = std::get_if<Shell>(&value)) return Command{Shell{TRY(copyText(arena, shell->command))}};
+  const auto& args = std::get<Direct>(value).args;
+  Direct copy;
+  TRY(copy.args.reserve(arena, args.size()));
+  for (const std::string_view arg : args) TRY(copy.args.append(arena, TRY(copyText(arena, arg))));
+  return Command{copy};
+}
+
 }  // namespace nimbrel::config

@@ -39,6 +39,10 @@ struct Command {
   // prefixed ("direct:x" given as "shell:direct:x"), keeps its "shell:".
   [[nodiscard]] Result<void> format(input::Writer& out) const noexcept;
 
+  // A deep copy living in `arena`: the command line, or a new list of the
+  // arguments, each text zero-terminated. OutOfMemory.
+  [[nodiscard]] Result<Command> clone(Arena& arena) const noexcept;
+
   friend bool operator==(const Command&, const Command&) = default;
 };
 

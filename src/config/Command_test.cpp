@@ -86,5 +86,40 @@ TEST(Command, OutOfMemoryIsReturned) {
   }
 }
 
+TEST(Command, CloneOwnsCopiesOfEveryText) {
+  for (const std::string_view text : {"direct:nvim  a\tb", "shell:ls -l", "direct:"}) {
+    Arena arena;
+    const Command original = *Command::parse(text, arena);
+    Arena other;
+    const Command copy = original.clone(other).value();
+    EXPECT_EQ(copy, original) << text;
+    // Freed with the original's arena, the copy would dangle.
+    const auto texts = [](const Command& command) {
+      if (const auto* shell = std::get_if<Command::Shell>(&command.value)) return std::vector{shell->command};
+      const auto& args = std::get<Command::Direct>(command.value).args;
+      return std::vector<std::string_view>(args.begin(), args.end());
+    };
+    const std::vector<std::string_view> original_texts = texts(original);
+    const std::vector<std::string_view> copied_texts = texts(copy);
+    for (std::size_t i = 0; i < copied_texts.size(); ++i) {
+      EXPECT_NE(copied_texts[i].data(), original_texts[i].data()) << text;
+      EXPECT_EQ(copied_texts[i].data()[copied_texts[i].size()], '\0') << text;
+    }
+    if (const auto* direct = std::get_if<Command::Direct>(&copy.value)) {
+      EXPECT_NE(direct->args.begin(), std::get<Command::Direct>(original.value).args.begin()) << text;
+    }
+  }
+}
+
+TEST(Command, CloneReportsOutOfMemory) {
+  for (const std::string_view text : {"direct:a b", "ls"}) {
+    Arena arena;
+    const Command original = *Command::parse(text, arena);
+    testing::FailingAllocator upstream(1);
+    Arena failing(upstream);
+    EXPECT_EQ(original.clone(failing), fail(Error::OutOfMemory)) << text;
+  }
+}
+
 }  // namespace
 }  // namespace nimbrel::config
