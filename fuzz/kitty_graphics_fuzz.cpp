@@ -12,6 +12,7 @@
 #include <span>
 
 #include "DiscardLog.h"
+#include "FuzzAllocator.h"
 #include "platform/Environment.h"
 #include "terminal/kitty/ApcHandler.h"
 #include "terminal/kitty/LoadingImage.h"
@@ -19,31 +20,7 @@
 namespace nimbrel::terminal::kitty::graphics {
 namespace {
 
-// Counts live bytes; fails every `period`-th allocation when `period` is set,
-// and every allocation over 64 MiB, so that a bomb costs little time.
-class FuzzAllocator final : public Allocator {
- public:
-  explicit FuzzAllocator(unsigned period) : period_(period) {}
-
-  void* allocate(std::size_t size, std::size_t alignment) noexcept override {
-    if (size > (std::size_t(64) << 20)) return nullptr;
-    if (period_ != 0 && ++count_ % period_ == 0) return nullptr;
-    void* block = heapAllocator().allocate(size, alignment);
-    if (block != nullptr) live_bytes += size;
-    return block;
-  }
-  bool resize(void*, std::size_t, std::size_t, std::size_t) noexcept override { return false; }
-  void free(void* block, std::size_t size, std::size_t alignment) noexcept override {
-    live_bytes -= size;
-    heapAllocator().free(block, size, alignment);
-  }
-
-  std::size_t live_bytes = 0;
-
- private:
-  unsigned period_;
-  unsigned count_ = 0;
-};
+using fuzzing::FuzzAllocator;
 
 void require(bool condition, const char* what) {
   if (condition) return;
@@ -98,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)quiet;
   if (size == 0) return 0;
   const std::size_t max_payload = std::size_t(1) << (8 + data[0] % 8);
-  FuzzAllocator allocator(data[0] / 8 % 4 == 0 ? 1 + data[0] % 7 : 0);
+  // Blocks over 64 MiB fail, so that a bomb costs little time.
+  FuzzAllocator allocator(data[0] / 8 % 4 == 0 ? 1 + data[0] % 7 : 0, std::size_t(64) << 20);
   run({data + 1, size - 1}, max_payload, allocator);
   return 0;
 }

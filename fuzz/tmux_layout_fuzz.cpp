@@ -10,34 +10,13 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzAllocator.h"
 #include "terminal/tmux/TestLayouts.h"
 
 namespace nimbrel::terminal::tmux {
 namespace {
 
-// Counts live bytes; fails every `period`-th allocation when `period` is set.
-class FuzzAllocator final : public Allocator {
- public:
-  explicit FuzzAllocator(unsigned period) : period_(period) {}
-
-  void* allocate(std::size_t size, std::size_t alignment) noexcept override {
-    if (period_ != 0 && ++count_ % period_ == 0) return nullptr;
-    void* block = heapAllocator().allocate(size, alignment);
-    if (block != nullptr) live_bytes += size;
-    return block;
-  }
-  bool resize(void*, std::size_t, std::size_t, std::size_t) noexcept override { return false; }
-  void free(void* block, std::size_t size, std::size_t alignment) noexcept override {
-    live_bytes -= size;
-    heapAllocator().free(block, size, alignment);
-  }
-
-  std::size_t live_bytes = 0;
-
- private:
-  unsigned period_;
-  unsigned count_ = 0;
-};
+using fuzzing::FuzzAllocator;
 
 void require(bool condition, const char* what) {
   if (condition) return;

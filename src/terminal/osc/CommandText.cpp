@@ -109,7 +109,7 @@ class ValueWriter {
     put("{ .");
     put(tags[variant.index()]);
     put(" = ");
-    std::visit([this](const auto& payload) { value(payload); }, variant);
+    std::visit([&](const auto& payload) { value(payload); }, variant);
     put(" }");
   }
 
