@@ -37,7 +37,8 @@ function(nimbrel_test_executable target)
   # Tests are compiled for build speed; the code under test keeps its own flags.
   # At -O1 g++ 12 warns of uninitialized reads and string copies out of bounds
   # that its analysis cannot rule out, wrongly here.
-  target_compile_options(${target} PRIVATE -O1 -g1 -Wno-maybe-uninitialized -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+  set(gcc_false_positives -Wno-maybe-uninitialized -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+  target_compile_options(${target} PRIVATE -O1 -g1 "$<$<CXX_COMPILER_ID:GNU>:${gcc_false_positives}>")
   target_compile_definitions(${target} PRIVATE NIMBREL_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
   get_property(first GLOBAL PROPERTY NIMBREL_PRECOMPILED_TARGET)
   if(first)
