@@ -237,7 +237,6 @@ class LoadingImageOutsideTmp : public LoadingImageMedia {
  protected:
   void SetUp() override {
     LoadingImageMedia::SetUp();
-    if (!local.outsideTemporaryDirectories()) GTEST_SKIP() << "the build tree lies in a temporary directory";
     fs::create_directory(local.path() / "tmp");
     fs::create_directory(local.path() / "tmpfoo");
     fs::create_directory(local.path() / (marker + "-dir"));

@@ -105,8 +105,12 @@ inline Bytes bytesOf(const ByteBuffer& buffer) { return {buffer.bytes().begin(),
 // files that no default temporary directory holds.
 class LocalDirectory {
  public:
+  // In the working directory, or in /var/tmp when that lies in one of the
+  // temporary directories itself (a build tree cloned under /tmp).
   LocalDirectory() {
-    std::string pattern = (std::filesystem::current_path() / "kitty-media-XXXXXX").string();
+    std::filesystem::path parent = std::filesystem::current_path();
+    if (inTemporaryDirectory(parent.string())) parent = "/var/tmp";
+    std::string pattern = (parent / "kitty-media-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a directory");
     path_ = std::filesystem::canonical(pattern);
   }
@@ -114,16 +118,14 @@ class LocalDirectory {
   LocalDirectory(const LocalDirectory&) = delete;
   LocalDirectory& operator=(const LocalDirectory&) = delete;
 
-  // Whether the directory lies outside /tmp and /dev/shm, as the tests
-  // that use it need.
-  bool outsideTemporaryDirectories() const {
-    const std::string text = path_.string();
-    return !text.starts_with("/tmp/") && !text.starts_with("/dev/shm/");
-  }
   const std::filesystem::path& path() const { return path_; }
   std::string operator/(const std::string& relative) const { return (path_ / relative).string(); }
 
  private:
+  static bool inTemporaryDirectory(const std::string& path) {
+    return path.starts_with("/tmp/") || path.starts_with("/dev/shm/");
+  }
+
   std::filesystem::path path_;
 };
 
