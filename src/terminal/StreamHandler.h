@@ -122,6 +122,7 @@ class StreamHandler {
 
   // A finished OSC command, once the stream's check accepts it.
   void oscDispatch(const osc::Command& command) noexcept;
+  void semanticPrompt(const osc::SemanticPrompt& command) noexcept;
   void startHyperlink(std::string_view uri, std::optional<std::string_view> id) noexcept;
   // Palette and dynamic colour changes, OSC 4, 10 to 12, 104 and 110 to 112.
   void colorOperation(const osc::ColorOperation& operation) noexcept;

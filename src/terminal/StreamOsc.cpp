@@ -83,6 +83,8 @@ void StreamHandler::oscDispatch(const osc::Command& command) noexcept {
       [this]<class Kind>(const Kind& item) {
         if constexpr (std::is_same_v<Kind, osc::ChangeWindowTitle>) {
           setTitle(item.value.view());
+        } else if constexpr (std::is_same_v<Kind, osc::SemanticPrompt>) {
+          semanticPrompt(item);
         } else if constexpr (std::is_same_v<Kind, osc::MouseShape>) {
           terminal.mouse_shape = *mouseShapeFromName(item.value.view());
         } else if constexpr (std::is_same_v<Kind, osc::ColorOperation>) {
@@ -97,6 +99,10 @@ void StreamHandler::oscDispatch(const osc::Command& command) noexcept {
         }
       },
       static_cast<const osc::CommandVariant&>(command));
+}
+
+void StreamHandler::semanticPrompt(const osc::SemanticPrompt& command) noexcept {
+  report("semantic_prompt", terminal.semanticPrompt(command));
 }
 
 void StreamHandler::startHyperlink(std::string_view uri, std::optional<std::string_view> id) noexcept {
