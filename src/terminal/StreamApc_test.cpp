@@ -2,10 +2,15 @@
 #include <gmock/gmock.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "base/Base64Encode.h"
 #include "support/LogCapture.h"
+#include "support/TemporaryDirectory.h"
+#include "support/TestAllocators.h"
 #include "terminal/TestStream.h"
 #include "terminal/kitty/Graphics.h"
 
@@ -99,6 +104,63 @@ TEST(StreamApc, ACommandSplitAnywhereStillRuns) {
     t.feed(bytes.substr(cut));
     EXPECT_EQ(t.handler().replies, "\x1b_Gi=1;OK\x1b\\") << cut;
   }
+}
+
+std::string base64(std::string_view bytes) {
+  std::string encoded(base64EncodedLength(bytes.size()), '\0');
+  base64Encode(bytes, encoded);
+  return encoded;
+}
+
+// An owner may let its terminal read files; a query then reads and keeps
+// nothing, and reports whether the data could be had.
+TEST(StreamApc, AQueryReadsAFileItsOwnerAllows) {
+  const testing::TemporaryDirectory folder;
+  const std::string present = folder / "pixel.rgb";
+  std::ofstream(present) << std::string(3, '\0');
+  const std::string missing = folder / "missing.rgb";
+  StreamTerminal t(20, 5);
+  t.handler().record();
+  t.screen().kitty_images.accepted_media.file = true;
+
+  t.feed(apc("Ga=q,i=31,t=f;" + base64(missing)));
+  EXPECT_EQ(t.handler().replies, "\x1b_Gi=31;EINVAL: invalid data\x1b\\");
+  t.handler().replies.clear();
+  t.feed(apc("Ga=q,i=31,t=f,f=24,s=1,v=1;" + base64(present)));
+  EXPECT_EQ(t.handler().replies, "\x1b_Gi=31;OK\x1b\\");
+  EXPECT_TRUE(std::filesystem::exists(present));
+  EXPECT_TRUE(t.screen().kitty_images.images().empty());
+}
+
+// Every allocation of a command fails in turn: the parse fails silently, the
+// client hears of the missing memory, or a failure that was recovered from
+// leaves the image stored and answered OK; the reply always tells the truth.
+TEST(StreamApc, EveryAllocationFailureIsSilentOrEnomem) {
+  testing::CountingAllocator counting;
+  { StreamTerminal counted(20, 5, counting); }
+  const std::size_t setup = counting.allocations;
+  const std::string command = apc("Ga=t,i=5,f=24,s=1,v=1;AAAA");
+  bool answered_enomem = false;
+  for (std::size_t k = 1;; ++k) {
+    testing::FailingAllocator failing(setup + k);
+    StreamTerminal t(20, 5, failing);
+    t.handler().record();
+    const testing::LogCapture captured;
+    t.feed(command);
+    if (!failing.failed()) {
+      EXPECT_EQ(t.handler().replies, "\x1b_Gi=5;OK\x1b\\");
+      break;
+    }
+    SCOPED_TRACE(k);
+    const bool stored = !t.screen().kitty_images.images().empty();
+    if (stored) {
+      EXPECT_EQ(t.handler().replies, "\x1b_Gi=5;OK\x1b\\");
+    } else if (!t.handler().replies.empty()) {
+      EXPECT_EQ(t.handler().replies, "\x1b_Gi=5;ENOMEM: out of memory\x1b\\");
+      answered_enomem = true;
+    }
+  }
+  EXPECT_TRUE(answered_enomem);
 }
 
 TEST(StreamApc, WithoutWritePtyNothingIsSentAndTheCommandStillRuns) {

@@ -92,6 +92,8 @@ std::optional<Response> execute(Terminal& terminal, const Command& command,
           deleteImages(terminal, action);
           return {ok};
         } else {
+          static_assert(std::is_same_v<Action, TransmitAnimationFrame> || std::is_same_v<Action, AnimationControl> ||
+                        std::is_same_v<Action, AnimationComposition>);
           return {"ERROR: unimplemented action"};
         }
       },
