@@ -36,8 +36,7 @@ namespace nimbrel::fuzzing {
 class FedTerminal {
  public:
   FedTerminal(const terminal::Terminal::Options& options, std::string_view bytes) : terminal(make(options)) {
-    terminal::StreamHandler handler(terminal);
-    terminal::TerminalStream<terminal::StreamHandler> stream(handler);
+    terminal::TerminalStream<terminal::StreamHandler> stream{terminal::StreamHandler(terminal)};
     stream.nextSlice(bytes);
   }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <random>
 #include <string_view>
+#include <utility>
 
 #include "DiscardLog.h"
 #include "FuzzTerminal.h"
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!terminal) return 0;
   StreamHandler handler(*terminal);
   if (data[1] & 0x80) answerEverything(handler);
-  TerminalStream<StreamHandler> stream(handler);
+  TerminalStream<StreamHandler> stream(std::move(handler));
   std::minstd_rand random(data[1]);
   const std::string_view input(reinterpret_cast<const char*>(data + 2), size - 2);
   for (std::size_t at = 0; at < input.size();) {

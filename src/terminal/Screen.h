@@ -295,6 +295,13 @@ class Screen {
   // Something scrolled: the renderer redraws the whole screen.
   bool dirty = false;
 
+  // What a click on a prompt's input line asks of the shell, as its
+  // prompt marks say: nothing, click events, or cursor keys of one "cl" kind.
+  enum class PromptClick : std::uint8_t { none, click_events, cl_line, cl_m, cl_v, cl_w };
+  PromptClick prompt_click = PromptClick::none;
+  // A prompt start was marked on this screen.
+  bool semantic_prompt_seen = false;
+
   Allocator& allocator;
   PageList pages;
   Cursor cursor;

@@ -68,17 +68,18 @@ void StreamHandler::dispatch(const Parser::Action& action) noexcept {
       if (ControlCall call; acceptEsc(action.esc, call)) perform(call);
       return;
     case Tag::osc_dispatch:
-      // The check logs what it refuses; this handler carries out no OSC
-      // command, and DCS and APC strings are consumed and dropped.
-      (void)acceptOsc(*action.osc);
-      return;
+      return oscDispatch(*action.osc);
     case Tag::dcs_hook:
+      // DCS strings are consumed and dropped.
     case Tag::dcs_put:
     case Tag::dcs_unhook:
-    case Tag::apc_start:
-    case Tag::apc_put:
-    case Tag::apc_end:
       return;
+    case Tag::apc_start:
+      return apcStart();
+    case Tag::apc_put:
+      return apc.feed(terminal.screen().allocator, action.byte);
+    case Tag::apc_end:
+      return apcEnd();
   }
 }
 

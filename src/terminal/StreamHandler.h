@@ -17,8 +17,19 @@
 #include "terminal/ControlFunctions.h"
 #include "terminal/CursorShape.h"
 #include "terminal/Modes.h"
+#include "platform/Environment.h"
 #include "terminal/Parser.h"
 #include "terminal/Terminal.h"
+#include "terminal/kitty/ApcHandler.h"
+
+namespace nimbrel::terminal::osc {
+struct Command;
+struct ColorOperation;
+struct SemanticPrompt;
+}  // namespace nimbrel::terminal::osc
+namespace nimbrel::terminal::kitty::color {
+struct OSC;
+}
 
 namespace nimbrel::terminal {
 
@@ -69,6 +80,11 @@ class StreamHandler {
   std::optional<SizeReportSize> (*size)(StreamHandler&) = nullptr;
   void (*title_changed)(StreamHandler&) = nullptr;
   std::string_view (*xtversion)(StreamHandler&) = nullptr;
+  // Recognises and parses the APC strings; its graphics commands run on the
+  // active screen, whose storage reads no medium but the payload itself.
+  apc::Handler apc;
+  // Where a graphics command would look for a temporary folder.
+  const platform::Environment* environment = &platform::processEnvironment();
 
   // -- What the stream hands over --
 
@@ -102,6 +118,22 @@ class StreamHandler {
   void setTitle(std::string_view title) noexcept;
   // The active screen's cursor shape and the cursor_blinking mode.
   void setCursorStyle(CursorStyle style) noexcept;
+  // -- OSC commands (StreamOsc.cpp) --
+
+  // A finished OSC command, once the stream's check accepts it.
+  void oscDispatch(const osc::Command& command) noexcept;
+  void semanticPrompt(const osc::SemanticPrompt& command) noexcept;
+  void startHyperlink(std::string_view uri, std::optional<std::string_view> id) noexcept;
+  // Palette and dynamic colour changes, OSC 4, 10 to 12, 104 and 110 to 112.
+  void colorOperation(const osc::ColorOperation& operation) noexcept;
+  // The kitty colour protocol, OSC 21: its sets and resets.
+  void kittyColorReport(const kitty::color::OSC& list) noexcept;
+
+  // An APC string begins; one left unterminated is dropped.
+  void apcStart() noexcept { apc.start(); }
+  // The APC string has ended: a graphics command in it runs, and its reply
+  // goes back to the client (StreamApc.cpp).
+  void apcEnd() noexcept;
 
   // -- Replies (StreamReplies.cpp) --
 

@@ -18,6 +18,10 @@
 #include "terminal/ScreenSet.h"
 #include "terminal/Tabstops.h"
 
+namespace nimbrel::terminal::osc {
+struct SemanticPrompt;
+}
+
 namespace nimbrel::terminal {
 
 // The scroll margins, 0-based and inclusive.
@@ -57,6 +61,10 @@ class Terminal {
     bool focused = true;
     bool redraw = false;  // everything needs drawing again, as after a screen switch
   };
+
+  // Whether the shell draws its prompt again after a resize, as its prompt
+  // marks say.
+  enum class PromptRedraw : std::uint8_t { redraws = 0, no_redraw = 1, last_line = 2 };
 
   // A terminal with its primary screen active and no alternate screen yet.
   // OutOfMemory.
@@ -218,6 +226,13 @@ class Terminal {
   // scrolls up by one instead. The errors of Screen::cursorDownScroll;
   // rows moved before an error stay moved.
   [[nodiscard]] Result<void> index() noexcept;
+
+  // -- Prompt marks (TerminalSemanticPrompt.cpp) --
+
+  // Applies an OSC 133 mark: the cursor's kind of content, the row's prompt
+  // mark, and the prompt options. The errors of the fresh line's index;
+  // nothing else happens then.
+  [[nodiscard]] Result<void> semanticPrompt(const osc::SemanticPrompt& command) noexcept;
   // Scrolls the region up by `n` rows (SU); the cursor stays where it was.
   // The errors of Screen::cursorDownScroll.
   [[nodiscard]] Result<void> scrollUp(std::size_t n) noexcept;
@@ -237,6 +252,7 @@ class Terminal {
   ColorSet colors;
   Flags flags;
   MouseShape mouse_shape = MouseShape::text;
+  PromptRedraw prompt_redraw = PromptRedraw::redraws;
   std::uint16_t cols;
   std::uint16_t rows;
   // The size in pixels; 0 until the terminal's owner sets it.

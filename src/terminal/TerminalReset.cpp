@@ -33,6 +33,8 @@ void clearInPlace(Screen& screen) noexcept {
   screen.protected_mode = ProtectedMode::off;
   screen.kitty_keyboard = KittyKeyboardFlags{};
   screen.next_implicit_hyperlink_id = 0;
+  screen.prompt_click = Screen::PromptClick::none;
+  screen.semantic_prompt_seen = false;
   screen.dirty = true;
 }
 

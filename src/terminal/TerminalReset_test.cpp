@@ -27,6 +27,7 @@ std::string messyOutput(std::uint16_t rows) {
   for (int line = 0; line < rows + 30; ++line) out += "line " + std::to_string(line) + "\r\n";
   out += "\x1b[1;31m\x1b(0\x1b[1\"q\x1b" "7\x1b[>5u\x1b[3g";
   out += "\x1b[?7l\x1b[4h\x1b[?6h\x1b[5;10r\x1b[?69h\x1b[3;20s\x1b[1}";
+  out += "\x1b]133;A;click_events=1\x07";
   out += "\x1b[?1049hon the alternate screen";
   return out;
 }
@@ -52,6 +53,8 @@ void expectLikeNew(Terminal& terminal) {
   EXPECT_FALSE(screen.saved_cursor);
   EXPECT_EQ(screen.protected_mode, ProtectedMode::off);
   EXPECT_EQ(screen.kitty_keyboard, KittyKeyboardFlags{});
+  EXPECT_EQ(screen.prompt_click, Screen::PromptClick::none);
+  EXPECT_FALSE(screen.semantic_prompt_seen);
 
   EXPECT_EQ(terminal.modes.values, terminal.modes.defaults);
   EXPECT_EQ(terminal.scrolling_region,

@@ -105,6 +105,11 @@ TEST_F(NimbrelVt, VtAndHtmlCarryTheStyles) {
   EXPECT_NE(html.out.find("font-weight: bold"), std::string::npos) << html.out;
 }
 
+TEST_F(NimbrelVt, HtmlShowsAHyperlinkAsAnAnchor) {
+  const Output html = tool("\x1b]8;;http://x/\x1b\\a\x1b]8;;\x1b\\b", "--cols 10 --rows 1 --format html");
+  EXPECT_NE(html.out.find("<a href=\"http://x/\">a</a>b"), std::string::npos) << html.out;
+}
+
 TEST_F(NimbrelVt, ReadsAFileAndAnswersNoQueries) {
   const std::string path = write("screen.vt", "hi\x1b[c\x1b[6n\x1b[>q");
   const Output out = tool("ignored", "--cols 8 --rows 1 " + path);

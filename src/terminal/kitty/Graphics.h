@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "base/Error.h"
+#include "base/Writer.h"
 #include "platform/Environment.h"
 #include "terminal/Point.h"
 #include "terminal/kitty/Command.h"
@@ -28,6 +29,10 @@ struct Response {
   std::uint32_t placement_id = 0;
 
   bool operator==(const Response&) const = default;
+
+  // The reply as the client reads it: ESC "_G", the ids present, ";", the
+  // message and ESC "\". Nothing when it names neither id nor number.
+  [[nodiscard]] Result<void> encode(input::Writer& out) const noexcept;
 };
 
 struct TransmitResult {
@@ -54,6 +59,12 @@ CellGeometry cellGeometry(const Terminal& terminal) noexcept;
 // asked not to. Always answers; a failure changes nothing but the internal
 // placement counter.
 Response display(Terminal& terminal, const Display& display) noexcept;
+
+// Carries out one command on the active screen and gives the reply the
+// client asked for by its quiet level, or none. Failures become reply texts
+// and the non-OK ones are logged. The command's payload stays the caller's.
+std::optional<Response> execute(Terminal& terminal, const Command& command,
+                                const platform::Environment& environment) noexcept;
 
 // Removes the placements a delete command selects, and with upper-case
 // kinds the images nothing shows any more. Never fails; bad values are

@@ -50,8 +50,23 @@ struct SemanticPrompt {
     end_command,                           // D
   };
 
+  // What the prompt is, by the option "k".
+  enum class Kind : std::uint8_t {
+    initial,       // i
+    right,         // r
+    continuation,  // c
+    secondary,     // s
+  };
+
   Action action;
   std::string_view options_unvalidated;
+
+  // The kind the first "k" option names; none when there is no such option
+  // or it is not "k=" and one known letter (SemanticPromptOptions.cpp).
+  static std::optional<Kind> promptKind(std::string_view options) noexcept;
+  // The value of the first "key=value" option with `key`; options without
+  // "=" are passed over.
+  static std::optional<std::string_view> option(std::string_view options, std::string_view key) noexcept;
 
   bool operator==(const SemanticPrompt&) const = default;
 };
