@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -6,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/LogCapture.h"
 #include "support/TestAllocators.h"
 #include "terminal/PageList.h"
 #include "terminal/TestPrint.h"
@@ -209,6 +211,21 @@ TEST(PageListReflow, RoundTripKeepsLogicalLinesAndPins) {
     EXPECT_EQ(logicalLines(list), lines);
     EXPECT_EQ(readCell(pin->node->page, pin->y, pin->x), pinned);
   }
+}
+
+// Rows of two source pages meet in one destination page, whose style set
+// then grows; every cell keeps its style.
+TEST(PageListReflow, ADestinationPageGrowsForTheStylesItTakes) {
+  StreamTerminal terminal(80, 10);
+  for (int i = 0; i < 1500; ++i) terminal.feed(fmt::format("\x1b[38;2;{};{};1mline {}\r\n", i % 256, i / 256, i));
+  PageList& list = terminal.screen().pages;
+  ASSERT_NE(list.first->next, nullptr);
+  const auto lines = logicalLines(list);
+  nimbrel::testing::LogCapture captured;
+  ASSERT_TRUE(list.resizeCols(30, std::nullopt));
+  ASSERT_LIST_INTACT(list);
+  EXPECT_TRUE(logicalLines(list) == lines);
+  EXPECT_THAT(captured.lines(), ::testing::Contains(::testing::StartsWith("info(page_list): adjusting page capacity")));
 }
 
 // The first destination page cannot be had: nothing changes.
