@@ -98,6 +98,13 @@ TEST_F(NimbrelVt, ScrollbackAddsTheRowsThatLeftTheScreen) {
   EXPECT_EQ(tool(input, "--cols 10 --rows 2 --scrollback").out, lines({"one", "two", "three", "four"}));
 }
 
+TEST_F(NimbrelVt, ResizesApplyInOrderAfterTheInputAndRewrapWithWraparound) {
+  const std::string input = "abcdefghij\r\nxy";
+  EXPECT_EQ(tool(input, "--cols 10 --rows 3 --resize 5x3").out, lines({"abcde", "fghij", "xy"}));
+  EXPECT_EQ(tool(input, "--cols 10 --rows 3 --resize 5x3 --resize 10x3").out, lines({"abcdefghij", "xy", ""}));
+  EXPECT_EQ(tool("\x1b[?7l" + input, "--cols 10 --rows 3 --resize 5x3").out, lines({"abcde", "xy", ""}));
+}
+
 TEST_F(NimbrelVt, VtAndHtmlCarryTheStyles) {
   const std::string input = "a\x1b[1mb";
   EXPECT_EQ(tool(input, "--cols 10 --rows 2 --format vt").out, "a\x1b[0m\x1b[1mb\x1b[0m");
@@ -124,6 +131,8 @@ TEST_F(NimbrelVt, BadOptionsExitWithTwoAndSayWhy) {
       {"--chunk -1", "invalid value for --chunk: -1"},
       {"--format pdf", "invalid value for --format: pdf"},
       {"--rows", "--rows needs a value"},
+      {"--resize 5x", "invalid value for --resize: 5x"},
+      {"--resize 0x3", "invalid value for --resize: 0x3"},
       {"--colour 3", "unknown option: --colour"},
       {"a b", "more than one input file: b"},
   };
