@@ -32,9 +32,11 @@ Result<void> Screen::resize(std::uint16_t cols, std::uint16_t rows, bool reflow,
   if (resized && no_scrollback) {
     if (pages.bottomRightPin(point::Tag::history)) pages.eraseRows({point::Tag::history, 0, 0}, std::nullopt);
   }
+  // Also after a failure: pages may have changed, and the cursor's cached
+  // row and cell with them.
   cursorReload();
 
-  if (resized && saved_pin) {
+  if (saved_pin) {
     if (const std::optional<point::Point> at = pages.pointFromPin(point::Tag::active, *saved_pin)) {
       saved_cursor->x = at->x;
       saved_cursor->y = std::uint16_t(at->y);

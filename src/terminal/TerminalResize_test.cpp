@@ -151,6 +151,23 @@ TEST(TerminalResize, TheCursorKeepsItsStyleAndHyperlink) {
   EXPECT_EQ(t.screen().cursor.hyperlink->uri(), "https://e");
 }
 
+// Through any round of widths the cursor on the last line stays on its
+// character. (Above it, rows below could push it out of the active area.)
+TEST(TerminalResize, TheCursorStaysOnItsCharacter) {
+  StreamTerminal t(80, 10);
+  for (int i = 0; i < 30; ++i) t.feed(fmt::format("line {} e\u0301 {}\r\n", i, std::string(i * 4, 'a' + i % 26)));
+  t.feed("the last line xyz\x1b[2D");
+  Screen& screen = t.screen();
+  const CellContent under = readActive(screen, screen.cursor.x, screen.cursor.y);
+  ASSERT_FALSE(under.text.empty());
+  for (const std::uint16_t cols : {37, 1, 120, 80}) {
+    SCOPED_TRACE(cols);
+    ASSERT_TRUE(t.terminal->resize(cols, 10));
+    ASSERT_SCREEN_INTACT(screen);
+    EXPECT_EQ(readActive(screen, screen.cursor.x, screen.cursor.y), under);
+  }
+}
+
 // Every allocation failure leaves both screens intact, the sizes agreeing
 // with the primary screen and the cursor's style as it was.
 TEST(TerminalResizeOutOfMemory, EveryFailureLeavesConsistentScreens) {
