@@ -140,6 +140,7 @@ std::uint64_t PageList::contRowsAbove(const Pin& pin) const noexcept {
 }
 
 Result<void> PageList::resizeCols(std::uint16_t new_cols, std::optional<Resize::Cursor> cursor) noexcept {
+  viewport_pin_row_offset.reset();
   const std::uint16_t old_cols = cols;
 
   TrackedPin cursor_pin;
@@ -367,6 +368,11 @@ void PageList::keepUnreflowed(ReflowCursor& out, Node* node, std::uint16_t y, st
   // copied yet and continues the destination's last row.
   for (std::uint16_t done = 0; done < y; ++done) blankRow(page, page.getRow(done));
   Row& row = page.getRow(y);
+  // A wide character copied without its tail goes back to the rest whole.
+  if (x > 0 && page.getCells(row)[x].wide() == Cell::Wide::spacer_tail) {
+    --x;
+    out.page().clearCells(out.row(), out.x - 1u, 1);
+  }
   if (x > 0) {
     for (std::uint16_t from = x; from < page.size.cols; ++from) page.moveCells(row, from, row, from - x, 1);
     out.row().setWrap(true);
