@@ -3,8 +3,11 @@
 // its cached pointers say; once the input is through, every screen passes
 // the full integrity check.
 //
-// Input: byte 0 picks the size, byte 1 seeds the slice lengths and whether
-// every callback answers, the rest is the stream.
+// Between slices the terminal is now and then resized, to any width up to
+// 1100 columns, with reflow (wraparound) on or off.
+//
+// Input: byte 0 picks the size, byte 1 seeds the slice lengths, the resizes
+// and whether every callback answers, the rest is the stream.
 
 #include <cstdint>
 #include <random>
@@ -35,6 +38,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t length = std::uniform_int_distribution<std::size_t>(1, 64)(random);
     stream.nextSlice(input.substr(at, length));
     at += length;
+    if (std::uniform_int_distribution<int>(0, 7)(random) == 0) {
+      const auto cols = std::uint16_t(std::uniform_int_distribution<int>(1, 1100)(random));
+      const auto rows = std::uint16_t(std::uniform_int_distribution<int>(1, 60)(random));
+      terminal->modes.set(Mode::wraparound, std::uniform_int_distribution<int>(0, 1)(random) == 1);
+      // Out of memory is a valid outcome; the checks below hold either way.
+      (void)terminal->resize(cols, rows);
+      requireIntact(*terminal);
+    }
     requireCursorInPlace(terminal->screen());
   }
   requireIntact(*terminal);

@@ -130,6 +130,13 @@ class Page {
   [[nodiscard]] Result<void> cloneRowFrom(const Page& source, Row& dst_row, const Row& src_row, std::size_t first,
                                           std::size_t end);
 
+  // Copies one cell of `source` into `dst` of `dst_row`, wherever it lies,
+  // with its own table entries here. Errors as for cloneRowFrom; the cell
+  // then holds the managed memory stored before the failure.
+  [[nodiscard]] Result<void> cloneCellFrom(const Page& source, const Cell& src, Row& dst_row, Cell& dst) {
+    return cloneCell(source, src, dst_row, dst);
+  }
+
   // Copies all of `source`, a page with the same rows and columns, into this
   // freshly initialised page whose tables are at least as large. Unlike a
   // copy row by row, styles keep their ids: each one is added once, with the

@@ -151,6 +151,20 @@ class PageList {
   // adding rows, the active area has the rows added so far.
   [[nodiscard]] Result<void> resizeWithoutReflow(const Resize& options) noexcept;
 
+  // Changes the grid (PageListReflow.cpp). With reflow, soft-wrapped rows
+  // are joined and split again at the new width, in the order that keeps
+  // the fewest columns: a wider grid is reflowed before its rows change, a
+  // narrower one after. Without reflow this is resizeWithoutReflow. On
+  // failure min_max_size is as before.
+  [[nodiscard]] Result<void> resize(const Resize& options) noexcept;
+
+  // Rewraps every row at `new_cols` columns; tracked pins follow their
+  // cells, and the cursor (in the active area) keeps the blank rows it had
+  // below it, less the soft wraps new above it. OutOfMemory: no row is lost
+  // and nothing leaks; the rows not yet reflowed follow the reflowed ones at
+  // the new width, cut or widened as without reflow.
+  [[nodiscard]] Result<void> resizeCols(std::uint16_t new_cols, std::optional<Resize::Cursor> cursor) noexcept;
+
   // The least budget that keeps the active area of a `cols` × `rows` grid
   // whole: one standard page more than the pages it needs.
   static std::size_t minMaxSize(std::uint16_t cols, std::uint16_t rows) noexcept;
@@ -219,6 +233,17 @@ class PageList {
   void eraseRowsInPage(Node* node, std::uint16_t first, std::uint16_t end) noexcept;
   void resetOnlyPage() noexcept;
   void fixViewportAfterErase(std::uint64_t erased) noexcept;
+
+  // PageListReflow.cpp
+  struct ReflowCursor;
+  [[nodiscard]] Result<void> reflowRow(ReflowCursor& cursor, Node* node, std::uint16_t y) noexcept;
+  [[nodiscard]] Result<void> reflowCell(ReflowCursor& cursor, const Page& source, const Cell& cell) noexcept;
+  [[nodiscard]] Result<void> newPage(ReflowCursor& cursor, const Page::Capacity& capacity) noexcept;
+  [[nodiscard]] Result<void> advanceRow(ReflowCursor& cursor) noexcept;
+  [[nodiscard]] Result<void> moveLastRowToNewPage(ReflowCursor& cursor) noexcept;
+  void keepUnreflowed(ReflowCursor& cursor, Node* node, std::uint16_t y, std::uint16_t x) noexcept;
+  [[nodiscard]] Result<void> fitUnreflowed(Node* from, std::uint16_t old_cols) noexcept;
+  std::uint64_t contRowsAbove(const Pin& pin) const noexcept;
 
   // PageListResize.cpp, PageListGrowCols.cpp
   [[nodiscard]] Result<void> growCols(std::uint16_t new_cols) noexcept;

@@ -22,7 +22,7 @@ bool inActiveArea(const PageList& list, const Pin& pin) {
   return list.pointFromPin(point::Tag::active, pin).has_value();
 }
 
-Mark markOf(const Pin& pin) { return pin.node->page.getRow(pin.y).semanticPrompt(); }
+Mark rowMarkOf(const Pin& pin) { return pin.node->page.getRow(pin.y).semanticPrompt(); }
 
 // To the active area or the top, where the viewport pin means nothing.
 void show(PageList& list, Viewport viewport) {
@@ -107,8 +107,8 @@ void scrollByPrompts(PageList& list, std::int64_t prompts) {
   PinMove start = prompts < 0 ? top.up(1) : top.down(1);
   if (start.overflowed()) return;
   // Down from a prompt, the rest of that prompt is not the next one.
-  if (prompts > 0 && markOf(top) != Mark::none) {
-    while (markOf(start.pin) == Mark::prompt_continuation) {
+  if (prompts > 0 && rowMarkOf(top) != Mark::none) {
+    while (rowMarkOf(start.pin) == Mark::prompt_continuation) {
       start = start.pin.down(1);
       if (start.overflowed()) return;
     }

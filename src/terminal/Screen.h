@@ -131,6 +131,21 @@ class Screen {
   // registers the style again. Never fails.
   void cursorReload() noexcept;
 
+  // --- Resize (ScreenResize.cpp).
+
+  // What the shell redraws of its prompt after a resize, as its prompt
+  // option `redraw` says: "1" everything, "0" nothing, "last" its last line.
+  enum class PromptRedraw : std::uint8_t { all = 0, none = 1, last = 2 };
+
+  // Changes the grid to `cols` × `rows`, rewrapping soft-wrapped rows with
+  // `reflow`. With `prompt`, a prompt at the cursor that the shell redraws
+  // is blanked first, so the reflow does not leave a stale copy of it. The
+  // cursor, the saved cursor and their style and hyperlink follow.
+  // OutOfMemory; the cursor's style and hyperlink are kept, but the page
+  // list may have been resized in part.
+  [[nodiscard]] Result<void> resize(std::uint16_t cols, std::uint16_t rows, bool reflow,
+                                    std::optional<PromptRedraw> prompt) noexcept;
+
   // --- Style (ScreenStyle.cpp).
 
   // Registers `cursor.style` in the cursor's page and sets style_id, growing
@@ -343,6 +358,10 @@ class Screen {
   // Moves the cursor's references into the pin's page when an edit of the
   // page list moved the pin away from them; whether it did.
   bool followPin() noexcept;
+
+  // ScreenResize.cpp
+  void blankPromptForRedraw(PromptRedraw redraw) noexcept;
+  void restoreRegistration(Registration taken) noexcept;
 
   // ScreenCapacity.cpp
   [[nodiscard]] Result<void> growCursorPage(std::optional<CapacityAdjustment> adjustment) noexcept;

@@ -210,6 +210,15 @@ class Terminal {
   // A complete erase cleared the screen.
   bool screen_clear_dirty = false;
 
+  // Changes the grid (TerminalResize.cpp): tab stops for a new width, the
+  // primary screen rewrapped when wraparound is on, the alternate one never,
+  // and the scrolling region the whole screen. OutOfMemory; the size fields
+  // then tell the primary screen's actual size, and an alternate screen
+  // that could not follow it is dropped (made again when next selected).
+  [[nodiscard]] Result<void> resize(std::uint16_t cols, std::uint16_t rows) noexcept;
+  // What the shell redraws of its prompt after a resize.
+  Screen::PromptRedraw shell_redraws_prompt = Screen::PromptRedraw::all;
+
   // -- Index, scrolling and line deletion (TerminalScroll.cpp) --
 
   // The cursor stands inside the scrolling region, margins included: line

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -29,7 +30,13 @@ using terminal::formatter::Format;
 
 constexpr int usage_error = 2;
 constexpr std::string_view usage =
-    "usage: nimbrel-vt [--cols N] [--rows N] [--chunk N] [--format plain|vt|html] [--scrollback] [FILE]\n";
+    "usage: nimbrel-vt [--cols N] [--rows N] [--chunk N] [--format plain|vt|html] [--scrollback]\n"
+    "                  [--resize COLSxROWS]... [FILE]\n";
+
+struct Size {
+  std::uint16_t cols = 0;
+  std::uint16_t rows = 0;
+};
 
 struct Arguments {
   std::uint16_t cols = 80;
@@ -37,6 +44,7 @@ struct Arguments {
   std::size_t chunk = 0;  // 0: all at once
   Format format = Format::plain;
   bool scrollback = false;
+  std::vector<Size> resizes;  // applied in order once the input is fed
   std::optional<std::string> file;  // none: standard input
 };
 
@@ -70,6 +78,15 @@ std::optional<T> parseCount(std::string_view text) {
   return value;
 }
 
+std::optional<Size> parseSize(std::string_view text) {
+  const std::size_t x = text.find('x');
+  if (x == std::string_view::npos) return std::nullopt;
+  const auto cols = parseCount<std::uint16_t>(text.substr(0, x));
+  const auto rows = parseCount<std::uint16_t>(text.substr(x + 1));
+  if (!cols || !rows) return std::nullopt;
+  return Size{*cols, *rows};
+}
+
 std::optional<Format> parseFormat(std::string_view text) {
   if (text == "plain") return Format::plain;
   if (text == "vt") return Format::vt;
@@ -98,6 +115,10 @@ std::variant<Arguments, std::string> parseArguments(int argc, char** argv) {
       const auto count = parseCount<std::uint16_t>(value);
       if (!count) return bad();
       (arg == "--cols" ? args.cols : args.rows) = *count;
+    } else if (arg == "--resize") {
+      const auto size = parseSize(value);
+      if (!size) return bad();
+      args.resizes.push_back(*size);
     } else if (arg == "--chunk") {
       const auto count = parseCount<std::size_t>(value);
       if (!count) return bad();
@@ -188,6 +209,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   feed(*term, *bytes, args.chunk);
+  for (const Size& size : args.resizes) {
+    if (const Result<void> resized = term->resize(size.cols, size.rows); !resized) {
+      fmt::print(stderr, "nimbrel-vt: cannot resize to {}x{}: {}\n", size.cols, size.rows, resized.error());
+      return 1;
+    }
+  }
   if (!print(term->screen(), args) || std::fflush(stdout) != 0) {
     fmt::print(stderr, "nimbrel-vt: cannot write the screen\n");
     return 1;

@@ -3,8 +3,10 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,62 @@ TEST_F(NimbrelVt, ScrollbackAddsTheRowsThatLeftTheScreen) {
   EXPECT_EQ(tool(input, "--cols 10 --rows 2 --scrollback").out, lines({"one", "two", "three", "four"}));
 }
 
+TEST_F(NimbrelVt, ResizesApplyInOrderAfterTheInputAndRewrapWithWraparound) {
+  const std::string input = "abcdefghij\r\nxy";
+  EXPECT_EQ(tool(input, "--cols 10 --rows 3 --resize 5x3").out, lines({"abcde", "fghij", "xy"}));
+  EXPECT_EQ(tool(input, "--cols 10 --rows 3 --resize 5x3 --resize 10x3").out, lines({"abcdefghij", "xy", ""}));
+  EXPECT_EQ(tool("\x1b[?7l" + input, "--cols 10 --rows 3 --resize 5x3").out, lines({"abcde", "xy", ""}));
+}
+
+// Rows as plain output prints them, trailing blanks and blank rows at the
+// end dropped.
+std::vector<std::string> trimmedRows(const std::string& text) {
+  std::vector<std::string> rows;
+  std::istringstream in(text);
+  for (std::string row; std::getline(in, row);) rows.push_back(row.substr(0, row.find_last_not_of(' ') + 1));
+  while (!rows.empty() && rows.back().empty()) rows.pop_back();
+  return rows;
+}
+
+// tmux rewraps a pane's history when its window narrows. Fed the same bytes
+// at 80 columns and narrowed to 40, its pane shows the rows ours does. No
+// intended divergence shows in plain text: where a wide character does not
+// fit the last column, we keep a spacer head and tmux a blank, and both
+// print as a trimmed space.
+TEST_F(NimbrelVt, ReflowMatchesTmux) {
+  std::string input;
+  for (int i = 0; i < 25; ++i) {
+    input += "line " + std::to_string(i);
+    for (int word = 0; word < i % 9; ++word) input += " word" + std::to_string(i);
+    input += "\r\n";
+  }
+  input += "styled \x1b[1;31mred\x1b[0m and enough more words to pass forty columns\r\n";
+  input += std::string(39, 'a') + "\u4E2D\u6587\u5B57" + std::string(50, 'b') + "\r\n";
+  for (int i = 0; i < 45; ++i) input += "\u4E2D";
+  input += "\r\n";
+  const std::string path = write("corpus.vt", input);
+  const std::string socket = quoted((dir_ / "tmux").c_str());
+  const std::string tmux = "tmux -S " + socket + " -f /dev/null ";
+  // The pane signals once its input is through, so nothing waits on a timer.
+  const std::string pane = "cat " + path + "; " + tmux + "wait-for -S fed; exec sleep 60";
+  ASSERT_EQ(std::system((tmux + "new-session -d -x 80 -y 10 " + quoted(pane.c_str()) + " \\; set -g status off")
+                            .c_str()),
+            0);
+  const bool fed = std::system((tmux + "wait-for fed").c_str()) == 0;
+  const bool narrowed = fed && std::system((tmux + "resize-window -x 40").c_str()) == 0;
+  const std::string captured = (dir_ / "tmux.out").string();
+  const bool captured_ok = narrowed && std::system((tmux + "capture-pane -p -S - > " + captured).c_str()) == 0;
+  std::system((tmux + "kill-server").c_str());
+  ASSERT_TRUE(captured_ok);
+  std::ifstream in(captured);
+  const std::string peer{std::istreambuf_iterator<char>(in), {}};
+
+  const Output ours = tool(input, "--cols 80 --rows 10 --scrollback --resize 40x10");
+  ASSERT_EQ(ours.status, 0);
+  EXPECT_EQ(trimmedRows(ours.out), trimmedRows(peer));
+  EXPECT_GT(trimmedRows(ours.out).size(), 30u);
+}
+
 TEST_F(NimbrelVt, VtAndHtmlCarryTheStyles) {
   const std::string input = "a\x1b[1mb";
   EXPECT_EQ(tool(input, "--cols 10 --rows 2 --format vt").out, "a\x1b[0m\x1b[1mb\x1b[0m");
@@ -129,6 +187,8 @@ TEST_F(NimbrelVt, BadOptionsExitWithTwoAndSayWhy) {
       {"--chunk -1", "invalid value for --chunk: -1"},
       {"--format pdf", "invalid value for --format: pdf"},
       {"--rows", "--rows needs a value"},
+      {"--resize 5x", "invalid value for --resize: 5x"},
+      {"--resize 0x3", "invalid value for --resize: 0x3"},
       {"--colour 3", "unknown option: --colour"},
       {"a b", "more than one input file: b"},
   };
