@@ -30,24 +30,13 @@ void release(Allocator& allocator, std::string_view text) {
   allocator.free(const_cast<char*>(text.data()), text.size() + 1, alignof(char));
 }
 
-// The home directory followed by `path` without its "~", in `composed`.
-Result<std::string_view> underHome(std::string_view path, const platform::Environment& environment,
-                                   std::span<char, path_capacity> composed) {
-  const std::optional<std::string_view> home = TRY(platform::homeDir(environment, composed));
-  if (!home) return fail(Error::HomeDetectionFailed);
-  const std::string_view rest = path.substr(1);
-  if (home->size() + rest.size() > composed.size()) return fail(Error::BufferTooSmall);
-  rest.copy(composed.data() + home->size(), rest.size());
-  return std::string_view(composed.data(), home->size() + rest.size());
-}
-
 Result<std::optional<std::string_view>> rewriteWorkingDirectory(Options& options, Allocator& allocator,
                                                                 std::string_view argument,
                                                                 const Surroundings& surroundings) {
   std::string_view path = config::trimWhiteSpace(argument.substr(working_directory_flag.size()));
   if (path == "home" || path == "inherit") return copyJoined(allocator, {argument});
   std::array<char, path_capacity> composed;
-  if (path.starts_with("~/")) path = TRY(underHome(path, surroundings.environment, composed));
+  if (path.starts_with("~/")) path = TRY(platform::underHome(path, surroundings.environment, composed));
   if (path.size() >= path_capacity) return fail(Error::NameTooLong);
   std::array<char, PATH_MAX> resolved;
   const std::string_view absolute = TRY(surroundings.working_directory.realPath(path, resolved));

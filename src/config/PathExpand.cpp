@@ -17,17 +17,6 @@ namespace {
 constexpr std::size_t home_path_capacity = 1024;
 constexpr std::size_t max_base_size = 1023;
 
-// The home directory followed by `path` without its "~", in `composed`.
-Result<std::string_view> underHome(std::string_view path, const platform::Environment& environment,
-                                   std::span<char, home_path_capacity> composed) {
-  const std::optional<std::string_view> home = TRY(platform::homeDir(environment, composed));
-  if (!home) return fail(Error::HomeDetectionFailed);
-  const std::string_view rest = path.substr(1);
-  if (home->size() + rest.size() > composed.size()) return fail(Error::BufferTooSmall);
-  rest.copy(composed.data() + home->size(), rest.size());
-  return std::string_view(composed.data(), home->size() + rest.size());
-}
-
 // A path that cannot be expanded is recorded as "{what} {path}: {error}", with
 // no location and no key, and becomes an empty required path, which later
 // steps skip.
@@ -47,7 +36,7 @@ Result<void> giveUp(Path& value, std::string_view what, Error error, Allocator& 
 Result<void> expandHome(Path& value, Allocator& allocator, DiagnosticList& diagnostics,
                         const platform::Environment& environment) {
   std::array<char, home_path_capacity> composed;
-  const Result<std::string_view> expanded = underHome(value.path, environment, composed);
+  const Result<std::string_view> expanded = platform::underHome(value.path, environment, composed);
   if (!expanded) {
     return giveUp(value, "error expanding home directory for path", expanded.error(), allocator, diagnostics);
   }

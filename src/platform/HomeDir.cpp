@@ -27,4 +27,14 @@ Result<std::optional<std::string_view>> homeDir(const Environment& environment, 
   return accountHome(environment, buffer);
 }
 
+Result<std::string_view> underHome(std::string_view path, const Environment& environment,
+                                   std::span<char> buffer) noexcept {
+  const std::optional<std::string_view> home = TRY(homeDir(environment, buffer));
+  if (!home) return fail(Error::HomeDetectionFailed);
+  const std::string_view rest = path.substr(1);
+  if (home->size() + rest.size() > buffer.size()) return fail(Error::BufferTooSmall);
+  rest.copy(buffer.data() + home->size(), rest.size());
+  return std::string_view(buffer.data(), home->size() + rest.size());
+}
+
 }  // namespace nimbrel::platform

@@ -17,4 +17,10 @@ namespace nimbrel::platform {
 [[nodiscard]] Result<std::optional<std::string_view>> homeDir(const Environment& environment,
                                                               std::span<char> buffer) noexcept;
 
+// `path`, which starts with "~", with the home directory in place of the "~",
+// composed in `buffer`. HomeDetectionFailed when no home directory is known;
+// BufferTooSmall when the result does not fit.
+[[nodiscard]] Result<std::string_view> underHome(std::string_view path, const Environment& environment,
+                                                 std::span<char> buffer) noexcept;
+
 }  // namespace nimbrel::platform

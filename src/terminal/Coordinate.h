@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <variant>
 
+#include "base/GridSize.h"
+
 namespace nimbrel::terminal {
 
 struct Coordinate {
@@ -29,16 +31,7 @@ struct Coordinate {
   };
 
   // The surface and its cells, in pixels.
-  struct Size {
-    std::uint32_t screen_width = 0;
-    std::uint32_t screen_height = 0;
-    std::uint32_t cell_width = 0;
-    std::uint32_t cell_height = 0;
-    std::uint32_t padding_top = 0;
-    std::uint32_t padding_bottom = 0;
-    std::uint32_t padding_right = 0;
-    std::uint32_t padding_left = 0;
-  };
+  using Size = RendererSize;
 
   Tag tag() const noexcept { return Tag(value.index()); }
 
