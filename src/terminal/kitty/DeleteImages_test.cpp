@@ -158,6 +158,25 @@ void expectConsistent(GraphicsTerminal& t) {
   EXPECT_SCREEN_INTACT(screen);
 }
 
+// A placement's pin is tracked, so it stays on its character when the line
+// rewraps at another width and back.
+TEST(Placement, StaysOnItsTextWhenTheScreenReflows) {
+  GraphicsTerminal t(heapAllocator(), 12, 6);
+  ASSERT_TRUE(t.send(grayImage(5, 5, 1)));
+  ASSERT_TRUE(t.terminal.printString("\nabcdefghijkl"));
+  t.cursorTo(9, 1);
+  ASSERT_EQ(t.place({.image_id = 1, .cursor_movement = Display::CursorMovement::none}).message, "OK");
+  const auto placed_on = [&] {
+    const Pin& pin = *t.storage().placements().begin()->second.pin;
+    return pin.node->page.getCells(pin.node->page.getRow(pin.y))[pin.x].codepoint();
+  };
+  for (const std::uint16_t cols : {5, 3, 20, 12}) {
+    ASSERT_TRUE(t.terminal.resize(cols, 6));
+    EXPECT_EQ(placed_on(), U'j') << cols << " columns";
+    expectConsistent(t);
+  }
+}
+
 TEST(Storage, EveryOutOfMemoryPathLeavesItConsistentAndLeaksNothing) {
   // The commands' payloads come from the heap: only the storage's memory fails.
   const auto scenario = [](GraphicsTerminal& t) {
@@ -201,7 +220,7 @@ TEST(Storage, RandomOperationsKeepItConsistent) {
     std::mt19937 random(23);
     const auto pick = [&](std::uint32_t bound) { return std::uint32_t(random() % bound); };
     for (int step = 0; step < 600; ++step) {
-      switch (pick(7)) {
+      switch (pick(8)) {
         case 0:
         case 1: {
           const Result<TransmitResult> sent = t.send(grayRow(1 + pick(60), pick(6)));
@@ -227,6 +246,9 @@ TEST(Storage, RandomOperationsKeepItConsistent) {
           break;
         case 6:
           t.terminal.eraseDisplay(pick(2) == 0 ? EraseDisplay::complete : EraseDisplay::scroll_complete, false);
+          break;
+        case 7:
+          ASSERT_TRUE(t.terminal.resize(std::uint16_t(3 + pick(14)), std::uint16_t(2 + pick(7))));
           break;
       }
       expectConsistent(t);
