@@ -15,8 +15,8 @@
 #include <thread>
 
 #include "platform/loop/Async.h"
-#include "surface/BlockingQueue.h"
-#include "surface/IoMessage.h"
+#include "termio/BlockingQueue.h"
+#include "termio/IoMessage.h"
 
 namespace {
 

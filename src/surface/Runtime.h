@@ -7,13 +7,11 @@
 
 #include <cstddef>
 
-#include "base/NamedEnum.h"
+#include "termio/Clipboard.h"
 
 namespace nimbrel::surface {
 
-// The values the runtime receives: 0 standard, 1 selection, 2 primary.
-#define NIMBREL_CLIPBOARDS(X) X(standard) X(selection) X(primary)
-NIMBREL_NAMED_ENUM(Clipboard, int, NIMBREL_CLIPBOARDS)
+using termio::Clipboard;
 
 // One MIME type ("text/plain", "text/html") and its data, both zero-terminated.
 struct ClipboardContent {

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <mutex>
 
-#include "surface/IoMailbox.h"
-#include "surface/IoMessage.h"
+#include "termio/IoMailbox.h"
+#include "termio/IoMessage.h"
 
-namespace nimbrel::surface {
+namespace nimbrel::termio {
 
 // Whether the caller holds the surface's renderer-state mutex.
 enum class MutexState : std::uint8_t { locked, unlocked };
@@ -25,4 +25,4 @@ struct SurfaceIo {
 // every other message passes.
 void queueIo(const SurfaceIo& surface, const IoMessage& message, MutexState state) noexcept;
 
-}  // namespace nimbrel::surface
+}  // namespace nimbrel::termio

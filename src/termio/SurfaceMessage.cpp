@@ -1,6 +1,6 @@
-#include "surface/SurfaceMessage.h"
+#include "termio/SurfaceMessage.h"
 
-namespace nimbrel::surface {
+namespace nimbrel::termio {
 
 void dispose(const SurfaceMessage& message) noexcept {
   using Tag = SurfaceMessage::Tag;
@@ -35,4 +35,4 @@ void dispose(const SurfaceMessage& message) noexcept {
   }
 }
 
-}  // namespace nimbrel::surface
+}  // namespace nimbrel::termio

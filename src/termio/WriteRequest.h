@@ -12,7 +12,7 @@
 #include "base/Allocator.h"
 #include "base/Error.h"
 
-namespace nimbrel::surface {
+namespace nimbrel::termio {
 
 struct WriteRequest {
   enum class Form : std::uint8_t { small, stable, alloc };
@@ -54,4 +54,4 @@ static_assert(sizeof(WriteRequest) == 264);
 // Frees the owned copy of the alloc form.
 void dispose(const WriteRequest& request) noexcept;
 
-}  // namespace nimbrel::surface
+}  // namespace nimbrel::termio

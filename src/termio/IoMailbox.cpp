@@ -1,8 +1,8 @@
-#include "surface/IoMailbox.h"
+#include "termio/IoMailbox.h"
 
 #include "platform/log/Log.h"
 
-namespace nimbrel::surface {
+namespace nimbrel::termio {
 
 void IoMailbox::send(const IoMessage& message, std::mutex* held) noexcept {
   if (queue_.push(message, PushMode::instant()) != 0) return;
@@ -22,4 +22,4 @@ void IoMailbox::notify() const noexcept {
   }
 }
 
-}  // namespace nimbrel::surface
+}  // namespace nimbrel::termio

@@ -1,8 +1,8 @@
-#include "surface/WriteRequest.h"
+#include "termio/WriteRequest.h"
 
 #include <cstring>
 
-namespace nimbrel::surface {
+namespace nimbrel::termio {
 
 Result<WriteRequest> WriteRequest::init(Allocator& allocator, std::span<const std::uint8_t> bytes) noexcept {
   WriteRequest request{};
@@ -44,4 +44,4 @@ void dispose(const WriteRequest& request) noexcept {
   owned.allocator->freeArray(std::span(owned.data, owned.len));
 }
 
-}  // namespace nimbrel::surface
+}  // namespace nimbrel::termio

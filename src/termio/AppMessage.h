@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "surface/SurfaceMessage.h"
+#include "termio/SurfaceMessage.h"
 
-namespace nimbrel::surface {
+namespace nimbrel::termio {
 
 class CoreSurface;
 
@@ -45,4 +45,4 @@ static_assert(sizeof(AppMessage) == 352);
 // Frees what a surface message in it owns.
 void dispose(const AppMessage& message) noexcept;
 
-}  // namespace nimbrel::surface
+}  // namespace nimbrel::termio

@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "surface/AppMessage.h"
-#include "surface/BlockingQueue.h"
+#include "termio/AppMessage.h"
+#include "termio/BlockingQueue.h"
 
-namespace nimbrel::surface {
+namespace nimbrel::termio {
 
 class AppMailbox {
  public:
@@ -45,4 +45,4 @@ class AppMailbox {
   Wakeup wakeup_;
 };
 
-}  // namespace nimbrel::surface
+}  // namespace nimbrel::termio

@@ -17,7 +17,7 @@
 #include <optional>
 #include <type_traits>
 
-namespace nimbrel::surface {
+namespace nimbrel::termio {
 
 // How long a push may wait for room in a full queue.
 struct PushMode {
@@ -95,4 +95,4 @@ class BlockingQueue {
   std::array<std::array<std::byte, sizeof(T)>, Capacity> slots_;
 };
 
-}  // namespace nimbrel::surface
+}  // namespace nimbrel::termio

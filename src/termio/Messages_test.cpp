@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "support/TestAllocators.h"
-#include "surface/AppMessage.h"
-#include "surface/IoMessage.h"
-#include "surface/SurfaceMessage.h"
-#include "surface/WriteRequest.h"
+#include "termio/AppMessage.h"
+#include "termio/IoMessage.h"
+#include "termio/SurfaceMessage.h"
+#include "termio/WriteRequest.h"
 
-namespace nimbrel::surface {
+namespace nimbrel::termio {
 namespace {
 
 using testing::CountingAllocator;
@@ -144,4 +144,4 @@ TEST(SurfaceMessage, DisposeFreesTheBytesOfClipboardWritesAndWorkingDirectories)
 }
 
 }  // namespace
-}  // namespace nimbrel::surface
+}  // namespace nimbrel::termio

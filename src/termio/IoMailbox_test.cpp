@@ -1,4 +1,4 @@
-#include "surface/IoMailbox.h"
+#include "termio/IoMailbox.h"
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
@@ -14,9 +14,9 @@
 
 #include "support/LogCapture.h"
 #include "support/TestAllocators.h"
-#include "surface/QueueIo.h"
+#include "termio/QueueIo.h"
 
-namespace nimbrel::surface {
+namespace nimbrel::termio {
 namespace {
 
 using namespace std::chrono_literals;
@@ -173,4 +173,4 @@ TEST(QueueIo, LockedHandsTheRendererStateMutexToTheMailbox) {
 }
 
 }  // namespace
-}  // namespace nimbrel::surface
+}  // namespace nimbrel::termio

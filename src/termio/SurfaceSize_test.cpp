@@ -1,8 +1,8 @@
-#include "surface/SurfaceSize.h"
+#include "termio/SurfaceSize.h"
 
 #include <gtest/gtest.h>
 
-namespace nimbrel::surface {
+namespace nimbrel::termio {
 namespace {
 
 using config::WindowPaddingBalance;
@@ -76,4 +76,4 @@ TEST(SurfaceSize, BalancePaddingSplitsTheLeftoverOfEachAxis) {
 }
 
 }  // namespace
-}  // namespace nimbrel::surface
+}  // namespace nimbrel::termio

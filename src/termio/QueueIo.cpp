@@ -1,6 +1,6 @@
-#include "surface/QueueIo.h"
+#include "termio/QueueIo.h"
 
-namespace nimbrel::surface {
+namespace nimbrel::termio {
 
 void queueIo(const SurfaceIo& surface, const IoMessage& message, MutexState state) noexcept {
   if (surface.readonly && message.isWrite()) {
@@ -11,4 +11,4 @@ void queueIo(const SurfaceIo& surface, const IoMessage& message, MutexState stat
   surface.mailbox.notify();
 }
 
-}  // namespace nimbrel::surface
+}  // namespace nimbrel::termio

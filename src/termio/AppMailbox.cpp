@@ -1,8 +1,8 @@
-#include "surface/AppMailbox.h"
+#include "termio/AppMailbox.h"
 
 #include "platform/log/Log.h"
 
-namespace nimbrel::surface {
+namespace nimbrel::termio {
 
 std::uint32_t AppMailbox::push(SurfaceRef surface, const SurfaceMessage& message, PushMode mode) noexcept {
   const AppMessage slot{.payload = {.surface_message = {.target = surface, .message = message}},
@@ -30,4 +30,4 @@ std::uint32_t AppMailbox::pushBounded(SurfaceRef surface, const SurfaceMessage& 
   return 0;
 }
 
-}  // namespace nimbrel::surface
+}  // namespace nimbrel::termio

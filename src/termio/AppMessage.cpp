@@ -1,6 +1,6 @@
-#include "surface/AppMessage.h"
+#include "termio/AppMessage.h"
 
-namespace nimbrel::surface {
+namespace nimbrel::termio {
 
 void dispose(const AppMessage& message) noexcept {
   switch (message.kind) {
@@ -16,4 +16,4 @@ void dispose(const AppMessage& message) noexcept {
   }
 }
 
-}  // namespace nimbrel::surface
+}  // namespace nimbrel::termio

@@ -1,4 +1,4 @@
-#include "surface/AppMailbox.h"
+#include "termio/AppMailbox.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include "support/LogCapture.h"
 #include "support/TestAllocators.h"
 
-namespace nimbrel::surface {
+namespace nimbrel::termio {
 namespace {
 
 using namespace std::chrono_literals;
@@ -141,4 +141,4 @@ TEST(AppMailbox, ARefusedMessageStaysTheCallersAndQueuedOnesGoWithTheMailbox) {
 }
 
 }  // namespace
-}  // namespace nimbrel::surface
+}  // namespace nimbrel::termio

@@ -1,8 +1,8 @@
-#include "surface/IoMessage.h"
+#include "termio/IoMessage.h"
 
 #include <cstring>
 
-namespace nimbrel::surface {
+namespace nimbrel::termio {
 
 Result<IoMessage> IoMessage::writeReq(Allocator& allocator, std::span<const std::uint8_t> bytes) noexcept {
   if (bytes.size() <= max_small_write) {
@@ -55,4 +55,4 @@ void dispose(const IoMessage& message) noexcept {
   }
 }
 
-}  // namespace nimbrel::surface
+}  // namespace nimbrel::termio

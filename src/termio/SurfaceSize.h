@@ -7,7 +7,7 @@
 #include "base/GridSize.h"
 #include "config/Enumerations.h"
 
-namespace nimbrel::surface {
+namespace nimbrel::termio {
 
 // Screen and cell size and the four paddings, as the renderer sizes its grid.
 using SurfaceSize = RendererSize;
@@ -30,4 +30,4 @@ struct Padding {
 // the text.
 void balancePadding(SurfaceSize& size, const Padding& explicit_padding, config::WindowPaddingBalance mode) noexcept;
 
-}  // namespace nimbrel::surface
+}  // namespace nimbrel::termio

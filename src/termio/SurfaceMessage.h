@@ -9,17 +9,17 @@
 #include <type_traits>
 
 #include "base/NamedEnum.h"
-#include "surface/Runtime.h"
-#include "surface/WriteRequest.h"
 #include "terminal/MouseShape.h"
 #include "terminal/color/RGB.h"
 #include "terminal/osc/Command.h"
+#include "termio/Clipboard.h"
+#include "termio/WriteRequest.h"
 
 namespace nimbrel::config {
 class Config;
 }
 
-namespace nimbrel::surface {
+namespace nimbrel::termio {
 
 #define NIMBREL_SURFACE_MESSAGE_TAGS(X)                                                                      \
   X(set_title) X(report_title) X(set_mouse_shape) X(clipboard_read) X(clipboard_write) X(change_config)     \
@@ -101,4 +101,4 @@ static_assert(sizeof(SurfaceMessage) == 328);
 // `pwd_change`.
 void dispose(const SurfaceMessage& message) noexcept;
 
-}  // namespace nimbrel::surface
+}  // namespace nimbrel::termio

@@ -8,10 +8,10 @@
 #include <utility>
 
 #include "platform/loop/Async.h"
-#include "surface/BlockingQueue.h"
-#include "surface/IoMessage.h"
+#include "termio/BlockingQueue.h"
+#include "termio/IoMessage.h"
 
-namespace nimbrel::surface {
+namespace nimbrel::termio {
 
 class IoMailbox {
  public:
@@ -38,4 +38,4 @@ class IoMailbox {
   platform::Async wakeup_;
 };
 
-}  // namespace nimbrel::surface
+}  // namespace nimbrel::termio

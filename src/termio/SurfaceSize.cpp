@@ -1,9 +1,9 @@
-#include "surface/SurfaceSize.h"
+#include "termio/SurfaceSize.h"
 
 #include <algorithm>
 #include <cstdint>
 
-namespace nimbrel::surface {
+namespace nimbrel::termio {
 
 namespace {
 
@@ -37,4 +37,4 @@ void balancePadding(SurfaceSize& size, const Padding& explicit_padding, config::
   size.padding_bottom = vertical + excess;
 }
 
-}  // namespace nimbrel::surface
+}  // namespace nimbrel::termio

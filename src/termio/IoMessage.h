@@ -16,10 +16,10 @@
 
 #include "base/Allocator.h"
 #include "base/Error.h"
-#include "surface/SurfaceSize.h"
 #include "terminal/StreamHandler.h"
+#include "termio/SurfaceSize.h"
 
-namespace nimbrel::surface {
+namespace nimbrel::termio {
 
 // A configuration the io thread takes over, with what frees it.
 struct OwnedConfig {
@@ -110,4 +110,4 @@ static_assert(sizeof(IoMessage) == 40);
 // of `set_config`.
 void dispose(const IoMessage& message) noexcept;
 
-}  // namespace nimbrel::surface
+}  // namespace nimbrel::termio
