@@ -26,7 +26,7 @@ layout(binding = 1, std140) uniform Uniforms {
   uint flags_packed;  // cursor_wide, use_display_p3, use_linear_blending, use_linear_correction
 };
 
-uvec2 unpackPair(uint packed) { return uvec2(packed & 0xFFFFu, packed >> 16); }
+uvec2 unpackPair(uint pair) { return uvec2(pair & 0xFFFFu, pair >> 16); }
 bool flag(uint index) { return ((flags_packed >> (8u * index)) & 0xFFu) != 0u; }
 bool cursorWide() { return flag(0u); }
 bool useDisplayP3() { return flag(1u); }
