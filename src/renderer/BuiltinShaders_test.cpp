@@ -164,5 +164,77 @@ TEST_F(BuiltinShaders, AGlyphLandsOnTheRectangleItsBearingsGive) {
   }
 }
 
+struct TextColorCase {
+  const char* what;
+  CellText glyph;
+  float min_contrast;
+  std::vector<int> expected;
+};
+
+// One full-cell glyph in colour (90, 90, 90) over a cell of (60, 60, 60),
+// with a block cursor of colour (10, 200, 30) on the cell.
+TEST_F(BuiltinShaders, TextColourFollowsTheCursorAndTheMinimumContrast) {
+  const std::array<std::byte, 4> atlas{std::byte{255}, std::byte{255}, std::byte{255}, std::byte{255}};
+  Result<OpenGL::Texture> atlas_texture = OpenGL::initTexture(gl(), OpenGL::PixelFormat::r8_unorm, 2, 2, atlas);
+  ASSERT_TRUE(atlas_texture);
+  const CellText plain{.glyph_size = {2, 2}, .bearings = {0, 2}, .color = {90, 90, 90, 255}};
+  CellText cursor_glyph = plain;
+  cursor_glyph.bools = CellText::is_cursor_glyph;
+  CellText exempt = plain;
+  exempt.bools = CellText::no_min_contrast;
+  const TextColorCase cases[] = {
+      {"text under the block cursor takes the cursor colour", plain, 1, {10, 200, 30, 255}},
+      {"the cursor glyph keeps its own colour", cursor_glyph, 1, {90, 90, 90, 255}},
+      {"too little contrast turns the text white on a dark cell", plain, 3, {255, 255, 255, 255}},
+      {"a glyph exempt from the minimum keeps its colour", exempt, 3, {90, 90, 90, 255}},
+  };
+  for (const TextColorCase& c : cases) {
+    Uniforms uniforms = gridUniforms(1, 1, 2, 2);
+    uniforms.min_contrast = c.min_contrast;
+    if (c.min_contrast <= 1) {
+      uniforms.cursor_pos = {0, 0};
+      uniforms.cursor_color = {10, 200, 30, 255};
+    }
+    const CellBg cell{60, 60, 60, 255};
+    const Buffer uniform_buffer = buffer(uniforms);
+    const Buffer glyph_buffer = buffer(c.glyph);
+    const Buffer cell_buffer = buffer(cell);
+    const OpenGL::Target drawn = target(2, 2);
+    const std::array<const Buffer*, 2> buffers{&glyph_buffer, &cell_buffer};
+    const std::array<const OpenGL::Texture*, 1> textures{&*atlas_texture};
+    OpenGL::beginRenderPass(gl(), {.target = &drawn, .clear = true});
+    OpenGL::drawStep(gl(), {.pipeline = &shaders().cell_text,
+                            .uniforms = &uniform_buffer,
+                            .buffers = buffers,
+                            .textures = textures,
+                            .primitive = OpenGL::Primitive::triangle_strip,
+                            .vertex_count = 4,
+                            .instance_count = 1});
+    EXPECT_EQ(testing::pixelAt(pixels(drawn), 2, 1, 1), c.expected) << c.what;
+  }
+}
+
+// Linear blending draws linear colour into an sRGB target, which encodes it
+// back: the stored bytes are the cell's own.
+TEST_F(BuiltinShaders, LinearBlendingStoresTheSameColourInAnSrgbTarget) {
+  Uniforms uniforms = gridUniforms(1, 1, 2, 2);
+  uniforms.use_linear_blending = true;
+  const CellBg cell{200, 100, 50, 255};
+  const Buffer uniform_buffer = buffer(uniforms);
+  const Buffer cell_buffer = buffer(cell);
+  Result<OpenGL::Target> drawn = OpenGL::initTarget(gl(), OpenGL::PixelFormat::bgra8_unorm_srgb, 2, 2);
+  ASSERT_TRUE(drawn);
+  const std::array<const Buffer*, 1> buffers{&cell_buffer};
+  OpenGL::beginRenderPass(gl(), {.target = &*drawn, .clear = true});
+  OpenGL::drawStep(gl(), {.pipeline = &shaders().cell_bg,
+                          .uniforms = &uniform_buffer,
+                          .buffers = buffers,
+                          .vertex_count = 3,
+                          .instance_count = 1});
+  const std::vector<int> stored = testing::pixelAt(pixels(*drawn), 2, 0, 0);
+  const std::vector<int> expected{200, 100, 50, 255};
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(stored[i], expected[i], 1) << i;
+}
+
 }  // namespace
 }  // namespace nimbrel::renderer

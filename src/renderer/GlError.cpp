@@ -40,10 +40,9 @@ Error reportError(std::string_view description) noexcept {
 Result<void> checkError(platform::gpu::Gl& gl) noexcept {
   const GLenum first = gl.getError();
   if (first == GL_NO_ERROR) return {};
-  // A lost context reports GL_CONTEXT_LOST forever; every other error is
-  // taken by reading it, a few at most.
-  for (int i = 0; i < 8 && gl.getError() != GL_NO_ERROR; ++i) {
-  }
+  // Reading an error clears it, but a lost context reports one for ever:
+  // the rest are cleared in a few reads at most.
+  for (int i = 0; i < 8 && gl.getError() != GL_NO_ERROR; ++i) continue;
   return fail(reportError(errorText(first)));
 }
 

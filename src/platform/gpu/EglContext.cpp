@@ -2,8 +2,8 @@
 
 #include <EGL/eglext.h>
 
+#include <algorithm>
 #include <array>
-#include <cstring>
 #include <string_view>
 
 #include "platform/gpu/Gl.h"
