@@ -88,6 +88,11 @@
   X(WuffsError)                   \
   X(MachPortAllocFailed)          \
   X(MachMsgFailed)                \
+  X(NoMetalDevice)                \
+  X(MetalFailed)                  \
+  X(GlslangFailed)                \
+  X(SpvcFailed)                   \
+  X(FileTooBig)                   \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {

@@ -1,0 +1,85 @@
+#include "platform/gpu/EglContext.h"
+
+#include <EGL/eglext.h>
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "platform/gpu/Gl.h"
+#include "platform/log/Log.h"
+
+namespace nimbrel::platform::gpu {
+namespace {
+
+bool hasExtension(const char* extensions, std::string_view name) noexcept {
+  if (extensions == nullptr) return false;
+  std::string_view rest(extensions);
+  while (!rest.empty()) {
+    const std::size_t end = rest.find(' ');
+    if (rest.substr(0, end) == name) return true;
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+  }
+  return false;
+}
+
+Error eglFailure(std::string_view call) noexcept {
+  log(Level::error, "metal", "metal error={} failed: EGL error 0x{:X}", call, eglGetError());
+  return Error::MetalFailed;
+}
+
+}  // namespace
+
+Result<EglContext> EglContext::openHeadless() noexcept {
+  if (!hasExtension(eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS), "EGL_MESA_platform_surfaceless")) {
+    return fail(Error::NoMetalDevice);
+  }
+  const auto getPlatformDisplay =
+      reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+  if (getPlatformDisplay == nullptr) return fail(Error::NoMetalDevice);
+  // One display serves the whole process and is never terminated: EGL
+  // counts no references, so terminating it would pull it from under every
+  // other context on it.
+  const EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+  if (display == EGL_NO_DISPLAY || eglInitialize(display, nullptr, nullptr) != EGL_TRUE) {
+    return fail(Error::NoMetalDevice);
+  }
+  if (eglBindAPI(EGL_OPENGL_API) != EGL_TRUE) return fail(eglFailure("eglBindAPI"));
+
+  const std::array<EGLint, 11> attributes{
+      EGL_CONTEXT_MAJOR_VERSION, 4,
+      EGL_CONTEXT_MINOR_VERSION, 3,
+      EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+      EGL_CONTEXT_OPENGL_ROBUST_ACCESS, EGL_TRUE,
+      EGL_CONTEXT_OPENGL_RESET_NOTIFICATION_STRATEGY, EGL_LOSE_CONTEXT_ON_RESET,
+      EGL_NONE};
+  const EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes.data());
+  if (context == EGL_NO_CONTEXT) return fail(eglFailure("eglCreateContext"));
+
+  EglContext made(display, context);
+  TRY(made.makeCurrent());
+  GLint max_texture_size = 0;
+  systemGl().getIntegerv(GL_MAX_TEXTURE_SIZE, &max_texture_size);
+  made.max_texture_size_ = static_cast<std::uint32_t>(std::max(max_texture_size, 0));
+  return made;
+}
+
+EglContext::~EglContext() {
+  if (context_ == EGL_NO_CONTEXT) return;
+  if (eglGetCurrentContext() == context_) releaseCurrent();
+  eglDestroyContext(display_, context_);
+}
+
+Result<void> EglContext::makeCurrent() const noexcept {
+  if (eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_) != EGL_TRUE) {
+    return fail(eglFailure("eglMakeCurrent"));
+  }
+  return {};
+}
+
+void EglContext::releaseCurrent() const noexcept {
+  eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+}
+
+}  // namespace nimbrel::platform::gpu

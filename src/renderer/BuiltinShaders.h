@@ -1,0 +1,19 @@
+#pragma once
+
+// The renderer's own shader functions, GLSL 430 compiled when the shader set
+// is built: full_screen_vertex, bg_color_fragment, cell_bg_fragment,
+// cell_text_vertex and cell_text_fragment, image_vertex and image_fragment,
+// bg_image_vertex and bg_image_fragment.
+//
+// They read the Uniforms block at binding 1. Colours arrive as sRGB bytes and
+// leave premultiplied: linear when use_linear_blending is set (the target is
+// then sRGB and encodes them), sRGB-encoded otherwise. With use_display_p3
+// the bytes are Display P3 and are converted to sRGB.
+
+#include "renderer/Pipeline.h"
+
+namespace nimbrel::renderer {
+
+OpenGL::ShaderLibrary builtinShaders() noexcept;
+
+}  // namespace nimbrel::renderer
