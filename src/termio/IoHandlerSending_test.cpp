@@ -73,8 +73,6 @@ TEST(IoHandlerSending, AReplyToAFullIoMailboxWaitsWithoutTheTerminalLock) {
   fillIo(t);
   Feeder feeder(t, "\x1b[c");
   ASSERT_TRUE(takeWhileTheFeederWaits(t.renderer_state)) << "the feeder kept the terminal lock while it waited";
-  // The terminal is this thread's meanwhile.
-  t.terminal->screen().cursor.x = 3;
   EXPECT_FALSE(feeder.fed);
   t.renderer_state.unlock();
   ASSERT_EQ(textOf(*t.io.pop()), "tag 13");

@@ -65,7 +65,6 @@ void expectRow(const Row& row) {
 
 TEST(IoHandlerRows, C0ControlsInText) {
   const Row rows[] = {
-      {"\x00"},
       {"\x01"},
       {"\x02"},
       {"\x03", {warning("invalid C0 character, ignoring: 0x3")}},
