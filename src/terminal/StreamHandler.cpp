@@ -11,8 +11,6 @@
 namespace nimbrel::terminal {
 namespace {
 
-constexpr Scope handler_scope = "stream_terminal";
-
 // The mouse modes and the value each sets when turned on.
 struct MouseEventMode {
   Mode mode;
@@ -46,42 +44,11 @@ std::optional<Terminal::AltScreenMode> altScreenOf(Mode mode) {
 
 }  // namespace
 
-void StreamHandler::report(std::string_view action, const Result<void>& result) noexcept {
-  if (!result) log(Level::warning, handler_scope, "error handling VT action action=.{} err={}", action, result.error());
+void StreamHandler::report(std::string_view action, const Result<void>& result) const noexcept {
+  if (!result) log(Level::warning, log_scope, "error handling VT action action=.{} err={}", action, result.error());
 }
 
 void StreamHandler::print(char32_t codepoint) noexcept { report("print", terminal.print(codepoint)); }
-
-void StreamHandler::dispatch(const Parser::Action& action) noexcept {
-  using Tag = Parser::Action::Tag;
-  switch (action.tag) {
-    case Tag::print:
-      print(action.codepoint);
-      return;
-    case Tag::execute:
-      execute(action.byte);
-      return;
-    case Tag::csi_dispatch:
-      if (ControlCall call; acceptCsi(action.csi, call)) perform(call, action.csi.params, action.csi.params_sep);
-      return;
-    case Tag::esc_dispatch:
-      if (ControlCall call; acceptEsc(action.esc, call)) perform(call);
-      return;
-    case Tag::osc_dispatch:
-      return oscDispatch(*action.osc);
-    case Tag::dcs_hook:
-      // DCS strings are consumed and dropped.
-    case Tag::dcs_put:
-    case Tag::dcs_unhook:
-      return;
-    case Tag::apc_start:
-      return apcStart();
-    case Tag::apc_put:
-      return apc.feed(terminal.screen().allocator, action.byte);
-    case Tag::apc_end:
-      return apcEnd();
-  }
-}
 
 // -- Operations -------------------------------------------------------------
 
@@ -141,21 +108,23 @@ void StreamHandler::restoreMode(Mode mode) noexcept {
 
 void StreamHandler::setTitle(std::string_view title) noexcept {
   if (title.size() > max_title_length) {
-    log(Level::warning, handler_scope, "title length {} exceeds max length {}, truncating", title.size(),
+    log(Level::warning, log_scope, "title length {} exceeds max length {}, truncating", title.size(),
         max_title_length);
     // Cut between characters, so the stored title stays UTF-8.
     title = cutAtCharacterBoundary(title, max_title_length);
   }
   if (const Result<void> stored = terminal.setTitle(title); !stored) {
-    log(Level::warning, handler_scope, "error setting title err={}", stored.error());
+    log(Level::warning, log_scope, "error setting title err={}", stored.error());
     return;
   }
   if (title_changed != nullptr) title_changed(*this);
 }
 
-void StreamHandler::setCursorStyle(CursorStyle style) noexcept {
-  terminal.screen().cursor.shape = style.shape;
-  terminal.modes.set(Mode::cursor_blinking, style.blinking);
+void StreamHandler::setCursorStyle(std::uint16_t style) noexcept {
+  const std::optional<CursorStyle> chosen = cursorStyleFromDecscusr(style);
+  if (!chosen) return;
+  terminal.screen().cursor.shape = chosen->shape;
+  terminal.modes.set(Mode::cursor_blinking, chosen->blinking);
 }
 
 void StreamHandler::moveHome() noexcept {

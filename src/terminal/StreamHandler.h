@@ -18,6 +18,7 @@
 #include "terminal/CursorShape.h"
 #include "terminal/Modes.h"
 #include "platform/Environment.h"
+#include "platform/log/Log.h"
 #include "terminal/Parser.h"
 #include "terminal/Terminal.h"
 #include "terminal/kitty/ApcHandler.h"
@@ -91,7 +92,8 @@ class StreamHandler {
   // A code point of text.
   void print(char32_t codepoint) noexcept;
   // A C0 control met in text or inside a sequence, or a C1 control
-  // (StreamDispatch.cpp).
+  // (StreamDispatch.h, which a handler deriving from this one instantiates
+  // for itself, so that its own operations are the ones called).
   void execute(std::uint8_t byte) noexcept;
   // Any action of the parser: checked, then carried out.
   void dispatch(const Parser::Action& action) noexcept;
@@ -106,6 +108,11 @@ class StreamHandler {
   void nextLine() noexcept;
   void scrollUp(std::uint16_t count) noexcept;
   void decaln() noexcept;
+  void ringBell() noexcept {
+    if (bell != nullptr) bell(*this);
+  }
+  // RIS.
+  void fullReset() noexcept { terminal.fullReset(); }
   void horizontalTab(std::uint16_t count) noexcept;
   void horizontalTabBack(std::uint16_t count) noexcept;
   void clearAllTabstops() noexcept;
@@ -116,8 +123,9 @@ class StreamHandler {
   // Stores a title of UTF-8 bytes, cut to max_title_length at a character
   // boundary, and tells title_changed.
   void setTitle(std::string_view title) noexcept;
-  // The active screen's cursor shape and the cursor_blinking mode.
-  void setCursorStyle(CursorStyle style) noexcept;
+  // The active screen's cursor shape and the cursor_blinking mode, as
+  // DECSCUSR's style number (0 to 6) gives them.
+  void setCursorStyle(std::uint16_t style) noexcept;
   // -- OSC commands (StreamOsc.cpp) --
 
   // A finished OSC command, once the stream's check accepts it.
@@ -146,14 +154,15 @@ class StreamHandler {
   void sizeReport(SizeReport kind) noexcept;
   void kittyKeyboardQuery() noexcept;
 
- private:
-  // Carries out an accepted CSI or ESC sequence, with the parameters and
-  // separators of a CSI sequence (StreamDispatch.cpp).
-  void perform(const ControlCall& call, std::span<const std::uint16_t> params = {},
-               Parser::ParamsSeparators separators = {}) noexcept;
+ protected:
+  // The scope of the handler's own log lines.
+  Scope log_scope = "stream_terminal";
+
   // A failed terminal operation is logged and goes no further: the stream
   // carries on with the next byte.
-  static void report(std::string_view action, const Result<void>& result) noexcept;
+  void report(std::string_view action, const Result<void>& result) const noexcept;
+
+ private:
   void titleReport() noexcept;
   void moveHome() noexcept;
   void reply(std::string_view bytes) noexcept {

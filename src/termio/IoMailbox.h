@@ -3,6 +3,7 @@
 // A surface's io thread mailbox and the wakeup its event loop waits on. Any
 // thread sends; only the io thread pops.
 
+#include <atomic>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -24,6 +25,11 @@ class IoMailbox {
   // on return. Only when the io thread cannot be woken is the message
   // dropped, with a log line.
   void send(const IoMessage& message, std::mutex* held) noexcept;
+  // The send of the threads a stopping surface joins, which must not wait
+  // for good on an io thread that is going away: as send, but the wait for
+  // room is taken in short slices and given up once `stop` is set. True when
+  // the message was queued; otherwise it has been disposed of.
+  bool sendBounded(const IoMessage& message, std::mutex* held, const std::atomic<bool>& stop) noexcept;
 
   // Wakes the io thread after sending; a failure is logged.
   void notify() const noexcept;
@@ -34,6 +40,10 @@ class IoMailbox {
   const platform::Async& wakeup() const noexcept { return wakeup_; }
 
  private:
+  // Asks the io thread to make room; false, with the message disposed of
+  // and a log line, when it cannot be woken.
+  bool wakeForRoom(const IoMessage& message) const noexcept;
+
   BlockingQueue<IoMessage> queue_;
   platform::Async wakeup_;
 };

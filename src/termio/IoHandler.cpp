@@ -1,0 +1,133 @@
+#include "termio/IoHandler.h"
+
+#include "platform/log/Log.h"
+#include "terminal/Screen.h"
+#include "terminal/StreamDispatch.h"
+
+namespace nimbrel::termio {
+namespace {
+
+using terminal::Mode;
+
+constexpr Scope handler_scope = "io_handler";
+
+// The device attributes: a VT220 with ANSI colour and, unless writing the
+// clipboard is denied, clipboard access.
+constexpr std::string_view primary_attributes = "\x1b[?62;22;52c";
+constexpr std::string_view primary_attributes_without_clipboard = "\x1b[?62;22c";
+constexpr std::string_view secondary_attributes = "\x1b[>1;10;0c";
+
+std::span<const std::uint8_t> bytesOf(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+SurfaceMessage surfaceMessage(SurfaceMessage::Tag tag, SurfaceMessage::Payload payload = {.none = {}}) {
+  return {.payload = payload, .tag = tag};
+}
+
+}  // namespace
+
+IoHandler::IoHandler(terminal::Terminal& terminal, Allocator& allocator, const Mailboxes& mailboxes) noexcept
+    : StreamHandler(terminal),
+      allocator(&allocator),
+      io_mailbox(&mailboxes.io),
+      surface(mailboxes.surface),
+      app_mailbox(&mailboxes.app),
+      renderer_state(&mailboxes.renderer_state),
+      stopping(&mailboxes.stopping) {
+  log_scope = handler_scope;
+  // The operations this handler shares with the terminal-only stream reply
+  // through here.
+  write_pty = [](StreamHandler& self, std::string_view bytes) {
+    if (const Result<void> queued = static_cast<IoHandler&>(self).queueWrite(bytesOf(bytes)); !queued) {
+      log(Level::warning, handler_scope, "error queueing reply err={}", queued.error());
+    }
+  };
+}
+
+void IoHandler::execute(std::uint8_t byte) noexcept { terminal::executeControl(*this, byte); }
+
+void IoHandler::dispatch(const terminal::Parser::Action& action) noexcept { terminal::dispatchAction(*this, action); }
+
+// -- Operations ---------------------------------------------------------------
+
+void IoHandler::linefeed() noexcept { report("linefeed", terminal.index()); }
+
+void IoHandler::enquiryReply() noexcept { report("enquiry", queueWrite(bytesOf(enquiry_response))); }
+
+void IoHandler::ringBell() noexcept { sendSurface(surfaceMessage(SurfaceMessage::Tag::ring_bell)); }
+
+void IoHandler::deviceAttributes(DeviceAttributesRequest request) noexcept {
+  switch (request) {
+    case DeviceAttributesRequest::primary:
+      return queueStable(clipboard_write == config::ClipboardWrite::deny ? primary_attributes_without_clipboard
+                                                                          : primary_attributes);
+    case DeviceAttributesRequest::secondary:
+      return queueStable(secondary_attributes);
+    case DeviceAttributesRequest::tertiary:
+      log(Level::warning, handler_scope, "unimplemented device attributes req: .tertiary");
+      return;
+  }
+}
+
+void IoHandler::sizeReport(SizeReport kind) noexcept {
+  if (kind == SizeReport::title) return StreamHandler::sizeReport(kind);
+  sendIo(IoMessage{.report_size = {.kind = kind}});
+}
+
+void IoHandler::setCursorStyle(std::uint16_t style) noexcept {
+  default_cursor = false;
+  if (style != 0) return StreamHandler::setCursorStyle(style);
+  terminal.screen().cursor.shape = default_cursor_style;
+  terminal.modes.set(Mode::cursor_blinking, default_cursor_blink.value_or(true));
+  default_cursor = true;
+}
+
+void IoHandler::fullReset() noexcept {
+  terminal.fullReset();
+  if (terminal.mouse_shape != terminal::MouseShape::text) {
+    terminal.mouse_shape = terminal::MouseShape::text;
+    sendSurface(surfaceMessage(SurfaceMessage::Tag::set_mouse_shape, {.set_mouse_shape = terminal::MouseShape::text}));
+  }
+  sendIo(IoMessage{.report_color_scheme = {.force = false}});
+  // An all-zero report: no progress shown.
+  sendSurface(surfaceMessage(SurfaceMessage::Tag::progress_report,
+                             {.progress_report = {.state = {}, .progress = {.value = 0, .present = false}}}));
+}
+
+// -- Sending ------------------------------------------------------------------
+
+void IoHandler::sendIo(const IoMessage& message) noexcept {
+  if (!io_mailbox->sendBounded(message, renderer_state, *stopping) && stopping->load(std::memory_order_acquire)) {
+    log(Level::warning, handler_scope, "surface is stopping, dropping io message");
+  }
+  writer_messaged = true;
+}
+
+void IoHandler::sendSurface(const SurfaceMessage& message) noexcept {
+  // The push wakes the app, also when the mailbox is full, so that it makes
+  // room while this thread waits without the lock.
+  if (app_mailbox->push(surface, message, PushMode::instant()) != 0) return;
+  renderer_state->unlock();
+  const std::uint32_t queued = app_mailbox->pushBounded(surface, message, *stopping);
+  renderer_state->lock();
+  if (queued != 0) return;
+  dispose(message);
+  if (stopping->load(std::memory_order_acquire)) {
+    log(Level::warning, handler_scope, "surface is stopping, dropping surface message tag={}",
+        input::enumName(message.tag));
+  }
+}
+
+Result<void> IoHandler::queueWrite(std::span<const std::uint8_t> bytes) noexcept {
+  sendIo(TRY(IoMessage::writeReq(*allocator, bytes)));
+  return {};
+}
+
+void IoHandler::queueStable(std::string_view bytes) noexcept {
+  sendIo(IoMessage{.write_stable = {.data = bytesOf(bytes).data(), .len = bytes.size()}});
+}
+
+}  // namespace nimbrel::termio
+
+template class nimbrel::terminal::TerminalStream<nimbrel::termio::IoHandler>;

@@ -1,0 +1,136 @@
+// The handler's sends into full mailboxes: the thread feeding the stream
+// lets go of the terminal lock while it waits for room, so that the threads
+// that drain the mailboxes (and anyone else) can take it, and holds it again
+// when the send is done; once the surface is stopping it gives up instead.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "support/LogCapture.h"
+#include "termio/TestIoStream.h"
+
+namespace nimbrel::termio {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::ElementsAre;
+
+// True once `done` holds, false when it has not within a few seconds.
+bool within(const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
+
+void fillIo(IoStreamTerminal& t) {
+  for (int i = 0; i < 64; ++i) t.io.send(IoMessage{.report_focus = {.focused = true}}, nullptr);
+}
+
+void fillApp(IoStreamTerminal& t) {
+  const SurfaceMessage scrollbar{.payload = {.scrollbar = {}}, .tag = SurfaceMessage::Tag::scrollbar};
+  for (int i = 0; i < 64; ++i) ASSERT_NE(t.app.push({nullptr, 1}, scrollbar, PushMode::instant()), 0u);
+}
+
+// A thread that feeds the stream holding the terminal lock, as the io side
+// does, and keeps holding it after the feed until told to let go.
+class Feeder {
+ public:
+  Feeder(IoStreamTerminal& t, std::string bytes)
+      : thread_([&t, bytes = std::move(bytes), this] {
+          std::unique_lock lock(t.renderer_state);
+          t.stream.nextSlice(bytes);
+          fed = true;
+          while (!may_unlock) std::this_thread::yield();
+        }) {}
+  ~Feeder() {
+    may_unlock = true;
+    thread_.join();
+  }
+
+  std::atomic<bool> fed{false};
+  std::atomic<bool> may_unlock{false};
+
+ private:
+  std::thread thread_;
+};
+
+// Takes the lock the feeder holds, which it can only once the feeder lets go
+// of it; false when that did not happen within a few seconds.
+bool takeWhileTheFeederWaits(std::mutex& renderer_state) {
+  return within([&] { return renderer_state.try_lock(); });
+}
+
+TEST(IoHandlerSending, AReplyToAFullIoMailboxWaitsWithoutTheTerminalLock) {
+  IoStreamTerminal t;
+  fillIo(t);
+  Feeder feeder(t, "\x1b[c");
+  ASSERT_TRUE(takeWhileTheFeederWaits(t.renderer_state)) << "the feeder kept the terminal lock while it waited";
+  EXPECT_FALSE(feeder.fed);
+  t.renderer_state.unlock();
+  ASSERT_EQ(textOf(*t.io.pop()), "tag 13");
+  ASSERT_TRUE(within([&] { return feeder.fed.load(); })) << "one pop made no room for the reply";
+  EXPECT_FALSE(t.renderer_state.try_lock()) << "the feeder went on without the terminal lock";
+  feeder.may_unlock = true;
+  const std::vector<std::string> queued = t.ioMessages();
+  ASSERT_EQ(queued.size(), 64u);
+  EXPECT_EQ(queued.back(), "write_stable ESC[?62;22;52c");
+}
+
+TEST(IoHandlerSending, OnceTheSurfaceIsStoppingAReplyToAFullIoMailboxIsDropped) {
+  IoStreamTerminal t;
+  fillIo(t);
+  testing::LogCapture captured;
+  {
+    Feeder feeder(t, "\x1b[c\x1b[5n");
+    ASSERT_TRUE(takeWhileTheFeederWaits(t.renderer_state));
+    t.stopping = true;
+    t.renderer_state.unlock();
+    ASSERT_TRUE(within([&] { return feeder.fed.load(); })) << "the feeder still waits";
+  }
+  EXPECT_THAT(captured.lines(), ElementsAre("warning(io_handler): surface is stopping, dropping io message",
+                                            "warning(io_handler): surface is stopping, dropping io message"));
+  const std::vector<std::string> queued = t.ioMessages();
+  ASSERT_EQ(queued.size(), 64u);
+  EXPECT_EQ(queued.back(), "tag 13") << "nothing was queued";
+  EXPECT_TRUE(t.handler().writer_messaged);
+}
+
+TEST(IoHandlerSending, ABellToAFullAppMailboxWaitsWithoutTheTerminalLock) {
+  IoStreamTerminal t;
+  fillApp(t);
+  Feeder feeder(t, "\x07");
+  ASSERT_TRUE(takeWhileTheFeederWaits(t.renderer_state)) << "the feeder kept the terminal lock while it waited";
+  EXPECT_FALSE(feeder.fed);
+  t.renderer_state.unlock();
+  ASSERT_TRUE(t.app.pop());
+  ASSERT_TRUE(within([&] { return feeder.fed.load(); })) << "one pop made no room for the bell";
+  EXPECT_FALSE(t.renderer_state.try_lock()) << "the feeder went on without the terminal lock";
+  feeder.may_unlock = true;
+  const std::vector<std::string> queued = t.surfaceMessages();
+  ASSERT_EQ(queued.size(), 64u);
+  EXPECT_EQ(queued.back(), "ring_bell");
+}
+
+TEST(IoHandlerSending, OnceTheSurfaceIsStoppingABellToAFullAppMailboxIsDropped) {
+  IoStreamTerminal t;
+  fillApp(t);
+  t.stopping = true;
+  testing::LogCapture captured;
+  t.feed("\x07");
+  EXPECT_THAT(captured.lines(),
+              ElementsAre("warning(io_handler): surface is stopping, dropping surface message tag=ring_bell"));
+  const std::vector<std::string> queued = t.surfaceMessages();
+  ASSERT_EQ(queued.size(), 64u);
+  EXPECT_EQ(queued.back(), "scrollbar");
+}
+
+}  // namespace
+}  // namespace nimbrel::termio

@@ -1,0 +1,178 @@
+#pragma once
+
+// For tests: a terminal driven by the io stream, with the mailboxes its
+// handler sends to, and text forms of the messages it sent; and a text form
+// of a terminal's whole state, to compare the io stream with the
+// terminal-only stream.
+
+#include <fmt/format.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/TestWriters.h"
+#include "platform/loop/Async.h"
+#include "terminal/Screen.h"
+#include "terminal/TestStream.h"
+#include "terminal/formatter/ScreenFormatter.h"
+#include "termio/AppMailbox.h"
+#include "termio/IoHandler.h"
+#include "termio/IoMailbox.h"
+
+namespace nimbrel::termio {
+
+// Bytes with ESC written as "ESC" and other controls as \xNN.
+inline std::string escaped(std::span<const std::uint8_t> bytes) {
+  std::string text;
+  for (const std::uint8_t byte : bytes) {
+    if (byte == 0x1B) {
+      text += "ESC";
+    } else if (byte < 0x20 || byte >= 0x7F) {
+      text += fmt::format("\\x{:02x}", byte);
+    } else {
+      text += char(byte);
+    }
+  }
+  return text;
+}
+
+inline std::string escaped(std::string_view bytes) {
+  return escaped({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+}
+
+inline std::string textOf(const IoMessage& message) {
+  using Tag = IoMessage::Tag;
+  switch (message.tag()) {
+    case Tag::write_small:
+      return "write_small " + escaped(std::span(message.write_small.data).first(message.write_small.len));
+    case Tag::write_stable:
+      return "write_stable " + escaped(std::span(message.write_stable.data, message.write_stable.len));
+    case Tag::write_alloc:
+      return "write_alloc " + escaped(std::span(message.write_alloc.data, message.write_alloc.len));
+    case Tag::report_size: {
+      constexpr std::string_view kinds[] = {"text_area_pixels", "cell_size", "text_area_cells", "title"};
+      return fmt::format("report_size {}", kinds[std::size_t(message.report_size.kind)]);
+    }
+    case Tag::report_color_scheme:
+      return fmt::format("report_color_scheme force={}", message.report_color_scheme.force);
+    case Tag::set_config:
+    case Tag::resize:
+    case Tag::selection_scroll:
+    case Tag::sync_output_started:
+    case Tag::set_linefeed_mode:
+    case Tag::report_focus:
+      break;
+  }
+  return fmt::format("tag {}", int(message.tag()));
+}
+
+inline std::string textOf(const SurfaceMessage& message) {
+  using Tag = SurfaceMessage::Tag;
+  const std::string name(input::enumName(message.tag));
+  switch (message.tag) {
+    case Tag::set_mouse_shape:
+      return fmt::format("{} {}", name, int(message.payload.set_mouse_shape));
+    case Tag::progress_report: {
+      const SurfaceMessage::ProgressReport& report = message.payload.progress_report;
+      return fmt::format("{} state={} progress={}", name, int(report.state),
+                         report.progress.present ? std::to_string(report.progress.value) : "none");
+    }
+    default:
+      return name;
+  }
+}
+
+// A terminal and the io stream that feeds it, with the handler's mailboxes.
+// Feeding holds the terminal lock, as the io side does.
+struct IoStreamTerminal {
+  explicit IoStreamTerminal(std::uint16_t cols = 10, std::uint16_t rows = 5, Allocator& allocator = heapAllocator())
+      : terminal(std::make_unique<terminal::Terminal>(
+            *terminal::Terminal::init(allocator, {.cols = cols, .rows = rows}))),
+        stream(IoHandler(*terminal, allocator,
+                         {.io = io, .app = app, .surface = {nullptr, 1}, .renderer_state = renderer_state,
+                          .stopping = stopping})) {}
+
+  void feed(std::string_view bytes) {
+    std::lock_guard lock(renderer_state);
+    stream.nextSlice(bytes);
+  }
+  IoHandler& handler() { return stream.handler; }
+  terminal::Screen& screen() { return terminal->screen(); }
+
+  // What the handler queued since the last call, oldest first; taken from
+  // the mailboxes.
+  std::vector<std::string> ioMessages() {
+    std::vector<std::string> texts;
+    while (const std::optional<IoMessage> message = io.pop()) {
+      texts.push_back(textOf(*message));
+      dispose(*message);
+    }
+    return texts;
+  }
+  std::vector<std::string> surfaceMessages() {
+    std::vector<std::string> texts;
+    while (const std::optional<AppMessage> message = app.pop()) {
+      texts.push_back(textOf(message->payload.surface_message.message));
+      dispose(*message);
+    }
+    return texts;
+  }
+
+  std::unique_ptr<terminal::Terminal> terminal;
+  IoMailbox io{*platform::Async::init()};
+  AppMailbox app{{}};
+  std::mutex renderer_state;
+  std::atomic<bool> stopping{false};
+  IoStream stream;
+};
+
+// Everything a stream can change in a terminal, as text: the active screen
+// written as VT with the cursor's extras, and the state VT output does not
+// carry.
+inline std::string stateOf(const terminal::Terminal& t) {
+  using namespace terminal;
+  const Screen& screen = t.screen();
+  const auto corner = [&](std::uint16_t x, std::uint32_t y) { return *screen.pages.pin({point::Tag::active, x, y}); };
+  formatter::ScreenFormatter f;
+  f.screen = &screen;
+  f.opts.emit = formatter::Format::vt;
+  f.content.selection =
+      Selection::untracked(corner(0, 0), corner(std::uint16_t(screen.cols() - 1), screen.rows() - 1u), false);
+  f.extra = {.cursor = true, .style = true, .hyperlink = true, .protection = true, .kitty_keyboard = true,
+             .charsets = true};
+  input::testing::StringWriter out;
+  if (!f.format(out)) return "format failed";
+  std::string state = out.text;
+  const Screen::Cursor& cursor = screen.cursor;
+  state += fmt::format("\nscreen {} history {} cursor {},{} wrap {} shape {} protected {} mode {} shift {}",
+                       t.screens.active_key == ScreenKey::primary ? "primary" : "alternate",
+                       screen.pages.total_rows - screen.rows(), cursor.x, cursor.y, cursor.pending_wrap,
+                       int(cursor.shape), cursor.protected_, int(screen.protected_mode),
+                       cursor.charset.single_shift ? int(*cursor.charset.single_shift) : -1);
+  if (const auto& saved = screen.saved_cursor) {
+    state += fmt::format("\nsaved {},{} origin {} wrap {}", saved->x, saved->y, saved->origin, saved->pending_wrap);
+  }
+  state += "\nmodes";
+  for (std::size_t i = 0; i < mode_table.size(); ++i) {
+    const auto mode = Mode(i);
+    if (t.modes.get(mode)) state += fmt::format(" {}", mode_table[i].name);
+    if (t.modes.saved.get(mode) != mode_table[i].default_on) state += fmt::format(" saved:{}", mode_table[i].name);
+  }
+  const ScrollingRegion& region = t.scrolling_region;
+  state += fmt::format("\nregion {} {} {} {}\ntabs", region.top, region.bottom, region.left, region.right);
+  for (std::uint16_t x = 0; x < t.cols; ++x) {
+    if (t.tabstops.get(x)) state += fmt::format(" {}", x);
+  }
+  state += fmt::format(
+      "\nmodify_other_keys_2 {} mouse {} {} shift_capture {} status {} previous {} title {} size {}x{}",
+      t.flags.modify_other_keys_2, int(t.flags.mouse_event), int(t.flags.mouse_format),
+      int(t.flags.mouse_shift_capture), int(t.status_display), t.previous_char ? int(*t.previous_char) : -1, t.title(),
+      t.cols, t.rows);
+  return state;
+}
+
+}  // namespace nimbrel::termio
