@@ -16,7 +16,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using testing::Recorder;
+using loop_test::Recorder;
 
 // The loop's clock in these tests: it moves only when a test moves it.
 MonotonicTime fake_now = {100, 0};

@@ -17,7 +17,7 @@
 
 #include "platform/loop/EventLoop.h"
 
-namespace nimbrel::platform::testing {
+namespace nimbrel::platform::loop_test {
 
 struct Call {
   Completion* completion;
@@ -60,6 +60,8 @@ class Fd {
   ~Fd() { reset(); }
 
   int get() const noexcept { return fd_; }
+  // Gives the descriptor up without closing it.
+  int release() noexcept { return std::exchange(fd_, -1); }
   void reset(int fd = -1) noexcept {
     if (fd_ >= 0) ::close(fd_);
     fd_ = fd;
@@ -93,4 +95,4 @@ inline void put(const Fd& fd, std::string_view text) {
   ASSERT_EQ(::write(fd.get(), text.data(), text.size()), ssize_t(text.size()));
 }
 
-}  // namespace nimbrel::platform::testing
+}  // namespace nimbrel::platform::loop_test
