@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "platform/loop/TestLoop.h"
-#include "support/TemporaryDirectory.h"
 
 namespace nimbrel::platform {
 namespace {
@@ -349,32 +348,33 @@ TEST_F(Loop, AShutdownEndsThePeersReading) {
   EXPECT_EQ(error(1), Error::EndOfFile);
 }
 
-sockaddr_storage unixAddress(const std::string& path) {
+// An address in the abstract namespace: the whole of sun_path is the name,
+// so only a length of the whole record reaches the same socket.
+sockaddr_storage abstractAddress(const std::string& name) {
   sockaddr_storage storage{};
   auto* address = reinterpret_cast<sockaddr_un*>(&storage);
   address->sun_family = AF_UNIX;
-  std::strncpy(address->sun_path, path.c_str(), sizeof address->sun_path - 1);
+  const std::string unique = "nimbrel-loop-" + std::to_string(::getpid()) + "-" + name;
+  std::memcpy(address->sun_path + 1, unique.data(), unique.size());
   return storage;
 }
 
-Fd boundSocket(int type, const std::string& path) {
+Fd boundSocket(int type, const sockaddr_storage& address) {
   Fd fd(::socket(AF_UNIX, type | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-  const sockaddr_storage address = unixAddress(path);
-  EXPECT_EQ(::bind(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(sockaddr_un)), 0) << path;
+  EXPECT_EQ(::bind(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(sockaddr_un)), 0);
   return fd;
 }
 
 TEST_F(Loop, AcceptGivesADescriptorWithTheFlagsAskedFor) {
-  nimbrel::testing::TemporaryDirectory directory;
-  const std::string path = directory / "listening";
-  const Fd listening = boundSocket(SOCK_STREAM, path);
+  const sockaddr_storage address = abstractAddress("listening");
+  const Fd listening = boundSocket(SOCK_STREAM, address);
   ASSERT_EQ(::listen(listening.get(), 4), 0);
   Completion accept;
   recorder.fill(accept, operation::Accept{.socket = listening.get(), .flags = SOCK_CLOEXEC | SOCK_NONBLOCK});
   loop.add(accept);
   const Fd client(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
   Completion connect;
-  recorder.fill(connect, operation::Connect{.socket = client.get(), .address = unixAddress(path)});
+  recorder.fill(connect, operation::Connect{.socket = client.get(), .address = address});
   loop.add(connect);
   ASSERT_TRUE(loop.run(RunMode::until_done));
   ASSERT_EQ(recorder.calls.size(), 2u);
@@ -385,25 +385,24 @@ TEST_F(Loop, AcceptGivesADescriptorWithTheFlagsAskedFor) {
   EXPECT_NE(::fcntl(peer.get(), F_GETFD) & FD_CLOEXEC, 0);
 }
 
-// The address goes to the kernel with the length of its family's record,
-// so a path of any length reaches the peer whole.
-TEST_F(Loop, DatagramsCarryTheirAddresses) {
-  nimbrel::testing::TemporaryDirectory directory;
-  const std::string server_path = directory / "server";
-  const std::string client_path = directory / std::string(80, 'c');
-  const Fd server = boundSocket(SOCK_DGRAM, server_path);
-  const Fd client = boundSocket(SOCK_DGRAM, client_path);
+TEST_F(Loop, DatagramsCarryTheirAddressesWhole) {
+  const sockaddr_storage server_address = abstractAddress("server");
+  const sockaddr_storage client_address = abstractAddress("client");
+  const Fd server = boundSocket(SOCK_DGRAM, server_address);
+  const Fd client = boundSocket(SOCK_DGRAM, client_address);
   Completion send;
-  recorder.fill(send, operation::Sendto{.buffer = bytes("datagram"), .socket = client.get(), .address = unixAddress(server_path)});
+  recorder.fill(send, operation::Sendto{.buffer = bytes("datagram"), .socket = client.get(), .address = server_address});
   loop.add(send);
   Completion receive;
   recorder.fill(receive, operation::Recvfrom{.buffer = std::array<std::byte, 32>{}, .socket = server.get()});
   loop.add(receive);
   ASSERT_TRUE(loop.run(RunMode::until_done));
   ASSERT_THAT(recorder.called(), ElementsAre(&send, &receive));
+  ASSERT_TRUE(recorder.calls[0].result) << errorName(recorder.calls[0].result.error());
   EXPECT_EQ(recorder.calls[1].result->bytes, 8u);
   const auto& from = std::get<operation::Recvfrom>(receive.operation);
-  EXPECT_EQ(reinterpret_cast<const sockaddr_un*>(&from.address)->sun_path, client_path);
+  EXPECT_EQ(from.address_length, sizeof(sockaddr_un));
+  EXPECT_EQ(std::memcmp(&from.address, &client_address, sizeof(sockaddr_un)), 0);
 }
 
 // A wait that ends lets its callbacks see the time after the wait, so a
