@@ -155,6 +155,22 @@ TEST_F(Loop, ARearmedReadKeepsListening) {
   EXPECT_EQ(loop.active(), 1u);
 }
 
+TEST_F(Loop, AReadThatKeptListeningCanStillBeCancelled) {
+  Pair pipe = makePipe();
+  recorder.action = CallbackAction::rearm;
+  Completion read;
+  Completion cancel;
+  addRead(read, pipe.first);
+  put(pipe.second, "a");
+  tick();
+  recorder.action = CallbackAction::disarm;
+  addCancel(cancel, read);
+  tick();
+  ASSERT_THAT(recorder.called(), ElementsAre(&read, &cancel, &read));
+  EXPECT_EQ(error(2), Error::Canceled);
+  EXPECT_EQ(loop.active(), 0u);
+}
+
 // Each pass serves at most 256 ready descriptors; every end of a wait
 // still happens exactly once, and the descriptors can be waited on again.
 TEST_F(Loop, MoreThan256EndsInOnePassLoseNone) {
