@@ -93,6 +93,27 @@
   X(GlslangFailed)                \
   X(SpvcFailed)                   \
   X(FileTooBig)                   \
+  X(ThreadPoolRequired)           \
+  X(NestedRunsNotAllowed)         \
+  X(EventNotFound)                \
+  X(ProcessNotFound)              \
+  X(NoSuchProcess)                \
+  X(Canceled)                     \
+  X(EndOfFile)                    \
+  X(BrokenPipe)                   \
+  X(ConnectionAborted)            \
+  X(ConnectionPending)            \
+  X(ConnectionRefused)            \
+  X(ConnectionResetByPeer)        \
+  X(ConnectionTimedOut)           \
+  X(NetworkUnreachable)           \
+  X(AddressInUse)                 \
+  X(AddressNotAvailable)          \
+  X(AddressFamilyNotSupported)    \
+  X(ProtocolFailure)              \
+  X(SocketNotListening)           \
+  X(SocketNotConnected)           \
+  X(BlockedByFirewall)            \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {

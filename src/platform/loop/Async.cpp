@@ -9,6 +9,7 @@
 
 #include "platform/ErrnoName.h"
 #include "platform/log/Log.h"
+#include "platform/loop/EventLoop.h"
 
 namespace nimbrel::platform {
 
@@ -42,6 +43,13 @@ Result<void> Async::notify() const noexcept {
     log(Level::warning, defaultScope, "mach msg err={}", ErrnoName{errno});
     return fail(Error::MachMsgFailed);
   }
+}
+
+void Async::wait(EventLoop& loop, Completion& completion, void* userdata, Callback callback) const noexcept {
+  completion.operation = operation::Machport{.port = fd_};
+  completion.userdata = userdata;
+  completion.callback = callback;
+  loop.add(completion);
 }
 
 void Async::drain() const noexcept {

@@ -5,8 +5,11 @@
 // loop drains, it wakes once.
 
 #include "base/Error.h"
+#include "platform/loop/Completion.h"
 
 namespace nimbrel::platform {
+
+class EventLoop;
 
 class Async {
  public:
@@ -22,6 +25,11 @@ class Async {
   // Never blocks; callable from any thread. A wakeup already pending counts
   // as success. Any other failure is logged and is MachMsgFailed.
   [[nodiscard]] Result<void> notify() const noexcept;
+
+  // Has `loop` call `callback` on its thread when a wakeup arrives, through
+  // `completion`. The callback drains first, then acts; it returns `rearm`
+  // to keep listening.
+  void wait(EventLoop& loop, Completion& completion, void* userdata, Callback callback) const noexcept;
 
   // Takes every pending wakeup, on the loop's thread before it acts on one.
   // A failure is logged; the loop may then wake once more than needed.

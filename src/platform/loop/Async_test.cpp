@@ -8,7 +8,10 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <thread>
+#include <utility>
 
+#include "platform/loop/EventLoop.h"
 #include "support/LogCapture.h"
 
 namespace nimbrel::platform {
@@ -96,6 +99,46 @@ TEST(Async, AMovedAsyncKeepsItsDescriptor) {
   EXPECT_EQ(first.fd(), -1);
   ASSERT_TRUE(second.notify());
   EXPECT_TRUE(readable(second));
+}
+
+// Every waiting callback drains first, then keeps listening.
+CallbackAction drainAndCount(void* self, EventLoop&, Completion&, OperationResult result) {
+  auto& [async, calls] = *static_cast<std::pair<const Async*, int>*>(self);
+  EXPECT_TRUE(result);
+  async->drain();
+  ++calls;
+  return CallbackAction::rearm;
+}
+
+TEST(AsyncWait, TenNotificationsMakeOneCallback) {
+  EventLoop loop = *EventLoop::init();
+  Async async = *Async::init();
+  std::pair<const Async*, int> seen{&async, 0};
+  Completion completion;
+  async.wait(loop, completion, &seen, drainAndCount);
+  ASSERT_TRUE(loop.run(RunMode::no_wait));
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(async.notify());
+  ASSERT_TRUE(loop.run(RunMode::no_wait));
+  EXPECT_EQ(seen.second, 1);
+  ASSERT_TRUE(loop.run(RunMode::no_wait));
+  EXPECT_EQ(seen.second, 1);
+  ASSERT_TRUE(async.notify());
+  ASSERT_TRUE(loop.run(RunMode::no_wait));
+  EXPECT_EQ(seen.second, 2);
+}
+
+TEST(AsyncWait, ANotificationFromAnotherThreadWakesAWaitingLoop) {
+  EventLoop loop = *EventLoop::init();
+  Async async = *Async::init();
+  Completion completion;
+  async.wait(loop, completion, &loop, [](void* self, EventLoop&, Completion&, OperationResult) {
+    static_cast<EventLoop*>(self)->stop();
+    return CallbackAction::disarm;
+  });
+  std::thread notifier([&] { ASSERT_TRUE(async.notify()); });
+  ASSERT_TRUE(loop.run(RunMode::until_done));
+  notifier.join();
+  EXPECT_TRUE(loop.stopped());
 }
 
 }  // namespace
