@@ -88,6 +88,10 @@
   X(WuffsError)                   \
   X(MachPortAllocFailed)          \
   X(MachMsgFailed)                \
+  X(FontInitFailure)              \
+  X(InvalidSVGTable)              \
+  X(EndOfStream)                  \
+  X(OS2VersionNotSupported)       \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {
