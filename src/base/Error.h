@@ -114,6 +114,10 @@
   X(SocketNotListening)           \
   X(SocketNotConnected)           \
   X(BlockedByFirewall)            \
+  X(FontInitFailure)              \
+  X(InvalidSVGTable)              \
+  X(EndOfStream)                  \
+  X(OS2VersionNotSupported)       \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {

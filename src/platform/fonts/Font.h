@@ -1,0 +1,134 @@
+#pragma once
+
+// One font at an exact pixel size: a FreeType face opened from a file or
+// from bytes, answering what the font system asks of a platform font. The
+// size stays the double it was asked for, and measurements are the font's
+// units times pixels per em over units per em, from its tables and its
+// unhinted outlines. A font without outlines (colour bitmap fonts) takes the
+// strike nearest the size and scales the strike's measures to it.
+//
+// A FreeType face is not safe to use from two threads, and grids are shared
+// by renderer threads: every call on a Font takes its lock.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "base/Allocator.h"
+#include "base/Error.h"
+#include "platform/fonts/FontSystem.h"
+#include "platform/fonts/FontTable.h"
+
+namespace nimbrel::platform::fonts {
+
+// A variation axis value: the axis tag's four bytes read big-endian
+// ("wght" is 0x77676874) and the value in the axis's own units.
+struct Variation {
+  std::uint32_t id = 0;
+  double value = 0;
+};
+
+struct VariationAxis {
+  std::uint32_t tag = 0;
+  double minimum = 0;
+  double default_value = 0;
+  double maximum = 0;
+  double value = 0;  // this font's
+};
+
+// y grows upwards from the baseline.
+struct Rect {
+  double x = 0;
+  double y = 0;
+  double width = 0;
+  double height = 0;
+
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+struct Traits {
+  bool bold = false;
+  bool italic = false;
+  bool monospace = false;
+  bool color = false;  // the font has colour glyphs of some kind
+};
+
+class Font {
+ public:
+  // The face `index` of the font file at `path`, at `pixels` per em.
+  // FileNotFound, FontInitFailure, OutOfMemory.
+  [[nodiscard]] static Result<Font> open(FontSystem& system, std::string_view path, std::uint32_t index,
+                                         double pixels) noexcept;
+  // The same from font bytes, which are not copied and must outlive the
+  // font and every copy of it.
+  [[nodiscard]] static Result<Font> open(FontSystem& system, std::span<const std::byte> data,
+                                         std::uint32_t index, double pixels) noexcept;
+
+  Font(Font&& other) noexcept;
+  Font& operator=(Font&& other) noexcept;
+  ~Font();
+
+  // A new font of the same face with this font's variations, at another
+  // size. OutOfMemory when it cannot be made.
+  [[nodiscard]] Result<Font> copyWithSize(double pixels) const noexcept;
+  // A new font of the same face and size with these axis values over this
+  // font's. Tags the font has no axis for are ignored; a font without axes
+  // gives an unchanged copy. OutOfMemory when it cannot be made.
+  [[nodiscard]] Result<Font> copyWithVariations(std::span<const Variation> variations) const noexcept;
+
+  // Pixels per em, as asked for.
+  double size() const noexcept;
+  std::uint32_t unitsPerEm() const noexcept;
+  Traits traits() const noexcept;
+
+  // The length of the table `tag`, nothing when the font has none.
+  std::optional<std::size_t> tableLength(std::uint32_t tag) const noexcept;
+  // A copy of the table `tag`, nothing when the font has none. OutOfMemory.
+  [[nodiscard]] Result<std::optional<FontTable>> copyTable(std::uint32_t tag, Allocator& allocator) const noexcept;
+
+  // The glyph of a code point in the font's Unicode map; nothing for a code
+  // point it does not map, a surrogate or a value above U+10FFFF.
+  std::optional<std::uint16_t> glyphForCodepoint(char32_t codepoint) const noexcept;
+
+  // The horizontal advance of a glyph in pixels.
+  double advance(std::uint16_t glyph) const noexcept;
+  // The smallest rectangle around the glyphs' outlines (or bitmaps); glyphs
+  // with nothing to draw add nothing, and none at all give the empty rectangle.
+  Rect boundingRect(std::span<const std::uint16_t> glyphs) const noexcept;
+
+  // The line metrics of the font's own choosing, in pixels: the ascent and
+  // the descent both positive, and the leading.
+  double ascent() const noexcept;
+  double descent() const noexcept;
+  double leading() const noexcept;
+  // The top of the glyph of "H" and of "x"; 0 without it.
+  double capHeight() const noexcept;
+  double xHeight() const noexcept;
+
+  // Whether the glyph is drawn from colour layers (COLR).
+  bool hasColorLayers(std::uint16_t glyph) const noexcept;
+
+  // The family name copied into `buffer` as UTF-8 with a zero byte after
+  // it: the typographic family name (name ID 16), else the family name
+  // (ID 1), else FreeType's. OutOfMemory when it does not fit.
+  [[nodiscard]] Result<std::string_view> familyName(std::span<char> buffer) const noexcept;
+
+  // Fills `axes` with up to axes.size() of the font's variation axes, in the
+  // font's order, and returns how many it has.
+  std::size_t variationAxes(std::span<VariationAxis> axes) const noexcept;
+
+ private:
+  struct State;
+  explicit Font(State* state) noexcept : state_(state) {}
+  // Opens the face the state names, at `pixels`; the font owns the state
+  // even when that fails.
+  [[nodiscard]] static Result<Font> make(State* state, double pixels) noexcept;
+  [[nodiscard]] Result<Font> reopen(double pixels) const noexcept;
+
+  State* state_;  // null once moved from
+};
+
+}  // namespace nimbrel::platform::fonts

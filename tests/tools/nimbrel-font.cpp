@@ -1,0 +1,143 @@
+// nimbrel-font: what the font layer measures of a font file.
+//
+//   nimbrel-font metrics FILE [--index N] [--size PT] [--dpi N] [--adjust KEY=VALUE]...
+//
+// prints one "face.FIELD=VALUE" line per field of the face's measurements,
+// then one "grid.FIELD=VALUE" line per field of the cell geometry derived
+// from them with the adjust-* settings given (KEY as the configuration
+// spells it: "adjust-cell-height=3"). Numbers are the shortest text that
+// reads back the same; an absent measurement is "none". The size is 12
+// points at 72 dots per inch unless said. Warnings of the measuring go to
+// standard error.
+
+#include <charconv>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include <fmt/format.h>
+
+#include "base/NumberText.h"
+#include "base/TextBuffer.h"
+#include "config/KeyTable.h"
+#include "font/Adjustments.h"
+#include "font/Face.h"
+#include "font/Metrics.h"
+#include "platform/fonts/FontSystem.h"
+#include "platform/log/Log.h"
+
+namespace {
+
+using namespace nimbrel;
+
+constexpr int usage_error = 2;
+constexpr std::string_view usage =
+    "usage: nimbrel-font metrics FILE [--index N] [--size PT] [--dpi N] [--adjust KEY=VALUE]...\n";
+
+struct Arguments {
+  std::string file;
+  std::uint32_t index = 0;
+  font::DesiredSize size{.points = 12, .xdpi = 72, .ydpi = 72};
+  font::Metrics::ModifierSet adjustments{};
+};
+
+template <class T>
+std::optional<T> parseNumber(std::string_view text) {
+  T value{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// "adjust-cell-height=3" into the set; false when it is no adjustment.
+bool addAdjustment(font::Metrics::ModifierSet& set, std::string_view text) {
+  const std::size_t equals = text.find('=');
+  if (equals == std::string_view::npos) return false;
+  const std::optional<config::Key> setting = config::keyFromName(text.substr(0, equals));
+  const std::optional<font::Metrics::Key> metric = setting ? font::adjustedMetric(*setting) : std::nullopt;
+  const auto modifier = config::MetricModifier::parse(text.substr(equals + 1));
+  if (!metric || !modifier) return false;
+  set.put(*metric, *modifier);
+  return true;
+}
+
+// The arguments, or the message that says what is wrong with them.
+std::variant<Arguments, std::string> parseArguments(int argc, char** argv) {
+  if (argc < 3 || std::string_view(argv[1]) != "metrics") return std::string("the command is metrics FILE");
+  Arguments args{.file = argv[2]};
+  for (int i = 3; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (i + 1 == argc) return fmt::format("{} needs a value", arg);
+    const std::string_view value = argv[++i];
+    const auto bad = [&] { return fmt::format("invalid value for {}: {}", arg, value); };
+    if (arg == "--index") {
+      const auto index = parseNumber<std::uint32_t>(value);
+      if (!index) return bad();
+      args.index = *index;
+    } else if (arg == "--size") {
+      const auto points = parseNumber<float>(value);
+      if (!points || !(*points > 0)) return bad();
+      args.size.points = *points;
+    } else if (arg == "--dpi") {
+      const auto dpi = parseNumber<std::uint16_t>(value);
+      if (!dpi || *dpi == 0) return bad();
+      args.size.xdpi = args.size.ydpi = *dpi;
+    } else if (arg == "--adjust") {
+      if (!addAdjustment(args.adjustments, value)) return bad();
+    } else {
+      return fmt::format("unknown option: {}", arg);
+    }
+  }
+  return args;
+}
+
+std::string number(double value) {
+  TextBuffer text(heapAllocator());
+  if (!input::writeShortestFloat(text, value)) return "?";
+  return std::string(text.text());
+}
+std::string number(std::optional<double> value) { return value ? number(*value) : "none"; }
+std::string number(std::uint32_t value) { return std::to_string(value); }
+std::string number(std::int32_t value) { return std::to_string(value); }
+
+void print(const font::FaceMetrics& face, const font::Metrics& grid) {
+#define NIMBREL_PRINT_FACE(name, type) std::printf("face.%s=%s\n", #name, number(face.name).c_str());
+  NIMBREL_FACE_METRICS_FIELDS(NIMBREL_PRINT_FACE)
+#undef NIMBREL_PRINT_FACE
+#define NIMBREL_PRINT_GRID(name, type) std::printf("grid.%s=%s\n", #name, number(grid.name).c_str());
+  NIMBREL_METRICS_FIELDS(NIMBREL_PRINT_GRID)
+#undef NIMBREL_PRINT_GRID
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto parsed = parseArguments(argc, argv);
+  if (const auto* message = std::get_if<std::string>(&parsed)) {
+    std::fprintf(stderr, "nimbrel-font: %s\n%s", message->c_str(), std::string(usage).c_str());
+    return usage_error;
+  }
+  const Arguments& args = std::get<Arguments>(parsed);
+  // The measuring's warnings, such as a table that does not parse.
+  setLogDestinations({.stderr_ = true, .journal = false});
+  auto system = platform::fonts::FontSystem::create();
+  if (!system) {
+    fmt::print(stderr, "nimbrel-font: no font library: {}\n", system.error());
+    return 1;
+  }
+  auto font = platform::fonts::Font::open(**system, args.file, args.index, args.size.pixels());
+  if (!font) {
+    fmt::print(stderr, "nimbrel-font: cannot open {}: {}\n", args.file, font.error());
+    return 1;
+  }
+  const auto face = font::Face::initFromFont(std::move(*font), args.size);
+  if (!face) {
+    fmt::print(stderr, "nimbrel-font: cannot make a face of {}: {}\n", args.file, face.error());
+    return 1;
+  }
+  const font::FaceMetrics metrics = face->getMetrics();
+  print(metrics, font::Metrics::calc(metrics).apply(args.adjustments));
+  return 0;
+}
