@@ -88,6 +88,9 @@
   X(WuffsError)                   \
   X(MachPortAllocFailed)          \
   X(MachMsgFailed)                \
+  X(MissingEntry)                 \
+  X(ExtraEntry)                   \
+  X(FormatError)                  \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {
