@@ -53,6 +53,13 @@ void ControlDriver::unhook() noexcept {
   command({control::Exit{}});
 }
 
+void ControlDriver::dispatch(const Parser::Action& action) noexcept {
+  using Tag = Parser::Action::Tag;
+  if (action.tag == Tag::dcs_hook) hook(action.dcs);
+  if (action.tag == Tag::dcs_put) put(action.byte);
+  if (action.tag == Tag::dcs_unhook) unhook();
+}
+
 void ControlDriver::command(const control::Notification& notification) noexcept {
   logForm("tmux control mode event cmd=", notification);
   if (std::holds_alternative<control::Enter>(notification.payload)) {

@@ -43,6 +43,9 @@ class ControlDriver {
   void hook(const Parser::DcsRecord& dcs) noexcept;
   void put(std::uint8_t byte) noexcept;
   void unhook() noexcept;
+  // The DCS actions of the VT parser go to the three above; others are
+  // not the driver's.
+  void dispatch(const Parser::Action& action) noexcept;
 
   // The viewer of the control mode in progress, if any.
   viewer::Viewer* viewer() const noexcept { return viewer_.get(); }
