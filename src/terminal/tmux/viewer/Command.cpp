@@ -9,15 +9,18 @@ Result<void> Command::write(input::Writer& out) const noexcept {
           "list-windows -F '#{session_id} #{window_id} #{window_width} #{window_height} #{window_layout}'\n");
     case Tag::pane_history:
     case Tag::pane_visible:
-      TRY(out.write("capture-pane -p -e -q "));
+      // -J: a wrapped line comes whole and wraps again in the pane's
+      // terminal, which then rewraps it on a resize as tmux does.
+      TRY(out.write("capture-pane -p -e -q -J "));
       if (alternate) TRY(out.write("-a "));
       if (tag == Tag::pane_history) TRY(out.write("-S - -E -1 "));
       TRY(out.write("-t %"));
       TRY(input::writeDecimal(out, id));
       return out.write("\n");
     case Tag::list_panes:
+      // -s: the panes of every window of the session, not only the current one.
       return out.write(
-          "list-panes -F '#{pane_id};#{cursor_x};#{cursor_y};#{cursor_flag};#{cursor_shape};#{cursor_colour};"
+          "list-panes -s -F '#{pane_id};#{cursor_x};#{cursor_y};#{cursor_flag};#{cursor_shape};#{cursor_colour};"
           "#{cursor_blinking};#{alternate_on};#{alternate_saved_x};#{alternate_saved_y};#{insert_flag};#{wrap_flag};"
           "#{keypad_flag};#{keypad_cursor_flag};#{origin_flag};#{mouse_all_flag};#{mouse_any_flag};"
           "#{mouse_button_flag};#{mouse_standard_flag};#{mouse_utf8_flag};#{mouse_sgr_flag};#{focus_flag};"

@@ -41,6 +41,9 @@ class Pane {
   // tmux said the pane shows its alternate screen: its captures without
   // "-a" are of that screen, those with "-a" of the main one.
   bool tmux_alternate_on = false;
+  // The pane's captures are in; until then a pane state only tells which
+  // screen the pane shows, as the rest would change how the captures land.
+  bool captured = false;
 };
 
 }  // namespace nimbrel::terminal::tmux::viewer

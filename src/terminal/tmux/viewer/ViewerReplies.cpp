@@ -132,14 +132,16 @@ Result<void> Viewer::receivedCapture(const Command& command, std::string_view re
         command.id);
     return {};
   }
+  // The saved screen's content is captured last.
+  if (command.tag == Command::Tag::pane_visible && command.alternate) pane->captured = true;
   const std::optional<ScreenKey> target = captureTarget(command, pane->tmux_alternate_on);
   if (!target) return {};
   Terminal& terminal = pane->terminal;
   TRY(terminal.selectScreen(*target));
-  // The history goes in from the top, above what the pane's state reply
-  // may have moved the cursor to.
-  if (!history) terminal.eraseDisplay(EraseDisplay::complete, false);
-  terminal.setCursorPos(grid::Row(1), grid::Column(1));
+  if (!history) {
+    terminal.eraseDisplay(EraseDisplay::complete, false);
+    terminal.setCursorPos(grid::Row(1), grid::Column(1));
+  }
   feedReply(terminal, reply);
   if (history) {
     // Into the scrollback with it.
@@ -163,6 +165,7 @@ Result<void> Viewer::receivedPaneStates(std::string_view reply) noexcept {
       return {};
     }
     pane->tmux_alternate_on = state->alternate_on;
+    if (!pane->captured) return {};
     // The screen the pane shows is the one its output goes to.
     TRY(pane->terminal.selectScreen(state->alternate_on ? ScreenKey::alternate : ScreenKey::primary));
     applyPaneState(pane->terminal, *state);

@@ -339,10 +339,10 @@ TEST(Viewer, ActionForms) {
 }
 
 TEST(Viewer, CommandTexts) {
-  EXPECT_EQ(line(Command::paneHistory(12, false)), "capture-pane -p -e -q -S - -E -1 -t %12");
-  EXPECT_EQ(line(Command::paneHistory(12, true)), "capture-pane -p -e -q -a -S - -E -1 -t %12");
-  EXPECT_EQ(line(Command::paneVisible(0, false)), "capture-pane -p -e -q -t %0");
-  EXPECT_EQ(line(Command::paneVisible(0, true)), "capture-pane -p -e -q -a -t %0");
+  EXPECT_EQ(line(Command::paneHistory(12, false)), "capture-pane -p -e -q -J -S - -E -1 -t %12");
+  EXPECT_EQ(line(Command::paneHistory(12, true)), "capture-pane -p -e -q -J -a -S - -E -1 -t %12");
+  EXPECT_EQ(line(Command::paneVisible(0, false)), "capture-pane -p -e -q -J -t %0");
+  EXPECT_EQ(line(Command::paneVisible(0, true)), "capture-pane -p -e -q -J -a -t %0");
   EXPECT_EQ(line(Command::tmuxVersion()), "display-message -p '#{version}'");
 }
 
