@@ -29,6 +29,9 @@ class Arena final : public Allocator {
 
   // Where the blocks come from.
   Allocator& upstream() const noexcept { return upstream_; }
+  // Bytes in use of the newest block from upstream, its header included; 0
+  // before the first allocation.
+  std::size_t endIndex() const noexcept { return chunk_ == nullptr ? 0 : used_; }
 
  private:
   struct Chunk {

@@ -118,6 +118,9 @@
   X(InvalidSVGTable)              \
   X(EndOfStream)                  \
   X(OS2VersionNotSupported)       \
+  X(MissingEntry)                 \
+  X(ExtraEntry)                   \
+  X(FormatError)                  \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {

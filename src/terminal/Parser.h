@@ -190,6 +190,15 @@ class Parser {
     }
     return true;
   }
+  // A step by the transition table.
+  template <OscCommandParser Osc>
+  Actions step(std::uint8_t byte, Osc& osc);
+  // The byte after an ESC inside a DCS string: only "\\" ends the string;
+  // with any other byte the ESC is payload (tmux's control mode carries
+  // escape sequences in its replies).
+  template <OscCommandParser Osc>
+  Actions afterDcsEscape(std::uint8_t byte, Osc& osc);
+
   std::optional<Action> transitionAction(TransitionAction action, std::uint8_t byte);
   std::optional<Action> entryAction(State next, std::uint8_t byte);
 
@@ -218,10 +227,44 @@ class Parser {
   std::uint16_t param_value_ = 0;
   // Non-zero while a parameter is pending; stops counting at 255.
   std::uint8_t param_digits_ = 0;
+  // An ESC was read inside a DCS string.
+  bool dcs_escape_ = false;
 };
 
 template <OscCommandParser Osc>
 Parser::Actions Parser::next(std::uint8_t byte, Osc& osc) {
+  if (state_ == State::dcs_passthrough) [[unlikely]] {
+    if (dcs_escape_) return afterDcsEscape(byte, osc);
+    if (byte == 0x1B) {
+      dcs_escape_ = true;
+      return {};
+    }
+  }
+  return step(byte, osc);
+}
+
+template <OscCommandParser Osc>
+Parser::Actions Parser::afterDcsEscape(std::uint8_t byte, Osc& osc) {
+  dcs_escape_ = false;
+  // The actions of both steps, in order; neither pair makes more than three.
+  Actions actions;
+  std::size_t count = 0;
+  const auto add = [&](const Actions& more) {
+    for (const std::optional<Action>& action : more) {
+      if (action) actions[count++] = action;
+    }
+  };
+  if (byte == '\\') {
+    add(step(0x1B, osc));
+  } else {
+    actions[count++] = Action::dcsPut(0x1B);
+  }
+  add(next(byte, osc));
+  return actions;
+}
+
+template <OscCommandParser Osc>
+Parser::Actions Parser::step(std::uint8_t byte, Osc& osc) {
   Actions actions;
   if (state_ == State::escape && byte == '[') {
     state_ = State::csi_entry;  // entering escape has cleared the sequence already

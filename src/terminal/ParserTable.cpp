@@ -66,6 +66,9 @@ constexpr Range exceptions[] = {
     // OSC strings end at BEL and keep every byte from 0x20 up, C1 included.
     {osc_string, 0x07, 0x07, to(ground)},
     {osc_string, 0x80, 0xFF, stay(osc_put)},
+    // DCS payloads are UTF-8 (tmux's control mode): 8-bit bytes are payload,
+    // and only ESC \ ends the string.
+    {dcs_passthrough, 0x80, 0xFF, stay(put)},
 };
 
 struct AnyState {
@@ -80,7 +83,8 @@ constexpr AnyState every_state[] = {
     {0x1B, 0x1B, to(escape)},
 };
 
-// What every state but osc_string does with the 8-bit bytes.
+// What every state but the strings whose 8-bit bytes are payload does with
+// those bytes.
 constexpr AnyState c1_and_above[] = {
     {0x80, 0x8F, to(ground, execute)},
     {0x90, 0x90, to(dcs_entry)},
@@ -112,7 +116,7 @@ constexpr TransitionTable build() {
   for (std::size_t s = 0; s < parser_state_count; ++s) {
     const auto state = ParserState(s);
     for (const AnyState& rule : every_state) fill(table, state, rule.first, rule.last, rule.move);
-    if (state == osc_string) continue;
+    if (state == osc_string || state == dcs_passthrough) continue;
     for (const AnyState& rule : c1_and_above) fill(table, state, rule.first, rule.last, rule.move);
   }
   return table;

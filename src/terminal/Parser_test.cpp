@@ -87,19 +87,28 @@ const std::vector<Case>& sequenceCases() {
       {"C1 OSC", "\x9d" "1;x\x07", {"osc:1;x|07"}},
       {"each OSC starts empty", "\x1b]0;a\x07\x1b]0;b\x07", {"osc:0;a|07", "osc:0;b|07"}},
       {"DCS", "\x1bP1$qm\x1b\\", {"dcs_hook:$|1|q", "dcs_put:m", "dcs_unhook", "esc:|\\"}},
-      {"DCS with private marker and parameters", "\x1bP>1;2|ab\x9c", {"dcs_hook:>|1;2||", "dcs_put:ab", "dcs_unhook"}},
+      {"DCS with private marker and parameters", "\x1bP>1;2|ab\x1b\\", {"dcs_hook:>|1;2||", "dcs_put:ab", "dcs_unhook",
+                                                                     "esc:|\\"}},
       {"DCS passes C0 and DEL is ignored", "\x1bPqa\x07\x0a\x7f" "b\x1b\\",
        {"dcs_hook:||q", "dcs_put:a\\x07\\x0ab", "dcs_unhook", "esc:|\\"}},
-      {"DCS drops 0xA0 and above", "\x1bPqa\xa0\xc3\xa9" "b\x9c", {"dcs_hook:||q", "dcs_put:ab", "dcs_unhook"}},
-      {"C1 control ends a DCS and runs", "\x1bPqa\x85" "b", {"dcs_hook:||q", "dcs_put:a", "dcs_unhook", "exec:85",
-                                                             "print:b"}},
+      {"DCS keeps UTF-8 bytes", "\x1bPqa\xc3\xa9\xe4\xb8\xad" "b\x1b\\",
+       {"dcs_hook:||q", "dcs_put:a\\xc3\\xa9\\xe4\\xb8\\xadb", "dcs_unhook", "esc:|\\"}},
+      {"DCS keeps C1 bytes, ST included", "\x1bPqa\x85\x90\x9b\x9c\x9d\x9f" "b\x1b\\",
+       {"dcs_hook:||q", "dcs_put:a\\x85\\x90\\x9b\\x9c\\x9d\\x9fb", "dcs_unhook", "esc:|\\"}},
       {"CAN ends a DCS", "\x1bPqa\x18", {"dcs_hook:||q", "dcs_put:a", "dcs_unhook", "exec:18"}},
-      {"DCS with 24 parameters hooks", "\x1bP" + counting(24) + "q\x9c", {"dcs_hook:|" + counting(24) + "|q",
-                                                                          "dcs_unhook"}},
-      {"DCS with 25 parameters does not hook", "\x1bP" + counting(25) + "qa\x9c", {"dcs_put:a", "dcs_unhook"}},
-      {"256 digits in a DCS parameter", "\x1bP" + repeated("0", 256) + "q\x9c", {"dcs_hook:|0|q", "dcs_unhook"}},
+      {"ESC not followed by a backslash is DCS payload", "\x1bPqa\x1b[1mb\x1b\x1b\\",
+       {"dcs_hook:||q", "dcs_put:a\\x1b[1mb\\x1b", "dcs_unhook", "esc:|\\"}},
+      {"ESC then CAN in a DCS", "\x1bPqa\x1b\x18x", {"dcs_hook:||q", "dcs_put:a\\x1b", "dcs_unhook", "exec:18",
+                                                      "print:x"}},
+      {"DCS with 24 parameters hooks", "\x1bP" + counting(24) + "q\x1b\\", {"dcs_hook:|" + counting(24) + "|q",
+                                                                            "dcs_unhook", "esc:|\\"}},
+      {"DCS with 25 parameters does not hook", "\x1bP" + counting(25) + "qa\x1b\\", {"dcs_put:a", "dcs_unhook",
+                                                                                   "esc:|\\"}},
+      {"256 digits in a DCS parameter", "\x1bP" + repeated("0", 256) + "q\x1b\\", {"dcs_hook:|0|q", "dcs_unhook",
+                                                                                 "esc:|\\"}},
       {"colon in a DCS ignores it", "\x1bP1:2qab\x1b\\x", {"esc:|\\", "print:x"}},
-      {"C1 DCS", "\x90q\x9c", {"dcs_hook:||q", "dcs_unhook"}},
+      {"C1 ST ends a DCS that is still in its header", "\x1bP1;2\x9cx", {"print:x"}},
+      {"C1 DCS", "\x90q\x1b\\", {"dcs_hook:||q", "dcs_unhook", "esc:|\\"}},
       {"APC", "\x1b_Gi=1;AAAA\x1b\\", {"apc_start", "apc_put:Gi=1;AAAA", "apc_end", "esc:|\\"}},
       {"SOS reads as APC", "\x1bXhi\x1b\\", {"apc_start", "apc_put:hi", "apc_end", "esc:|\\"}},
       {"PM reads as APC", "\x1b^hi\x9c", {"apc_start", "apc_put:hi", "apc_end"}},
@@ -173,14 +182,18 @@ TEST(Parser, StepsReturnExitTransitionAndEntryInOrder) {
   EXPECT_EQ(can[0]->tag, Parser::Action::Tag::dcs_unhook);
   EXPECT_EQ(can[1]->tag, Parser::Action::Tag::execute);
   EXPECT_FALSE(can[2]);
-  // 0x9F from inside a DCS string: unhook on exit, apc_start on entry.
-  for (const char byte : std::string_view("\x1bPq")) parser.next(std::uint8_t(byte), osc);
-  const Parser::Actions apc = parser.next(0x9F, osc);
-  ASSERT_TRUE(apc[0] && apc[2]);
-  EXPECT_EQ(apc[0]->tag, Parser::Action::Tag::dcs_unhook);
-  EXPECT_FALSE(apc[1]);
-  EXPECT_EQ(apc[2]->tag, Parser::Action::Tag::apc_start);
-  EXPECT_EQ(parser.state(), Parser::State::sos_pm_apc_string);
+  // C1 DCS from inside an APC string: apc_end on exit, nothing to enter.
+  for (const char byte : std::string_view("\x1b_a")) parser.next(std::uint8_t(byte), osc);
+  const Parser::Actions dcs = parser.next(0x90, osc);
+  ASSERT_TRUE(dcs[0]);
+  EXPECT_EQ(dcs[0]->tag, Parser::Action::Tag::apc_end);
+  EXPECT_FALSE(dcs[1] || dcs[2]);
+  // The final byte enters the DCS string: dcs_hook on entry.
+  const Parser::Actions hook = parser.next('q', osc);
+  ASSERT_TRUE(hook[2]);
+  EXPECT_FALSE(hook[0] || hook[1]);
+  EXPECT_EQ(hook[2]->tag, Parser::Action::Tag::dcs_hook);
+  EXPECT_EQ(parser.state(), Parser::State::dcs_passthrough);
 }
 
 TEST(Parser, EnterEscapeClearsTheSequence) {
@@ -334,7 +347,9 @@ class SequenceGenerator {
     if (p.separators < Parser::max_params) expected.push_back("dcs_hook:" + marker + inters + "|" + p.reported + "|" + final);
     if (!text.empty()) expected.push_back("dcs_put:" + text);
     expected.push_back("dcs_unhook");
-    terminate(bytes, expected);
+    // Only ESC \\ ends a DCS: its 8-bit bytes are payload.
+    bytes += "\x1b\\";
+    expected.push_back("esc:|\\");
   }
 
   void apc(std::string& bytes, Events& expected) {

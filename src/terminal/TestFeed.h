@@ -76,7 +76,7 @@ class EventLog {
                                       char(action.dcs.final)));
         return;
       case Tag::dcs_put:
-        appendText("dcs_put:", encode(action.byte));
+        appendText("dcs_put:", action.byte >= 0x80 ? fmt::format("\\x{:02x}", action.byte) : encode(action.byte));
         return;
       case Tag::dcs_unhook:
         events_.emplace_back("dcs_unhook");

@@ -1,0 +1,64 @@
+#pragma once
+
+// Runs tmux's control mode from the DCS that carries it: the DCS's bytes go
+// to the control-stream parser, its notifications to a viewer, and the
+// viewer's commands back to tmux through the owner's sink.
+//
+//   driver.hook(dcs);                  // dcs_hook
+//   driver.put(byte);                  // each dcs_put
+//   driver.unhook();                   // dcs_unhook
+//
+// Control mode begins with a DCS with the final byte p and the one parameter
+// 1000; every other DCS is left alone. The viewer lives from control mode's
+// `enter` to its `exit`; a control mode that begins while a viewer exists
+// replaces it, and a parser failure ends it at once.
+
+#include <cstdint>
+#include <string_view>
+
+#include "base/Allocator.h"
+#include "terminal/Parser.h"
+#include "terminal/tmux/control/StreamParser.h"
+#include "terminal/tmux/viewer/Viewer.h"
+
+namespace nimbrel::terminal::tmux {
+
+class ControlDriver {
+ public:
+  // Where the viewer's commands go: tmux's input.
+  class CommandSink {
+   public:
+    virtual void writeCommand(std::string_view text) noexcept = 0;
+
+   protected:
+    ~CommandSink() = default;
+  };
+
+  // The most bytes one control-mode line or reply may take.
+  static constexpr std::uint64_t default_max_bytes = 1 << 20;
+
+  ControlDriver(Allocator& alloc, CommandSink& sink, std::uint64_t max_bytes = default_max_bytes) noexcept
+      : alloc_(alloc), sink_(sink), max_bytes_(max_bytes) {}
+
+  void hook(const Parser::DcsRecord& dcs) noexcept;
+  void put(std::uint8_t byte) noexcept;
+  void unhook() noexcept;
+  // The DCS actions of the VT parser go to the three above; others are
+  // not the driver's.
+  void dispatch(const Parser::Action& action) noexcept;
+
+  // The viewer of the control mode in progress, if any.
+  viewer::Viewer* viewer() const noexcept { return viewer_.get(); }
+
+ private:
+  // A notification, as control mode's owner takes it.
+  void command(const control::Notification& notification) noexcept;
+
+  Allocator& alloc_;
+  CommandSink& sink_;
+  std::uint64_t max_bytes_;
+  std::optional<control::StreamParser> parser_;
+  viewer::ViewerPtr viewer_;
+};
+
+}  // namespace nimbrel::terminal::tmux
