@@ -3,7 +3,7 @@
 # modules it depends on. The same list feeds the layering test, so what a
 # module may include and what it links never disagree.
 #
-# Unit tests sit beside their code as Name_test.cpp and make one executable per
+# Unit tests sit beside their code as Name_test.cpp (and Name_test.c) and make one executable per
 # module, <name>_tests, added by nimbrel_add_module_tests once every module is
 # known. A module's tests also link the libraries in the global property
 # NIMBREL_<name>_TEST_LIBRARIES, when it is set.
@@ -58,6 +58,10 @@ function(nimbrel_add_module_tests)
       continue()
     endif()
     nimbrel_test_executable(${module}_tests ${sources})
+    # C tests (Name_test.c) check what a C compiler makes of the public header.
+    file(GLOB_RECURSE c_sources CONFIGURE_DEPENDS ${dir}/*_test.c)
+    target_sources(${module}_tests PRIVATE ${c_sources})
+    set_source_files_properties(${c_sources} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     get_property(extra_libraries GLOBAL PROPERTY NIMBREL_${module}_TEST_LIBRARIES)
     target_link_libraries(${module}_tests PRIVATE nimbrel_${module} nimbrel_test_support
                                                   GTest::gtest GTest::gmock GTest::gtest_main ${extra_libraries})

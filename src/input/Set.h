@@ -22,6 +22,10 @@
 #include "input/OrderedHashMap.h"
 #include "input/Trigger.h"
 
+namespace nimbrel::config {
+class Arena;
+}
+
 namespace nimbrel::input::Binding {
 
 class SequenceIterator;
@@ -114,6 +118,11 @@ class Set {
 
   // Releases everything; the set is empty afterwards.
   void clear() noexcept;
+
+  // An equal set made wholly in `arena`, the texts of its actions included,
+  // so that it outlives this set and what this set's texts live in. It has
+  // no chain parent. OutOfMemory.
+  [[nodiscard]] Result<Set> clone(config::Arena& arena) const noexcept;
 
  private:
   // Where a sequence ended up: the set that received its leaf or chain

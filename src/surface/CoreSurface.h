@@ -3,32 +3,53 @@
 // A surface: one terminal shown in one view of the application, with what it
 // needs to answer the application and the user. The renderer-state mutex
 // guards the terminal; every operation below but selectionString expects
-// its caller to hold it.
+// its caller to hold it, except those that raise runtime actions, which run
+// on the main thread without it.
 
 #include <cstdint>
 #include <mutex>
 #include <optional>
 #include <span>
+#include <string_view>
 
 #include "base/AllocatedText.h"
 #include "base/Allocator.h"
 #include "input/ActionParameters.h"
 #include "input/Mods.h"
+#include "platform/loop/Async.h"
 #include "surface/DerivedConfig.h"
+#include "surface/KeyTableStack.h"
 #include "surface/Runtime.h"
 #include "terminal/Pin.h"
 #include "terminal/Selection.h"
 #include "terminal/Terminal.h"
+#include "termio/IoMailbox.h"
+#include "termio/SurfaceSize.h"
 
 namespace nimbrel::surface {
+
+class EmbeddedApp;
+
+// How many pixels make a point, across and down, as the application last
+// reported it for the surface.
+struct ContentScale {
+  float x = 1;
+  float y = 1;
+};
 
 class CoreSurface {
  public:
   using CopyFormat = input::Binding::CopyFormat;
 
-  CoreSurface(Allocator& allocator, terminal::Terminal terminal, RuntimeSurface runtime,
-              DerivedConfig config) noexcept
-      : allocator(allocator), terminal(std::move(terminal)), runtime(runtime), config(std::move(config)) {}
+  // `io_wakeup` wakes the io thread after a message was queued for it.
+  CoreSurface(Allocator& allocator, EmbeddedApp& app, terminal::Terminal terminal, RuntimeSurface runtime,
+              DerivedConfig config, platform::Async io_wakeup) noexcept
+      : allocator(allocator),
+        app(app),
+        terminal(std::move(terminal)),
+        runtime(runtime),
+        config(std::move(config)),
+        io_mailbox(std::move(io_wakeup)) {}
   CoreSurface(const CoreSurface&) = delete;
   CoreSurface& operator=(const CoreSurface&) = delete;
 
@@ -64,7 +85,24 @@ class CoreSurface {
   [[nodiscard]] Result<std::optional<LinkMatch>> linkAtPin(const terminal::Pin& pin, input::Mods mods,
                                                            bool respect_mods) noexcept;
 
+  // -- What the surface tells the application (CoreSurfaceRuntime.cpp) --
+
+  // Raises initial_size: the configured window-height rows and window-width
+  // columns (at least 4 and 10) in points at the current cell size, content
+  // scale and padding; nothing when either is not configured. Values too
+  // large for 32 bits are held at the largest.
+  void reportInitialSize() noexcept;
+  // Empties the key-table stack and raises key_table deactivate_all; false,
+  // raising nothing, when no table is active.
+  bool deactivateAllKeyTables() noexcept;
+  // Replaces the stored title with a copy of `title`; when the copy cannot
+  // be had no title is stored.
+  void storeTitle(std::string_view title) noexcept;
+  // The title last raised with set_title; empty when there is none.
+  std::string_view storedTitle() const noexcept { return title_ ? title_->view() : std::string_view(); }
+
   Allocator& allocator;
+  EmbeddedApp& app;
   terminal::Terminal terminal;
   RuntimeSurface runtime;
   // The outer lock of the surface's state: held by the io thread while it
@@ -72,6 +110,16 @@ class CoreSurface {
   // operations above while they read or change it.
   std::mutex renderer_state_mutex;
   DerivedConfig config;
+  // In pixels, and the scale that makes them points.
+  termio::SurfaceSize size;
+  ContentScale content_scale;
+  termio::IoMailbox io_mailbox;
+  bool readonly = false;  // nothing is written to the child
+  bool child_exited = false;
+  KeyTableStack key_tables;
+
+ private:
+  std::optional<AllocatedText> title_;
 };
 
 }  // namespace nimbrel::surface

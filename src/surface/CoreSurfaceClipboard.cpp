@@ -5,6 +5,7 @@
 #include "base/TextBuffer.h"
 #include "platform/log/Log.h"
 #include "surface/CoreSurface.h"
+#include "surface/EmbeddedApp.h"
 #include "terminal/formatter/ScreenFormatter.h"
 
 namespace nimbrel::surface {
@@ -50,9 +51,9 @@ Result<AllocatedText> formatted(Allocator& allocator, const terminal::Screen& sc
 }
 
 // Hands the contents to the runtime for one clipboard; a failure is logged.
-void writeClipboard(Allocator& allocator, const RuntimeSurface& runtime, Clipboard clipboard,
-                    const Contents& contents) noexcept {
-  if (runtime.app == nullptr || runtime.app->write_clipboard_cb == nullptr) return;
+void writeClipboard(Allocator& allocator, const RuntimeOptions& options, const RuntimeSurface& runtime,
+                    Clipboard clipboard, const Contents& contents) noexcept {
+  if (options.write_clipboard_cb == nullptr) return;
   const Result<std::span<ClipboardContent>> pairs = allocator.allocArray<ClipboardContent>(contents.size());
   if (!pairs) {
     log(Level::error, "surface", "error setting clipboard string clipboard=.{} err={}", input::enumName(clipboard),
@@ -60,7 +61,7 @@ void writeClipboard(Allocator& allocator, const RuntimeSurface& runtime, Clipboa
     return;
   }
   for (std::size_t i = 0; i < contents.size(); ++i) (*pairs)[i] = contents[i];
-  runtime.app->write_clipboard_cb(runtime.userdata, clipboard, pairs->data(), pairs->size(), false);
+  options.write_clipboard_cb(runtime.userdata, clipboard, pairs->data(), pairs->size(), false);
   allocator.freeArray(*pairs);
 }
 
@@ -130,7 +131,7 @@ Result<void> CoreSurface::copySelectionToClipboard(const Selection& selection, s
       contents.add("text/html", TRY(formatted(arena, screen, with(plain, Format::html), selection)));
       break;
   }
-  for (const Clipboard clipboard : clipboards) writeClipboard(allocator, runtime, clipboard, contents);
+  for (const Clipboard clipboard : clipboards) writeClipboard(allocator, app.options, runtime, clipboard, contents);
   return {};
 }
 
@@ -144,7 +145,7 @@ Result<void> CoreSurface::setSelection(const std::optional<Selection>& selection
   if (config.copy_on_select == config::CopyOnSelect::false_ || !selection) return {};
   if (previous && sameCells(*previous, *screen.selection())) return {};
 
-  const bool has_selection_clipboard = runtime.app != nullptr && runtime.app->supports_selection_clipboard;
+  const bool has_selection_clipboard = app.options.supports_selection_clipboard;
   const std::span<const Clipboard> clipboards = copyOnSelectClipboards(config.copy_on_select, has_selection_clipboard);
   return copySelectionToClipboard(*screen.selection(), clipboards, CopyFormat::mixed);
 }

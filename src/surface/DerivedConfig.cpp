@@ -33,6 +33,8 @@ Result<DerivedConfig> DerivedConfig::init(Allocator& allocator, const config::Co
   derived.clipboard_codepoint_map = TRY(copyCodepointMap(arena, config.clipboard_codepoint_map));
   derived.clipboard_trim_trailing_spaces = config.clipboard_trim_trailing_spaces;
   derived.copy_on_select = config.copy_on_select;
+  derived.window_height = config.window_height;
+  derived.window_width = config.window_width;
 
   const std::span<const config::Link> configured = config.link.links.items();
   Link* const links = TRY(arena.allocArray<Link>(configured.size())).data();
@@ -53,6 +55,8 @@ DerivedConfig::DerivedConfig(DerivedConfig&& other) noexcept
       clipboard_trim_trailing_spaces(other.clipboard_trim_trailing_spaces),
       copy_on_select(other.copy_on_select),
       links(std::exchange(other.links, {})),
+      window_height(other.window_height),
+      window_width(other.window_width),
       arena_(std::move(other.arena_)) {}
 
 DerivedConfig::~DerivedConfig() {

@@ -4,6 +4,7 @@
 // configuration record into an arena of their own, with the links compiled,
 // so that the record may go while the surface stays.
 
+#include <cstdint>
 #include <memory>
 #include <span>
 
@@ -33,6 +34,9 @@ class DerivedConfig {
   config::CopyOnSelect copy_on_select = config::CopyOnSelect::true_;
   // In the configuration's order.
   std::span<Link> links;
+  // The size of a new window in rows and columns; 0 when not configured.
+  std::uint32_t window_height = 0;
+  std::uint32_t window_width = 0;
 
  private:
   struct ArenaDeleter {

@@ -1,11 +1,14 @@
 #pragma once
 
 // What the application runtime gives the core when it creates the app: its
-// userdata, whether the platform has a selection clipboard, and the callbacks
-// the core calls. Surfaces reach it through their runtime surface, which adds
-// the surface's own userdata.
+// userdata, whether the platform has a selection clipboard, and the six
+// callbacks the core calls. Surfaces add their own userdata and the handle
+// the application knows them by.
+
+#include <nimbrel/nimbrel.h>
 
 #include <cstddef>
+#include <cstdint>
 
 #include "termio/Clipboard.h"
 
@@ -19,26 +22,51 @@ struct ClipboardContent {
   const char* data;
 };
 
+// Why a clipboard is read: the user pastes, or a program asked to read or
+// to write it (OSC 52).
+enum class ClipboardRequestKind : std::int32_t { paste, osc_52_read, osc_52_write };
+
+// Asks the application to drain the app mailbox on its main thread; called
+// from any thread, with the app's userdata.
+using WakeupCallback = void (*)(void* userdata);
+// Delivers a runtime action to the application; true when it handled it.
+// The records, and every string they point to, live only for the call.
+using ActionCallback = bool (*)(nimbrel_app_t app, nimbrel_target_s target, nimbrel_action_s action);
+// Starts reading a clipboard for the surface; true when the application will
+// answer with the request state, which the core owns until then.
+using ReadClipboardCallback = bool (*)(void* userdata, Clipboard clipboard, void* request);
+// Asks the user whether the clipboard access with this text may go ahead.
+using ConfirmReadClipboardCallback = void (*)(void* userdata, const char* text, void* request,
+                                              ClipboardRequestKind kind);
 // Puts `count` contents on a clipboard, with the surface's userdata. It runs
 // with the surface's renderer-state mutex held, so it must not call back into
 // the surface, and it must copy what it keeps: the contents are freed when it
 // returns. The core passes `confirm` false.
 using WriteClipboardCallback = void (*)(void* userdata, Clipboard clipboard, const ClipboardContent* contents,
                                         std::size_t count, bool confirm);
+// Asks the application to close the surface, after asking the user when
+// `needs_confirm` is set.
+using CloseSurfaceCallback = void (*)(void* userdata, bool needs_confirm);
 
 struct RuntimeOptions {
   void* userdata = nullptr;  // the application's
   // The platform has a selection clipboard besides the standard one.
   bool supports_selection_clipboard = false;
+  WakeupCallback wakeup_cb = nullptr;
+  ActionCallback action_cb = nullptr;
+  ReadClipboardCallback read_clipboard_cb = nullptr;
+  ConfirmReadClipboardCallback confirm_read_clipboard_cb = nullptr;
   // A runtime without one has no clipboard to write.
   WriteClipboardCallback write_clipboard_cb = nullptr;
+  // A runtime without one cannot close surfaces.
+  CloseSurfaceCallback close_surface_cb = nullptr;
 };
 
-// A surface's side of the runtime: the app's options, which outlive the
-// surface, and the userdata handed to the callbacks for this surface.
+// A surface's side of the runtime: the userdata handed to the callbacks for
+// this surface, and the handle runtime actions aimed at it carry.
 struct RuntimeSurface {
-  const RuntimeOptions* app = nullptr;
   void* userdata = nullptr;
+  nimbrel_surface_t handle = nullptr;
 };
 
 }  // namespace nimbrel::surface

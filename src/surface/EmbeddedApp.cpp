@@ -1,0 +1,43 @@
+#include "surface/EmbeddedApp.h"
+
+#include <cstdlib>
+
+#include "config/Config.h"
+#include "platform/log/Log.h"
+#include "surface/CoreSurface.h"
+
+namespace nimbrel::surface {
+
+Result<EmbeddedApp::Ptr> EmbeddedApp::create(Allocator& allocator, const RuntimeOptions& options,
+                                             std::unique_ptr<config::Config> config) noexcept {
+  CoreApp::DerivedConfig derived = TRY(CoreApp::DerivedConfig::init(allocator, *config));
+  EmbeddedApp* const app =
+      TRY(allocator.create<EmbeddedApp>(allocator, options, std::move(config), std::move(derived)));
+  return Ptr(app, Destroy{&allocator});
+}
+
+EmbeddedApp::EmbeddedApp(Allocator& allocator, const RuntimeOptions& options, std::unique_ptr<config::Config> config,
+                         CoreApp::DerivedConfig derived) noexcept
+    : options(options),
+      config(std::move(config)),
+      core(allocator, std::move(derived), {.callback = options.wakeup_cb, .userdata = options.userdata}) {}
+
+EmbeddedApp::~EmbeddedApp() = default;
+
+bool EmbeddedApp::performAction(RuntimeAction::Target target, const RuntimeAction& action) noexcept {
+#ifndef NDEBUG
+  // The application's interface code is not thread-safe; the core's other
+  // threads go through the app mailbox.
+  if (!core.onMainThread()) {
+    log(Level::error, "app", "runtime action raised off the main thread action={}", input::enumName(action.tag()));
+    std::abort();
+  }
+#endif
+  if (options.action_cb == nullptr) return false;
+  const nimbrel_target_s c_target =
+      target.surface == nullptr ? nimbrel_target_s{.tag = NIMBREL_TARGET_APP, .surface = nullptr}
+                                : nimbrel_target_s{.tag = NIMBREL_TARGET_SURFACE, .surface = target.surface->runtime.handle};
+  return options.action_cb(handle(), c_target, action.toC());
+}
+
+}  // namespace nimbrel::surface
