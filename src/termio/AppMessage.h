@@ -8,9 +8,13 @@
 
 #include "termio/SurfaceMessage.h"
 
+namespace nimbrel::surface {
+class CoreSurface;  // above this module: messages only carry its address
+}
+
 namespace nimbrel::termio {
 
-class CoreSurface;
+using surface::CoreSurface;
 
 // A surface as a message names it. The serial tells a surface that was freed
 // after the message was queued from a new one at the same address.
