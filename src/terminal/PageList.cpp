@@ -102,6 +102,10 @@ std::size_t PageList::blockSize(const Page& page) noexcept {
   return inPooledBlock(page) ? std_page_size : page.memory.size();
 }
 
+std::size_t PageList::blockSizeFor(const Page::Capacity& capacity) noexcept {
+  return std::max<std::size_t>(PageLayout::of(capacity).total_size, std_page_size);
+}
+
 void PageList::releaseNode(Node* node) noexcept {
   assert(node->pins.empty());
   page_size -= blockSize(node->page);

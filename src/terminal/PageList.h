@@ -173,6 +173,8 @@ class PageList {
   // The bytes of page memory a page holds: the standard page size for a
   // pooled block, else its own block's size.
   static std::size_t blockSize(const Page& page) noexcept;
+  // The bytes of page memory a new page of `capacity` takes.
+  static std::size_t blockSizeFor(const Page::Capacity& capacity) noexcept;
 
   // The byte budget of the pages.
   std::size_t maxSize() const noexcept { return std::max(explicit_max_size, min_max_size); }
@@ -210,6 +212,14 @@ class PageList {
   static bool inPooledBlock(const Page& page) noexcept;
   void releaseChain(Chain chain) noexcept;
 
+  // The capacity of a page appended below the last one: the standard one
+  // for the width, with a style set as large as the last page needed (the
+  // field's largest value at most), while the page takes at most half the
+  // budget. Colourful output thus pays for the doublings of its style set
+  // once, not again on every page; plain output goes back to the standard
+  // set after one page.
+  Page::Capacity nextPageCapacity() const noexcept;
+  static constexpr std::uint16_t max_styles = 0xFFFF;
   // Whether the first page lies wholly above the active area once
   // `rows_to_add` more rows are appended.
   bool firstIsHistory(std::uint64_t rows_to_add) const noexcept;

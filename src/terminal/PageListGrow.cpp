@@ -2,11 +2,19 @@
 // take more memory than the budget. Only pages wholly above the active area
 // go.
 
+#include <bit>
 #include <cstring>
 
 #include "terminal/PageList.h"
 
 namespace nimbrel::terminal {
+
+namespace {
+
+// The item capacity of the style set laid out for a `styles` request.
+std::uint32_t styleItems(std::uint16_t styles) { return StyleSet::layout(std::bit_ceil(std::uint32_t{styles})).cap; }
+
+}  // namespace
 
 Result<PageList::Node*> PageList::grow() noexcept {
   Page& tail = last->page;
@@ -20,8 +28,8 @@ Result<PageList::Node*> PageList::grow() noexcept {
   // A new page prunes the first one, reusing its block when it can, and then
   // any more that the budget cannot hold: pages split or grown while they
   // held the active area may have left it since.
-  const Page::Capacity capacity = pageCapacity(cols);
-  if (first != last && page_size + std_page_size > maxSize()) {
+  const Page::Capacity capacity = nextPageCapacity();
+  if (first != last && page_size + blockSizeFor(capacity) > maxSize()) {
     if (Node* reused = pruneFirst(capacity)) {
       pruneToBudget(reused);
       return reused;
@@ -35,6 +43,21 @@ Result<PageList::Node*> PageList::grow() noexcept {
   ++total_rows;
   pruneToBudget(node);
   return node;
+}
+
+Page::Capacity PageList::nextPageCapacity() const noexcept {
+  Page::Capacity capacity = pageCapacity(cols);
+  const Page& tail = last->page;
+  if (tail.capacity.cols != cols) return capacity;
+  // Ids the last page handed out: what a page of this output needs.
+  const std::uint32_t needed = tail.styles.nextId() - 1u;
+  while (styleItems(capacity.styles) <= needed && capacity.styles != max_styles) {
+    Page::Capacity larger = capacity;
+    larger.styles = capacity.styles > max_styles / 2 ? max_styles : std::uint16_t(capacity.styles * 2);
+    if (blockSizeFor(larger) > maxSize() / 2) break;
+    capacity = larger;
+  }
+  return capacity;
 }
 
 bool PageList::firstIsHistory(std::uint64_t rows_to_add) const noexcept {
@@ -67,12 +90,12 @@ PageList::Node* PageList::pruneFirst(const Page::Capacity& capacity) noexcept {
   // Counting the row about to be added, the rest must hold the active area.
   if (!firstIsHistory(1)) return nullptr;
   Node* pruned = unlinkFirst();
-  if (!inPooledBlock(pruned->page) || PageLayout::of(capacity).total_size > std_page_size) {
+  if (blockSize(pruned->page) != blockSizeFor(capacity)) {
     releaseNode(pruned);
     return nullptr;
   }
   // Reuse the block in place: same node, same block, a fresh page.
-  const std::span<std::byte> block{pruned->page.memory.data(), std_page_size};
+  const std::span<std::byte> block{pruned->page.memory.data(), blockSize(pruned->page)};
   std::memset(block.data(), 0, block.size());
   pruned->page = Page::init(capacity, block);
   pruned->page.size.rows = 1;

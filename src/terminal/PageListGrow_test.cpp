@@ -169,5 +169,62 @@ TEST(PageListBudget, DistinctColoursAtWidthsBeyondTheStandardPage) {
   }
 }
 
+// The last page's style set, grown `doublings` times, holding `count`
+// distinct styles.
+PageList::Node* withStyles(PageList& list, int doublings, int count) {
+  PageList::Node* tail = list.last;
+  for (int i = 0; i < doublings; ++i) tail = *list.increaseCapacity(tail, Adjustment::styles);
+  Page& page = tail->page;
+  for (int i = 0; i < count; ++i) {
+    Style style;
+    style.fg_color = Style::Color::fromRgb({std::uint8_t(i), std::uint8_t(i >> 8), 1});
+    EXPECT_TRUE(page.styles.add(page.memory.data(), StyleSetContext{}, style));
+  }
+  return tail;
+}
+
+// Rows added until a page is added; that page.
+PageList::Node* growToNextPage(PageList& list) {
+  for (;;) {
+    if (PageList::Node* added = *list.grow()) return added;
+  }
+}
+
+// A page after one that needed many styles starts with room for as many:
+// the fewest doublings of the standard set whose ids outnumber them. One
+// after a page with few styles starts with the standard set again.
+TEST(PageListNextPage, StartsWithTheStyleRoomTheLastPageNeeded) {
+  PageList list(heapAllocator(), 80, 24, 100'000'000);
+  ASSERT_TRUE(list.init());
+  const Page::Capacity standard = PageList::pageCapacity(80);
+  withStyles(list, 4, 1000);  // 1000 ids: 1024 slots hold 832 items, 2048 hold 1664
+  PageList::Node* colourful = growToNextPage(list);
+  EXPECT_EQ(colourful->page.capacity, (Page::Capacity{standard.cols, standard.rows, 2048, standard.hyperlink_bytes,
+                                                      standard.grapheme_bytes, standard.string_bytes}));
+  EXPECT_EQ(growToNextPage(list)->page.capacity, standard);
+  EXPECT_EQ(checkIntegrity(list), std::nullopt);
+}
+
+// However many styles the last page needed, a new page takes at most half
+// the budget, with the largest style set that leaves it there: with the
+// least budget, pages stay standard.
+TEST(PageListNextPage, StyleRoomStaysWithinHalfTheBudget) {
+  for (const std::size_t budget : {std::size_t{0}, std::size_t{1'000'000}}) {
+    SCOPED_TRACE(budget);
+    PageList list(heapAllocator(), 80, 24, budget);
+    ASSERT_TRUE(list.init());
+    withStyles(list, 9, 30000);
+    const PageList::Node* added = growToNextPage(list);
+    EXPECT_LE(PageList::blockSize(added->page), list.maxSize() / 2);
+    Page::Capacity doubled = added->page.capacity;
+    doubled.styles *= 2;
+    EXPECT_GT(PageList::blockSizeFor(doubled), list.maxSize() / 2);
+    if (budget == 0) {
+      EXPECT_EQ(added->page.capacity, PageList::pageCapacity(80));
+    }
+    EXPECT_EQ(checkIntegrity(list), std::nullopt);
+  }
+}
+
 }  // namespace
 }  // namespace nimbrel::terminal
