@@ -36,7 +36,7 @@ Result<PageList::Node*> PageList::grow() noexcept {
     }
   }
 
-  Node* node = TRY(createNode(capacity));
+  Node* node = TRY(createNode(capacity, BlockSource::spare_first));
   node->page.size.rows = 1;
   page_size += blockSize(node->page);
   linkLast(first, last, node);
@@ -46,15 +46,25 @@ Result<PageList::Node*> PageList::grow() noexcept {
 }
 
 Page::Capacity PageList::nextPageCapacity() const noexcept {
-  Page::Capacity capacity = pageCapacity(cols);
+  const Page::Capacity standard = pageCapacity(cols);
   const Page& tail = last->page;
-  if (tail.capacity.cols != cols) return capacity;
+  if (tail.capacity.cols != cols) return standard;
+  const auto fits = [&](const Page::Capacity& capacity) { return blockSizeFor(capacity) <= maxSize() / 2; };
   // Ids the last page handed out: what a page of this output needs.
-  const std::uint32_t needed = tail.styles.nextId() - 1u;
-  while (styleItems(capacity.styles) <= needed && capacity.styles != max_styles) {
+  const std::uint32_t used = tail.styles.nextId() - 1u;
+  // The same set again while the last page used more than an eighth of it:
+  // pages of one size reuse each other's blocks, where pages of sizes that
+  // change back and forth would keep giving blocks back and taking new ones.
+  if (tail.capacity.styles > standard.styles && used > styleItems(tail.capacity.styles) / 8) {
+    Page::Capacity kept = standard;
+    kept.styles = tail.capacity.styles;
+    if (fits(kept)) return kept;
+  }
+  Page::Capacity capacity = standard;
+  while (styleItems(capacity.styles) <= used && capacity.styles != max_styles) {
     Page::Capacity larger = capacity;
     larger.styles = capacity.styles > max_styles / 2 ? max_styles : std::uint16_t(capacity.styles * 2);
-    if (blockSizeFor(larger) > maxSize() / 2) break;
+    if (!fits(larger)) break;
     capacity = larger;
   }
   return capacity;

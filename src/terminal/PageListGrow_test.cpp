@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "support/LogCapture.h"
+#include "support/TestAllocators.h"
 #include "terminal/PageList.h"
 #include "terminal/PageListIntegrity.h"
 #include "terminal/ScreenIntegrity.h"
@@ -18,6 +19,7 @@
 namespace nimbrel::terminal {
 namespace {
 
+using nimbrel::testing::CountingAllocator;
 using nimbrel::testing::LogCapture;
 using Adjustment = PageList::CapacityAdjustment;
 
@@ -224,6 +226,43 @@ TEST(PageListNextPage, StyleRoomStaysWithinHalfTheBudget) {
     }
     EXPECT_EQ(checkIntegrity(list), std::nullopt);
   }
+}
+
+// A page keeps the last page's style set while that page used more than an
+// eighth of it, so that pages of colourful output keep one size; with fewer
+// it gets the fewest doublings that hold what was used.
+TEST(PageListNextPage, KeepsTheLastPagesStyleSetWhileMuchOfItWasUsed) {
+  for (const int used : {300, 150}) {  // of the 1664 ids of 2048 slots
+    SCOPED_TRACE(used);
+    PageList list(heapAllocator(), 80, 24, 100'000'000);
+    ASSERT_TRUE(list.init());
+    withStyles(list, 4, used);
+    EXPECT_EQ(growToNextPage(list)->page.capacity.styles, used == 300 ? 2048 : 256);
+  }
+}
+
+// Blocks of their own that pages give back serve the pages output adds:
+// rebuilding a page of its own takes a new block and keeps the old one,
+// which the next page of that size takes without allocating.
+TEST(PageListNextPage, GivenBackBlocksServeNewPagesOfTheirSize) {
+  CountingAllocator allocator;
+  {
+    PageList list(allocator, 80, 24, 100'000'000);
+    ASSERT_TRUE(list.init());
+    const std::byte* kept_block = withStyles(list, 1, 0)->page.memory.data();  // 256 slots
+    const std::size_t allocations = allocator.allocations;
+    ASSERT_TRUE(list.increaseCapacity(list.last, std::nullopt));
+    EXPECT_EQ(allocator.allocations, allocations + 1);
+    withStyles(list, 0, 150);  // enough for the next page to keep 256 slots
+
+    const PageList::Node* added = growToNextPage(list);
+    EXPECT_EQ(added->page.capacity.styles, 256);
+    EXPECT_EQ(added->page.memory.data(), kept_block);
+    EXPECT_EQ(allocator.allocations, allocations + 1);
+    EXPECT_EQ(allocator.frees, 0u);
+    EXPECT_EQ(checkIntegrity(list), std::nullopt);
+  }
+  EXPECT_EQ(allocator.live_bytes, 0u);
 }
 
 }  // namespace
