@@ -225,11 +225,12 @@ class PageList {
   // The capacity of a page appended below the last one: the standard one
   // for the width, with a style set as large as the last page needed (the
   // field's largest value at most), or as the last page's own while that
-  // page used more than an eighth of it, and taking at most half the
-  // budget. Colourful output thus pays for the doublings of its style set
-  // once, not again on every page, and its pages keep one size, reusing
-  // each other's blocks; plain output goes back to the standard set after
-  // one page.
+  // page used more than an eighth of it; likewise the last page's grapheme
+  // memory while it used more than an eighth of that; all within half the
+  // budget. Colourful or combining output thus pays for the doublings of
+  // its tables once, not again on every page, and its pages keep one size,
+  // reusing each other's blocks; plain output goes back to the standard
+  // capacity after one page.
   Page::Capacity nextPageCapacity() const noexcept;
   static constexpr std::uint16_t max_styles = 0xFFFF;
   // Whether the first page lies wholly above the active area once

@@ -50,23 +50,33 @@ Page::Capacity PageList::nextPageCapacity() const noexcept {
   const Page& tail = last->page;
   if (tail.capacity.cols != cols) return standard;
   const auto fits = [&](const Page::Capacity& capacity) { return blockSizeFor(capacity) <= maxSize() / 2; };
-  // Ids the last page handed out: what a page of this output needs.
-  const std::uint32_t used = tail.styles.nextId() - 1u;
-  // The same set again while the last page used more than an eighth of it:
-  // pages of one size reuse each other's blocks, where pages of sizes that
-  // change back and forth would keep giving blocks back and taking new ones.
-  if (tail.capacity.styles > standard.styles && used > styleItems(tail.capacity.styles) / 8) {
-    Page::Capacity kept = standard;
-    kept.styles = tail.capacity.styles;
-    if (fits(kept)) return kept;
-  }
+  // The last page's room in `field` again, when it was larger than the
+  // standard one and much used: pages of one size reuse each other's
+  // blocks, where pages of sizes that change back and forth would keep
+  // giving blocks back and taking new ones.
+  const auto keepLast = [&](Page::Capacity& capacity, auto Page::Capacity::*field, bool much_used) {
+    if (tail.capacity.*field <= standard.*field || !much_used) return false;
+    Page::Capacity kept = capacity;
+    kept.*field = tail.capacity.*field;
+    if (!fits(kept)) return false;
+    capacity = kept;
+    return true;
+  };
+
   Page::Capacity capacity = standard;
-  while (styleItems(capacity.styles) <= used && capacity.styles != max_styles) {
-    Page::Capacity larger = capacity;
-    larger.styles = capacity.styles > max_styles / 2 ? max_styles : std::uint16_t(capacity.styles * 2);
-    if (!fits(larger)) break;
-    capacity = larger;
+  // Ids the last page handed out: what a page of this output needs.
+  const std::uint32_t used_ids = tail.styles.nextId() - 1u;
+  if (!keepLast(capacity, &Page::Capacity::styles, used_ids > styleItems(tail.capacity.styles) / 8)) {
+    while (styleItems(capacity.styles) <= used_ids && capacity.styles != max_styles) {
+      Page::Capacity larger = capacity;
+      larger.styles = capacity.styles > max_styles / 2 ? max_styles : std::uint16_t(capacity.styles * 2);
+      if (!fits(larger)) break;
+      capacity = larger;
+    }
   }
+  const std::uint64_t chunks = PageLayout::of(tail.capacity).grapheme_alloc_layout.chunk_count;
+  const std::uint64_t used_chunks = chunks - tail.grapheme_alloc.freeChunks(tail.memory.data());
+  keepLast(capacity, &Page::Capacity::grapheme_bytes, used_chunks > chunks / 8);
   return capacity;
 }
 

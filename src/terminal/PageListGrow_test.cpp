@@ -241,6 +241,25 @@ TEST(PageListNextPage, KeepsTheLastPagesStyleSetWhileMuchOfItWasUsed) {
   }
 }
 
+// Grapheme memory likewise: a page keeps the last page's while that page
+// used more than an eighth of it, and the standard room otherwise.
+TEST(PageListNextPage, KeepsTheLastPagesGraphemeMemoryWhileMuchOfItWasUsed) {
+  for (const int cells : {200, 100}) {  // one chunk each, of the 1024 of 16 KiB
+    SCOPED_TRACE(cells);
+    PageList list(heapAllocator(), 80, 24, 100'000'000);
+    ASSERT_TRUE(list.init());
+    PageList::Node* tail = *list.increaseCapacity(list.last, Adjustment::grapheme_bytes);
+    Page& page = tail->page;
+    for (int i = 0; i < cells; ++i) {
+      Row& row = page.getRow(std::size_t(i / 80));
+      Cell& cell = page.getCells(row)[std::size_t(i % 80)];
+      cell.setCodepoint('e');
+      ASSERT_TRUE(page.appendGrapheme(row, cell, 0x301));
+    }
+    EXPECT_EQ(growToNextPage(list)->page.capacity.grapheme_bytes, cells == 200 ? 16384u : 8192u);
+  }
+}
+
 // Blocks of their own that pages give back serve the pages output adds:
 // rebuilding a page of its own takes a new block and keeps the old one,
 // which the next page of that size takes without allocating.
