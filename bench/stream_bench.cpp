@@ -4,6 +4,8 @@
 // *LoggedToDevNull runs, where they are written to standard error pointed at
 // /dev/null. The same bytes go to libvterm's screen (80x24, no scrollback
 // callbacks) in the same run; the counter vs_libvterm is our rate over its rate.
+// page_bytes_per_history_row is the page memory the screen holds afterwards
+// over its rows of history, 80 columns each.
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +23,7 @@
 
 #include <fmt/format.h>
 
+#include "MixedOutput.h"
 #include "base/Allocator.h"
 #include "base/Utf8.h"
 #include "platform/log/Log.h"
@@ -138,6 +141,8 @@ std::string randomBytes() {
   return out;
 }
 
+std::string mixedOutput() { return nimbrel::bench::mixedOutput(workload_size); }
+
 using Clock = std::chrono::steady_clock;
 
 double seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
@@ -192,12 +197,15 @@ void feed(benchmark::State& state, const std::string& input, bool logged) {
     feedSlices(input, [&](std::string_view slice) { stream.nextSlice(slice); });
   }
   const double our_rate = double(state.iterations()) * double(input.size()) / seconds(Clock::now() - start);
+  const nimbrel::terminal::PageList& pages = terminal.screen().pages;
+  const std::uint64_t history_rows = pages.total_rows - pages.rows;
   devnull.reset();
   nimbrel::setLogDestinations({.stderr_ = false, .journal = false});
   const double their_rate = libvtermRate(input, std::clamp<std::int64_t>(state.iterations(), 1, 3));
   state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(input.size()));
   state.counters["libvterm_MB/s"] = their_rate / 1e6;
   state.counters["vs_libvterm"] = our_rate / their_rate;
+  if (history_rows != 0) state.counters["page_bytes_per_history_row"] = double(pages.page_size) / double(history_rows);
 }
 
 struct Workload {
@@ -214,6 +222,7 @@ constexpr Workload workloads[] = {
     {"FullScreenRedraws", fullScreenRedraws},
     {"ScrollRegion", scrollRegion},
     {"RandomBytes", randomBytes},
+    {"MixedOutput", mixedOutput},
     {"RandomBytesLoggedToDevNull", randomBytes, true},
 };
 

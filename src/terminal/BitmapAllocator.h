@@ -109,6 +109,13 @@ class BitmapAllocator {
     starts_.freed(std::uint32_t(first / 64), one_word ? freeRunAround(bitmap(base), first) : 64);
   }
 
+  // Chunks free, of all the allocator was laid out with.
+  std::uint64_t freeChunks(const std::byte* base) const {
+    std::uint64_t free_chunks = 0;
+    for (const std::uint64_t word : bitmap(base)) free_chunks += std::uint64_t(std::popcount(word));
+    return free_chunks;
+  }
+
   std::span<std::uint64_t> bitmap(std::byte* base) const {
     return {reinterpret_cast<std::uint64_t*>(base + bitmap_offset_), bitmap_count_};
   }

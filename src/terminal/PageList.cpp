@@ -16,14 +16,18 @@ PageList::PageList(Allocator& allocator, std::uint16_t cols, std::uint16_t rows,
       allocator_(allocator),
       node_pool_(allocator, sizeof(Node), alignof(Node)),
       page_pool_(allocator),
+      spare_blocks_(allocator),
       pin_pool_(allocator, sizeof(TrackedPinEntry), alignof(TrackedPinEntry)) {
   assert(cols > 0 && rows > 0);
 }
 
 PageList::~PageList() {
-  // Nodes, pins and pooled blocks go back with the pools' arenas.
+  // Nodes, pins and pooled blocks go back with the pools' arenas, kept
+  // larger blocks with the spares.
   for (Node* node = first; node != nullptr; node = node->next) {
-    if (!inPooledBlock(node->page)) givePageMemory(node->page);
+    if (!inPooledBlock(node->page)) {
+      allocator_.free(node->page.memory.data(), node->page.memory.size(), PageLayout::block_alignment);
+    }
   }
 }
 
@@ -65,9 +69,9 @@ Result<PageList::Chain> PageList::initPages() noexcept {
   return chain;
 }
 
-Result<PageList::Node*> PageList::createNode(const Page::Capacity& capacity) noexcept {
+Result<PageList::Node*> PageList::createNode(const Page::Capacity& capacity, BlockSource source) noexcept {
   void* slot = TRY(node_pool_.take());
-  const Result<std::span<std::byte>> memory = takePageMemory(PageLayout::of(capacity).total_size);
+  const Result<std::span<std::byte>> memory = takePageMemory(PageLayout::of(capacity).total_size, source);
   if (!memory) {
     node_pool_.give(slot);
     return fail(memory.error());
@@ -78,8 +82,11 @@ Result<PageList::Node*> PageList::createNode(const Page::Capacity& capacity) noe
   return node;
 }
 
-Result<std::span<std::byte>> PageList::takePageMemory(std::size_t size) noexcept {
+Result<std::span<std::byte>> PageList::takePageMemory(std::size_t size, BlockSource source) noexcept {
   if (size <= std_page_size) return page_pool_.take();
+  if (source == BlockSource::spare_first) {
+    if (const std::span<std::byte> kept = spare_blocks_.take(size); !kept.empty()) return kept;
+  }
   void* block = allocator_.allocate(size, PageLayout::block_alignment);
   if (block == nullptr) return fail(Error::OutOfMemory);
   std::memset(block, 0, size);
@@ -94,12 +101,16 @@ void PageList::givePageMemory(const Page& page) noexcept {
   if (inPooledBlock(page)) {
     page_pool_.give({page.memory.data(), std_page_size});
   } else {
-    allocator_.free(page.memory.data(), page.memory.size(), PageLayout::block_alignment);
+    spare_blocks_.give(page.memory, spareLimit());
   }
 }
 
 std::size_t PageList::blockSize(const Page& page) noexcept {
   return inPooledBlock(page) ? std_page_size : page.memory.size();
+}
+
+std::size_t PageList::blockSizeFor(const Page::Capacity& capacity) noexcept {
+  return std::max<std::size_t>(PageLayout::of(capacity).total_size, std_page_size);
 }
 
 void PageList::releaseNode(Node* node) noexcept {

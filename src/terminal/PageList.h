@@ -2,8 +2,9 @@
 
 // A screen's content, scrollback included: a doubly linked list of pages, the
 // oldest rows first. Nodes, standard-size page blocks and tracked pins come
-// from pools of the list, so scrolling through a full scrollback reuses memory
-// instead of allocating it. When the pages would outgrow the byte budget, the
+// from pools of the list, and larger blocks given back are kept for new
+// pages of their size (up to half the budget), so scrolling through a full
+// scrollback reuses memory instead of allocating it. When the pages would outgrow the byte budget, the
 // oldest page goes and its block is reused for the newest; whatever adds or
 // grows a page then drops the oldest pages above the active area while the
 // pages take more than the budget.
@@ -24,6 +25,7 @@
 #include "terminal/Pin.h"
 #include "terminal/Point.h"
 #include "terminal/Scroll.h"
+#include "terminal/SpareBlocks.h"
 #include "terminal/TrackedPin.h"
 
 namespace nimbrel::terminal {
@@ -173,6 +175,8 @@ class PageList {
   // The bytes of page memory a page holds: the standard page size for a
   // pooled block, else its own block's size.
   static std::size_t blockSize(const Page& page) noexcept;
+  // The bytes of page memory a new page of `capacity` takes.
+  static std::size_t blockSizeFor(const Page::Capacity& capacity) noexcept;
 
   // The byte budget of the pages.
   std::size_t maxSize() const noexcept { return std::max(explicit_max_size, min_max_size); }
@@ -203,13 +207,32 @@ class PageList {
   };
 
   [[nodiscard]] Result<Chain> initPages() noexcept;
+  // Where a block larger than the standard size comes from: the allocator,
+  // or first the blocks given back and kept. Pages that output adds or
+  // grows take kept blocks: theirs come and go page after page as the
+  // scrollback turns over, where a resize's come once.
+  enum class BlockSource : std::uint8_t { allocator, spare_first };
   // A node with a fresh page of `capacity`, all rows in use, and the next serial.
-  [[nodiscard]] Result<Node*> createNode(const Page::Capacity& capacity) noexcept;
-  [[nodiscard]] Result<std::span<std::byte>> takePageMemory(std::size_t size) noexcept;
+  [[nodiscard]] Result<Node*> createNode(const Page::Capacity& capacity,
+                                         BlockSource source = BlockSource::allocator) noexcept;
+  [[nodiscard]] Result<std::span<std::byte>> takePageMemory(std::size_t size, BlockSource source) noexcept;
   void givePageMemory(const Page& page) noexcept;
+  // The bytes of larger blocks given back that the list keeps for new pages.
+  std::size_t spareLimit() const noexcept { return maxSize() / 2; }
   static bool inPooledBlock(const Page& page) noexcept;
   void releaseChain(Chain chain) noexcept;
 
+  // The capacity of a page appended below the last one: the standard one
+  // for the width, with a style set as large as the last page needed (the
+  // field's largest value at most), or as the last page's own while that
+  // page used more than an eighth of it; likewise the last page's grapheme
+  // memory while it used more than an eighth of that; all within half the
+  // budget. Colourful or combining output thus pays for the doublings of
+  // its tables once, not again on every page, and its pages keep one size,
+  // reusing each other's blocks; plain output goes back to the standard
+  // capacity after one page.
+  Page::Capacity nextPageCapacity() const noexcept;
+  static constexpr std::uint16_t max_styles = 0xFFFF;
   // Whether the first page lies wholly above the active area once
   // `rows_to_add` more rows are appended.
   bool firstIsHistory(std::uint64_t rows_to_add) const noexcept;
@@ -261,6 +284,7 @@ class PageList {
   Allocator& allocator_;
   Pool node_pool_;
   PageBlockPool page_pool_;
+  SpareBlocks spare_blocks_;
   Pool pin_pool_;
 };
 

@@ -62,7 +62,7 @@ Result<PageList::Node*> PageList::increaseCapacity(Node* node, std::optional<Cap
   if (PageLayout::of(capacity).total_size > max_page_size) return fail(Error::OutOfSpace);
   log(Level::info, "page_list", "adjusting page capacity={}", capacity);
 
-  Node* created = TRY(createNode(capacity));
+  Node* created = TRY(createNode(capacity, BlockSource::spare_first));
   // The copy keeps the place of the page it replaces in the order of
   // serials, so page_serial_min still tells pruned pages from living ones.
   created->serial = node->serial;

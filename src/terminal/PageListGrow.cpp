@@ -2,11 +2,19 @@
 // take more memory than the budget. Only pages wholly above the active area
 // go.
 
+#include <bit>
 #include <cstring>
 
 #include "terminal/PageList.h"
 
 namespace nimbrel::terminal {
+
+namespace {
+
+// The item capacity of the style set laid out for a `styles` request.
+std::uint32_t styleItems(std::uint16_t styles) { return StyleSet::layout(std::bit_ceil(std::uint32_t{styles})).cap; }
+
+}  // namespace
 
 Result<PageList::Node*> PageList::grow() noexcept {
   Page& tail = last->page;
@@ -20,21 +28,56 @@ Result<PageList::Node*> PageList::grow() noexcept {
   // A new page prunes the first one, reusing its block when it can, and then
   // any more that the budget cannot hold: pages split or grown while they
   // held the active area may have left it since.
-  const Page::Capacity capacity = pageCapacity(cols);
-  if (first != last && page_size + std_page_size > maxSize()) {
+  const Page::Capacity capacity = nextPageCapacity();
+  if (first != last && page_size + blockSizeFor(capacity) > maxSize()) {
     if (Node* reused = pruneFirst(capacity)) {
       pruneToBudget(reused);
       return reused;
     }
   }
 
-  Node* node = TRY(createNode(capacity));
+  Node* node = TRY(createNode(capacity, BlockSource::spare_first));
   node->page.size.rows = 1;
   page_size += blockSize(node->page);
   linkLast(first, last, node);
   ++total_rows;
   pruneToBudget(node);
   return node;
+}
+
+Page::Capacity PageList::nextPageCapacity() const noexcept {
+  const Page::Capacity standard = pageCapacity(cols);
+  const Page& tail = last->page;
+  if (tail.capacity.cols != cols) return standard;
+  const auto fits = [&](const Page::Capacity& capacity) { return blockSizeFor(capacity) <= maxSize() / 2; };
+  // The last page's room in `field` again, when it was larger than the
+  // standard one and much used: pages of one size reuse each other's
+  // blocks, where pages of sizes that change back and forth would keep
+  // giving blocks back and taking new ones.
+  const auto keepLast = [&](Page::Capacity& capacity, auto Page::Capacity::*field, bool much_used) {
+    if (tail.capacity.*field <= standard.*field || !much_used) return false;
+    Page::Capacity kept = capacity;
+    kept.*field = tail.capacity.*field;
+    if (!fits(kept)) return false;
+    capacity = kept;
+    return true;
+  };
+
+  Page::Capacity capacity = standard;
+  // Ids the last page handed out: what a page of this output needs.
+  const std::uint32_t used_ids = tail.styles.nextId() - 1u;
+  if (!keepLast(capacity, &Page::Capacity::styles, used_ids > styleItems(tail.capacity.styles) / 8)) {
+    while (styleItems(capacity.styles) <= used_ids && capacity.styles != max_styles) {
+      Page::Capacity larger = capacity;
+      larger.styles = capacity.styles > max_styles / 2 ? max_styles : std::uint16_t(capacity.styles * 2);
+      if (!fits(larger)) break;
+      capacity = larger;
+    }
+  }
+  const std::uint64_t chunks = PageLayout::of(tail.capacity).grapheme_alloc_layout.chunk_count;
+  const std::uint64_t used_chunks = chunks - tail.grapheme_alloc.freeChunks(tail.memory.data());
+  keepLast(capacity, &Page::Capacity::grapheme_bytes, used_chunks > chunks / 8);
+  return capacity;
 }
 
 bool PageList::firstIsHistory(std::uint64_t rows_to_add) const noexcept {
@@ -67,12 +110,12 @@ PageList::Node* PageList::pruneFirst(const Page::Capacity& capacity) noexcept {
   // Counting the row about to be added, the rest must hold the active area.
   if (!firstIsHistory(1)) return nullptr;
   Node* pruned = unlinkFirst();
-  if (!inPooledBlock(pruned->page) || PageLayout::of(capacity).total_size > std_page_size) {
+  if (blockSize(pruned->page) != blockSizeFor(capacity)) {
     releaseNode(pruned);
     return nullptr;
   }
   // Reuse the block in place: same node, same block, a fresh page.
-  const std::span<std::byte> block{pruned->page.memory.data(), std_page_size};
+  const std::span<std::byte> block{pruned->page.memory.data(), blockSize(pruned->page)};
   std::memset(block.data(), 0, block.size());
   pruned->page = Page::init(capacity, block);
   pruned->page.size.rows = 1;

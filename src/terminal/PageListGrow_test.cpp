@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "support/LogCapture.h"
+#include "support/TestAllocators.h"
 #include "terminal/PageList.h"
 #include "terminal/PageListIntegrity.h"
 #include "terminal/ScreenIntegrity.h"
@@ -18,6 +19,7 @@
 namespace nimbrel::terminal {
 namespace {
 
+using nimbrel::testing::CountingAllocator;
 using nimbrel::testing::LogCapture;
 using Adjustment = PageList::CapacityAdjustment;
 
@@ -167,6 +169,119 @@ TEST(PageListBudget, DistinctColoursAtWidthsBeyondTheStandardPage) {
     EXPECT_LE(list.page_size, scrollback_limit + activePagesSize(list)) << "after half row " << half;
     EXPECT_SCREEN_INTACT(terminal.screen());
   }
+}
+
+// The last page's style set, grown `doublings` times, holding `count`
+// distinct styles.
+PageList::Node* withStyles(PageList& list, int doublings, int count) {
+  PageList::Node* tail = list.last;
+  for (int i = 0; i < doublings; ++i) tail = *list.increaseCapacity(tail, Adjustment::styles);
+  Page& page = tail->page;
+  for (int i = 0; i < count; ++i) {
+    Style style;
+    style.fg_color = Style::Color::fromRgb({std::uint8_t(i), std::uint8_t(i >> 8), 1});
+    EXPECT_TRUE(page.styles.add(page.memory.data(), StyleSetContext{}, style));
+  }
+  return tail;
+}
+
+// Rows added until a page is added; that page.
+PageList::Node* growToNextPage(PageList& list) {
+  for (;;) {
+    if (PageList::Node* added = *list.grow()) return added;
+  }
+}
+
+// A page after one that needed many styles starts with room for as many:
+// the fewest doublings of the standard set whose ids outnumber them. One
+// after a page with few styles starts with the standard set again.
+TEST(PageListNextPage, StartsWithTheStyleRoomTheLastPageNeeded) {
+  PageList list(heapAllocator(), 80, 24, 100'000'000);
+  ASSERT_TRUE(list.init());
+  const Page::Capacity standard = PageList::pageCapacity(80);
+  withStyles(list, 4, 1000);  // 1000 ids: 1024 slots hold 832 items, 2048 hold 1664
+  PageList::Node* colourful = growToNextPage(list);
+  EXPECT_EQ(colourful->page.capacity, (Page::Capacity{standard.cols, standard.rows, 2048, standard.hyperlink_bytes,
+                                                      standard.grapheme_bytes, standard.string_bytes}));
+  EXPECT_EQ(growToNextPage(list)->page.capacity, standard);
+  EXPECT_EQ(checkIntegrity(list), std::nullopt);
+}
+
+// However many styles the last page needed, a new page takes at most half
+// the budget, with the largest style set that leaves it there: with the
+// least budget, pages stay standard.
+TEST(PageListNextPage, StyleRoomStaysWithinHalfTheBudget) {
+  for (const std::size_t budget : {std::size_t{0}, std::size_t{1'000'000}}) {
+    SCOPED_TRACE(budget);
+    PageList list(heapAllocator(), 80, 24, budget);
+    ASSERT_TRUE(list.init());
+    withStyles(list, 9, 30000);
+    const PageList::Node* added = growToNextPage(list);
+    EXPECT_LE(PageList::blockSize(added->page), list.maxSize() / 2);
+    Page::Capacity doubled = added->page.capacity;
+    doubled.styles *= 2;
+    EXPECT_GT(PageList::blockSizeFor(doubled), list.maxSize() / 2);
+    if (budget == 0) {
+      EXPECT_EQ(added->page.capacity, PageList::pageCapacity(80));
+    }
+    EXPECT_EQ(checkIntegrity(list), std::nullopt);
+  }
+}
+
+// A page keeps the last page's style set while that page used more than an
+// eighth of it, so that pages of colourful output keep one size; with fewer
+// it gets the fewest doublings that hold what was used.
+TEST(PageListNextPage, KeepsTheLastPagesStyleSetWhileMuchOfItWasUsed) {
+  for (const int used : {300, 150}) {  // of the 1664 ids of 2048 slots
+    SCOPED_TRACE(used);
+    PageList list(heapAllocator(), 80, 24, 100'000'000);
+    ASSERT_TRUE(list.init());
+    withStyles(list, 4, used);
+    EXPECT_EQ(growToNextPage(list)->page.capacity.styles, used == 300 ? 2048 : 256);
+  }
+}
+
+// Grapheme memory likewise: a page keeps the last page's while that page
+// used more than an eighth of it, and the standard room otherwise.
+TEST(PageListNextPage, KeepsTheLastPagesGraphemeMemoryWhileMuchOfItWasUsed) {
+  for (const int cells : {200, 100}) {  // one chunk each, of the 1024 of 16 KiB
+    SCOPED_TRACE(cells);
+    PageList list(heapAllocator(), 80, 24, 100'000'000);
+    ASSERT_TRUE(list.init());
+    PageList::Node* tail = *list.increaseCapacity(list.last, Adjustment::grapheme_bytes);
+    Page& page = tail->page;
+    for (int i = 0; i < cells; ++i) {
+      Row& row = page.getRow(std::size_t(i / 80));
+      Cell& cell = page.getCells(row)[std::size_t(i % 80)];
+      cell.setCodepoint('e');
+      ASSERT_TRUE(page.appendGrapheme(row, cell, 0x301));
+    }
+    EXPECT_EQ(growToNextPage(list)->page.capacity.grapheme_bytes, cells == 200 ? 16384u : 8192u);
+  }
+}
+
+// Blocks of their own that pages give back serve the pages output adds:
+// rebuilding a page of its own takes a new block and keeps the old one,
+// which the next page of that size takes without allocating.
+TEST(PageListNextPage, GivenBackBlocksServeNewPagesOfTheirSize) {
+  CountingAllocator allocator;
+  {
+    PageList list(allocator, 80, 24, 100'000'000);
+    ASSERT_TRUE(list.init());
+    const std::byte* kept_block = withStyles(list, 1, 0)->page.memory.data();  // 256 slots
+    const std::size_t allocations = allocator.allocations;
+    ASSERT_TRUE(list.increaseCapacity(list.last, std::nullopt));
+    EXPECT_EQ(allocator.allocations, allocations + 1);
+    withStyles(list, 0, 150);  // enough for the next page to keep 256 slots
+
+    const PageList::Node* added = growToNextPage(list);
+    EXPECT_EQ(added->page.capacity.styles, 256);
+    EXPECT_EQ(added->page.memory.data(), kept_block);
+    EXPECT_EQ(allocator.allocations, allocations + 1);
+    EXPECT_EQ(allocator.frees, 0u);
+    EXPECT_EQ(checkIntegrity(list), std::nullopt);
+  }
+  EXPECT_EQ(allocator.live_bytes, 0u);
 }
 
 }  // namespace

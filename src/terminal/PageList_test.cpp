@@ -354,8 +354,9 @@ TEST(PageListGrow, KeepsTheFirstPageWhileTheActiveAreaNeedsIt) {
   EXPECT_INTACT(list);
 }
 
-// Blocks of their own are not reused: the pruned one is freed, a new one made.
-TEST(PageListGrow, PrunedBlocksOfTheirOwnAreFreed) {
+// A block of its own is reused for a new page of the same size, as a pooled
+// one is: nothing is allocated or freed, and the page is laid out afresh.
+TEST(PageListGrow, PrunedBlocksOfTheirOwnServeTheNewPage) {
   CountingAllocator allocator;
   {
     PageList list(allocator, wide_cols, 1, two_wide_pages);
@@ -366,16 +367,20 @@ TEST(PageListGrow, PrunedBlocksOfTheirOwnAreFreed) {
     PageList::Node* pruned = list.first;
     PageList::Node* kept = list.last;
     const std::uint64_t pruned_serial = pruned->serial;
+    Page& old_page = pruned->page;
+    old_page.getCells(old_page.getRow(9))[3].setCodepoint('x');
     TrackedPin on_pruned = *list.trackPin({.node = pruned, .y = 9});
     const std::size_t allocations = allocator.allocations;
     const std::size_t frees = allocator.frees;
 
     const PageList::Node* grown = *list.grow();
-    ASSERT_NE(grown, nullptr);
+    EXPECT_EQ(grown, pruned);
     EXPECT_EQ(list.first, kept);
     EXPECT_EQ(list.last, grown);
-    EXPECT_EQ(allocator.frees, frees + 1);
-    EXPECT_EQ(allocator.allocations, allocations + 1);
+    EXPECT_EQ(allocator.frees, frees);
+    EXPECT_EQ(allocator.allocations, allocations);
+    EXPECT_EQ(grown->page.size.rows, 1);
+    EXPECT_EQ(grown->page.getCells(grown->page.getRow(9))[3].word, 0u);
     EXPECT_EQ(list.page_size, two_wide_pages);
     EXPECT_EQ(list.page_serial_min, pruned_serial + 1);
     EXPECT_EQ(*on_pruned, (Pin{.node = kept, .garbage = true}));

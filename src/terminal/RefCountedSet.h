@@ -150,7 +150,7 @@ class RefCountedSet {
     return TRY(add(base, context, value));
   }
 
-  void use(std::byte* base, Id id) { ++meta(base, id).ref_count; }
+  void use(std::byte* base, Id id, std::uint16_t references = 1) { meta(base, id).ref_count += references; }
 
   // Filling an empty set with the values of another set under the same ids,
   // as a larger copy of a page does: countReference for every reference to

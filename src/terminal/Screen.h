@@ -200,6 +200,12 @@ class Screen {
   // blanked. The cursor stays; a hyperlink that cannot be recorded is logged
   // and left off.
   void writeCell(char32_t codepoint, Cell::Wide wide) noexcept;
+  // Writes the narrow cells of `codepoints` from the cursor on, as
+  // writeCell would, while each cell written over holds no half of a wide
+  // character, no extra code points and no hyperlink, and the cursor has no
+  // hyperlink; the cursor stays. How many it wrote. The code points are
+  // untranslated and within the row.
+  std::size_t writePlainCells(std::span<const char32_t> codepoints) noexcept;
   // Moves the cells [first, last] of the cursor's row `by` columns right
   // with their graphemes and hyperlinks; the cells they land on are cleared
   // first, and the cells they leave are empty.

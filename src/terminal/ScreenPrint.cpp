@@ -113,6 +113,37 @@ void Screen::writeCell(char32_t codepoint, Cell::Wide wide) noexcept {
   }
 }
 
+std::size_t Screen::writePlainCells(std::span<const char32_t> codepoints) noexcept {
+  if (cursor.hyperlink_id != 0) return 0;
+  Page& page = cursorPage();
+  Row& row = *cursor.page_row;
+  Cell* cells = cursor.page_cell;
+  std::byte* base = page.memory.data();
+  Cell blank;
+  blank.setStyleId(cursor.style_id);
+  blank.setProtected(cursor.protected_);
+  blank.setSemanticContent(cursor.semantic_content);
+  const std::uint16_t style = cursor.style_id;
+  std::uint16_t new_references = 0;
+  std::size_t written = 0;
+  for (; written < codepoints.size(); ++written) {
+    Cell& cell = cells[written];
+    if (isWideHalf(cell.wide()) || isGraphemeCell(cell) || isLinked(cell)) break;
+    if (const std::uint16_t old_style = cell.styleId(); old_style != style) {
+      if (old_style != 0) page.styles.release(base, old_style);
+      ++new_references;
+    }
+    Cell written_cell = blank;
+    written_cell.setCodepoint(codepoints[written]);
+    cell = written_cell;
+  }
+  if (new_references != 0 && style != 0) {
+    page.styles.use(base, style, new_references);
+    row.setStyled(true);
+  }
+  return written;
+}
+
 void Screen::shiftCursorRowRight(std::uint16_t first, std::uint16_t last, std::uint16_t by) noexcept {
   // A run that would not stay within the row is not moved: nothing is
   // written past its end.

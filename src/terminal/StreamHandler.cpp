@@ -50,6 +50,17 @@ void StreamHandler::report(std::string_view action, const Result<void>& result) 
 
 void StreamHandler::print(char32_t codepoint) noexcept { report("print", terminal.print(codepoint)); }
 
+void StreamHandler::printRun(std::span<const char32_t> run) noexcept {
+  while (!run.empty()) {
+    std::size_t printed = terminal.printRun(run);
+    if (printed == 0) {
+      print(run.front());
+      printed = 1;
+    }
+    run = run.subspan(printed);
+  }
+}
+
 // -- Operations -------------------------------------------------------------
 
 void StreamHandler::linefeed() noexcept {

@@ -91,6 +91,9 @@ class StreamHandler {
 
   // A code point of text.
   void print(char32_t codepoint) noexcept;
+  // Code points of text, each U+0020 to U+00FF, printed as print would
+  // print them one by one.
+  void printRun(std::span<const char32_t> run) noexcept;
   // A C0 control met in text or inside a sequence, or a C1 control
   // (StreamDispatch.h, which a handler deriving from this one instantiates
   // for itself, so that its own operations are the ones called).

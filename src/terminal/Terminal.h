@@ -103,6 +103,12 @@ class Terminal {
   // the right margin, honours insert mode and the charsets, and moves the
   // cursor. OutOfMemory, OutOfSpace; the screen stays consistent.
   [[nodiscard]] Result<void> print(char32_t codepoint) noexcept;
+  // Prints the code points at the start of `run`, each U+0020 to U+00FF
+  // (TerminalPrintRun.cpp), exactly as print would, while they fit the rest
+  // of the cursor's row and need nothing but plain cells: no wrap, insert
+  // mode, charset translation, hyperlink or wide or grapheme cell to
+  // overwrite. How many it printed; 0 when the next needs print itself.
+  std::size_t printRun(std::span<const char32_t> run) noexcept;
   // Writes the cursor's cell with `codepoint`, translated through the
   // charset; the cursor stays.
   void printCell(char32_t codepoint, Cell::Wide wide) noexcept;

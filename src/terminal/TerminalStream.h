@@ -89,7 +89,7 @@ class TerminalStream {
       if (p == chunk.size()) return;
       const std::span<const std::uint8_t> rest = chunk.subspan(p);
       const simd::DecodedUtf8 decoded = simd::decodeUtf8UntilEsc(rest, std::span(codepoints_).first(rest.size()));
-      for (std::size_t k = 0; k < decoded.count; ++k) handleText(codepoints_[k]);
+      handleTextRun(std::span<const char32_t>(codepoints_.data(), decoded.count));
       p += decoded.consumed;
       // What the bulk decoder left is a character cut at the chunk's end.
       if (p < chunk.size() && chunk[p] != esc) {
@@ -104,6 +104,30 @@ class TerminalStream {
 
   void decodeByte(std::uint8_t byte) {
     utf8.next(byte, [this](char32_t c) { handleText(c); });
+  }
+
+  // Code points up to U+00FF, controls aside, are one cell each and start
+  // clusters of their own.
+  static bool singleWidth(char32_t c) { return c >= 0x20 && c <= 0xFF; }
+
+  // Decoded text: runs of single-width code points go to the handler whole
+  // when it takes runs.
+  void handleTextRun(std::span<const char32_t> text) {
+    for (std::size_t k = 0; k < text.size();) {
+      if (!singleWidth(text[k])) {
+        handleText(text[k++]);
+        continue;
+      }
+      std::size_t end = k + 1;
+      while (end < text.size() && singleWidth(text[end])) ++end;
+      const std::span<const char32_t> run = text.subspan(k, end - k);
+      if constexpr (requires { handler.printRun(run); }) {
+        handler.printRun(run);
+      } else {
+        for (const char32_t c : run) handler.print(c);
+      }
+      k = end;
+    }
   }
 
   // A code point of text; C0 controls are handled here, without the parser.

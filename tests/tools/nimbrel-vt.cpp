@@ -3,15 +3,16 @@
 // A test tool: it answers no queries, and its output stays stable because
 // other terminals' screens are compared with it.
 
-#include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -134,22 +135,54 @@ std::variant<Arguments, std::string> parseArguments(int argc, char** argv) {
   return args;
 }
 
-std::optional<std::string> readInput(const Arguments& args) {
-  std::ostringstream bytes;
-  if (!args.file) {
-    bytes << std::cin.rdbuf();
-    return bytes.str();
+// The input, read in blocks into one reused buffer and fed as each block
+// arrives, so that memory stays flat whatever the input's size.
+class Input {
+ public:
+  // Standard input, or the file; none when the file cannot be opened.
+  static std::optional<Input> open(const Arguments& args) {
+    if (!args.file) return Input(STDIN_FILENO, false);
+    const int fd = ::open(args.file->c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    return Input(fd, true);
   }
-  std::ifstream file(*args.file, std::ios::binary);
-  if (!file) return std::nullopt;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
+  Input(Input&& other) noexcept : fd_(std::exchange(other.fd_, -1)), owned_(other.owned_) {}
+  Input& operator=(Input&&) = delete;
+  ~Input() {
+    if (owned_ && fd_ >= 0) ::close(fd_);
+  }
 
-void feed(terminal::Terminal& term, std::string_view bytes, std::size_t chunk) {
+  // Hands every block to `feed`, in order; false when reading fails.
+  bool forEachBlock(auto&& feed) {
+    std::vector<char> buffer(block_size);
+    for (;;) {
+      const ssize_t n = ::read(fd_, buffer.data(), buffer.size());
+      if (n == 0) return true;
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return false;
+      }
+      feed(std::string_view(buffer.data(), std::size_t(n)));
+    }
+  }
+
+ private:
+  static constexpr std::size_t block_size = 256 << 10;
+
+  Input(int fd, bool owned) : fd_(fd), owned_(owned) {}
+
+  int fd_;
+  bool owned_;
+};
+
+// Feeds the input to the terminal, each block in slices of `chunk` bytes
+// (0: the block at once); false when reading fails.
+bool feed(terminal::Terminal& term, Input& input, std::size_t chunk) {
   terminal::TerminalStream stream{terminal::StreamHandler(term)};
-  const std::size_t step = chunk == 0 ? std::max<std::size_t>(bytes.size(), 1) : chunk;
-  for (std::size_t at = 0; at < bytes.size(); at += step) stream.nextSlice(bytes.substr(at, step));
+  return input.forEachBlock([&](std::string_view block) {
+    const std::size_t step = chunk == 0 ? block.size() : chunk;
+    for (std::size_t at = 0; at < block.size(); at += step) stream.nextSlice(block.substr(at, step));
+  });
 }
 
 // Why a terminal of the arguments' size could not be made: a grid larger
@@ -197,9 +230,10 @@ int main(int argc, char** argv) {
     return usage_error;
   }
   const Arguments& args = std::get<Arguments>(parsed);
-  const std::optional<std::string> bytes = readInput(args);
-  if (!bytes) {
-    fmt::print(stderr, "nimbrel-vt: cannot read {}\n", *args.file);
+  const std::string input_name = args.file.value_or("standard input");
+  std::optional<Input> input = Input::open(args);
+  if (!input) {
+    fmt::print(stderr, "nimbrel-vt: cannot read {}\n", input_name);
     return 1;
   }
   auto term = terminal::Terminal::init(heapAllocator(), {.cols = args.cols, .rows = args.rows});
@@ -208,7 +242,10 @@ int main(int argc, char** argv) {
                initFailure(args, term.error()));
     return 1;
   }
-  feed(*term, *bytes, args.chunk);
+  if (!feed(*term, *input, args.chunk)) {
+    fmt::print(stderr, "nimbrel-vt: cannot read {}\n", input_name);
+    return 1;
+  }
   for (const Size& size : args.resizes) {
     if (const Result<void> resized = term->resize(size.cols, size.rows); !resized) {
       fmt::print(stderr, "nimbrel-vt: cannot resize to {}x{}: {}\n", size.cols, size.rows, resized.error());

@@ -219,4 +219,30 @@ TEST_F(NimbrelVt, AMissingFileIsAnError) {
   EXPECT_NE(readErrors().find("cannot read /nonexistent/input"), std::string::npos);
 }
 
+// A file that opens but cannot be read fails too, rather than showing an
+// empty screen.
+TEST_F(NimbrelVt, AnUnreadableInputIsAnError) {
+  const Output out = tool("", dir_.string());
+  EXPECT_EQ(out.status, 1);
+  EXPECT_EQ(out.out, "");
+  EXPECT_NE(readErrors().find("nimbrel-vt: cannot read " + dir_.string()), std::string::npos) << readErrors();
+}
+
+// An input of many read blocks, with characters and sequences cut between
+// blocks, from standard input and from a file, whole and in chunks.
+TEST_F(NimbrelVt, InputLongerThanAReadBlockIsFedWhole) {
+  std::string input;
+  for (int line = 0; line < 100000; ++line) {
+    input += "\x1b[3" + std::to_string(line % 8) + "m\xE4\xB8\xAD " + std::to_string(line) + "\r\n";
+  }
+  const std::string expected = lines({"\xE4\xB8\xAD 99998", "\xE4\xB8\xAD 99999", ""});
+  const std::string path = write("long.vt", input);
+  for (const std::string& args : {std::string(), std::string(" --chunk 4093"), " " + path}) {
+    SCOPED_TRACE(args);
+    const Output out = tool(input, "--cols 12 --rows 3" + args);
+    EXPECT_EQ(out.status, 0);
+    EXPECT_EQ(out.out, expected);
+  }
+}
+
 }  // namespace
