@@ -1,9 +1,11 @@
 #include "base/OniRegex.h"
 
+#include <dlfcn.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 #include <string>
 #include <string_view>
-
-#include <gtest/gtest.h>
 
 #include "support/OnigTesting.h"
 
@@ -70,3 +72,21 @@ TEST(OniRegex, MovesOwnership) {
 }  // namespace
 
 }  // namespace nimbrel::oni
+
+namespace {
+
+// Where the process finds a function of this name first.
+std::string libraryDefining(const char* name) {
+  Dl_info info{};
+  void* symbol = dlsym(RTLD_DEFAULT, name);
+  if (symbol == nullptr || dladdr(symbol, &info) == 0 || info.dli_fname == nullptr) return "";
+  return info.dli_fname;
+}
+
+TEST(OniRegexLinking, ThePosixRegexNamesStayTheCLibrarys) {
+  for (const char* name : {"regcomp", "regexec", "regfree"}) {
+    EXPECT_THAT(libraryDefining(name), testing::HasSubstr("libc.so")) << name;
+  }
+}
+
+}  // namespace
