@@ -88,6 +88,10 @@
   X(WuffsError)                   \
   X(MachPortAllocFailed)          \
   X(MachMsgFailed)                \
+  X(NoCurrentPoint)               \
+  X(InvalidState)                 \
+  X(InvalidWidth)                 \
+  X(InvalidHeight)                \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {
