@@ -27,8 +27,6 @@
 namespace nimbrel::raster {
 namespace {
 
-using testing::randomIntBatch;
-using testing::toFloat;
 
 constexpr std::array<pixman_op_t, operator_count> pixman_ops = {
     PIXMAN_OP_CLEAR,        PIXMAN_OP_SRC,         PIXMAN_OP_DST,           PIXMAN_OP_OVER,

@@ -12,8 +12,6 @@
 namespace nimbrel::raster {
 namespace {
 
-using testing::randomIntBatch;
-using testing::toFloat;
 using FloatPixel = std::array<float, 4>;
 
 IntBatch uniform(const IntPixel& pixel) {

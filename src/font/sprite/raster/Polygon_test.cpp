@@ -9,6 +9,7 @@
 
 #include "font/sprite/raster/EdgeRows.h"
 #include "font/sprite/raster/PolygonPlotter.h"
+#include "font/sprite/raster/TestAbort.h"
 #include "platform/log/LogDestinations.h"
 #include "support/TestAllocators.h"
 
@@ -82,21 +83,33 @@ TEST(RasterPolygon, IntersectsBoxAtAndBeyondItsEdges) {
 }
 
 // The broken invariants log their message and stop the process.
-TEST(RasterPolygonDeathTest, ExtentCheckStopsOnBrokenInvariants) {
-  const auto intersects = [](Point from, Point to, std::int32_t width, std::int32_t height, double scale) {
-    setLogDestinations({.stderr_ = true, .journal = false});
-    OwnedPolygon owned;
-    owned.add(from, to);
-    return owned.polygon.intersectsBox(width, height, scale);
+TEST(RasterPolygon, ExtentCheckStopsOnBrokenInvariants) {
+  struct Case {
+    Point to;
+    std::int32_t width;
+    std::int32_t height;
+    double scale;
+    const char* message;
   };
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  EXPECT_DEATH(intersects({0, 0}, {inf, 5}, 4, 4, 1),
-               "invalid polygon dimensions. this is a bug, please report it");
-  EXPECT_DEATH(intersects({0, 0}, {1, 5}, 4, 4, 0.5), "invalid value for scale. this is a bug, please report it");
-  EXPECT_DEATH(intersects({0, 0}, {1, 5}, 4, 4, nan), "invalid value for scale. this is a bug, please report it");
-  EXPECT_DEATH(intersects({0, 0}, {1, 5}, 0, 4, 1), "invalid box width or height. this is a bug, please report it");
-  EXPECT_DEATH(intersects({0, 0}, {1, 5}, 4, -1, 1), "invalid box width or height. this is a bug, please report it");
+  const Case cases[] = {
+      {{inf, 5}, 4, 4, 1, "invalid polygon dimensions. this is a bug, please report it"},
+      {{1, 5}, 4, 4, 0.5, "invalid value for scale. this is a bug, please report it"},
+      {{1, 5}, 4, 4, nan, "invalid value for scale. this is a bug, please report it"},
+      {{1, 5}, 0, 4, 1, "invalid box width or height. this is a bug, please report it"},
+      {{1, 5}, 4, -1, 1, "invalid box width or height. this is a bug, please report it"},
+  };
+  for (const Case& c : cases) {
+    const ChildEnd end = runInChild([&] {
+      setLogDestinations({.stderr_ = true, .journal = false});
+      OwnedPolygon owned;
+      owned.add({0, 0}, c.to);
+      (void)owned.polygon.intersectsBox(c.width, c.height, c.scale);
+    });
+    EXPECT_TRUE(end.aborted) << c.message;
+    EXPECT_THAT(end.error_output, ::testing::HasSubstr(c.message));
+  }
 }
 
 // A coordinate past 32 bits once divided saturates instead of overflowing.

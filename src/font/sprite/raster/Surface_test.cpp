@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "font/sprite/raster/TestAbort.h"
 #include "support/TestAllocators.h"
 
 namespace nimbrel::raster {
@@ -42,6 +43,19 @@ class GuardedAllocator : public Allocator {
  private:
   static std::size_t page() { return std::size_t(sysconf(_SC_PAGESIZE)); }
   static std::size_t usable(std::size_t size) { return (size + page() - 1) / page() * page(); }
+};
+
+// Refuses every block, remembering the size last asked for.
+class RefusingAllocator : public Allocator {
+ public:
+  void* allocate(std::size_t size, std::size_t) noexcept override {
+    asked = size;
+    return nullptr;
+  }
+  bool resize(void*, std::size_t, std::size_t, std::size_t) noexcept override { return false; }
+  void free(void*, std::size_t, std::size_t) noexcept override {}
+
+  std::size_t asked = 0;
 };
 
 // A surface released when the test ends.
@@ -96,11 +110,11 @@ TEST(RasterSurface, InitChecksTheSizeAndZeroesTheBuffer) {
 TEST(RasterSurface, InitReportsOutOfMemory) {
   FailingAllocator failing(1);
   EXPECT_EQ(Surface::init(failing, argb, 4, 4).error(), Error::OutOfMemory);
-  // The largest surface asks for about 2^64 bytes, which no allocator has.
+  // The largest surface asks for 4·(2^31 - 1)^2 bytes, just below 2^64.
   const std::int32_t most = std::numeric_limits<std::int32_t>::max();
-  CountingAllocator heap;
-  EXPECT_EQ(Surface::init(heap, argb, most, most).error(), Error::OutOfMemory);
-  EXPECT_EQ(heap.live_bytes, 0u);
+  RefusingAllocator refusing;
+  EXPECT_EQ(Surface::init(refusing, argb, most, most).error(), Error::OutOfMemory);
+  EXPECT_EQ(refusing.asked, 4 * std::size_t(most) * std::size_t(most));
 }
 
 TEST(RasterSurface, PackedRowsShareBytes) {
@@ -245,10 +259,11 @@ TEST(RasterSurface, StoreAfterLoadGivesThePixelsBack) {
 }
 
 #ifndef NDEBUG
-TEST(RasterSurfaceDeathTest, RunPastTheRowIsCaughtInDebugBuilds) {
+TEST(RasterSurface, RunPastTheRowIsCaughtInDebugBuilds) {
   OwnedSurface surface(alpha8, 4, 2);
-  EXPECT_DEATH(surface->fillSpan(2, 0, 3, {0xFF, alpha8}), "");
-  EXPECT_DEATH((void)surface->getSpan(2, 0, 3), "");
+  EXPECT_TRUE(runInChild([&] { surface->fillSpan(2, 0, 3, {0xFF, alpha8}); }).aborted);
+  EXPECT_TRUE(runInChild([&] { (void)surface->getSpan(2, 0, 3); }).aborted);
+  EXPECT_FALSE(runInChild([&] { surface->fillSpan(2, 0, 2, {0xFF, alpha8}); }).aborted);
 }
 #endif
 

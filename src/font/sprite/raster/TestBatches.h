@@ -9,7 +9,7 @@
 
 #include "font/sprite/raster/Batch.h"
 
-namespace nimbrel::raster::testing {
+namespace nimbrel::raster {
 
 inline std::uint16_t randomUpTo(std::mt19937& random, std::uint16_t high) {
   switch (std::uniform_int_distribution<int>(0, 7)(random)) {
@@ -41,4 +41,4 @@ inline FloatBatch toFloat(const IntBatch& batch) {
   return result;
 }
 
-}  // namespace nimbrel::raster::testing
+}  // namespace nimbrel::raster
