@@ -121,6 +121,10 @@
   X(MissingEntry)                 \
   X(ExtraEntry)                   \
   X(FormatError)                  \
+  X(NoCurrentPoint)               \
+  X(InvalidState)                 \
+  X(InvalidWidth)                 \
+  X(InvalidHeight)                \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {
