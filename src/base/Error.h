@@ -118,6 +118,12 @@
   X(InvalidSVGTable)              \
   X(EndOfStream)                  \
   X(OS2VersionNotSupported)       \
+  X(CollectionFull)               \
+  X(DeferredLoadingUnavailable)   \
+  X(SetSizeFailed)                \
+  X(SpecialHasNoFace)             \
+  X(IndexOutOfBounds)             \
+  X(CodepointTooLarge)            \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {
