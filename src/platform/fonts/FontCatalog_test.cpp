@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -158,6 +159,23 @@ TEST_F(FontCatalogTest, AStyleNameOf128BytesOrMoreCountsAsNone) {
   ASSERT_THAT(facesOf(faces), ElementsAreArray({fixture("style-127"), fixture("style-128")}));
   EXPECT_EQ((*catalog_->facts().get(faces[0]))->style(), std::string(127, 'S'));
   EXPECT_EQ((*catalog_->facts().get(faces[1]))->style(), "");
+}
+
+TEST_F(FontCatalogTest, ThreadsShareTheFacts) {
+  const FontSet faces = *catalog_->match(heapAllocator(), {.codepoint = U'A'});
+  const std::uint64_t opened = system_->facesOpened();
+  std::vector<std::vector<const FontFacts*>> seen(4);
+  std::vector<std::thread> threads;
+  for (std::vector<const FontFacts*>& mine : seen) {
+    threads.emplace_back([&] {
+      for (const FontPattern& face : faces.items()) mine.push_back(*catalog_->facts().get(face));
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  // Each face read once, and every thread sees the same facts.
+  EXPECT_EQ(system_->facesOpened(), opened + faces.size());
+  for (const std::vector<const FontFacts*>& other : seen) EXPECT_EQ(other, seen[0]);
+  EXPECT_EQ(std::set<const FontFacts*>(seen[0].begin(), seen[0].end()).size(), faces.size());
 }
 
 TEST_F(FontCatalogTest, FactsThatCannotBeReadAreTriedAgain) {
