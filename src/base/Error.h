@@ -125,6 +125,12 @@
   X(InvalidState)                 \
   X(InvalidWidth)                 \
   X(InvalidHeight)                \
+  X(CollectionFull)               \
+  X(DeferredLoadingUnavailable)   \
+  X(SetSizeFailed)                \
+  X(SpecialHasNoFace)             \
+  X(IndexOutOfBounds)             \
+  X(CodepointTooLarge)            \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {

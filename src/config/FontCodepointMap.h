@@ -18,7 +18,7 @@ namespace nimbrel::config {
 struct FontCodepointMap {
   struct Entry {
     CodepointRange range;
-    font::Descriptor descriptor;
+    font::discovery::Descriptor descriptor;
 
     // The range, "=", and the descriptor's family.
     [[nodiscard]] Result<void> format(input::Writer& out) const noexcept;

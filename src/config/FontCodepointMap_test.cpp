@@ -38,11 +38,12 @@ TEST(FontCodepointMap, DescriptorsHaveOnlyTheFamily) {
   Arena arena;
   FontCodepointMap map;
   ASSERT_TRUE(map.parse(arena, "U+41=Mono"));
-  const font::Descriptor& descriptor = map.list[0].descriptor;
+  const font::discovery::Descriptor& descriptor = map.list[0].descriptor;
   EXPECT_EQ(descriptor.family, "Mono");
-  EXPECT_EQ(descriptor.family.data()[4], '\0');
-  EXPECT_TRUE(descriptor.style.empty());
+  EXPECT_EQ(descriptor.family->data()[4], '\0');
+  EXPECT_EQ(descriptor.style, std::nullopt);
   EXPECT_TRUE(descriptor.variations.empty());
+  EXPECT_EQ(descriptor, (font::discovery::Descriptor{.family = "Mono"}));
 }
 
 TEST(FontCodepointMap, CloneCopiesTheDescriptors) {
@@ -55,11 +56,11 @@ TEST(FontCodepointMap, CloneCopiesTheDescriptors) {
   Arena other;
   const FontCodepointMap copy = *map.clone(other);
   EXPECT_EQ(copy, map);
-  const font::Descriptor& copied = copy.list[0].descriptor;
-  EXPECT_NE(copied.family.data(), map.list[0].descriptor.family.data());
-  EXPECT_NE(copied.style.data(), map.list[0].descriptor.style.data());
+  const font::discovery::Descriptor& copied = copy.list[0].descriptor;
+  EXPECT_NE(copied.family->data(), map.list[0].descriptor.family->data());
+  EXPECT_NE(copied.style->data(), map.list[0].descriptor.style->data());
   EXPECT_NE(copied.variations.begin(), map.list[0].descriptor.variations.begin());
-  EXPECT_EQ(copied.style.data()[copied.style.size()], '\0');
+  EXPECT_EQ(copied.style->data()[copied.style->size()], '\0');
 
   testing::FailingAllocator upstream(1);
   Arena failing(upstream);

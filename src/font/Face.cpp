@@ -1,5 +1,6 @@
 #include "font/Face.h"
 
+#include "base/GrowableArray.h"
 #include "font/opentype/Tag.h"
 
 namespace nimbrel::font {
@@ -47,6 +48,20 @@ Result<void> Face::setVariations(std::span<const discovery::Variation> variation
   if (variations.empty()) return {};
   replaceFont(TRY(initFromFont(TRY(font.copyWithVariations(variations)), size)));
   return {};
+}
+
+Result<void> Face::setVariations(std::span<const config::FontVariation> variations) noexcept {
+  if (variations.empty()) return {};
+  GrowableArray<discovery::Variation> settings;
+  auto result = [&]() -> Result<void> {
+    TRY(settings.reserve(heapAllocator(), variations.size()));
+    for (const config::FontVariation& variation : variations) {
+      TRY(settings.append(heapAllocator(), {variation.id, variation.value}));
+    }
+    return setVariations(settings.items());
+  }();
+  settings.release(heapAllocator());
+  return result;
 }
 
 void Face::replaceFont(Face&& other) noexcept {

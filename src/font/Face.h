@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "base/Error.h"
+#include "config/FontVariation.h"
 #include "font/DesiredSize.h"
 #include "font/FaceMetrics.h"
 #include "font/opentype/SvgIndex.h"
@@ -55,6 +56,8 @@ class Face {
   [[nodiscard]] Result<void> setSize(DesiredSize size) noexcept;
   // The same with axis values applied; an empty list changes nothing.
   [[nodiscard]] Result<void> setVariations(std::span<const discovery::Variation> variations) noexcept;
+  // The same with settings as the configuration gives them.
+  [[nodiscard]] Result<void> setVariations(std::span<const config::FontVariation> variations) noexcept;
 
   std::optional<std::uint16_t> glyphIndex(std::uint32_t codepoint) const noexcept;
   bool isColorGlyph(std::uint16_t glyph) const noexcept;

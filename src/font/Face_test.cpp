@@ -185,7 +185,7 @@ TEST_F(FaceTest, AFailedCopyLeavesTheFaceAsItWas) {
 TEST_F(FaceTest, VariationsChangeAdvancesByAxisTag) {
   Face face = fixture("variable");
   EXPECT_EQ(face.font.advance(glyph_a), 5);
-  ASSERT_TRUE(face.setVariations({}));
+  ASSERT_TRUE(face.setVariations(std::span<const discovery::Variation>()));
   EXPECT_EQ(face.font.advance(glyph_a), 5);
 
   const std::array<discovery::Variation, 1> unknown{discovery::Variation{0x77647468, 150}};  // "wdth"

@@ -1,4 +1,5 @@
-// nimbrel-font: what the font layer measures of a font file.
+// nimbrel-font: what the font layer measures of a font file, and which
+// installed fonts it finds.
 //
 //   nimbrel-font metrics FILE [--index N] [--size PT] [--dpi N] [--adjust KEY=VALUE]...
 //
@@ -9,6 +10,19 @@
 // reads back the same; an absent measurement is "none". The size is 12
 // points at 72 dots per inch unless said. Warnings of the measuring go to
 // standard error.
+//
+//   nimbrel-font discover [--family F] [--style S] [--cp N] [--bold] [--italic] [--mono]
+//
+// prints one "FILE:INDEX" line per installed face that discovery finds for
+// the request, best first.
+//
+//   nimbrel-font fallback --family F --cp N
+//
+// makes a collection whose one face is the family's first match and prints
+// the "FILE:INDEX" of the face that discovery falls back to for the code
+// point, or "none". Code points are decimal, or hexadecimal after "U+" or
+// "0x". Both read fontconfig's configuration as fontconfig does
+// (FONTCONFIG_FILE, else the system's).
 
 #include <charconv>
 #include <cstdio>
@@ -23,8 +37,12 @@
 #include "base/TextBuffer.h"
 #include "config/KeyTable.h"
 #include "font/Adjustments.h"
+#include "font/Collection.h"
 #include "font/Face.h"
 #include "font/Metrics.h"
+#include "font/discovery/Discover.h"
+#include "font/discovery/DiscoverFallback.h"
+#include "platform/fonts/FontCatalog.h"
 #include "platform/fonts/FontSystem.h"
 #include "platform/log/Log.h"
 
@@ -34,7 +52,9 @@ using namespace nimbrel;
 
 constexpr int usage_error = 2;
 constexpr std::string_view usage =
-    "usage: nimbrel-font metrics FILE [--index N] [--size PT] [--dpi N] [--adjust KEY=VALUE]...\n";
+    "usage: nimbrel-font metrics FILE [--index N] [--size PT] [--dpi N] [--adjust KEY=VALUE]...\n"
+    "       nimbrel-font discover [--family F] [--style S] [--cp N] [--bold] [--italic] [--mono]\n"
+    "       nimbrel-font fallback --family F --cp N\n";
 
 struct Arguments {
   std::string file;
@@ -65,7 +85,7 @@ bool addAdjustment(font::Metrics::ModifierSet& set, std::string_view text) {
 
 // The arguments, or the message that says what is wrong with them.
 std::variant<Arguments, std::string> parseArguments(int argc, char** argv) {
-  if (argc < 3 || std::string_view(argv[1]) != "metrics") return std::string("the command is metrics FILE");
+  if (argc < 3) return std::string("the command is metrics FILE");
   Arguments args{.file = argv[2]};
   for (int i = 3; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -111,14 +131,14 @@ void print(const font::FaceMetrics& face, const font::Metrics& grid) {
 #undef NIMBREL_PRINT_GRID
 }
 
-}  // namespace
+int refuse(const std::string& message) {
+  std::fprintf(stderr, "nimbrel-font: %s\n%s", message.c_str(), std::string(usage).c_str());
+  return usage_error;
+}
 
-int main(int argc, char** argv) {
+int metrics(int argc, char** argv) {
   const auto parsed = parseArguments(argc, argv);
-  if (const auto* message = std::get_if<std::string>(&parsed)) {
-    std::fprintf(stderr, "nimbrel-font: %s\n%s", message->c_str(), std::string(usage).c_str());
-    return usage_error;
-  }
+  if (const auto* message = std::get_if<std::string>(&parsed)) return refuse(*message);
   const Arguments& args = std::get<Arguments>(parsed);
   // The measuring's warnings, such as a table that does not parse.
   setLogDestinations({.stderr_ = true, .journal = false});
@@ -140,4 +160,122 @@ int main(int argc, char** argv) {
   const font::FaceMetrics metrics = face->getMetrics();
   print(metrics, font::Metrics::calc(metrics).apply(args.adjustments));
   return 0;
+}
+
+// "65", "U+41" or "0x41".
+std::optional<std::uint32_t> parseCodepoint(std::string_view text) {
+  for (const std::string_view prefix : {"U+", "0x"}) {
+    if (text.starts_with(prefix)) {
+      std::uint32_t value = 0;
+      const std::string_view digits = text.substr(prefix.size());
+      const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
+      if (digits.empty() || error != std::errc{} || end != digits.data() + digits.size()) return std::nullopt;
+      return value;
+    }
+  }
+  return parseNumber<std::uint32_t>(text);
+}
+
+// The request of discover's and fallback's options (texts point into
+// argv), or the message that says what is wrong with them.
+std::variant<font::discovery::Descriptor, std::string> parseRequest(int argc, char** argv) {
+  font::discovery::Descriptor request;
+  for (int i = 2; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--bold") {
+      request.bold = true;
+    } else if (arg == "--italic") {
+      request.italic = true;
+    } else if (arg == "--mono") {
+      request.monospace = true;
+    } else if (arg == "--family" || arg == "--style" || arg == "--cp") {
+      if (i + 1 == argc) return fmt::format("{} needs a value", arg);
+      const std::string_view value = argv[++i];
+      if (arg == "--family") {
+        request.family = value;
+      } else if (arg == "--style") {
+        request.style = value;
+      } else if (const auto codepoint = parseCodepoint(value)) {
+        request.codepoint = *codepoint;
+      } else {
+        return fmt::format("invalid value for {}: {}", arg, value);
+      }
+    } else {
+      return fmt::format("unknown option: {}", arg);
+    }
+  }
+  return request;
+}
+
+std::string faceLine(const platform::fonts::FontPattern& pattern) {
+  return fmt::format("{}:{}", pattern.file(), pattern.index());
+}
+
+std::unique_ptr<platform::fonts::FontCatalog> makeCatalog(platform::fonts::FontSystem& system) {
+  auto catalog = platform::fonts::FontCatalog::create(system);
+  if (!catalog) {
+    fmt::print(stderr, "nimbrel-font: no font configuration: {}\n", catalog.error());
+    return nullptr;
+  }
+  return std::move(*catalog);
+}
+
+int discover(platform::fonts::FontCatalog& catalog, const font::discovery::Descriptor& request) {
+  const auto found = font::discovery::discover(catalog, heapAllocator(), request);
+  if (!found) {
+    fmt::print(stderr, "nimbrel-font: discovery failed: {}\n", found.error());
+    return 1;
+  }
+  for (const platform::fonts::FontPattern& match : found->matches()) std::puts(faceLine(match).c_str());
+  return 0;
+}
+
+int fallback(platform::fonts::FontCatalog& catalog, const font::discovery::Descriptor& request) {
+  auto found = font::discovery::discover(catalog, heapAllocator(), {.family = request.family});
+  auto first = found ? found->next() : fail(found.error());
+  if (!first || !*first) {
+    fmt::print(stderr, "nimbrel-font: no font of the family {}\n", *request.family);
+    return 1;
+  }
+  font::Collection collection(heapAllocator(),
+                              font::Collection::LoadOptions{.size = {.points = 12, .xdpi = 72, .ydpi = 72}});
+  if (const auto added = collection.addDeferred(std::move(**first), {}); !added) {
+    fmt::print(stderr, "nimbrel-font: cannot add the family's face: {}\n", added.error());
+    return 1;
+  }
+  const auto fallen = font::discovery::discoverFallback(catalog, heapAllocator(), collection,
+                                                        {.codepoint = request.codepoint});
+  if (!fallen) {
+    fmt::print(stderr, "nimbrel-font: fallback failed: {}\n", fallen.error());
+    return 1;
+  }
+  std::puts(fallen->empty() ? "none" : faceLine((*fallen)[0]).c_str());
+  return 0;
+}
+
+int findFonts(int argc, char** argv) {
+  const std::string_view command = argv[1];
+  const auto parsed = parseRequest(argc, argv);
+  if (const auto* message = std::get_if<std::string>(&parsed)) return refuse(*message);
+  const font::discovery::Descriptor& request = std::get<font::discovery::Descriptor>(parsed);
+  if (command == "fallback" && (!request.family || request.codepoint == 0)) {
+    return refuse("fallback needs --family and --cp");
+  }
+  auto system = platform::fonts::FontSystem::create();
+  if (!system) {
+    fmt::print(stderr, "nimbrel-font: no font library: {}\n", system.error());
+    return 1;
+  }
+  const auto catalog = makeCatalog(**system);
+  if (!catalog) return 1;
+  return command == "discover" ? discover(*catalog, request) : fallback(*catalog, request);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string_view command = argc > 1 ? argv[1] : "";
+  if (command == "metrics") return metrics(argc, argv);
+  if (command == "discover" || command == "fallback") return findFonts(argc, argv);
+  return refuse("the command is metrics FILE, discover or fallback");
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,9 +35,17 @@ class NimbrelFont : public ::testing::Test {
     return std::string(NIMBREL_FONT_FIXTURES_DIR) + "/" + name + ".ttf";
   }
 
-  Output tool(const std::string& args) {
+  Output tool(const std::string& args) { return run(std::string("'") + NIMBREL_FONT_TOOL + "' " + args); }
+
+  // A command run under the tests' own fontconfig configuration.
+  Output withFonts(const std::string& command) {
+    return run(std::string("FONTCONFIG_FILE='") + NIMBREL_FONTCONFIG_FILE + "' " + command);
+  }
+  Output findFonts(const std::string& args) { return withFonts(std::string("'") + NIMBREL_FONT_TOOL + "' " + args); }
+
+  Output run(const std::string& line) {
     const std::string errors = (dir_ / "stderr").string();
-    const std::string command = std::string("'") + NIMBREL_FONT_TOOL + "' " + args + " 2> '" + errors + "'";
+    const std::string command = line + " 2> '" + errors + "'";
     Output output;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return output;
@@ -135,6 +144,116 @@ TEST_F(NimbrelFont, Refusals) {
   };
   for (const Case& c : cases) {
     const Output output = tool(c.args);
+    EXPECT_EQ(output.status, c.status) << c.args;
+    EXPECT_THAT(output.errors, ::testing::StartsWith("nimbrel-font: ")) << c.args;
+    EXPECT_TRUE(output.lines.empty()) << c.args;
+  }
+}
+
+std::set<std::string> asSet(const std::vector<std::string>& lines) { return {lines.begin(), lines.end()}; }
+
+// One face of fc-list's listing: "file:index:weight:slant:spacing".
+struct Listed {
+  std::string face;  // "file:index"
+  bool bold, italic, monospace;
+};
+
+std::vector<Listed> parseListing(const std::vector<std::string>& lines) {
+  std::vector<Listed> listed;
+  for (const std::string& line : lines) {
+    std::vector<std::string> fields;
+    std::istringstream in(line);
+    for (std::string field; std::getline(in, field, ':');) fields.push_back(field);
+    fields.resize(5);
+    // A whole variable font lists ranges ("[0 210]"), which count as regular and roman.
+    const auto number = [](const std::string& text) { return text.empty() || text[0] == '[' ? 0 : std::stoi(text); };
+    const int spacing = number(fields[4]);
+    listed.push_back({fields[0] + ":" + fields[1], number(fields[2]) >= 200, number(fields[3]) != 0,
+                      spacing == 90 || spacing == 100 || spacing == 110});
+  }
+  return listed;
+}
+
+struct DiscoverCase {
+  std::string family;
+  bool bold, italic, monospace;
+};
+
+TEST_F(NimbrelFont, DiscoverFindsWhatFcListLists) {
+  const DiscoverCase cases[] = {
+      {"Nimbrel Discovery", false, false, false}, {"Nimbrel Discovery", true, false, false},
+      {"Nimbrel Discovery", false, true, false},  {"Nimbrel Fixture", false, false, false},
+      {"Nimbrel Variable", false, false, false},  {"Nimbrel Variable", true, false, false},
+      {"DejaVu Sans", false, false, false},       {"DejaVu Sans Mono", true, false, true},
+      {"JetBrains Mono", false, false, false},    {"JetBrains Mono", true, true, false},
+      {"JetBrains Mono", false, false, true},     {"Nimbrel Mono", false, false, true},
+      {"DejaVu Sans", false, false, true},        {"No Such Family", false, false, false},
+  };
+  for (const DiscoverCase& c : cases) {
+    SCOPED_TRACE(c.family + (c.bold ? " bold" : "") + (c.italic ? " italic" : "") + (c.monospace ? " mono" : ""));
+    const std::string traits = std::string(c.bold ? " --bold" : "") + (c.italic ? " --italic" : "") +
+                               (c.monospace ? " --mono" : "");
+    const Output ours = findFonts("discover --family '" + c.family + "'" + traits);
+    ASSERT_EQ(ours.status, 0);
+    EXPECT_EQ(ours.errors, "");
+    const Output peer =
+        withFonts("fc-list -f '%{file}:%{index}:%{weight}:%{slant}:%{spacing}\\n' '" + c.family + "'");
+    ASSERT_EQ(peer.status, 0);
+    std::set<std::string> expected;
+    for (const Listed& face : parseListing(peer.lines)) {
+      if ((!c.bold || face.bold) && (!c.italic || face.italic) && (!c.monospace || face.monospace)) {
+        expected.insert(face.face);
+      }
+    }
+    EXPECT_EQ(asSet(ours.lines), expected);
+    EXPECT_EQ(asSet(ours.lines).size(), ours.lines.size());  // each face once
+    // The same order on every run.
+    EXPECT_EQ(findFonts("discover --family '" + c.family + "'" + traits).lines, ours.lines);
+  }
+}
+
+TEST_F(NimbrelFont, DiscoverByCodepointFindsWhatFcListLists) {
+  for (const std::string codepoint : {"41", "2502", "1f600", "10fffd"}) {
+    SCOPED_TRACE(codepoint);
+    const Output ours = findFonts("discover --cp 0x" + codepoint);
+    ASSERT_EQ(ours.status, 0);
+    const Output peer = withFonts("fc-list -f '%{file}:%{index}\\n' ':charset=" + codepoint + "'");
+    ASSERT_EQ(peer.status, 0);
+    EXPECT_EQ(asSet(ours.lines), asSet(peer.lines));
+  }
+}
+
+TEST_F(NimbrelFont, FallbackNamesAFontThatHasTheCodepoint) {
+  for (const std::string codepoint : {"41", "2502", "1f600"}) {
+    SCOPED_TRACE(codepoint);
+    const Output ours = findFonts("fallback --family 'Nimbrel Discovery' --cp U+" + codepoint);
+    ASSERT_EQ(ours.status, 0);
+    ASSERT_EQ(ours.lines.size(), 1u);
+    const Output peer = withFonts("fc-list -f '%{file}:%{index}\\n' ':charset=" + codepoint + "'");
+    EXPECT_THAT(peer.lines, Contains(ours.lines[0]));
+  }
+  // The family's own face first, when it has the code point.
+  EXPECT_EQ(findFonts("fallback --family 'Nimbrel Discovery' --cp 65").lines,
+            std::vector<std::string>{fixture("discovery-regular") + ":0"});
+  EXPECT_EQ(findFonts("fallback --family 'Nimbrel Discovery' --cp 0x10FFFD").lines, std::vector<std::string>{"none"});
+}
+
+TEST_F(NimbrelFont, FindingFontsRefusals) {
+  struct Case {
+    std::string args;
+    int status;
+  };
+  const Case cases[] = {
+      {"discover --family", 2},
+      {"discover --cp zz", 2},
+      {"discover --cp U+", 2},
+      {"discover --heavy", 2},
+      {"fallback --cp 65", 2},
+      {"fallback --family 'Nimbrel Discovery'", 2},
+      {"fallback --family 'No Such Family' --cp 65", 1},
+  };
+  for (const Case& c : cases) {
+    const Output output = findFonts(c.args);
     EXPECT_EQ(output.status, c.status) << c.args;
     EXPECT_THAT(output.errors, ::testing::StartsWith("nimbrel-font: ")) << c.args;
     EXPECT_TRUE(output.lines.empty()) << c.args;

@@ -47,6 +47,7 @@ struct Font::State {
   std::span<const std::byte> data;
   std::uint32_t index = 0;
   double pixels = 0;
+  double shear = 0;
   std::uint32_t units_per_em = 0;
   // For a font without outlines: pixels over the selected strike's.
   double strike_scale = 1;
@@ -141,6 +142,7 @@ Result<Font> Font::reopen(double pixels) const noexcept {
   }
   state->data = state_->data;
   state->index = state_->index;
+  state->shear = state_->shear;
   // Whatever fails here, the caller asked for a font and got none.
   auto font = make(state, pixels);
   if (!font) return fail(Error::OutOfMemory);
@@ -189,7 +191,17 @@ Result<Font> Font::copyWithVariations(std::span<const Variation> variations) con
   return copy;
 }
 
+Result<Font> Font::copyWithShear(double shear) const noexcept {
+  Font copy = TRY(copyWithSize(state_->pixels));
+  copy.state_->shear = shear;
+  return copy;
+}
+
 double Font::size() const noexcept { return state_->pixels; }
+
+std::uint32_t Font::glyphCount() const noexcept { return std::uint32_t(std::max<FT_Long>(state_->face->num_glyphs, 0)); }
+
+double Font::shear() const noexcept { return state_->shear; }
 
 std::uint32_t Font::unitsPerEm() const noexcept { return state_->units_per_em; }
 
@@ -242,9 +254,21 @@ std::optional<Box> Font::State::glyphBox(FT_UInt glyph) const {
   if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE) != 0) return std::nullopt;
   const FT_GlyphSlot slot = face->glyph;
   if (slot->format != FT_GLYPH_FORMAT_OUTLINE || slot->outline.n_points == 0) return std::nullopt;
+  const double k = scale();
+  if (shear != 0) {
+    // Leaning points in font units would round them; leaning the box
+    // would widen it.
+    const FT_Outline& outline = slot->outline;
+    Box box{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    for (short i = 0; i < outline.n_points; ++i) {
+      const double x = outline.points[i].x + shear * outline.points[i].y;
+      const double y = outline.points[i].y;
+      box = {std::min(box.x_min, x), std::min(box.y_min, y), std::max(box.x_max, x), std::max(box.y_max, y)};
+    }
+    return Box{box.x_min * k, box.y_min * k, box.x_max * k, box.y_max * k};
+  }
   FT_BBox box;
   FT_Outline_Get_CBox(&slot->outline, &box);
-  const double k = scale();
   return Box{box.xMin * k, box.yMin * k, box.xMax * k, box.yMax * k};
 }
 
@@ -257,7 +281,10 @@ std::optional<Box> Font::State::strikeGlyphBox(FT_UInt glyph) const {
   const double k = strike_scale / 64;
   const double left = metrics.horiBearingX * k;
   const double top = metrics.horiBearingY * k;
-  return Box{left, top - metrics.height * k, left + metrics.width * k, top};
+  const double bottom = top - metrics.height * k;
+  const double right = left + metrics.width * k;
+  // The bitmap's box, leaning as its outline would.
+  return Box{left + std::min(shear * bottom, shear * top), bottom, right + std::max(shear * bottom, shear * top), top};
 }
 
 Rect Font::boundingRect(std::span<const std::uint16_t> glyphs) const noexcept {
@@ -388,6 +415,27 @@ Result<std::string_view> Font::familyName(std::span<char> buffer) const noexcept
       TRY(writeUtf16BigEndian(out, {name->string, name->string_len}));
     } else if (state_->face->family_name != nullptr) {
       TRY(out.write(state_->face->family_name));
+    }
+  }
+  const std::string_view text = out.written();
+  buffer[text.size()] = '\0';
+  return text;
+}
+
+Result<std::string_view> Font::fullName(std::span<char> buffer) const noexcept {
+  if (buffer.empty()) return fail(Error::OutOfMemory);
+  input::SpanWriter out(buffer.first(buffer.size() - 1));  // and the zero byte after it
+  {
+    const std::lock_guard lock(state_->mutex);
+    const FT_Face face = state_->face;
+    if (const std::optional<FT_SfntName> name = findName(face, TT_NAME_ID_FULL_NAME)) {
+      TRY(writeUtf16BigEndian(out, {name->string, name->string_len}));
+    } else {
+      if (face->family_name != nullptr) TRY(out.write(face->family_name));
+      if (face->style_name != nullptr) {
+        TRY(out.write(" "));
+        TRY(out.write(face->style_name));
+      }
     }
   }
   const std::string_view text = out.written();

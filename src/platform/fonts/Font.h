@@ -78,10 +78,17 @@ class Font {
   // font's. Tags the font has no axis for are ignored; a font without axes
   // gives an unchanged copy. OutOfMemory when it cannot be made.
   [[nodiscard]] Result<Font> copyWithVariations(std::span<const Variation> variations) const noexcept;
+  // A new font of the same face, size and axis values whose glyphs lean:
+  // x grows by `shear` times y. Its bounding rectangles come out sheared,
+  // and whoever draws its glyphs applies the shear too. OutOfMemory.
+  [[nodiscard]] Result<Font> copyWithShear(double shear) const noexcept;
 
   // Pixels per em, as asked for.
   double size() const noexcept;
   std::uint32_t unitsPerEm() const noexcept;
+  std::uint32_t glyphCount() const noexcept;
+  // How far glyphs lean (see copyWithShear); 0 for upright fonts.
+  double shear() const noexcept;
   Traits traits() const noexcept;
 
   // The length of the table `tag`, nothing when the font has none.
@@ -115,6 +122,9 @@ class Font {
   // it: the typographic family name (name ID 16), else the family name
   // (ID 1), else FreeType's. OutOfMemory when it does not fit.
   [[nodiscard]] Result<std::string_view> familyName(std::span<char> buffer) const noexcept;
+  // The name to show, copied as familyName does: the full name (name ID 4),
+  // else FreeType's family and style names. OutOfMemory when it does not fit.
+  [[nodiscard]] Result<std::string_view> fullName(std::span<char> buffer) const noexcept;
 
   // Fills `axes` with up to axes.size() of the font's variation axes, in the
   // font's order, and returns how many it has.

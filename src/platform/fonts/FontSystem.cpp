@@ -27,6 +27,7 @@ Result<FT_FaceRec_*> FontSystem::open(Open&& open) noexcept {
   FT_Face face = nullptr;
   switch (open(&face)) {
     case FT_Err_Ok:
+      faces_opened_.fetch_add(1);
       return face;
     case FT_Err_Out_Of_Memory:
       return fail(Error::OutOfMemory);

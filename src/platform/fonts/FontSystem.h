@@ -28,6 +28,9 @@ class FontSystem {
   // Makes the next face creation fail with OutOfMemory, once: how tests
   // reach the paths of a font that cannot be made.
   void failNextFaceCreation() noexcept { fail_next_face_.store(true); }
+  // How many faces were opened so far: how tests see that a cached answer
+  // opened none.
+  std::uint64_t facesOpened() const noexcept { return faces_opened_.load(); }
 
   // A face of the font file at `path` or of the font bytes `data`, which
   // are not copied and must outlive the face. `index` picks the face of a
@@ -47,6 +50,7 @@ class FontSystem {
   FT_LibraryRec_* library_;
   std::mutex mutex_;
   std::atomic<bool> fail_next_face_ = false;
+  std::atomic<std::uint64_t> faces_opened_ = 0;
 };
 
 }  // namespace nimbrel::platform::fonts

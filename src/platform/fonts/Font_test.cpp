@@ -202,5 +202,56 @@ TEST_F(FontTest, ABitmapFontTakesTheNearestStrike) {
   EXPECT_GT(font->ascent(), 0);
 }
 
+void expectRect(const Rect& actual, const Rect& expected) {
+  EXPECT_DOUBLE_EQ(actual.x, expected.x);
+  EXPECT_DOUBLE_EQ(actual.y, expected.y);
+  EXPECT_DOUBLE_EQ(actual.width, expected.width);
+  EXPECT_DOUBLE_EQ(actual.height, expected.height);
+}
+
+TEST_F(FontTest, AShearedCopyLeansItsBoxes) {
+  const Font font = open("plain");
+  EXPECT_EQ(font.shear(), 0);
+  auto leaning = font.copyWithShear(0.25);
+  ASSERT_TRUE(leaning);
+  EXPECT_EQ(leaning->shear(), 0.25);
+  // x grows by a quarter of y: the box (0,0)-(6,7) of "A" reaches 1.75 further right.
+  const std::array<std::uint16_t, 1> a{glyph_a};
+  EXPECT_EQ(font.boundingRect(a), (Rect{0, 0, 6, 7}));
+  expectRect(leaning->boundingRect(a), {0, 0, 7.75, 7});
+  // "_" lies below the baseline, (0,-1.5)-(5,-1): its lowest corner leans
+  // furthest left, its highest right corner furthest right.
+  const std::array<std::uint16_t, 1> underscore{glyph_underscore};
+  expectRect(leaning->boundingRect(underscore), {-0.375, -1.5, 5.125, 0.5});
+  // Advances do not lean, and copies keep leaning.
+  EXPECT_EQ(leaning->advance(glyph_a), 6);
+  auto larger = leaning->copyWithSize(20);
+  ASSERT_TRUE(larger);
+  EXPECT_EQ(larger->shear(), 0.25);
+  expectRect(larger->boundingRect(a), {0, 0, 15.5, 14});
+}
+
+TEST_F(FontTest, ABitmapFontsBoxesLeanToo) {
+  auto font = Font::open(*system_, std::string(testing::noto_color_emoji), 0, 20);
+  ASSERT_TRUE(font);
+  auto leaning = font->copyWithShear(0.5);
+  ASSERT_TRUE(leaning);
+  const std::array<std::uint16_t, 1> grin{*font->glyphForCodepoint(0x1F600)};
+  const Rect upright = font->boundingRect(grin);
+  const Rect leant = leaning->boundingRect(grin);
+  EXPECT_EQ(leant.y, upright.y);
+  EXPECT_EQ(leant.height, upright.height);
+  EXPECT_DOUBLE_EQ(leant.width, upright.width + 0.5 * upright.height);
+}
+
+TEST_F(FontTest, GlyphCountAndFullName) {
+  const Font font = open("discovery-bold");
+  EXPECT_EQ(font.glyphCount(), 76u);  // six glyphs and seventy fillers
+  std::array<char, 64> buffer;
+  EXPECT_EQ(*font.fullName(buffer), "Nimbrel Discovery Bold");
+  std::array<char, 22> short_buffer;  // no room for the zero byte
+  EXPECT_EQ(font.fullName(short_buffer).error(), Error::OutOfMemory);
+}
+
 }  // namespace
 }  // namespace nimbrel::platform::fonts
