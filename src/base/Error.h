@@ -121,6 +121,10 @@
   X(MissingEntry)                 \
   X(ExtraEntry)                   \
   X(FormatError)                  \
+  X(InputNotFound)                \
+  X(InputFailed)                  \
+  X(OpenptyFailed)                \
+  X(IoctlFailed)                  \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {
