@@ -5,13 +5,11 @@
 // of the child's output.
 
 #include <cstdint>
-#include <optional>
 #include <span>
 
 #include "base/Allocator.h"
 #include "base/Error.h"
 #include "platform/loop/EventLoop.h"
-#include "platform/loop/MonotonicTime.h"
 #include "termio/IoReader.h"
 #include "termio/PtyWriter.h"
 
@@ -24,8 +22,6 @@ struct ExecThreadData {
   ExecThreadData(const ExecThreadData&) = delete;
   ExecThreadData& operator=(const ExecThreadData&) = delete;
 
-  // When the child started.
-  std::optional<platform::MonotonicTime> start;
   // Writes to the pseudo-terminal's master, whose descriptor (-1 while
   // there is none) it holds.
   PtyWriter writer;

@@ -5,6 +5,8 @@
 
 #include <pthread.h>
 
+#include <cstddef>
+
 #include "base/Error.h"
 
 namespace nimbrel::termio {
