@@ -17,31 +17,8 @@ namespace {
 
 using testing::eventually;
 
-struct ReaderFixture {
-  std::string row(std::uint32_t y) {
-    std::lock_guard lock(renderer_state);
-    std::string text;
-    for (const char32_t c : terminal::rowText(terminal.screen(), y)) text += char(c);
-    return text;
-  }
-
-  terminal::Terminal terminal = *terminal::Terminal::init(heapAllocator(), {.cols = 40, .rows = 4});
-  std::mutex renderer_state;
-  IoMailbox io_mailbox{*platform::Async::init()};
-  AppMailbox app_mailbox{{}};
-  platform::Async renderer_wakeup{*platform::Async::init()};
-  testing::RecordingRenderer renderer;
-  std::atomic<bool> stopping{false};
-  Termio termio{heapAllocator(),
-                {.terminal = terminal, .renderer_state = renderer_state, .io_mailbox = io_mailbox,
-                 .app_mailbox = app_mailbox, .surface = {nullptr, 1}, .renderer_wakeup = renderer_wakeup,
-                 .renderer = renderer, .stopping = stopping},
-                DerivedConfig{},
-                SurfaceSize{}};
-};
-
 TEST(IoReader, WriteThenCloseNeverLosesTheLastBytes) {
-  ReaderFixture t;
+  testing::TermioFixture t;
   nimbrel::testing::LogCapture captured;
   for (int round = 0; round < 200; ++round) {
     const auto [master, slave] = testing::openPtyPair();
@@ -65,7 +42,7 @@ TEST(IoReader, WriteThenCloseNeverLosesTheLastBytes) {
 }
 
 TEST(IoReader, TheQuitSignalEndsItWhileTheChildSideStaysOpen) {
-  ReaderFixture t;
+  testing::TermioFixture t;
   const auto [master, slave] = testing::openPtyPair();
   ASSERT_GE(master, 0);
   nimbrel::testing::LogCapture captured;

@@ -170,7 +170,7 @@ TEST(IoThread, TheSameHoldsForAnOrdinaryAccount) {
   std::filesystem::copy_file("/proc/self/exe", program);
   ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
   const std::vector<std::string> args = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", program,
-                                         "--gtest_filter=IoThread.*:IoReader.*:PtyWriter.*-*OrdinaryAccount"};
+                                         "--gtest_filter=IoThread*.*:IoReader.*:PtyWriter.*-*OrdinaryAccount"};
   const testing::ChildRun run = testing::runChild(args, env, directory.path().string());
   EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.out << run.err;
   EXPECT_THAT(run.out, HasSubstr("[  PASSED  ]"));

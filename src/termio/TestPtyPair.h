@@ -138,6 +138,30 @@ class PtyPairBackend : public ExecBackend {
   int slave_ = -1;
 };
 
+// A termio over a terminal of 40 × 4, without threads.
+struct TermioFixture {
+  std::string row(std::uint32_t y) {
+    std::lock_guard lock(renderer_state);
+    std::string text;
+    for (const char32_t c : terminal::rowText(terminal.screen(), y)) text += char(c);
+    return text;
+  }
+
+  terminal::Terminal terminal = *terminal::Terminal::init(heapAllocator(), {.cols = 40, .rows = 4});
+  std::mutex renderer_state;
+  IoMailbox io_mailbox{*platform::Async::init()};
+  AppMailbox app_mailbox{{}};
+  platform::Async renderer_wakeup{*platform::Async::init()};
+  RecordingRenderer renderer;
+  std::atomic<bool> stopping{false};
+  Termio termio{heapAllocator(),
+                {.terminal = terminal, .renderer_state = renderer_state, .io_mailbox = io_mailbox,
+                 .app_mailbox = app_mailbox, .surface = {nullptr, 1}, .renderer_wakeup = renderer_wakeup,
+                 .renderer = renderer, .stopping = stopping},
+                DerivedConfig{},
+                SurfaceSize{}};
+};
+
 // A terminal of 80 × 24 whose io thread runs over a pair, the size 10 × 20
 // pixels a cell.
 struct IoThreadFixture {
