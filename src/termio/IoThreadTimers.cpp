@@ -99,7 +99,9 @@ Result<void> IoThread::resize(const SurfaceSize& size) noexcept {
     }
   }
   // Outside the lock: this push may wait.
-  termio.renderer.pushResize(size, termio.stopping);
+  if (!termio.renderer.pushResize(size, termio.stopping)) {
+    log(Level::warning, timer_scope, "surface is stopping, dropping renderer resize");
+  }
   (void)termio.wakeRenderer();
   return {};
 }
