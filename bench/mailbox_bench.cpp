@@ -25,7 +25,7 @@ using nimbrel::surface::BlockingQueue;
 using nimbrel::surface::IoMessage;
 using nimbrel::surface::PushMode;
 
-IoMessage message(bool value) { return IoMessage{.report_focus = {.focused = value}}; }
+IoMessage message(bool value) { return IoMessage{.focused = {.focused = value}}; }
 
 class DequeQueue {
  public:
@@ -101,7 +101,7 @@ void BM_Mailbox_PingPong(benchmark::State& state) {
     for (;;) {
       const IoMessage received = there.receive();
       back.send(received);
-      if (!received.report_focus.focused) return;
+      if (!received.focused.focused) return;
     }
   });
   for (auto _ : state) {
@@ -121,7 +121,7 @@ void BM_Deque_PingPong(benchmark::State& state) {
     for (;;) {
       const IoMessage received = there.waitPop();
       back.push(received);
-      if (!received.report_focus.focused) return;
+      if (!received.focused.focused) return;
     }
   });
   for (auto _ : state) {

@@ -131,6 +131,10 @@
   X(SpecialHasNoFace)             \
   X(IndexOutOfBounds)             \
   X(CodepointTooLarge)            \
+  X(InputNotFound)                \
+  X(InputFailed)                  \
+  X(OpenptyFailed)                \
+  X(IoctlFailed)                  \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {

@@ -101,6 +101,13 @@ class CoreSurface {
   // The title last raised with set_title; empty when there is none.
   std::string_view storedTitle() const noexcept { return title_ ? title_->view() : std::string_view(); }
 
+  // -- Size (CoreSurfaceSize.cpp) --
+
+  // Takes a new size in pixels: balances the padding when configured,
+  // warns of a grid the padding leaves almost no room for, and sends the
+  // size to the io thread, which resizes the terminal and the pty.
+  void setScreenSize(std::uint32_t width, std::uint32_t height) noexcept;
+
   Allocator& allocator;
   EmbeddedApp& app;
   terminal::Terminal terminal;

@@ -35,6 +35,9 @@ Result<DerivedConfig> DerivedConfig::init(Allocator& allocator, const config::Co
   derived.copy_on_select = config.copy_on_select;
   derived.window_height = config.window_height;
   derived.window_width = config.window_width;
+  derived.window_padding_x = config.window_padding_x;
+  derived.window_padding_y = config.window_padding_y;
+  derived.window_padding_balance = config.window_padding_balance;
 
   const std::span<const config::Link> configured = config.link.links.items();
   Link* const links = TRY(arena.allocArray<Link>(configured.size())).data();
@@ -57,6 +60,9 @@ DerivedConfig::DerivedConfig(DerivedConfig&& other) noexcept
       links(std::exchange(other.links, {})),
       window_height(other.window_height),
       window_width(other.window_width),
+      window_padding_x(other.window_padding_x),
+      window_padding_y(other.window_padding_y),
+      window_padding_balance(other.window_padding_balance),
       arena_(std::move(other.arena_)) {}
 
 DerivedConfig::~DerivedConfig() {

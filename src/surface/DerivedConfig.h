@@ -11,6 +11,7 @@
 #include "base/Allocator.h"
 #include "base/Arena.h"
 #include "config/Enumerations.h"
+#include "config/WindowPadding.h"
 #include "surface/Link.h"
 #include "terminal/formatter/Options.h"
 
@@ -37,6 +38,10 @@ class DerivedConfig {
   // The size of a new window in rows and columns; 0 when not configured.
   std::uint32_t window_height = 0;
   std::uint32_t window_width = 0;
+  // Points between the grid and the view's edges, and how they are balanced.
+  config::WindowPadding window_padding_x;
+  config::WindowPadding window_padding_y;
+  config::WindowPaddingBalance window_padding_balance = config::WindowPaddingBalance::false_;
 
  private:
   struct ArenaDeleter {

@@ -20,6 +20,7 @@ Screen::Screen(Allocator& allocator, const Options& options) noexcept
       image_storage_limit(options.image_storage_limit),
       kitty_images(allocator) {
   kitty_images.total_limit = options.image_storage_limit;
+  kitty_images.accepted_media = options.image_media;
 }
 
 // The cursor's pin goes back before the page list that holds it.

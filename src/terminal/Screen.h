@@ -63,6 +63,8 @@ class Screen {
     std::uint64_t scrollback_limit = 0;
     // For the screen's kitty image storage, in bytes.
     std::uint64_t image_storage_limit = 320'000'000;
+    // The transmission media its kitty image storage reads besides direct data.
+    kitty::graphics::MediaSet image_media = {};
   };
 
   struct Cursor {

@@ -10,6 +10,7 @@ Result<Terminal> Terminal::init(Allocator& allocator, const Options& options) no
                                                         .rows = options.rows,
                                                         .scrollback_limit = options.scrollback_limit,
                                                         .image_storage_limit = options.image_storage_limit,
+                                                        .image_media = options.image_media,
                                                     }));
   Tabstops tabstops = TRY(Tabstops::init(allocator, options.cols));
   return Terminal(allocator, options, std::move(primary), std::move(tabstops));
@@ -40,6 +41,7 @@ Result<Screen*> Terminal::selectScreen(ScreenKey key) noexcept {
                                                             .rows = rows,
                                                             .scrollback_limit = 0,
                                                             .image_storage_limit = screens.primary->image_storage_limit,
+                                                            .image_media = screens.primary->kitty_images.accepted_media,
                                                         }));
   }
   Screen* previous = &screens.active();

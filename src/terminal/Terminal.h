@@ -50,6 +50,9 @@ class Terminal {
     ColorSet colors{};
     // The modes a new terminal starts with and a reset returns to.
     ModePacked default_modes = ModePacked::defaults();
+    // The media every screen's kitty image storage reads besides direct
+    // data; screens made later take the primary screen's.
+    kitty::graphics::MediaSet image_media = {};
   };
 
   struct Flags {

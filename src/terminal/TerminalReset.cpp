@@ -51,6 +51,7 @@ void Terminal::fullReset() noexcept {
                                                             .rows = rows,
                                                             .scrollback_limit = old_primary.pages.explicit_max_size,
                                                             .image_storage_limit = old_primary.image_storage_limit,
+                                                            .image_media = old_primary.kitty_images.accepted_media,
                                                         });
   if (fresh) {
     screens.primary = std::move(*fresh);

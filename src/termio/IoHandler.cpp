@@ -72,7 +72,9 @@ void IoHandler::deviceAttributes(DeviceAttributesRequest request) noexcept {
 
 void IoHandler::sizeReport(SizeReport kind) noexcept {
   if (kind == SizeReport::title) return StreamHandler::sizeReport(kind);
-  sendIo(IoMessage{.report_size = {.kind = kind}});
+  sendIo(IoMessage{.size_report = {.kind = kind == SizeReport::text_area_pixels ? termio::SizeReport::csi_14_t
+                                    : kind == SizeReport::cell_size          ? termio::SizeReport::csi_16_t
+                                                                             : termio::SizeReport::csi_18_t}});
 }
 
 void IoHandler::setCursorStyle(std::uint16_t style) noexcept {
@@ -89,7 +91,7 @@ void IoHandler::fullReset() noexcept {
     terminal.mouse_shape = terminal::MouseShape::text;
     sendSurface(surfaceMessage(SurfaceMessage::Tag::set_mouse_shape, {.set_mouse_shape = terminal::MouseShape::text}));
   }
-  sendIo(IoMessage{.report_color_scheme = {.force = false}});
+  sendIo(IoMessage{.color_scheme_report = {.force = false}});
   // An all-zero report: no progress shown.
   sendSurface(surfaceMessage(SurfaceMessage::Tag::progress_report,
                              {.progress_report = {.state = {}, .progress = {.value = 0, .present = false}}}));
@@ -98,6 +100,13 @@ void IoHandler::fullReset() noexcept {
 // -- Sending ------------------------------------------------------------------
 
 void IoHandler::sendIo(const IoMessage& message) noexcept {
+  if (deferred != nullptr) {
+    if (const Result<void> kept = deferred->append(*allocator, message); !kept) {
+      log(Level::warning, handler_scope, "dropping io message err={}", kept.error());
+      dispose(message);
+    }
+    return;
+  }
   if (!io_mailbox->sendBounded(message, renderer_state, *stopping) && stopping->load(std::memory_order_acquire)) {
     log(Level::warning, handler_scope, "surface is stopping, dropping io message");
   }

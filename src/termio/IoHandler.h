@@ -20,6 +20,7 @@
 
 #include "base/Allocator.h"
 #include "base/Error.h"
+#include "base/GrowableArray.h"
 #include "config/Enumerations.h"
 #include "terminal/CursorShape.h"
 #include "terminal/StreamHandler.h"
@@ -70,6 +71,11 @@ class IoHandler : public terminal::StreamHandler {
   // Set whenever a message is queued for the io thread; whoever feeds the
   // stream clears it and wakes the io thread once per chunk.
   bool writer_messaged = false;
+  // Set while the io thread feeds the stream itself, which must never wait
+  // on its own mailbox: messages for it gather here instead, in order, and
+  // are carried out once the terminal lock is released. Grown from
+  // `allocator`.
+  GrowableArray<IoMessage>* deferred = nullptr;
 
   // -- What the stream hands over: the shared dispatch, with the operations
   // below in place of the terminal-only stream's --

@@ -31,7 +31,7 @@ bool within(const std::function<bool()>& done) {
 }
 
 void fillIo(IoStreamTerminal& t) {
-  for (int i = 0; i < 64; ++i) t.io.send(IoMessage{.report_focus = {.focused = true}}, nullptr);
+  for (int i = 0; i < 64; ++i) t.io.send(IoMessage{.focused = {.focused = true}}, nullptr);
 }
 
 void fillApp(IoStreamTerminal& t) {

@@ -168,7 +168,7 @@ TEST(IoHandlerRows, EscSequences) {
       {"\x1b#Z", {warning("unimplemented ESC callback: ESC # Z")}},
       {"\x1b\\"},
       {"\x1b#\\"},
-      {"\x1b" "c", {}, {"report_color_scheme force=false"}, {"progress_report state=0 progress=none"}},
+      {"\x1b" "c", {}, {"color_scheme_report force=false"}, {"progress_report state=0 progress=none"}},
       {"\x1b#c", {warning("invalid full reset command: ESC # c")}},
       {"\x1bn"},
       {"\x1b#n", {warning("invalid locking shift 2 command: ESC # n")}},
@@ -344,9 +344,9 @@ TEST(IoHandlerRows, CsiCursorMarginsWindowAndKeyboard) {
       {"\x1b[?9999s", {warning("unimplemented save mode: 9999")}},
       {"\x1b[=s", {warning("unknown CSI s with intermediate: ESC [ = {  } s")}},
       {"\x1b[=$s", {warning("ignoring unimplemented CSI s with intermediates: ESC [ =$ {  } s")}},
-      {"\x1b[14t", {}, {"report_size text_area_pixels"}},
-      {"\x1b[16t", {}, {"report_size cell_size"}},
-      {"\x1b[18t", {}, {"report_size text_area_cells"}},
+      {"\x1b[14t", {}, {"size_report csi_14_t"}},
+      {"\x1b[16t", {}, {"size_report csi_16_t"}},
+      {"\x1b[18t", {}, {"size_report csi_18_t"}},
       {"\x1b[21t", {}, {small("ESC]lESC\\")}},
       {"\x1b[t", {"error(stream): ignoring CSI t with no parameters: ESC [  {  } t"}},
       {"\x1b[14;1t", {warning("ignoring CSI 14 t with extra parameters: ESC [  { 14, 1 } t")}},
@@ -478,7 +478,7 @@ TEST(IoHandler, FullResetSetsThePointerShapeToTextOnlyWhenItWasAnother) {
   EXPECT_EQ(t.terminal->mouse_shape, terminal::MouseShape::text);
   const std::string text_shape = fmt::format("set_mouse_shape {}", int(terminal::MouseShape::text));
   EXPECT_THAT(t.surfaceMessages(), ElementsAre(text_shape, "progress_report state=0 progress=none"));
-  EXPECT_THAT(t.ioMessages(), ElementsAre("report_color_scheme force=false"));
+  EXPECT_THAT(t.ioMessages(), ElementsAre("color_scheme_report force=false"));
   t.feed("\x1b" "c");
   EXPECT_THAT(t.surfaceMessages(), ElementsAre("progress_report state=0 progress=none"));
 }

@@ -23,7 +23,7 @@ using namespace std::chrono_literals;
 using ::testing::ElementsAre;
 using testing::CountingAllocator;
 
-IoMessage focus(bool focused) { return IoMessage{.report_focus = {.focused = focused}}; }
+IoMessage focus(bool focused) { return IoMessage{.focused = {.focused = focused}}; }
 
 void fill(IoMailbox& mailbox) {
   for (int i = 0; i < 64; ++i) mailbox.send(focus(true), nullptr);
@@ -83,7 +83,7 @@ void expectFullMailboxReleasesTheMutex(IoMailbox& mailbox, const std::function<v
   EXPECT_FALSE(sent);
   EXPECT_TRUE(woken(mailbox)) << "the io thread was not asked to drain";
   renderer_state.unlock();
-  ASSERT_EQ(mailbox.pop()->tag(), IoMessage::Tag::report_focus);
+  ASSERT_EQ(mailbox.pop()->tag(), IoMessage::Tag::focused);
   while (!sent) std::this_thread::yield();
   EXPECT_FALSE(renderer_state.try_lock()) << "the sender returned without the mutex";
   may_unlock = true;
@@ -146,7 +146,7 @@ TEST(QueueIo, ReadOnlyDropsTheThreeWritesAndPassesTheRest) {
   };
   const IoMessage others[] = {
       IoMessage{.resize = {.size = {.screen_width = 800, .screen_height = 600}}},
-      IoMessage{.set_config = {.config = {.config = nullptr, .destroy = [](void*) noexcept {}}}},
+      IoMessage{.clear_screen = {.history = true}},
       IoMessage{.selection_scroll = {.start = true}},
   };
   IoMailbox mailbox(*platform::Async::init());
@@ -156,7 +156,7 @@ TEST(QueueIo, ReadOnlyDropsTheThreeWritesAndPassesTheRest) {
   EXPECT_EQ(allocator.live_bytes, 0u) << "a dropped write's bytes were not freed";
   for (const IoMessage& message : others) queueIo(surface, message, MutexState::unlocked);
   EXPECT_TRUE(woken(mailbox));
-  EXPECT_THAT(drain(mailbox), ElementsAre(IoMessage::Tag::resize, IoMessage::Tag::set_config,
+  EXPECT_THAT(drain(mailbox), ElementsAre(IoMessage::Tag::resize, IoMessage::Tag::clear_screen,
                                           IoMessage::Tag::selection_scroll));
 
   const SurfaceIo writable{.readonly = false, .renderer_state = renderer_state, .mailbox = mailbox};

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "termio/DerivedConfig.h"
+
 namespace nimbrel::termio {
 
 Result<IoMessage> IoMessage::writeReq(Allocator& allocator, std::span<const std::uint8_t> bytes) noexcept {
@@ -21,14 +23,21 @@ bool IoMessage::isWrite() const noexcept {
     case Tag::write_stable:
     case Tag::write_alloc:
       return true;
-    case Tag::report_color_scheme:
-    case Tag::set_config:
+    case Tag::color_scheme_report:
+    case Tag::crash:
+    case Tag::change_config:
+    case Tag::inspector:
+    case Tag::set_output_tap:
     case Tag::resize:
-    case Tag::report_size:
+    case Tag::size_report:
+    case Tag::clear_screen:
+    case Tag::scroll_viewport:
     case Tag::selection_scroll:
-    case Tag::sync_output_started:
-    case Tag::set_linefeed_mode:
-    case Tag::report_focus:
+    case Tag::jump_to_prompt:
+    case Tag::start_synchronized_output:
+    case Tag::linefeed_mode:
+    case Tag::focused:
+    case Tag::feed_output:
       return false;
   }
   return false;
@@ -39,16 +48,25 @@ void dispose(const IoMessage& message) noexcept {
     case IoMessage::Tag::write_alloc:
       message.write_alloc.allocator->freeArray(std::span(message.write_alloc.data, message.write_alloc.len));
       return;
-    case IoMessage::Tag::set_config:
-      message.set_config.config.destroy(message.set_config.config.config);
+    case IoMessage::Tag::feed_output:
+      message.feed_output.allocator->freeArray(std::span(message.feed_output.data, message.feed_output.len));
       return;
-    case IoMessage::Tag::report_color_scheme:
+    case IoMessage::Tag::change_config:
+      message.change_config.allocator->destroy(message.change_config.config);
+      return;
+    case IoMessage::Tag::color_scheme_report:
+    case IoMessage::Tag::crash:
+    case IoMessage::Tag::inspector:
+    case IoMessage::Tag::set_output_tap:
     case IoMessage::Tag::resize:
-    case IoMessage::Tag::report_size:
+    case IoMessage::Tag::size_report:
+    case IoMessage::Tag::clear_screen:
+    case IoMessage::Tag::scroll_viewport:
     case IoMessage::Tag::selection_scroll:
-    case IoMessage::Tag::sync_output_started:
-    case IoMessage::Tag::set_linefeed_mode:
-    case IoMessage::Tag::report_focus:
+    case IoMessage::Tag::jump_to_prompt:
+    case IoMessage::Tag::start_synchronized_output:
+    case IoMessage::Tag::linefeed_mode:
+    case IoMessage::Tag::focused:
     case IoMessage::Tag::write_small:
     case IoMessage::Tag::write_stable:
       return;

@@ -9,6 +9,7 @@
 
 #include "support/TestAllocators.h"
 #include "termio/AppMessage.h"
+#include "termio/DerivedConfig.h"
 #include "termio/IoMessage.h"
 #include "termio/SurfaceMessage.h"
 #include "termio/WriteRequest.h"
@@ -67,16 +68,17 @@ TEST(IoMessage, AWriteThatCannotBeCopiedIsOutOfMemory) {
   EXPECT_EQ(message.error(), Error::OutOfMemory);
 }
 
-bool destroyed = false;
-void destroyConfig(void*) noexcept { destroyed = true; }
-
 TEST(IoMessage, EachFormKeepsItsTagAndDisposeFreesOnlyOwnedPayloads) {
-  destroyed = false;
-  const IoMessage config{.set_config = {.config = {.config = nullptr, .destroy = destroyConfig}}};
-  EXPECT_EQ(config.tag(), IoMessage::Tag::set_config);
+  CountingAllocator allocator;
+  const IoMessage config{.change_config = {.allocator = &allocator, .config = *allocator.create<DerivedConfig>()}};
+  EXPECT_EQ(config.tag(), IoMessage::Tag::change_config);
   EXPECT_FALSE(config.isWrite());
   dispose(config);
-  EXPECT_TRUE(destroyed) << "the io thread owns the configuration it is sent";
+  EXPECT_EQ(allocator.live_bytes, 0u) << "the io thread owns the configuration it is sent";
+
+  const std::span<std::uint8_t> output = *allocator.allocArray<std::uint8_t>(100);
+  dispose(IoMessage{.feed_output = {.allocator = &allocator, .data = output.data(), .len = output.size()}});
+  EXPECT_EQ(allocator.live_bytes, 0u) << "output to feed is the io thread's to free";
 
   const SurfaceSize size{.screen_width = 805, .cell_width = 10};
   const IoMessage resize{.resize = {.size = size}};
@@ -89,9 +91,27 @@ TEST(IoMessage, EachFormKeepsItsTagAndDisposeFreesOnlyOwnedPayloads) {
   EXPECT_TRUE(stable.isWrite());
   dispose(stable);  // borrowed: nothing to free
 
-  EXPECT_EQ(IoMessage{.selection_scroll = {.start = true}}.tag(), IoMessage::Tag::selection_scroll);
-  EXPECT_EQ(IoMessage{.sync_output_started = {}}.tag(), IoMessage::Tag::sync_output_started);
-  EXPECT_EQ(std::uint8_t(IoMessage{.report_focus = {.focused = true}}.tag()), 13);
+  // The tags other processes' records and logs know them by.
+  const std::pair<IoMessage, int> tags[] = {
+      {IoMessage{.color_scheme_report = {.force = true}}, 0},
+      {IoMessage{.crash = {}}, 1},
+      {IoMessage{.inspector = {.on = true}}, 3},
+      {IoMessage{.set_output_tap = {.tap = {nullptr, nullptr}}}, 4},
+      {IoMessage{.size_report = {.kind = SizeReport::csi_18_t}}, 6},
+      {IoMessage{.clear_screen = {.history = false}}, 7},
+      {IoMessage{.scroll_viewport = {.request = terminal::scroll::DeltaRow{-3}}}, 8},
+      {IoMessage{.selection_scroll = {.start = true}}, 9},
+      {IoMessage{.jump_to_prompt = {.delta = -1}}, 10},
+      {IoMessage{.start_synchronized_output = {}}, 11},
+      {IoMessage{.linefeed_mode = {.on = true}}, 12},
+      {IoMessage{.focused = {.focused = true}}, 13},
+  };
+  for (const auto& [message, tag] : tags) {
+    EXPECT_EQ(int(message.tag()), tag);
+    EXPECT_FALSE(message.isWrite()) << tag;
+    dispose(message);
+  }
+  EXPECT_EQ(allocator.frees, 2u) << "only the configuration and the output were owned";
 }
 
 TEST(WriteRequest, UpTo255BytesTravelInline) {

@@ -53,18 +53,25 @@ inline std::string textOf(const IoMessage& message) {
       return "write_stable " + escaped(std::span(message.write_stable.data, message.write_stable.len));
     case Tag::write_alloc:
       return "write_alloc " + escaped(std::span(message.write_alloc.data, message.write_alloc.len));
-    case Tag::report_size: {
-      constexpr std::string_view kinds[] = {"text_area_pixels", "cell_size", "text_area_cells", "title"};
-      return fmt::format("report_size {}", kinds[std::size_t(message.report_size.kind)]);
+    case Tag::size_report: {
+      constexpr std::string_view kinds[] = {"mode_2048", "csi_14_t", "csi_16_t", "csi_18_t"};
+      return fmt::format("size_report {}", kinds[std::size_t(message.size_report.kind)]);
     }
-    case Tag::report_color_scheme:
-      return fmt::format("report_color_scheme force={}", message.report_color_scheme.force);
-    case Tag::set_config:
+    case Tag::color_scheme_report:
+      return fmt::format("color_scheme_report force={}", message.color_scheme_report.force);
+    case Tag::crash:
+    case Tag::change_config:
+    case Tag::inspector:
+    case Tag::set_output_tap:
     case Tag::resize:
+    case Tag::clear_screen:
+    case Tag::scroll_viewport:
     case Tag::selection_scroll:
-    case Tag::sync_output_started:
-    case Tag::set_linefeed_mode:
-    case Tag::report_focus:
+    case Tag::jump_to_prompt:
+    case Tag::start_synchronized_output:
+    case Tag::linefeed_mode:
+    case Tag::focused:
+    case Tag::feed_output:
       break;
   }
   return fmt::format("tag {}", int(message.tag()));

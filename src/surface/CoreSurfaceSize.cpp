@@ -1,0 +1,45 @@
+#include <cmath>
+
+#include "platform/log/Log.h"
+#include "surface/CoreSurface.h"
+
+namespace nimbrel::surface {
+
+namespace {
+
+// Points to whole pixels at `scale`, in single precision as the view
+// measures them.
+std::uint32_t pixelsOf(std::uint32_t points, float scale) noexcept {
+  const float pixels = std::floor(float(points) * (scale * 72.0f) / 72.0f);
+  return pixels <= 0 ? 0 : std::uint32_t(pixels);
+}
+
+void warnSmallGrid() noexcept {
+  log(Level::warning, "surface", "WARNING: very small terminal grid detected with padding set. Is your padding reasonable?");
+}
+
+}  // namespace
+
+void CoreSurface::setScreenSize(std::uint32_t width, std::uint32_t height) noexcept {
+  size.screen_width = width;
+  size.screen_height = height;
+  if (config.window_padding_balance != config::WindowPaddingBalance::false_) {
+    const termio::Padding explicit_padding{
+        .top = pixelsOf(config.window_padding_y.first, content_scale.y),
+        .bottom = pixelsOf(config.window_padding_y.second, content_scale.y),
+        .right = pixelsOf(config.window_padding_x.second, content_scale.x),
+        .left = pixelsOf(config.window_padding_x.first, content_scale.x),
+    };
+    termio::balancePadding(size, explicit_padding, config.window_padding_balance);
+  }
+
+  // A padding that leaves no room counts as a grid of one cell.
+  const GridSize grid = gridSize(size);
+  if (grid.columns < 5 && (size.padding_left != 0 || size.padding_right != 0)) warnSmallGrid();
+  if (grid.rows < 2 && (size.padding_top != 0 || size.padding_bottom != 0)) warnSmallGrid();
+
+  io_mailbox.send(termio::IoMessage{.resize = {.size = size}}, nullptr);
+  io_mailbox.notify();
+}
+
+}  // namespace nimbrel::surface

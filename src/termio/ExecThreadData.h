@@ -1,0 +1,51 @@
+#pragma once
+
+// What the io thread keeps for its child while it runs, on its own stack:
+// the master of the pseudo-terminal with its ordered writes, and the reader
+// of the child's output.
+
+#include <cstdint>
+#include <span>
+
+#include "base/Allocator.h"
+#include "base/Error.h"
+#include "platform/loop/EventLoop.h"
+#include "termio/IoReader.h"
+#include "termio/PtyWriter.h"
+
+namespace nimbrel::termio {
+
+class Termio;
+
+struct ExecThreadData {
+  ExecThreadData(platform::EventLoop& loop, Allocator& allocator) noexcept : writer(loop, allocator) {}
+  ExecThreadData(const ExecThreadData&) = delete;
+  ExecThreadData& operator=(const ExecThreadData&) = delete;
+
+  // Writes to the pseudo-terminal's master, whose descriptor (-1 while
+  // there is none) it holds.
+  PtyWriter writer;
+  IoReader reader;
+  // The child has exited: nothing is written any more.
+  bool exited = false;
+  // The surface has the keyboard focus.
+  bool focused = true;
+};
+
+// Queues bytes for the child, in order; with `linefeed` each carriage
+// return is followed by a line feed. Nothing once the child has exited.
+// OutOfMemory, with the bytes queued before still queued.
+[[nodiscard]] Result<void> queueWrite(ExecThreadData& data, std::span<const std::uint8_t> bytes,
+                                      bool linefeed) noexcept;
+
+// How the io thread starts and stops its child: the enter step opens the
+// pseudo-terminal, makes the master non-blocking, starts the child and the
+// reader; the exit step stops them.
+class ExecBackend {
+ public:
+  virtual ~ExecBackend() = default;
+  [[nodiscard]] virtual Result<void> threadEnter(Termio& termio, ExecThreadData& data) noexcept = 0;
+  virtual void threadExit(Termio& termio, ExecThreadData& data) noexcept = 0;
+};
+
+}  // namespace nimbrel::termio

@@ -1,0 +1,87 @@
+#include "termio/Termio.h"
+
+#include "platform/log/Log.h"
+#include "terminal/Screen.h"
+#include "termio/ExecThreadData.h"
+
+namespace nimbrel::termio {
+
+namespace {
+
+constexpr std::uint64_t cursor_reset_interval_ns = 500'000'000;
+
+std::uint32_t unpadded(std::uint32_t length, std::uint32_t padding_a, std::uint32_t padding_b) noexcept {
+  const std::uint64_t padding = std::uint64_t(padding_a) + padding_b;
+  return padding > length ? 0 : std::uint32_t(length - padding);
+}
+
+}  // namespace
+
+Termio::Termio(Allocator& allocator, const Links& links, DerivedConfig config, const SurfaceSize& size) noexcept
+    : allocator(allocator),
+      terminal(links.terminal),
+      renderer_state(links.renderer_state),
+      config(std::move(config)),
+      io_mailbox(links.io_mailbox),
+      renderer_wakeup(links.renderer_wakeup),
+      renderer(links.renderer),
+      stopping(links.stopping),
+      stream(IoHandler(links.terminal, allocator,
+                       {.io = links.io_mailbox, .app = links.app_mailbox, .surface = links.surface,
+                        .renderer_state = links.renderer_state, .stopping = links.stopping})) {
+  storeSize(size);
+  configureHandler();
+  constexpr terminal::kitty::graphics::MediaSet every_medium{.file = true, .temporary_file = true,
+                                                             .shared_memory = true};
+  for (terminal::Screen* screen : {terminal.screens.primary.get(), terminal.screens.alternate.get()}) {
+    if (screen != nullptr) screen->kitty_images.accepted_media = every_medium;
+  }
+}
+
+void Termio::storeSize(const SurfaceSize& new_size) noexcept {
+  size = new_size;
+  grid = gridSize(size);
+  available_width = unpadded(size.screen_width, size.padding_left, size.padding_right);
+  available_height = unpadded(size.screen_height, size.padding_top, size.padding_bottom);
+}
+
+void Termio::configureHandler() noexcept {
+  IoHandler& handler = stream.handler;
+  handler.enquiry_response = config.enquiry_response;
+  handler.osc_color_report_format = config.osc_color_report_format;
+  handler.clipboard_write = config.clipboard_write;
+  handler.default_cursor_style = config.cursor_style;
+  handler.default_cursor_blink = config.cursor_blink;
+  if (handler.default_cursor) {
+    terminal.screen().cursor.shape = config.cursor_style;
+    terminal.modes.set(terminal::Mode::cursor_blinking, config.cursor_blink.value_or(true));
+  }
+}
+
+void Termio::processOutput(std::span<const std::uint8_t> bytes) noexcept {
+  if (const Result<void> woken = wakeRenderer(); !woken) {
+    log(Level::warning, "io_exec", "failed to wake renderer err={}", woken.error());
+  }
+  if (const std::optional<platform::MonotonicTime> now = clock(); !now) {
+    log(Level::warning, "io_exec", "failed to get current time err={}", Error::Unexpected);
+  } else if (!last_cursor_reset || now->total() - last_cursor_reset->total() > cursor_reset_interval_ns) {
+    last_cursor_reset = now;
+    renderer.pushResetCursorBlink();
+  }
+  if (!bytes.empty()) {
+    if (output_tap) output_tap->function(output_tap->context, bytes.data(), bytes.size());
+    stream.nextSlice({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+  }
+  if (stream.handler.writer_messaged) {
+    stream.handler.writer_messaged = false;
+    io_mailbox.notify();
+  }
+}
+
+Result<void> Termio::writeSizeReport(ExecThreadData& data, SizeReport kind) noexcept {
+  SizeReportBuffer buffer;
+  const std::string_view report = encodeSizeReport(buffer, kind, size);
+  return queueWrite(data, {reinterpret_cast<const std::uint8_t*>(report.data()), report.size()}, false);
+}
+
+}  // namespace nimbrel::termio

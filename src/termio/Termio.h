@@ -1,0 +1,96 @@
+#pragma once
+
+// A surface's terminal I/O state: what the io thread and the io-reader work
+// on. The terminal and its lock are the surface's; the io stream, the io
+// side's configuration and the size last applied are held here.
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <span>
+
+#include "base/Allocator.h"
+#include "base/Error.h"
+#include "base/GridSize.h"
+#include "platform/loop/Async.h"
+#include "platform/loop/EventLoop.h"
+#include "platform/loop/MonotonicTime.h"
+#include "terminal/Terminal.h"
+#include "termio/AppMailbox.h"
+#include "termio/DerivedConfig.h"
+#include "termio/IoHandler.h"
+#include "termio/IoMailbox.h"
+#include "termio/IoMessage.h"
+#include "termio/RendererInbox.h"
+#include "termio/SizeReport.h"
+#include "termio/SurfaceSize.h"
+
+namespace nimbrel::termio {
+
+struct ExecThreadData;
+
+class Termio {
+ public:
+  // What the surface lends: all of it outlives the termio.
+  struct Links {
+    terminal::Terminal& terminal;
+    // The terminal lock.
+    std::mutex& renderer_state;
+    IoMailbox& io_mailbox;
+    AppMailbox& app_mailbox;
+    SurfaceRef surface;
+    const platform::Async& renderer_wakeup;
+    RendererInbox& renderer;
+    // Set once the surface is stopping: pushes that wait for room give up.
+    const std::atomic<bool>& stopping;
+  };
+
+  // Takes over `config` and hands its values to the stream handler. Every
+  // screen of the terminal reads kitty images from every medium.
+  Termio(Allocator& allocator, const Links& links, DerivedConfig config, const SurfaceSize& size) noexcept;
+  Termio(const Termio&) = delete;
+  Termio& operator=(const Termio&) = delete;
+
+  // Child output, with the terminal lock held: wakes the renderer, keeps the
+  // cursor from blinking away (at most one reset every 500 ms), hands the
+  // bytes to the output tap and the io stream, and wakes the io thread when
+  // the stream queued messages for it.
+  void processOutput(std::span<const std::uint8_t> bytes) noexcept;
+
+  // Formats a size report from the stored size and queues it for the
+  // child, without line-feed translation; the errors of queueing.
+  [[nodiscard]] Result<void> writeSizeReport(ExecThreadData& data, SizeReport kind) noexcept;
+
+  // Copies the configured enquiry response, report format, clipboard
+  // access and cursor defaults into the stream handler; a cursor the program
+  // has not styled takes the configured style.
+  void configureHandler() noexcept;
+
+  // Stores a new size and the grid it holds, as the resize applies it.
+  void storeSize(const SurfaceSize& new_size) noexcept;
+
+  // Wakes the renderer thread.
+  [[nodiscard]] Result<void> wakeRenderer() const noexcept { return renderer_wakeup.notify(); }
+
+  Allocator& allocator;
+  terminal::Terminal& terminal;
+  std::mutex& renderer_state;
+  DerivedConfig config;
+  // The size last applied, the grid it holds and the text area in pixels.
+  SurfaceSize size;
+  GridSize grid;
+  std::uint32_t available_width = 0;
+  std::uint32_t available_height = 0;
+  IoMailbox& io_mailbox;
+  const platform::Async& renderer_wakeup;
+  RendererInbox& renderer;
+  const std::atomic<bool>& stopping;
+  IoStream stream;
+  std::optional<OutputTap> output_tap;
+  // When the last cursor-blink reset went to the renderer, by `clock`.
+  std::optional<platform::MonotonicTime> last_cursor_reset;
+  platform::Clock clock = platform::monotonicClock;
+};
+
+}  // namespace nimbrel::termio

@@ -1,0 +1,27 @@
+#include "termio/ThreadSpawn.h"
+
+#include <cerrno>
+
+namespace nimbrel::termio {
+
+Result<pthread_t> spawnThread(void* (*entry)(void*), void* argument) noexcept {
+  pthread_attr_t attributes;
+  if (pthread_attr_init(&attributes) != 0) return fail(Error::SystemResources);
+  Result<pthread_t> created = fail(Error::SystemResources);
+  if (pthread_attr_setstacksize(&attributes, thread_stack_size) == 0 &&
+      pthread_attr_setguardsize(&attributes, thread_guard_size) == 0) {
+    pthread_t thread;
+    const int result = pthread_create(&thread, &attributes, entry, argument);
+    if (result == 0) {
+      created = thread;
+    } else {
+      created = fail(result == EAGAIN ? Error::SystemResources : Error::Unexpected);
+    }
+  }
+  pthread_attr_destroy(&attributes);
+  return created;
+}
+
+void nameThread(const char* name) noexcept { pthread_setname_np(pthread_self(), name); }
+
+}  // namespace nimbrel::termio
