@@ -121,6 +121,7 @@
   X(MissingEntry)                 \
   X(ExtraEntry)                   \
   X(FormatError)                  \
+  X(GetInputSourceFailed)         \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {
