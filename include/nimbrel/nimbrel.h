@@ -460,6 +460,23 @@ typedef struct {
   nimbrel_action_u action;
 } nimbrel_action_s;
 
+/*
+ * The keyboard layout (Linux). The app reads the layout the embedder names,
+ * an XKB layout ("us") and variant ("intl"; NULL or "" for the layout's
+ * own); without one, XKB_DEFAULT_LAYOUT and XKB_DEFAULT_VARIANT, else "us".
+ * Main thread only.
+ */
+
+/* Names the layout that nimbrel_app_keyboard_changed reads; a NULL or empty
+   layout returns to the environment's. False, keeping the names given
+   before, when a name is longer than 63 bytes. */
+bool nimbrel_app_set_keyboard_layout(nimbrel_app_t app, const char* layout, const char* variant);
+
+/* Reads the keyboard layout again after it changed. The new layout replaces
+   the old one only once it loaded; when it cannot be loaded the error is
+   logged and the old one stays. */
+void nimbrel_app_keyboard_changed(nimbrel_app_t app);
+
 #ifdef __cplusplus
 }
 #endif

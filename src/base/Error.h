@@ -135,6 +135,7 @@
   X(InputFailed)                  \
   X(OpenptyFailed)                \
   X(IoctlFailed)                  \
+  X(GetInputSourceFailed)         \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {

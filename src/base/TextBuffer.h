@@ -20,6 +20,8 @@ class TextBuffer final : public input::Writer {
 
   // OutOfMemory when the buffer cannot grow; nothing is written then.
   [[nodiscard]] Result<void> write(std::string_view bytes) noexcept override;
+  // Room for `capacity` bytes in all. OutOfMemory.
+  [[nodiscard]] Result<void> reserve(std::size_t capacity) noexcept { return bytes_.reserve(allocator_, capacity); }
 
   std::string_view text() const noexcept { return {bytes_.begin(), bytes_.size()}; }
 

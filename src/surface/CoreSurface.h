@@ -14,7 +14,9 @@
 
 #include "base/AllocatedText.h"
 #include "base/Allocator.h"
+#include "config/Enumerations.h"
 #include "input/ActionParameters.h"
+#include "input/KeyEvent.h"
 #include "input/Mods.h"
 #include "platform/loop/Async.h"
 #include "surface/DerivedConfig.h"
@@ -25,6 +27,7 @@
 #include "terminal/Terminal.h"
 #include "termio/IoMailbox.h"
 #include "termio/SurfaceSize.h"
+#include "termio/WriteRequest.h"
 
 namespace nimbrel::surface {
 
@@ -107,6 +110,22 @@ class CoreSurface {
   // warns of a grid the padding leaves almost no room for, and sends the
   // size to the io thread, which resizes the terminal and the pty.
   void setScreenSize(std::uint32_t width, std::uint32_t height) noexcept;
+
+  // -- Key encoding (CoreSurfaceEncodeKey.cpp) --
+
+  // The most bytes a key's request holds inline.
+  static constexpr std::size_t inline_key_bytes = 38;
+  // The bytes `event` sends to the child, as a request holding up to 38 of
+  // them inline and more in an allocation of exactly their length; none when
+  // the key sends nothing. Takes the renderer-state mutex to read the
+  // terminal's keyboard modes. `option_as_alt` is the macos-option-as-alt
+  // setting when it is set; without it option counts as alt under the
+  // U.S. layouts. With `inspector_bytes`, a copy of the bytes is put there
+  // too; a copy that fails is logged and the request returned all the same.
+  // OutOfMemory.
+  [[nodiscard]] Result<std::optional<termio::WriteRequest>> encodeKey(
+      const input::KeyEvent& event, std::optional<config::MacosOptionAsAlt> option_as_alt,
+      std::optional<AllocatedText>* inspector_bytes = nullptr) noexcept;
 
   Allocator& allocator;
   EmbeddedApp& app;

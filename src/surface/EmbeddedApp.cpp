@@ -13,6 +13,9 @@ Result<EmbeddedApp::Ptr> EmbeddedApp::create(Allocator& allocator, const Runtime
   CoreApp::DerivedConfig derived = TRY(CoreApp::DerivedConfig::init(allocator, *config));
   EmbeddedApp* const app =
       TRY(allocator.create<EmbeddedApp>(allocator, options, std::move(config), std::move(derived)));
+  // A host without keyboard layouts (headless, the command line) still gets
+  // its app; keys are then encoded as under an unknown layout.
+  app->keyboardChanged();
   return Ptr(app, Destroy{&allocator});
 }
 

@@ -6,11 +6,15 @@
 
 #include <nimbrel/nimbrel.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "base/Allocator.h"
+#include "platform/Environment.h"
+#include "platform/keyboard/Keymap.h"
 #include "surface/CoreApp.h"
 #include "surface/Runtime.h"
 #include "surface/RuntimeAction.h"
@@ -23,6 +27,11 @@ namespace nimbrel::surface {
 
 // The keyboard layouts under which option counts as alt.
 enum class KeyboardLayout : std::uint8_t { us_standard = 1, us_international = 2 };
+
+// The layout an XKB layout and variant name: "us" alone and "us" with
+// "intl"; none for any other.
+[[nodiscard]] std::optional<KeyboardLayout> keyboardLayoutOf(std::string_view layout,
+                                                             std::string_view variant) noexcept;
 
 class EmbeddedApp {
  public:
@@ -54,9 +63,34 @@ class EmbeddedApp {
   std::unique_ptr<config::Config> config;
   // The keyboard layout, when it is one that matters to the key encoder.
   std::optional<KeyboardLayout> keyboard_layout;
+
+  // -- The keyboard layout (EmbeddedAppKeyboard.cpp) --
+
+  // Names the layout and variant (empty: the layout's own) that
+  // keyboardChanged reads; an empty layout returns to the environment's.
+  // False, keeping the names given before, when a name is longer than
+  // Keymap::max_name.
+  bool setKeyboardLayout(std::string_view layout, std::string_view variant) noexcept;
+  // Reads the keyboard layout again: the names the embedder gave, else
+  // XKB_DEFAULT_LAYOUT and XKB_DEFAULT_VARIANT, else "us". The new keymap
+  // replaces the old one only once it compiled; a failure is logged and the
+  // old one kept.
+  void keyboardChanged() noexcept;
+
+  // The keymap text input is translated with; none until one compiled.
+  std::optional<platform::Keymap> keymap;
+  // Where the XKB_DEFAULT_* variables are read.
+  const platform::Environment* environment = &platform::processEnvironment();
   CoreApp core;
 
  private:
+  struct KeyboardNames {
+    std::array<char, platform::Keymap::max_name + 1> layout{};
+    std::array<char, platform::Keymap::max_name + 1> variant{};
+  };
+  // The names the embedder gave; none to read the environment's.
+  std::optional<KeyboardNames> keyboard_names_;
+
   friend class nimbrel::Allocator;
   EmbeddedApp(Allocator& allocator, const RuntimeOptions& options, std::unique_ptr<config::Config> config,
               CoreApp::DerivedConfig derived) noexcept;
