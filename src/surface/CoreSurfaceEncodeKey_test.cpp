@@ -34,6 +34,8 @@ TEST(EncodeKey, ReadsTheTerminalsKeyboardModes) {
     std::string expected;
   } cases[] = {
       {"", press(Key::arrow_up), CSI "A"},
+      {"", press(Key::key_b, "b", alt), ESC "b"},
+      {"\x1b[?1036l", press(Key::key_b, "b", alt), "b"},
       {"\x1b[?1h", press(Key::arrow_up), SS3 "A"},
       {"\x1b=", press(Key::numpad_5, "5"), SS3 "u"},
       {"\x1b=\x1b[?1035h", press(Key::numpad_5, "5"), "5"},

@@ -44,7 +44,7 @@ namespace nimbrel::terminal {
   X(mouse_format_urxvt, "mouse_format_urxvt", dec, 1015, false)                           \
   X(mouse_format_sgr_pixels, "mouse_format_sgr_pixels", dec, 1016, false)                 \
   X(ignore_keypad_with_numlock, "ignore_keypad_with_numlock", dec, 1035, false)           \
-  X(alt_esc_prefix, "alt_esc_prefix", dec, 1036, false)                                   \
+  X(alt_esc_prefix, "alt_esc_prefix", dec, 1036, true)                                    \
   X(alt_sends_escape, "alt_sends_escape", dec, 1039, false)                               \
   X(reverse_wrap_extended, "reverse_wrap_extended", dec, 1045, false)                     \
   X(alt_screen, "alt_screen", dec, 1047, false)                                           \

@@ -68,11 +68,14 @@ TEST(ModePacked, SettingEveryModeLeavesTheUnusedBitsClear) {
   EXPECT_EQ(modes.highWord(), 0x01FF);
 }
 
-TEST(ModePacked, DefaultsAreWraparoundAutorepeatAndAVisibleCursor) {
+// Alt sends an ESC prefix until a program turns that off, as users of
+// shells and editors expect of alt-letter keys.
+TEST(ModePacked, DefaultsAreWraparoundAutorepeatAVisibleCursorAndTheAltEscapePrefix) {
   const ModePacked defaults = ModePacked::defaults();
   for (std::size_t bit = 0; bit < mode_table.size(); ++bit) {
     const Mode mode = Mode(bit);
-    const bool on = mode == Mode::wraparound || mode == Mode::autorepeat || mode == Mode::cursor_visible;
+    const bool on = mode == Mode::wraparound || mode == Mode::autorepeat || mode == Mode::cursor_visible ||
+                    mode == Mode::alt_esc_prefix;
     EXPECT_EQ(defaults.get(mode), on) << entryOf(mode).name;
   }
 }
