@@ -52,6 +52,12 @@ class PageList {
   // stays empty; a grid that checkGridSize refuses allocates nothing.
   [[nodiscard]] Result<void> init() noexcept;
 
+  // Drops every row, scrollback included, for fresh pages holding `rows`
+  // empty rows (PageListReset.cpp). The list lives on: its tracked pins
+  // move to the first cell, flagged as garbage, and the viewport shows the
+  // active area. On OutOfMemory the list is unchanged.
+  [[nodiscard]] Result<void> reset() noexcept;
+
   // Appends one empty row. The new node when a page was added, null when the
   // last page had room. On OutOfMemory the list is unchanged, except that the
   // first page may have been pruned. A new page prunes the pages above the
