@@ -20,6 +20,7 @@
 #include "base/Allocator.h"
 #include "base/Pool.h"
 #include "terminal/PageBlockPool.h"
+#include "terminal/PageIterator.h"
 #include "terminal/PageListNode.h"
 #include "terminal/Pin.h"
 #include "terminal/Point.h"
@@ -27,6 +28,8 @@
 #include "terminal/TrackedPin.h"
 
 namespace nimbrel::terminal {
+
+class RowIterator;
 
 class PageList {
  public:
@@ -111,6 +114,14 @@ class PageList {
   // The pin `point.y` rows below the top-left of the point's space; none when
   // the column is outside the grid or the list ends first.
   std::optional<Pin> pin(point::Point point) const noexcept;
+
+  // The rows of the whole list, or of the rows from `top_left` to
+  // `bottom_right` (to the end of the top-left's space when none), one at a
+  // time in `direction` (RowIterator.cpp). Empty for a range with no pin
+  // or whose end lies before its start.
+  RowIterator rowIterator(PageIterator::Direction direction) const noexcept;
+  RowIterator rowIteratorBetween(PageIterator::Direction direction, point::Point top_left,
+                                 std::optional<point::Point> bottom_right) const noexcept;
 
   // Registers a pin of this list so that edits keep it in place.
   [[nodiscard]] Result<TrackedPin> trackPin(const Pin& pin) noexcept;
