@@ -82,6 +82,11 @@ class CoreSurface {
   // selection; nothing happens without a click pin on the active screen.
   // OutOfMemory, with the selection as before (CoreSurfaceDrag.cpp).
   [[nodiscard]] Result<void> dragSelection(const terminal::Pin& pin, double x) noexcept;
+  // After a move of the selection's moving end: scrolls the viewport so that
+  // the end is shown, at the top when it was above, at the bottom when it
+  // was below; marks the selection changed and wakes the renderer. Nothing
+  // without a selection. The wakeup's error (CoreSurfaceKeepInView.cpp).
+  [[nodiscard]] Result<void> keepSelectionEndInView() noexcept;
 
   // -- Links (CoreSurfaceLinks.cpp) --
 
@@ -130,6 +135,8 @@ class CoreSurface {
   KeyTableStack key_tables;
   // The pointer, for selecting; after the terminal, which it refers to.
   MouseState mouse{terminal};
+  // Wakes the renderer thread; none while no renderer runs.
+  std::optional<platform::Async> renderer_wakeup;
 
  private:
   std::optional<AllocatedText> title_;
