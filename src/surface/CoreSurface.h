@@ -21,6 +21,7 @@
 #include "platform/loop/Async.h"
 #include "surface/DerivedConfig.h"
 #include "surface/KeyTableStack.h"
+#include "surface/MouseState.h"
 #include "surface/Runtime.h"
 #include "terminal/Pin.h"
 #include "terminal/Selection.h"
@@ -74,6 +75,21 @@ class CoreSurface {
   // copy-on-select, copies a new selection to the clipboards it names. The
   // error of storing the selection or of the copy.
   [[nodiscard]] Result<void> setSelection(const std::optional<terminal::Selection>& selection) noexcept;
+
+  // -- Selecting with the pointer and by bindings --
+
+  // Selects from the click pin of `mouse` to `pin`, a cell of the active
+  // screen, where the pointer is at `x` surface pixels: a cell counts once
+  // the drag passed 60% of its width, and with alt held the selection is a
+  // rectangle. A drag that covers no cell, or a cell width of 0, clears the
+  // selection; nothing happens without a click pin on the active screen.
+  // OutOfMemory, with the selection as before (CoreSurfaceDrag.cpp).
+  [[nodiscard]] Result<void> dragSelection(const terminal::Pin& pin, double x) noexcept;
+  // After a move of the selection's moving end: scrolls the viewport so that
+  // the end is shown, at the top when it was above, at the bottom when it
+  // was below; marks the selection changed and wakes the renderer. Nothing
+  // without a selection. The wakeup's error (CoreSurfaceKeepInView.cpp).
+  [[nodiscard]] Result<void> keepSelectionEndInView() noexcept;
 
   // -- Links (CoreSurfaceLinks.cpp) --
 
@@ -143,6 +159,10 @@ class CoreSurface {
   bool readonly = false;  // nothing is written to the child
   bool child_exited = false;
   KeyTableStack key_tables;
+  // The pointer, for selecting; after the terminal, which it refers to.
+  MouseState mouse{terminal};
+  // Wakes the renderer thread; none while no renderer runs.
+  std::optional<platform::Async> renderer_wakeup;
 
  private:
   std::optional<AllocatedText> title_;

@@ -21,6 +21,7 @@
 #include "base/Allocator.h"
 #include "base/Pool.h"
 #include "terminal/PageBlockPool.h"
+#include "terminal/PageIterator.h"
 #include "terminal/PageListNode.h"
 #include "terminal/Pin.h"
 #include "terminal/Point.h"
@@ -29,6 +30,8 @@
 #include "terminal/TrackedPin.h"
 
 namespace nimbrel::terminal {
+
+class RowIterator;
 
 class PageList {
  public:
@@ -53,6 +56,12 @@ class PageList {
   // pin at the top. On OutOfMemory everything made is given back and the list
   // stays empty; a grid that checkGridSize refuses allocates nothing.
   [[nodiscard]] Result<void> init() noexcept;
+
+  // Drops every row, scrollback included, for fresh pages holding `rows`
+  // empty rows (PageListReset.cpp). The list lives on: its tracked pins
+  // move to the first cell, flagged as garbage, and the viewport shows the
+  // active area. On OutOfMemory the list is unchanged.
+  [[nodiscard]] Result<void> reset() noexcept;
 
   // Appends one empty row. The new node when a page was added, null when the
   // last page had room. On OutOfMemory the list is unchanged, except that the
@@ -107,6 +116,14 @@ class PageList {
   // The pin `point.y` rows below the top-left of the point's space; none when
   // the column is outside the grid or the list ends first.
   std::optional<Pin> pin(point::Point point) const noexcept;
+
+  // The rows of the whole list, or of the rows from `top_left` to
+  // `bottom_right` (to the end of the top-left's space when none), one at a
+  // time in `direction` (RowIterator.cpp). Empty for a range with no pin
+  // or whose end lies before its start.
+  RowIterator rowIterator(PageIterator::Direction direction) const noexcept;
+  RowIterator rowIteratorBetween(PageIterator::Direction direction, point::Point top_left,
+                                 std::optional<point::Point> bottom_right) const noexcept;
 
   // Registers a pin of this list so that edits keep it in place.
   [[nodiscard]] Result<TrackedPin> trackPin(const Pin& pin) noexcept;

@@ -1,5 +1,7 @@
 #include "terminal/Screen.h"
 
+#include <atomic>
+
 namespace nimbrel::terminal {
 
 namespace {
@@ -10,6 +12,11 @@ constexpr std::size_t preheated_pages = 4;
 constexpr std::size_t preheated_pins = 8;
 
 }  // namespace
+
+std::uint64_t Screen::nextSerial() noexcept {
+  static std::atomic<std::uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 void ScreenDeleter::operator()(Screen* screen) const noexcept { allocator->destroy(screen); }
 

@@ -325,6 +325,11 @@ class Screen {
   // A prompt start was marked on this screen.
   bool semantic_prompt_seen = false;
 
+  // Tells this screen from every other screen made in the process, also
+  // from a later one at the same address: holders of pins on a screen find
+  // out from it whether their screen still exists.
+  const std::uint64_t serial = nextSerial();
+
   Allocator& allocator;
   PageList pages;
   Cursor cursor;
@@ -337,6 +342,8 @@ class Screen {
 
  private:
   friend std::optional<std::string> checkIntegrity(const Screen& screen);
+
+  static std::uint64_t nextSerial() noexcept;
 
   // A page of the list: its node, and the serial that tells it from a later
   // page laid out in the same node. Only compared, never followed, until

@@ -27,6 +27,13 @@ struct ScreenSet {
     return nullptr;
   }
   Screen& active() const noexcept { return *get(active_key); }
+  // The screen with `serial`; null when it is gone.
+  Screen* withSerial(std::uint64_t serial) const noexcept {
+    for (Screen* screen : {primary.get(), alternate.get()}) {
+      if (screen != nullptr && screen->serial == serial) return screen;
+    }
+    return nullptr;
+  }
 };
 
 }  // namespace nimbrel::terminal

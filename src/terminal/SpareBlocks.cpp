@@ -7,12 +7,15 @@
 
 namespace nimbrel::terminal {
 
-SpareBlocks::~SpareBlocks() {
+SpareBlocks::~SpareBlocks() { clear(); }
+
+void SpareBlocks::clear() noexcept {
   while (first_ != nullptr) {
     Spare* spare = first_;
     first_ = spare->next;
     allocator_.free(spare, spare->size, PageLayout::block_alignment);
   }
+  bytes_ = 0;
 }
 
 std::span<std::byte> SpareBlocks::take(std::size_t size) noexcept {

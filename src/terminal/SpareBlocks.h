@@ -27,6 +27,9 @@ class SpareBlocks {
   // else frees it. Its alignment is that of every page block.
   void give(std::span<std::byte> block, std::size_t limit) noexcept;
 
+  // Frees every kept block.
+  void clear() noexcept;
+
   std::size_t bytes() const noexcept { return bytes_; }
 
  private:

@@ -93,7 +93,8 @@ class Terminal {
   std::string_view title() const noexcept { return title_.view(); }
 
   // Resets the terminal as a new one (RIS, TerminalReset.cpp): only the
-  // primary screen, on fresh pages with the cursor home, the modes back to
+  // primary screen, the same screen on fresh pages with its tracked pins at
+  // the top-left cell flagged as garbage, the cursor home, the modes back to
   // their defaults, tab stops every 8 columns, whole margins and the default
   // colours. The title and working directory stay. Never fails: without
   // memory for new pages the old ones are cleared instead, logged.

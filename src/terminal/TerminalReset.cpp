@@ -1,4 +1,4 @@
-// The full reset (RIS): the primary screen on fresh pages, and the modes,
+// The full reset (RIS): the primary screen emptied in place, and the modes,
 // tab stops, margins and colours back to what a new terminal has.
 
 #include "platform/log/Log.h"
@@ -8,19 +8,33 @@ namespace nimbrel::terminal {
 
 namespace {
 
-// What fresh pages would give, done on the pages there are: no scrollback,
-// blank rows, the cursor home with default state. Allocates nothing, so a
-// reset that could not lay out new pages still leaves a clean screen.
-void clearInPlace(Screen& screen) noexcept {
-  screen.pages.eraseRows({point::Tag::history, 0, 0}, std::nullopt);
-  screen.pages.viewport = PageList::Viewport::active;
-  screen.cursorReload();
-
-  // The style goes first: cleared cells take the cursor's background.
-  Screen::Cursor& cursor = screen.cursor;
+// What a new screen has, done on the screen there is, so that pins others
+// track in its page list stay valid: no scrollback, blank rows, no
+// selection, no images, the cursor home with default state. Fresh pages
+// replace the old ones; without memory for them the old ones are cleared,
+// which allocates nothing.
+void resetInPlace(Screen& screen) noexcept {
+  // What holds references or pins into the pages goes before they change.
+  (void)screen.select(std::nullopt);
   screen.endHyperlink();
   (void)screen.setStyleOrDefault(Style{});
-  screen.clearRows({point::Tag::active, 0, 0}, std::nullopt, false);
+  (void)screen.kitty_images.setLimit(0);
+  screen.kitty_images.total_limit = screen.image_storage_limit;
+  screen.kitty_images.dirty = true;
+
+  if (const Result<void> rebuilt = screen.pages.reset(); !rebuilt) {
+    // Program output can ask for a reset at any time: losing the terminal
+    // for want of memory then would be worse than keeping its old pages.
+    log(Level::error, "terminal", "initPages failed err={}", rebuilt.error());
+    screen.pages.eraseRows({point::Tag::history, 0, 0}, std::nullopt);
+    screen.pages.viewport = PageList::Viewport::active;
+    screen.cursorReload();
+    screen.clearRows({point::Tag::active, 0, 0}, std::nullopt, false);
+  } else {
+    screen.cursorReload();
+  }
+
+  Screen::Cursor& cursor = screen.cursor;
   screen.cursorAbsolute(grid::Row(0), grid::Column(0));
   cursor.pending_wrap = false;
   cursor.protected_ = false;
@@ -41,26 +55,11 @@ void clearInPlace(Screen& screen) noexcept {
 }  // namespace
 
 void Terminal::fullReset() noexcept {
-  // The alternate screen goes first so that its memory can serve the new pages.
+  // The alternate screen goes first so that its memory can serve the new
+  // pages. Holders of pins on it see from its serial that it is gone.
   screens.active_key = ScreenKey::primary;
   screens.alternate.reset();
-
-  Screen& old_primary = *screens.primary;
-  Result<ScreenPtr> fresh = Screen::create(*allocator_, {
-                                                            .cols = cols,
-                                                            .rows = rows,
-                                                            .scrollback_limit = old_primary.pages.explicit_max_size,
-                                                            .image_storage_limit = old_primary.image_storage_limit,
-                                                            .image_media = old_primary.kitty_images.accepted_media,
-                                                        });
-  if (fresh) {
-    screens.primary = std::move(*fresh);
-  } else {
-    // Program output can ask for a reset at any time: losing the terminal
-    // for want of memory then would be worse than keeping its old pages.
-    log(Level::error, "terminal", "initPages failed err={}", fresh.error());
-    clearInPlace(old_primary);
-  }
+  resetInPlace(*screens.primary);
 
   modes.values = modes.defaults;
   tabstops.reset();

@@ -18,13 +18,14 @@ using nimbrel::testing::CountingAllocator;
 using nimbrel::testing::FailingAllocator;
 using nimbrel::testing::LogCapture;
 
-// Output that changes every piece of state a reset returns: scrollback,
-// cursor style, charset, protection, saved cursor, kitty keyboard flags,
-// tab stops, modes, both margin pairs, the status display, and finally the
-// alternate screen with text on it.
+// Output that changes every piece of state a reset returns: scrollback
+// over more pages than a screen keeps at hand, cursor style, charset,
+// protection, saved cursor, kitty keyboard flags, tab stops, modes, both
+// margin pairs, the status display, and finally the alternate screen with
+// text on it.
 std::string messyOutput(std::uint16_t rows) {
   std::string out;
-  for (int line = 0; line < rows + 30; ++line) out += "line " + std::to_string(line) + "\r\n";
+  for (int line = 0; line < 3 * rows + 30; ++line) out += "line " + std::to_string(line) + "\r\n";
   out += "\x1b[1;31m\x1b(0\x1b[1\"q\x1b" "7\x1b[>5u\x1b[3g";
   out += "\x1b[?7l\x1b[4h\x1b[?6h\x1b[5;10r\x1b[?69h\x1b[3;20s\x1b[1}";
   out += "\x1b]133;A;click_events=1\x07";
@@ -108,6 +109,50 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TerminalReset,
                          [](const auto& info) {
                            return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });
+
+// Pins that others hold on the primary screen, such as a click or a search
+// match, stay valid through a reset: the screen is the same one, emptied in
+// place, and the pins are at its top-left cell, flagged as garbage. The
+// alternate screen is gone, which its serial tells, even once a new one is
+// made.
+TEST(TerminalReset, KeepsPinsHeldOnThePrimaryScreenValid) {
+  StreamTerminal t(20, 5);
+  Terminal& terminal = *t.terminal;
+  terminal.width_px = 200;
+  terminal.height_px = 100;
+  for (int line = 0; line < 30; ++line) t.feed("line " + std::to_string(line) + "\r\n");
+  t.feed("\x1b_Ga=T,i=1,f=24,s=1,v=1;AAAA\x1b\\");
+  Screen& primary = *terminal.screens.primary;
+  const std::uint64_t primary_serial = primary.serial;
+  ASSERT_EQ(primary.kitty_images.placements().size(), 1u);
+  Result<TrackedPin> held = primary.pages.trackPin(*primary.pages.pin({point::Tag::screen, 3, 2}));
+  ASSERT_TRUE(held);
+  const TrackedPin outside = std::move(*held);
+  const PageList& pages = primary.pages;
+  ASSERT_TRUE(primary.select(Selection::untracked(*pages.pin({point::Tag::screen, 0, 1}),
+                                                  *pages.pin({point::Tag::active, 4, 2}), false)));
+  primary.selection_dirty = false;
+  t.feed("\x1b[?1049hon the alternate screen");
+  const std::uint64_t alternate_serial = terminal.screens.alternate->serial;
+  EXPECT_NE(alternate_serial, primary_serial);
+
+  terminal.fullReset();
+
+  EXPECT_EQ(terminal.screens.primary.get(), &primary);
+  EXPECT_EQ(primary.serial, primary_serial);
+  EXPECT_EQ(terminal.screens.withSerial(alternate_serial), nullptr);
+  EXPECT_EQ(*outside, (Pin{.node = pages.first, .garbage = true}));
+  EXPECT_FALSE(primary.selection());
+  EXPECT_TRUE(primary.selection_dirty);
+  EXPECT_TRUE(primary.kitty_images.images().empty());
+  EXPECT_TRUE(primary.kitty_images.placements().empty());
+  expectLikeNew(terminal);
+  expectPrintsLikeNew(t);
+
+  t.feed("\x1b[?1049h");
+  ASSERT_NE(terminal.screens.alternate, nullptr);
+  EXPECT_EQ(terminal.screens.withSerial(alternate_serial), nullptr) << "a new alternate screen is another screen";
+}
 
 TEST(TerminalReset, KeepsTheScreenOptions) {
   CountingAllocator allocator;

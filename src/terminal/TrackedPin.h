@@ -31,9 +31,10 @@ class TrackedPin {
   void setColumn(std::uint16_t x) noexcept { reinterpret_cast<Pin*>(entry_)->x = x; }
   // Untracks the pin now; the handle is then empty.
   void reset() noexcept;
-  // Hands the pin over to a caller that untracks it through its list; the
-  // handle is then empty.
-  [[nodiscard]] const Pin* release() noexcept;
+  // Lets go of the pin without untracking it: for a caller that untracks it
+  // through its list, or one whose list is gone with its screen, where
+  // untracking would reach freed memory. The handle is then empty.
+  const Pin* release() noexcept;
 
  private:
   friend class PageList;

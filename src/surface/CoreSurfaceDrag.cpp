@@ -1,0 +1,103 @@
+// A drag of the left button as a selection: a cell counts once the pointer
+// has passed 60% of its width in the drag's direction, so a drag that
+// barely enters a cell does not select it.
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "surface/CoreSurface.h"
+
+namespace nimbrel::surface {
+
+namespace {
+
+using terminal::Pin;
+
+bool sameCell(const Pin& a, const Pin& b) noexcept { return a.node == b.node && a.y == b.y && a.x == b.x; }
+
+// The position's offset within its cell; positions left of the grid count as
+// its first pixel, right of it as its last.
+std::uint32_t offsetInCell(double position, std::uint32_t padding_left, std::uint64_t last_pixel,
+                           std::uint32_t cell_width) noexcept {
+  const double in_grid = position - double(padding_left);
+  const std::uint64_t pixel = in_grid > 0 ? std::uint64_t(std::min(in_grid, double(last_pixel))) : 0;
+  return std::uint32_t(pixel % cell_width);
+}
+
+// The next cell in reading order, or in a rectangle the next one in the row,
+// held at the row's end; none past the list's last row.
+std::optional<Pin> cellAfter(const Pin& cell, std::uint16_t cols, bool rectangle) noexcept {
+  if (cell.x + 1 < cols) return Pin{.node = cell.node, .y = cell.y, .x = std::uint16_t(cell.x + 1)};
+  if (rectangle) return Pin{.node = cell.node, .y = cell.y, .x = cell.x};
+  const terminal::PinMove below = cell.down(1);
+  if (below.overflowed()) return std::nullopt;
+  return Pin{.node = below.pin.node, .y = below.pin.y, .x = 0};
+}
+
+std::optional<Pin> cellBefore(const Pin& cell, std::uint16_t cols, bool rectangle) noexcept {
+  if (cell.x > 0) return Pin{.node = cell.node, .y = cell.y, .x = std::uint16_t(cell.x - 1)};
+  if (rectangle) return Pin{.node = cell.node, .y = cell.y, .x = 0};
+  const terminal::PinMove above = cell.up(1);
+  if (above.overflowed()) return std::nullopt;
+  return Pin{.node = above.pin.node, .y = above.pin.y, .x = std::uint16_t(cols - 1)};
+}
+
+// Whether `a` comes before `b` in reading order.
+bool readsBefore(const terminal::PageList& pages, const Pin& a, const Pin& b) noexcept {
+  const auto at = [&](const Pin& pin) {
+    return pages.pointFromPin(terminal::point::Tag::screen, pin).value_or(terminal::point::Point{});
+  };
+  const terminal::point::Point pa = at(a);
+  const terminal::point::Point pb = at(b);
+  return pa.y < pb.y || (pa.y == pb.y && pa.x < pb.x);
+}
+
+}  // namespace
+
+Result<void> CoreSurface::dragSelection(const Pin& current, double x) noexcept {
+  terminal::Screen& screen = terminal.screen();
+  const Pin* click_pin = mouse.clickPin();
+  if (click_pin == nullptr) return {};
+  const Pin click{.node = click_pin->node, .y = click_pin->y, .x = click_pin->x};
+  const std::uint32_t cell_width = size.cell_width;
+  if (cell_width == 0) return screen.select(std::nullopt);
+
+  const auto threshold = std::uint32_t(std::lround(cell_width * 0.6));
+  const std::uint32_t past_left = size.screen_width - std::min(size.screen_width, size.padding_left);
+  const std::uint32_t grid_width = past_left - std::min(past_left, size.padding_right);
+  const std::uint64_t columns = std::max<std::uint32_t>(1, grid_width / cell_width);
+  const std::uint64_t last_pixel = std::uint64_t(cell_width) * columns - 1;
+  const std::uint32_t current_offset = offsetInCell(x, size.padding_left, last_pixel, cell_width);
+  const std::uint32_t click_offset = offsetInCell(mouse.click_x, size.padding_left, last_pixel, cell_width);
+
+  const bool rectangle = mouse.mods.has(input::Mods::alt);
+  const bool in_click_cell = sameCell(current, click);
+  const bool backwards = in_click_cell ? current_offset < click_offset
+                         : rectangle   ? current.x < click.x
+                                       : readsBefore(screen.pages, current, click);
+
+  const std::uint16_t cols = screen.pages.cols;
+  std::optional<Pin> start = click;
+  std::optional<Pin> end = current;
+  if (backwards) {
+    if (click_offset < threshold) start = cellBefore(click, cols, rectangle);
+    if (current_offset >= threshold) end = cellAfter(current, cols, rectangle);
+  } else {
+    if (click_offset >= threshold) start = cellAfter(click, cols, rectangle);
+    if (current_offset < threshold) end = cellBefore(current, cols, rectangle);
+  }
+  if (!start || !end) return screen.select(std::nullopt);
+
+  // No cell lies between the adjusted ends in the drag's direction.
+  const bool start_moved = !sameCell(*start, click);
+  const bool end_moved = !sameCell(*end, current);
+  const bool end_at_click = rectangle ? end->x == click.x : sameCell(*end, click);
+  const bool start_at_current = rectangle ? start->x == current.x : sameCell(*start, current);
+  if ((in_click_cell && start_moved) || (start_moved && end_at_click) || (end_moved && start_at_current)) {
+    return screen.select(std::nullopt);
+  }
+  return screen.select(terminal::Selection::untracked(*start, *end, rectangle));
+}
+
+}  // namespace nimbrel::surface
