@@ -107,6 +107,7 @@ class StreamHandler {
   // is bounded by the screen's size (StreamPrintRepeat.cpp).
   void printRepeat(std::uint16_t count) noexcept;
   void linefeed() noexcept;
+  void carriageReturn() noexcept { terminal.carriageReturn(); }
   void index() noexcept;
   void nextLine() noexcept;
   void scrollUp(std::uint16_t count) noexcept;

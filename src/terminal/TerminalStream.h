@@ -25,12 +25,12 @@ namespace nimbrel::terminal {
 
 template <class H>
 concept TerminalStreamHandler = requires(H& handler, const Parser::Action& action, std::uint8_t byte) {
-  { handler.terminal } -> std::convertible_to<Terminal&>;
   handler.print(char32_t{});
   handler.execute(byte);
   handler.dispatch(action);
   handler.horizontalTab(std::uint16_t{});
   handler.linefeed();
+  handler.carriageReturn();
 };
 
 template <TerminalStreamHandler H = StreamHandler>
@@ -44,6 +44,10 @@ class TerminalStream {
 
   explicit TerminalStream(Handler handler) noexcept
       : handler(std::move(handler)), osc(&this->handler.terminal.screen().allocator) {}
+  // For a handler with no terminal of its own: OSC strings are collected in
+  // memory from `osc_allocator`.
+  TerminalStream(Handler handler, Allocator& osc_allocator) noexcept
+      : handler(std::move(handler)), osc(&osc_allocator) {}
   TerminalStream(const TerminalStream&) = delete;
   TerminalStream& operator=(const TerminalStream&) = delete;
 
@@ -52,6 +56,16 @@ class TerminalStream {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(input.data());
     for (std::size_t at = 0; at < input.size(); at += chunk_size) {
       nextChunk(std::span(bytes + at, std::min(chunk_size, input.size() - at)));
+    }
+  }
+
+  // One byte alone, as nextSlice would take it: decoded as text in ground,
+  // else a parser step.
+  void nextByte(std::uint8_t byte) noexcept {
+    if (parser.state() == Parser::State::ground) {
+      decodeByte(byte);
+    } else {
+      next(byte);
     }
   }
 
@@ -140,7 +154,7 @@ class TerminalStream {
       case '\t':
         return handler.horizontalTab(1);
       case '\r':
-        return handler.terminal.carriageReturn();
+        return handler.carriageReturn();
       case '\n':
       case '\v':
       case '\f':

@@ -124,6 +124,26 @@ TEST(TerminalStream, RandomSlicesOfALongInputGiveTheSameScreen) {
   EXPECT_EQ(activeCells(sliced.screen()), activeCells(whole.screen()));
 }
 
+// A byte at a time through nextByte ends as the bulk path does, with the
+// same warnings.
+TEST(TerminalStream, ByteByByteGivesTheSameScreen) {
+  std::string input;
+  for (int i = 0; input.size() < TerminalStream<>::chunk_size + 100; ++i) input += mixed_input;
+  input += "\x1b[1:2H\x03\x1b#c\xe2\x82\x1b[m\xff\x1bP$qm\x1b\\\x1b[?1049h\x1b]2;t\x07";
+  testing::LogCapture whole_log;
+  StreamTerminal whole(40, 12);
+  whole.feed(input);
+  const std::vector<std::string> whole_lines = whole_log.lines();
+  testing::LogCapture bytes_log;
+  StreamTerminal bytes(40, 12);
+  for (const char byte : input) bytes.stream.nextByte(std::uint8_t(byte));
+  EXPECT_EQ(activeCells(bytes.screen()), activeCells(whole.screen()));
+  EXPECT_EQ(bytes.screen().cursor.x, whole.screen().cursor.x);
+  EXPECT_EQ(bytes.screen().cursor.y, whole.screen().cursor.y);
+  EXPECT_EQ(bytes.terminal->title(), whole.terminal->title());
+  EXPECT_EQ(bytes_log.lines(), whole_lines);
+}
+
 TEST(TerminalStream, Warnings) {
   testing::LogCapture captured;
   StreamTerminal t;

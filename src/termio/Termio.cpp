@@ -70,11 +70,25 @@ void Termio::processOutput(std::span<const std::uint8_t> bytes) noexcept {
   }
   if (!bytes.empty()) {
     if (output_tap) output_tap->function(output_tap->context, bytes.data(), bytes.size());
-    stream.nextSlice({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    if (inspector != nullptr) {
+      feedInspected(bytes);
+    } else {
+      stream.nextSlice({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    }
   }
   if (stream.handler.writer_messaged) {
     stream.handler.writer_messaged = false;
     io_mailbox.notify();
+  }
+}
+
+void Termio::feedInspected(std::span<const std::uint8_t> bytes) noexcept {
+  for (const std::uint8_t byte : bytes) {
+    // The link is read anew for every byte: a send that waits for room in a
+    // full mailbox lets go of the terminal lock, and the inspector may close
+    // meanwhile.
+    if (inspector != nullptr) inspector->recordByte(terminal, byte);
+    stream.nextByte(byte);
   }
 }
 

@@ -19,6 +19,7 @@
 #include "terminal/Terminal.h"
 #include "termio/AppMailbox.h"
 #include "termio/DerivedConfig.h"
+#include "termio/InspectorLink.h"
 #include "termio/IoHandler.h"
 #include "termio/IoMailbox.h"
 #include "termio/IoMessage.h"
@@ -55,7 +56,8 @@ class Termio {
   // Child output, with the terminal lock held: wakes the renderer, keeps the
   // cursor from blinking away (at most one reset every 500 ms), hands the
   // bytes to the output tap and the io stream, and wakes the io thread when
-  // the stream queued messages for it.
+  // the stream queued messages for it. With an inspector linked the stream
+  // takes the bytes one at a time, each first to the inspector.
   void processOutput(std::span<const std::uint8_t> bytes) noexcept;
 
   // Formats a size report from the stored size and queues it for the
@@ -88,9 +90,17 @@ class Termio {
   const std::atomic<bool>& stopping;
   IoStream stream;
   std::optional<OutputTap> output_tap;
+  // The surface's inspector while it has one; set and cleared under the
+  // terminal lock.
+  InspectorLink* inspector = nullptr;
   // When the last cursor-blink reset went to the renderer, by `clock`.
   std::optional<platform::MonotonicTime> last_cursor_reset;
   platform::Clock clock = platform::monotonicClock;
+
+ private:
+  // Child output one byte at a time, each first to the inspector while one
+  // is linked.
+  void feedInspected(std::span<const std::uint8_t> bytes) noexcept;
 };
 
 }  // namespace nimbrel::termio

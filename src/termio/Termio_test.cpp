@@ -71,5 +71,33 @@ TEST(Termio, RepliesWakeTheIoThreadOncePerChunk) {
   EXPECT_EQ(wakeups, 1u);
 }
 
+TEST(Termio, WithAnInspectorLinkedEachByteGoesToItBeforeTheStream) {
+  struct Link final : InspectorLink {
+    void recordByte(const terminal::Terminal& terminal, std::uint8_t byte) noexcept override {
+      seen += char(byte);
+      cursor_columns.push_back(terminal.screen().cursor.x);
+    }
+    std::string seen;
+    std::vector<std::uint16_t> cursor_columns;
+  } link;
+  testing::TermioFixture inspected;
+  testing::TermioFixture plain;
+  std::lock_guard inspected_lock(inspected.renderer_state);
+  std::lock_guard plain_lock(plain.renderer_state);
+  inspected.termio.inspector = &link;
+  for (const std::string_view run : {"ab\x1b[5", "", "G\xe4\xb8", "\xad" "c"}) {
+    inspected.termio.processOutput(bytesOf(run));
+    plain.termio.processOutput(bytesOf(run));
+  }
+  inspected.termio.inspector = nullptr;
+  inspected.termio.processOutput(bytesOf("d"));
+  plain.termio.processOutput(bytesOf("d"));
+  EXPECT_EQ(link.seen, "ab\x1b[5G\xe4\xb8\xad" "c");
+  EXPECT_EQ(link.cursor_columns, (std::vector<std::uint16_t>{0, 1, 2, 2, 2, 2, 4, 4, 4, 6}))
+      << "each byte sees the cursor before the stream applies it";
+  EXPECT_EQ(terminal::rowText(inspected.terminal.screen(), 0), terminal::rowText(plain.terminal.screen(), 0));
+  EXPECT_EQ(inspected.terminal.screen().cursor.x, plain.terminal.screen().cursor.x);
+}
+
 }  // namespace
 }  // namespace nimbrel::termio

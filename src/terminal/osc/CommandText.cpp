@@ -248,7 +248,23 @@ class ValueWriter {
   Out out_;
 };
 
+template <class Enum>
+std::string_view nameOf(Enum value) {
+  return enumText(namesOf(value), unsigned(value)).name;
+}
+
 }  // namespace
+
+std::string_view tagName(const Command& command) noexcept { return command_tags[command.index()]; }
+
+std::string_view valueName(SemanticPrompt::Action value) noexcept { return nameOf(value); }
+std::string_view valueName(ColorOperation::Op value) noexcept { return nameOf(value); }
+std::string_view valueName(ConemuProgressReport::State value) noexcept { return nameOf(value); }
+std::string_view valueName(KittyTextSizing::VAlign value) noexcept { return nameOf(value); }
+std::string_view valueName(KittyTextSizing::HAlign value) noexcept { return nameOf(value); }
+std::string_view valueName(ContextSignal::Action value) noexcept { return nameOf(value); }
+std::string_view valueName(Terminator value) noexcept { return nameOf(value); }
+
 }  // namespace nimbrel::terminal::osc
 
 using nimbrel::terminal::osc::command_tags;

@@ -12,6 +12,8 @@
 
 #include <fmt/core.h>
 
+#include <string_view>
+
 #include "terminal/TextForms.h"
 #include "terminal/osc/Command.h"
 
@@ -21,6 +23,20 @@ namespace nimbrel::terminal::osc {
 struct NestedCommand {
   const Command& command;
 };
+
+// The name of the command's tag, as the text form writes it:
+// "change_window_title".
+std::string_view tagName(const Command& command) noexcept;
+
+// The names of the commands' enumeration values, as the text form writes
+// them; empty for a value without a name.
+std::string_view valueName(SemanticPrompt::Action value) noexcept;
+std::string_view valueName(ColorOperation::Op value) noexcept;
+std::string_view valueName(ConemuProgressReport::State value) noexcept;
+std::string_view valueName(KittyTextSizing::VAlign value) noexcept;
+std::string_view valueName(KittyTextSizing::HAlign value) noexcept;
+std::string_view valueName(ContextSignal::Action value) noexcept;
+std::string_view valueName(Terminator value) noexcept;
 
 }  // namespace nimbrel::terminal::osc
 
