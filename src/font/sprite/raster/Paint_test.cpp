@@ -106,6 +106,33 @@ std::vector<GradientStop> halfTransparentStops() {
   return {{{0.9f, 0.1f, 0.3f, 0.5f, ColorSpace::linear}, 0}, {{0.2f, 0.7f, 1, 0.5f, ColorSpace::linear}, 1}};
 }
 
+// Shaded operands are placed by the run's first pixel and each batch's
+// offset: painting a run at once gives what painting its pixels one by one
+// gives.
+TEST(RasterPaint, ShadedRunsMatchTheirPixelsPaintedAlone) {
+  std::vector<GradientStop> stops = halfTransparentStops();
+  const Gradient gradient = Gradient::linear({3, 0}, {45, 0}, stops);
+  const Pattern patterns[] = {Pattern::ofGradient(gradient),
+                              Pattern::ofDither(Dither::ofGradient(gradient, DitherMode::ordered, 4)),
+                              Pattern::ofDither(Dither::ofColor({{0.3f, 0.6f, 0.9f, 0.7f}, ColorSpec::Kind::rgba},
+                                                                DitherMode::noise, 2))};
+  for (const Pattern& pattern : patterns) {
+    for (const bool precise : {false, true}) {
+      for (const std::size_t len : {1, 15, 16, 17, 33, 40}) {
+        for (const std::int32_t x : {0, 5}) {
+          OwnedSurface whole(argb, 48, 4);
+          OwnedSurface alone(argb, 48, 4);
+          paint::span(Operator::src, whole.surface, pattern, x, 3, len, precise);
+          for (std::size_t k = 0; k < len; ++k) {
+            paint::span(Operator::src, alone.surface, pattern, x + std::int32_t(k), 3, 1, precise);
+          }
+          EXPECT_EQ(whole.bytes(), alone.bytes()) << "kind " << int(pattern.kind) << " len " << len << " x " << x;
+        }
+      }
+    }
+  }
+}
+
 TEST(RasterPaint, ClearMakesTheRunTransparentWhateverThePattern) {
   std::vector<GradientStop> stops = halfTransparentStops();
   const Gradient gradient = Gradient::linear({0, 0}, {20, 0}, stops);
