@@ -71,60 +71,48 @@ IntBatch quantisedDither(const FloatBatch& straight) noexcept {
   return result;
 }
 
-void evaluate(IntBatch& out, const Operand& operand, Stretch stretch) noexcept {
+IntBatch evaluateInt(const Operand& operand, Stretch stretch) noexcept {
   switch (operand.kind) {
     case Operand::Kind::implicit:
-      return;
+      return {};
     case Operand::Kind::dither:
-      out = quantisedDither(shadeDither(operand.payload.dither, stretch));
-      return;
+      return quantisedDither(shadeDither(operand.payload.dither, stretch));
     case Operand::Kind::gradient: {
       const Operand::PlacedGradient& placed = operand.payload.gradient;
-      placed.gradient->shadeRunInt(out, stretch.from(placed.x), placed.y, stretch.count);
-      return;
+      IntBatch shaded;
+      placed.gradient->shadeRunInt(shaded, stretch.from(placed.x), placed.y, stretch.count);
+      return shaded;
     }
     case Operand::Kind::pixel:
-      out = pixelBatch(operand.payload.pixel);
-      return;
+      return pixelBatch(operand.payload.pixel);
     case Operand::Kind::span:
-      out = loadStretch(operand.payload.span, stretch);
-      return;
+      return loadStretch(operand.payload.span, stretch);
   }
+  return {};
 }
 
-void evaluate(FloatBatch& out, const Operand& operand, Stretch stretch) noexcept {
+FloatBatch evaluateFloat(const Operand& operand, Stretch stretch) noexcept {
   switch (operand.kind) {
     case Operand::Kind::implicit:
-      return;
-    case Operand::Kind::dither:
-      out = shadeDither(operand.payload.dither, stretch);
-      premultiply(out);
-      return;
+      return {};
+    case Operand::Kind::dither: {
+      FloatBatch shaded = shadeDither(operand.payload.dither, stretch);
+      premultiply(shaded);
+      return shaded;
+    }
     case Operand::Kind::gradient: {
       const Operand::PlacedGradient& placed = operand.payload.gradient;
-      placed.gradient->shadeRunFloat(out, stretch.from(placed.x), placed.y, stretch.count);
-      premultiply(out);
-      return;
+      FloatBatch shaded;
+      placed.gradient->shadeRunFloat(shaded, stretch.from(placed.x), placed.y, stretch.count);
+      premultiply(shaded);
+      return shaded;
     }
     case Operand::Kind::pixel:
-      out = scaledDown(pixelBatch(operand.payload.pixel));
-      return;
+      return scaledDown(pixelBatch(operand.payload.pixel));
     case Operand::Kind::span:
-      out = scaledDown(loadStretch(operand.payload.span, stretch));
-      return;
+      return scaledDown(loadStretch(operand.payload.span, stretch));
   }
-}
-
-void loadBackdrop(IntBatch& out, const PixelSpan& dst, Stretch stretch) noexcept { out = loadStretch(dst, stretch); }
-void loadBackdrop(FloatBatch& out, const PixelSpan& dst, Stretch stretch) noexcept {
-  out = scaledDown(loadStretch(dst, stretch));
-}
-
-void composite(IntBatch& out, const IntBatch& dst, const IntBatch& src, Operator op) noexcept {
-  compositeInt(out, dst, src, op);
-}
-void composite(FloatBatch& out, const FloatBatch& dst, const FloatBatch& src, Operator op) noexcept {
-  compositeFloat(out, dst, src, op);
+  return {};
 }
 
 // The only rounding of the precise path: halves away from zero, negatives
@@ -149,37 +137,57 @@ void storeStretch(const PixelSpan& dst, const IntBatch& result, Stretch stretch)
     dst.storePartial(result, stretch.at, stretch.count);
   }
 }
-void storeStretch(const PixelSpan& dst, const FloatBatch& result, Stretch stretch) noexcept {
-  storeStretch(dst, quantisedResult(result), stretch);
-}
 
-template <class Batch>
-void paintStretch(const PixelSpan& dst, std::span<const Step> steps, Stretch stretch) noexcept {
-  Batch result{};
-  for (const Step& step : steps) {
-    Batch source;
-    const Batch* src = &result;
-    if (step.src.kind != Operand::Kind::implicit) {
-      evaluate(source, step.src, stretch);
-      src = &source;
-    }
-    Batch backdrop;
-    if (step.dst.kind == Operand::Kind::implicit) {
-      loadBackdrop(backdrop, dst, stretch);
-    } else {
-      evaluate(backdrop, step.dst, stretch);
-    }
-    composite(result, backdrop, *src, step.op);
+// The two paths: the same stages on 8-bit integers or on floats.
+struct IntegerPath {
+  using Batch = IntBatch;
+  static IntBatch operand(const Operand& operand, Stretch stretch) noexcept { return evaluateInt(operand, stretch); }
+  static IntBatch backdrop(const PixelSpan& dst, Stretch stretch) noexcept { return loadStretch(dst, stretch); }
+  static void composite(IntBatch& out, const IntBatch& dst, const IntBatch& src, Operator op) noexcept {
+    compositeInt(out, dst, src, op);
   }
-  storeStretch(dst, result, stretch);
+  static void store(const PixelSpan& dst, const IntBatch& result, Stretch stretch) noexcept {
+    storeStretch(dst, result, stretch);
+  }
+};
+
+struct PrecisePath {
+  using Batch = FloatBatch;
+  static FloatBatch operand(const Operand& operand, Stretch stretch) noexcept {
+    return evaluateFloat(operand, stretch);
+  }
+  static FloatBatch backdrop(const PixelSpan& dst, Stretch stretch) noexcept {
+    return scaledDown(loadStretch(dst, stretch));
+  }
+  static void composite(FloatBatch& out, const FloatBatch& dst, const FloatBatch& src, Operator op) noexcept {
+    compositeFloat(out, dst, src, op);
+  }
+  static void store(const PixelSpan& dst, const FloatBatch& result, Stretch stretch) noexcept {
+    storeStretch(dst, quantisedResult(result), stretch);
+  }
+};
+
+template <class Path>
+void paintStretch(const PixelSpan& dst, std::span<const Step> steps, Stretch stretch) noexcept {
+  typename Path::Batch result{};
+  for (const Step& step : steps) {
+    const typename Path::Batch backdrop =
+        step.dst.kind == Operand::Kind::implicit ? Path::backdrop(dst, stretch) : Path::operand(step.dst, stretch);
+    if (step.src.kind == Operand::Kind::implicit) {
+      Path::composite(result, backdrop, result, step.op);
+    } else {
+      Path::composite(result, backdrop, Path::operand(step.src, stretch), step.op);
+    }
+  }
+  Path::store(dst, result, stretch);
 }
 
-template <class Batch>
+template <class Path>
 void paintRun(const PixelSpan& dst, std::span<const Step> steps) noexcept {
   const std::size_t n = dst.len;
   std::size_t at = 0;
-  for (; at + batch_size <= n; at += batch_size) paintStretch<Batch>(dst, steps, {at, batch_size});
-  if (at < n) paintStretch<Batch>(dst, steps, {at, n - at});
+  for (; at + batch_size <= n; at += batch_size) paintStretch<Path>(dst, steps, {at, batch_size});
+  if (at < n) paintStretch<Path>(dst, steps, {at, n - at});
 }
 
 // A plain fill stands for compositing: `src` copies any colour, `src_over`
@@ -216,11 +224,11 @@ Pixel coveredPixel(Pixel pixel, std::uint8_t coverage) noexcept {
 
 void run(const PixelSpan& dst, std::span<const Step> steps, bool precise) noexcept {
   assert(!steps.empty() && steps.front().src.kind != Operand::Kind::implicit);
-  if (dst.len == 0) return;
+  if (dst.len == 0 || steps.empty()) return;
   if (precise) {
-    paintRun<FloatBatch>(dst, steps);
+    paintRun<PrecisePath>(dst, steps);
   } else {
-    paintRun<IntBatch>(dst, steps);
+    paintRun<IntegerPath>(dst, steps);
   }
 }
 
