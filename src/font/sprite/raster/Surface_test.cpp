@@ -1,8 +1,5 @@
 #include "font/sprite/raster/Surface.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +9,7 @@
 #include <vector>
 
 #include "font/sprite/raster/TestAbort.h"
+#include "font/sprite/raster/TestGuardedAllocator.h"
 #include "support/TestAllocators.h"
 
 namespace nimbrel::raster {
@@ -22,28 +20,6 @@ using testing::CountingAllocator;
 using testing::FailingAllocator;
 
 constexpr PixelFormat all_formats[] = {argb, xrgb, xbgr, abgr, alpha8, alpha4, alpha2, alpha1};
-
-// Hands out blocks that end right where an inaccessible page begins, so a
-// read one byte past a block faults.
-class GuardedAllocator : public Allocator {
- public:
-  void* allocate(std::size_t size, std::size_t) noexcept override {
-    const std::size_t mapped = usable(size) + page();
-    void* base = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (base == MAP_FAILED) return nullptr;
-    std::uint8_t* const guard = static_cast<std::uint8_t*>(base) + usable(size);
-    if (mprotect(guard, page(), PROT_NONE) != 0) return nullptr;
-    return guard - size;
-  }
-  bool resize(void*, std::size_t, std::size_t, std::size_t) noexcept override { return false; }
-  void free(void* block, std::size_t size, std::size_t) noexcept override {
-    munmap(static_cast<std::uint8_t*>(block) + size - usable(size), usable(size) + page());
-  }
-
- private:
-  static std::size_t page() { return std::size_t(sysconf(_SC_PAGESIZE)); }
-  static std::size_t usable(std::size_t size) { return (size + page() - 1) / page() * page(); }
-};
 
 // Refuses every block, remembering the size last asked for.
 class RefusingAllocator : public Allocator {
