@@ -128,6 +128,7 @@
   X(CollectionFull)               \
   X(DeferredLoadingUnavailable)   \
   X(SetSizeFailed)                \
+  X(DefaultUnavailable)           \
   X(SpecialHasNoFace)             \
   X(IndexOutOfBounds)             \
   X(CodepointTooLarge)            \

@@ -85,6 +85,7 @@ Result<std::unique_ptr<FontCatalog>> FontCatalog::create(FontSystem& system,
 FontCatalog::~FontCatalog() { FcConfigDestroy(config_); }
 
 Result<FontSet> FontCatalog::match(Allocator& allocator, const Query& query) noexcept {
+  if (observer_) observer_(Call::match);
   FontSet matches(allocator);
   // No face has what is no code point.
   if (query.codepoint > 0x10FFFF) return matches;
@@ -126,6 +127,7 @@ Result<FontSet> FontCatalog::match(Allocator& allocator, const Query& query) noe
 
 Result<FontSet> FontCatalog::fallback(Allocator& allocator, std::string_view family, bool bold, bool italic,
                                       char32_t codepoint) noexcept {
+  if (observer_) observer_(Call::fallback);
   FontSet found(allocator);
   const Pattern pattern(FcPatternCreate());
   if (!pattern) return fail(Error::OutOfMemory);

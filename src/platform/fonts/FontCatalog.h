@@ -6,6 +6,7 @@
 // threads; the FontSystem must outlive it.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -42,6 +43,9 @@ class FontCatalog {
   FontCatalog(const FontCatalog&) = delete;
   FontCatalog& operator=(const FontCatalog&) = delete;
 
+  // The two questions the catalog answers.
+  enum class Call : std::uint8_t { match, fallback };
+
   FontSystem& system() noexcept { return *system_; }
   FontFactsCache& facts() noexcept { return facts_; }
 
@@ -60,12 +64,17 @@ class FontCatalog {
   [[nodiscard]] Result<FontSet> fallback(Allocator& allocator, std::string_view family, bool bold, bool italic,
                                          char32_t codepoint) noexcept;
 
+  // Called as each match and fallback starts: how tests see which questions
+  // a caller asked, in which order. Set it before the catalog is shared.
+  void observeCalls(std::function<void(Call)> observer) noexcept { observer_ = std::move(observer); }
+
  private:
   FontCatalog(FontSystem& system, _FcConfig* config) noexcept : system_(&system), config_(config), facts_(system) {}
 
   FontSystem* system_;
   _FcConfig* config_;
   FontFactsCache facts_;
+  std::function<void(Call)> observer_;
 };
 
 }  // namespace nimbrel::platform::fonts

@@ -1,9 +1,9 @@
 #pragma once
 
 // What printing needs to know about a code point (cell width, grapheme class,
-// emoji variation sequence) and whether a grapheme cluster boundary lies
-// between two code points. Both come from compiled-in tables built from
-// Unicode 17.0 data.
+// emoji variation sequence, emoji presentation) and whether a grapheme
+// cluster boundary lies between two code points. Both come from compiled-in
+// tables built from Unicode 17.0 data.
 
 #include <cstdint>
 #include <optional>
@@ -40,6 +40,7 @@ struct Properties {
   static constexpr unsigned graphemeClassShift = 3;
   static constexpr std::uint16_t graphemeClassMask = 0x1f << graphemeClassShift;
   static constexpr std::uint16_t emojiVsBaseBit = 1 << 8;
+  static constexpr std::uint16_t emojiPresentationBit = 1 << 9;
 
   std::uint16_t word = 0;
 
@@ -55,6 +56,10 @@ struct Properties {
 
   // The code point has an emoji variation sequence (U+FE0E/U+FE0F apply).
   constexpr bool emojiVsBase() const { return (word & emojiVsBaseBit) != 0; }
+
+  // Shown as an emoji unless a variation selector asks for text
+  // (Emoji_Presentation).
+  constexpr bool emojiPresentation() const { return (word & emojiPresentationBit) != 0; }
 
   constexpr bool operator==(const Properties&) const = default;
 };

@@ -119,14 +119,14 @@ TEST(Properties, EveryCodepoint) {
     const Properties p = properties(c);
     words.insert(p.word);
     vsBases += p.emojiVsBase();
-    ASSERT_EQ(p.word >> 9, 0) << std::hex << "U+" << unsigned(c);
+    ASSERT_EQ(p.word >> 10, 0) << std::hex << "U+" << unsigned(c);
     ASSERT_LE(p.width(), 2u);
     ASSERT_LT(unsigned(p.graphemeClass()), graphemeClassCount);
     const bool expectNonWidening =
         p.width() == 0 || p.graphemeClass() == prepend || p.graphemeClass() == emoji_modifier;
     ASSERT_EQ(p.nonWidening(), expectNonWidening) << std::hex << "U+" << unsigned(c);
   }
-  EXPECT_EQ(words.size(), 29u);
+  EXPECT_EQ(words.size(), 31u);
   EXPECT_EQ(vsBases, 371u);
 }
 
