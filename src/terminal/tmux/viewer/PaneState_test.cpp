@@ -19,7 +19,9 @@ std::vector<std::string> shellFields() {
 std::string join(const std::vector<std::string>& fields) { return fmt::format("{}", fmt::join(fields, ";")); }
 
 TEST(PaneState, ReadsTmuxsLine) {
-  const Result<PaneState> state = PaneState::parse(join(shellFields()));
+  // The state's texts are views into the line.
+  const std::string line = join(shellFields());
+  const Result<PaneState> state = PaneState::parse(line);
   ASSERT_TRUE(state);
   EXPECT_EQ(state->pane_id, 5u);
   EXPECT_EQ(state->cursor_x, 3u);

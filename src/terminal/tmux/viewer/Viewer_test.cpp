@@ -297,6 +297,8 @@ TEST(Viewer, ScrollRegionOnlyWhenItFits) {
 TEST(Viewer, EveryAllocationFailureEndsInExitWithoutLeaks) {
   const std::string windows = windowLine(1, "20x4,0,0{10x4,0,0,1,9x4,11,0,2}");
   const std::string state = "%1;1;1;1;;;;0;0;0;0;1;0;0;0;0;0;0;0;0;0;;;0;3;8";
+  // Notifications hold views: the texts they name must outlive the script.
+  const std::string one_pane = tmux::testing::withChecksum("20x4,0,0,1");
   std::size_t fail_at = 1;
   for (;; ++fail_at) {
     nimbrel::testing::LogCapture quiet;
@@ -307,7 +309,7 @@ TEST(Viewer, EveryAllocationFailureEndsInExitWithoutLeaks) {
       Viewer& viewer = **created;
       std::vector<Notification> script = {blockEnd(""), sessionChanged(), blockEnd("3.3a"), blockEnd(windows),
                                           blockEnd(state), blockEnd("h\r\ni"), blockEnd("v\r\nw"), blockEnd(""),
-                                          blockEnd(""), output(1, "\\033[31mx"), layoutChange(1, tmux::testing::withChecksum("20x4,0,0,1")),
+                                          blockEnd(""), output(1, "\\033[31mx"), layoutChange(1, one_pane),
                                           sessionChanged()};
       for (const Notification& n : script) {
         if (viewer.next(n).size() == 1 && viewer.state() == State::defunct) break;
