@@ -135,6 +135,10 @@
   X(InputFailed)                  \
   X(OpenptyFailed)                \
   X(IoctlFailed)                  \
+  X(Unsupported)                  \
+  X(GetModeFailed)                \
+  X(ProcessGroupFailed)           \
+  X(SetControllingTerminalFailed) \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {
