@@ -38,7 +38,6 @@ Result<void> accessible(std::string_view directory) noexcept {
 
 Result<void> Subprocess::threadEnter(Termio& termio, ExecThreadData& data) noexcept {
   StartInput input = TRY(StartInput::open(termio.allocator, input_));
-  pty_.reset();
   pty_.emplace(TRY(Pty::open(windowOf(termio))));
   if (const Result<void> put = spec_.env.put("NIMBREL_PANE_TTY", pty_->slaveName()); !put) {
     log(Level::warning, subprocess_scope, "failed to set NIMBREL_PANE_TTY err={}", put.error());
@@ -47,9 +46,9 @@ Result<void> Subprocess::threadEnter(Termio& termio, ExecThreadData& data) noexc
   pty_->closeSlave();
   child_ = Child{.pid = pid, .started = true, .exited = false};
 
-  if (const Result<void> watched = watch(termio, data, pid); !watched) {
+  if (const Result<void> reading = startReader(termio, data); !reading) {
     killCommand(child_, kill_bounds_);
-    return watched;
+    return reading;
   }
   if (const Result<void> written = input.write(data); !written) {
     killCommand(child_, kill_bounds_);
@@ -57,6 +56,10 @@ Result<void> Subprocess::threadEnter(Termio& termio, ExecThreadData& data) noexc
     data.reader.stop();
     return written;
   }
+  // Armed last, so that a failed start leaves no watch behind; an exit
+  // before then is still seen.
+  watchExit(data, pid);
+  armTermiosPoll(data);
   return {};
 }
 
@@ -78,7 +81,7 @@ Result<pid_t> Subprocess::startChild() noexcept {
   return pid;
 }
 
-Result<void> Subprocess::watch(Termio& termio, ExecThreadData& data, pid_t pid) noexcept {
+Result<void> Subprocess::startReader(Termio& termio, ExecThreadData& data) noexcept {
   const std::optional<platform::MonotonicTime> start = platform::monotonicClock();
   if (!start) return fail(Error::Unsupported);
   data.start = *start;
@@ -88,8 +91,6 @@ Result<void> Subprocess::watch(Termio& termio, ExecThreadData& data, pid_t pid) 
   data.exited = false;
   data.focused = true;
   data.termios_mode = {};
-  watchExit(data, pid);
-  armTermiosPoll(data);
   return {};
 }
 

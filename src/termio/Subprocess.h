@@ -42,7 +42,7 @@ class Subprocess final : public ExecBackend {
         kill_bounds_(options.kill_bounds) {}
 
   // Opens the pseudo-terminal at the grid's size, starts the child and the
-  // reader, arms the exit watch and the termios poll, and sends the input.
+  // reader, sends the input, and arms the exit watch and the termios poll.
   // InputNotFound, OpenptyFailed, OutOfMemory, SystemResources, Unexpected,
   // Unsupported, InputFailed; after a failure no child runs.
   [[nodiscard]] Result<void> threadEnter(Termio& termio, ExecThreadData& data) noexcept override;
@@ -59,8 +59,8 @@ class Subprocess final : public ExecBackend {
   // The working directory, when the child can go there.
   std::optional<std::string_view> workingDirectory() const noexcept;
   [[nodiscard]] Result<pid_t> startChild() noexcept;
-  // The reader, the exit watch and the termios poll.
-  [[nodiscard]] Result<void> watch(Termio& termio, ExecThreadData& data, pid_t pid) noexcept;
+  // Takes the start instant and starts the reader on the master.
+  [[nodiscard]] Result<void> startReader(Termio& termio, ExecThreadData& data) noexcept;
 
   ChildSpec spec_;
   std::span<const config::Input> input_;
