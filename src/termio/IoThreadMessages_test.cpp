@@ -68,6 +68,10 @@ TEST(IoThreadMessages, FocusIsReportedOnlyWhileAskedFor) {
   IoThreadFixture t;
   ASSERT_GE(t.slave, 0);
   t.send(IoMessage{.focused = {.focused = false}});
+  // Messages are handled in order: once this arrives, the focus loss above
+  // was handled while the mode was still off, and reported nothing.
+  t.send("-");
+  ASSERT_EQ(t.readSlave(1), "-");
   t.writeSlave("\x1b[?1004h");
   ASSERT_TRUE(eventually([&] { return modeOn(t, terminal::Mode::focus_event); }));
   t.send(IoMessage{.focused = {.focused = true}});
