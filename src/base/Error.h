@@ -137,6 +137,10 @@
   X(OpenptyFailed)                \
   X(IoctlFailed)                  \
   X(GetInputSourceFailed)         \
+  X(Unsupported)                  \
+  X(GetModeFailed)                \
+  X(ProcessGroupFailed)           \
+  X(SetControllingTerminalFailed) \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {

@@ -63,6 +63,7 @@ class Terminal {
     bool colors_changed = false;  // a program changed the palette
     bool focused = true;
     bool redraw = false;  // everything needs drawing again, as after a screen switch
+    bool password_input = false;  // the child reads a password; the surface sets it
   };
 
   // Whether the shell draws its prompt again after a resize, as its prompt

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,13 +12,11 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "support/LogCapture.h"
-#include "support/TemporaryDirectory.h"
-#include "termio/TestChild.h"
+#include "termio/TestOrdinaryAccount.h"
 
 namespace nimbrel::termio::Exec {
 namespace {
@@ -212,28 +209,7 @@ TEST(ExecChild, AChildReapedElsewhereIsAFailedGroupLookup) {
 // tests above run again as an ordinary account, from a copy of this program
 // where that account can read it.
 TEST(ExecChild, TheSameHoldsForAnOrdinaryAccount) {
-  if (::getuid() != 0) GTEST_SKIP() << "already an ordinary account";
-  EnvMap env;
-  ASSERT_TRUE(env.put("PATH", "/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin"));
-  if (testing::findProgram("setpriv", env).find('/') == std::string::npos) GTEST_SKIP() << "no setpriv";
-  nimbrel::testing::TemporaryDirectory directory;
-  for (std::filesystem::path path = directory.path(); path != path.root_path(); path = path.parent_path()) {
-    struct stat info{};
-    if (::stat(path.c_str(), &info) != 0 || (info.st_mode & S_IXOTH) == 0) {
-      if (path == directory.path()) break;
-      GTEST_SKIP() << path << " is closed to other accounts";
-    }
-  }
-  ASSERT_EQ(::chmod(directory.path().c_str(), 0755), 0);
-  const std::string program = directory / "termio_tests";
-  std::filesystem::copy_file("/proc/self/exe", program);
-  ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
-  const std::vector<std::string> args = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", program,
-                                         "--gtest_filter=ExecChild.*-*Bound:*OrdinaryAccount"};
-  const testing::ChildRun run = testing::runChild(args, env, directory.path().string());
-  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.out << run.err;
-  EXPECT_THAT(run.out, ::testing::HasSubstr("[  PASSED  ]"));
-  EXPECT_THAT(run.out, ::testing::Not(::testing::HasSubstr("[  SKIPPED ]")));
+  testing::rerunAsOrdinaryAccount("ExecChild.*-*Bound:*OrdinaryAccount");
 }
 
 }  // namespace

@@ -1,15 +1,18 @@
 #pragma once
 
 // What the io thread keeps for its child while it runs, on its own stack:
-// the master of the pseudo-terminal with its ordered writes, and the reader
-// of the child's output.
+// the master of the pseudo-terminal with its ordered writes, the reader of
+// the child's output, and the watches on the child's exit and on its
+// terminal modes.
 
 #include <cstdint>
 #include <span>
 
 #include "base/Allocator.h"
 #include "base/Error.h"
+#include "platform/loop/Completion.h"
 #include "platform/loop/EventLoop.h"
+#include "platform/loop/MonotonicTime.h"
 #include "termio/IoReader.h"
 #include "termio/PtyWriter.h"
 
@@ -17,15 +20,33 @@ namespace nimbrel::termio {
 
 class Termio;
 
+// The local modes of the child's terminal that tell a password prompt.
+struct TermiosMode {
+  bool canonical = true;
+  bool echo = true;
+
+  friend bool operator==(TermiosMode, TermiosMode) = default;
+};
+
 struct ExecThreadData {
-  ExecThreadData(platform::EventLoop& loop, Allocator& allocator) noexcept : writer(loop, allocator) {}
+  // Both outlive the record.
+  ExecThreadData(platform::EventLoop& loop, Termio& termio) noexcept;
   ExecThreadData(const ExecThreadData&) = delete;
   ExecThreadData& operator=(const ExecThreadData&) = delete;
 
+  // The io thread's.
+  platform::EventLoop& loop;
+  Termio& termio;
   // Writes to the pseudo-terminal's master, whose descriptor (-1 while
   // there is none) it holds.
   PtyWriter writer;
   IoReader reader;
+  // When the child started, by the monotonic clock.
+  platform::MonotonicTime start = {};
+  platform::Completion exit_watch;
+  // Polls the terminal modes every 200 ms while the surface has the focus.
+  platform::Completion termios_timer;
+  TermiosMode termios_mode = {};
   // The child has exited: nothing is written any more.
   bool exited = false;
   // The surface has the keyboard focus.

@@ -44,6 +44,7 @@ Result<void> IoReader::start(int master, Termio& termio) noexcept {
   quit_.emplace(TRY(platform::Async::init()));
   master_ = master;
   termio_ = &termio;
+  ended_ = false;
   const Result<pthread_t> thread = spawnThread(&IoReader::main, this);
   if (!thread) {
     quit_.reset();
@@ -121,6 +122,7 @@ void IoReader::run() const noexcept {
     log(Level::error, reader_scope, "io reader error err={}", platform::loop_errors::ofTransfer(errno));
     break;
   }
+  ended_.store(true, std::memory_order_release);
   clearCrashThread();
 }
 

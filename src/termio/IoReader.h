@@ -7,6 +7,7 @@
 
 #include <pthread.h>
 
+#include <atomic>
 #include <optional>
 
 #include "base/Error.h"
@@ -31,6 +32,9 @@ class IoReader {
   void stop() noexcept;
 
   bool running() const noexcept { return thread_.has_value(); }
+  // The thread has ended: stopped, or on its own once the child side was
+  // gone and everything written there was processed. Any thread may ask.
+  bool ended() const noexcept { return ended_.load(std::memory_order_acquire); }
 
  private:
   static void* main(void* self) noexcept;
@@ -41,6 +45,7 @@ class IoReader {
   // An eventfd rather than a pipe: nothing can raise SIGPIPE on it.
   std::optional<platform::Async> quit_;
   std::optional<pthread_t> thread_;
+  mutable std::atomic<bool> ended_{false};
 };
 
 }  // namespace nimbrel::termio

@@ -81,7 +81,7 @@ void* IoThread::main(void* self) noexcept {
 void IoThread::run() noexcept {
   markCrashThread(CrashThreadKind::io, termio_->stream.handler.surface);
   nameThread("io");
-  ExecThreadData data(loop_, termio_->allocator);
+  ExecThreadData data(loop_, *termio_);
   data_ = &data;
   const Result<void> ran = enterAndRun(data);
   clearCrashThread();

@@ -8,6 +8,7 @@
 #include "platform/log/Log.h"
 #include "terminal/Screen.h"
 #include "terminal/kitty/Graphics.h"
+#include "termio/ExecWatch.h"
 #include "termio/IoThread.h"
 
 namespace nimbrel::termio {
@@ -209,6 +210,11 @@ Result<void> IoThread::focused(bool focused) noexcept {
     }
   }
   data_->focused = focused;
+  // A poll that stopped for lack of focus starts again with a check at once.
+  if (focused && !Exec::termiosPollArmed(*data_)) {
+    Exec::checkTermiosMode(*data_);
+    Exec::armTermiosPoll(*data_);
+  }
   return {};
 }
 

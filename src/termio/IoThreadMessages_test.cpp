@@ -68,10 +68,9 @@ TEST(IoThreadMessages, FocusIsReportedOnlyWhileAskedFor) {
   IoThreadFixture t;
   ASSERT_GE(t.slave, 0);
   t.send(IoMessage{.focused = {.focused = false}});
-  // A write queued behind it shows that the io thread has carried out the
-  // first focus change, reporting nothing, before the program asks for reports.
-  static constexpr std::uint8_t fence[] = {'-'};
-  t.send(IoMessage{.write_stable = {.data = fence, .len = 1}});
+  // Messages are handled in order: once this arrives, the focus loss above
+  // was handled while the mode was still off, and reported nothing.
+  t.send("-");
   ASSERT_EQ(t.readSlave(1), "-");
   t.writeSlave("\x1b[?1004h");
   ASSERT_TRUE(eventually([&] { return modeOn(t, terminal::Mode::focus_event); }));

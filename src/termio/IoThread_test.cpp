@@ -5,15 +5,12 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <filesystem>
 #include <string>
 
 #include "support/LogCapture.h"
-#include "support/TemporaryDirectory.h"
-#include "termio/TestChild.h"
 #include "termio/TestIoStream.h"
+#include "termio/TestOrdinaryAccount.h"
 #include "termio/TestPtyPair.h"
 
 namespace nimbrel::termio {
@@ -21,7 +18,6 @@ namespace {
 
 using testing::eventually;
 using testing::IoThreadFixture;
-using ::testing::HasSubstr;
 
 std::string windowSize(int fd) {
   winsize size{};
@@ -153,28 +149,7 @@ TEST(IoThread, OtherStartFailuresNameTheError) {
 // Pseudo-terminals and descriptor limits differ for an ordinary account; the
 // tests above run again as one, from a copy of this program it can read.
 TEST(IoThread, TheSameHoldsForAnOrdinaryAccount) {
-  if (::getuid() != 0) GTEST_SKIP() << "already an ordinary account";
-  EnvMap env;
-  ASSERT_TRUE(env.put("PATH", "/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin"));
-  if (testing::findProgram("setpriv", env).find('/') == std::string::npos) GTEST_SKIP() << "no setpriv";
-  nimbrel::testing::TemporaryDirectory directory;
-  for (std::filesystem::path path = directory.path(); path != path.root_path(); path = path.parent_path()) {
-    struct stat info{};
-    if (::stat(path.c_str(), &info) != 0 || (info.st_mode & S_IXOTH) == 0) {
-      if (path == directory.path()) break;
-      GTEST_SKIP() << path << " is closed to other accounts";
-    }
-  }
-  ASSERT_EQ(::chmod(directory.path().c_str(), 0755), 0);
-  const std::string program = directory / "termio_tests";
-  std::filesystem::copy_file("/proc/self/exe", program);
-  ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
-  const std::vector<std::string> args = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", program,
-                                         "--gtest_filter=IoThread*.*:IoReader.*:PtyWriter.*-*OrdinaryAccount"};
-  const testing::ChildRun run = testing::runChild(args, env, directory.path().string());
-  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.out << run.err;
-  EXPECT_THAT(run.out, HasSubstr("[  PASSED  ]"));
-  EXPECT_THAT(run.out, ::testing::Not(HasSubstr("[  SKIPPED ]")));
+  testing::rerunAsOrdinaryAccount("IoThread*.*:IoReader.*:PtyWriter.*-*OrdinaryAccount");
 }
 
 }  // namespace

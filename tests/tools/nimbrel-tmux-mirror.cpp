@@ -28,13 +28,14 @@
 
 #include <fmt/format.h>
 
-#include "base/Writer.h"
 #include "platform/log/LogDestinations.h"
 #include "terminal/Parser.h"
 #include "terminal/Terminal.h"
 #include "terminal/formatter/ScreenFormatter.h"
 #include "terminal/osc/Parser.h"
 #include "terminal/tmux/ControlDriver.h"
+
+#include "ScreenPrint.h"
 
 namespace {
 
@@ -164,36 +165,6 @@ bool settle(int fd, Mirror& mirror, Clock::time_point until) {
   return false;
 }
 
-class StdoutWriter final : public input::Writer {
- public:
-  Result<void> write(std::string_view bytes) noexcept override {
-    for (const char c : bytes) line_ends += c == '\n';
-    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) return fail(Error::WriteFailed);
-    return {};
-  }
-  std::size_t line_ends = 0;
-};
-
-// The active area, trimmed, one line per row, as nimbrel-vt prints it.
-bool printScreen(const terminal::Screen& screen) {
-  terminal::formatter::ScreenFormatter formatter;
-  formatter.screen = &screen;
-  formatter.opts.emit = terminal::formatter::Format::plain;
-  formatter.opts.trim = true;
-  const auto corner = [&](std::uint16_t x, std::uint32_t y) {
-    return *screen.pages.pin({terminal::point::Tag::active, x, y});
-  };
-  formatter.content.selection = terminal::Selection::untracked(
-      corner(0, 0), corner(std::uint16_t(screen.cols() - 1), screen.rows() - 1u), false);
-  StdoutWriter out;
-  if (!formatter.format(out)) return false;
-  // The formatter leaves out trailing blank rows and the last line end.
-  for (std::size_t line = out.line_ends; line < screen.rows(); ++line) {
-    if (std::fputc('\n', stdout) == EOF) return false;
-  }
-  return true;
-}
-
 bool printPanes(const terminal::tmux::viewer::Viewer& viewer, const Arguments& args) {
   bool found = !args.pane;
   for (const terminal::tmux::viewer::Pane* pane : viewer.panes()) {
@@ -201,7 +172,7 @@ bool printPanes(const terminal::tmux::viewer::Viewer& viewer, const Arguments& a
     found = true;
     const terminal::Screen& screen = pane->terminal.screen();
     fmt::print("%{}\n", pane->id);
-    if (!printScreen(screen)) return false;
+    if (!tools::printScreen(screen, terminal::formatter::Format::plain)) return false;
     if (args.cursor) fmt::print("{},{}\n", screen.cursor.x, screen.cursor.y);
   }
   if (!found) fmt::print(stderr, "nimbrel-tmux-mirror: no pane %{}\n", *args.pane);

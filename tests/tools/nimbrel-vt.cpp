@@ -18,11 +18,12 @@
 
 #include <fmt/format.h>
 
-#include "base/Writer.h"
 #include "terminal/PageList.h"
 #include "terminal/Terminal.h"
 #include "terminal/TerminalStream.h"
 #include "terminal/formatter/ScreenFormatter.h"
+
+#include "ScreenPrint.h"
 
 namespace {
 
@@ -47,28 +48,6 @@ struct Arguments {
   bool scrollback = false;
   std::vector<Size> resizes;  // applied in order once the input is fed
   std::optional<std::string> file;  // none: standard input
-};
-
-class StdoutWriter final : public input::Writer {
- public:
-  Result<void> write(std::string_view bytes) noexcept override {
-    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) return fail(Error::WriteFailed);
-    return {};
-  }
-};
-
-// Counts the line ends of plain output, so that every row ends up as one line.
-class LineCountingWriter final : public input::Writer {
- public:
-  explicit LineCountingWriter(input::Writer& out) : out_(out) {}
-  Result<void> write(std::string_view bytes) noexcept override {
-    for (const char c : bytes) line_ends += c == '\n';
-    return out_.write(bytes);
-  }
-  std::size_t line_ends = 0;
-
- private:
-  input::Writer& out_;
 };
 
 template <class T>
@@ -195,32 +174,6 @@ std::string initFailure(const Arguments& args, Error error) {
                      error, size, PageList::max_active_area_size);
 }
 
-// The active area, or every row with the history; plain output gets one line per row.
-bool print(const terminal::Screen& screen, const Arguments& args) {
-  terminal::formatter::ScreenFormatter formatter;
-  formatter.screen = &screen;
-  formatter.opts.emit = args.format;
-  formatter.opts.trim = args.format == Format::plain;
-  std::size_t rows = screen.pages.total_rows;
-  if (!args.scrollback) {
-    const auto corner = [&](std::uint16_t x, std::uint32_t y) {
-      return *screen.pages.pin({terminal::point::Tag::active, x, y});
-    };
-    formatter.content.selection = terminal::Selection::untracked(
-        corner(0, 0), corner(std::uint16_t(screen.cols() - 1), screen.rows() - 1u), false);
-    rows = screen.rows();
-  }
-  StdoutWriter out;
-  if (args.format != Format::plain) return formatter.format(out).has_value();
-  LineCountingWriter lines(out);
-  if (!formatter.format(lines)) return false;
-  // The formatter leaves out trailing blank rows and the last line end.
-  for (std::size_t line = lines.line_ends; line < rows; ++line) {
-    if (!out.write("\n")) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -252,7 +205,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  if (!print(term->screen(), args) || std::fflush(stdout) != 0) {
+  if (!tools::printScreen(term->screen(), args.format, args.scrollback) || std::fflush(stdout) != 0) {
     fmt::print(stderr, "nimbrel-vt: cannot write the screen\n");
     return 1;
   }

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <sys/wait.h>
 
@@ -25,8 +26,10 @@ struct Output {
 class NimbrelFont : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The process id keeps runs of the same test in other build trees apart.
     dir_ = std::filesystem::temp_directory_path() /
-           ("nimbrel-font-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("nimbrel-font-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+            std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <sys/wait.h>
 
@@ -21,8 +22,10 @@ struct Output {
 class NimbrelVt : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The process id keeps runs of the same test in other build trees apart.
     dir_ = std::filesystem::temp_directory_path() /
-           ("nimbrel-vt-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("nimbrel-vt-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+            std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }

@@ -1,0 +1,113 @@
+#include "termio/ExecWatch.h"
+
+#include <sys/wait.h>
+#include <termios.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <mutex>
+
+#include "platform/log/Log.h"
+#include "termio/Termio.h"
+
+namespace nimbrel::termio::Exec {
+
+namespace {
+
+constexpr Scope watch_scope = "io_exec";
+constexpr std::uint64_t termios_poll_ns = 200'000'000;
+
+void tellSurface(Termio& termio, const SurfaceMessage& message) noexcept {
+  const IoHandler& handler = termio.stream.handler;
+  handler.app_mailbox->pushBounded(handler.surface, message, termio.stopping);
+}
+
+std::uint64_t runtimeMs(platform::MonotonicTime start) noexcept {
+  const std::optional<platform::MonotonicTime> now = platform::monotonicClock();
+  if (!now) return 0;
+  return (now->total() - start.total()) / 1'000'000;
+}
+
+platform::CallbackAction exited(void* userdata, platform::EventLoop&, platform::Completion& completion,
+                                platform::OperationResult result) noexcept {
+  ExecThreadData& data = *static_cast<ExecThreadData*>(userdata);
+  if (!result) {
+    // The child is still ours to stop when the surface goes.
+    log(Level::warning, watch_scope, "child exit watch failed err={}", result.error());
+    return platform::CallbackAction::disarm;
+  }
+  const pid_t pid = std::get<platform::operation::Proc>(completion.operation).pid;
+  // Reaped elsewhere already: the kernel's exit code is still the one told.
+  while (::waitpid(pid, nullptr, WNOHANG) < 0 && errno == EINTR) {
+  }
+  data.exited = true;
+  const SurfaceMessage message{
+      .payload = {.child_exited = {.exit_code = result->exit_code, .runtime_ms = runtimeMs(data.start)}},
+      .tag = SurfaceMessage::Tag::child_exited};
+  tellSurface(data.termio, message);
+  return platform::CallbackAction::disarm;
+}
+
+TermiosMode readMode(int master) noexcept {
+  termios mode{};
+  if (::tcgetattr(master, &mode) != 0) {
+    log(Level::warning, watch_scope, "error getting termios mode err={}", Error::GetModeFailed);
+    return {};
+  }
+  return {.canonical = (mode.c_lflag & ICANON) != 0, .echo = (mode.c_lflag & ECHO) != 0};
+}
+
+platform::CallbackAction termiosPolled(void* userdata, platform::EventLoop& loop, platform::Completion& completion,
+                                       platform::OperationResult result) noexcept {
+  ExecThreadData& data = *static_cast<ExecThreadData*>(userdata);
+  if (!result) {
+    if (result.error() == Error::Canceled) return platform::CallbackAction::disarm;
+    log(Level::error, watch_scope, "error in termios timer callback err={}", result.error());
+    log(Level::error, watch_scope, "crash in termios timer callback");
+    std::abort();
+  }
+  checkTermiosMode(data);
+  if (!data.focused) return platform::CallbackAction::disarm;
+  std::get<platform::Timer>(completion.operation).deadline =
+      platform::MonotonicTime::after(loop.now(), termios_poll_ns);
+  return platform::CallbackAction::rearm;
+}
+
+}  // namespace
+
+void watchExit(ExecThreadData& data, pid_t pid) noexcept {
+  data.exit_watch = {
+      .operation = platform::operation::Proc{.pid = pid},
+      .userdata = &data,
+      .callback = &exited,
+  };
+  data.loop.add(data.exit_watch);
+}
+
+void armTermiosPoll(ExecThreadData& data) noexcept {
+  data.termios_timer = {
+      .operation = platform::Timer{.deadline = platform::MonotonicTime::after(data.loop.now(), termios_poll_ns)},
+      .userdata = &data,
+      .callback = &termiosPolled,
+  };
+  data.loop.add(data.termios_timer);
+}
+
+bool termiosPollArmed(const ExecThreadData& data) noexcept {
+  return data.termios_timer.state != platform::CompletionState::dead;
+}
+
+void checkTermiosMode(ExecThreadData& data) noexcept {
+  const TermiosMode mode = readMode(data.writer.fd);
+  if (mode == data.termios_mode) return;
+  data.termios_mode = mode;
+  const bool password_input = mode.canonical && !mode.echo;
+  {
+    std::lock_guard lock(data.termio.renderer_state);
+    if (data.termio.terminal.flags.password_input == password_input) return;
+  }
+  tellSurface(data.termio, SurfaceMessage{.payload = {.password_input = password_input},
+                                          .tag = SurfaceMessage::Tag::password_input});
+}
+
+}  // namespace nimbrel::termio::Exec

@@ -1,0 +1,27 @@
+#pragma once
+
+// The io thread's two watches on its child: its exit, which is reaped,
+// stops further writes and is told to the surface with the exit code and
+// how long the child ran; and its terminal's local modes, read every 200 ms
+// while the surface has the focus, which tell the surface when the child
+// reads a password (canonical input without echo).
+
+#include <sys/types.h>
+
+#include "termio/ExecThreadData.h"
+
+namespace nimbrel::termio::Exec {
+
+// Arms the exit watch on `pid`, a child of ours.
+void watchExit(ExecThreadData& data, pid_t pid) noexcept;
+
+// Arms the next termios poll, 200 ms from the loop's now; it goes on
+// while the surface has the focus.
+void armTermiosPoll(ExecThreadData& data) noexcept;
+bool termiosPollArmed(const ExecThreadData& data) noexcept;
+
+// Reads the master's local modes; when they changed and the password-input
+// state they give differs from the terminal's, tells the surface.
+void checkTermiosMode(ExecThreadData& data) noexcept;
+
+}  // namespace nimbrel::termio::Exec

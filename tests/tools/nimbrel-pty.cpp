@@ -1,0 +1,231 @@
+// nimbrel-pty: runs a command on a pseudo-terminal the way a surface's io
+// thread runs its child, without a window: the environment and argument
+// vector as a surface computes them, the child a session leader with the
+// terminal as its controlling one. TEXT of --input is written once the child
+// runs, as configured input is (its backslash escapes decoded). When the
+// child has exited and all its output was read, or at the timeout, the tool
+// prints the screen as nimbrel-vt does and exits with the child's exit code,
+// or 124 when the child did not exit in time. A test tool: other terminals'
+// screens of the same command are compared with it.
+// NIMBREL_LOG=stderr shows the core's log lines.
+
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <variant>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "base/Arena.h"
+#include "config/Input.h"
+#include "platform/log/LogDestinations.h"
+#include "terminal/Terminal.h"
+#include "termio/Exec.h"
+#include "termio/InheritedEnvironment.h"
+#include "termio/IoThread.h"
+#include "termio/Subprocess.h"
+
+#include "ScreenPrint.h"
+
+namespace {
+
+using namespace nimbrel;
+using terminal::formatter::Format;
+using Clock = std::chrono::steady_clock;
+
+constexpr int usage_error = 2;
+constexpr int timed_out = 124;
+constexpr std::string_view usage =
+    "usage: nimbrel-pty [--cols N] [--rows N] [--format plain|vt] [--input TEXT] [--timeout S]\n"
+    "                   -- COMMAND [ARG...]\n";
+// The pixels of a cell: only the window size the child reads depends on them.
+constexpr std::uint32_t cell_width = 10;
+constexpr std::uint32_t cell_height = 20;
+
+struct Arguments {
+  std::uint16_t cols = 80;
+  std::uint16_t rows = 24;
+  Format format = Format::plain;
+  std::optional<std::string> input;
+  std::chrono::duration<double> timeout{10};
+  std::vector<std::string> command;
+};
+
+template <class T>
+std::optional<T> parseNumber(std::string_view text) {
+  T value{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size() || !(value > 0)) return std::nullopt;
+  return value;
+}
+
+std::optional<Format> parseFormat(std::string_view text) {
+  if (text == "plain") return Format::plain;
+  if (text == "vt") return Format::vt;
+  return std::nullopt;
+}
+
+// The arguments, or the message that says what is wrong with them.
+std::variant<Arguments, std::string> parseArguments(int argc, char** argv) {
+  Arguments args;
+  int i = 1;
+  for (; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--") break;
+    if (i + 1 == argc) return fmt::format("{} needs a value", arg);
+    const std::string_view value = argv[++i];
+    const auto bad = [&] { return fmt::format("invalid value for {}: {}", arg, value); };
+    if (arg == "--cols" || arg == "--rows") {
+      const auto count = parseNumber<std::uint16_t>(value);
+      if (!count) return bad();
+      (arg == "--cols" ? args.cols : args.rows) = *count;
+    } else if (arg == "--format") {
+      const auto format = parseFormat(value);
+      if (!format) return bad();
+      args.format = *format;
+    } else if (arg == "--input") {
+      args.input = std::string(value);
+    } else if (arg == "--timeout") {
+      const auto seconds = parseNumber<double>(value);
+      if (!seconds) return bad();
+      args.timeout = std::chrono::duration<double>(*seconds);
+    } else {
+      return fmt::format("unknown option: {}", arg);
+    }
+  }
+  args.command.assign(argv + std::min(i + 1, argc), argv + argc);
+  if (args.command.empty()) return std::string("no command");
+  return args;
+}
+
+// The surface's renderer, which this tool has none of.
+class NoRenderer final : public termio::RendererInbox {
+ public:
+  bool pushResize(const termio::SurfaceSize&, const std::atomic<bool>&) noexcept override { return true; }
+  bool pushResetCursorBlink() noexcept override { return true; }
+};
+
+// The child's start-up record, as a surface makes it; the message on failure.
+std::variant<termio::Exec::ChildSpec, std::string> childSpec(config::Arena& arena, const Arguments& args) {
+  config::Command::Direct direct;
+  for (const std::string& arg : args.command) {
+    const Result<std::string_view> copy = config::copyText(arena, arg);
+    if (!copy || !direct.args.append(arena, *copy)) return std::string("out of memory");
+  }
+  const Result<std::uint64_t> surface_id = termio::newSurfaceId();
+  if (!surface_id) return fmt::format("no surface id: {}", surface_id.error());
+  Result<termio::EnvMap> env =
+      termio::inheritedEnvironment(heapAllocator(), termio::processVariables(), *surface_id);
+  if (!env) return fmt::format("cannot copy the environment: {}", env.error());
+  termio::Exec::Options options{.command = config::Command{direct}, .env = std::move(*env)};
+  Result<termio::Exec::ChildSpec> spec = termio::Exec::setupChild(heapAllocator(), options);
+  if (!spec) return fmt::format("cannot set up the child: {}", spec.error());
+  return std::move(*spec);
+}
+
+// Everything a surface lends its io thread.
+struct Surface {
+  explicit Surface(terminal::Terminal terminal_, const Arguments& args)
+      : terminal(std::move(terminal_)),
+        termio(heapAllocator(),
+               {.terminal = terminal, .renderer_state = renderer_state, .io_mailbox = io_mailbox,
+                .app_mailbox = app_mailbox, .surface = {nullptr, 1}, .renderer_wakeup = renderer_wakeup,
+                .renderer = renderer, .stopping = stopping},
+               termio::DerivedConfig{},
+               termio::SurfaceSize{.screen_width = args.cols * cell_width, .screen_height = args.rows * cell_height,
+                                   .cell_width = cell_width, .cell_height = cell_height}) {}
+
+  terminal::Terminal terminal;
+  std::mutex renderer_state;
+  termio::IoMailbox io_mailbox{*platform::Async::init()};
+  termio::AppMailbox app_mailbox{{}};
+  platform::Async renderer_wakeup{*platform::Async::init()};
+  NoRenderer renderer;
+  std::atomic<bool> stopping{false};
+  termio::Termio termio;
+};
+
+// The child's exit code once it exited and its output was all read; none
+// at the deadline. The terminal's password-input flag follows the io
+// thread's reports, as a surface keeps it.
+std::optional<std::uint32_t> waitForExit(Surface& surface, const termio::Exec::Subprocess& subprocess,
+                                         Clock::time_point deadline) {
+  std::optional<std::uint32_t> exit_code;
+  while (Clock::now() < deadline) {
+    while (const std::optional<termio::AppMessage> message = surface.app_mailbox.pop()) {
+      const termio::SurfaceMessage& sent = message->payload.surface_message.message;
+      if (sent.tag == termio::SurfaceMessage::Tag::child_exited) exit_code = sent.payload.child_exited.exit_code;
+      if (sent.tag == termio::SurfaceMessage::Tag::password_input) {
+        std::lock_guard lock(surface.renderer_state);
+        surface.terminal.flags.password_input = sent.payload.password_input;
+      }
+    }
+    if (exit_code && subprocess.outputEnded()) return exit_code;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return exit_code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto parsed = parseArguments(argc, argv);
+  if (const auto* message = std::get_if<std::string>(&parsed)) {
+    fmt::print(stderr, "nimbrel-pty: {}\n{}", *message, usage);
+    return usage_error;
+  }
+  const Arguments& args = std::get<Arguments>(parsed);
+  // Quiet unless NIMBREL_LOG asks for the core's log lines.
+  const char* log_setting = std::getenv("NIMBREL_LOG");
+  setLogDestinations(parseLogDestinations(log_setting ? std::optional<std::string_view>(log_setting) : std::nullopt,
+                                          LogDestinations{}));
+
+  config::Arena arena;
+  ArenaArray<config::Input> input;
+  if (args.input) {
+    const std::string raw = "raw:" + *args.input;
+    if (const Result<void> parsed_input = config::Input::parse(input, arena, raw); !parsed_input) {
+      fmt::print(stderr, "nimbrel-pty: invalid value for --input: {}\n{}", parsed_input.error(), usage);
+      return usage_error;
+    }
+  }
+  auto spec = childSpec(arena, args);
+  if (const auto* message = std::get_if<std::string>(&spec)) {
+    fmt::print(stderr, "nimbrel-pty: {}\n", *message);
+    return 1;
+  }
+  auto term = terminal::Terminal::init(heapAllocator(), {.cols = args.cols, .rows = args.rows});
+  if (!term) {
+    fmt::print(stderr, "nimbrel-pty: cannot make a {}x{} terminal: {}\n", args.cols, args.rows, term.error());
+    return 1;
+  }
+  Surface surface(std::move(*term), args);
+  termio::Exec::Subprocess subprocess(
+      {.spec = std::move(std::get<termio::Exec::ChildSpec>(spec)), .input = input.items()});
+  Result<termio::IoThread> thread = termio::IoThread::init();
+  if (!thread || !thread->start(surface.termio, subprocess)) {
+    fmt::print(stderr, "nimbrel-pty: cannot start the io thread\n");
+    return 1;
+  }
+  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(args.timeout);
+  const std::optional<std::uint32_t> exit_code = waitForExit(surface, subprocess, deadline);
+  bool printed = false;
+  {
+    std::lock_guard lock(surface.renderer_state);
+    printed = tools::printScreen(surface.terminal.screen(), args.format) && std::fflush(stdout) == 0;
+  }
+  surface.stopping = true;
+  thread->stop();
+  if (!printed) {
+    fmt::print(stderr, "nimbrel-pty: cannot write the screen\n");
+    return 1;
+  }
+  return exit_code ? int(*exit_code & 0xff) : timed_out;
+}

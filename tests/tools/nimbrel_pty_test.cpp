@@ -1,0 +1,182 @@
+// nimbrel-pty runs commands as a surface's io thread does; tmux, running the
+// same commands in a detached session of the same size, is the oracle for
+// what their screens show.
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Ran {
+  std::string out;
+  int status = -1;
+};
+
+Ran run(const std::string& command) {
+  Ran result;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return result;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) result.out.append(buffer, n);
+  const int status = pclose(pipe);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+std::string quoted(const std::string& text) { return "'" + text + "'"; }
+
+Ran pty(const std::string& args) { return run(quoted(NIMBREL_PTY_TOOL) + " " + args + " 2>&1"); }
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+// Rows with trailing spaces and trailing blank rows taken off, as
+// capture-pane gives them.
+std::vector<std::string> trimmed(const std::string& screen) {
+  std::vector<std::string> rows = lines(screen);
+  for (std::string& row : rows) row.erase(row.find_last_not_of(' ') + 1);
+  while (!rows.empty() && rows.back().empty()) rows.pop_back();
+  return rows;
+}
+
+TEST(NimbrelPty, TheChildSeesTheGridAsItsWindowSize) {
+  const Ran ran = pty("--cols 57 --rows 13 -- stty size");
+  EXPECT_EQ(ran.status, 0);
+  EXPECT_EQ(ran.out, "13 57\n" + std::string(12, '\n'));
+}
+
+TEST(NimbrelPty, TheChildsTerminalIsThePaneTty) {
+  const Ran ran = pty(R"x(--rows 2 -- sh -c 'test "$(tty)" = "$NIMBREL_PANE_TTY" && echo same')x");
+  EXPECT_EQ(ran.status, 0);
+  EXPECT_EQ(ran.out, "same\n\n");
+}
+
+TEST(NimbrelPty, TheChildLeadsASession) {
+  const Ran ran = pty("--rows 2 -- sh -c 'ps -o sid=,pid= -p $$'");
+  EXPECT_EQ(ran.status, 0);
+  std::istringstream fields(ran.out);
+  long sid = 0;
+  long pid = 0;
+  ASSERT_TRUE(fields >> sid >> pid) << ran.out;
+  EXPECT_EQ(sid, pid);
+}
+
+TEST(NimbrelPty, TheToolExitsWithTheChildsCode) {
+  struct Case {
+    std::string command;
+    int status;
+    std::string screen;
+  };
+  const Case cases[] = {
+      {"sh -c 'exit 7'", 7, "\n\n\n"},
+      {"nimbrel-no-such-program", 1,
+       "Requested executable not found. Please verify the command is on\nthe PATH and try again.\n\n"},
+      {"sleep 5", 124, "\n\n\n"},
+  };
+  for (const Case& c : cases) {
+    const auto before = std::chrono::steady_clock::now();
+    const Ran ran = pty("--rows 3 --timeout 0.05 -- " + c.command);
+    EXPECT_EQ(ran.status, c.status) << c.command;
+    EXPECT_EQ(ran.out, c.screen) << c.command;
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(3)) << c.command;
+  }
+}
+
+TEST(NimbrelPty, InputIsTypedOnceTheChildRunsAndTheScreenPrintsAsVt) {
+  const Ran plain = pty(R"x(--rows 4 --input 'one\ntwo\n' -- sh -c 'read a; read b; echo "[$a][$b]"')x");
+  EXPECT_EQ(plain.status, 0);
+  EXPECT_EQ(plain.out, "one\ntwo\n[one][two]\n\n");
+  const Ran vt = pty(R"x(--rows 1 --format vt -- printf '\033[1mbold\033[0m plain')x");
+  EXPECT_EQ(vt.status, 0);
+  EXPECT_NE(vt.out.find("\x1b[0m\x1b[1mbold\x1b[0m plain"), std::string::npos) << vt.out;
+}
+
+TEST(NimbrelPty, BadArgumentsAreUsageErrors) {
+  for (const std::string args : {"", "--cols 0 -- true", "--format html -- true", "--input '\\x' -- true",
+                                 "--timeout soon -- true", "--wat 1 -- true"}) {
+    const Ran ran = pty(args);
+    EXPECT_EQ(ran.status, 2) << args;
+    EXPECT_NE(ran.out.find("usage: nimbrel-pty"), std::string::npos) << args;
+  }
+}
+
+// The same commands in nimbrel-pty and in a detached tmux session of the
+// same size, each command a script that sets its own TERM (tmux gives its
+// panes "screen"). tmux's capture drops trailing spaces; so does the
+// plain screen.
+class NimbrelPtyAgainstTmux : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // A private server whose socket lives in the test's folder; the short
+    // name keeps the socket's path short.
+    dir_ = std::filesystem::temp_directory_path() / ("npt-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir_ / "files/folder");
+    setenv("TMUX_TMPDIR", dir_.c_str(), 1);
+    tmux_ = "tmux -L pty -f /dev/null ";
+    for (const char* name : {"files/plain.txt", "files/run.sh", "files/archive.tar.gz"}) std::ofstream(dir_ / name);
+    std::filesystem::permissions(dir_ / "files/run.sh", std::filesystem::perms::owner_exec,
+                                 std::filesystem::perm_options::add);
+    std::filesystem::create_symlink("plain.txt", dir_ / "files/link");
+  }
+  void TearDown() override {
+    run(tmux_ + "kill-server 2>/dev/null");
+    std::filesystem::remove_all(dir_);
+  }
+
+  std::string script(const std::string& name, const std::string& text) {
+    const std::filesystem::path path = dir_ / (name + ".sh");
+    std::ofstream(path) << "export TERM=xterm-256color LC_ALL=C\n" << text << "\n";
+    return path.string();
+  }
+
+  // What tmux shows once the script ran in a session of its own.
+  std::string tmuxScreen(const std::string& name, const std::string& path) {
+    const std::string pane = quoted("sh " + path + "; " + tmux_ + "wait-for -S " + name + "; exec sleep 100");
+    const Ran started = run(tmux_ + "new-session -d -s " + name + " -x 80 -y 24 " + pane + " \\; set -g status off");
+    if (started.status != 0 || run(tmux_ + "wait-for " + name).status != 0) return "(tmux failed)";
+    return run(tmux_ + "capture-pane -p -t " + name).out;
+  }
+
+  std::filesystem::path dir_;
+  std::string tmux_;
+};
+
+TEST_F(NimbrelPtyAgainstTmux, TheCorpusShowsTheSameScreens) {
+  const std::vector<std::pair<std::string, std::string>> corpus = {
+      {"sgr",
+       R"x(printf '\033[1;31mbold red\033[0m plain \033[4;42munder green\033[24;49m back\n')x" "\n"
+       R"x(printf '\033[7mreverse\033[27m \033[38;5;208mindexed\033[0m \033[38;2;10;20;30mrgb\033[0m\n')x" "\n"
+       R"x(printf '\033[3mitalic\033[23m \033[9mstruck\033[29m \033[2mfaint\033[22m end\n')x"},
+      {"tput",
+       "tput clear; tput cup 3 10; printf at-3-10; tput cup 1 0; printf 'line one'; tput cup 1 4; tput el\n"
+       "tput cup 5 2; tput bold; printf bold; tput sgr0; tput cup 6 0; tput setaf 2; printf green; tput sgr0\n"
+       "tput cup 8 0; printf abcdef; tput cub 3; tput ich 2; printf XY; tput cup 9 0; printf 123456; tput cub 4; "
+       "tput dch 2; echo"},
+      {"ls", "cd " + (dir_ / "files").string() + " && ls --color=always && ls -l --color=always | sed 1d | "
+                                                  "awk '{print $1, $NF}'"},
+  };
+  for (const auto& [name, text] : corpus) {
+    const std::string path = script(name, text);
+    const Ran ours = pty("--cols 80 --rows 24 -- sh " + path);
+    EXPECT_EQ(ours.status, 0) << name << ours.out;
+    EXPECT_EQ(trimmed(ours.out), trimmed(tmuxScreen(name, path))) << name;
+  }
+}
+
+}  // namespace
