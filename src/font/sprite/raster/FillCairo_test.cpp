@@ -1,10 +1,14 @@
-// Fills against cairo, an independent scanline renderer, on A8 surfaces:
+// Fills against cairo and FreeType's smooth rasteriser, independent scanline
+// renderers, on 8-bit alpha:
 // random stars, self-intersecting polygons, rings and circles, under both
 // fill rules. cairo computes exact area coverage where we count 4×4
 // sub-samples, so anti-aliased pixels agree only within a tolerance; aliased
 // fills may differ only next to an edge.
 
 #include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -148,6 +152,67 @@ std::vector<std::uint8_t> theirs(const Shape& shape, bool antialiased, FillRule 
   return pixels;
 }
 
+// FreeType's smooth rasteriser, the second oracle: the outline in 26.6
+// fixed point, flipped upright since its bitmaps grow downward from the top.
+std::vector<std::uint8_t> freetype(const Shape& shape, FillRule rule) {
+  std::vector<FT_Vector> points;
+  std::vector<char> tags;
+  std::vector<short> contours;
+  const auto fixed = [](Point p) { return FT_Vector{FT_Pos(std::lround(p.x * 64)), FT_Pos(std::lround((side - p.y) * 64))}; };
+  const auto endContour = [&] {
+    if (!points.empty() && (contours.empty() || contours.back() + 1 < short(points.size()))) {
+      contours.push_back(short(points.size() - 1));
+    }
+  };
+  for (const PathNode& node : shape.path.nodes()) {
+    switch (node.tag) {
+      case PathTag::move_to:
+        endContour();
+        points.push_back(fixed(node.points[0]));
+        tags.push_back(FT_CURVE_TAG_ON);
+        break;
+      case PathTag::line_to:
+        points.push_back(fixed(node.points[0]));
+        tags.push_back(FT_CURVE_TAG_ON);
+        break;
+      case PathTag::curve_to:
+        for (int k = 0; k < 3; ++k) {
+          points.push_back(fixed(node.points[std::size_t(k)]));
+          tags.push_back(k < 2 ? FT_CURVE_TAG_CUBIC : FT_CURVE_TAG_ON);
+        }
+        break;
+      case PathTag::close_path:
+        break;
+    }
+  }
+  // A trailing lone move_to starts no contour.
+  if (shape.path.nodes().back().tag == PathTag::move_to) {
+    points.pop_back();
+    tags.pop_back();
+  }
+  endContour();
+  FT_Outline outline{};
+  outline.n_points = short(points.size());
+  outline.n_contours = short(contours.size());
+  outline.points = points.data();
+  outline.tags = tags.data();
+  outline.contours = contours.data();
+  outline.flags = rule == FillRule::even_odd ? FT_OUTLINE_EVEN_ODD_FILL : FT_OUTLINE_NONE;
+  std::vector<std::uint8_t> pixels(side * side);
+  FT_Bitmap bitmap{};
+  bitmap.rows = side;
+  bitmap.width = side;
+  bitmap.pitch = side;
+  bitmap.buffer = pixels.data();
+  bitmap.num_grays = 256;
+  bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
+  FT_Library library;
+  EXPECT_EQ(FT_Init_FreeType(&library), 0);
+  EXPECT_EQ(FT_Outline_Get_Bitmap(library, &outline, &bitmap), 0);
+  FT_Done_FreeType(library);
+  return pixels;
+}
+
 // Whether some pixel of the 3×3 block around (x, y) is partly covered:
 // cairo's aliased fill samples its own way next to edges.
 bool nearEdge(const std::vector<std::uint8_t>& smooth, int x, int y) {
@@ -178,6 +243,15 @@ TEST(RasterFillCairo, RandomShapesMatchCairo) {
         ASSERT_LE(std::abs(int(span[i]) - int(smooth[i])), 48) << "pixel " << i % side << "," << i / side;
       }
       EXPECT_LE(std::abs(ink(span) - ink(smooth)), 0.005 * ink(smooth) + shape.perimeter / 8);
+      // FreeType sums signed cell areas, which miscounts pixels where edges
+      // cross; it is asked only about shapes without crossings.
+      if (round % 4 == 0 || round % 4 == 2) {
+        const auto smoothed = freetype(shape, rule);
+        for (std::size_t i = 0; i < span.size(); ++i) {
+          ASSERT_LE(std::abs(int(span[i]) - int(smoothed[i])), 48) << "freetype " << i % side << "," << i / side;
+        }
+        EXPECT_LE(std::abs(ink(span) - ink(smoothed)), 0.005 * ink(smoothed) + shape.perimeter / 8);
+      }
 
       const auto aliased = ours(shape, AntiAliasMode::none, rule);
       const auto sharp = theirs(shape, false, rule);
