@@ -125,6 +125,7 @@
   X(InvalidState)                 \
   X(InvalidWidth)                 \
   X(InvalidHeight)                \
+  X(PathNotClosed)                \
   X(CollectionFull)               \
   X(DeferredLoadingUnavailable)   \
   X(SetSizeFailed)                \

@@ -9,6 +9,7 @@
 #include "base/Allocator.h"
 #include "base/Error.h"
 #include "base/GrowableArray.h"
+#include "font/sprite/raster/Polygon.h"
 
 namespace nimbrel::raster {
 
@@ -18,6 +19,10 @@ class EdgeRows {
   EdgeRows(const EdgeRows&) = delete;
   EdgeRows& operator=(const EdgeRows&) = delete;
   EdgeRows(EdgeRows&&) noexcept = default;
+
+  // The rows of every edge's two ends. Room for two rows per edge is taken
+  // at once; on OutOfMemory nothing is left allocated.
+  [[nodiscard]] static Result<EdgeRows> build(const Polygon& polygon, Allocator& alloc) noexcept;
 
   // The row of an edge end: y rounded to the nearest integer, halves away
   // from zero, saturated to 32 bits.
