@@ -131,6 +131,7 @@
   X(DefaultUnavailable)           \
   X(SpecialHasNoFace)             \
   X(IndexOutOfBounds)             \
+  X(AtlasFull)                    \
   X(CodepointTooLarge)            \
   X(InputNotFound)                \
   X(InputFailed)                  \
