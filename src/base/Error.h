@@ -132,6 +132,7 @@
   X(DefaultUnavailable)           \
   X(SpecialHasNoFace)             \
   X(IndexOutOfBounds)             \
+  X(AtlasFull)                    \
   X(CodepointTooLarge)            \
   X(InputNotFound)                \
   X(InputFailed)                  \
