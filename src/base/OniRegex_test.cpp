@@ -85,7 +85,8 @@ std::string libraryDefining(const char* name) {
 
 TEST(OniRegexLinking, ThePosixRegexNamesStayTheCLibrarys) {
   for (const char* name : {"regcomp", "regexec", "regfree"}) {
-    EXPECT_THAT(libraryDefining(name), testing::HasSubstr("libc.so")) << name;
+    // The C library's, or a sanitizer's interceptor in the program that calls it.
+    EXPECT_THAT(libraryDefining(name), testing::Not(testing::HasSubstr("libonig"))) << name;
   }
 }
 

@@ -3,7 +3,6 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include <cstdarg>
-#include <cstring>
 #include <utility>
 
 namespace nimbrel::platform {
@@ -12,8 +11,7 @@ namespace {
 
 bool copyName(std::string_view name, std::array<char, Keymap::max_name + 1>& out) {
   if (name.size() > Keymap::max_name || name.find('\0') != std::string_view::npos) return false;
-  std::memcpy(out.data(), name.data(), name.size());
-  out[name.size()] = '\0';
+  out[name.copy(out.data(), name.size())] = '\0';
   return true;
 }
 
