@@ -137,6 +137,7 @@
   X(OpenptyFailed)                \
   X(IoctlFailed)                  \
   X(GetInputSourceFailed)         \
+  X(Unsupported)                  \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {
