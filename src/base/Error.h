@@ -138,6 +138,7 @@
   X(IoctlFailed)                  \
   X(GetInputSourceFailed)         \
   X(Unsupported)                  \
+  X(InvalidPadding)               \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {

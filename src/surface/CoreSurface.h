@@ -21,6 +21,7 @@
 #include "platform/loop/Async.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/MonotonicTime.h"
+#include "surface/ClipboardRequest.h"
 #include "surface/DerivedConfig.h"
 #include "surface/KeyTableStack.h"
 #include "surface/MouseState.h"
@@ -152,6 +153,14 @@ class CoreSurface {
   // the message owns. OutOfMemory, or Unsupported when the monotonic clock
   // cannot be read.
   [[nodiscard]] Result<void> handleMessage(const termio::SurfaceMessage& message) noexcept;
+  // Asks the runtime to read `clipboard` for `request`, a copy of which it
+  // is handed; false when a program's request is denied by clipboard-read,
+  // or the runtime refused (the copy is then freed). OutOfMemory
+  // (CoreSurfaceClipboardRequests.cpp).
+  [[nodiscard]] Result<bool> startClipboardRequest(Clipboard clipboard, ClipboardRequest request) noexcept;
+  // A program's write of base64 `data` to `clipboard`, under clipboard-write.
+  // Data that is not whole padded groups is logged and dropped. OutOfMemory.
+  [[nodiscard]] Result<void> clipboardWrite(std::string_view data, Clipboard clipboard) noexcept;
   // Asks the application to close the surface, with confirmation when
   // read-only, or unless the child exited, as confirm-close-surface says.
   void close() noexcept;

@@ -82,8 +82,23 @@ Result<void> CoreSurface::handleMessage(const SurfaceMessage& message) noexcept 
     case MessageTag::set_mouse_shape:
       raise<Action::mouse_shape>(*this, payload.set_mouse_shape);
       return {};
-    case MessageTag::clipboard_read:
-    case MessageTag::clipboard_write:
+    case MessageTag::clipboard_read: {
+      // The runtime's selection clipboard stands in for both other kinds.
+      const Clipboard requested = payload.clipboard_read;
+      const Clipboard read =
+          requested != Clipboard::standard && app.options.supports_selection_clipboard ? Clipboard::selection
+                                                                                       : Clipboard::standard;
+      TRY(startClipboardRequest(read, {.kind = ClipboardRequest::Kind::osc_52_read,
+                                       .clipboard = std::uint8_t(requested)}));
+      return {};
+    }
+    case MessageTag::clipboard_write: {
+      const std::span<const std::uint8_t> data = payload.clipboard_write.data.bytes();
+      const Result<void> written =
+          clipboardWrite({reinterpret_cast<const char*>(data.data()), data.size()}, payload.clipboard_write.kind);
+      termio::dispose(message);
+      return written;
+    }
     case MessageTag::change_config:
     case MessageTag::selection_scroll_tick:
     case MessageTag::password_input:

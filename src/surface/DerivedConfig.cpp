@@ -44,6 +44,8 @@ Result<DerivedConfig> DerivedConfig::init(Allocator& allocator, const config::Co
   derived.abnormal_command_exit_runtime = config.abnormal_command_exit_runtime;
   derived.wait_after_command = config.wait_after_command;
   derived.confirm_close_surface = config.confirm_close_surface;
+  derived.clipboard_read = config.clipboard_read;
+  derived.clipboard_write = config.clipboard_write;
 
   const std::span<const config::Link> configured = config.link.links.items();
   Link* const links = TRY(arena.allocArray<Link>(configured.size())).data();
@@ -75,6 +77,8 @@ DerivedConfig::DerivedConfig(DerivedConfig&& other) noexcept
       abnormal_command_exit_runtime(other.abnormal_command_exit_runtime),
       wait_after_command(other.wait_after_command),
       confirm_close_surface(other.confirm_close_surface),
+      clipboard_read(other.clipboard_read),
+      clipboard_write(other.clipboard_write),
       arena_(std::move(other.arena_)) {}
 
 DerivedConfig::~DerivedConfig() {

@@ -50,6 +50,9 @@ class DerivedConfig {
   std::uint32_t abnormal_command_exit_runtime = 250;
   bool wait_after_command = false;
   config::ConfirmCloseSurface confirm_close_surface = config::ConfirmCloseSurface::true_;
+  // What programs may do with the clipboard (OSC 52).
+  config::ClipboardRead clipboard_read = config::ClipboardRead::ask;
+  config::ClipboardWrite clipboard_write = config::ClipboardWrite::allow;
 
  private:
   struct ArenaDeleter {
