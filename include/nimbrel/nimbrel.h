@@ -477,6 +477,10 @@ bool nimbrel_app_set_keyboard_layout(nimbrel_app_t app, const char* layout, cons
    logged and the old one stays. */
 void nimbrel_app_keyboard_changed(nimbrel_app_t app);
 
+/* Handles what the core's threads queued for the main thread; call it on the
+   main thread after the wakeup callback. */
+void nimbrel_app_tick(nimbrel_app_t app);
+
 #ifdef __cplusplus
 }
 #endif

@@ -143,6 +143,7 @@
   X(GetModeFailed)                \
   X(ProcessGroupFailed)           \
   X(SetControllingTerminalFailed) \
+  X(InvalidPadding)               \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {

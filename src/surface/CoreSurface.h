@@ -19,6 +19,9 @@
 #include "input/KeyEvent.h"
 #include "input/Mods.h"
 #include "platform/loop/Async.h"
+#include "platform/loop/EventLoop.h"
+#include "platform/loop/MonotonicTime.h"
+#include "surface/ClipboardRequest.h"
 #include "surface/DerivedConfig.h"
 #include "surface/KeyTableStack.h"
 #include "surface/MouseState.h"
@@ -27,6 +30,7 @@
 #include "terminal/Selection.h"
 #include "terminal/Terminal.h"
 #include "termio/IoMailbox.h"
+#include "termio/SurfaceMessage.h"
 #include "termio/SurfaceSize.h"
 #include "termio/WriteRequest.h"
 
@@ -143,6 +147,24 @@ class CoreSurface {
       const input::KeyEvent& event, std::optional<config::MacosOptionAsAlt> option_as_alt,
       std::optional<AllocatedText>* inspector_bytes = nullptr) noexcept;
 
+  // -- Messages from the surface's threads (CoreSurfaceMessages.cpp) --
+
+  // Acts on a message the app tick delivers; main thread only. Frees what
+  // the message owns. OutOfMemory, or Unsupported when the monotonic clock
+  // cannot be read.
+  [[nodiscard]] Result<void> handleMessage(const termio::SurfaceMessage& message) noexcept;
+  // Asks the runtime to read `clipboard` for `request`, a copy of which it
+  // is handed; false when a program's request is denied by clipboard-read,
+  // or the runtime refused (the copy is then freed). OutOfMemory
+  // (CoreSurfaceClipboardRequests.cpp).
+  [[nodiscard]] Result<bool> startClipboardRequest(Clipboard clipboard, ClipboardRequest request) noexcept;
+  // A program's write of base64 `data` to `clipboard`, under clipboard-write.
+  // Data that is not whole padded groups is logged and dropped. OutOfMemory.
+  [[nodiscard]] Result<void> clipboardWrite(std::string_view data, Clipboard clipboard) noexcept;
+  // Asks the application to close the surface, with confirmation when
+  // read-only, or unless the child exited, as confirm-close-surface says.
+  void close() noexcept;
+
   Allocator& allocator;
   EmbeddedApp& app;
   terminal::Terminal terminal;
@@ -163,8 +185,25 @@ class CoreSurface {
   MouseState mouse{terminal};
   // Wakes the renderer thread; none while no renderer runs.
   std::optional<platform::Async> renderer_wakeup;
+  // Read for bells, notifications and command timing; tests set their own.
+  platform::Clock clock = platform::monotonicClock;
+  bool progress_report_active = false;  // the last report forwarded was not a removal
+  bool selection_scroll_active = false;
+  std::optional<platform::MonotonicTime> command_started_at;
+  std::optional<platform::MonotonicTime> last_bell_at;  // of the last bell forwarded
 
  private:
+  // Message kinds with more to do than raise an action.
+  [[nodiscard]] Result<platform::MonotonicTime> now() const noexcept;
+  [[nodiscard]] Result<void> reportTitle() noexcept;
+  [[nodiscard]] Result<void> notify(const termio::SurfaceMessage::DesktopNotification& notification) noexcept;
+  [[nodiscard]] Result<void> changePwd(const termio::WriteRequest& request) noexcept;
+  [[nodiscard]] Result<void> ringBell() noexcept;
+  [[nodiscard]] Result<void> stopCommand(termio::MaybeValue<std::uint8_t> exit_code) noexcept;
+  // The child ended (CoreSurfaceChildExit.cpp).
+  void childExited(termio::SurfaceMessage::ChildExited exit) noexcept;
+  [[nodiscard]] Result<void> writeExitNotice() noexcept;
+
   std::optional<AllocatedText> title_;
 };
 

@@ -38,6 +38,14 @@ Result<DerivedConfig> DerivedConfig::init(Allocator& allocator, const config::Co
   derived.window_padding_x = config.window_padding_x;
   derived.window_padding_y = config.window_padding_y;
   derived.window_padding_balance = config.window_padding_balance;
+  derived.title_fixed = config.title.has_value();
+  derived.title_report = config.title_report;
+  derived.desktop_notifications = config.desktop_notifications;
+  derived.abnormal_command_exit_runtime = config.abnormal_command_exit_runtime;
+  derived.wait_after_command = config.wait_after_command;
+  derived.confirm_close_surface = config.confirm_close_surface;
+  derived.clipboard_read = config.clipboard_read;
+  derived.clipboard_write = config.clipboard_write;
 
   const std::span<const config::Link> configured = config.link.links.items();
   Link* const links = TRY(arena.allocArray<Link>(configured.size())).data();
@@ -63,6 +71,14 @@ DerivedConfig::DerivedConfig(DerivedConfig&& other) noexcept
       window_padding_x(other.window_padding_x),
       window_padding_y(other.window_padding_y),
       window_padding_balance(other.window_padding_balance),
+      title_fixed(other.title_fixed),
+      title_report(other.title_report),
+      desktop_notifications(other.desktop_notifications),
+      abnormal_command_exit_runtime(other.abnormal_command_exit_runtime),
+      wait_after_command(other.wait_after_command),
+      confirm_close_surface(other.confirm_close_surface),
+      clipboard_read(other.clipboard_read),
+      clipboard_write(other.clipboard_write),
       arena_(std::move(other.arena_)) {}
 
 DerivedConfig::~DerivedConfig() {

@@ -42,6 +42,17 @@ class DerivedConfig {
   config::WindowPadding window_padding_x;
   config::WindowPadding window_padding_y;
   config::WindowPaddingBalance window_padding_balance = config::WindowPaddingBalance::false_;
+  // A fixed title: programs cannot change it.
+  bool title_fixed = false;
+  bool title_report = false;
+  bool desktop_notifications = true;
+  // A child that ends within this many milliseconds failed to start.
+  std::uint32_t abnormal_command_exit_runtime = 250;
+  bool wait_after_command = false;
+  config::ConfirmCloseSurface confirm_close_surface = config::ConfirmCloseSurface::true_;
+  // What programs may do with the clipboard (OSC 52).
+  config::ClipboardRead clipboard_read = config::ClipboardRead::ask;
+  config::ClipboardWrite clipboard_write = config::ClipboardWrite::allow;
 
  private:
   struct ArenaDeleter {

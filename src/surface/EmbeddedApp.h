@@ -55,6 +55,13 @@ class EmbeddedApp {
   // a callback). On the main thread only: debug builds stop on any other.
   bool performAction(RuntimeAction::Target target, const RuntimeAction& action) noexcept;
 
+  // Drains the app mailbox on the main thread (EmbeddedAppTick.cpp): each
+  // message for a surface the app still lists is handled, the others are
+  // dropped with what they own. A quit raises quit and leaves the rest
+  // queued; a surface message that fails is logged, ends the tick and wakes
+  // the application again for the rest.
+  void tick() noexcept;
+
   // The handle the application knows the app by.
   nimbrel_app_t handle() noexcept { return reinterpret_cast<nimbrel_app_t>(this); }
   static EmbeddedApp& fromHandle(nimbrel_app_t app) noexcept { return *reinterpret_cast<EmbeddedApp*>(app); }

@@ -1,0 +1,79 @@
+// Programs reading and writing the clipboard (OSC 52) through the runtime.
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/log/Log.h"
+#include "surface/CoreSurface.h"
+#include "surface/EmbeddedApp.h"
+#include "surface/StrictBase64.h"
+
+namespace nimbrel::surface {
+
+namespace {
+
+constexpr std::string_view invalid_base64 = "application sent invalid base64 data for OSC 52";
+
+// Whole groups of four, less one byte per "=" at the end.
+std::size_t decodedLength(std::string_view data) noexcept {
+  std::size_t length = data.size() / 2 + data.size() / 4;
+  if (data.ends_with('=')) {
+    --length;
+    if (data.size() >= 2 && data[data.size() - 2] == '=') --length;
+  }
+  return length;
+}
+
+}  // namespace
+
+Result<bool> CoreSurface::startClipboardRequest(Clipboard clipboard, ClipboardRequest request) noexcept {
+  if (request.kind != ClipboardRequest::Kind::paste && config.clipboard_read == config::ClipboardRead::deny) {
+    log(Level::info, "surface", "application attempted to read clipboard, but 'clipboard-read' is set to deny");
+    return false;
+  }
+  Allocator& owner = app.core.allocator;
+  ClipboardRequest* const state = TRY(owner.create<ClipboardRequest>(request));
+  const ReadClipboardCallback read = app.options.read_clipboard_cb;
+  if (read == nullptr || !read(runtime.userdata, clipboard, state)) {
+    owner.destroy(state);
+    return false;
+  }
+  return true;
+}
+
+Result<void> CoreSurface::clipboardWrite(std::string_view data, Clipboard clipboard) noexcept {
+  if (config.clipboard_write == config::ClipboardWrite::deny) {
+    log(Level::info, "surface", "application attempted to write clipboard, but 'clipboard-write' is set to deny");
+    return {};
+  }
+  if (data.size() % 4 != 0) {
+    log(Level::info, "surface", "{}", invalid_base64);
+    return {};
+  }
+  // Zeroed, so that bytes the decoder did not reach are no heap leftovers.
+  const std::span<char> text = TRY(allocator.allocArray<char>(decodedLength(data) + 1));
+  std::fill(text.begin(), text.end(), '\0');
+  const auto free_text = [&] { allocator.freeArray(text); };
+  const Result<std::size_t> decoded = decodeStrictBase64(
+      data, {reinterpret_cast<std::uint8_t*>(text.data()), text.size() - 1});
+  if (!decoded && decoded.error() != Error::InvalidPadding) {
+    log(Level::info, "surface", "{}", invalid_base64);
+    free_text();
+    return {};
+  }
+  const Result<std::span<ClipboardContent>> pairs = allocator.allocArray<ClipboardContent>(1);
+  if (!pairs) {
+    log(Level::error, "surface", "error setting clipboard string err={}", pairs.error());
+    free_text();
+    return {};
+  }
+  (*pairs)[0] = {"text/plain", text.data()};
+  if (const WriteClipboardCallback write = app.options.write_clipboard_cb) {
+    write(runtime.userdata, clipboard, pairs->data(), 1, config.clipboard_write == config::ClipboardWrite::ask);
+  }
+  allocator.freeArray(*pairs);
+  free_text();
+  return {};
+}
+
+}  // namespace nimbrel::surface

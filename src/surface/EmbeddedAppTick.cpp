@@ -1,0 +1,66 @@
+// The main thread's side of the app mailbox.
+
+#include <nimbrel/nimbrel.h>
+
+#include "platform/log/Log.h"
+#include "surface/CoreSurface.h"
+#include "surface/EmbeddedApp.h"
+#include "surface/RuntimeSenders.h"
+
+namespace nimbrel::surface {
+
+namespace {
+
+using Kind = termio::AppMessage::Kind;
+
+SurfaceEntry entryOf(termio::SurfaceRef ref) noexcept { return {.surface = ref.surface, .serial = ref.serial}; }
+
+}  // namespace
+
+void EmbeddedApp::tick() noexcept {
+  while (const std::optional<termio::AppMessage> next = core.mailbox.pop()) {
+    const termio::AppMessage::Payload& payload = next->payload;
+    switch (next->kind) {
+      case Kind::open_config:
+        raise<RuntimeActionTag::open_config>(*this);
+        break;
+      case Kind::new_window:
+        raiseNewWindow(*this, payload.new_window.surface != nullptr
+                                  ? std::optional(entryOf(payload.new_window))
+                                  : std::nullopt);
+        break;
+      case Kind::close:
+        if (core.holds(entryOf(payload.close))) payload.close.surface->close();
+        break;
+      case Kind::quit:
+        log(Level::info, "app", "quit message received, short circuiting mailbox drain");
+        raise<RuntimeActionTag::quit>(*this);
+        return;
+      case Kind::surface_message: {
+        const termio::AppMessage::ForSurface& delivery = payload.surface_message;
+        // A surface freed after the message was queued may share its
+        // address with a new one: only the serial tells them apart.
+        if (!core.holds(entryOf(delivery.target))) {
+          termio::dispose(*next);
+          break;
+        }
+        if (const Result<void> handled = delivery.target.surface->handleMessage(delivery.message); !handled) {
+          log(Level::error, "embedded_window", "error app tick err={}", handled.error());
+          // The rest would otherwise wait for unrelated traffic.
+          if (options.wakeup_cb != nullptr) options.wakeup_cb(options.userdata);
+          return;
+        }
+        break;
+      }
+      case Kind::redraw_surface:
+        if (core.holds(entryOf(payload.redraw_surface))) {
+          raise<RuntimeActionTag::redraw_surface>(*payload.redraw_surface.surface);
+        }
+        break;
+    }
+  }
+}
+
+}  // namespace nimbrel::surface
+
+extern "C" void nimbrel_app_tick(nimbrel_app_t app) { nimbrel::surface::EmbeddedApp::fromHandle(app).tick(); }
