@@ -37,6 +37,8 @@
 namespace {
 
 using namespace nimbrel;
+// The C library's terminal headers declare a struct termio of their own.
+namespace termio = nimbrel::termio;
 using terminal::formatter::Format;
 using Clock = std::chrono::steady_clock;
 
@@ -207,9 +209,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   Surface surface(std::move(*term), args);
-  termio::Exec::Subprocess subprocess(
-      {.spec = std::move(std::get<termio::Exec::ChildSpec>(spec)), .input = input.items()});
-  Result<termio::IoThread> thread = termio::IoThread::init();
+  nimbrel::termio::Exec::Subprocess subprocess(
+      {.spec = std::move(std::get<nimbrel::termio::Exec::ChildSpec>(spec)), .input = input.items()});
+  Result<nimbrel::termio::IoThread> thread = nimbrel::termio::IoThread::init();
   if (!thread || !thread->start(surface.termio, subprocess)) {
     fmt::print(stderr, "nimbrel-pty: cannot start the io thread\n");
     return 1;
