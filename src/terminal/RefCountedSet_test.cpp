@@ -61,7 +61,7 @@ struct SetInBlock {
     std::set<Id> in_table;
     const auto table = set.table(base());
     for (std::uint32_t slot = 0; slot < table.size(); ++slot) {
-      const Id id = table[slot];
+      const Id id = table[slot].id;
       if (id == 0) continue;
       ASSERT_TRUE(in_table.insert(id).second) << "id " << id << " in two slots";
       const auto& item = set.itemAt(base(), id);
@@ -118,13 +118,15 @@ struct StyleSetInBlock : SetInBlock<StyleSetContext> {
   StyleSetContext context;
 };
 
+// The set takes the room of 2-byte slots and 36-byte items, whatever it
+// keeps inside: 4-byte slots, then the values, then 4 bytes per item.
 TEST(RefCountedSet, LayoutHasThirteenSixteenthsAsManyItemsAsSlots) {
   using Styles = RefCountedSet<StyleSetContext>;
   EXPECT_EQ(Styles::layout(128).cap, 104u);
-  EXPECT_EQ(Styles::layout(128).items_start, 256u);
   EXPECT_EQ(Styles::layout(128).total_size, 256u + 104 * 36);
-  EXPECT_EQ(Styles::layout(4).items_start, 8u);
-  EXPECT_EQ(Styles::layout(2).items_start, 4u);  // after the table, on a multiple of 4
+  EXPECT_EQ(Styles::layout(128).values_start, 512u);
+  EXPECT_EQ(Styles::layout(128).metas_start, 512u + 104 * sizeof(Style));
+  EXPECT_EQ(Styles::layout(2).total_size, 4u + 36);  // the slots' room on a multiple of 4
   EXPECT_EQ(Styles::layout(2).cap, 1u);
   EXPECT_EQ(Styles::layout(0).total_size, 0u);
 }
@@ -138,7 +140,7 @@ TEST(RefCountedSet, TheLastSlotOfTheLargestTableIsAnOrdinarySlot) {
   EXPECT_EQ(tokens.set.itemAt(tokens.base(), *id).bucket, 65535u);
   tokens.set.release(tokens.base(), *id);
   EXPECT_EQ(*tokens.add(7), *id);  // trimming deletes the dead item first
-  EXPECT_EQ(tokens.set.table(tokens.base())[65535], 0);
+  EXPECT_EQ(tokens.set.table(tokens.base())[65535].id, 0);
   tokens.expectConsistent(tokens.context);
 }
 
@@ -238,7 +240,7 @@ TEST(RefCountedSet, DeletionShiftsTheRunBack) {
   const auto home = std::uint32_t(tokens.context.hash(nullptr, {0, 0}) & 63);
   const auto slotsFromHome = [&] {
     std::vector<TokenSet::Id> ids;
-    for (std::uint32_t i = 0; i < 5; ++i) ids.push_back(table[(home + i) & 63]);
+    for (std::uint32_t i = 0; i < 5; ++i) ids.push_back(table[(home + i) & 63].id);
     return ids;
   };
   ASSERT_EQ(slotsFromHome(), (std::vector<TokenSet::Id>{1, 2, 3, 4, 5}));
