@@ -3,7 +3,9 @@
 // scrollback. Warnings are formatted for no destination, except in the
 // *LoggedToDevNull runs, where they are written to standard error pointed at
 // /dev/null. The same bytes go to libvterm's screen (80x24, no scrollback
-// callbacks) in the same run; the counter vs_libvterm is our rate over its rate.
+// callbacks) in the same run, a pass of its after each of ours; the counter
+// vs_libvterm is our rate over its rate. Both rates count only the time this
+// thread ran, so that other work on a loaded machine weighs on neither.
 // page_bytes_per_history_row is the page memory the screen holds afterwards
 // over its rows of history, 80 columns each.
 
@@ -11,8 +13,7 @@
 
 #include <vterm.h>
 
-#include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <random>
@@ -143,9 +144,11 @@ std::string randomBytes() {
 
 std::string mixedOutput() { return nimbrel::bench::mixedOutput(workload_size); }
 
-using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
+double threadSeconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
 
 void feedSlices(const std::string& input, auto&& feed_slice) {
   for (std::size_t at = 0; at < input.size(); at += slice_size) {
@@ -153,19 +156,23 @@ void feedSlices(const std::string& input, auto&& feed_slice) {
   }
 }
 
-// Bytes per second libvterm's screen takes the input at, over a few passes.
-double libvtermRate(const std::string& input, std::int64_t passes) {
-  const std::unique_ptr<VTerm, decltype(&vterm_free)> vt(vterm_new(rows, cols), vterm_free);
-  vterm_set_utf8(vt.get(), 1);
-  VTermScreen* screen = vterm_obtain_screen(vt.get());
-  vterm_screen_enable_altscreen(screen, 1);
-  vterm_screen_reset(screen, 1);
-  const auto start = Clock::now();
-  for (std::int64_t pass = 0; pass < passes; ++pass) {
-    feedSlices(input, [&](std::string_view slice) { vterm_input_write(vt.get(), slice.data(), slice.size()); });
+// libvterm's screen, fed as ours is.
+class LibvtermScreen {
+ public:
+  LibvtermScreen() : vt_(vterm_new(rows, cols), vterm_free) {
+    vterm_set_utf8(vt_.get(), 1);
+    VTermScreen* screen = vterm_obtain_screen(vt_.get());
+    vterm_screen_enable_altscreen(screen, 1);
+    vterm_screen_reset(screen, 1);
   }
-  return double(passes) * double(input.size()) / seconds(Clock::now() - start);
-}
+
+  void feed(const std::string& input) {
+    feedSlices(input, [&](std::string_view slice) { vterm_input_write(vt_.get(), slice.data(), slice.size()); });
+  }
+
+ private:
+  std::unique_ptr<VTerm, decltype(&vterm_free)> vt_;
+};
 
 // Standard error goes to /dev/null while this lives.
 class StderrToDevNull {
@@ -192,19 +199,27 @@ void feed(benchmark::State& state, const std::string& input, bool logged) {
   if (logged) devnull.emplace();
   Terminal terminal = *Terminal::init(nimbrel::heapAllocator(), {.cols = cols, .rows = rows});
   TerminalStream<StreamHandler> stream{StreamHandler(terminal)};
-  const auto start = Clock::now();
+  LibvtermScreen theirs;
+  double our_seconds = 0;
+  double their_seconds = 0;
   for (auto _ : state) {
+    const double ours_start = threadSeconds();
     feedSlices(input, [&](std::string_view slice) { stream.nextSlice(slice); });
+    const double theirs_start = threadSeconds();
+    state.PauseTiming();
+    our_seconds += theirs_start - ours_start;
+    theirs.feed(input);
+    their_seconds += threadSeconds() - theirs_start;
+    state.ResumeTiming();
   }
-  const double our_rate = double(state.iterations()) * double(input.size()) / seconds(Clock::now() - start);
   const nimbrel::terminal::PageList& pages = terminal.screen().pages;
   const std::uint64_t history_rows = pages.total_rows - pages.rows;
   devnull.reset();
   nimbrel::setLogDestinations({.stderr_ = false, .journal = false});
-  const double their_rate = libvtermRate(input, std::clamp<std::int64_t>(state.iterations(), 1, 3));
-  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(input.size()));
-  state.counters["libvterm_MB/s"] = their_rate / 1e6;
-  state.counters["vs_libvterm"] = our_rate / their_rate;
+  const double bytes = double(state.iterations()) * double(input.size());
+  state.SetBytesProcessed(std::int64_t(bytes));
+  state.counters["libvterm_MB/s"] = bytes / their_seconds / 1e6;
+  state.counters["vs_libvterm"] = their_seconds / our_seconds;
   if (history_rows != 0) state.counters["page_bytes_per_history_row"] = double(pages.page_size) / double(history_rows);
 }
 

@@ -115,6 +115,17 @@ constexpr std::array<FormRange, 256> form_ranges = [] {
   return ranges;
 }();
 
+// What isPlainSgr promises: the first form of CSI m takes a sequence without
+// intermediates, checks nothing, and hands every parameter to SGR.
+constexpr bool acceptsEveryPlainSgr() {
+  const Entry& entry = entries[form_ranges[keyOf(Kind::csi, 'm')].first];
+  const auto open = [](const Test& test) { return test.low == 0 && test.high == 0xFFFF && test.mask == 0; };
+  return entry.id == idOf(Kind::csi, "", 'm') && entry.match == Match::exact && entry.when.subject == Subject::unused &&
+         !entry.gate.refuses && open(entry.gate.count) && open(entry.gate.first) && open(entry.gate.second) &&
+         entry.each_mode == ModeSet::none && entry.op == Op::select_graphic_rendition && entry.reads == every_param;
+}
+static_assert(acceptsEveryPlainSgr());
+
 // -- Matching ---------------------------------------------------------------
 
 constexpr std::uint32_t intermediateAt(std::uint32_t packed, std::size_t i) { return (packed >> (6 * i)) & 0x3F; }

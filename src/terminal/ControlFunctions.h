@@ -120,4 +120,10 @@ struct ControlCall {
 // The same for an ESC sequence.
 [[nodiscard]] bool acceptEsc(const Parser::EscRecord& esc, ControlCall& call) noexcept;
 
+// SGR without intermediates, the most frequent sequence by far. The table
+// accepts it whatever its parameters, logging nothing, and hands them all to
+// select_graphic_rendition (asserted where the table is compiled), so the
+// streams carry it out without asking the table.
+constexpr bool isPlainSgr(const Parser::CsiRecord& csi) { return csi.final == 'm' && csi.intermediates.empty(); }
+
 }  // namespace nimbrel::terminal

@@ -170,7 +170,7 @@ class Checker {
   Violation checkTable(const RefCountedSet<Context>& set) {
     const auto table = set.table(base_);
     for (std::size_t slot = 0; slot < table.size(); ++slot) {
-      const std::uint16_t id = table[slot];
+      const std::uint16_t id = table[slot].id;
       if (id == 0) continue;
       if (id >= set.layout().cap) return violation("slot {} holds id {}, past the items", slot, id);
       if (set.itemAt(base_, id).bucket != slot) return violation("slot {} holds id {}, which is elsewhere", slot, id);
@@ -178,7 +178,7 @@ class Checker {
     for (std::uint32_t id = 1; id < set.layout().cap; ++id) {
       const auto& item = set.itemAt(base_, std::uint16_t(id));
       const bool in_table = item.bucket != RefCountedSet<Context>::no_bucket;
-      if (in_table && (item.bucket >= table.size() || table[item.bucket] != id)) {
+      if (in_table && (item.bucket >= table.size() || table[item.bucket].id != id)) {
         return violation("id {} claims slot {}, which does not hold it", id, item.bucket);
       }
       if (!in_table && item.ref_count > 0) return violation("living id {} is in no slot", id);

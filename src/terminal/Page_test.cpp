@@ -20,7 +20,7 @@ void expectFreshTables(const Page& page) {
   const std::byte* base = page.memory.data();
   EXPECT_EQ(page.styles.count(), 0u);
   EXPECT_EQ(page.styles.nextId(), 1);
-  for (Page::StyleSet::Id id : page.styles.table(base)) ASSERT_EQ(id, 0);
+  for (const Page::StyleSet::Slot& slot : page.styles.table(base)) ASSERT_EQ(slot.id, 0);
   for (std::uint32_t id = 0; id < page.styles.layout().cap; ++id) {
     ASSERT_EQ(page.styles.itemAt(base, Page::StyleSet::Id(id)).bucket, Page::StyleSet::no_bucket);
   }

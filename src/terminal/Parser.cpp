@@ -76,39 +76,39 @@ void Parser::collect(std::uint8_t byte) {
 }
 
 std::size_t Parser::takeCsiParams(std::span<const std::uint8_t> bytes, std::size_t p) {
+  // Capping the value at 65535 after each digit gives what capping the
+  // product before adding the digit gives: a capped value stays capped.
+  constexpr unsigned last_separator = ';' - '0';
   unsigned value = param_value_;
-  unsigned digits = param_digits_;
+  bool pending = param_pending_;
   std::uint8_t len = params_len_;
   std::uint32_t separators = params_sep_.mask;
-  for (; p < bytes.size(); ++p) {
-    const std::uint8_t byte = bytes[p];
-    if (isDigit(byte)) {
-      if (len < max_params) {
-        // Below the bound no digit can reach the cap, so the clamps are skipped.
-        constexpr unsigned unclamped_below = 65535 / 10 - 1;
-        value = value < unclamped_below ? value * 10u + (byte - '0')
-                                        : std::min(std::min(value * 10u, 65535u) + (byte - '0'), 65535u);
-        digits = std::min(digits + 1u, 255u);
-      }
-    } else if (byte == ':' || byte == ';') {
-      if (len == max_params) continue;
-      if (byte == ':') separators |= 1u << len;
+  for (; p < bytes.size() && len < max_params; ++p) {
+    const unsigned code = bytes[p] - unsigned{'0'};
+    if (code < 10) {
+      value = value * 10 + code;
+      if (value > 65535) [[unlikely]] value = 65535;
+      pending = true;
+    } else if (code <= last_separator) {
+      separators |= unsigned{code == ':' - '0'} << len;
       params_[len++] = std::uint16_t(value);
       value = 0;
-      digits = 0;
+      pending = false;
     } else {
       break;
     }
   }
+  // With every place taken, digits change nothing and separators are dropped.
+  while (p < bytes.size() && bytes[p] - unsigned{'0'} <= last_separator) ++p;
   param_value_ = std::uint16_t(value);
-  param_digits_ = std::uint8_t(digits);
+  param_pending_ = pending;
   params_len_ = len;
   params_sep_.mask = separators;
   return p;
 }
 
 void Parser::storePendingParam() {
-  if (param_digits_ != 0) params_[params_len_++] = param_value_;
+  if (param_pending_) params_[params_len_++] = param_value_;
 }
 
 std::optional<Parser::Action> Parser::csiDispatch(std::uint8_t final) {

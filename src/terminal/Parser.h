@@ -151,7 +151,7 @@ class Parser {
     params_len_ = 0;
     params_sep_ = {};
     param_value_ = 0;
-    param_digits_ = 0;
+    param_pending_ = false;
   }
 
   static constexpr bool isDigit(std::uint8_t byte) { return byte >= '0' && byte <= '9'; }
@@ -206,14 +206,14 @@ class Parser {
   void addDigit(std::uint8_t digit) {
     const unsigned scaled = std::min(param_value_ * 10u, 65535u) + (digit - '0');
     param_value_ = std::uint16_t(std::min(scaled, 65535u));
-    if (param_digits_ < 255) ++param_digits_;
+    param_pending_ = true;
   }
   void endParam(std::uint8_t separator) {
     if (params_len_ == max_params) return;
     if (separator == ':') params_sep_.mask |= 1u << params_len_;
     params_[params_len_++] = param_value_;
     param_value_ = 0;
-    param_digits_ = 0;
+    param_pending_ = false;
   }
   void storePendingParam();
   std::optional<Action> csiDispatch(std::uint8_t final);
@@ -225,8 +225,8 @@ class Parser {
   std::uint8_t params_len_ = 0;
   ParamsSeparators params_sep_;
   std::uint16_t param_value_ = 0;
-  // Non-zero while a parameter is pending; stops counting at 255.
-  std::uint8_t param_digits_ = 0;
+  // A parameter has digits that no separator has stored yet.
+  bool param_pending_ = false;
   // An ESC was read inside a DCS string.
   bool dcs_escape_ = false;
 };

@@ -142,11 +142,15 @@ TEST(Parser, CsiRunsGiveWhatSteppingGives) {
   testing::LogCapture quiet;
   for (const Case& c : sequenceCases()) EXPECT_EQ(parseEventsWithCsiRuns(c.input), parseEvents(c.input)) << c.what;
   std::mt19937 random(11);
-  const std::string_view alphabet = "0123456789;:;:\x1b[[?> $mH@~\x08\x18\x7f\x9b";
-  for (int i = 0; i < 3000; ++i) {
-    std::string input;
-    for (int n = 0; n < 40; ++n) input += alphabet[random() % alphabet.size()];
-    ASSERT_EQ(parseEventsWithCsiRuns(input), parseEvents(input)) << ::testing::PrintToString(input);
+  // The second alphabet makes runs of digits longer than a word and values
+  // past the cap; bytes around the digits' codes end runs too.
+  for (const std::string_view alphabet : {"0123456789;:;:\x1b[[?> $mH@~\x08\x18\x7f\x9b",
+                                          "000123456789999999;:\x1b[m/<\xb0\xfa\xff"}) {
+    for (int i = 0; i < 3000; ++i) {
+      std::string input;
+      for (int n = 0; n < 40; ++n) input += alphabet[random() % alphabet.size()];
+      ASSERT_EQ(parseEventsWithCsiRuns(input), parseEvents(input)) << ::testing::PrintToString(input);
+    }
   }
 }
 

@@ -6,12 +6,14 @@
 // referenced. An item whose count falls to 0 is dead but stays in the table
 // until its slot or id is reused (deletion is lazy).
 //
-// The items region holds all values first and then all items' metadata (slot,
-// probe distance, the count and 24 bits of the hash), each item still taking
-// its fixed size. Probing reads only the table and the metadata, which stay in
-// cache where the values of a large set do not; a value is read only when the
-// hash's top byte matches. A larger copy of the set places its items by the
-// kept bits without hashing them again.
+// A table slot holds, beside the id, the item's probe distance and the top
+// byte of its hash, so a probe walks only the table, which is contiguous: an
+// item's value is read only when that byte matches, and its count only for an
+// item as far from home as the walk. The values come next, then each item's
+// count and slot in a small array of their own. The set takes the room in the
+// block that 2-byte slots and items of Context::item_size bytes would take,
+// and uses less of it, so a page's size does not depend on how the set is
+// arranged inside it.
 //
 // The set keeps only offsets into the block; every operation takes the block.
 // The Context supplies, for values of type Context::Value:
@@ -46,10 +48,17 @@ class RefCountedSet {
   // Bucket of an item that is in no table slot.
   // Wider than a slot index: a table of 65536 slots uses slot 0xFFFF too.
   static constexpr std::uint32_t no_bucket = 0xFFFFFFFF;
-  // Slots, kept home slots and ids are 16-bit.
+  // Slots, home slots and ids are 16-bit.
   static constexpr std::uint32_t max_table_cap = 1 << 16;
   // Probe distances 0 to 31 are counted; an item at 31 makes the set full.
   static constexpr std::size_t psl_limit = 32;
+
+  // A table slot: id 0 when empty.
+  struct Slot {
+    Id id = 0;
+    std::uint8_t psl = 0;          // distance of the slot from the item's home slot
+    std::uint8_t fingerprint = 0;  // the top byte of the item's hash
+  };
 
   // An item as a whole, for invariant checks.
   struct Item {
@@ -63,8 +72,11 @@ class RefCountedSet {
     std::uint32_t cap = 0;        // items; id 0 is never handed out
     std::uint32_t table_cap = 0;  // slots, a power of two
     std::uint32_t table_mask = 0;
-    std::uint64_t table_start = 0;  // from the start of the set's region
-    std::uint64_t items_start = 0;
+    // From the start of the set's region: the slots, the values, the counts
+    // and slots of the items, and the room the set takes in the block.
+    std::uint64_t table_start = 0;
+    std::uint64_t values_start = 0;
+    std::uint64_t metas_start = 0;
     std::uint64_t total_size = 0;
 
     constexpr bool operator==(const Layout&) const = default;
@@ -75,28 +87,31 @@ class RefCountedSet {
   static constexpr Layout layout(std::uint32_t table_cap) {
     if (table_cap == 0) return {};
     assert(table_cap <= max_table_cap);
+    const auto alignUp = [](std::uint64_t n, std::uint64_t alignment) {
+      return (n + alignment - 1) / alignment * alignment;
+    };
     Layout result;
     result.table_cap = table_cap;
     result.table_mask = table_cap - 1;
     result.cap = std::uint32_t(std::uint64_t{table_cap} * 13 / 16);
-    const std::uint64_t table_end = std::uint64_t{table_cap} * sizeof(Id);
-    const std::uint64_t alignment = Context::item_alignment;
-    result.items_start = (table_end + alignment - 1) / alignment * alignment;
-    result.total_size = result.items_start + std::uint64_t{result.cap} * Context::item_size;
+    result.values_start = alignUp(std::uint64_t{table_cap} * sizeof(Slot), alignof(Value));
+    result.metas_start = alignUp(result.values_start + std::uint64_t{result.cap} * sizeof(Value), alignof(Meta));
+    // The room of 2-byte slots and items of item_size bytes.
+    result.total_size = alignUp(std::uint64_t{table_cap} * sizeof(Id), Context::item_alignment) +
+                        std::uint64_t{result.cap} * Context::item_size;
     return result;
   }
 
   // No set: every add fails with OutOfMemory.
   RefCountedSet() = default;
 
-  // An empty set in the zeroed region at `offset` of the block.
-  RefCountedSet(std::byte* base, std::uint32_t offset, const Layout& layout)
+  // An empty set in the zeroed region at `offset` of the block: all-zero
+  // slots, values and metadata are an empty set.
+  RefCountedSet(std::byte*, std::uint32_t offset, const Layout& layout)
       : layout_(layout),
         table_offset_(std::uint32_t(offset + layout.table_start)),
-        items_offset_(std::uint32_t(offset + layout.items_start)),
-        metas_offset_(std::uint32_t(items_offset_ + std::uint64_t{layout.cap} * value_size)) {
-    for (std::uint32_t id = 0; id < layout_.cap; ++id) meta(base, Id(id)) = Meta{};
-  }
+        values_offset_(std::uint32_t(offset + layout.values_start)),
+        metas_offset_(std::uint32_t(offset + layout.metas_start)) {}
 
   // The id of a living item equal to `value`, whose data is in `value_base`.
   std::optional<Id> lookup(const std::byte* base, const Context& context, const Value& value,
@@ -114,7 +129,6 @@ class RefCountedSet {
   [[nodiscard]] Result<Id> add(std::byte* base, const Context& context, const Value& value) {
     trim(base, context);
     const HashBits hash = HashBits::of(context.hash(base, value));
-    prefetchProbePath(base, hash);
     const Probe probed = probe(base, context, value, base, hash);
     if (probed.found != 0) return share(base, context, value, probed.found);
     if (probeSequenceTooLong()) return fail(Error::OutOfMemory);
@@ -150,7 +164,11 @@ class RefCountedSet {
     return TRY(add(base, context, value));
   }
 
-  void use(std::byte* base, Id id, std::uint16_t references = 1) { meta(base, id).ref_count += references; }
+  void use(std::byte* base, Id id, std::uint16_t references = 1) {
+    std::uint16_t& count = meta(base, id).ref_count;
+    if (count == 0 && inTable(base, id)) [[unlikely]] --dead_in_table_;
+    count += references;
+  }
 
   // Filling an empty set with the values of another set under the same ids,
   // as a larger copy of a page does: countReference for every reference to
@@ -169,10 +187,9 @@ class RefCountedSet {
       const std::uint16_t references = meta(base, Id(id)).ref_count;
       if (references == 0) continue;
       if (probeSequenceTooLong()) return fail(Error::OutOfMemory);
-      const Meta& source_meta = source.meta(source_base, Id(id));
-      const HashBits hash = {source_meta.home, source_meta.fingerprint};
-      [[maybe_unused]] const Id placed =
-          insert(base, context, source.get(source_base, Id(id)), hash, Id(id), Probe::home(layout_, hash));
+      const Value& value = source.get(source_base, Id(id));
+      const HashBits hash = HashBits::of(context.hash(source_base, value));
+      [[maybe_unused]] const Id placed = insert(base, context, value, hash, Id(id), Probe::home(layout_, hash));
       assert(placed == id);
       meta(base, Id(id)).ref_count = references;
       ++living_;
@@ -185,7 +202,10 @@ class RefCountedSet {
   void release(std::byte* base, Id id) {
     Meta& released = meta(base, id);
     assert(released.ref_count > 0);
-    if (--released.ref_count == 0) --living_;
+    if (--released.ref_count == 0) {
+      --living_;
+      ++dead_in_table_;
+    }
   }
 
   const Value& get(const std::byte* base, Id id) const { return storedValue(base, id); }
@@ -193,12 +213,10 @@ class RefCountedSet {
 
   Item itemAt(const std::byte* base, Id id) const {
     const Meta& item_meta = meta(base, id);
-    if (!item_meta.inTable()) return {storedValue(base, id), no_bucket, 0, item_meta.ref_count};
-    return {storedValue(base, id), item_meta.bucket, item_meta.psl, item_meta.ref_count};
+    if (!inTable(base, id)) return {storedValue(base, id), no_bucket, 0, item_meta.ref_count};
+    return {storedValue(base, id), item_meta.bucket, slots(base)[item_meta.bucket].psl, item_meta.ref_count};
   }
-  std::span<const Id> table(const std::byte* base) const {
-    return {reinterpret_cast<const Id*>(base + table_offset_), layout_.table_cap};
-  }
+  std::span<const Slot> table(const std::byte* base) const { return {slots(base), layout_.table_cap}; }
 
   const Layout& layout() const { return layout_; }
   std::uint64_t count() const { return living_; }  // living items
@@ -207,37 +225,43 @@ class RefCountedSet {
   Id nextId() const { return next_id_; }
 
  private:
-  // An item's metadata; its value takes the rest of the item's size.
+  // An item's count and the slot it is in; an item in no slot has its count
+  // at 0 and a slot that does not hold it.
   struct Meta {
-    static constexpr std::uint8_t in_no_slot = 0xFF;  // as psl
-
-    std::uint16_t bucket = 0;
-    std::uint8_t psl = in_no_slot;
-    std::uint8_t fingerprint = 0;
     std::uint16_t ref_count = 0;
-    std::uint16_t home = 0;
-
-    bool inTable() const { return psl != in_no_slot; }
+    std::uint16_t bucket = 0;
   };
-  static constexpr std::size_t value_size = Context::item_size - sizeof(Meta);
-  static_assert(std::is_trivially_copyable_v<Value> && sizeof(Value) <= value_size &&
-                value_size % alignof(Value) == 0 && value_size % alignof(Meta) == 0 &&
-                Context::item_alignment % alignof(Value) == 0 && Context::item_alignment % alignof(Meta) == 0);
-  static_assert(psl_limit < Meta::in_no_slot);
+  static_assert(std::is_trivially_copyable_v<Value> && Context::item_alignment % alignof(Value) == 0 &&
+                Context::item_alignment % alignof(Meta) == 0);
+
+  // Whether the arrangement fits the room, for every table size.
+  static constexpr bool fitsItsRoom() {
+    for (std::uint32_t table_cap = 1; table_cap <= max_table_cap; table_cap *= 2) {
+      const Layout fitted = layout(table_cap);
+      if (fitted.metas_start + std::uint64_t{fitted.cap} * sizeof(Meta) > fitted.total_size) return false;
+    }
+    return true;
+  }
+  static_assert(fitsItsRoom());
 
   Value& storedValue(std::byte* base, Id id) const {
-    return *reinterpret_cast<Value*>(base + items_offset_ + std::size_t{id} * value_size);
+    return reinterpret_cast<Value*>(base + values_offset_)[id];
   }
   const Value& storedValue(const std::byte* base, Id id) const {
-    return *reinterpret_cast<const Value*>(base + items_offset_ + std::size_t{id} * value_size);
+    return reinterpret_cast<const Value*>(base + values_offset_)[id];
   }
-  Meta& meta(std::byte* base, Id id) const {
-    return *reinterpret_cast<Meta*>(base + metas_offset_ + std::size_t{id} * sizeof(Meta));
-  }
+  Meta& meta(std::byte* base, Id id) const { return reinterpret_cast<Meta*>(base + metas_offset_)[id]; }
   const Meta& meta(const std::byte* base, Id id) const {
-    return *reinterpret_cast<const Meta*>(base + metas_offset_ + std::size_t{id} * sizeof(Meta));
+    return reinterpret_cast<const Meta*>(base + metas_offset_)[id];
   }
-  // What the set keeps of a value's hash: its home slot in the largest table
+  Slot* slots(std::byte* base) const { return reinterpret_cast<Slot*>(base + table_offset_); }
+  const Slot* slots(const std::byte* base) const { return reinterpret_cast<const Slot*>(base + table_offset_); }
+
+  bool inTable(const std::byte* base, Id id) const {
+    return id != 0 && layout_.table_cap != 0 && slots(base)[meta(base, id).bucket].id == id;
+  }
+
+  // What the set uses of a value's hash: its home slot in the largest table
   // and its top byte.
   struct HashBits {
     std::uint16_t home;
@@ -245,22 +269,6 @@ class RefCountedSet {
 
     static HashBits of(std::uint64_t hash) { return {std::uint16_t(hash), std::uint8_t(hash >> 56)}; }
   };
-  Id* slots(std::byte* base) const { return reinterpret_cast<Id*>(base + table_offset_); }
-
-  // Metadata hang off the table in no order. Asking for those of the probe
-  // path up to its first empty slot (where a lookup or an insertion stops) at
-  // once lets their cache misses overlap. Only a hint: it changes nothing.
-  void prefetchProbePath(const std::byte* base, HashBits hash) const {
-    constexpr std::uint32_t longest_hint = 2 * psl_limit;
-    const std::span<const Id> slot_ids = table(base);
-    const std::uint32_t steps = std::min(layout_.table_cap, longest_hint);
-    for (std::uint32_t step = 0, slot = hash.home & layout_.table_mask; step < steps;
-         ++step, slot = (slot + 1) & layout_.table_mask) {
-      const Id id = slot_ids[slot];
-      if (id == 0) return;
-      __builtin_prefetch(&meta(base, id));
-    }
-  }
 
   bool probeSequenceTooLong() const { return psl_stats_[psl_limit - 1] != 0; }
 
@@ -281,19 +289,23 @@ class RefCountedSet {
   Probe probe(const std::byte* base, const Context& context, const Value& value, const std::byte* value_base,
               HashBits hash) const {
     if (layout_.table_cap == 0) return {};
-    const std::span<const Id> slot_ids = table(base);
+    const Slot* slot_ids = slots(base);
     std::optional<Probe> first_dead;
     for (std::uint32_t i = 0, slot = hash.home & layout_.table_mask;; ++i, slot = (slot + 1) & layout_.table_mask) {
-      const Id id = slot_ids[slot];
-      if (id == 0) return first_dead.value_or(Probe{0, slot, std::uint8_t(i)});
-      const Meta& candidate = meta(base, id);
-      if (candidate.psl < i) return first_dead.value_or(Probe{0, slot, std::uint8_t(i)});
+      const Slot candidate = slot_ids[slot];
+      if (candidate.id == 0 || candidate.psl < i) return first_dead.value_or(Probe{0, slot, std::uint8_t(i)});
       if (candidate.psl != i) continue;
-      if (candidate.ref_count == 0) {
+      // Without dead items, a count is only read for a value found.
+      if (dead_in_table_ == 0) {
+        if (candidate.fingerprint == hash.fingerprint &&
+            context.equal(base, storedValue(base, candidate.id), value_base, value)) {
+          return {candidate.id};
+        }
+      } else if (meta(base, candidate.id).ref_count == 0) {
         if (!first_dead) first_dead = Probe{0, slot, std::uint8_t(i)};
       } else if (candidate.fingerprint == hash.fingerprint &&
-                 context.equal(base, storedValue(base, id), value_base, value)) {
-        return {id};
+                 context.equal(base, storedValue(base, candidate.id), value_base, value)) {
+        return {candidate.id};
       }
     }
   }
@@ -339,99 +351,94 @@ class RefCountedSet {
   // Returns the final id.
   //
   // A displaced item keeps its value and count where they are; only its place
-  // in the table moves, so only its distance and count are carried.
+  // in the table moves, so only its slot and count are carried.
   Id insert(std::byte* base, const Context& context, const Value& value, HashBits hash, Id id, const Probe& from) {
-    Id* slot_ids = slots(base);
-    Id carried_id = 0;  // 0 while the new item is carried: it gets its id last
-    std::uint8_t carried_psl = from.psl;
+    Slot* slot_ids = slots(base);
+    // Id 0 while the new item is carried: it gets its id last.
+    Slot carried{0, from.psl, hash.fingerprint};
     std::uint16_t carried_refs = 0;
     std::uint32_t new_bucket = 0;
     std::uint8_t new_psl = 0;
     // The new item's slot is written last, once its id is final.
     const auto place = [&](std::uint32_t slot) {
-      countPsl(carried_psl);
-      if (carried_id == 0) {
+      countPsl(carried.psl);
+      if (carried.id == 0) {
         new_bucket = slot;
-        new_psl = carried_psl;
+        new_psl = carried.psl;
       } else {
-        Meta& moved = meta(base, carried_id);
-        moved.bucket = std::uint16_t(slot);
-        moved.psl = carried_psl;
-        slot_ids[slot] = carried_id;
+        meta(base, carried.id).bucket = std::uint16_t(slot);
+        slot_ids[slot] = carried;
       }
     };
     for (std::uint32_t step = 0, slot = from.slot; step < layout_.table_cap;
-         ++step, slot = (slot + 1) & layout_.table_mask, ++carried_psl) {
-      const Id resident_id = slot_ids[slot];
-      if (resident_id == 0) {
+         ++step, slot = (slot + 1) & layout_.table_mask, ++carried.psl) {
+      const Slot resident = slot_ids[slot];
+      if (resident.id == 0) {
         place(slot);
         break;
       }
-      const Meta& resident = meta(base, resident_id);
+      if (resident.psl > carried.psl) continue;
+      const bool closer = resident.psl < carried.psl;
+      // Without dead items, a resident as far from home as the new item
+      // stays where it is.
+      if (!closer && carried_refs == 0 && dead_in_table_ == 0) continue;
+      const std::uint16_t resident_refs = meta(base, resident.id).ref_count;
       // A dead item further from its home than the carried one still marks
       // the probe path of the items after it; it is passed like a living one.
-      if (resident.ref_count == 0 && resident.psl <= carried_psl) {
+      if (resident_refs == 0) {
+        --dead_in_table_;
         --psl_stats_[resident.psl];
-        context.giveBack(base, storedValue(base, resident_id));
-        reset(base, resident_id);
-        id = std::min(id, resident_id);
+        context.giveBack(base, storedValue(base, resident.id));
+        reset(base, resident.id);
+        id = std::min(id, resident.id);
         place(slot);
         break;
       }
-      if (resident.psl < carried_psl || (resident.psl == carried_psl && resident.ref_count < carried_refs)) {
-        const std::uint8_t displaced_psl = resident.psl;
-        const std::uint16_t displaced_refs = resident.ref_count;
-        --psl_stats_[displaced_psl];
+      if (closer || resident_refs < carried_refs) {
+        --psl_stats_[resident.psl];
         place(slot);
-        carried_id = resident_id;
-        carried_psl = displaced_psl;
-        carried_refs = displaced_refs;
+        carried = resident;
+        carried_refs = resident_refs;
       }
     }
     // The table has more slots than items, so a free or dead slot always comes up.
     storedValue(base, id) = value;
-    Meta& placed = meta(base, id);
-    placed.bucket = std::uint16_t(new_bucket);
-    placed.psl = new_psl;
-    placed.home = hash.home;
-    placed.fingerprint = hash.fingerprint;
-    placed.ref_count = 0;
-    slot_ids[new_bucket] = id;
+    meta(base, id) = {0, std::uint16_t(new_bucket)};
+    slot_ids[new_bucket] = {id, new_psl, hash.fingerprint};
     return id;
   }
 
   // Takes a dead item out of the table (backward-shift deletion) and gives
   // back what its value owns.
   void remove(std::byte* base, const Context& context, Id id) {
-    const Meta& removed = meta(base, id);
-    if (!removed.inTable()) return;
+    if (!inTable(base, id)) return;
+    --dead_in_table_;
     context.giveBack(base, storedValue(base, id));
-    Id* slot_ids = slots(base);
-    --psl_stats_[removed.psl];
-    std::uint32_t hole = removed.bucket;
+    Slot* slot_ids = slots(base);
+    std::uint32_t hole = meta(base, id).bucket;
+    --psl_stats_[slot_ids[hole].psl];
     reset(base, id);
     for (;;) {
       const std::uint32_t next = (hole + 1) & layout_.table_mask;
-      const Id next_id = slot_ids[next];
-      if (next_id == 0) break;
-      Meta& moved = meta(base, next_id);
-      if (moved.psl == 0) break;
+      Slot moved = slot_ids[next];
+      if (moved.id == 0 || moved.psl == 0) break;
       --psl_stats_[moved.psl];
       --moved.psl;
       ++psl_stats_[moved.psl];
-      moved.bucket = std::uint16_t(hole);
-      slot_ids[hole] = next_id;
+      meta(base, moved.id).bucket = std::uint16_t(hole);
+      slot_ids[hole] = moved;
       hole = next;
     }
-    slot_ids[hole] = 0;
+    slot_ids[hole] = Slot{};
     while (max_psl_ > 0 && psl_stats_[max_psl_] == 0) --max_psl_;
   }
 
   Layout layout_;
-  std::uint32_t table_offset_ = 0;  // in the block
-  std::uint32_t items_offset_ = 0;  // the values; the metadata follow them
-  std::uint32_t metas_offset_ = 0;
+  std::uint32_t table_offset_ = 0;   // in the block
+  std::uint32_t values_offset_ = 0;  // the values, indexed by id
+  std::uint32_t metas_offset_ = 0;   // the items' counts and slots
   std::uint64_t living_ = 0;
+  std::uint32_t dead_in_table_ = 0;  // items in a slot with no reference left
   std::uint16_t max_psl_ = 0;
   std::array<std::uint16_t, psl_limit> psl_stats_{};
   Id next_id_ = 1;  // ids at or above it were never handed out or were trimmed

@@ -61,7 +61,7 @@ struct SetInBlock {
     std::set<Id> in_table;
     const auto table = set.table(base());
     for (std::uint32_t slot = 0; slot < table.size(); ++slot) {
-      const Id id = table[slot];
+      const Id id = table[slot].id;
       if (id == 0) continue;
       ASSERT_TRUE(in_table.insert(id).second) << "id " << id << " in two slots";
       const auto& item = set.itemAt(base(), id);
@@ -118,13 +118,15 @@ struct StyleSetInBlock : SetInBlock<StyleSetContext> {
   StyleSetContext context;
 };
 
+// The set takes the room of 2-byte slots and 36-byte items, whatever it
+// keeps inside: 4-byte slots, then the values, then 4 bytes per item.
 TEST(RefCountedSet, LayoutHasThirteenSixteenthsAsManyItemsAsSlots) {
   using Styles = RefCountedSet<StyleSetContext>;
   EXPECT_EQ(Styles::layout(128).cap, 104u);
-  EXPECT_EQ(Styles::layout(128).items_start, 256u);
   EXPECT_EQ(Styles::layout(128).total_size, 256u + 104 * 36);
-  EXPECT_EQ(Styles::layout(4).items_start, 8u);
-  EXPECT_EQ(Styles::layout(2).items_start, 4u);  // after the table, on a multiple of 4
+  EXPECT_EQ(Styles::layout(128).values_start, 512u);
+  EXPECT_EQ(Styles::layout(128).metas_start, 512u + 104 * sizeof(Style));
+  EXPECT_EQ(Styles::layout(2).total_size, 4u + 36);  // the slots' room on a multiple of 4
   EXPECT_EQ(Styles::layout(2).cap, 1u);
   EXPECT_EQ(Styles::layout(0).total_size, 0u);
 }
@@ -138,7 +140,7 @@ TEST(RefCountedSet, TheLastSlotOfTheLargestTableIsAnOrdinarySlot) {
   EXPECT_EQ(tokens.set.itemAt(tokens.base(), *id).bucket, 65535u);
   tokens.set.release(tokens.base(), *id);
   EXPECT_EQ(*tokens.add(7), *id);  // trimming deletes the dead item first
-  EXPECT_EQ(tokens.set.table(tokens.base())[65535], 0);
+  EXPECT_EQ(tokens.set.table(tokens.base())[65535].id, 0);
   tokens.expectConsistent(tokens.context);
 }
 
@@ -238,7 +240,7 @@ TEST(RefCountedSet, DeletionShiftsTheRunBack) {
   const auto home = std::uint32_t(tokens.context.hash(nullptr, {0, 0}) & 63);
   const auto slotsFromHome = [&] {
     std::vector<TokenSet::Id> ids;
-    for (std::uint32_t i = 0; i < 5; ++i) ids.push_back(table[(home + i) & 63]);
+    for (std::uint32_t i = 0; i < 5; ++i) ids.push_back(table[(home + i) & 63].id);
     return ids;
   };
   ASSERT_EQ(slotsFromHome(), (std::vector<TokenSet::Id>{1, 2, 3, 4, 5}));
@@ -384,6 +386,238 @@ TEST(RefCountedSet, BehavesAsAMapOfLivingValues) {
       ASSERT_EQ(copy.set.refCount(copy.base(), living.id), living.refs);
     }
     EXPECT_TRUE(copy.given_back.empty());
+  }
+}
+
+// The set's algorithm written plainly, over vectors of whole items: what the
+// compact layout of the set (slots carrying distances and hash bytes, counts
+// apart from values) must keep exactly, id for id and slot for slot.
+class PlainSet {
+ public:
+  struct Item {
+    std::uint32_t key = 0;
+    std::int64_t bucket = -1;
+    std::uint32_t psl = 0;
+    std::uint32_t refs = 0;
+  };
+
+  PlainSet(std::uint32_t table_cap, const TokenContext& context)
+      : mask_(table_cap - 1), cap_(table_cap * 13 / 16), context_(context), table_(table_cap), items_(cap_) {}
+
+  Result<std::uint16_t> add(std::uint32_t key) {
+    trim();
+    if (const auto found = lookup(key)) return share(*found);
+    if (stats_[31] != 0) return fail(Error::OutOfMemory);
+    if (next_id_ >= cap_) return fail(living_ < cap_ * 9 / 10 ? Error::NeedsRehash : Error::OutOfMemory);
+    const std::uint32_t id = insertNew(key, next_id_);
+    if (id == next_id_) ++next_id_;
+    return std::uint16_t(id);
+  }
+
+  Result<std::optional<std::uint16_t>> addWithId(std::uint32_t key, std::uint32_t wanted) {
+    if (wanted < next_id_) {
+      if (items_[wanted].refs == 0) {
+        if (stats_[31] != 0) return fail(Error::OutOfMemory);
+        remove(wanted);
+        const auto found = lookup(key);
+        const std::uint32_t id = found ? share(*found) : insertNew(key, wanted);
+        return id == wanted ? std::nullopt : std::optional(std::uint16_t(id));
+      }
+      if (items_[wanted].key == key) {
+        share(wanted);
+        return std::nullopt;
+      }
+    }
+    const auto added = add(key);
+    if (!added) return fail(added.error());
+    return std::optional(*added);
+  }
+
+  void use(std::uint32_t id) { ++items_[id].refs; }
+  void release(std::uint32_t id) {
+    if (--items_[id].refs == 0) --living_;
+  }
+
+  const std::vector<std::uint16_t>& table() const { return table_; }
+  const Item& item(std::uint32_t id) const { return items_[id]; }
+  std::uint32_t nextId() const { return next_id_; }
+  std::uint64_t count() const { return living_; }
+  std::uint32_t maxPsl() const { return max_psl_; }
+  const std::array<std::uint16_t, 32>& stats() const { return stats_; }
+
+ private:
+  std::uint32_t home(std::uint32_t key) const { return std::uint32_t(context_.hash(nullptr, {key, 0})) & mask_; }
+
+  std::optional<std::uint32_t> lookup(std::uint32_t key) const {
+    for (std::uint32_t i = 0; i <= mask_; ++i) {
+      const std::uint16_t id = table_[(home(key) + i) & mask_];
+      if (id == 0 || items_[id].psl < i) return std::nullopt;
+      if (items_[id].psl == i && items_[id].refs > 0 && items_[id].key == key) return id;
+    }
+    return std::nullopt;
+  }
+
+  std::uint32_t share(std::uint32_t id) {
+    ++items_[id].refs;
+    return id;
+  }
+
+  std::uint32_t insertNew(std::uint32_t key, std::uint32_t id) {
+    id = insert(key, id);
+    items_[id].refs = 1;
+    ++living_;
+    return id;
+  }
+
+  void place(std::uint32_t id, std::uint32_t slot, std::uint32_t psl) {
+    items_[id].bucket = slot;
+    items_[id].psl = psl;
+    table_[slot] = std::uint16_t(id);
+    ++stats_[psl];
+    max_psl_ = std::max(max_psl_, psl);
+  }
+
+  // From the home slot: an empty slot, or a dead item no further from its
+  // home than the carried one, ends the walk; an item closer to its home, or
+  // as far with fewer references, changes places with the carried one.
+  std::uint32_t insert(std::uint32_t key, std::uint32_t id) {
+    std::optional<std::uint32_t> carried;  // none while the new item is carried
+    std::uint32_t psl = 0;
+    std::uint32_t refs = 0;
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> new_place;
+    const auto put = [&](std::uint32_t slot) {
+      if (carried) {
+        place(*carried, slot, psl);
+      } else {
+        new_place = {slot, psl};
+      }
+    };
+    for (std::uint32_t slot = home(key);; slot = (slot + 1) & mask_, ++psl) {
+      const std::uint16_t resident = table_[slot];
+      if (resident == 0) {
+        put(slot);
+        break;
+      }
+      Item& other = items_[resident];
+      if (other.refs == 0 && other.psl <= psl) {
+        --stats_[other.psl];
+        other = Item{};
+        id = std::min<std::uint32_t>(id, resident);
+        put(slot);
+        break;
+      }
+      if (other.psl < psl || (other.psl == psl && other.refs < refs)) {
+        const std::uint32_t other_psl = other.psl;
+        const std::uint32_t other_refs = other.refs;
+        --stats_[other_psl];
+        put(slot);
+        carried = resident;
+        psl = other_psl;
+        refs = other_refs;
+      }
+    }
+    items_[id] = {key, -1, 0, 0};
+    place(id, new_place->first, new_place->second);
+    return id;
+  }
+
+  void trim() {
+    while (next_id_ > 1 && items_[next_id_ - 1].refs == 0) remove(--next_id_);
+  }
+
+  // Backward-shift deletion of a dead item.
+  void remove(std::uint32_t id) {
+    if (items_[id].bucket < 0) return;
+    std::uint32_t hole = std::uint32_t(items_[id].bucket);
+    --stats_[items_[id].psl];
+    items_[id] = Item{};
+    for (;;) {
+      const std::uint32_t next = (hole + 1) & mask_;
+      const std::uint16_t moved = table_[next];
+      if (moved == 0 || items_[moved].psl == 0) break;
+      --stats_[items_[moved].psl];
+      place(moved, hole, items_[moved].psl - 1);
+      hole = next;
+    }
+    table_[hole] = 0;
+    while (max_psl_ > 0 && stats_[max_psl_] == 0) --max_psl_;
+  }
+
+  std::uint32_t mask_;
+  std::uint32_t cap_;
+  TokenContext context_;
+  std::vector<std::uint16_t> table_;
+  std::vector<Item> items_;
+  std::uint64_t living_ = 0;
+  std::uint32_t next_id_ = 1;
+  std::array<std::uint16_t, 32> stats_{};
+  std::uint32_t max_psl_ = 0;
+};
+
+TEST(RefCountedSet, KeepsTheIdsAndSlotsOfTheAlgorithmWrittenPlainly) {
+  struct Config {
+    std::uint32_t table_cap;
+    std::uint64_t homes;
+    std::uint64_t spread;
+    std::uint32_t keys;
+  };
+  const Config configs[] = {{64, 1u << 20, golden, 70}, {64, 8, golden, 70}, {64, 1, golden, 40},
+                            {16, 3, golden, 20},        {256, 64, 1, 400},   {1024, 1u << 20, golden, 1200}};
+  for (const Config& config : configs) {
+    SCOPED_TRACE(testing::Message() << "table " << config.table_cap << " homes " << config.homes);
+    TokenSet tokens(config.table_cap, config.homes, config.spread);
+    PlainSet plain(config.table_cap, tokens.context);
+    const std::uint32_t cap = tokens.set.layout().cap;
+    std::vector<TokenSet::Id> held;
+    std::mt19937 random(3);
+    for (int step = 0; step < 8000; ++step) {
+      const unsigned op = random() % 100;
+      if (op < 60 || held.empty()) {
+        const std::uint32_t key = random() % config.keys;
+        if (op >= 45) {
+          const auto wanted = TokenSet::Id(1 + random() % (cap - 1));
+          const auto ours = tokens.addWithId(key, wanted);
+          const auto theirs = plain.addWithId(key, wanted);
+          ASSERT_EQ(ours, theirs) << "step " << step;
+          if (ours) held.push_back(ours->value_or(wanted));
+        } else {
+          const auto ours = tokens.add(key);
+          ASSERT_EQ(ours, plain.add(key)) << "step " << step;
+          if (ours) held.push_back(*ours);
+        }
+      } else if (op < 70) {
+        const TokenSet::Id id = held[random() % held.size()];
+        tokens.set.use(tokens.base(), id);
+        plain.use(id);
+        held.push_back(id);
+      } else {
+        const std::size_t k = random() % held.size();
+        tokens.set.release(tokens.base(), held[k]);
+        plain.release(held[k]);
+        held[k] = held.back();
+        held.pop_back();
+      }
+      ASSERT_EQ(tokens.set.nextId(), plain.nextId()) << "step " << step;
+      ASSERT_EQ(tokens.set.count(), plain.count()) << "step " << step;
+      ASSERT_EQ(tokens.set.maxPsl(), plain.maxPsl()) << "step " << step;
+      ASSERT_EQ(tokens.set.pslStats(), plain.stats()) << "step " << step;
+      const auto table = tokens.set.table(tokens.base());
+      for (std::uint32_t slot = 0; slot < table.size(); ++slot) {
+        ASSERT_EQ(table[slot].id, plain.table()[slot]) << "step " << step << " slot " << slot;
+      }
+      for (std::uint32_t id = 1; id < cap; ++id) {
+        const auto item = tokens.set.itemAt(tokens.base(), TokenSet::Id(id));
+        const PlainSet::Item& expected = plain.item(id);
+        ASSERT_EQ(item.ref_count, expected.refs) << "step " << step << " id " << id;
+        if (expected.bucket < 0) {
+          ASSERT_EQ(item.bucket, TokenSet::Set::no_bucket) << "step " << step << " id " << id;
+          continue;
+        }
+        ASSERT_EQ(item.bucket, expected.bucket) << "step " << step << " id " << id;
+        ASSERT_EQ(item.psl, expected.psl) << "step " << step << " id " << id;
+        ASSERT_EQ(item.value.key, expected.key) << "step " << step << " id " << id;
+      }
+    }
   }
 }
 

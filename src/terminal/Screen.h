@@ -362,10 +362,12 @@ class Screen {
   void cursorChangePin(const Pin& to) noexcept;
   void refreshCursorPointers() noexcept;
   bool hasRegistration() const noexcept { return cursor.style_id != 0 || cursor.hyperlink.has_value(); }
-  bool registeredIn(const Node* node) const noexcept;
+  bool registeredIn(const Node* node) const noexcept {
+    return node == registered_in_.node && node->serial == registered_in_.serial;
+  }
   // The page holding the cursor's references; null when it is gone.
   Page* registrationPage() const noexcept;
-  void noteRegisteredHere() noexcept;
+  void noteRegisteredHere() noexcept { registered_in_ = {cursorNode(), cursorNode()->serial}; }
   void releaseStyleReference() noexcept;
   void releaseHyperlinkReference() noexcept;
   [[nodiscard]] Registration takeRegistration() noexcept;

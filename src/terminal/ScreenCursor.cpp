@@ -93,10 +93,6 @@ void Screen::refreshCursorPointers() noexcept {
   cursor.page_cell = &page.getCells(*cursor.page_row)[cursor.pin->x];
 }
 
-bool Screen::registeredIn(const Node* node) const noexcept {
-  return node == registered_in_.node && node->serial == registered_in_.serial;
-}
-
 Page* Screen::registrationPage() const noexcept {
   if (registeredIn(cursorNode())) return &cursorPage();
   // Only the node's address is compared until it is found among the living.
@@ -105,8 +101,6 @@ Page* Screen::registrationPage() const noexcept {
   }
   return nullptr;
 }
-
-void Screen::noteRegisteredHere() noexcept { registered_in_ = {cursorNode(), cursorNode()->serial}; }
 
 void Screen::releaseStyleReference() noexcept {
   if (cursor.style_id == 0) return;

@@ -23,11 +23,11 @@ Result<void> Screen::setAttribute(const sgr::Attribute& attribute) noexcept {
 }
 
 void Screen::setAttributes(std::span<const std::uint16_t> params, SgrIterator::Separators separators) noexcept {
+  // Applied in place: a changed copy would be read back whole right after
+  // its fields were written one by one, which stalls.
   const Style old = cursor.style;
-  Style style = old;
-  SgrIterator(params, separators).applyTo(style);
-  if (style == old && (cursor.style_id == 0 ? old.isDefault() : registeredIn(cursorNode()))) return;
-  cursor.style = style;
+  SgrIterator(params, separators).applyTo(cursor.style);
+  if (cursor.style == old && (cursor.style_id == 0 ? old.isDefault() : registeredIn(cursorNode()))) return;
   if (manualStyleUpdate()) return;
   (void)setStyleOrDefault(old);
   for (SgrIterator one_by_one(params, separators); const std::optional<sgr::Attribute> attribute = one_by_one.next();) {

@@ -113,6 +113,10 @@ void dispatchAction(H& handler, const Parser::Action& action) noexcept {
       executeControl(handler, action.byte);
       return;
     case Tag::csi_dispatch:
+      if (isPlainSgr(action.csi)) {
+        return handler.terminal.screen().setAttributes(action.csi.params,
+                                                       SgrIterator::Separators(action.csi.params_sep.mask));
+      }
       if (ControlCall call; acceptCsi(action.csi, call)) {
         dispatch::perform(handler, call, action.csi.params, action.csi.params_sep);
       }

@@ -22,17 +22,13 @@ struct Style {
     static constexpr Color fromPalette(std::uint8_t index) { return {Tag::palette, index, {}}; }
     static constexpr Color fromRgb(Rgb color) { return {Tag::rgb, 0, color}; }
 
-    // 0 for none, the index for palette, red | green << 8 | blue << 16 for RGB.
+    // 0 for none, the index for palette, red | green << 8 | blue << 16 for
+    // RGB. Written as selections rather than a switch: styles are hashed and
+    // compared for every SGR sequence, with tags that change at random.
     constexpr std::uint32_t packedValue() const {
-      switch (tag) {
-        case Tag::none:
-          return 0;
-        case Tag::palette:
-          return palette;
-        case Tag::rgb:
-          return rgb.r | (std::uint32_t{rgb.g} << 8) | (std::uint32_t{rgb.b} << 16);
-      }
-      return 0;
+      const std::uint32_t rgb_value = rgb.r | (std::uint32_t{rgb.g} << 8) | (std::uint32_t{rgb.b} << 16);
+      const std::uint32_t value = tag == Tag::rgb ? rgb_value : 0;
+      return tag == Tag::palette ? palette : value;
     }
 
     constexpr bool operator==(const Color& other) const {

@@ -8,6 +8,7 @@
 // Parser and UTF-8 state carry over between nextSlice calls: a sequence or a
 // character cut between two calls is completed by the second.
 
+#include <algorithm>
 #include <array>
 #include <concepts>
 #include <cstdint>
@@ -102,6 +103,12 @@ class TerminalStream {
       }
       if (p == chunk.size()) return;
       const std::span<const std::uint8_t> rest = chunk.subspan(p);
+      if (const std::size_t ascii = shortAsciiText(rest); ascii != 0) {
+        std::copy_n(rest.begin(), ascii, codepoints_.begin());
+        handleTextRun(std::span<const char32_t>(codepoints_.data(), ascii));
+        p += ascii;
+        continue;
+      }
       const simd::DecodedUtf8 decoded = simd::decodeUtf8UntilEsc(rest, std::span(codepoints_).first(rest.size()));
       handleTextRun(std::span<const char32_t>(codepoints_.data(), decoded.count));
       p += decoded.consumed;
@@ -110,6 +117,20 @@ class TerminalStream {
         while (p < chunk.size()) decodeByte(chunk[p++]);
       }
     }
+  }
+
+  // Text between sequences is often a character or a word. When a short run
+  // of ASCII bytes ends at an ESC or at the chunk's end, its bytes are its
+  // code points, which the bulk decoder would take longer to find: their
+  // count, or 0 when the text goes on otherwise.
+  static std::size_t shortAsciiText(std::span<const std::uint8_t> text) {
+    constexpr std::size_t longest = 32;
+    const std::size_t bound = std::min(text.size(), longest + 1);
+    for (std::size_t n = 0; n < bound; ++n) {
+      if (text[n] == esc) return n;
+      if (text[n] >= 0x80) return 0;
+    }
+    return text.size() <= longest ? text.size() : 0;
   }
 
   auto dispatchAction() {

@@ -62,6 +62,34 @@ TEST(TerminalStream, SgrBetweenCharacters) {
   EXPECT_EQ(readActive(t.screen(), 1, 0).style.fg_color, Style::Color::fromPalette(1));
 }
 
+// Text of every length up to past the short-run bound, ending at a sequence,
+// at the input's end or at a character of more than one byte, lands whole
+// and in order; a control among it still acts.
+TEST(TerminalStream, TextOfEveryLengthBetweenSequences) {
+  const std::string_view letters = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  for (std::size_t length = 1; length < 50; ++length) {
+    const std::string text(letters.substr(0, length));
+    const std::u32string shown(text.begin(), text.end());
+    for (const std::string_view end : {"\x1b[31mZ", "", "\xC3\xA9"}) {
+      SCOPED_TRACE(::testing::PrintToString(text + std::string(end)));
+      StreamTerminal t(80, 3);
+      t.feed(text + std::string(end) + "\r\n" + text.substr(0, length / 2) + "\tq" + text.substr(length / 2));
+      const bool sequence = end.starts_with('\x1b');
+      const std::u32string first = end.empty() ? shown : shown + (sequence ? U"Z" : U"\u00E9");
+      EXPECT_EQ(rowText(t.screen(), 0), first);
+      if (sequence) {
+        EXPECT_EQ(readActive(t.screen(), std::uint16_t(length), 0).style.fg_color, Style::Color::fromPalette(1));
+      }
+      StreamTerminal alone(80, 3);
+      alone.feed(text + std::string(end));
+      EXPECT_EQ(rowText(alone.screen(), 0), first);
+      const std::size_t tab_stop = (length / 2 / 8 + 1) * 8;
+      EXPECT_EQ(rowText(t.screen(), 1), shown.substr(0, length / 2) + std::u32string(tab_stop - length / 2, U' ') + U"q" +
+                                            shown.substr(length / 2));
+    }
+  }
+}
+
 // 24 parameters are the most a sequence may carry; one more drops it whole.
 TEST(TerminalStream, ParameterLimit) {
   std::string params;
