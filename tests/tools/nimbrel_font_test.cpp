@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "RunCommand.h"
+
 namespace {
 
 using ::testing::Contains;
@@ -49,15 +51,10 @@ class NimbrelFont : public ::testing::Test {
   Output run(const std::string& line) {
     const std::string errors = (dir_ / "stderr").string();
     const std::string command = line + " 2> '" + errors + "'";
+    const nimbrel::tools::testing::CommandOutput ran = nimbrel::tools::testing::runCommand(command);
     Output output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return output;
-    std::string out;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    const int status = pclose(pipe);
-    output.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream lines(out);
+    output.status = ran.status;
+    std::istringstream lines(ran.out);
     for (std::string line; std::getline(lines, line);) output.lines.push_back(line);
     std::ifstream in(errors);
     output.errors.assign(std::istreambuf_iterator<char>(in), {});

@@ -5,24 +5,14 @@
 #include <cstdio>
 #include <string>
 
+#include "RunCommand.h"
+
 namespace {
 
-struct Output {
-  std::string out;
-  int status = -1;
-};
+using Output = nimbrel::tools::testing::CommandOutput;
 
 Output run(const std::string& arguments) {
-  const std::string command = std::string(NIMBREL_KEY_TOOL) + " " + arguments + " 2>/dev/null";
-  FILE* const pipe = popen(command.c_str(), "r");
-  Output output;
-  if (pipe == nullptr) return output;
-  char buffer[256];
-  std::size_t read;
-  while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.out.append(buffer, read);
-  const int status = pclose(pipe);
-  output.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return output;
+  return nimbrel::tools::testing::runCommand(std::string(NIMBREL_KEY_TOOL) + " " + arguments + " 2>/dev/null");
 }
 
 TEST(NimbrelKey, PrintsTheEncodedBytes) {

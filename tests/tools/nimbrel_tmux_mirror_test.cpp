@@ -17,23 +17,14 @@
 #include <string>
 #include <vector>
 
+#include "RunCommand.h"
+
 namespace {
 
-struct Ran {
-  std::string out;
-  int status = -1;
-};
+using Ran = nimbrel::tools::testing::CommandOutput;
+using nimbrel::tools::testing::runCommand;
 
-Ran run(const std::string& command) {
-  Ran result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return result;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) result.out.append(buffer, n);
-  const int status = pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
+Ran run(const std::string& command) { return runCommand(command); }
 
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> out;

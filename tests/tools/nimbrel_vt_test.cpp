@@ -11,12 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "RunCommand.h"
+
 namespace {
 
-struct Output {
-  std::string out;
-  int status = -1;  // the exit status
-};
+using Output = nimbrel::tools::testing::CommandOutput;
 
 // Runs the tool with `args`, `input` on standard input; stderr goes to a file.
 class NimbrelVt : public ::testing::Test {
@@ -44,14 +43,7 @@ class NimbrelVt : public ::testing::Test {
   Output tool(const std::string& input, const std::string& args = "") {
     const std::string command =
         quoted(NIMBREL_VT_TOOL) + " " + args + " < " + write("input", input) + " 2> " + (dir_ / "stderr").string();
-    Output output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return output;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.out.append(buffer, n);
-    const int status = pclose(pipe);
-    output.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return output;
+    return nimbrel::tools::testing::runCommand(command);
   }
 
   static std::string quoted(const char* path) { return std::string("'") + path + "'"; }
