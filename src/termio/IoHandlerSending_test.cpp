@@ -75,7 +75,7 @@ TEST(IoHandlerSending, AReplyToAFullIoMailboxWaitsWithoutTheTerminalLock) {
   ASSERT_TRUE(takeWhileTheFeederWaits(t.renderer_state)) << "the feeder kept the terminal lock while it waited";
   EXPECT_FALSE(feeder.fed);
   t.renderer_state.unlock();
-  ASSERT_EQ(textOf(*t.io.pop()), "tag 13");
+  ASSERT_EQ(textOf(*t.io.pop()), "focused true");
   ASSERT_TRUE(within([&] { return feeder.fed.load(); })) << "one pop made no room for the reply";
   EXPECT_FALSE(t.renderer_state.try_lock()) << "the feeder went on without the terminal lock";
   feeder.may_unlock = true;
@@ -99,7 +99,7 @@ TEST(IoHandlerSending, OnceTheSurfaceIsStoppingAReplyToAFullIoMailboxIsDropped) 
                                             "warning(io_handler): surface is stopping, dropping io message"));
   const std::vector<std::string> queued = t.ioMessages();
   ASSERT_EQ(queued.size(), 64u);
-  EXPECT_EQ(queued.back(), "tag 13") << "nothing was queued";
+  EXPECT_EQ(queued.back(), "focused true") << "nothing was queued";
   EXPECT_TRUE(t.handler().writer_messaged);
 }
 

@@ -59,6 +59,12 @@ inline std::string textOf(const IoMessage& message) {
     }
     case Tag::color_scheme_report:
       return fmt::format("color_scheme_report force={}", message.color_scheme_report.force);
+    case Tag::start_synchronized_output:
+      return "start_synchronized_output";
+    case Tag::linefeed_mode:
+      return fmt::format("linefeed_mode {}", message.linefeed_mode.on);
+    case Tag::focused:
+      return fmt::format("focused {}", message.focused.focused);
     case Tag::crash:
     case Tag::change_config:
     case Tag::inspector:
@@ -68,9 +74,6 @@ inline std::string textOf(const IoMessage& message) {
     case Tag::scroll_viewport:
     case Tag::selection_scroll:
     case Tag::jump_to_prompt:
-    case Tag::start_synchronized_output:
-    case Tag::linefeed_mode:
-    case Tag::focused:
     case Tag::feed_output:
       break;
   }
@@ -83,6 +86,18 @@ inline std::string textOf(const SurfaceMessage& message) {
   switch (message.tag) {
     case Tag::set_mouse_shape:
       return fmt::format("{} {}", name, int(message.payload.set_mouse_shape));
+    case Tag::set_title:
+      return fmt::format("{} {}", name, escaped(std::string_view(message.payload.set_title.data())));
+    case Tag::pwd_change:
+      return fmt::format("{} {}", name, escaped(message.payload.pwd_change.bytes()));
+    case Tag::clipboard_read:
+      return fmt::format("{} {}", name, input::enumName(message.payload.clipboard_read));
+    case Tag::clipboard_write: {
+      const SurfaceMessage::ClipboardWrite& write = message.payload.clipboard_write;
+      constexpr std::string_view forms[] = {"small", "stable", "alloc"};
+      return fmt::format("{} {} {} {}", name, input::enumName(write.kind), forms[std::size_t(write.data.form)],
+                         escaped(write.data.bytes()));
+    }
     case Tag::progress_report: {
       const SurfaceMessage::ProgressReport& report = message.payload.progress_report;
       return fmt::format("{} state={} progress={}", name, int(report.state),
@@ -92,6 +107,21 @@ inline std::string textOf(const SurfaceMessage& message) {
       return name;
   }
 }
+
+// The heap, until told to refuse everything.
+class SwitchableAllocator : public Allocator {
+ public:
+  void* allocate(std::size_t size, std::size_t alignment) noexcept override {
+    return refuse ? nullptr : heapAllocator().allocate(size, alignment);
+  }
+  bool resize(void* block, std::size_t old_size, std::size_t new_size, std::size_t alignment) noexcept override {
+    return !refuse && heapAllocator().resize(block, old_size, new_size, alignment);
+  }
+  void free(void* block, std::size_t size, std::size_t alignment) noexcept override {
+    heapAllocator().free(block, size, alignment);
+  }
+  bool refuse = false;
+};
 
 // A terminal and the io stream that feeds it, with the handler's mailboxes.
 // Feeding holds the terminal lock, as the io side does.
