@@ -119,6 +119,26 @@ TEST(IoHandlerSending, ABellToAFullAppMailboxWaitsWithoutTheTerminalLock) {
   EXPECT_EQ(queued.back(), "ring_bell");
 }
 
+TEST(IoHandlerSending, DirectoryAndTitleMessagesToAFullAppMailboxAreAllDeliveredInOrder) {
+  IoStreamTerminal t;
+  fillApp(t);
+  // Three messages, each waiting for room: the directory, the title it
+  // becomes, then the program's own title.
+  Feeder feeder(t, "\x1b]7;file://localhost/tmp\x07\x1b]2;mine\x07");
+  for (int pops = 0; pops < 3; ++pops) {
+    // The consumer is blocked until another thread had the terminal lock.
+    ASSERT_TRUE(takeWhileTheFeederWaits(t.renderer_state)) << "the feeder kept the terminal lock while it waited";
+    t.renderer_state.unlock();
+    ASSERT_TRUE(t.app.pop());
+  }
+  ASSERT_TRUE(within([&] { return feeder.fed.load(); })) << "three pops made no room for three messages";
+  feeder.may_unlock = true;
+  const std::vector<std::string> queued = t.surfaceMessages();
+  ASSERT_EQ(queued.size(), 64u);
+  EXPECT_THAT(std::vector(queued.end() - 3, queued.end()),
+              ElementsAre("pwd_change /tmp", "set_title /tmp", "set_title mine"));
+}
+
 TEST(IoHandlerSending, OnceTheSurfaceIsStoppingABellToAFullAppMailboxIsDropped) {
   IoStreamTerminal t;
   fillApp(t);
