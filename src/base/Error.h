@@ -144,6 +144,10 @@
   X(ProcessGroupFailed)           \
   X(SetControllingTerminalFailed) \
   X(InvalidPadding)               \
+  X(UnexpectedCharacter)          \
+  X(InvalidPort)                  \
+  X(UriMissingHost)               \
+  X(UriHostTooLong)               \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {

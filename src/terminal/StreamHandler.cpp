@@ -1,49 +1,12 @@
 #include "terminal/StreamHandler.h"
 
-#include <algorithm>
-#include <array>
-
 #include "platform/log/Log.h"
+#include "terminal/ModeEffects.h"
 #include "terminal/Screen.h"
 #include "terminal/StreamWarnings.h"
 #include "terminal/Title.h"
 
 namespace nimbrel::terminal {
-namespace {
-
-// The mouse modes and the value each sets when turned on.
-struct MouseEventMode {
-  Mode mode;
-  MouseEvents events;
-};
-constexpr std::array<MouseEventMode, 4> mouse_event_modes = {{
-    {Mode::mouse_event_x10, MouseEvents::x10},
-    {Mode::mouse_event_normal, MouseEvents::normal},
-    {Mode::mouse_event_button, MouseEvents::button},
-    {Mode::mouse_event_any, MouseEvents::any},
-}};
-struct MouseFormatMode {
-  Mode mode;
-  MouseFormat format;
-};
-constexpr std::array<MouseFormatMode, 4> mouse_format_modes = {{
-    {Mode::mouse_format_utf8, MouseFormat::utf8},
-    {Mode::mouse_format_sgr, MouseFormat::sgr},
-    {Mode::mouse_format_urxvt, MouseFormat::urxvt},
-    {Mode::mouse_format_sgr_pixels, MouseFormat::sgr_pixels},
-}};
-
-// The alternate screen each alternate screen mode switches to.
-std::optional<Terminal::AltScreenMode> altScreenOf(Mode mode) {
-  using Alt = Terminal::AltScreenMode;
-  if (mode == Mode::alt_screen_legacy) return Alt::legacy;
-  if (mode == Mode::alt_screen) return Alt::clear_on_exit;
-  if (mode == Mode::alt_screen_save_cursor_clear_enter) return Alt::save_cursor_clear_on_enter;
-  return std::nullopt;
-}
-
-}  // namespace
-
 void StreamHandler::report(std::string_view action, const Result<void>& result) const noexcept {
   if (!result) log(Level::warning, log_scope, "error handling VT action action=.{} err={}", action, result.error());
 }
@@ -138,37 +101,9 @@ void StreamHandler::setCursorStyle(std::uint16_t style) noexcept {
   terminal.modes.set(Mode::cursor_blinking, chosen->blinking);
 }
 
-void StreamHandler::moveHome() noexcept {
-  Screen& screen = terminal.screen();
-  const bool origin = terminal.modes.get(Mode::origin);
-  const std::uint16_t x = origin ? terminal.scrolling_region.left : 0;
-  const std::uint16_t y = origin ? terminal.scrolling_region.top : 0;
-  screen.cursor.pending_wrap = false;
-  if (y == screen.cursor.y) {
-    screen.cursorToColumn(grid::Column(x));
-  } else {
-    screen.cursorAbsolute(grid::Row(y), grid::Column(x));
-  }
-}
-
 Result<void> StreamHandler::applyMode(Mode mode, bool on) noexcept {
   terminal.modes.set(mode, on);
-  if (const auto alt = altScreenOf(mode)) return terminal.switchScreenMode(*alt, on);
-  if (mode == Mode::origin) {
-    moveHome();
-  } else if (mode == Mode::enable_left_and_right_margin && !on) {
-    terminal.scrolling_region.left = 0;
-    terminal.scrolling_region.right = std::uint16_t(terminal.cols - 1);
-  } else if (mode == Mode::save_cursor) {
-    on ? terminal.saveCursor() : terminal.restoreCursor();
-  } else if (const auto* event = std::ranges::find(mouse_event_modes, mode, &MouseEventMode::mode);
-             event != mouse_event_modes.end()) {
-    terminal.flags.mouse_event = on ? event->events : MouseEvents::none;
-  } else if (const auto* format = std::ranges::find(mouse_format_modes, mode, &MouseFormatMode::mode);
-             format != mouse_format_modes.end()) {
-    terminal.flags.mouse_format = on ? format->format : MouseFormat::x10;
-  }
-  return {};
+  return applyModeEffect(terminal, mode, on);
 }
 
 }  // namespace nimbrel::terminal

@@ -168,7 +168,6 @@ class StreamHandler {
 
  private:
   void titleReport() noexcept;
-  void moveHome() noexcept;
   void reply(std::string_view bytes) noexcept {
     if (write_pty != nullptr) write_pty(*this, bytes);
   }

@@ -7,20 +7,12 @@
 
 #include "platform/log/Log.h"
 #include "terminal/Screen.h"
+#include "terminal/Reports.h"
 #include "terminal/StreamHandler.h"
 #include "terminal/Title.h"
 
 namespace nimbrel::terminal {
 namespace {
-
-// Formats into a fixed buffer; none when the text does not fit.
-template <std::size_t Size, class... Args>
-std::optional<std::string_view> formatInto(std::array<char, Size>& buffer, fmt::format_string<Args...> format,
-                                           Args&&... args) {
-  const auto result = fmt::format_to_n(buffer.data(), Size, format, std::forward<Args>(args)...);
-  if (result.size > Size) return std::nullopt;
-  return std::string_view(buffer.data(), result.size);
-}
 
 constexpr std::size_t mode_report_size = 13;
 constexpr std::size_t xtversion_size = 288;
@@ -63,17 +55,10 @@ void StreamHandler::deviceAttributes(DeviceAttributesRequest request) noexcept {
 void StreamHandler::deviceStatus(std::uint16_t request) noexcept {
   switch (request) {
     case 5:
-      return reply("\x1b[0n");
+      return reply(operating_status_report);
     case 6: {
-      const Screen::Cursor& cursor = terminal.screen().cursor;
-      int y = cursor.y;
-      int x = cursor.x;
-      if (terminal.modes.get(Mode::origin)) {
-        y = std::max(y - terminal.scrolling_region.top, 0);
-        x = std::max(x - terminal.scrolling_region.left, 0);
-      }
       std::array<char, cursor_report_size> buffer;
-      if (const auto text = formatInto(buffer, "\x1b[{};{}R", y + 1, x + 1)) reply(*text);
+      if (const auto text = encodeCursorPosition(buffer, terminal)) reply(*text);
       return;
     }
     case dec_status | 996: {
@@ -88,27 +73,24 @@ void StreamHandler::xtversionReply() noexcept {
   std::string_view name = xtversion != nullptr ? xtversion(*this) : std::string_view();
   if (name.empty()) name = "libnimbrel";
   std::array<char, xtversion_size> buffer;
-  if (const auto text = formatInto(buffer, "\x1bP>|{}\x1b\\", name)) reply(*text);
+  if (const auto text = encodeXtversion(buffer, name, {})) reply(*text);
 }
 
 void StreamHandler::requestMode(Mode mode) noexcept {
   const ModeEntry& entry = entryOf(mode);
-  const int state = terminal.modes.get(mode) ? 1 : 2;
   std::array<char, mode_report_size> buffer;
-  const auto text =
-      formatInto(buffer, "\x1b[{}{};{}$y", entry.kind == ModeKind::dec ? "?" : "", entry.number, state);
+  const auto text = encodeModeReport(buffer, entry.number, entry.kind == ModeKind::ansi, modeReportState(terminal, mode));
   if (text) reply(*text);
 }
 
 void StreamHandler::requestModeUnknown(std::uint16_t number, bool ansi) noexcept {
   std::array<char, mode_report_size> buffer;
-  // A mode number is carried in 15 bits.
-  if (const auto text = formatInto(buffer, "\x1b[{}{};0$y", ansi ? "" : "?", number % 32768)) reply(*text);
+  if (const auto text = encodeModeReport(buffer, number, ansi, ModeReportState::not_recognized)) reply(*text);
 }
 
 void StreamHandler::kittyKeyboardQuery() noexcept {
   std::array<char, kitty_keyboard_report_size> buffer;
-  const auto text = formatInto(buffer, "\x1b[?{}u", terminal.screen().kitty_keyboard.current());
+  const auto text = encodeKittyKeyboardFlags(buffer, terminal.screen().kitty_keyboard.current());
   if (text) reply(*text);
 }
 

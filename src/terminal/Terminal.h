@@ -64,6 +64,7 @@ class Terminal {
     bool focused = true;
     bool redraw = false;  // everything needs drawing again, as after a screen switch
     bool password_input = false;  // the child reads a password; the surface sets it
+    bool reverse_colors_changed = false;  // the reverse-colours mode was set or reset
   };
 
   // Whether the shell draws its prompt again after a resize, as its prompt
@@ -198,6 +199,11 @@ class Terminal {
   // Enters or leaves the alternate screen as mode `kind` does. The errors
   // of selectScreen, with the screens unchanged.
   [[nodiscard]] Result<void> switchScreenMode(AltScreenMode kind, bool enabled) noexcept;
+  // DECCOLM (TerminalColumnMode.cpp): only while mode enable_mode_3 is on,
+  // 132 columns when enabled and 80 when not, at the same rows, then the
+  // display erased and the cursor home; otherwise mode 132_column is cleared
+  // and nothing else changes. The errors of resize.
+  [[nodiscard]] Result<void> deccolm(bool enabled) noexcept;
 
   // -- Erasing and SGR on the cursor (TerminalErase.cpp) --
 

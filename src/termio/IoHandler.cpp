@@ -17,10 +17,6 @@ constexpr std::string_view primary_attributes = "\x1b[?62;22;52c";
 constexpr std::string_view primary_attributes_without_clipboard = "\x1b[?62;22c";
 constexpr std::string_view secondary_attributes = "\x1b[>1;10;0c";
 
-std::span<const std::uint8_t> bytesOf(std::string_view text) {
-  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
-
 SurfaceMessage surfaceMessage(SurfaceMessage::Tag tag, SurfaceMessage::Payload payload = {.none = {}}) {
   return {.payload = payload, .tag = tag};
 }
@@ -71,7 +67,8 @@ void IoHandler::deviceAttributes(DeviceAttributesRequest request) noexcept {
 }
 
 void IoHandler::sizeReport(SizeReport kind) noexcept {
-  if (kind == SizeReport::title) return StreamHandler::sizeReport(kind);
+  // The surface answers with the title it shows.
+  if (kind == SizeReport::title) return sendSurface(surfaceMessage(SurfaceMessage::Tag::report_title));
   sendIo(IoMessage{.size_report = {.kind = kind == SizeReport::text_area_pixels ? termio::SizeReport::csi_14_t
                                     : kind == SizeReport::cell_size          ? termio::SizeReport::csi_16_t
                                                                              : termio::SizeReport::csi_18_t}});

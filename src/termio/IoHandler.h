@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "base/Allocator.h"
+#include "base/CoreVersion.h"
 #include "base/Error.h"
 #include "base/GrowableArray.h"
 #include "config/Enumerations.h"
@@ -28,7 +29,9 @@
 #include "termio/AppMailbox.h"
 #include "termio/IoMailbox.h"
 #include "termio/IoMessage.h"
+#include "termio/HostName.h"
 #include "termio/SurfaceMessage.h"
+#include "termio/SurfaceSize.h"
 
 namespace nimbrel::termio {
 
@@ -68,6 +71,19 @@ class IoHandler : public terminal::StreamHandler {
   config::OscColorReportFormat osc_color_report_format = config::OscColorReportFormat::sixteen_bit;
   config::ClipboardWrite clipboard_write = config::ClipboardWrite::allow;
 
+  // The surface's size record, for the grid mode 40 resizes to; read only
+  // under the terminal lock, which whoever changes the record holds. None
+  // leaves the grid as it is.
+  const SurfaceSize* surface_size = nullptr;
+  // The core's version, in the name and version report.
+  std::string_view version = core_version;
+  // Fills the buffer with this machine's name, for the working-directory
+  // reports' host check; PermissionDenied or Unexpected when it cannot.
+  Result<std::string_view> (*host_name)(std::span<char, 72> buffer) noexcept = &machineHostName;
+  // Set while the title is the program's own rather than the working
+  // directory.
+  bool seen_title = false;
+
   // Set whenever a message is queued for the io thread; whoever feeds the
   // stream clears it and wakes the io thread once per chunk.
   bool writer_messaged = false;
@@ -91,8 +107,34 @@ class IoHandler : public terminal::StreamHandler {
   void ringBell() noexcept;
   void deviceAttributes(DeviceAttributesRequest request) noexcept;
   // The size reports are formatted by the io thread, which knows the size;
-  // the title report is the terminal-only stream's.
+  // the title report by the surface.
   void sizeReport(SizeReport kind) noexcept;
+  // The mode's bit, then what it does to the terminal, the surface and the
+  // io thread. cursor_blinking stays as configured when the configuration
+  // sets it.
+  [[nodiscard]] Result<void> applyMode(terminal::Mode mode, bool on) noexcept;
+  void setMode(terminal::Mode mode) noexcept;
+  void resetMode(terminal::Mode mode) noexcept;
+  void restoreMode(terminal::Mode mode) noexcept;
+
+  // The replies to status queries (IoHandlerReplies.cpp).
+  void deviceStatus(std::uint16_t request) noexcept;
+  void xtversionReply() noexcept;
+  void requestMode(terminal::Mode mode) noexcept;
+  void requestModeUnknown(std::uint16_t number, bool ansi) noexcept;
+  void kittyKeyboardQuery() noexcept;
+
+  // OSC commands with an effect on the surface (IoHandlerOsc.cpp); the rest
+  // are the terminal-only stream's.
+  void oscDispatch(const terminal::osc::Command& command) noexcept;
+  // Stores the title and shows it; an empty one shows the working directory.
+  void changeWindowTitle(std::string_view title) noexcept;
+  // OSC 7: a working directory on this machine, as a file or
+  // kitty-shell-cwd URL (IoHandlerPwd.cpp).
+  void reportPwd(std::string_view url) noexcept;
+  // OSC 52: a request to read or write a clipboard, by its letter.
+  void clipboardContents(char kind, std::string_view data) noexcept;
+
   // DECSCUSR; style 0 restores the configured style.
   void setCursorStyle(std::uint16_t style) noexcept;
   // RIS: the terminal's reset, and the pointer shape, colour scheme and
@@ -108,11 +150,23 @@ class IoHandler : public terminal::StreamHandler {
   void sendSurface(const SurfaceMessage& message) noexcept;
 
  private:
+  static std::span<const std::uint8_t> bytesOf(std::string_view text) noexcept {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+  }
   // Sends `bytes` to the child: inline when short, else as a copy from the
   // handler's allocator. OutOfMemory when the copy cannot be had.
   [[nodiscard]] Result<void> queueWrite(std::span<const std::uint8_t> bytes) noexcept;
   // Sends constant bytes to the child.
   void queueStable(std::string_view bytes) noexcept;
+  // The terminal at the surface's grid, for mode 40.
+  void resizeToSurface() noexcept;
+  // Shows the pointer shape `shape` unless it shows already.
+  void showMouseShape(terminal::MouseShape shape) noexcept;
+  // Queues a reply, logging a failure with the action's name.
+  void queueReply(std::string_view action, const Result<std::string_view>& reply) noexcept;
+  // Reports the directory and, while the program has no title of its own,
+  // shows it as the title. OutOfMemory when it cannot be stored.
+  [[nodiscard]] Result<void> applyPwd(std::string_view path) noexcept;
 };
 
 // The io stream: child output in, the surface's terminal changed.

@@ -75,7 +75,7 @@ TEST(IoHandlerSending, AReplyToAFullIoMailboxWaitsWithoutTheTerminalLock) {
   ASSERT_TRUE(takeWhileTheFeederWaits(t.renderer_state)) << "the feeder kept the terminal lock while it waited";
   EXPECT_FALSE(feeder.fed);
   t.renderer_state.unlock();
-  ASSERT_EQ(textOf(*t.io.pop()), "tag 13");
+  ASSERT_EQ(textOf(*t.io.pop()), "focused true");
   ASSERT_TRUE(within([&] { return feeder.fed.load(); })) << "one pop made no room for the reply";
   EXPECT_FALSE(t.renderer_state.try_lock()) << "the feeder went on without the terminal lock";
   feeder.may_unlock = true;
@@ -99,7 +99,7 @@ TEST(IoHandlerSending, OnceTheSurfaceIsStoppingAReplyToAFullIoMailboxIsDropped) 
                                             "warning(io_handler): surface is stopping, dropping io message"));
   const std::vector<std::string> queued = t.ioMessages();
   ASSERT_EQ(queued.size(), 64u);
-  EXPECT_EQ(queued.back(), "tag 13") << "nothing was queued";
+  EXPECT_EQ(queued.back(), "focused true") << "nothing was queued";
   EXPECT_TRUE(t.handler().writer_messaged);
 }
 
@@ -117,6 +117,26 @@ TEST(IoHandlerSending, ABellToAFullAppMailboxWaitsWithoutTheTerminalLock) {
   const std::vector<std::string> queued = t.surfaceMessages();
   ASSERT_EQ(queued.size(), 64u);
   EXPECT_EQ(queued.back(), "ring_bell");
+}
+
+TEST(IoHandlerSending, DirectoryAndTitleMessagesToAFullAppMailboxAreAllDeliveredInOrder) {
+  IoStreamTerminal t;
+  fillApp(t);
+  // Three messages, each waiting for room: the directory, the title it
+  // becomes, then the program's own title.
+  Feeder feeder(t, "\x1b]7;file://localhost/tmp\x07\x1b]2;mine\x07");
+  for (int pops = 0; pops < 3; ++pops) {
+    // The consumer is blocked until another thread had the terminal lock.
+    ASSERT_TRUE(takeWhileTheFeederWaits(t.renderer_state)) << "the feeder kept the terminal lock while it waited";
+    t.renderer_state.unlock();
+    ASSERT_TRUE(t.app.pop());
+  }
+  ASSERT_TRUE(within([&] { return feeder.fed.load(); })) << "three pops made no room for three messages";
+  feeder.may_unlock = true;
+  const std::vector<std::string> queued = t.surfaceMessages();
+  ASSERT_EQ(queued.size(), 64u);
+  EXPECT_THAT(std::vector(queued.end() - 3, queued.end()),
+              ElementsAre("pwd_change /tmp", "set_title /tmp", "set_title mine"));
 }
 
 TEST(IoHandlerSending, OnceTheSurfaceIsStoppingABellToAFullAppMailboxIsDropped) {

@@ -11,6 +11,10 @@
 //   with the steady block.
 // - RIS sets the pointer shape to text on the io stream only: the pointer
 //   shape is not compared.
+// - Mode 12 (cursor blinking) stays as configured on the io stream, which is
+//   configured with a blink: the mode's current bit is not compared.
+// - Mode 40's resize and the io side's messages need a surface, which the
+//   io handler is not given here.
 // Replies and surface messages leave the terminal as it was; the mailboxes
 // are drained after every cut, which sends too few messages to fill them.
 
@@ -56,13 +60,29 @@ struct Streams {
   terminal::StreamTerminal only;
 };
 
+// A terminal's state as the two streams may differ in it: without the
+// current cursor_blinking bit.
+std::string comparable(const terminal::Terminal& terminal) {
+  std::string state = stateOf(terminal);
+  constexpr std::string_view blinking = " cursor_blinking";
+  for (std::size_t at = state.find(blinking); at != std::string::npos; at = state.find(blinking, at)) {
+    const std::size_t end = at + blinking.size();
+    if (end == state.size() || state[end] == ' ' || state[end] == '\n') {
+      state.erase(at, blinking.size());
+    } else {
+      at = end;
+    }
+  }
+  return state;
+}
+
 enum class Compare : std::uint8_t { each_cut, at_end };
 
 // Feeds `input` to both streams in cuts of random length, comparing the two
 // terminals after each cut or at the end. Where they first differ, or none.
 std::optional<std::size_t> firstDifference(Streams& streams, std::string_view input, std::mt19937& rng,
                                            Compare compare) {
-  const auto differ = [&] { return stateOf(*streams.io.terminal) != stateOf(*streams.only.terminal); };
+  const auto differ = [&] { return comparable(*streams.io.terminal) != comparable(*streams.only.terminal); };
   for (std::size_t at = 0; at < input.size();) {
     const std::size_t cut = std::uniform_int_distribution<std::size_t>(1, max_cut)(rng);
     streams.feed(input.substr(at, cut));
@@ -81,7 +101,7 @@ TEST(IoStreamEquivalence, TheLibvtermCorpusLeavesTheSameTerminal) {
       Streams streams(cols, rows);
       const std::optional<std::size_t> differs = firstDifference(streams, c.bytes, rng, Compare::at_end);
       EXPECT_FALSE(differs) << "after byte " << *differs << "\n"
-                            << stateOf(*streams.io.terminal) << "\n----\n" << stateOf(*streams.only.terminal);
+                            << comparable(*streams.io.terminal) << "\n----\n" << comparable(*streams.only.terminal);
     }
   }
 }
@@ -187,7 +207,7 @@ TEST(IoStreamEquivalence, RandomBytesCutAtRandomPointsLeaveTheSameTerminal) {
     const std::optional<std::size_t> differs = firstDifference(streams, input, rng, Compare::each_cut);
     ASSERT_FALSE(differs) << "seed " << seed << ", after byte " << *differs << " of "
                           << escaped(std::string_view(input).substr(0, *differs)) << "\n"
-                          << stateOf(*streams.io.terminal) << "\n----\n" << stateOf(*streams.only.terminal);
+                          << comparable(*streams.io.terminal) << "\n----\n" << comparable(*streams.only.terminal);
   }
 }
 

@@ -74,9 +74,10 @@ TEST(IoThreadMessages, FocusIsReportedOnlyWhileAskedFor) {
   ASSERT_EQ(t.readSlave(1), "-");
   t.writeSlave("\x1b[?1004h");
   ASSERT_TRUE(eventually([&] { return modeOn(t, terminal::Mode::focus_event); }));
+  // Turning the mode on reports the focus the terminal has at once.
   t.send(IoMessage{.focused = {.focused = true}});
   t.send(IoMessage{.focused = {.focused = false}});
-  EXPECT_EQ(escaped(t.readSlave(6)), "ESC[IESC[O");
+  EXPECT_EQ(escaped(t.readSlave(9)), "ESC[IESC[IESC[O");
 }
 
 TEST(IoThreadMessages, ClearScreenKeepsTheCursorRowAndBelow) {

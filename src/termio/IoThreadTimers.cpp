@@ -78,7 +78,11 @@ void IoThread::startSynchronizedOutput() noexcept {
 
 Result<void> IoThread::resize(const SurfaceSize& size) noexcept {
   Termio& termio = *termio_;
-  termio.storeSize(size);
+  {
+    // The io stream reads the size under the terminal lock.
+    std::lock_guard lock(termio.renderer_state);
+    termio.storeSize(size);
+  }
   const GridSize grid = termio.grid;
   if (const int master = data_->writer.fd; master >= 0) {
     const winsize window{.ws_row = grid.rows,

@@ -94,8 +94,10 @@ TEST(IoThread, SizeReportsFollowTheAppliedSize) {
   t.send(IoMessage{.size_report = {.kind = SizeReport::csi_14_t}});
   EXPECT_EQ(escaped(t.readSlave(22)), "ESC[8;30;80tESC[4;600;800t");
 
-  // Paddings wider than the screen leave one cell; the mode reports it.
+  // Turning the mode on reports the size at once; paddings wider than the
+  // screen leave one cell, which the mode reports too.
   t.writeSlave("\x1b[?2048h");
+  EXPECT_EQ(escaped(t.readSlave(21)), "ESC[48;30;80;600;800t");
   t.send(IoMessage{.resize = {.size = {.screen_width = 100, .screen_height = 100, .cell_width = 10, .cell_height = 20,
                                        .padding_top = 80, .padding_bottom = 80, .padding_right = 60,
                                        .padding_left = 60}}});

@@ -30,6 +30,7 @@ Termio::Termio(Allocator& allocator, const Links& links, DerivedConfig config, c
                        {.io = links.io_mailbox, .app = links.app_mailbox, .surface = links.surface,
                         .renderer_state = links.renderer_state, .stopping = links.stopping})) {
   storeSize(size);
+  stream.handler.surface_size = &this->size;
   configureHandler();
   constexpr terminal::kitty::graphics::MediaSet every_medium{.file = true, .temporary_file = true,
                                                              .shared_memory = true};

@@ -22,76 +22,24 @@
 #include "termio/AppMailbox.h"
 #include "termio/IoHandler.h"
 #include "termio/IoMailbox.h"
+#include "termio/MessageText.h"
 
 namespace nimbrel::termio {
 
-// Bytes with ESC written as "ESC" and other controls as \xNN.
-inline std::string escaped(std::span<const std::uint8_t> bytes) {
-  std::string text;
-  for (const std::uint8_t byte : bytes) {
-    if (byte == 0x1B) {
-      text += "ESC";
-    } else if (byte < 0x20 || byte >= 0x7F) {
-      text += fmt::format("\\x{:02x}", byte);
-    } else {
-      text += char(byte);
-    }
+// The heap, until told to refuse everything.
+class SwitchableAllocator : public Allocator {
+ public:
+  void* allocate(std::size_t size, std::size_t alignment) noexcept override {
+    return refuse ? nullptr : heapAllocator().allocate(size, alignment);
   }
-  return text;
-}
-
-inline std::string escaped(std::string_view bytes) {
-  return escaped({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
-}
-
-inline std::string textOf(const IoMessage& message) {
-  using Tag = IoMessage::Tag;
-  switch (message.tag()) {
-    case Tag::write_small:
-      return "write_small " + escaped(std::span(message.write_small.data).first(message.write_small.len));
-    case Tag::write_stable:
-      return "write_stable " + escaped(std::span(message.write_stable.data, message.write_stable.len));
-    case Tag::write_alloc:
-      return "write_alloc " + escaped(std::span(message.write_alloc.data, message.write_alloc.len));
-    case Tag::size_report: {
-      constexpr std::string_view kinds[] = {"mode_2048", "csi_14_t", "csi_16_t", "csi_18_t"};
-      return fmt::format("size_report {}", kinds[std::size_t(message.size_report.kind)]);
-    }
-    case Tag::color_scheme_report:
-      return fmt::format("color_scheme_report force={}", message.color_scheme_report.force);
-    case Tag::crash:
-    case Tag::change_config:
-    case Tag::inspector:
-    case Tag::set_output_tap:
-    case Tag::resize:
-    case Tag::clear_screen:
-    case Tag::scroll_viewport:
-    case Tag::selection_scroll:
-    case Tag::jump_to_prompt:
-    case Tag::start_synchronized_output:
-    case Tag::linefeed_mode:
-    case Tag::focused:
-    case Tag::feed_output:
-      break;
+  bool resize(void* block, std::size_t old_size, std::size_t new_size, std::size_t alignment) noexcept override {
+    return !refuse && heapAllocator().resize(block, old_size, new_size, alignment);
   }
-  return fmt::format("tag {}", int(message.tag()));
-}
-
-inline std::string textOf(const SurfaceMessage& message) {
-  using Tag = SurfaceMessage::Tag;
-  const std::string name(input::enumName(message.tag));
-  switch (message.tag) {
-    case Tag::set_mouse_shape:
-      return fmt::format("{} {}", name, int(message.payload.set_mouse_shape));
-    case Tag::progress_report: {
-      const SurfaceMessage::ProgressReport& report = message.payload.progress_report;
-      return fmt::format("{} state={} progress={}", name, int(report.state),
-                         report.progress.present ? std::to_string(report.progress.value) : "none");
-    }
-    default:
-      return name;
+  void free(void* block, std::size_t size, std::size_t alignment) noexcept override {
+    heapAllocator().free(block, size, alignment);
   }
-}
+  bool refuse = false;
+};
 
 // A terminal and the io stream that feeds it, with the handler's mailboxes.
 // Feeding holds the terminal lock, as the io side does.

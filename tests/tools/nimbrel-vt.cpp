@@ -1,17 +1,22 @@
 // nimbrel-vt: feeds bytes from a file or standard input to a terminal through
 // the terminal-only stream and prints its screen through the screen formatter.
 // A test tool: it answers no queries, and its output stays stable because
-// other terminals' screens are compared with it.
+// other terminals' screens are compared with it. With --replies the io
+// stream is fed instead, and what it sends the child and the surface is
+// printed before the screen.
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
+#include <atomic>
 #include <cstdio>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -22,6 +27,8 @@
 #include "terminal/Terminal.h"
 #include "terminal/TerminalStream.h"
 #include "terminal/formatter/ScreenFormatter.h"
+#include "termio/IoHandler.h"
+#include "termio/MessageText.h"
 
 #include "ScreenPrint.h"
 
@@ -33,7 +40,7 @@ using terminal::formatter::Format;
 constexpr int usage_error = 2;
 constexpr std::string_view usage =
     "usage: nimbrel-vt [--cols N] [--rows N] [--chunk N] [--format plain|vt|html] [--scrollback]\n"
-    "                  [--resize COLSxROWS]... [FILE]\n";
+    "                  [--resize COLSxROWS]... [--replies] [FILE]\n";
 
 struct Size {
   std::uint16_t cols = 0;
@@ -46,6 +53,7 @@ struct Arguments {
   std::size_t chunk = 0;  // 0: all at once
   Format format = Format::plain;
   bool scrollback = false;
+  bool replies = false;  // through the io stream, printing what it sends
   std::vector<Size> resizes;  // applied in order once the input is fed
   std::optional<std::string> file;  // none: standard input
 };
@@ -79,8 +87,8 @@ std::variant<Arguments, std::string> parseArguments(int argc, char** argv) {
   Arguments args;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg == "--scrollback") {
-      args.scrollback = true;
+    if (arg == "--scrollback" || arg == "--replies") {
+      (arg == "--scrollback" ? args.scrollback : args.replies) = true;
       continue;
     }
     if (!arg.starts_with("--")) {
@@ -164,6 +172,58 @@ bool feed(terminal::Terminal& term, Input& input, std::size_t chunk) {
   });
 }
 
+// The bytes a write to the child carries.
+std::span<const std::uint8_t> writtenBytes(const termio::IoMessage& message) {
+  using Tag = termio::IoMessage::Tag;
+  if (message.tag() == Tag::write_small) return std::span(message.write_small.data).first(message.write_small.len);
+  if (message.tag() == Tag::write_stable) return {message.write_stable.data, message.write_stable.len};
+  return {message.write_alloc.data, message.write_alloc.len};
+}
+
+// Feeds the input as the io side does, holding the terminal lock, while a
+// second thread drains both mailboxes so that no send waits for long. The
+// child's writes ("pty: ") and then the surface messages ("surface: "), one
+// a line; false when reading fails.
+bool feedWithReplies(terminal::Terminal& term, Input& input, std::size_t chunk, std::vector<std::string>& lines) {
+  termio::IoMailbox io{*platform::Async::init()};
+  termio::AppMailbox app{{}};
+  std::mutex renderer_state;
+  std::atomic<bool> stopping{false};
+  std::atomic<bool> fed{false};
+  std::vector<std::string> writes;
+  std::vector<std::string> messages;
+  std::thread drain([&] {
+    for (bool last_round = false; !last_round;) {
+      last_round = fed.load();
+      while (const std::optional<termio::IoMessage> message = io.pop()) {
+        if (message->isWrite()) writes.push_back("pty: " + termio::escaped(writtenBytes(*message)));
+        termio::dispose(*message);
+      }
+      while (const std::optional<termio::AppMessage> message = app.pop()) {
+        messages.push_back("surface: " + termio::textOf(message->payload.surface_message.message));
+        termio::dispose(*message);
+      }
+      if (!last_round) std::this_thread::yield();
+    }
+  });
+  bool read = false;
+  {
+    termio::IoStream stream(termio::IoHandler(term, heapAllocator(),
+                                              {.io = io, .app = app, .surface = {nullptr, 1},
+                                               .renderer_state = renderer_state, .stopping = stopping}));
+    read = input.forEachBlock([&](std::string_view block) {
+      const std::size_t step = chunk == 0 ? block.size() : chunk;
+      std::lock_guard lock(renderer_state);
+      for (std::size_t at = 0; at < block.size(); at += step) stream.nextSlice(block.substr(at, step));
+    });
+  }
+  fed = true;
+  drain.join();
+  lines = std::move(writes);
+  lines.insert(lines.end(), messages.begin(), messages.end());
+  return read;
+}
+
 // Why a terminal of the arguments' size could not be made: a grid larger
 // than the model holds says so, with its size.
 std::string initFailure(const Arguments& args, Error error) {
@@ -195,10 +255,12 @@ int main(int argc, char** argv) {
                initFailure(args, term.error()));
     return 1;
   }
-  if (!feed(*term, *input, args.chunk)) {
+  std::vector<std::string> replies;
+  if (!(args.replies ? feedWithReplies(*term, *input, args.chunk, replies) : feed(*term, *input, args.chunk))) {
     fmt::print(stderr, "nimbrel-vt: cannot read {}\n", input_name);
     return 1;
   }
+  for (const std::string& line : replies) fmt::print("{}\n", line);
   for (const Size& size : args.resizes) {
     if (const Result<void> resized = term->resize(size.cols, size.rows); !resized) {
       fmt::print(stderr, "nimbrel-vt: cannot resize to {}x{}: {}\n", size.cols, size.rows, resized.error());

@@ -170,6 +170,23 @@ TEST_F(NimbrelVt, ReadsAFileAndAnswersNoQueries) {
   EXPECT_EQ(out.out, "hi\n");
 }
 
+TEST_F(NimbrelVt, RepliesPrintsWhatTheIoStreamSendsBeforeTheScreen) {
+  const Output out = tool("hi\x1b[c\x1b[6n\x07\x1b]2;t\x07\x1b[?1000h\x1b]7;file://localhost/tmp\x1b\\",
+                          "--cols 8 --rows 1 --replies --chunk 3");
+  EXPECT_EQ(out.status, 0);
+  EXPECT_EQ(out.out, lines({"pty: ESC[?62;22;52c", "pty: ESC[1;3R", "surface: ring_bell", "surface: set_title t",
+                            "surface: set_mouse_shape 0", "surface: pwd_change /tmp", "hi"}));
+}
+
+TEST_F(NimbrelVt, RepliesKeepEveryMessageWhenMoreArriveThanAMailboxHolds) {
+  std::string queries;
+  for (int i = 0; i < 200; ++i) queries += "\x1b[5n\x07";
+  const Output out = tool(queries, "--cols 8 --rows 1 --replies");
+  EXPECT_EQ(out.status, 0);
+  EXPECT_EQ(out.out, lines(std::vector<std::string>(200, "pty: ESC[0n")) +
+                         lines(std::vector<std::string>(200, "surface: ring_bell")) + "\n");
+}
+
 TEST_F(NimbrelVt, BadOptionsExitWithTwoAndSayWhy) {
   struct Case {
     std::string args;
