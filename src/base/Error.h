@@ -144,6 +144,7 @@
   X(ProcessGroupFailed)           \
   X(SetControllingTerminalFailed) \
   X(InvalidPadding)               \
+  X(CannotLoadPrimaryFont)        \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {
