@@ -28,6 +28,19 @@ class RecordingAllocator : public testing::CountingAllocator {
   std::vector<const void*> freed;
 };
 
+// Fails the one allocation it is armed for, counted from its first.
+class ArmedAllocator : public testing::CountingAllocator {
+ public:
+  void* allocate(std::size_t size, std::size_t alignment) noexcept override {
+    if (allocations + 1 == fail_at) {
+      ++allocations;
+      return nullptr;
+    }
+    return CountingAllocator::allocate(size, alignment);
+  }
+  std::size_t fail_at = 0;
+};
+
 class SharedGridSetTest : public ::testing::Test {
  protected:
   std::unique_ptr<config::Config> config(std::vector<std::string_view> arguments = {}) {
@@ -187,6 +200,36 @@ TEST_F(SharedGridSetTest, AFaceThatCannotBeMadeLeavesNoEntryAndARetrySucceeds) {
     EXPECT_TRUE(set.acquire(*settings, thirteen_points)) << nth;
   }
   EXPECT_GT(failures, opened / 2);
+}
+
+TEST_F(SharedGridSetTest, AFullMapThatCannotGrowStillSharesTheGridsItHolds) {
+  ArmedAllocator allocator;
+  SharedGridSet set(allocator, *catalog_);
+  const auto settings = config();
+  std::vector<SharedGridSet::Ref> held;
+  // What acquiring a held grid allocates: the key, then its contents.
+  std::size_t warm = 0;
+  {
+    auto first = set.acquire(*settings, thirteen_points);
+    const std::size_t before = allocator.allocations;
+    auto second = set.acquire(*settings, thirteen_points);
+    ASSERT_TRUE(first && second);
+    warm = allocator.allocations - before;
+  }
+  // A new map has room for 6 entries.
+  for (float points = 10; set.size() < 6; ++points) {
+    held.push_back(std::move(*set.acquire(*settings, {.points = points, .xdpi = 72, .ydpi = 72})));
+  }
+  // The growth comes after the key is built.
+  allocator.fail_at = allocator.allocations + warm + 1;
+  auto again = set.acquire(*settings, {.points = 10, .xdpi = 72, .ydpi = 72});
+  ASSERT_TRUE(again);
+  EXPECT_EQ(&again->grid(), &held[0].grid());
+  allocator.fail_at = allocator.allocations + warm + 1;
+  auto other = set.acquire(*settings, {.points = 20, .xdpi = 72, .ydpi = 72});
+  ASSERT_FALSE(other);
+  EXPECT_EQ(other.error(), Error::OutOfMemory);
+  EXPECT_EQ(set.size(), 6u);
 }
 
 TEST_F(SharedGridSetTest, ThreadsAcquiringOneNewKeyGetOneGrid) {
