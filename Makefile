@@ -39,6 +39,7 @@ tsan: clang-deps
 	cd build-tsan && ctest -j $(JOBS) --output-on-failure --timeout 600
 
 bench: deps
+	@scripts/install-deps bench
 	@cmake -S . -B build-bench $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DNIMBREL_BENCH=ON -DNIMBREL_TESTS=OFF >/dev/null
 	@cmake --build build-bench -j $(JOBS)
 	@for b in $$(find build-bench/bench -name "*_bench" -type f); do echo "== $$b"; $$b; done

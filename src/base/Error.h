@@ -148,6 +148,7 @@
   X(InvalidPort)                  \
   X(UriMissingHost)               \
   X(UriHostTooLong)               \
+  X(CannotLoadPrimaryFont)        \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {

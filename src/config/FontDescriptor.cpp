@@ -1,5 +1,6 @@
 #include "config/FontDescriptor.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -45,6 +46,15 @@ void Descriptor::hash(Wyhash& hasher) const noexcept {
     feed(hasher, variation.id);
     feed(hasher, truncated(variation.value));
   }
+}
+
+bool Descriptor::sameRequest(const Descriptor& other) const noexcept {
+  return family == other.family && style == other.style && codepoint == other.codepoint &&
+         std::bit_cast<std::uint32_t>(size) == std::bit_cast<std::uint32_t>(other.size) && bold == other.bold &&
+         italic == other.italic && monospace == other.monospace &&
+         std::ranges::equal(variations, other.variations, [](const auto& a, const auto& b) {
+           return a.id == b.id && truncated(a.value) == truncated(b.value);
+         });
 }
 
 }  // namespace nimbrel::font::discovery

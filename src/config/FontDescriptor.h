@@ -34,6 +34,10 @@ struct Descriptor {
   // (so 400.25 and 400.75 feed alike). Descriptors that hash alike are
   // taken to be the same request.
   void hash(Wyhash& hasher) const noexcept;
+  // Equal in everything `hash` feeds, as it feeds it: the size bit for bit,
+  // variation values truncated. Where hashes collide, this tells requests
+  // apart.
+  bool sameRequest(const Descriptor& other) const noexcept;
 
   friend bool operator==(const Descriptor&, const Descriptor&) = default;
 };

@@ -26,10 +26,10 @@ Presentation defaultPresentation(char32_t codepoint) {
 
 CodepointResolver::CodepointResolver(Allocator& allocator, Collection&& collection, Options options) noexcept
     : allocator_(&allocator),
+      descriptor_cache_(allocator),
       collection_(std::move(collection)),
       discover_(options.discover),
       codepoint_map_(options.codepoint_map),
-      descriptor_cache_(allocator),
       styles_(options.styles) {
   styles_[std::size_t(Style::regular)] = true;
 }

@@ -74,10 +74,12 @@ class CodepointResolver {
   std::optional<Index> ifItHas(Index index, char32_t codepoint) noexcept;
 
   Allocator* allocator_;
+  // Declared before the collection so that the collection is released
+  // first.
+  DescriptorCache descriptor_cache_;
   Collection collection_;
   platform::fonts::FontCatalog* discover_;
   const config::FontCodepointMap* codepoint_map_;
-  DescriptorCache descriptor_cache_;
   std::optional<Metrics> sprite_metrics_;
   std::array<bool, 4> styles_;
 };

@@ -18,6 +18,12 @@ Result<void> SharedGrid::init(Allocator& allocator, Collection&& collection,
     grayscale->deinit(allocator);
     return fail(cache.error());
   }
+  if (auto cache = glyphs_.init(allocator, initial_glyphs); !cache) {
+    codepoints_.deinit(allocator);
+    color->deinit(allocator);
+    grayscale->deinit(allocator);
+    return fail(cache.error());
+  }
   atlas_grayscale_ = std::move(*grayscale);
   atlas_color_ = std::move(*color);
   metrics_ = metrics;
@@ -28,6 +34,7 @@ Result<void> SharedGrid::init(Allocator& allocator, Collection&& collection,
 
 void SharedGrid::deinit(Allocator& allocator) noexcept {
   codepoints_.deinit(allocator);
+  glyphs_.deinit(allocator);
   atlas_grayscale_.deinit(allocator);
   atlas_color_.deinit(allocator);
   resolver_.reset();
@@ -35,7 +42,7 @@ void SharedGrid::deinit(Allocator& allocator) noexcept {
 
 Result<std::optional<SharedGrid::Index>> SharedGrid::getIndex(Allocator& allocator, char32_t codepoint, Style style,
                                                               std::optional<Presentation> presentation) noexcept {
-  const CodepointCache::Key key{codepoint, style, presentation};
+  const CodepointKey key{codepoint, style, presentation};
   {
     std::shared_lock reading(lock_);
     if (const auto* value = codepoints_.find(key)) return *value;

@@ -14,6 +14,7 @@
 #include "font/Atlas.h"
 #include "font/CodepointCache.h"
 #include "font/CodepointResolver.h"
+#include "font/GlyphCache.h"
 #include "font/Metrics.h"
 
 namespace nimbrel::font {
@@ -24,14 +25,15 @@ class SharedGrid {
 
   static constexpr std::uint32_t atlas_size = 512;
   static constexpr std::size_t initial_codepoints = 256;
+  static constexpr std::size_t initial_glyphs = 128;
 
-  // Both atlases and the cache's first storage, then the resolver made over
+  // Both atlases and the caches' first storage, then the resolver made over
   // the collection taken, ready for sprites at the metrics. OutOfMemory,
   // with everything made released and the collection untouched.
   [[nodiscard]] Result<void> init(Allocator& allocator, Collection&& collection,
                                   const CodepointResolver::Options& options, const Metrics& metrics) noexcept;
-  // The one release path: the code point cache, the grayscale then the
-  // colour atlas, then the resolver with its collection and descriptor
+  // The one release path: the code point and glyph caches, the grayscale
+  // then the colour atlas, then the resolver's collection and descriptor
   // cache. Whatever is already empty is skipped.
   void deinit(Allocator& allocator) noexcept;
 
@@ -48,12 +50,15 @@ class SharedGrid {
   Atlas& colorAtlas() noexcept { return atlas_color_; }
   std::shared_mutex& lock() noexcept { return lock_; }
   const CodepointCache& codepoints() const noexcept { return codepoints_; }
+  // Filled by glyph rendering, under the write lock.
+  GlyphCache& glyphs() noexcept { return glyphs_; }
 
  private:
   std::shared_mutex lock_;
   std::optional<CodepointResolver> resolver_;
   Metrics metrics_{};
   CodepointCache codepoints_;
+  GlyphCache glyphs_;
   Atlas atlas_grayscale_;
   Atlas atlas_color_;
 };

@@ -33,6 +33,9 @@ class SharedGridTest : public ::testing::Test {
 
 TEST_F(SharedGridTest, StylesAndPresentationsAreSeparateEntries) {
   EXPECT_EQ(grid_.codepoints().capacity(), 512u);
+  // Room for the first 128 glyphs without growing.
+  EXPECT_GE(grid_.glyphs().available(), 128u);
+  EXPECT_EQ(grid_.glyphs().size(), 0u);
   for (auto style : {Style::regular, Style::bold}) {
     for (auto presentation : {std::optional<Presentation>{}, std::optional(Presentation::text)}) {
       EXPECT_EQ(*grid_.getIndex(heapAllocator(), U'A', style, presentation), Index(Style::regular, 0));

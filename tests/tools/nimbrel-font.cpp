@@ -20,8 +20,17 @@
 //
 // makes a collection whose one face is the family's first match and prints
 // the "FILE:INDEX" of the face that discovery falls back to for the code
-// point, or "none". Code points are decimal, or hexadecimal after "U+" or
-// "0x". Both read fontconfig's configuration as fontconfig does
+// point, or "none".
+//
+//   nimbrel-font show-face (--cp N | --string S) [--style S] [--presentation text|emoji] [--family F]...
+//
+// acquires the font grid of those families (the built-in fonts without
+// any) at 13 points and 72 dots per inch and prints, for the code point or
+// each code point of the text, the line that says which face draws it. The
+// exit status is 1 when a face cannot be had or named.
+//
+// Code points are decimal, or hexadecimal after "U+" or "0x". All but
+// metrics read fontconfig's configuration as fontconfig does
 // (FONTCONFIG_FILE, else the system's).
 
 #include <charconv>
@@ -30,16 +39,21 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include <fmt/format.h>
 
 #include "base/NumberText.h"
 #include "base/TextBuffer.h"
+#include "base/Utf8.h"
+#include "cli/ShowFaceReport.h"
+#include "config/Config.h"
 #include "config/KeyTable.h"
 #include "font/Adjustments.h"
 #include "font/Collection.h"
 #include "font/Face.h"
 #include "font/Metrics.h"
+#include "font/SharedGridSet.h"
 #include "font/discovery/Discover.h"
 #include "font/discovery/DiscoverFallback.h"
 #include "platform/fonts/FontCatalog.h"
@@ -54,7 +68,8 @@ constexpr int usage_error = 2;
 constexpr std::string_view usage =
     "usage: nimbrel-font metrics FILE [--index N] [--size PT] [--dpi N] [--adjust KEY=VALUE]...\n"
     "       nimbrel-font discover [--family F] [--style S] [--cp N] [--bold] [--italic] [--mono]\n"
-    "       nimbrel-font fallback --family F --cp N\n";
+    "       nimbrel-font fallback --family F --cp N\n"
+    "       nimbrel-font show-face (--cp N | --string S) [--style S] [--presentation text|emoji] [--family F]...\n";
 
 struct Arguments {
   std::string file;
@@ -271,11 +286,105 @@ int findFonts(int argc, char** argv) {
   return command == "discover" ? discover(*catalog, request) : fallback(*catalog, request);
 }
 
+// A stdio stream as a writer.
+class FileWriter final : public input::Writer {
+ public:
+  explicit FileWriter(std::FILE* file) noexcept : file_(file) {}
+  Result<void> write(std::string_view bytes) noexcept override {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) return fail(Error::WriteFailed);
+    return {};
+  }
+
+ private:
+  std::FILE* file_;
+};
+
+struct ShowFace {
+  std::vector<char32_t> codepoints;
+  font::Style style = font::Style::regular;
+  std::optional<font::Presentation> presentation;
+  std::vector<std::string_view> families;
+};
+
+std::variant<ShowFace, std::string> parseShowFace(int argc, char** argv) {
+  ShowFace request;
+  bool given = false;
+  for (int i = 2; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (i + 1 == argc) return fmt::format("{} needs a value", arg);
+    const std::string_view value = argv[++i];
+    const auto bad = [&] { return fmt::format("invalid value for {}: {}", arg, value); };
+    if (arg == "--cp") {
+      const auto codepoint = parseCodepoint(value);
+      if (!codepoint || given) return bad();
+      request.codepoints.assign(1, char32_t(*codepoint));
+      given = true;
+    } else if (arg == "--string") {
+      if (given) return bad();
+      for (std::string_view rest = value; !rest.empty();) {
+        const auto codepoint = unicode::takeCodepoint(rest);
+        if (!codepoint) return bad();
+        request.codepoints.push_back(*codepoint);
+      }
+      given = true;
+    } else if (arg == "--style") {
+      const auto style = input::enumFromName<font::Style>(value);
+      if (!style) return bad();
+      request.style = *style;
+    } else if (arg == "--presentation") {
+      const auto presentation = input::enumFromName<font::Presentation>(value);
+      if (!presentation) return bad();
+      request.presentation = *presentation;
+    } else if (arg == "--family") {
+      request.families.push_back(value);
+    } else {
+      return fmt::format("unknown option: {}", arg);
+    }
+  }
+  if (!given) return std::string("show-face needs --cp or --string");
+  return request;
+}
+
+int showFace(int argc, char** argv) {
+  const auto parsed = parseShowFace(argc, argv);
+  if (const auto* message = std::get_if<std::string>(&parsed)) return refuse(*message);
+  const ShowFace& request = std::get<ShowFace>(parsed);
+  auto config = config::Config::makeDefault();
+  for (const std::string_view family : request.families) {
+    if (!config || !(*config)->parseField("font-family", family)) {
+      fmt::print(stderr, "nimbrel-font: cannot configure the family {}\n", family);
+      return 1;
+    }
+  }
+  auto system = platform::fonts::FontSystem::create();
+  if (!system) {
+    fmt::print(stderr, "nimbrel-font: no font library: {}\n", system.error());
+    return 1;
+  }
+  const auto catalog = makeCatalog(**system);
+  if (!catalog || !config) return 1;
+  font::SharedGridSet set(heapAllocator(), *catalog);
+  auto grid = set.acquire(**config, {.points = 13, .xdpi = 72, .ydpi = 72});
+  if (!grid) {
+    fmt::print(stderr, "nimbrel-font: no font grid: {}\n", grid.error());
+    return 1;
+  }
+  FileWriter out(stdout), err(stderr);
+  for (const char32_t codepoint : request.codepoints) {
+    const auto status =
+        cli::showFace::printCodepoint(out, err, grid->grid(), request.style, request.presentation, codepoint);
+    if (!status) return 1;
+    if (*status) return **status;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string_view command = argc > 1 ? argv[1] : "";
   if (command == "metrics") return metrics(argc, argv);
   if (command == "discover" || command == "fallback") return findFonts(argc, argv);
-  return refuse("the command is metrics FILE, discover or fallback");
+  if (command == "show-face") return showFace(argc, argv);
+  return refuse("the command is metrics FILE, discover, fallback or show-face");
 }

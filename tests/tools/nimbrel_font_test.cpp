@@ -260,4 +260,47 @@ TEST_F(NimbrelFont, FindingFontsRefusals) {
   }
 }
 
+TEST_F(NimbrelFont, ShowFaceNamesTheFaceThatDrawsTheCodepoint) {
+  struct Case {
+    std::string args;
+    std::string line;
+    std::string family;  // that fontconfig must list for the code point
+  };
+  const Case cases[] = {
+      {"--cp 0x41", "U+41 « A » found in face “JetBrains Mono”.", "JetBrains Mono"},
+      {"--cp 0x1F600", "U+1F600 « 😀 » found in face “Noto Color Emoji”.", "Noto Color Emoji"},
+      {"--family 'DejaVu Sans Mono' --cp 0x41", "U+41 « A » found in face “DejaVu Sans Mono”.", "DejaVu Sans Mono"},
+      {"--cp 0x2500", "U+2500 « ─ » is handled by Nimbrel's internal sprites.", ""},
+      {"--cp 0x378", "U+378 « \u0378 » not found.", ""},
+  };
+  for (const Case& c : cases) {
+    const Output output = findFonts("show-face " + c.args);
+    EXPECT_EQ(output.status, 0) << c.args << output.errors;
+    EXPECT_EQ(output.lines, std::vector<std::string>{c.line}) << c.args;
+    if (c.family.empty()) continue;
+    // The face named has the code point as fontconfig sees it.
+    const std::string codepoint = c.args.substr(c.args.rfind("0x") + 2);
+    const Output peer = withFonts("fc-list -f '%{family[0]}\\n' ':charset=" + codepoint + "'");
+    EXPECT_THAT(peer.lines, Contains(c.family)) << c.args;
+  }
+}
+
+TEST_F(NimbrelFont, ShowFaceReportsEachCodepointOfAString) {
+  const Output output = findFonts("show-face --string 'A─' --style bold");
+  EXPECT_EQ(output.status, 0) << output.errors;
+  EXPECT_THAT(output.lines, ElementsAreArray({"U+41 « A » found in face “JetBrains Mono”.",
+                                              "U+2500 « ─ » is handled by Nimbrel's internal sprites."}));
+}
+
+TEST_F(NimbrelFont, ShowFaceRefusals) {
+  for (const std::string args : {"show-face", "show-face --cp", "show-face --cp 0x41 --string A",
+                                 "show-face --cp 0x41 --style heavy", "show-face --cp 0x41 --presentation loud",
+                                 R"x(show-face --string "$(printf '\377')")x", "show-face --cp 0x41 --size 3"}) {
+    const Output output = findFonts(args);
+    EXPECT_EQ(output.status, 2) << args;
+    EXPECT_THAT(output.errors, ::testing::StartsWith("nimbrel-font: ")) << args;
+    EXPECT_TRUE(output.lines.empty()) << args;
+  }
+}
+
 }  // namespace

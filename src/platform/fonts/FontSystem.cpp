@@ -23,7 +23,10 @@ FontSystem::~FontSystem() { FT_Done_FreeType(library_); }
 template <class Open>
 Result<FT_FaceRec_*> FontSystem::open(Open&& open) noexcept {
   const std::lock_guard lock(mutex_);
-  if (fail_next_face_.exchange(false)) return fail(Error::OutOfMemory);
+  if (const std::uint64_t countdown = fail_in_.load(); countdown != 0) {
+    fail_in_.store(countdown - 1);
+    if (countdown == 1) return fail(Error::OutOfMemory);
+  }
   FT_Face face = nullptr;
   switch (open(&face)) {
     case FT_Err_Ok:

@@ -27,7 +27,9 @@ class FontSystem {
 
   // Makes the next face creation fail with OutOfMemory, once: how tests
   // reach the paths of a font that cannot be made.
-  void failNextFaceCreation() noexcept { fail_next_face_.store(true); }
+  void failNextFaceCreation() noexcept { failFaceCreation(1); }
+  // The same for the `nth` face creation from now (1 is the next).
+  void failFaceCreation(std::uint64_t nth) noexcept { fail_in_.store(nth); }
   // How many faces were opened so far: how tests see that a cached answer
   // opened none.
   std::uint64_t facesOpened() const noexcept { return faces_opened_.load(); }
@@ -49,7 +51,8 @@ class FontSystem {
 
   FT_LibraryRec_* library_;
   std::mutex mutex_;
-  std::atomic<bool> fail_next_face_ = false;
+  // Face creations until the one that fails; 0 for none.
+  std::atomic<std::uint64_t> fail_in_ = 0;
   std::atomic<std::uint64_t> faces_opened_ = 0;
 };
 
