@@ -69,6 +69,15 @@ std::optional<std::int32_t> colorKind(SurfaceMessage::ColorChange change) noexce
   return std::nullopt;
 }
 
+// A redraw that cannot be asked for waits for the next one; the message
+// itself took effect.
+void wakeRenderer(const std::optional<platform::Async>& renderer) noexcept {
+  if (!renderer) return;
+  if (const Result<void> woken = renderer->notify(); !woken) {
+    log(Level::warning, "surface", "error waking the renderer err={}", woken.error());
+  }
+}
+
 }  // namespace
 
 Result<void> CoreSurface::handleMessage(const SurfaceMessage& message) noexcept {
@@ -265,7 +274,7 @@ Result<void> CoreSurface::changePasswordInput(bool password_input) noexcept {
   }
   raise<Action::secure_input>(*this, password_input ? NIMBREL_SECURE_INPUT_ON : NIMBREL_SECURE_INPUT_OFF);
   // The renderer draws the password-input state.
-  if (renderer_wakeup) TRY(renderer_wakeup->notify());
+  wakeRenderer(renderer_wakeup);
   return {};
 }
 
@@ -289,7 +298,7 @@ Result<void> CoreSurface::selectionScrollTick(bool active) noexcept {
   const std::optional<terminal::Pin> pin = screen.pages.pin({terminal::point::Tag::viewport, cell.x, cell.y});
   if (!pin) return {};
   TRY(dragSelection(*pin, mouse.position.x));
-  if (renderer_wakeup) TRY(renderer_wakeup->notify());
+  wakeRenderer(renderer_wakeup);
   return {};
 }
 

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <poll.h>
+
 #include <cstring>
 #include <optional>
 #include <string>
@@ -499,15 +501,22 @@ TEST(ChildExit, AFailureReportThatCannotBeWrittenIsLogged) {
                                        "error(surface): error handling abnormal child exit err=error.OutOfMemory"));
 }
 
-TEST_F(SurfaceMessages, PasswordInputTogglesSecureInputOnChangesOnly) {
+bool readable(const platform::Async& async) {
+  pollfd watched{.fd = async.fd(), .events = POLLIN, .revents = 0};
+  return poll(&watched, 1, 0) == 1 && (watched.revents & POLLIN) != 0;
+}
+
+TEST_F(SurfaceMessages, PasswordInputTogglesSecureInputAndRedrawsOnChangesOnly) {
+  s.surface->renderer_wakeup = *platform::Async::init();
   const struct {
     bool payload;
     std::vector<nimbrel_action_secure_input_e> raised;  // since the start
+    bool redrawn;
   } steps[] = {
-      {false, {}},
-      {true, {NIMBREL_SECURE_INPUT_ON}},
-      {true, {NIMBREL_SECURE_INPUT_ON}},
-      {false, {NIMBREL_SECURE_INPUT_ON, NIMBREL_SECURE_INPUT_OFF}},
+      {false, {}, false},
+      {true, {NIMBREL_SECURE_INPUT_ON}, true},
+      {true, {NIMBREL_SECURE_INPUT_ON}, false},
+      {false, {NIMBREL_SECURE_INPUT_ON, NIMBREL_SECURE_INPUT_OFF}, true},
   };
   for (const auto& step : steps) {
     handle(message(MessageTag::password_input, {.password_input = step.payload}));
@@ -517,6 +526,8 @@ TEST_F(SurfaceMessages, PasswordInputTogglesSecureInputOnChangesOnly) {
       raised.push_back(action.action.action.secure_input);
     }
     EXPECT_EQ(raised, step.raised);
+    EXPECT_EQ(readable(*s.surface->renderer_wakeup), step.redrawn);
+    s.surface->renderer_wakeup->drain();
   }
 }
 
@@ -561,6 +572,7 @@ TEST(SelectionScrollTick, ScrollsOneRowTowardsThePointerAndDragsTheSelection) {
     SCOPED_TRACE(c.reason);
     ScrollingSurface f;
     CoreSurface& surface = *f.s.surface;
+    surface.renderer_wakeup = *platform::Async::init();
     f.s.screen().scroll(terminal::scroll::DeltaRow{.rows = c.scrolled_before});
     surface.mouse.left_click_count = c.clicks;
     surface.mouse.left_click_screen = c.clicked_on;
@@ -575,6 +587,7 @@ TEST(SelectionScrollTick, ScrollsOneRowTowardsThePointerAndDragsTheSelection) {
       EXPECT_EQ(f.screenRow(selection->start()), 7u) << "the selection starts where the button went down";
       EXPECT_EQ(f.screenRow(selection->end()), *c.selection_end_row);
     }
+    EXPECT_EQ(readable(*surface.renderer_wakeup), selection.has_value());
     const std::optional<termio::IoMessage> sent = surface.io_mailbox.pop();
     ASSERT_EQ(sent.has_value(), c.stop_sent);
     if (sent) {
