@@ -161,6 +161,11 @@ class CoreSurface {
   // A program's write of base64 `data` to `clipboard`, under clipboard-write.
   // Data that is not whole padded groups is logged and dropped. OutOfMemory.
   [[nodiscard]] Result<void> clipboardWrite(std::string_view data, Clipboard clipboard) noexcept;
+  // Puts `contents`, one item per format in order, on `clipboard`; with
+  // `confirm` the application asks the user first. OutOfMemory, with the
+  // clipboard untouched (CoreSurfaceClipboard.cpp).
+  [[nodiscard]] Result<void> setClipboardStrings(Clipboard clipboard, std::span<const ClipboardContent> contents,
+                                                 bool confirm) noexcept;
   // Asks the application to close the surface, with confirmation when
   // read-only, or unless the child exited, as confirm-close-surface says.
   void close() noexcept;
@@ -200,9 +205,12 @@ class CoreSurface {
   [[nodiscard]] Result<void> changePwd(const termio::WriteRequest& request) noexcept;
   [[nodiscard]] Result<void> ringBell() noexcept;
   [[nodiscard]] Result<void> stopCommand(termio::MaybeValue<std::uint8_t> exit_code) noexcept;
+  [[nodiscard]] Result<void> changePasswordInput(bool password_input) noexcept;
+  [[nodiscard]] Result<void> selectionScrollTick(bool active) noexcept;
   // The child ended (CoreSurfaceChildExit.cpp).
   void childExited(termio::SurfaceMessage::ChildExited exit) noexcept;
   [[nodiscard]] Result<void> writeExitNotice() noexcept;
+  [[nodiscard]] Result<void> writeFailureReport(std::uint64_t runtime_ms) noexcept;
 
   std::optional<AllocatedText> title_;
 };

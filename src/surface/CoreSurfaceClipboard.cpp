@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -21,17 +22,16 @@ using terminal::formatter::ScreenFormatter;
 class Contents {
  public:
   void add(const char* mime, AllocatedText data) noexcept {
-    mimes_[count_] = mime;
     data_[count_].emplace(std::move(data));
+    pairs_[count_] = {mime, data_[count_]->c_str()};
     ++count_;
   }
 
-  std::size_t size() const noexcept { return count_; }
-  ClipboardContent operator[](std::size_t i) const noexcept { return {mimes_[i], data_[i]->c_str()}; }
+  std::span<const ClipboardContent> pairs() const noexcept { return {pairs_.data(), count_}; }
 
  private:
-  std::array<const char*, 2> mimes_{};
   std::array<std::optional<AllocatedText>, 2> data_;
+  std::array<ClipboardContent, 2> pairs_{};
   std::size_t count_ = 0;
 };
 
@@ -48,21 +48,6 @@ Result<AllocatedText> formatted(Allocator& allocator, const terminal::Screen& sc
   f.content.selection = selection;
   TRY(f.format(buffer));
   return buffer.take();
-}
-
-// Hands the contents to the runtime for one clipboard; a failure is logged.
-void writeClipboard(Allocator& allocator, const RuntimeOptions& options, const RuntimeSurface& runtime,
-                    Clipboard clipboard, const Contents& contents) noexcept {
-  if (options.write_clipboard_cb == nullptr) return;
-  const Result<std::span<ClipboardContent>> pairs = allocator.allocArray<ClipboardContent>(contents.size());
-  if (!pairs) {
-    log(Level::error, "surface", "error setting clipboard string clipboard=.{} err={}", input::enumName(clipboard),
-        pairs.error());
-    return;
-  }
-  for (std::size_t i = 0; i < contents.size(); ++i) (*pairs)[i] = contents[i];
-  options.write_clipboard_cb(runtime.userdata, clipboard, pairs->data(), pairs->size(), false);
-  allocator.freeArray(*pairs);
 }
 
 // Ends compared by place only.
@@ -131,7 +116,24 @@ Result<void> CoreSurface::copySelectionToClipboard(const Selection& selection, s
       contents.add("text/html", TRY(formatted(arena, screen, with(plain, Format::html), selection)));
       break;
   }
-  for (const Clipboard clipboard : clipboards) writeClipboard(allocator, app.options, runtime, clipboard, contents);
+  for (const Clipboard clipboard : clipboards) {
+    if (const Result<void> written = setClipboardStrings(clipboard, contents.pairs(), false); !written) {
+      log(Level::error, "surface", "error setting clipboard string clipboard=.{} err={}", input::enumName(clipboard),
+          written.error());
+    }
+  }
+  return {};
+}
+
+Result<void> CoreSurface::setClipboardStrings(Clipboard clipboard, std::span<const ClipboardContent> contents,
+                                              bool confirm) noexcept {
+  const WriteClipboardCallback write = app.options.write_clipboard_cb;
+  if (write == nullptr) return {};
+  // The runtime's callback takes a C array it may not keep.
+  const std::span<ClipboardContent> pairs = TRY(allocator.allocArray<ClipboardContent>(contents.size()));
+  std::copy(contents.begin(), contents.end(), pairs.begin());
+  write(runtime.userdata, clipboard, pairs.data(), pairs.size(), confirm);
+  allocator.freeArray(pairs);
   return {};
 }
 

@@ -61,17 +61,12 @@ Result<void> CoreSurface::clipboardWrite(std::string_view data, Clipboard clipbo
     free_text();
     return {};
   }
-  const Result<std::span<ClipboardContent>> pairs = allocator.allocArray<ClipboardContent>(1);
-  if (!pairs) {
-    log(Level::error, "surface", "error setting clipboard string err={}", pairs.error());
-    free_text();
-    return {};
+  const ClipboardContent pair{"text/plain", text.data()};
+  if (const Result<void> written =
+          setClipboardStrings(clipboard, {&pair, 1}, config.clipboard_write == config::ClipboardWrite::ask);
+      !written) {
+    log(Level::error, "surface", "error setting clipboard string err={}", written.error());
   }
-  (*pairs)[0] = {"text/plain", text.data()};
-  if (const WriteClipboardCallback write = app.options.write_clipboard_cb) {
-    write(runtime.userdata, clipboard, pairs->data(), 1, config.clipboard_write == config::ClipboardWrite::ask);
-  }
-  allocator.freeArray(*pairs);
   free_text();
   return {};
 }

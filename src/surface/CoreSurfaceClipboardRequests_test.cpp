@@ -185,5 +185,26 @@ TEST(ClipboardRead, ARefusedRequestIsNotPerformed) {
   EXPECT_EQ(app.runtime.reads.size(), 1u);
 }
 
+TEST(ClipboardStrings, EveryFormatReachesTheRuntimeInOrderWithTheConfirmFlag) {
+  TestSurface s(10, 2);
+  const ClipboardContent contents[] = {{"text/plain", "a<b"}, {"text/html", "a&lt;b"}};
+  for (const bool confirm : {false, true}) {
+    ASSERT_TRUE(s.surface->setClipboardStrings(Clipboard::primary, contents, confirm));
+  }
+  const Contents both{{"text/plain", "a<b"}, {"text/html", "a&lt;b"}};
+  EXPECT_THAT(s.runtime.writes, ElementsAre(ClipboardWrite{Clipboard::primary, both, false},
+                                            ClipboardWrite{Clipboard::primary, both, true}));
+}
+
+TEST(ClipboardStrings, WithoutMemoryNothingIsWritten) {
+  nimbrel::testing::SwitchedAllocator allocator;
+  TestSurface s(10, 2, {}, allocator);
+  allocator.failing = true;
+  const ClipboardContent contents[] = {{"text/plain", "x"}};
+  EXPECT_EQ(s.surface->setClipboardStrings(Clipboard::standard, contents, false).error(), Error::OutOfMemory);
+  allocator.failing = false;
+  EXPECT_THAT(s.runtime.writes, IsEmpty());
+}
+
 }  // namespace
 }  // namespace nimbrel::surface

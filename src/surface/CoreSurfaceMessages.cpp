@@ -69,6 +69,15 @@ std::optional<std::int32_t> colorKind(SurfaceMessage::ColorChange change) noexce
   return std::nullopt;
 }
 
+// A redraw that cannot be asked for waits for the next one; the message
+// itself took effect.
+void wakeRenderer(const std::optional<platform::Async>& renderer) noexcept {
+  if (!renderer) return;
+  if (const Result<void> woken = renderer->notify(); !woken) {
+    log(Level::warning, "surface", "error waking the renderer err={}", woken.error());
+  }
+}
+
 }  // namespace
 
 Result<void> CoreSurface::handleMessage(const SurfaceMessage& message) noexcept {
@@ -100,10 +109,12 @@ Result<void> CoreSurface::handleMessage(const SurfaceMessage& message) noexcept 
       return written;
     }
     case MessageTag::change_config:
-    case MessageTag::selection_scroll_tick:
-    case MessageTag::password_input:
       termio::dispose(message);
       return {};
+    case MessageTag::password_input:
+      return changePasswordInput(payload.password_input);
+    case MessageTag::selection_scroll_tick:
+      return selectionScrollTick(payload.selection_scroll_tick);
     case MessageTag::close:
       close();
       return {};
@@ -252,6 +263,42 @@ Result<void> CoreSurface::stopCommand(termio::MaybeValue<std::uint8_t> exit_code
   command_started_at.reset();
   raise<Action::command_finished>(
       *this, {.exit_code = exit_code.present ? std::optional(exit_code.value) : std::nullopt, .duration_ns = duration});
+  return {};
+}
+
+Result<void> CoreSurface::changePasswordInput(bool password_input) noexcept {
+  {
+    const std::lock_guard lock(renderer_state_mutex);
+    if (terminal.flags.password_input == password_input) return {};
+    terminal.flags.password_input = password_input;
+  }
+  raise<Action::secure_input>(*this, password_input ? NIMBREL_SECURE_INPUT_ON : NIMBREL_SECURE_INPUT_OFF);
+  // The renderer draws the password-input state.
+  wakeRenderer(renderer_wakeup);
+  return {};
+}
+
+// While the left button is held outside the grid, each tick scrolls one row
+// towards the pointer and drags the selection to the cell under it.
+Result<void> CoreSurface::selectionScrollTick(bool active) noexcept {
+  selection_scroll_active = active;
+  if (!active || mouse.left_click_count == 0) return {};
+  const auto cell = std::get<terminal::Coordinate::Grid>(
+      terminal::Coordinate{mouse.position}.convert(terminal::Coordinate::Tag::grid, size).value);
+  std::unique_lock lock(renderer_state_mutex);
+  if (terminal.screens.active_key != mouse.left_click_screen) {
+    termio::IoMessage stop{};
+    stop.selection_scroll = {.start = false};
+    io_mailbox.send(stop, lock.mutex());
+    io_mailbox.notify();
+    return {};
+  }
+  terminal::Screen& screen = terminal.screen();
+  screen.scroll(terminal::scroll::DeltaRow{.rows = mouse.position.y < 0 ? -1 : 1});
+  const std::optional<terminal::Pin> pin = screen.pages.pin({terminal::point::Tag::viewport, cell.x, cell.y});
+  if (!pin) return {};
+  TRY(dragSelection(*pin, mouse.position.x));
+  wakeRenderer(renderer_wakeup);
   return {};
 }
 

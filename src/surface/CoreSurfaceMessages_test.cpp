@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <poll.h>
+
 #include <cstring>
 #include <optional>
 #include <string>
@@ -49,13 +51,7 @@ SurfaceMessage notification(std::string_view title, std::string_view body) {
                  {.desktop_notification = {.title = buffer<64>(title), .body = buffer<256>(body)}});
 }
 
-// Allocates from the heap until told to fail.
-struct SwitchedAllocator final : nimbrel::testing::CountingAllocator {
-  void* allocate(std::size_t size, std::size_t alignment) noexcept override {
-    return failing ? nullptr : CountingAllocator::allocate(size, alignment);
-  }
-  bool failing = false;
-};
+using nimbrel::testing::SwitchedAllocator;
 
 // A surface of 20 × 4 on an app of its own, reading the test clock.
 class SurfaceMessages : public ::testing::Test {
@@ -408,6 +404,197 @@ TEST(ChildExit, NoticeLetsAnyKeyThrough) {
   EXPECT_FALSE(s.surface->terminal.modes.get(terminal::Mode::disable_keyboard));
   EXPECT_FALSE(s.surface->terminal.modes.get(terminal::Mode::cursor_visible));
   EXPECT_EQ(s.screen().kitty_keyboard.current(), 0);
+}
+
+
+// The style of the cell at column x, row y of the screen.
+terminal::Style styleAt(TestSurface& s, std::uint16_t x, std::uint32_t y) {
+  const terminal::Pin pin = *s.screen().pages.pin({terminal::point::Tag::screen, x, y});
+  const terminal::Page& page = pin.node->page;
+  const terminal::Cell& cell = page.getCells(page.getRow(pin.y))[x];
+  return cell.styleId() == 0 ? terminal::Style{} : page.styles.get(page.memory.data(), cell.styleId());
+}
+
+std::string plainText(TestSurface& s) {
+  terminal::formatter::ScreenFormatter formatter;
+  formatter.screen = &s.screen();
+  input::testing::StringWriter out;
+  EXPECT_TRUE(formatter.format(out));
+  return out.text;
+}
+
+std::string repeated(std::string_view text, std::size_t times) {
+  std::string out;
+  for (std::size_t i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+TEST(ChildExit, AFailedStartIsReportedInTheTerminal) {
+  const std::string rule = repeated("\u2501", 50);
+  const struct {
+    const char* reason;
+    const char* command;
+    const char* fed;
+    std::string expected;
+  } cases[] = {
+      {"no command, empty screen", nullptr, "",
+       rule + "\n\nNimbrel failed to launch the requested command:\n\n\n\nRuntime: 17 ms\n\n"
+              "Press any key to close the window."},
+      {"direct arguments below the program's text", "--command=direct:/usr/bin/nosuch -x  y",
+       "\x1b[1;31mcannot exec",
+       "cannot exec\n" + rule + "\n\nNimbrel failed to launch the requested command:\n\n/usr/bin/nosuch -x  y\n\n"
+                                "Runtime: 17 ms\n\nPress any key to close the window."},
+      {"a command line's words, spaced singly", "--command=shell:nosuch 'a b'  c", "",
+       rule + "\n\nNimbrel failed to launch the requested command:\n\nnosuch 'a b' c\n\nRuntime: 17 ms\n\n"
+              "Press any key to close the window."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    std::vector<std::string_view> arguments{"--abnormal-command-exit-runtime=250", "--wait-after-command=false"};
+    if (c.command != nullptr) arguments.push_back(c.command);
+    TestSurface s(50, 12, arguments);
+    s.feed(c.fed);
+    ASSERT_TRUE(s.surface->handleMessage(childExited(1, 17)));
+    EXPECT_EQ(plainText(s), c.expected);
+    EXPECT_FALSE(s.surface->terminal.modes.get(terminal::Mode::cursor_visible));
+    EXPECT_THAT(s.runtime.close_requests, IsEmpty()) << "a failed start never closes the surface by itself";
+  }
+}
+
+TEST(ChildExit, FailureReportColoursTheHeadingAndTheRunTimeOnly) {
+  TestSurface s(50, 12, {"--command=direct:nosuch"});
+  s.feed("\x1b[4mx");
+  ASSERT_TRUE(s.surface->handleMessage(childExited(1, 3)));
+  using Color = terminal::Style::Color;
+  const auto flagged = [](Color fg, bool bold) {
+    terminal::Style style;
+    style.fg_color = fg;
+    style.flags.set(terminal::Style::Flag::bold, bold);
+    return style;
+  };
+  const struct {
+    std::uint16_t x;
+    std::uint32_t y;
+    terminal::Style style;
+  } cells[] = {
+      {0, 1, {}},                                   // the rule: the program's underline is gone
+      {0, 3, flagged(Color::fromPalette(9), true)}, // the heading
+      {0, 5, {}},                                   // the command
+      {0, 7, {}},                                   // "Runtime: "
+      {9, 7, flagged(Color::fromPalette(1), false)},  // the run time
+      {0, 9, {}},
+  };
+  for (const auto& cell : cells) {
+    SCOPED_TRACE(fmt::format("{},{}", cell.x, cell.y));
+    EXPECT_EQ(styleAt(s, cell.x, cell.y), cell.style);
+  }
+}
+
+TEST(ChildExit, AFailureReportThatCannotBeWrittenIsLogged) {
+  SwitchedAllocator allocator;
+  TestSurface s(50, 12, {"--command=shell:nosuch"}, allocator);
+  allocator.failing = true;
+  LogCapture log;
+  EXPECT_TRUE(s.surface->handleMessage(childExited(1, 3)));
+  allocator.failing = false;
+  EXPECT_THAT(log.lines(), ElementsAre("warning(surface): abnormal process exit detected, showing error message",
+                                       "error(surface): error handling abnormal child exit err=error.OutOfMemory"));
+}
+
+bool readable(const platform::Async& async) {
+  pollfd watched{.fd = async.fd(), .events = POLLIN, .revents = 0};
+  return poll(&watched, 1, 0) == 1 && (watched.revents & POLLIN) != 0;
+}
+
+TEST_F(SurfaceMessages, PasswordInputTogglesSecureInputAndRedrawsOnChangesOnly) {
+  s.surface->renderer_wakeup = *platform::Async::init();
+  const struct {
+    bool payload;
+    std::vector<nimbrel_action_secure_input_e> raised;  // since the start
+    bool redrawn;
+  } steps[] = {
+      {false, {}, false},
+      {true, {NIMBREL_SECURE_INPUT_ON}, true},
+      {true, {NIMBREL_SECURE_INPUT_ON}, false},
+      {false, {NIMBREL_SECURE_INPUT_ON, NIMBREL_SECURE_INPUT_OFF}, true},
+  };
+  for (const auto& step : steps) {
+    handle(message(MessageTag::password_input, {.password_input = step.payload}));
+    EXPECT_EQ(s.surface->terminal.flags.password_input, step.payload);
+    std::vector<nimbrel_action_secure_input_e> raised;
+    for (const RecordedAction& action : app.runtime.actionsTagged(NIMBREL_ACTION_SECURE_INPUT)) {
+      raised.push_back(action.action.action.secure_input);
+    }
+    EXPECT_EQ(raised, step.raised);
+    EXPECT_EQ(readable(*s.surface->renderer_wakeup), step.redrawn);
+    s.surface->renderer_wakeup->drain();
+  }
+}
+
+// A surface of 10 × 4 cells of 10 × 20 pixels that showed "line0" to
+// "line9", pressed on the third cell of "line7" (screen row 7).
+struct ScrollingSurface {
+  ScrollingSurface() {
+    s.surface->size = {.screen_width = 100, .screen_height = 80, .cell_width = 10, .cell_height = 20};
+    for (int i = 0; i < 10; ++i) s.feed(fmt::format("{}line{}", i == 0 ? "" : "\r\n", i));
+    EXPECT_TRUE(s.surface->mouse.setClickPin(s.at(2, 1)));
+    s.surface->mouse.click_x = 25;
+  }
+  std::uint32_t screenRow(const terminal::Pin& pin) {
+    return s.screen().pages.pointFromPin(terminal::point::Tag::screen, pin)->y;
+  }
+  std::uint32_t viewportTop() { return screenRow(s.screen().pages.topLeftPin(terminal::point::Tag::viewport)); }
+
+  TestSurface s{10, 4};
+};
+
+TEST(SelectionScrollTick, ScrollsOneRowTowardsThePointerAndDragsTheSelection) {
+  using Screen = terminal::ScreenKey;
+  const struct {
+    const char* reason;
+    bool active;
+    std::uint8_t clicks;
+    Screen clicked_on;
+    std::int64_t scrolled_before;  // rows the viewport was moved first
+    terminal::Coordinate::Surface pointer;
+    std::uint32_t viewport_top;
+    std::optional<std::uint32_t> selection_end_row;
+    bool stop_sent;
+  } cases[] = {
+      {"the timer stopped", false, 1, Screen::primary, 0, {55, -5}, 6, std::nullopt, false},
+      {"no click counted", true, 0, Screen::primary, 0, {55, -5}, 6, std::nullopt, false},
+      {"above the surface: one row up", true, 1, Screen::primary, 0, {55, -5}, 5, 5, false},
+      {"below the surface: one row down", true, 2, Screen::primary, -3, {55, 200}, 4, 7, false},
+      {"pressed on the other screen: the timer is stopped", true, 1, Screen::alternate, 0, {55, -5}, 6,
+       std::nullopt, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    ScrollingSurface f;
+    CoreSurface& surface = *f.s.surface;
+    surface.renderer_wakeup = *platform::Async::init();
+    f.s.screen().scroll(terminal::scroll::DeltaRow{.rows = c.scrolled_before});
+    surface.mouse.left_click_count = c.clicks;
+    surface.mouse.left_click_screen = c.clicked_on;
+    surface.mouse.position = c.pointer;
+    ASSERT_TRUE(surface.handleMessage(
+        message(MessageTag::selection_scroll_tick, {.selection_scroll_tick = c.active})));
+    EXPECT_EQ(surface.selection_scroll_active, c.active);
+    EXPECT_EQ(f.viewportTop(), c.viewport_top);
+    const std::optional<terminal::Selection>& selection = f.s.screen().selection();
+    ASSERT_EQ(selection.has_value(), c.selection_end_row.has_value());
+    if (selection) {
+      EXPECT_EQ(f.screenRow(selection->start()), 7u) << "the selection starts where the button went down";
+      EXPECT_EQ(f.screenRow(selection->end()), *c.selection_end_row);
+    }
+    EXPECT_EQ(readable(*surface.renderer_wakeup), selection.has_value());
+    const std::optional<termio::IoMessage> sent = surface.io_mailbox.pop();
+    ASSERT_EQ(sent.has_value(), c.stop_sent);
+    if (sent) {
+      EXPECT_EQ(sent->tag(), termio::IoMessage::Tag::selection_scroll);
+      EXPECT_FALSE(sent->selection_scroll.start);
+    }
+  }
 }
 
 }  // namespace

@@ -41,6 +41,7 @@ Result<DerivedConfig> DerivedConfig::init(Allocator& allocator, const config::Co
   derived.title_fixed = config.title.has_value();
   derived.title_report = config.title_report;
   derived.desktop_notifications = config.desktop_notifications;
+  if (config.command) derived.command = TRY(config.command->clone(arena));
   derived.abnormal_command_exit_runtime = config.abnormal_command_exit_runtime;
   derived.wait_after_command = config.wait_after_command;
   derived.confirm_close_surface = config.confirm_close_surface;
@@ -74,6 +75,7 @@ DerivedConfig::DerivedConfig(DerivedConfig&& other) noexcept
       title_fixed(other.title_fixed),
       title_report(other.title_report),
       desktop_notifications(other.desktop_notifications),
+      command(std::move(other.command)),
       abnormal_command_exit_runtime(other.abnormal_command_exit_runtime),
       wait_after_command(other.wait_after_command),
       confirm_close_surface(other.confirm_close_surface),

@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "base/Allocator.h"
 #include "base/Arena.h"
+#include "config/Command.h"
 #include "config/Enumerations.h"
 #include "config/WindowPadding.h"
 #include "surface/Link.h"
@@ -46,6 +48,8 @@ class DerivedConfig {
   bool title_fixed = false;
   bool title_report = false;
   bool desktop_notifications = true;
+  // What the child runs; none for the default shell.
+  std::optional<config::Command> command;
   // A child that ends within this many milliseconds failed to start.
   std::uint32_t abnormal_command_exit_runtime = 250;
   bool wait_after_command = false;

@@ -104,5 +104,22 @@ TEST(AppTick, AChildExitFromAnotherThreadReachesTheApplication) {
   EXPECT_EQ(shown[0].action.action.show_child_exited.runtime_ms, 9000u);
 }
 
+TEST(AppTick, QuitStopsTheDrainAndLeavesLaterMessagesQueued) {
+  TestApp app;
+  TestSurface s(app, 10, 2);
+  termio::AppMailbox& mailbox = app.app->core.mailbox;
+  mailbox.push(refOf(s), searchTotal(1), PushMode::instant());
+  ASSERT_NE(mailbox.pushMessage({.payload = {.none = {}}, .kind = termio::AppMessage::Kind::quit}, PushMode::instant()),
+            0u);
+  mailbox.push(refOf(s), searchTotal(2), PushMode::instant());
+  LogCapture log;
+  nimbrel_app_tick(app.app->handle());
+  EXPECT_THAT(log.lines(), ElementsAre("info(app): quit message received, short circuiting mailbox drain"));
+  EXPECT_EQ(app.runtime.actionsTagged(NIMBREL_ACTION_QUIT).size(), 1u);
+  EXPECT_THAT(totalsRaised(app), ElementsAre(1u));
+  nimbrel_app_tick(app.app->handle());
+  EXPECT_THAT(totalsRaised(app), ElementsAre(1u, 2u)) << "the next tick delivers what the quit left";
+}
+
 }  // namespace
 }  // namespace nimbrel::surface

@@ -14,6 +14,7 @@
 
 #include "base/Error.h"
 #include "input/Mods.h"
+#include "terminal/Coordinate.h"
 #include "terminal/Terminal.h"
 #include "terminal/TrackedPin.h"
 
@@ -37,6 +38,12 @@ class MouseState {
 
   // Where the left press went down, in surface pixels.
   double click_x = 0;
+  // The rapid left clicks of the current press, 0 to 3 (0: none counted),
+  // and the screen it went down on.
+  std::uint8_t left_click_count = 0;
+  terminal::ScreenKey left_click_screen = terminal::ScreenKey::primary;
+  // The pointer's last position, in surface pixels.
+  terminal::Coordinate::Surface position;
   input::Mods mods;
 
  private:

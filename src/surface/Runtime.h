@@ -41,7 +41,7 @@ using ConfirmReadClipboardCallback = void (*)(void* userdata, const char* text, 
 // Puts `count` contents on a clipboard, with the surface's userdata. It runs
 // with the surface's renderer-state mutex held, so it must not call back into
 // the surface, and it must copy what it keeps: the contents are freed when it
-// returns. The core passes `confirm` false.
+// returns. With `confirm` the application asks the user before writing.
 using WriteClipboardCallback = void (*)(void* userdata, Clipboard clipboard, const ClipboardContent* contents,
                                         std::size_t count, bool confirm);
 // Asks the application to close the surface, after asking the user when

@@ -12,6 +12,12 @@ std::uint32_t AppMailbox::push(SurfaceRef surface, const SurfaceMessage& message
   return count;
 }
 
+std::uint32_t AppMailbox::pushMessage(const AppMessage& message, PushMode mode) noexcept {
+  const std::uint32_t count = queue_.push(message, mode);
+  if (wakeup_.callback != nullptr) wakeup_.callback(wakeup_.userdata);
+  return count;
+}
+
 std::uint32_t AppMailbox::pushBounded(SurfaceRef surface, const SurfaceMessage& message,
                                       const std::atomic<bool>& stop,
                                       std::chrono::nanoseconds give_up_after) noexcept {

@@ -30,6 +30,10 @@ class AppMailbox {
   // caller's to dispose of.
   std::uint32_t push(SurfaceRef surface, const SurfaceMessage& message, PushMode mode) noexcept;
 
+  // Queues any app message (quit, open_config, a redraw) and calls the
+  // wakeup, as push does. The count after the push, or 0.
+  std::uint32_t pushMessage(const AppMessage& message, PushMode mode) noexcept;
+
   // The push of threads the main thread joins (io, renderer, search): they
   // must never wait for good on a mailbox only the main thread drains. Waits
   // in 10 ms steps while `stop` is clear, and gives up, with a warning, after

@@ -42,4 +42,13 @@ class FailingAllocator : public CountingAllocator {
   bool failed_ = false;
 };
 
+// Allocates until `failing` is set, for a failure after a set-up that
+// allocates an unknown number of times.
+struct SwitchedAllocator final : CountingAllocator {
+  void* allocate(std::size_t size, std::size_t alignment) noexcept override {
+    return failing ? nullptr : CountingAllocator::allocate(size, alignment);
+  }
+  bool failing = false;
+};
+
 }  // namespace nimbrel::testing
