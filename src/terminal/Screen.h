@@ -235,6 +235,10 @@ class Screen {
   // registration fails, the old style comes back and the attributes are set
   // one by one, each failure falling back as setAttribute's does.
   void setAttributes(std::span<const std::uint16_t> params, SgrIterator::Separators separators) noexcept;
+  // The rest of setAttributes once the attributes were applied to the
+  // cursor's style in place, `old` being the style before.
+  void registerAttributes(const Style& old, std::span<const std::uint16_t> params,
+                          SgrIterator::Separators separators) noexcept;
   // Sets and registers the cursor's style; when the registration fails, the
   // default style instead. The registration's error.
   [[nodiscard]] Result<void> setStyleOrDefault(const Style& style) noexcept;

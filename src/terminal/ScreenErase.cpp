@@ -27,6 +27,11 @@ void Screen::setAttributes(std::span<const std::uint16_t> params, SgrIterator::S
   // its fields were written one by one, which stalls.
   const Style old = cursor.style;
   SgrIterator(params, separators).applyTo(cursor.style);
+  registerAttributes(old, params, separators);
+}
+
+void Screen::registerAttributes(const Style& old, std::span<const std::uint16_t> params,
+                                SgrIterator::Separators separators) noexcept {
   if (cursor.style == old && (cursor.style_id == 0 ? old.isDefault() : registeredIn(cursorNode()))) return;
   if (manualStyleUpdate()) return;
   (void)setStyleOrDefault(old);

@@ -100,6 +100,10 @@ class StreamHandler {
   void execute(std::uint8_t byte) noexcept;
   // Any action of the parser: checked, then carried out.
   void dispatch(const Parser::Action& action) noexcept;
+  // An SGR sequence of the common plain form at the start of `bytes` (from
+  // its ESC), carried out as dispatch would carry it out: its length, or 0
+  // when the bytes are for the parser (sgr/PlainSequence.h).
+  std::size_t plainSgr(std::span<const std::uint8_t> bytes) noexcept;
 
   // -- Operations with behaviour of their own (StreamHandler.cpp) --
 

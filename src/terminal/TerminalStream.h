@@ -93,6 +93,10 @@ class TerminalStream {
       // CSI parameters in one loop, everything else a step at a time.
       while (p < chunk.size() && (parser.state() != Parser::State::ground || chunk[p] == esc)) {
         if (parser.state() == Parser::State::ground) {
+          if (const std::size_t sgr = plainSgr(chunk.subspan(p)); sgr != 0) {
+            p += sgr;
+            continue;
+          }
           parser.enterEscape();
           ++p;
         } else if (const std::size_t run = parser.nextCsiRun(chunk.subspan(p), dispatchAction()); run != 0) {
@@ -131,6 +135,15 @@ class TerminalStream {
       if (text[n] >= 0x80) return 0;
     }
     return text.size() <= longest ? text.size() : 0;
+  }
+
+  // The common SGR sequences skip the parser where the handler takes them.
+  std::size_t plainSgr(std::span<const std::uint8_t> bytes) {
+    if constexpr (requires { handler.plainSgr(bytes); }) {
+      return handler.plainSgr(bytes);
+    } else {
+      return 0;
+    }
   }
 
   auto dispatchAction() {

@@ -74,7 +74,18 @@ constexpr std::uint16_t underline_code = 4;
 constexpr std::uint16_t indexed_color_form = 5;
 constexpr std::uint16_t direct_color_form = 2;
 
-std::optional<Attribute> attributeOfCode(std::uint16_t p) {
+const ColorCode* colorCodeOf(std::uint16_t p) {
+  const auto* found = std::ranges::find(color_codes, p, &ColorCode::code);
+  return found == std::end(color_codes) ? nullptr : found;
+}
+
+Rgb rgbFrom(std::span<const std::uint16_t> channels) {
+  return {std::uint8_t(channels[0]), std::uint8_t(channels[1]), std::uint8_t(channels[2])};
+}
+
+}  // namespace
+
+std::optional<Attribute> sgr::attributeOfCode(std::uint16_t p) {
   for (const FixedCode& fixed : fixed_codes) {
     if (fixed.code == p) return fixed.attribute;
   }
@@ -86,16 +97,7 @@ std::optional<Attribute> attributeOfCode(std::uint16_t p) {
   return std::nullopt;
 }
 
-const ColorCode* colorCodeOf(std::uint16_t p) {
-  const auto* found = std::ranges::find(color_codes, p, &ColorCode::code);
-  return found == std::end(color_codes) ? nullptr : found;
-}
-
-Rgb rgbFrom(std::span<const std::uint16_t> channels) {
-  return {std::uint8_t(channels[0]), std::uint8_t(channels[1]), std::uint8_t(channels[2])};
-}
-
-}  // namespace
+using sgr::attributeOfCode;
 
 std::optional<Attribute> SgrIterator::next() {
   const std::size_t i = idx_;

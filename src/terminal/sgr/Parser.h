@@ -14,6 +14,12 @@
 
 namespace nimbrel::terminal {
 
+namespace sgr {
+// The attribute a parameter stands for on its own (no colour form, no
+// sub-parameters), if any.
+std::optional<Attribute> attributeOfCode(std::uint16_t code);
+}  // namespace sgr
+
 class SgrIterator {
  public:
   // Bit i set when parameter i is followed by a colon. A CSI record holds at
