@@ -40,7 +40,7 @@ class Polylining {
       : alloc_(alloc),
         dasher_{.pattern = options.dashes, .offset = options.dashOffset},
         sink_{alloc, polyline_, cursor_, dashed ? &dasher_ : nullptr, polylines_},
-        tolerance_(std::max(options.tolerance, min_hairline_tolerance)) {}
+        tolerance_(std::fmax(options.tolerance, min_hairline_tolerance)) {}
   Polylining(const Polylining&) = delete;
   Polylining& operator=(const Polylining&) = delete;
   ~Polylining() {

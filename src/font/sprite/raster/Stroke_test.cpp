@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -289,6 +290,40 @@ TEST(RasterStroke, DashOffsetShiftsThePattern) {
       if (onAt(x + 0.5 + offset)) expected.push_back(x);
     }
     EXPECT_EQ(columns(offset), expected) << offset;
+  }
+}
+
+// Settings no caller should pass still draw something sane instead of
+// overflowing the outline: a width that is not a number is the thinnest, one
+// beyond the coordinate range covers everything, a limit that is not a number
+// bevels, and an unbounded one cannot throw a miter point to infinity.
+TEST(RasterStroke, UnusableSettingsStayFinite) {
+  const double nan = std::nan("");
+  const double inf = INFINITY;
+  struct Case {
+    const char* reason;
+    StrokeOptions options;
+    int inked;  // 0: nothing, else something
+  };
+  const Case cases[] = {
+      {"width not a number", {.lineWidth = nan, .antiAlias = AntiAliasMode::none}, 0},
+      {"tolerance not a number", {.lineWidth = 3, .tolerance = nan, .lineJoin = LineJoin::round}, -1},
+      {"infinite width", {.lineWidth = inf}, -1},
+      {"miter limit not a number", {.lineWidth = 3, .miterLimit = nan}, -1},
+      {"infinite miter limit", {.lineWidth = 3, .miterLimit = inf}, -1},
+  };
+  for (const Case& c : cases) {
+    Canvas canvas(16, 16);
+    OwnedPath path;
+    // A turn back almost onto itself, and one exactly onto itself.
+    path.line({{2, 8}, {13, 8}, {2, 8.0000001}, {13, 8}});
+    ASSERT_TRUE(path.path.curveTo(path.alloc, 14, 1, 3, 14, 6, 4));
+    ASSERT_TRUE(stroke(canvas, path, c.options)) << c.reason;
+    if (c.inked == 0) {
+      EXPECT_EQ(canvas.inked(), 0) << c.reason;
+    } else {
+      EXPECT_GT(canvas.inked(), 0) << c.reason;
+    }
   }
 }
 

@@ -9,6 +9,9 @@ namespace nimbrel::raster {
 namespace {
 
 constexpr double min_line_width = 1.0 / 256;
+// Wider than the whole coordinate range, so no wider line draws differently;
+// the bound keeps the outline's points finite.
+constexpr double max_line_width = 0x1p25;
 constexpr double min_stroke_tolerance = 0.001;
 // Below this width caps, joins and the miter limit are not told apart.
 constexpr double thin_line_width = 2;
@@ -50,9 +53,9 @@ StrokeSettings StrokeSettings::of(const StrokeOptions& options, PixelFormat form
   const bool aliased = options.antiAlias == AntiAliasMode::none || format == PixelFormat::alpha1;
   return {.dashes = dashesUsable(options.dashes) ? options.dashes : std::span<const double>{},
           .dashOffset = options.dashOffset,
-          .lineWidth = std::max(options.lineWidth, min_line_width),
+          .lineWidth = std::clamp(std::fmax(options.lineWidth, min_line_width), min_line_width, max_line_width),
           .miterLimit = thin ? 10 : options.miterLimit,
-          .tolerance = std::max(options.tolerance, min_stroke_tolerance),
+          .tolerance = std::fmax(options.tolerance, min_stroke_tolerance),
           .transformation = options.transformation,
           .cap = thin ? LineCap::butt : options.lineCap,
           .join = thin ? LineJoin::miter : options.lineJoin,
@@ -132,9 +135,14 @@ Result<void> Stroker::join(OutlinePiece& piece, Point p0, Point p1, Point p2, Li
     case LineJoin::miter: {
       const Point ua = a.direction;
       const Point ub = b.direction;
-      if (!(settings_.miterLimit * settings_.miterLimit * (1 + ua.x * ub.x + ua.y * ub.y) < 2)) {
-        TRY(toOuter(miterPoint(a, b, outer)));
-        break;
+      // A limit that is not a number bevels; so does a miter point that
+      // overflows, which only an unbounded limit lets through.
+      if (settings_.miterLimit * settings_.miterLimit * (1 + ua.x * ub.x + ua.y * ub.y) >= 2) {
+        const Point tip = miterPoint(a, b, outer);
+        if (std::isfinite(tip.x) && std::isfinite(tip.y)) {
+          TRY(toOuter(tip));
+          break;
+        }
       }
       [[fallthrough]];
     }
