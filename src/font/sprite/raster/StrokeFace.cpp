@@ -12,16 +12,14 @@ int sign(double value) noexcept { return (value > 0) - (value < 0); }
 
 bool isIdentity(const Transformation& t) noexcept { return t == Transformation{}; }
 
-// The user-space vector of a device vector, through the inverse of the
-// transformation's linear part.
-Point toUser(const Transformation& t, Point v) noexcept {
-  const double det = t.a * t.d - t.b * t.c;
-  return {(t.d * v.x - t.b * v.y) / det, (t.a * v.y - t.c * v.x) / det};
-}
-
 Point toDevice(const Transformation& t, Point v) noexcept { return {t.a * v.x + t.b * v.y, t.c * v.x + t.d * v.y}; }
 
 }  // namespace
+
+Point userVector(const Transformation& t, Point v) noexcept {
+  const double det = t.a * t.d - t.b * t.c;
+  return {(t.d * v.x - t.b * v.y) / det, (t.a * v.y - t.c * v.x) / det};
+}
 
 Point unitDirection(double dx, double dy) noexcept {
   if (dx == 0) return {0, dy > 0 ? 1.0 : -1.0};
@@ -56,7 +54,7 @@ StrokeFace StrokeFace::init(Point start, Point end, Point direction, const Trans
                   .offset = {-direction.y * half, direction.x * half},
                   .along = {direction.x * half, direction.y * half}};
   if (isIdentity(transformation)) return face;
-  const Point user = toUser(transformation, direction);
+  const Point user = userVector(transformation, direction);
   face.userDirection = unitDirection(user.x, user.y);
   const Point u = face.userDirection;
   const double flip = transformation.a * transformation.d - transformation.b * transformation.c < 0 ? -1 : 1;

@@ -12,6 +12,10 @@ namespace nimbrel::raster {
 // negative way unless its component is positive.
 Point unitDirection(double dx, double dy) noexcept;
 
+// The user-space vector of a device vector: the inverse of the
+// transformation's linear part applied to it.
+Point userVector(const Transformation& t, Point v) noexcept;
+
 // The order of two slopes by the sign of their cross product: −1, 0 or +1.
 // Components closer than 2^-52 count as equal; zero vectors sort first, and
 // opposite vectors by the first one's direction.

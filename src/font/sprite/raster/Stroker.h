@@ -89,7 +89,8 @@ class Stroker {
   [[nodiscard]] Result<void> curveTo(const PathNode& node) noexcept;
   [[nodiscard]] Result<void> closePath() noexcept;
   [[nodiscard]] Result<void> finishSubpath() noexcept;
-  [[nodiscard]] Result<void> solidLineTo(Point p, LineJoin join) noexcept;
+  // Records `p` and, when `joining`, makes the join at the point before it.
+  [[nodiscard]] Result<void> record(Point p, LineJoin join, bool joining) noexcept;
   [[nodiscard]] Result<void> dashLineTo(Point p, LineJoin join) noexcept;
   [[nodiscard]] Result<void> dashBoundary(Point p, Point userDirection) noexcept;
   [[nodiscard]] Result<void> closeDashed() noexcept;

@@ -63,12 +63,12 @@ Result<void> Stroker::curveTo(const PathNode& node) noexcept {
 
 Result<void> Stroker::lineTo(Point p, LineJoin join) noexcept {
   if (current_.recorder.count == 0) return fail(Error::InvalidState);
-  return dashed() ? dashLineTo(p, join) : solidLineTo(p, join);
+  return dashed() ? dashLineTo(p, join) : record(p, join, true);
 }
 
-Result<void> Stroker::solidLineTo(Point p, LineJoin style) noexcept {
+Result<void> Stroker::record(Point p, LineJoin style, bool joining) noexcept {
   PointRecorder& r = current_.recorder;
-  if (r.add(p) && r.count >= 3) TRY(join(current_, r.last(2), r.last(1), r.last(), style));
+  if (r.add(p) && joining && r.count >= 3) TRY(join(current_, r.last(2), r.last(1), r.last(), style));
   return {};
 }
 
@@ -108,18 +108,12 @@ Result<void> Stroker::closePath() noexcept {
 }
 
 Result<void> Stroker::dashLineTo(Point q, LineJoin style) noexcept {
-  PointRecorder& r = current_.recorder;
-  const Point p = r.last();
+  const Point p = current_.recorder.last();
   if (q == p) return {};
   const Transformation& t = settings_.transformation;
-  const double det = t.a * t.d - t.b * t.c;
-  const Point device{q.x - p.x, q.y - p.y};
-  const Point user{(t.d * device.x - t.b * device.y) / det, (t.a * device.y - t.c * device.x) / det};
+  const Point user = userVector(t, {q.x - p.x, q.y - p.y});
   const double length = std::hypot(user.x, user.y);
-  if (!(length > 0) || !std::isfinite(length)) {
-    if (r.add(q) && dash_.on && r.count >= 3) TRY(join(current_, r.last(2), r.last(1), r.last(), style));
-    return {};
-  }
+  if (!(length > 0) || !std::isfinite(length)) return record(q, style, dash_.on);
   const Point u{user.x / length, user.y / length};
   user_direction_ = u;
   double walked = 0;
@@ -132,7 +126,7 @@ Result<void> Stroker::dashLineTo(Point q, LineJoin style) noexcept {
     const Point at = walked >= length ? q
                                       : Point{p.x + t.a * u.x * walked + t.b * u.y * walked,
                                               p.y + t.c * u.x * walked + t.d * u.y * walked};
-    if (r.add(at) && dash_.on && r.count >= 3) TRY(join(current_, r.last(2), r.last(1), r.last(), style));
+    TRY(record(at, style, dash_.on));
     dash_.remaining -= step;
     if (!(dash_.remaining > 0)) TRY(dashBoundary(at, u));
     if (walked >= length) return {};
