@@ -126,6 +126,7 @@
   X(InvalidWidth)                 \
   X(InvalidHeight)                \
   X(PathNotClosed)                \
+  X(InvalidMatrix)                \
   X(CollectionFull)               \
   X(DeferredLoadingUnavailable)   \
   X(SetSizeFailed)                \

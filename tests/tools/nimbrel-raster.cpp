@@ -1,6 +1,6 @@
-// nimbrel-raster: fills a path, given as SVG-like text, with opaque black on
-// a transparent surface and writes the surface's alpha as an 8-bit grey PNG
-// or as plain PGM on standard output.
+// nimbrel-raster: fills or strokes a path, given as SVG-like text, with
+// opaque black on a transparent surface and writes the surface's alpha as an
+// 8-bit grey PNG or as plain PGM on standard output.
 
 #include <spng.h>
 
@@ -14,6 +14,7 @@
 #include "base/Allocator.h"
 #include "font/sprite/raster/Batch.h"
 #include "font/sprite/raster/Fill.h"
+#include "font/sprite/raster/Stroke.h"
 
 namespace {
 
@@ -24,7 +25,11 @@ constexpr int usage_error = 2;
 constexpr std::string_view usage =
     "usage: nimbrel-raster fill --size WxH --path TEXT [--aa none|span|span_alt|mask] [--rule non_zero|even_odd]\n"
     "                      [--op NAME] [--format NAME] [--transform a,b,c,d,tx,ty] (-o FILE.png | --pgm)\n"
-    "  TEXT: M x y, L x y, C x1 y1 x2 y2 x y, Z\n";
+    "       nimbrel-raster stroke (the options of fill) [--width W] [--cap butt|round|square]\n"
+    "                      [--join miter|round|bevel] [--miter-limit M] [--dash a,b,...] [--dash-offset D]\n"
+    "                      [--hairline]\n"
+    "  TEXT: M x y, L x y, C x1 y1 x2 y2 x y, Z\n"
+    "  A stroke's widths and dashes are measured in the space --transform maps from.\n";
 
 template <class T>
 struct Named {
@@ -35,6 +40,8 @@ struct Named {
 constexpr Named<AntiAliasMode> modes[] = {
     {"none", AntiAliasMode::none}, {"span", AntiAliasMode::span},
     {"span_alt", AntiAliasMode::span_alt}, {"mask", AntiAliasMode::mask}};
+constexpr Named<LineCap> caps[] = {{"butt", LineCap::butt}, {"round", LineCap::round}, {"square", LineCap::square}};
+constexpr Named<LineJoin> joins[] = {{"miter", LineJoin::miter}, {"round", LineJoin::round}, {"bevel", LineJoin::bevel}};
 constexpr Named<FillRule> rules[] = {{"non_zero", FillRule::non_zero}, {"even_odd", FillRule::even_odd}};
 constexpr Named<PixelFormat> formats[] = {
     {"argb", PixelFormat::argb},     {"xrgb", PixelFormat::xrgb},     {"xbgr", PixelFormat::xbgr},
@@ -96,24 +103,63 @@ std::optional<std::vector<double>> numbers(std::string_view text, char separator
 }
 
 struct Options {
+  bool stroking = false;
   std::int32_t width = 0;
   std::int32_t height = 0;
   std::string path;
   FillOptions fill{};
+  StrokeOptions stroke{};
+  std::vector<double> dashes;
   PixelFormat format = PixelFormat::alpha8;
   Transformation transformation{};
   std::string output;
   bool pgm = false;
 };
 
+// One number, the whole of `text`.
+std::optional<double> number(std::string_view text) {
+  const auto values = numbers(text, ',');
+  if (!values || values->size() != 1) return std::nullopt;
+  return values->front();
+}
+
+bool parseStrokeOption(Options& options, std::string_view flag, std::string_view value) {
+  StrokeOptions& stroke = options.stroke;
+  if (flag == "--width" || flag == "--miter-limit" || flag == "--dash-offset") {
+    const auto n = number(value);
+    if (!n) return false;
+    (flag == "--width" ? stroke.lineWidth : flag == "--miter-limit" ? stroke.miterLimit : stroke.dashOffset) = *n;
+  } else if (flag == "--cap") {
+    const auto cap = lookUp(caps, value);
+    if (!cap) return false;
+    stroke.lineCap = *cap;
+  } else if (flag == "--join") {
+    const auto join = lookUp(joins, value);
+    if (!join) return false;
+    stroke.lineJoin = *join;
+  } else if (flag == "--dash") {
+    const auto dashes = numbers(value, ',');
+    if (!dashes || dashes->empty()) return false;
+    options.dashes = *dashes;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 std::optional<Options> parse(int argc, char** argv) {
-  if (argc < 2 || std::string_view(argv[1]) != "fill") return std::nullopt;
+  if (argc < 2 || (std::string_view(argv[1]) != "fill" && std::string_view(argv[1]) != "stroke")) return std::nullopt;
   Options options;
+  options.stroking = std::string_view(argv[1]) == "stroke";
   options.fill.antiAlias = AntiAliasMode::span;
   for (int i = 2; i < argc; ++i) {
     const std::string_view flag = argv[i];
     if (flag == "--pgm") {
       options.pgm = true;
+      continue;
+    }
+    if (flag == "--hairline" && options.stroking) {
+      options.stroke.hairline = true;
       continue;
     }
     if (i + 1 >= argc) return std::nullopt;
@@ -147,7 +193,7 @@ std::optional<Options> parse(int argc, char** argv) {
       options.transformation = {(*m)[0], (*m)[1], (*m)[2], (*m)[3], (*m)[4], (*m)[5]};
     } else if (flag == "-o") {
       options.output = value;
-    } else {
+    } else if (!options.stroking || !parseStrokeOption(options, flag, value)) {
       return std::nullopt;
     }
   }
@@ -179,6 +225,17 @@ Result<void> buildPath(Allocator& alloc, Path& path, std::string_view text) {
       return fail(Error::InvalidState);
     }
   }
+}
+
+// The fill's settings that strokes share, with the stroke's own.
+StrokeOptions strokeOptions(const Options& options) {
+  StrokeOptions stroke = options.stroke;
+  stroke.dashes = options.dashes;
+  stroke.tolerance = options.fill.tolerance;
+  stroke.transformation = options.transformation;
+  stroke.antiAlias = options.fill.antiAlias;
+  stroke.op = options.fill.op;
+  return stroke;
 }
 
 std::vector<std::uint8_t> alphaOf(const Surface& surface) {
@@ -240,7 +297,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   const Pattern black = Pattern::ofPixel({0xFF000000u, PixelFormat::abgr});
-  const auto filled = fillPath(alloc, *surface, black, path.nodes(), options->fill);
+  const auto filled = options->stroking ? strokePath(alloc, *surface, black, path.nodes(), strokeOptions(*options))
+                                        : fillPath(alloc, *surface, black, path.nodes(), options->fill);
   path.release(alloc);
   const std::vector<std::uint8_t> alpha = alphaOf(*surface);
   surface->deinit(alloc);

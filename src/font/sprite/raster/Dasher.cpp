@@ -1,5 +1,6 @@
 #include "font/sprite/raster/Dasher.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace nimbrel::raster {
@@ -17,6 +18,28 @@ void StrokeCursor::advance(Point p) noexcept {
   } else {
     points[1] = p;
   }
+}
+
+bool dashesUsable(std::span<const double> pattern) noexcept {
+  return std::ranges::none_of(pattern, [](double d) { return d < 0; }) &&
+         std::ranges::any_of(pattern, [](double d) { return d > 0; });
+}
+
+void Dasher::restart() noexcept {
+  double period = 0;
+  for (const double d : pattern) period += d;
+  if (pattern.size() % 2 == 1) period *= 2;
+  double phase = std::fmod(offset, period);
+  if (!std::isfinite(phase)) phase = 0;
+  if (phase < 0) phase += period;
+  index = 0;
+  on = true;
+  while (phase > pattern[index]) {
+    phase -= pattern[index];
+    index = index + 1 < pattern.size() ? index + 1 : 0;
+    on = !on;
+  }
+  remaining = pattern[index] - phase;
 }
 
 Result<void> Dasher::segment(Allocator& alloc, StrokeCursor& cursor, PointList& polyline, Polylines& polylines,

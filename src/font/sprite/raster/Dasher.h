@@ -40,12 +40,23 @@ struct Dasher {
   double remaining = 0;
   bool on = true;
 
+  // Sets index, remaining and on for the start of a sub-path: the pattern
+  // shifted by the offset, its start walked forward by the offset modulo the
+  // pattern's length (counted twice when the entries are odd in number, so
+  // that on and off come round again). An offset that is not finite counts
+  // as 0.
+  void restart() noexcept;
+
   // Splits the segment (x0, y0)–(x1, y1): its points go to `polyline` while
   // a dash is on, and each finished entry moves `polyline` (maybe empty) to
   // `polylines`. OutOfMemory keeps what was added before it.
   [[nodiscard]] Result<void> segment(Allocator& alloc, StrokeCursor& cursor, PointList& polyline,
                                      Polylines& polylines, double x0, double y0, double x1, double y1) noexcept;
 };
+
+// Whether a stroke can be dashed with `pattern`: some entry positive and
+// none negative. A stroke with any other pattern is solid.
+bool dashesUsable(std::span<const double> pattern) noexcept;
 
 // Where a walked path's points go: through the dasher when the stroke is
 // dashed, else straight onto the polyline.

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "font/sprite/raster/CurveFlattener.h"
 #include "font/sprite/raster/Fill.h"
@@ -66,7 +67,7 @@ Result<void> fillPath(Allocator& alloc, Surface& surface, const Pattern& pattern
   const bool aliased = options.antiAlias == AntiAliasMode::none || surface.format() == PixelFormat::alpha1;
   Polygon polygon(aliased ? 1 : 4);
   PolygonPlotter plotter(polygon, alloc);
-  auto result = plot(plotter, nodes, std::max(options.tolerance, min_tolerance));
+  auto result = plot(plotter, nodes, std::fmax(options.tolerance, min_tolerance));
   if (result) {
     result = fillPolygon(alloc, surface, pattern, polygon, options.fillRule, options.op, options.precise,
                          options.antiAlias);

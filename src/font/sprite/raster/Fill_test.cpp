@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <set>
 #include <vector>
@@ -185,6 +186,34 @@ TEST(RasterFill, RefusedPathsDrawNothing) {
   EXPECT_EQ(fillPath(alloc, canvas.surface, black, curveFirst, {}).error(), Error::InvalidState);
   EXPECT_THAT(canvas.pixels(), ::testing::Each(0));
   EXPECT_TRUE(fillPath(alloc, canvas.surface, black, {}, {}));
+}
+
+// An allocator that refuses blocks over 1 MiB: a curve split without end
+// would ask for far more.
+class SmallBlocks final : public Allocator {
+ public:
+  void* allocate(std::size_t size, std::size_t alignment) noexcept override {
+    return size > (std::size_t(1) << 20) ? nullptr : heapAllocator().allocate(size, alignment);
+  }
+  bool resize(void*, std::size_t, std::size_t, std::size_t) noexcept override { return false; }
+  void free(void* block, std::size_t size, std::size_t alignment) noexcept override {
+    heapAllocator().free(block, size, alignment);
+  }
+};
+
+// A tolerance that is not a number flattens as finely as the finest allowed,
+// not endlessly.
+TEST(RasterFill, ToleranceNotANumberIsTheFinest) {
+  OwnedPath path;
+  ASSERT_TRUE(path.path.moveTo(path.alloc, 1, 1));
+  ASSERT_TRUE(path.path.curveTo(path.alloc, 30, 0, -10, 20, 14, 14));
+  ASSERT_TRUE(path.path.close(path.alloc));
+  SmallBlocks small;
+  Canvas finest(16, 16);
+  ASSERT_TRUE(fillPath(small, finest.surface, black, path.path.nodes(), FillOptions{.tolerance = 0.001}));
+  Canvas not_a_number(16, 16);
+  ASSERT_TRUE(fillPath(small, not_a_number.surface, black, path.path.nodes(), FillOptions{.tolerance = std::nan("")}));
+  EXPECT_EQ(not_a_number.pixels(), finest.pixels());
 }
 
 // Every allocation failing in turn: the fill reports OutOfMemory and

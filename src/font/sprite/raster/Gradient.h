@@ -61,6 +61,9 @@ class Gradient {
   Kind kind() const noexcept { return kind_; }
   std::span<const GradientStop> stops() const noexcept { return stops_; }
   Interpolation interpolation() const noexcept { return interpolation_; }
+  // The map from pixel centres to gradient space.
+  const Transformation& transform() const noexcept { return transform_; }
+  void setTransform(const Transformation& transform) noexcept { transform_ = transform; }
 
   // The parameter of pixel (x, y)'s centre in 0..1, or -1 where the pixel
   // gets no colour.

@@ -26,8 +26,10 @@ void Polygon::release(Allocator& alloc) noexcept {
 }
 
 Result<void> Polygon::addEdge(Allocator& alloc, Point from, Point to) noexcept {
-  const Point a{from.x * scale_, from.y * scale_};
-  const Point b{to.x * scale_, to.y * scale_};
+  return addScaledEdge(alloc, {from.x * scale_, from.y * scale_}, {to.x * scale_, to.y * scale_});
+}
+
+Result<void> Polygon::addScaledEdge(Allocator& alloc, Point a, Point b) noexcept {
   if (a.y == b.y) return {};
   const Point& top = a.y < b.y ? a : b;
   const Point& bottom = a.y < b.y ? b : a;

@@ -54,6 +54,8 @@ class Polygon {
   // Adds the edge of the segment between two device points; a horizontal one
   // once scaled is dropped. On OutOfMemory the polygon is as it was.
   [[nodiscard]] Result<void> addEdge(Allocator& alloc, Point from, Point to) noexcept;
+  // The same for points already multiplied by the scale.
+  [[nodiscard]] Result<void> addScaledEdge(Allocator& alloc, Point a, Point b) noexcept;
 
   // Whether the polygon, its coordinates divided by `scale`, can touch a
   // width × height pixel box at the origin. An extent that is not finite, a
