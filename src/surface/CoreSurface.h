@@ -26,6 +26,7 @@
 #include "surface/KeyTableStack.h"
 #include "surface/MouseState.h"
 #include "surface/Runtime.h"
+#include "surface/RuntimeAction.h"
 #include "terminal/Pin.h"
 #include "terminal/Selection.h"
 #include "terminal/Terminal.h"
@@ -107,6 +108,47 @@ class CoreSurface {
   // library other than no match and the search limits.
   [[nodiscard]] Result<std::optional<LinkMatch>> linkAtPin(const terminal::Pin& pin, input::Mods mods,
                                                            bool respect_mods) noexcept;
+
+  // -- The link under the pointer, and opening URLs (CoreSurfaceLinks.cpp,
+  // CoreSurfaceOpenUrl.cpp) --
+
+  struct PointLink {
+    enum class Kind : std::uint8_t { hyperlink, pattern };
+    Kind kind;
+    terminal::Selection selection;  // a hyperlink's is its one cell
+  };
+  // The link under the pointer at `x`, `y` surface pixels, for the current
+  // mouse modifiers: with exactly super held, a hyperlink cell; otherwise the
+  // configured link there (linkAtPin). While the child reports the mouse,
+  // shift counts only when mouse-shift-capture lets the child capture it.
+  // None, logged, when the point has no cell. The errors of linkAtPin.
+  [[nodiscard]] Result<std::optional<PointLink>> linkAtPoint(float x, float y) noexcept;
+  // The URI of a hyperlink cell of `page`; none when the page holds none for
+  // it. Valid while the lock is held and the page unchanged.
+  static std::optional<std::string_view> hyperlinkUri(const terminal::Page& page,
+                                                      const terminal::Cell& cell) noexcept;
+  // Offers `url` to the application; when it declines, starts the system
+  // opener on it, which runs on and is waited for on a thread of its own.
+  // What the opener could not open safely is logged and not opened. The
+  // errors of starting the opener or its thread, or OutOfMemory. Main
+  // thread, without the lock.
+  [[nodiscard]] Result<void> openUrl(std::string_view url, OpenUrl::Kind kind) noexcept;
+
+  // -- Writing content to files (CoreSurfaceContentFile.cpp) --
+
+  enum class ContentLocation : std::uint8_t {
+    screen,     // every row, scrollback included
+    history,    // the scrollback only
+    selection,  // the active screen's selection
+  };
+  // Writes the content at `location` as `file.emit` to a file in a fresh
+  // temporary directory, then copies the file's path to the clipboard, types
+  // it to the child or opens it, as `file.action` says. Success, leaving no
+  // directory, when there is nothing to write (no selection, no scrollback,
+  // or the alternate screen for history). On failure the directory is
+  // removed: NameTooLong, the errors of the file system, of formatting and
+  // of openUrl, or OutOfMemory. Main thread; takes the lock.
+  [[nodiscard]] Result<void> writeContentFile(ContentLocation location, input::Binding::WriteFile file) noexcept;
 
   // -- What the surface tells the application (CoreSurfaceRuntime.cpp) --
 

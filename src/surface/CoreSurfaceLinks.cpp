@@ -1,6 +1,7 @@
 #include <optional>
 
 #include "base/Utf8.h"
+#include "platform/log/Log.h"
 #include "surface/CoreSurface.h"
 
 namespace nimbrel::surface {
@@ -63,6 +64,22 @@ Result<std::optional<Selection>> matchCovering(const Link& link, const terminal:
   return std::nullopt;
 }
 
+// Whether the child, reporting the mouse, also gets shift-clicks: as
+// configured, or for true and false as the child last asked, if it did.
+bool childCapturesShift(config::MouseShiftCapture configured, terminal::MouseShiftCapture requested) noexcept {
+  switch (configured) {
+    case config::MouseShiftCapture::always:
+      return true;
+    case config::MouseShiftCapture::never:
+      return false;
+    case config::MouseShiftCapture::true_:
+    case config::MouseShiftCapture::false_:
+      if (requested == terminal::MouseShiftCapture::null) return configured == config::MouseShiftCapture::true_;
+      return requested == terminal::MouseShiftCapture::true_;
+  }
+  return false;
+}
+
 }  // namespace
 
 Result<std::optional<CoreSurface::LinkMatch>> CoreSurface::linkAtPin(const Pin& pin, input::Mods mods,
@@ -82,6 +99,40 @@ Result<std::optional<CoreSurface::LinkMatch>> CoreSurface::linkAtPin(const Pin& 
     }
   }
   return std::nullopt;
+}
+
+Result<std::optional<CoreSurface::PointLink>> CoreSurface::linkAtPoint(float x, float y) noexcept {
+  const auto cell = std::get<terminal::Coordinate::Grid>(
+      terminal::Coordinate{terminal::Coordinate::Surface{x, y}}.convert(terminal::Coordinate::Tag::grid, size).value);
+  const std::optional<Pin> pin = terminal.screen().pages.pin({terminal::point::Tag::viewport, cell.x, cell.y});
+  if (!pin) {
+    log(Level::warning, "surface", "failed to get pin for clicked point");
+    return std::nullopt;
+  }
+
+  input::Mods mods = mouse.mods;
+  if (terminal.flags.mouse_event != terminal::MouseEvents::none &&
+      !childCapturesShift(config.mouse_shift_capture, terminal.flags.mouse_shift_capture)) {
+    mods.bits &= std::uint16_t(~input::Mods::shift);
+  }
+  if (sameBindingMods(mods, input::Mods{input::Mods::super})) {
+    const terminal::Page& page = pin->node->page;
+    if (page.getCells(page.getRow(pin->y))[pin->x].hyperlink()) {
+      return PointLink{PointLink::Kind::hyperlink, Selection::untracked(*pin, *pin, false)};
+    }
+  }
+  const std::optional<LinkMatch> match = TRY(linkAtPin(*pin, mods, true));
+  if (!match) return std::nullopt;
+  return PointLink{PointLink::Kind::pattern, match->selection};
+}
+
+std::optional<std::string_view> CoreSurface::hyperlinkUri(const terminal::Page& page,
+                                                          const terminal::Cell& cell) noexcept {
+  const std::optional<terminal::HyperlinkSet::Id> id = page.lookupHyperlink(cell);
+  if (!id) return std::nullopt;
+  const std::byte* base = page.memory.data();
+  const std::span<const std::uint8_t> uri = page.hyperlink_set.get(base, *id).uri.bytesIn(base);
+  return std::string_view(reinterpret_cast<const char*>(uri.data()), uri.size());
 }
 
 }  // namespace nimbrel::surface

@@ -1,8 +1,10 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 
+#include "support/LogCapture.h"
 #include "surface/TestSurface.h"
 
 namespace nimbrel::surface {
@@ -115,6 +117,104 @@ TEST_F(LinksTest, ASearchPastItsLimitEndsOnlyItsLink) {
   Link links[] = {linkOf("^(a|aa)*$"), linkOf("a+b")};
   const OwnLinks own(*s.surface, links);
   EXPECT_EQ(linkAt(s, 3, 0), (Cells{{0, 0}, {30, 0}}));
+}
+
+// Surfaces of 10 × 20 pixel cells without padding, pointed at cell centres.
+class LinkAtPointTest : public ::testing::Test {
+ protected:
+  static void sizeCells(TestSurface& s, std::uint32_t cols, std::uint32_t rows) {
+    s.surface->size = {.screen_width = cols * 10, .screen_height = rows * 20, .cell_width = 10, .cell_height = 20};
+  }
+  static Result<std::optional<CoreSurface::PointLink>> at(TestSurface& s, int x, int y, input::Mods mods) {
+    s.surface->mouse.mods = mods;
+    return s.surface->linkAtPoint(float(x * 10 + 5), float(y * 20 + 5));
+  }
+};
+
+// "https://osc.example/x" as a hyperlink whose text is another address the
+// default pattern also matches, then that address as plain text.
+constexpr std::string_view hyperlinked_text =
+    "\x1b]8;;https://osc.example/x\x1b\\https://text.example\x1b]8;;\x1b\\ https://text.example";
+
+TEST_F(LinkAtPointTest, SuperOnAHyperlinkCellBeatsAMatchingPattern) {
+  TestSurface s(60, 4);
+  sizeCells(s, 60, 4);
+  s.feed(hyperlinked_text);
+
+  const auto hyperlink = *at(s, 3, 0, super);
+  ASSERT_TRUE(hyperlink);
+  EXPECT_EQ(hyperlink->kind, CoreSurface::PointLink::Kind::hyperlink);
+  EXPECT_EQ(hyperlink->selection.start(), s.at(3, 0));
+  EXPECT_EQ(hyperlink->selection.end(), s.at(3, 0));
+  const terminal::Pin pin = s.at(3, 0);
+  const terminal::Page& page = pin.node->page;
+  EXPECT_EQ(CoreSurface::hyperlinkUri(page, page.getCells(page.getRow(pin.y))[pin.x]), "https://osc.example/x");
+
+  // The plain address after it is the pattern's.
+  const auto pattern = *at(s, 25, 0, super);
+  ASSERT_TRUE(pattern);
+  EXPECT_EQ(pattern->kind, CoreSurface::PointLink::Kind::pattern);
+  EXPECT_EQ(pattern->selection.start(), s.at(21, 0));
+  EXPECT_EQ(pattern->selection.end(), s.at(40, 0));
+
+  // Without super neither counts: the pattern's highlight needs it too.
+  EXPECT_EQ(*at(s, 3, 0, input::Mods{}), std::nullopt);
+  EXPECT_EQ(*at(s, 3, 0, input::Mods{input::Mods::super | input::Mods::ctrl}), std::nullopt);
+}
+
+TEST_F(LinkAtPointTest, ACellWithoutAHyperlinkHasNoUri) {
+  TestSurface s(20, 2);
+  s.feed("plain");
+  const terminal::Pin pin = s.at(1, 0);
+  const terminal::Page& page = pin.node->page;
+  EXPECT_EQ(CoreSurface::hyperlinkUri(page, page.getCells(page.getRow(pin.y))[pin.x]), std::nullopt);
+}
+
+// Super and shift held over the hyperlink: it is found only when shift is
+// dropped, which happens while the program reports the mouse and does not
+// capture shift.
+TEST_F(LinkAtPointTest, ShiftCountsUnlessTheMouseIsReportedAndShiftNotCaptured) {
+  constexpr std::string_view no_request = "", asks_capture = "\x1b[>1s", refuses_capture = "\x1b[>0s";
+  struct Case {
+    bool reporting;
+    std::string_view capture;
+    std::string_view request;
+    bool found;
+  } cases[] = {
+      {false, "always", no_request, false},      {false, "never", no_request, false},
+      {false, "true", asks_capture, false},      {false, "false", refuses_capture, false},
+      {true, "always", no_request, false},       {true, "always", asks_capture, false},
+      {true, "always", refuses_capture, false},  {true, "never", no_request, true},
+      {true, "never", asks_capture, true},       {true, "never", refuses_capture, true},
+      {true, "true", no_request, false},         {true, "true", asks_capture, false},
+      {true, "true", refuses_capture, true},     {true, "false", no_request, true},
+      {true, "false", asks_capture, false},      {true, "false", refuses_capture, true},
+  };
+  for (const Case& c : cases) {
+    const std::string option = "--mouse-shift-capture=" + std::string(c.capture);
+    TestSurface s(60, 4, {option});
+    sizeCells(s, 60, 4);
+    s.feed(hyperlinked_text);
+    if (c.reporting) s.feed("\x1b[?1000h");
+    s.feed(c.request);
+    const auto found = *at(s, 3, 0, input::Mods{input::Mods::super | input::Mods::shift});
+    EXPECT_EQ(found.has_value(), c.found) << "reporting " << c.reporting << " capture " << c.capture << " request "
+                                          << (c.request.empty() ? "none" : c.request.substr(3));
+    if (found) {
+      EXPECT_EQ(found->kind, CoreSurface::PointLink::Kind::hyperlink);
+    }
+  }
+}
+
+// The surface has grown before the terminal did: the point's cell is
+// beyond the terminal's grid.
+TEST_F(LinkAtPointTest, APointWithoutACellIsLoggedAndFindsNothing) {
+  TestSurface s(20, 4);
+  sizeCells(s, 40, 8);
+  s.feed("https://example.com");
+  const nimbrel::testing::LogCapture captured;
+  EXPECT_EQ(*at(s, 30, 6, super), std::nullopt);
+  EXPECT_THAT(captured.lines(), ::testing::ElementsAre("warning(surface): failed to get pin for clicked point"));
 }
 
 }  // namespace

@@ -47,6 +47,7 @@ Result<DerivedConfig> DerivedConfig::init(Allocator& allocator, const config::Co
   derived.confirm_close_surface = config.confirm_close_surface;
   derived.clipboard_read = config.clipboard_read;
   derived.clipboard_write = config.clipboard_write;
+  derived.mouse_shift_capture = config.mouse_shift_capture;
 
   const std::span<const config::Link> configured = config.link.links.items();
   Link* const links = TRY(arena.allocArray<Link>(configured.size())).data();
@@ -81,6 +82,7 @@ DerivedConfig::DerivedConfig(DerivedConfig&& other) noexcept
       confirm_close_surface(other.confirm_close_surface),
       clipboard_read(other.clipboard_read),
       clipboard_write(other.clipboard_write),
+      mouse_shift_capture(other.mouse_shift_capture),
       arena_(std::move(other.arena_)) {}
 
 DerivedConfig::~DerivedConfig() {

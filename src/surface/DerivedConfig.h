@@ -57,6 +57,8 @@ class DerivedConfig {
   // What programs may do with the clipboard (OSC 52).
   config::ClipboardRead clipboard_read = config::ClipboardRead::ask;
   config::ClipboardWrite clipboard_write = config::ClipboardWrite::allow;
+  // Whether a program reporting the mouse may have shift-clicks too.
+  config::MouseShiftCapture mouse_shift_capture = config::MouseShiftCapture::false_;
 
  private:
   struct ArenaDeleter {

@@ -1,0 +1,54 @@
+#include "platform/BufferedFileWriter.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/TemporaryDirectory.h"
+
+namespace nimbrel::platform {
+namespace {
+
+std::string contentsOf(const std::string& path) {
+  std::ostringstream text;
+  text << std::ifstream(path).rdbuf();
+  return text.str();
+}
+
+// Writes of every size around the buffer's end arrive whole and in order.
+TEST(BufferedFileWriterTest, WritesOfAnySizeArriveInOrder) {
+  const nimbrel::testing::TemporaryDirectory folder;
+  const std::string path = folder / "out";
+  const int file = ::open(path.c_str(), O_WRONLY | O_CREAT, 0600);
+  std::string expected;
+  {
+    BufferedFileWriter writer(file);
+    for (const std::size_t size : {1, 4095, 1, 1, 5000, 4096, 0, 4097, 17, 8192}) {
+      const std::string part(size, char('a' + expected.size() % 26));
+      ASSERT_TRUE(writer.write(part));
+      expected += part;
+    }
+    ASSERT_TRUE(writer.flush());
+  }
+  ::close(file);
+  EXPECT_EQ(contentsOf(path), expected);
+}
+
+TEST(BufferedFileWriterTest, ARefusedWriteFails) {
+  const nimbrel::testing::TemporaryDirectory folder;
+  const std::string path = folder / "out";
+  std::ofstream(path) << "";
+  const int file = ::open(path.c_str(), O_RDONLY);
+  BufferedFileWriter writer(file);
+  EXPECT_TRUE(writer.write("small"));  // only buffered
+  EXPECT_EQ(writer.flush(), fail(Error::WriteFailed));
+  EXPECT_EQ(writer.write(std::string(5000, 'x')), fail(Error::WriteFailed));
+  ::close(file);
+}
+
+}  // namespace
+}  // namespace nimbrel::platform
