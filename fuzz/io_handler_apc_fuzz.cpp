@@ -82,7 +82,9 @@ void run(std::span<const std::uint8_t> input, std::size_t max_payload, unsigned 
   for (const std::uint8_t byte : input) {
     if (byte != 0x1B) {
       handler.apc.feed(terminal->screen().allocator, byte);
-      if (!images) require(terminal_allocator.live_bytes <= idle + max_payload + parser_overhead, "a payload over its limit");
+      if (!images) {
+        require(terminal_allocator.live_bytes <= idle + max_payload + parser_overhead, "a payload over its limit");
+      }
       continue;
     }
     handler.apcEnd();

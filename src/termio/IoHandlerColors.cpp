@@ -94,9 +94,9 @@ std::optional<Rgb> reportedColor(const terminal::ColorSet& colors, xterm::Dynami
   return terminal::shownColor(colors.foreground);
 }
 
-// ESC "]" and the OSC's parameters (`number` and, for the palette, the
-// entry), then ";rgb:" and the components: two hex digits each, or with
-// `wide` four, the byte twice.
+// ESC "]", `head` (the OSC's number and, for the palette, the entry), then
+// ";rgb:" and the components: two hex digits each, or with `wide` four, the
+// byte twice; then the terminator the query ended with.
 void formatColorReply(ReplyText& text, std::string_view head, Rgb color, bool wide, osc::Terminator terminator) {
   const auto out = std::back_inserter(text);
   if (wide) {

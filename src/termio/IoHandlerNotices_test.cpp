@@ -122,7 +122,9 @@ TEST(IoHandlerNotices, EveryProgressReportIsSentRepeatsIncluded) {
 
 // -- Hyperlinks ----------------------------------------------------------------
 
-std::optional<terminal::TestLink> linkAt(IoStreamTerminal& t, std::uint16_t x) { return terminal::readActive(t.screen(), x, 0).link; }
+std::optional<terminal::TestLink> linkAt(IoStreamTerminal& t, std::uint16_t x) {
+  return terminal::readActive(t.screen(), x, 0).link;
+}
 
 TEST(IoHandlerHyperlinks, LinksWithoutAnIdAreNumberedOneAfterAnother) {
   IoStreamTerminal t;
