@@ -150,6 +150,10 @@ class StreamHandler {
   // The APC string has ended: a graphics command in it runs, and its reply
   // goes back to the client (StreamApc.cpp).
   void apcEnd() noexcept;
+  // Runs the graphics command of the APC string that has ended, if there is
+  // one, and writes its reply into `buffer`: empty when there is nothing to
+  // answer; the writer's error when the reply does not fit.
+  [[nodiscard]] Result<std::string_view> runGraphicsCommand(std::span<char> buffer) noexcept;
 
   // -- Replies (StreamReplies.cpp) --
 

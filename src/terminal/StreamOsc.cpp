@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "terminal/MouseShapeNames.h"
+#include "terminal/ProgramColors.h"
 #include "terminal/Screen.h"
 #include "terminal/StreamHandler.h"
 #include "terminal/StreamWarnings.h"
@@ -15,64 +16,6 @@ namespace {
 
 namespace xterm = osc::parsers::color;
 namespace kitty_color = kitty::color;
-
-Rgb rgbOf(color::RGB color) noexcept { return {color.r, color.g, color.b}; }
-
-void setPaletteEntry(Terminal& terminal, std::uint8_t index, Rgb color) noexcept {
-  terminal.colors.palette[index] = color;
-  terminal.colors.changed.set(index);
-  terminal.flags.colors_changed = true;
-}
-
-void resetPaletteEntry(Terminal& terminal, std::uint8_t index) noexcept {
-  terminal.colors.palette[index] = terminal.colors.default_palette[index];
-  terminal.colors.changed.reset(index);
-  terminal.flags.colors_changed = true;
-}
-
-// The dynamic colours this stream keeps: foreground, background, cursor.
-DynamicColor* dynamicColor(Terminal& terminal, xterm::Dynamic which) noexcept {
-  switch (which) {
-    case xterm::Dynamic::foreground:
-      return &terminal.colors.foreground;
-    case xterm::Dynamic::background:
-      return &terminal.colors.background;
-    case xterm::Dynamic::cursor:
-      return &terminal.colors.cursor;
-    default:
-      return nullptr;
-  }
-}
-
-DynamicColor* dynamicColor(Terminal& terminal, kitty_color::Special which) noexcept {
-  switch (which) {
-    case kitty_color::Special::foreground:
-      return &terminal.colors.foreground;
-    case kitty_color::Special::background:
-      return &terminal.colors.background;
-    case kitty_color::Special::cursor:
-      return &terminal.colors.cursor;
-    default:
-      return nullptr;
-  }
-}
-
-// A set (a colour given) or a reset (none) of one palette entry or dynamic
-// colour; other targets are ignored.
-template <class Target>
-void applyColor(Terminal& terminal, const Target& target, std::optional<Rgb> color) noexcept {
-  std::visit(
-      [&](const auto& key) {
-        using Key = std::decay_t<decltype(key)>;
-        if constexpr (std::is_same_v<Key, xterm::Palette> || std::is_same_v<Key, kitty_color::Palette>) {
-          if (color) return setPaletteEntry(terminal, key.index, *color);
-          return resetPaletteEntry(terminal, key.index);
-        } else if constexpr (std::is_same_v<Key, xterm::Dynamic> || std::is_same_v<Key, kitty_color::Special>) {
-          if (DynamicColor* dynamic = dynamicColor(terminal, key)) dynamic->override_value = color;
-        }
-      },
-      target);
-}
 
 }  // namespace
 
@@ -114,12 +57,12 @@ void StreamHandler::colorOperation(const osc::ColorOperation& operation) noexcep
     std::visit(
         [this]<class Request>(const Request& item) {
           if constexpr (std::is_same_v<Request, xterm::Set>) {
-            applyColor(terminal, item.target, rgbOf(item.color));
+            (void)applyColor(terminal, item.target, rgbOf(item.color));
           } else if constexpr (std::is_same_v<Request, xterm::Reset>) {
-            applyColor(terminal, item.target, std::nullopt);
+            (void)applyColor(terminal, item.target, std::nullopt);
           } else if constexpr (std::is_same_v<Request, xterm::ResetPalette>) {
             for (std::size_t index = 0; index < terminal.colors.changed.size(); ++index) {
-              if (terminal.colors.changed.test(index)) resetPaletteEntry(terminal, std::uint8_t(index));
+              if (terminal.colors.changed.test(index)) resetPaletteColor(terminal, std::uint8_t(index));
             }
           }
         },
@@ -132,9 +75,9 @@ void StreamHandler::kittyColorReport(const osc::KittyColorProtocol& list) noexce
     std::visit(
         [this]<class Request>(const Request& item) {
           if constexpr (std::is_same_v<Request, kitty_color::OSC::Set>) {
-            applyColor(terminal, item.key, rgbOf(item.color));
+            (void)applyColor(terminal, item.key, rgbOf(item.color));
           } else if constexpr (std::is_same_v<Request, kitty_color::OSC::Reset>) {
-            applyColor(terminal, item.key, std::nullopt);
+            (void)applyColor(terminal, item.key, std::nullopt);
           }
         },
         request);

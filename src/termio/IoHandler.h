@@ -26,6 +26,7 @@
 #include "terminal/CursorShape.h"
 #include "terminal/StreamHandler.h"
 #include "terminal/TerminalStream.h"
+#include "terminal/osc/Command.h"
 #include "termio/AppMailbox.h"
 #include "termio/IoMailbox.h"
 #include "termio/IoMessage.h"
@@ -134,6 +135,23 @@ class IoHandler : public terminal::StreamHandler {
   void reportPwd(std::string_view url) noexcept;
   // OSC 52: a request to read or write a clipboard, by its letter.
   void clipboardContents(char kind, std::string_view data) noexcept;
+
+  // -- Prompt marks, colours, pointer shapes, notices and graphics commands --
+
+  // OSC 133: the surface hears of a command's start and end before the
+  // terminal marks them (IoHandlerNotices.cpp).
+  void semanticPrompt(const terminal::osc::SemanticPrompt& command) noexcept;
+  void mouseShape(terminal::MouseShape shape) noexcept;
+  // Title and body cut at a character boundary within 63 and 255 bytes.
+  void showDesktopNotification(std::string_view title, std::string_view body) noexcept;
+  void conemuProgressReport(const terminal::osc::ConemuProgressReport& report) noexcept;
+  // The xterm colour OSCs and OSC 21: changes, the surface told of each
+  // xterm one, and the replies to queries in one write (IoHandlerColors.cpp).
+  void colorOperation(const terminal::osc::ColorOperation& operation) noexcept;
+  void kittyColorReport(const terminal::osc::KittyColorProtocol& list) noexcept;
+  // The graphics command of the APC string that ended runs, and its reply
+  // goes to the child (IoHandlerApc.cpp).
+  void apcEnd() noexcept;
 
   // DECSCUSR; style 0 restores the configured style.
   void setCursorStyle(std::uint16_t style) noexcept;

@@ -1,11 +1,13 @@
-// OSC commands the io stream carries out its own way: window titles and
-// clipboard requests go to the surface. The others are the terminal-only
-// stream's.
+// OSC commands the io stream carries out its own way: window titles,
+// clipboard requests, prompt marks, colours, pointer shapes, notifications
+// and progress reach the surface too. The others (hyperlinks) are the
+// terminal-only stream's.
 
 #include <algorithm>
 #include <variant>
 
 #include "platform/log/Log.h"
+#include "terminal/MouseShapeNames.h"
 #include "terminal/StreamWarnings.h"
 #include "terminal/osc/Command.h"
 #include "termio/IoHandler.h"
@@ -27,14 +29,28 @@ Clipboard clipboardOf(char letter) {
 }  // namespace
 
 void IoHandler::oscDispatch(const osc::Command& command) noexcept {
+  // The check logs what it refuses: a title that is not UTF-8, an unknown
+  // pointer shape.
+  if (!terminal::acceptOsc(command)) return;
   const auto& variant = static_cast<const osc::CommandVariant&>(command);
   if (const auto* title = std::get_if<osc::ChangeWindowTitle>(&variant)) {
-    // The check refuses a title that is not UTF-8, logged.
-    if (terminal::acceptOsc(command)) changeWindowTitle(title->value.view());
+    changeWindowTitle(title->value.view());
   } else if (const auto* pwd = std::get_if<osc::ReportPwd>(&variant)) {
     reportPwd(pwd->value.view());
   } else if (const auto* clipboard = std::get_if<osc::ClipboardContents>(&variant)) {
     clipboardContents(clipboard->kind, clipboard->data.view());
+  } else if (const auto* prompt = std::get_if<osc::SemanticPrompt>(&variant)) {
+    semanticPrompt(*prompt);
+  } else if (const auto* colors = std::get_if<osc::ColorOperation>(&variant)) {
+    colorOperation(*colors);
+  } else if (const auto* kitty_colors = std::get_if<osc::KittyColorProtocol>(&variant)) {
+    kittyColorReport(*kitty_colors);
+  } else if (const auto* shape = std::get_if<osc::MouseShape>(&variant)) {
+    mouseShape(*terminal::mouseShapeFromName(shape->value.view()));
+  } else if (const auto* notification = std::get_if<osc::ShowDesktopNotification>(&variant)) {
+    showDesktopNotification(notification->title.view(), notification->body.view());
+  } else if (const auto* progress = std::get_if<osc::ConemuProgressReport>(&variant)) {
+    conemuProgressReport(*progress);
   } else {
     StreamHandler::oscDispatch(command);
   }

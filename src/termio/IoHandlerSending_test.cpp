@@ -152,5 +152,59 @@ TEST(IoHandlerSending, OnceTheSurfaceIsStoppingABellToAFullAppMailboxIsDropped) 
   EXPECT_EQ(queued.back(), "scrollbar");
 }
 
+TEST(IoHandlerSending, ACommandsStartReachesTheSurfaceBeforeTheTerminalMarksOutput) {
+  constexpr std::uint8_t prompt_content = 2;
+  IoStreamTerminal t;
+  t.feed("\x1b]133;A\x07");
+  fillApp(t);
+  {
+    Feeder feeder(t, "$\x1b]133;C\x07");
+    // Taken once the feeder has printed and waits for room for the message.
+    ASSERT_TRUE(within([&] {
+      if (!t.renderer_state.try_lock()) return false;
+      if (t.screen().cursor.x == 1) return true;
+      t.renderer_state.unlock();
+      return false;
+    }));
+    EXPECT_EQ(t.screen().cursor.semantic_content, prompt_content) << "the terminal was marked before the message";
+    t.renderer_state.unlock();
+    ASSERT_TRUE(t.app.pop());
+    ASSERT_TRUE(within([&] { return feeder.fed.load(); }));
+  }
+  EXPECT_EQ(t.screen().cursor.semantic_content, 0);
+  EXPECT_EQ(t.surfaceMessages().back(), "start_command");
+}
+
+// A palette reset tells of each entry in turn; the defaults may change while
+// a message waits for room, and what is told is read after that.
+TEST(IoHandlerSending, EachEntryOfAPaletteResetIsReadAfterTheMessageBeforeIt) {
+  IoStreamTerminal t;
+  t.feed("\x1b]4;3;#eeeeee;7;#ffffff\x07");
+  (void)t.surfaceMessages();
+  fillApp(t);
+  {
+    Feeder feeder(t, "\x1b]104\x07");
+    // Taken once entry 3 is reset and its message waits.
+    ASSERT_TRUE(within([&] {
+      if (!t.renderer_state.try_lock()) return false;
+      if (!t.terminal->colors.changed.test(3)) return true;
+      t.renderer_state.unlock();
+      return false;
+    }));
+    EXPECT_TRUE(t.terminal->colors.changed.test(7));
+    t.terminal->colors.default_palette[7] = {1, 2, 3};
+    t.renderer_state.unlock();
+    ASSERT_TRUE(t.app.pop());
+    ASSERT_TRUE(takeWhileTheFeederWaits(t.renderer_state));
+    t.renderer_state.unlock();
+    ASSERT_TRUE(t.app.pop());
+    ASSERT_TRUE(within([&] { return feeder.fed.load(); }));
+  }
+  const std::vector<std::string> queued = t.surfaceMessages();
+  ASSERT_EQ(queued.size(), 64u);
+  EXPECT_EQ(queued.back(), "color_change palette 7 #010203");
+  EXPECT_EQ(t.terminal->colors.palette[7], (terminal::Rgb{1, 2, 3}));
+}
+
 }  // namespace
 }  // namespace nimbrel::termio

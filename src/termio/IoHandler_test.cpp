@@ -474,6 +474,7 @@ TEST(IoHandler, FullResetSetsThePointerShapeToTextOnlyWhenItWasAnother) {
   IoStreamTerminal t;
   t.feed("\x1b]22;pointer\x1b\\");
   EXPECT_EQ(t.terminal->mouse_shape, terminal::MouseShape::pointer);
+  EXPECT_THAT(t.surfaceMessages(), ElementsAre(fmt::format("set_mouse_shape {}", int(terminal::MouseShape::pointer))));
   t.feed("\x1b" "c");
   EXPECT_EQ(t.terminal->mouse_shape, terminal::MouseShape::text);
   const std::string text_shape = fmt::format("set_mouse_shape {}", int(terminal::MouseShape::text));

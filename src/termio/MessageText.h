@@ -94,6 +94,21 @@ inline std::string textOf(const SurfaceMessage& message) {
       return fmt::format("{} state={} progress={}", name, int(report.state),
                          report.progress.present ? std::to_string(report.progress.value) : "none");
     }
+    case Tag::stop_command: {
+      const MaybeValue<std::uint8_t>& code = message.payload.stop_command;
+      return fmt::format("{} {}", name, code.present ? std::to_string(code.value) : "none");
+    }
+    case Tag::color_change: {
+      const SurfaceMessage::ColorChange& change = message.payload.color_change;
+      constexpr std::string_view kinds[] = {"palette", "special", "dynamic"};
+      return fmt::format("{} {} {} #{:02x}{:02x}{:02x}", name, kinds[std::size_t(change.kind)], change.number,
+                         change.color.r, change.color.g, change.color.b);
+    }
+    case Tag::desktop_notification: {
+      const SurfaceMessage::DesktopNotification& notification = message.payload.desktop_notification;
+      return fmt::format("{} title={} body={}", name, escaped(std::string_view(notification.title.data())),
+                         escaped(std::string_view(notification.body.data())));
+    }
     default:
       return name;
   }

@@ -264,6 +264,7 @@ std::string_view valueName(KittyTextSizing::VAlign value) noexcept { return name
 std::string_view valueName(KittyTextSizing::HAlign value) noexcept { return nameOf(value); }
 std::string_view valueName(ContextSignal::Action value) noexcept { return nameOf(value); }
 std::string_view valueName(Terminator value) noexcept { return nameOf(value); }
+std::string_view valueName(parsers::color::Dynamic value) noexcept { return nameOf(value); }
 
 }  // namespace nimbrel::terminal::osc
 

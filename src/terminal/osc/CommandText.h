@@ -37,6 +37,7 @@ std::string_view valueName(KittyTextSizing::VAlign value) noexcept;
 std::string_view valueName(KittyTextSizing::HAlign value) noexcept;
 std::string_view valueName(ContextSignal::Action value) noexcept;
 std::string_view valueName(Terminator value) noexcept;
+std::string_view valueName(parsers::color::Dynamic value) noexcept;
 
 }  // namespace nimbrel::terminal::osc
 
