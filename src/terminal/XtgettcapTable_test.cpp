@@ -35,7 +35,9 @@ std::string hexOf(std::string_view bytes) {
 
 std::string nameOf(std::string_view hex) {
   std::string name;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) name += char(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+    name += char(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
+  }
   return name;
 }
 

@@ -108,8 +108,8 @@ TEST(ControlDriver, ACommandTmuxCannotBeSentIsLoggedForItsAction) {
   d.sink.refuse = true;
   d.feed(start);
   EXPECT_THAT(d.sink.written, IsEmpty());
-  EXPECT_THAT(captured.lines(),
-              ::testing::Contains("warning(io_handler): error handling VT action action=.dcs_put err=error.OutOfMemory"));
+  EXPECT_THAT(captured.lines(), ::testing::Contains("warning(io_handler): error handling VT action action=.dcs_put "
+                                                    "err=error.OutOfMemory"));
 }
 
 TEST(ControlDriver, LogsEventsAndActions) {
