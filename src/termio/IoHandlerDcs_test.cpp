@@ -91,18 +91,24 @@ TEST(IoHandlerDcs, ACapabilityRequestPastTheLimitEndsTheDcs) {
 }
 
 TEST(IoHandlerDcs, AHookWithoutMemoryIsIgnored) {
-  nimbrel::testing::LogCapture captured;
-  SwitchableAllocator allocator;
-  IoStreamTerminal t(10, 5, allocator);
-  allocator.refuse = true;
-  t.feed(request("+q", "544E"));
-  allocator.refuse = false;
-  EXPECT_THAT(t.ioMessages(), IsEmpty());
-  EXPECT_THAT(captured.lines(),
-              ElementsAre("info(terminal_dcs): error initializing DCS hook, will ignore hook err=error.OutOfMemory"));
-  // The next request is answered.
-  t.feed(request("+q", "544E"));
-  EXPECT_THAT(t.ioMessages(), ElementsAre(capability("TN", "xterm-nimbrel")));
+  for (const std::string& dcs : {request("+q", "544E"), request("1000p", "%begin 1 1 0\r\n%end 1 1 0\r\n")}) {
+    SCOPED_TRACE(escaped(dcs));
+    nimbrel::testing::LogCapture captured;
+    SwitchableAllocator allocator;
+    IoStreamTerminal t(10, 5, allocator);
+    allocator.refuse = true;
+    t.feed(dcs.substr(0, 6));
+    EXPECT_EQ(t.handler().dcsState(), State::inactive);
+    t.feed(dcs.substr(6));
+    allocator.refuse = false;
+    EXPECT_THAT(t.ioMessages(), IsEmpty());
+    EXPECT_EQ(t.handler().tmuxViewer(), nullptr);
+    EXPECT_THAT(captured.lines(), ElementsAre("info(terminal_dcs): error initializing DCS hook, will ignore hook "
+                                              "err=error.OutOfMemory"));
+    // The next request is answered.
+    t.feed(request("+q", "544E"));
+    EXPECT_THAT(t.ioMessages(), ElementsAre(capability("TN", "xterm-nimbrel")));
+  }
 }
 
 TEST(IoHandlerDcs, SettingsAreReportedFromTheTerminal) {
