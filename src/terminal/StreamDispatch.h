@@ -127,10 +127,11 @@ void dispatchAction(H& handler, const Parser::Action& action) noexcept {
     case Tag::osc_dispatch:
       return handler.oscDispatch(*action.osc);
     case Tag::dcs_hook:
-      // DCS strings are consumed and dropped.
+      return handler.dcsHook(action.dcs);
     case Tag::dcs_put:
+      return handler.dcsPut(action.byte);
     case Tag::dcs_unhook:
-      return;
+      return handler.dcsUnhook();
     case Tag::apc_start:
       return handler.apcStart();
     case Tag::apc_put:

@@ -145,6 +145,12 @@ class StreamHandler {
   // The kitty colour protocol, OSC 21: its sets and resets.
   void kittyColorReport(const kitty::color::OSC& list) noexcept;
 
+  // DCS strings are consumed and dropped here; the io stream answers the
+  // requests they carry.
+  void dcsHook(const Parser::DcsRecord&) noexcept {}
+  void dcsPut(std::uint8_t) noexcept {}
+  void dcsUnhook() noexcept {}
+
   // An APC string begins; one left unterminated is dropped.
   void apcStart() noexcept { apc.start(); }
   // The APC string has ended: a graphics command in it runs, and its reply

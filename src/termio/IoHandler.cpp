@@ -23,14 +23,17 @@ SurfaceMessage surfaceMessage(SurfaceMessage::Tag tag, SurfaceMessage::Payload p
 
 }  // namespace
 
-IoHandler::IoHandler(terminal::Terminal& terminal, Allocator& allocator, const Mailboxes& mailboxes) noexcept
+IoHandler::IoHandler(terminal::Terminal& terminal, Allocator& allocator, const Mailboxes& mailboxes,
+                     std::uint64_t dcs_limit) noexcept
     : StreamHandler(terminal),
       allocator(&allocator),
       io_mailbox(&mailboxes.io),
       surface(mailboxes.surface),
       app_mailbox(&mailboxes.app),
       renderer_state(&mailboxes.renderer_state),
-      stopping(&mailboxes.stopping) {
+      stopping(&mailboxes.stopping),
+      dcs_request_(allocator, dcs_limit),
+      tmux_(allocator, dcs_limit) {
   log_scope = handler_scope;
   // The operations this handler shares with the terminal-only stream reply
   // through here.

@@ -24,9 +24,11 @@
 #include "base/GrowableArray.h"
 #include "config/Enumerations.h"
 #include "terminal/CursorShape.h"
+#include "terminal/DcsRequest.h"
 #include "terminal/StreamHandler.h"
 #include "terminal/TerminalStream.h"
 #include "terminal/osc/Command.h"
+#include "terminal/tmux/ControlDriver.h"
 #include "termio/AppMailbox.h"
 #include "termio/IoMailbox.h"
 #include "termio/IoMessage.h"
@@ -50,7 +52,12 @@ class IoHandler : public terminal::StreamHandler {
     const std::atomic<bool>& stopping;
   };
 
-  IoHandler(terminal::Terminal& terminal, Allocator& allocator, const Mailboxes& mailboxes) noexcept;
+  // The most bytes a DCS request, a control-mode line or one command reply
+  // of tmux may hold: a capture of a 10,000-line pane comes as one reply.
+  static constexpr std::uint64_t dcs_max_bytes = std::uint64_t(16) << 20;
+
+  IoHandler(terminal::Terminal& terminal, Allocator& allocator, const Mailboxes& mailboxes,
+            std::uint64_t dcs_limit = dcs_max_bytes) noexcept;
 
   // Owner of the replies too long to travel inside a message.
   Allocator* allocator;
@@ -159,6 +166,18 @@ class IoHandler : public terminal::StreamHandler {
   // progress the surface shows.
   void fullReset() noexcept;
 
+  // -- DCS requests and tmux control mode (IoHandlerDcs.cpp) --
+
+  enum class DcsState : std::uint8_t { inactive, xtgettcap, decrqss, tmux };
+  void dcsHook(const terminal::Parser::DcsRecord& header) noexcept;
+  void dcsPut(std::uint8_t byte) noexcept;
+  void dcsUnhook() noexcept;
+  // Answers a capability or setting request.
+  [[nodiscard]] Result<void> dcsCommand(const terminal::DcsCommand& command) noexcept;
+  DcsState dcsState() const noexcept;
+  // The viewer of the tmux control mode in progress, if any.
+  const terminal::tmux::viewer::Viewer* tmuxViewer() const noexcept { return tmux_.viewer(); }
+
   // -- Sending --
 
   // Queues a message for the io thread (it then owns the message).
@@ -185,6 +204,11 @@ class IoHandler : public terminal::StreamHandler {
   // Reports the directory and, while the program has no title of its own,
   // shows it as the title. OutOfMemory when it cannot be stored.
   [[nodiscard]] Result<void> applyPwd(std::string_view path) noexcept;
+
+  // DCS requests and tmux control mode.
+  struct TmuxCommands;
+  terminal::DcsRequest dcs_request_;
+  terminal::tmux::ControlDriver tmux_;
 };
 
 // The io stream: child output in, the surface's terminal changed.

@@ -44,12 +44,14 @@ class SwitchableAllocator : public Allocator {
 // A terminal and the io stream that feeds it, with the handler's mailboxes.
 // Feeding holds the terminal lock, as the io side does.
 struct IoStreamTerminal {
-  explicit IoStreamTerminal(std::uint16_t cols = 10, std::uint16_t rows = 5, Allocator& allocator = heapAllocator())
+  explicit IoStreamTerminal(std::uint16_t cols = 10, std::uint16_t rows = 5, Allocator& allocator = heapAllocator(),
+                            std::uint64_t dcs_limit = IoHandler::dcs_max_bytes)
       : terminal(std::make_unique<terminal::Terminal>(
             *terminal::Terminal::init(allocator, {.cols = cols, .rows = rows}))),
         stream(IoHandler(*terminal, allocator,
                          {.io = io, .app = app, .surface = {nullptr, 1}, .renderer_state = renderer_state,
-                          .stopping = stopping})) {}
+                          .stopping = stopping},
+                         dcs_limit)) {}
 
   void feed(std::string_view bytes) {
     std::lock_guard lock(renderer_state);

@@ -98,7 +98,10 @@ bool writeAll(int fd, std::string_view bytes) {
 class PtySink final : public terminal::tmux::ControlDriver::CommandSink {
  public:
   explicit PtySink(int fd) : fd_(fd) {}
-  void writeCommand(std::string_view text) noexcept override { ok = writeAll(fd_, text) && ok; }
+  Result<void> writeCommand(std::string_view text) noexcept override {
+    ok = writeAll(fd_, text) && ok;
+    return {};
+  }
   bool ok = true;
 
  private:
@@ -108,12 +111,12 @@ class PtySink final : public terminal::tmux::ControlDriver::CommandSink {
 // The client's output, through the VT parser into the driver.
 class Mirror {
  public:
-  explicit Mirror(int fd) : sink_(fd), driver_(heapAllocator(), sink_) {}
+  explicit Mirror(int fd) : sink_(fd), driver_(heapAllocator()) {}
 
   void feed(std::string_view bytes) {
     for (const char byte : bytes) {
       for (const std::optional<terminal::Parser::Action>& action : parser_.next(std::uint8_t(byte), osc_)) {
-        if (action) driver_.dispatch(*action);
+        if (action) driver_.dispatch(*action, sink_);
       }
     }
   }

@@ -187,6 +187,23 @@ TEST_F(NimbrelVt, RepliesKeepEveryMessageWhenMoreArriveThanAMailboxHolds) {
                          lines(std::vector<std::string>(200, "surface: ring_bell")) + "\n");
 }
 
+// The capability reply carries, in hex, the bytes tput reads from the
+// compiled entry.
+TEST_F(NimbrelVt, RepliesAnswerACapabilityAsTheTerminfoEntryHasIt) {
+  const Output out = tool("\x1bP+q6B686F6D65\x1b\\", "--cols 8 --rows 1 --replies");
+  const std::string head = "pty: ESCP1+r6B686F6D65=";
+  ASSERT_TRUE(out.out.starts_with(head)) << out.out;
+  const std::size_t end = out.out.find("ESC\\\n");
+  ASSERT_NE(end, std::string::npos) << out.out;
+  std::string value;
+  for (std::size_t i = head.size(); i + 1 < end; i += 2) value += char(std::stoi(out.out.substr(i, 2), nullptr, 16));
+  const Output tput = nimbrel::tools::testing::runCommand(std::string("TERMINFO='") + NIMBREL_TERMINFO_DIR +
+                                                          "' tput -T xterm-nimbrel khome");
+  EXPECT_EQ(tput.status, 0);
+  EXPECT_FALSE(tput.out.empty());
+  EXPECT_EQ(value, tput.out);
+}
+
 TEST_F(NimbrelVt, BadOptionsExitWithTwoAndSayWhy) {
   struct Case {
     std::string args;

@@ -17,13 +17,17 @@ void logForm(std::string_view prefix, const T& value) noexcept {
   if (value.format(form)) log(Level::info, "io_handler", "{}{}", prefix, form.text());
 }
 
-bool startsControlMode(const Parser::DcsRecord& dcs) noexcept {
-  return dcs.intermediates.empty() && dcs.final == 'p' && dcs.params.size() == 1 && dcs.params[0] == 1000;
+void logFailure(std::string_view action, const Error& error) noexcept {
+  log(Level::warning, "io_handler", "error handling VT action action=.{} err={}", action, error);
 }
 
 }  // namespace
 
-void ControlDriver::hook(const Parser::DcsRecord& dcs) noexcept {
+bool ControlDriver::startsControlMode(const Parser::DcsRecord& dcs) noexcept {
+  return dcs.intermediates.empty() && dcs.final == 'p' && dcs.params.size() == 1 && dcs.params[0] == 1000;
+}
+
+void ControlDriver::hook(const Parser::DcsRecord& dcs, CommandSink& sink) noexcept {
   parser_.reset();
   if (!startsControlMode(dcs)) return;
   Result<control::StreamParser> parser = control::StreamParser::init(alloc_, max_bytes_);
@@ -32,10 +36,10 @@ void ControlDriver::hook(const Parser::DcsRecord& dcs) noexcept {
     return;
   }
   parser_.emplace(std::move(*parser));
-  command({control::Enter{}});
+  command({control::Enter{}}, "dcs_hook", sink);
 }
 
-void ControlDriver::put(std::uint8_t byte) noexcept {
+void ControlDriver::put(std::uint8_t byte, CommandSink& sink) noexcept {
   if (!parser_) return;
   const Result<std::optional<control::Notification>> put = parser_->put(byte);
   if (!put) {
@@ -44,31 +48,29 @@ void ControlDriver::put(std::uint8_t byte) noexcept {
     viewer_.reset();  // no exit will come for it
     return;
   }
-  if (*put) command(**put);
+  if (*put) command(**put, "dcs_put", sink);
 }
 
-void ControlDriver::unhook() noexcept {
+void ControlDriver::unhook(CommandSink& sink) noexcept {
   if (!parser_) return;
   parser_.reset();
-  command({control::Exit{}});
+  command({control::Exit{}}, "dcs_unhook", sink);
 }
 
-void ControlDriver::dispatch(const Parser::Action& action) noexcept {
+void ControlDriver::dispatch(const Parser::Action& action, CommandSink& sink) noexcept {
   using Tag = Parser::Action::Tag;
-  if (action.tag == Tag::dcs_hook) hook(action.dcs);
-  if (action.tag == Tag::dcs_put) put(action.byte);
-  if (action.tag == Tag::dcs_unhook) unhook();
+  if (action.tag == Tag::dcs_hook) hook(action.dcs, sink);
+  if (action.tag == Tag::dcs_put) put(action.byte, sink);
+  if (action.tag == Tag::dcs_unhook) unhook(sink);
 }
 
-void ControlDriver::command(const control::Notification& notification) noexcept {
+void ControlDriver::command(const control::Notification& notification, std::string_view action,
+                            CommandSink& sink) noexcept {
   logForm("tmux control mode event cmd=", notification);
   if (std::holds_alternative<control::Enter>(notification.payload)) {
     viewer_.reset();
     Result<viewer::ViewerPtr> created = viewer::Viewer::create(alloc_);
-    if (!created) {
-      log(Level::warning, "io_handler", "error handling VT action action=.dcs_hook err={}", created.error());
-      return;
-    }
+    if (!created) return logFailure(action, created.error());
     viewer_ = std::move(*created);
     return;
   }
@@ -80,9 +82,11 @@ void ControlDriver::command(const control::Notification& notification) noexcept 
     logForm("received tmux control mode command without viewer: ", notification);
     return;
   }
-  for (const viewer::Action& action : viewer_->next(notification)) {
-    logForm("tmux viewer action=", action);
-    if (const auto* written = std::get_if<viewer::Action::Command>(&action.payload)) sink_.writeCommand(written->text);
+  for (const viewer::Action& next : viewer_->next(notification)) {
+    logForm("tmux viewer action=", next);
+    const auto* written = std::get_if<viewer::Action::Command>(&next.payload);
+    if (written == nullptr) continue;
+    if (const Result<void> sent = sink.writeCommand(written->text); !sent) return logFailure(action, sent.error());
   }
 }
 

@@ -4,9 +4,12 @@
 // to the control-stream parser, its notifications to a viewer, and the
 // viewer's commands back to tmux through the owner's sink.
 //
-//   driver.hook(dcs);                  // dcs_hook
-//   driver.put(byte);                  // each dcs_put
-//   driver.unhook();                   // dcs_unhook
+//   driver.hook(dcs, sink);            // dcs_hook
+//   driver.put(byte, sink);            // each dcs_put
+//   driver.unhook(sink);               // dcs_unhook
+//
+// The sink is handed to every call rather than kept, so that an owner holding
+// both may move.
 //
 // Control mode begins with a DCS with the final byte p and the one parameter
 // 1000; every other DCS is left alone. The viewer lives from control mode's
@@ -28,7 +31,9 @@ class ControlDriver {
   // Where the viewer's commands go: tmux's input.
   class CommandSink {
    public:
-    virtual void writeCommand(std::string_view text) noexcept = 0;
+    // A failure ends the commands of this notification; it is logged as a
+    // failure of the DCS action that produced them.
+    [[nodiscard]] virtual Result<void> writeCommand(std::string_view text) noexcept = 0;
 
    protected:
     ~CommandSink() = default;
@@ -37,25 +42,31 @@ class ControlDriver {
   // The most bytes one control-mode line or reply may take.
   static constexpr std::uint64_t default_max_bytes = 1 << 20;
 
-  ControlDriver(Allocator& alloc, CommandSink& sink, std::uint64_t max_bytes = default_max_bytes) noexcept
-      : alloc_(alloc), sink_(sink), max_bytes_(max_bytes) {}
+  explicit ControlDriver(Allocator& alloc, std::uint64_t max_bytes = default_max_bytes) noexcept
+      : alloc_(alloc), max_bytes_(max_bytes) {}
 
-  void hook(const Parser::DcsRecord& dcs) noexcept;
-  void put(std::uint8_t byte) noexcept;
-  void unhook() noexcept;
+  // A DCS with the final byte p and the one parameter 1000.
+  static bool startsControlMode(const Parser::DcsRecord& dcs) noexcept;
+
+  void hook(const Parser::DcsRecord& dcs, CommandSink& sink) noexcept;
+  void put(std::uint8_t byte, CommandSink& sink) noexcept;
+  void unhook(CommandSink& sink) noexcept;
   // The DCS actions of the VT parser go to the three above; others are
   // not the driver's.
-  void dispatch(const Parser::Action& action) noexcept;
+  void dispatch(const Parser::Action& action, CommandSink& sink) noexcept;
+
+  // True from the hook of control mode to its unhook or a failed byte.
+  bool active() const noexcept { return parser_.has_value(); }
 
   // The viewer of the control mode in progress, if any.
   viewer::Viewer* viewer() const noexcept { return viewer_.get(); }
 
  private:
-  // A notification, as control mode's owner takes it.
-  void command(const control::Notification& notification) noexcept;
+  // A notification, as control mode's owner takes it, during the DCS
+  // action `action`.
+  void command(const control::Notification& notification, std::string_view action, CommandSink& sink) noexcept;
 
   Allocator& alloc_;
-  CommandSink& sink_;
   std::uint64_t max_bytes_;
   std::optional<control::StreamParser> parser_;
   viewer::ViewerPtr viewer_;

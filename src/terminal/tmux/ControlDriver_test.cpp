@@ -18,18 +18,23 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 struct Recorder final : ControlDriver::CommandSink {
-  void writeCommand(std::string_view text) noexcept override { written.emplace_back(text); }
+  Result<void> writeCommand(std::string_view text) noexcept override {
+    if (refuse) return std::unexpected(Error::OutOfMemory);
+    written.emplace_back(text);
+    return {};
+  }
   std::vector<std::string> written;
+  bool refuse = false;
 };
 
 // A driver fed through the VT parser, as a terminal's output reaches it.
 struct Driven {
-  explicit Driven(std::uint64_t max_bytes = ControlDriver::default_max_bytes) : driver(heapAllocator(), sink, max_bytes) {}
+  explicit Driven(std::uint64_t max_bytes = ControlDriver::default_max_bytes) : driver(heapAllocator(), max_bytes) {}
 
   void feed(std::string_view bytes) {
     for (const char byte : bytes) {
       for (const std::optional<Parser::Action>& action : parser.next(std::uint8_t(byte), osc)) {
-        if (action) driver.dispatch(*action);
+        if (action) driver.dispatch(*action, sink);
       }
     }
   }
@@ -78,7 +83,7 @@ TEST(ControlDriver, ANewControlModeReplacesTheViewer) {
   ASSERT_EQ(d.driver.viewer()->state(), viewer::Viewer::State::command_queue);
   // Control mode begins again before the first one ended.
   const std::uint16_t params[] = {1000};
-  d.driver.hook({"", params, 'p'});
+  d.driver.hook({"", params, 'p'}, d.sink);
   ASSERT_NE(d.driver.viewer(), nullptr);
   EXPECT_EQ(d.driver.viewer()->state(), viewer::Viewer::State::startup_block);
 }
@@ -95,6 +100,16 @@ TEST(ControlDriver, AParserFailureEndsTheViewerAtOnce) {
   d.feed("\r\n%session-changed $0 s\r\n\x1b\\");
   EXPECT_EQ(d.driver.viewer(), nullptr);
   EXPECT_EQ(d.sink.written.size(), 1u);
+}
+
+TEST(ControlDriver, ACommandTmuxCannotBeSentIsLoggedForItsAction) {
+  nimbrel::testing::LogCapture captured;
+  Driven d;
+  d.sink.refuse = true;
+  d.feed(start);
+  EXPECT_THAT(d.sink.written, IsEmpty());
+  EXPECT_THAT(captured.lines(), ::testing::Contains("warning(io_handler): error handling VT action action=.dcs_put "
+                                                    "err=error.OutOfMemory"));
 }
 
 TEST(ControlDriver, LogsEventsAndActions) {
