@@ -71,6 +71,9 @@ class Face {
   std::optional<double> synthetic_bold;
   std::optional<ColorState> color;
   DesiredSize size;
+  // Shaped with the configured font features only, without the shaper's
+  // default ones.
+  bool no_default_features = false;
 
  private:
   Face(platform::fonts::Font&& font, std::optional<ColorState>&& color, DesiredSize size) noexcept

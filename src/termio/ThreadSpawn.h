@@ -1,24 +1,14 @@
 #pragma once
 
-// Starts a surface's thread the way all of them start: a 16 MiB stack and a
-// 16 KiB guard area.
+// The io threads start as every core thread does.
 
-#include <pthread.h>
-
-#include <cstddef>
-
-#include "base/Error.h"
+#include "platform/ThreadSpawn.h"
 
 namespace nimbrel::termio {
 
-inline constexpr std::size_t thread_stack_size = 16 * 1024 * 1024;
-inline constexpr std::size_t thread_guard_size = 16 * 1024;
-
-// SystemResources when the system refuses the thread or its attributes,
-// Unexpected otherwise.
-[[nodiscard]] Result<pthread_t> spawnThread(void* (*entry)(void*), void* argument) noexcept;
-
-// Names the calling thread; names longer than 15 bytes are cut.
-void nameThread(const char* name) noexcept;
+using platform::nameThread;
+using platform::spawnThread;
+using platform::thread_guard_size;
+using platform::thread_stack_size;
 
 }  // namespace nimbrel::termio

@@ -10,6 +10,8 @@
 #include FT_TRUETYPE_IDS_H
 #include FT_TRUETYPE_TABLES_H
 #include FT_TRUETYPE_TAGS_H
+#include <hb-ft.h>
+#include <hb-ot.h>
 
 #include <algorithm>
 #include <array>
@@ -469,6 +471,20 @@ std::size_t Font::State::readAxes(std::span<VariationAxis> axes) const {
 std::size_t Font::variationAxes(std::span<VariationAxis> axes) const noexcept {
   const std::lock_guard lock(state_->mutex);
   return state_->readAxes(axes);
+}
+
+hb_font_t* Font::harfBuzzFont() const noexcept {
+  hb_font_t* const font = hb_ft_font_create(state_->face, nullptr);
+  if (font == hb_font_get_empty()) return nullptr;
+  if (!FT_IS_SCALABLE(state_->face)) {
+    // FreeType knows a bitmap font at its strike's size only: the font's own
+    // tables give the advances at the font's size instead.
+    hb_ot_font_set_funcs(font);
+    const double pixels = std::isfinite(state_->pixels) ? std::clamp(state_->pixels, 0.0, double(0x7fff)) : 1.0;
+    const int scale = int(std::lround(pixels * 64));
+    hb_font_set_scale(font, scale, scale);
+  }
+  return font;
 }
 
 }  // namespace nimbrel::platform::fonts

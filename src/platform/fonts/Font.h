@@ -22,6 +22,8 @@
 #include "platform/fonts/FontSystem.h"
 #include "platform/fonts/FontTable.h"
 
+struct hb_font_t;
+
 namespace nimbrel::platform::fonts {
 
 // A variation axis value: the axis tag's four bytes read big-endian
@@ -129,6 +131,12 @@ class Font {
   // Fills `axes` with up to axes.size() of the font's variation axes, in the
   // font's order, and returns how many it has.
   std::size_t variationAxes(std::span<VariationAxis> axes) const noexcept;
+
+  // A HarfBuzz font over this font's face at its size (positions in 64ths
+  // of a pixel), or null when it cannot be made. It reads the face without
+  // the font's lock, so it is only for a copy no other thread uses, and it
+  // must be destroyed before the font.
+  hb_font_t* harfBuzzFont() const noexcept;
 
  private:
   struct State;

@@ -1,4 +1,4 @@
-#include "termio/BlockingQueue.h"
+#include "platform/BlockingQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-namespace nimbrel::termio {
+namespace nimbrel::platform {
 namespace {
 
 using namespace std::chrono_literals;
@@ -166,4 +166,4 @@ TEST(BlockingQueue, DisposesOfWhatIsStillQueuedWhenItGoes) {
 }
 
 }  // namespace
-}  // namespace nimbrel::termio
+}  // namespace nimbrel::platform

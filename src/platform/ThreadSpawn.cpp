@@ -1,8 +1,8 @@
-#include "termio/ThreadSpawn.h"
+#include "platform/ThreadSpawn.h"
 
 #include <cerrno>
 
-namespace nimbrel::termio {
+namespace nimbrel::platform {
 
 Result<pthread_t> spawnThread(void* (*entry)(void*), void* argument) noexcept {
   pthread_attr_t attributes;
@@ -24,4 +24,4 @@ Result<pthread_t> spawnThread(void* (*entry)(void*), void* argument) noexcept {
 
 void nameThread(const char* name) noexcept { pthread_setname_np(pthread_self(), name); }
 
-}  // namespace nimbrel::termio
+}  // namespace nimbrel::platform
