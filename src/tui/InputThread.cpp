@@ -9,6 +9,7 @@
 #include <cstring>
 #include <span>
 
+#include "platform/ThreadSpawn.h"
 #include "platform/log/Log.h"
 #include "tui/LogCapability.h"
 #include "tui/MouseCells.h"
@@ -17,9 +18,6 @@
 
 namespace nimbrel::tui {
 namespace {
-
-constexpr std::size_t stack_size = 16 * 1024 * 1024;
-constexpr std::size_t guard_size = 16 * 1024;
 
 Error readError(int error_number) noexcept {
   switch (error_number) {
@@ -201,19 +199,7 @@ Result<void> InputThread::start(int tty, InputState& state, Parser& parser, Allo
   sink_ = sink;
   quit_.store(false);
 
-  pthread_attr_t attributes;
-  if (pthread_attr_init(&attributes) != 0) return fail(Error::SystemResources);
-  const Result<pthread_t> created = [&]() -> Result<pthread_t> {
-    if (pthread_attr_setstacksize(&attributes, stack_size) != 0 ||
-        pthread_attr_setguardsize(&attributes, guard_size) != 0) {
-      return fail(Error::SystemResources);
-    }
-    pthread_t thread;
-    const int result = pthread_create(&thread, &attributes, &InputThread::main, this);
-    if (result != 0) return fail(result == EAGAIN ? Error::SystemResources : Error::Unexpected);
-    return thread;
-  }();
-  pthread_attr_destroy(&attributes);
+  const Result<pthread_t> created = platform::spawnThread(&InputThread::main, this);
   if (!created) {
     wake_.reset();
     return fail(created.error());
