@@ -10,14 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <mutex>
 #include <random>
 #include <string>
 
 #include "inspector/TestInspector.h"
+#include "support/ChildRun.h"
 #include "support/LogCapture.h"
 #include "support/TestAllocators.h"
 #include "terminal/TestLibvtermCorpus.h"
@@ -112,14 +111,9 @@ TEST(Inspector, AnEventLostForMemoryIsLoggedWithTheAction) {
 }
 
 // A child process reaches the inspector's state through a lock on the
-// terminal lock or on another mutex, held or not: what it wrote to standard
-// error, and the signal that ended it (0 when it exited).
-std::pair<std::string, int> reachStateInAChild(bool hold_the_terminal_lock, bool other_mutex) {
-  int pipe_fds[2];
-  if (pipe(pipe_fds) != 0) return {"no pipe", 0};
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(pipe_fds[1], STDERR_FILENO);
+// terminal lock or on another mutex, held or not.
+nimbrel::testing::ChildEnd reachStateInAChild(bool hold_the_terminal_lock, bool other_mutex) {
+  return nimbrel::testing::runInChild([&] {
     setLogDestinations({.stderr_ = true, .journal = false});
     std::mutex terminal_lock;
     std::mutex other;
@@ -127,25 +121,17 @@ std::pair<std::string, int> reachStateInAChild(bool hold_the_terminal_lock, bool
     std::unique_lock lock(other_mutex ? other : terminal_lock, std::defer_lock);
     if (hold_the_terminal_lock) lock.lock();
     (void)inspector->locked(lock).vt_paused;
-    _exit(0);
-  }
-  close(pipe_fds[1]);
-  std::string written;
-  char buffer[256];
-  for (ssize_t n; (n = read(pipe_fds[0], buffer, sizeof buffer)) > 0;) written.append(buffer, std::size_t(n));
-  close(pipe_fds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return {written, WIFSIGNALED(status) ? WTERMSIG(status) : 0};
+  });
 }
 
 // Without gtest's death tests, whose pattern matching hangs under the
 // address sanitizer here.
 TEST(Inspector, ItsStateIsReachedOnlyUnderTheTerminalLock) {
   const std::string message = "error(inspector): inspector state reached without the terminal lock\n";
-  EXPECT_EQ(reachStateInAChild(true, false), std::pair(std::string(), 0));
-  EXPECT_EQ(reachStateInAChild(false, false), std::pair(message, SIGABRT)) << "not held";
-  EXPECT_EQ(reachStateInAChild(true, true), std::pair(message, SIGABRT)) << "another lock";
+  const auto ended = [](const nimbrel::testing::ChildEnd& end) { return std::pair(end.error_output, end.signal); };
+  EXPECT_EQ(ended(reachStateInAChild(true, false)), std::pair(std::string(), 0));
+  EXPECT_EQ(ended(reachStateInAChild(false, false)), std::pair(message, SIGABRT)) << "not held";
+  EXPECT_EQ(ended(reachStateInAChild(true, true)), std::pair(message, SIGABRT)) << "another lock";
 }
 
 }  // namespace

@@ -3,8 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <csignal>
 #include <string>
@@ -14,6 +12,7 @@
 #include "config/Config.h"
 #include "platform/log/LogDestinations.h"
 #include "support/ConfigTesting.h"
+#include "support/ChildRun.h"
 #include "support/LogCapture.h"
 #include "support/TestAllocators.h"
 #include "surface/RuntimeSenders.h"
@@ -176,27 +175,13 @@ TEST(CoreApp, KnowsTheThreadThatMadeIt) {
 }
 
 #ifndef NDEBUG
-// A child process raises an action from another thread: what it wrote to
-// standard error, and the signal that ended it (0 when it exited).
-std::pair<std::string, int> raiseOffTheMainThreadInAChild() {
-  int pipe_fds[2];
-  if (pipe(pipe_fds) != 0) return {"no pipe", 0};
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(pipe_fds[1], STDERR_FILENO);
+// A child process raises an action from another thread.
+nimbrel::testing::ChildEnd raiseOffTheMainThreadInAChild() {
+  return nimbrel::testing::runInChild([] {
     setLogDestinations({.stderr_ = true, .journal = false});
     TestApp app;
     std::thread([&] { raise<RuntimeActionTag::quit>(*app.app); }).join();
-    _exit(0);
-  }
-  close(pipe_fds[1]);
-  std::string written;
-  char buffer[256];
-  for (ssize_t n; (n = read(pipe_fds[0], buffer, sizeof buffer)) > 0;) written.append(buffer, std::size_t(n));
-  close(pipe_fds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return {written, WIFSIGNALED(status) ? WTERMSIG(status) : 0};
+  });
 }
 #endif
 
@@ -206,9 +191,9 @@ TEST(CoreApp, ARuntimeActionRaisedOffTheMainThreadStopsADebugBuild) {
 #ifdef NDEBUG
   GTEST_SKIP() << "checked in debug builds";
 #else
-  const auto [written, signal] = raiseOffTheMainThreadInAChild();
-  EXPECT_EQ(signal, SIGABRT);
-  EXPECT_THAT(written, ::testing::HasSubstr("error(app): runtime action raised off the main thread action=quit\n"));
+  const nimbrel::testing::ChildEnd end = raiseOffTheMainThreadInAChild();
+  EXPECT_TRUE(end.aborted());
+  EXPECT_THAT(end.error_output, ::testing::HasSubstr("error(app): runtime action raised off the main thread action=quit\n"));
 #endif
 }
 

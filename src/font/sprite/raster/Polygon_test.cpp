@@ -9,8 +9,8 @@
 
 #include "font/sprite/raster/EdgeRows.h"
 #include "font/sprite/raster/PolygonPlotter.h"
-#include "font/sprite/raster/TestAbort.h"
 #include "platform/log/LogDestinations.h"
+#include "support/ChildRun.h"
 #include "support/TestAllocators.h"
 
 namespace nimbrel::raster {
@@ -101,13 +101,13 @@ TEST(RasterPolygon, ExtentCheckStopsOnBrokenInvariants) {
       {{1, 5}, 4, -1, 1, "invalid box width or height. this is a bug, please report it"},
   };
   for (const Case& c : cases) {
-    const ChildEnd end = runInChild([&] {
+    const testing::ChildEnd end = testing::runInChild([&] {
       setLogDestinations({.stderr_ = true, .journal = false});
       OwnedPolygon owned;
       owned.add({0, 0}, c.to);
       (void)owned.polygon.intersectsBox(c.width, c.height, c.scale);
     });
-    EXPECT_TRUE(end.aborted) << c.message;
+    EXPECT_TRUE(end.aborted()) << c.message;
     EXPECT_THAT(end.error_output, ::testing::HasSubstr(c.message));
   }
 }

@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "font/sprite/raster/TestAbort.h"
 #include "font/sprite/raster/TestGuardedAllocator.h"
+#include "support/ChildRun.h"
 #include "support/TestAllocators.h"
 
 namespace nimbrel::raster {
@@ -237,9 +237,9 @@ TEST(RasterSurface, StoreAfterLoadGivesThePixelsBack) {
 #ifndef NDEBUG
 TEST(RasterSurface, RunPastTheRowIsCaughtInDebugBuilds) {
   OwnedSurface surface(alpha8, 4, 2);
-  EXPECT_TRUE(runInChild([&] { surface->fillSpan(2, 0, 3, {0xFF, alpha8}); }).aborted);
-  EXPECT_TRUE(runInChild([&] { (void)surface->getSpan(2, 0, 3); }).aborted);
-  EXPECT_FALSE(runInChild([&] { surface->fillSpan(2, 0, 2, {0xFF, alpha8}); }).aborted);
+  EXPECT_TRUE(testing::runInChild([&] { surface->fillSpan(2, 0, 3, {0xFF, alpha8}); }).aborted());
+  EXPECT_TRUE(testing::runInChild([&] { (void)surface->getSpan(2, 0, 3); }).aborted());
+  EXPECT_FALSE(testing::runInChild([&] { surface->fillSpan(2, 0, 2, {0xFF, alpha8}); }).aborted());
 }
 #endif
 

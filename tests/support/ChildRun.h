@@ -12,16 +12,18 @@
 #include <functional>
 #include <string>
 
-namespace nimbrel::raster {
+namespace nimbrel::testing {
 
 struct ChildEnd {
-  bool aborted = false;
+  int signal = 0;  // what ended the child, 0 when it exited
   std::string error_output;
+
+  bool aborted() const { return signal == SIGABRT; }
 };
 
 inline ChildEnd runInChild(const std::function<void()>& statement) {
   int pipe_ends[2];
-  if (pipe(pipe_ends) != 0) return {};
+  if (pipe(pipe_ends) != 0) return {.error_output = "no pipe"};
   const pid_t child = fork();
   if (child == 0) {
     dup2(pipe_ends[1], STDERR_FILENO);
@@ -36,8 +38,8 @@ inline ChildEnd runInChild(const std::function<void()>& statement) {
   for (ssize_t got; (got = read(pipe_ends[0], buffer, sizeof(buffer))) > 0;) end.error_output.append(buffer, std::size_t(got));
   close(pipe_ends[0]);
   int status = 0;
-  if (child > 0 && waitpid(child, &status, 0) == child) end.aborted = WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT;
+  if (child > 0 && waitpid(child, &status, 0) == child && WIFSIGNALED(status)) end.signal = WTERMSIG(status);
   return end;
 }
 
-}  // namespace nimbrel::raster
+}  // namespace nimbrel::testing
