@@ -61,3 +61,19 @@ inline Runs rowRuns(const Canvas& canvas, std::int64_t y) { return runs(canvas, 
 inline Runs columnRuns(const Canvas& canvas, std::int64_t x) { return runs(canvas, false, x); }
 
 }  // namespace nimbrel::font::sprite::spritetest
+
+namespace nimbrel::font::sprite::spritetest {
+
+// Fails unless exactly the pixels for which `ink` holds are opaque and the
+// rest of the canvas, padding included, is blank.
+template <class Ink>
+void expectInk(const Canvas& canvas, Ink ink) {
+  const std::int64_t x0 = -std::int64_t(canvas.padding_x), y0 = -std::int64_t(canvas.padding_y);
+  for (std::int64_t y = y0; y < y0 + canvas.height(); ++y) {
+    for (std::int64_t x = x0; x < x0 + canvas.width(); ++x) {
+      ASSERT_EQ(at(canvas, x, y), ink(x, y) ? 255 : 0) << "at " << x << "," << y;
+    }
+  }
+}
+
+}  // namespace nimbrel::font::sprite::spritetest
