@@ -171,6 +171,27 @@ TEST(SpriteCanvas, InnerStrokeLeavesNoInkOutsideTheShape) {
   }
 }
 
+TEST(SpriteCanvas, InnerStrokeDrawsABandOfTheLineWidthAlongTheInsideOfTheEdges) {
+  Canvas canvas = Canvas::init(heapAllocator(), 40, 40).value();
+  raster::Path path;  // a right triangle, in surface coordinates
+  ASSERT_TRUE(path.moveTo(heapAllocator(), 2, 2).has_value());
+  ASSERT_TRUE(path.lineTo(heapAllocator(), 50, 2).has_value());
+  ASSERT_TRUE(path.lineTo(heapAllocator(), 2, 50).has_value());
+  raster::StrokeOptions options;
+  options.lineWidth = 3;
+  ASSERT_TRUE(canvas.innerStroke(path, options).has_value());
+  path.release(heapAllocator());
+  const auto surface = [&](std::int64_t x, std::int64_t y) { return at(canvas, x - 10, y - 10); };
+  // Along the top edge, rows 2 to 4 inside; the next row is clear.
+  for (const std::int64_t x : {10, 20, 30}) {
+    EXPECT_EQ(surface(x, 2), 255) << x;
+    EXPECT_EQ(surface(x, 4), 255) << x;
+    EXPECT_EQ(surface(x, 1), 0) << x;
+    EXPECT_EQ(surface(x, 6), 0) << x;
+  }
+  EXPECT_EQ(surface(12, 12), 0);  // deep inside
+}
+
 TEST(SpriteCanvas, InnerStrokeFreesEverythingWhenMemoryRunsOut) {
   for (std::size_t fail_at = 2; fail_at < 12; ++fail_at) {
     FailingAllocator allocator(fail_at);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <vector>
+
 #include "font/sprite/TestCanvas.h"
 #include "support/TestAllocators.h"
 
@@ -114,6 +117,26 @@ TEST(SpriteFace, EveryRoutineFreesWhatItTakesWhenMemoryRunsOut) {
       atlas.deinit(heapAllocator());
       EXPECT_EQ(allocator.live_bytes, 0u) << std::hex << codepoint << " failing at " << fail_at;
     }
+  }
+}
+
+// Metrics adjusted to 2^31 pixels: every shape is cut to the canvas, and
+// nothing wraps into a small shape or hangs on a huge one.
+TEST(SpriteFace, HugeMetricsStayOnTheCanvas) {
+  Metrics huge = cellMetrics(10, 20, 1u << 31);
+  huge.underline_position = huge.underline_thickness = huge.strikethrough_position = 1u << 31;
+  huge.strikethrough_thickness = huge.overline_thickness = huge.cursor_thickness = 1u << 31;
+  huge.overline_position = std::numeric_limits<std::int32_t>::min();
+  std::vector<std::uint32_t> codepoints;
+  for (std::uint32_t c = 0x2500; c < 0x2580; ++c) codepoints.push_back(c);
+  for (std::uint32_t c = 0x200000; c <= 0x20000A; ++c) codepoints.push_back(c);
+  for (const std::uint32_t c : {0x1FBAFu, 0x1CC1Bu, 0x1CC1Du, 0x1CE16u, 0x1CE19u}) codepoints.push_back(c);
+  for (const std::uint32_t codepoint : codepoints) {
+    AtlasFixture f;
+    const Result<Glyph> glyph = renderGlyph(f.allocator, f.atlas, codepoint, huge);
+    if (!glyph) continue;  // a stroke may refuse such a width
+    EXPECT_LE(glyph->width, 14u) << std::hex << codepoint;
+    EXPECT_LE(glyph->height, 30u) << std::hex << codepoint;
   }
 }
 
