@@ -23,6 +23,10 @@ struct Box {
 
   enum class Corner : std::uint8_t { down_right, down_left, up_left, up_right };
 
+  // The routine for U+2500 to U+257F; fails only for a rounded corner.
+  [[nodiscard]] static Result<void> draw(std::uint32_t codepoint, Canvas& canvas, std::uint32_t width,
+                                         std::uint32_t height, Metrics metrics) noexcept;
+
   static void lines(const Metrics& metrics, Canvas& canvas, std::uint8_t arms) noexcept;
   static void dashHorizontal(const Metrics& metrics, Canvas& canvas, std::uint32_t count, std::uint32_t thickness,
                              std::uint32_t preferred_gap) noexcept;

@@ -2,7 +2,6 @@
 #include <string_view>
 
 #include "font/sprite/Box.h"
-#include "font/sprite/Routines.h"
 #include "font/sprite/Saturating.h"
 
 namespace nimbrel::font::sprite {
@@ -73,8 +72,8 @@ bool isDash(std::uint32_t c) { return (c >= 0x2504 && c <= 0x250B) || (c >= 0x25
 
 }  // namespace
 
-Result<void> drawBox(std::uint32_t codepoint, Canvas& canvas, std::uint32_t, std::uint32_t,
-                     Metrics metrics) noexcept {
+Result<void> Box::draw(std::uint32_t codepoint, Canvas& canvas, std::uint32_t, std::uint32_t,
+                       Metrics metrics) noexcept {
   const std::uint32_t t = metrics.box_thickness;
   if (isDash(codepoint)) {
     const Dash dash = dashOf(codepoint);

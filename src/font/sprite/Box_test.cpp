@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "font/sprite/Routines.h"
 #include "font/sprite/TestCanvas.h"
 
 namespace nimbrel::font::sprite {
@@ -57,7 +56,7 @@ TEST(SpriteBox, LinesAndDashesTakeTheirRowsAndColumns) {
       {0x2500, 4, 8, 9, false, 0, {{0, 9}}},
   };
   for (const Pin& pin : pins) {
-    const Canvas canvas = drawn(drawBox, pin.codepoint, cellMetrics(pin.width, pin.height, pin.thickness));
+    const Canvas canvas = drawn(Box::draw, pin.codepoint, cellMetrics(pin.width, pin.height, pin.thickness));
     EXPECT_EQ(pin.along_row ? rowRuns(canvas, pin.at) : columnRuns(canvas, pin.at), pin.runs)
         << std::hex << pin.codepoint << std::dec << " at " << pin.width << "x" << pin.height << " t "
         << pin.thickness << (pin.along_row ? " row " : " column ") << pin.at;
@@ -65,7 +64,7 @@ TEST(SpriteBox, LinesAndDashesTakeTheirRowsAndColumns) {
 }
 
 TEST(SpriteBox, ACrossIsTheUnionOfItsBands) {
-  const Canvas canvas = drawn(drawBox, 0x253C, cellMetrics(10, 20));
+  const Canvas canvas = drawn(Box::draw, 0x253C, cellMetrics(10, 20));
   expectInk(canvas, [](std::int64_t x, std::int64_t y) {
     return x >= 0 && x < 10 && y >= 0 && y < 20 && (x == 4 || y == 9);
   });

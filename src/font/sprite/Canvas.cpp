@@ -156,23 +156,20 @@ bool Canvas::columnBlank(std::uint32_t x) const noexcept {
 }
 
 void Canvas::trim() noexcept {
-  // A routine may set clips that together exceed the surface; the remaining
-  // area is then empty and nothing is read.
   const auto rows = [&] { return std::int64_t(height()) - clip.top - clip.bottom; };
   const auto columns = [&] { return std::int64_t(width()) - clip.left - clip.right; };
-  if (columns() <= 0 || rows() <= 0) {
+  // Nothing left of the glyph: the clips take the whole surface both ways,
+  // and the glyph is 0 × 0.
+  const auto vanish = [&] {
     clip.top = height() - std::min(clip.bottom, height());
     clip.left = width() - std::min(clip.right, width());
-    return;
-  }
+  };
+  if (columns() <= 0 || rows() <= 0) return vanish();
   while (rows() > 0 && rowBlank(clip.top)) ++clip.top;
   while (rows() > 0 && rowBlank(height() - 1 - clip.bottom)) ++clip.bottom;
-  if (rows() == 0) {
-    clip.left = width() - clip.right;
-    return;
-  }
-  while (columns() > 0 && columnBlank(clip.left)) ++clip.left;
-  while (columns() > 0 && columnBlank(width() - 1 - clip.right)) ++clip.right;
+  if (rows() == 0) return vanish();
+  while (columnBlank(clip.left)) ++clip.left;
+  while (columnBlank(width() - 1 - clip.right)) ++clip.right;
 }
 
 }  // namespace nimbrel::font::sprite

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "font/sprite/Box.h"
 #include "font/sprite/Routines.h"
 #include "font/sprite/Saturating.h"
 
@@ -27,7 +28,7 @@ constexpr auto routines = [] {
   set(cursor_hollow_rect, drawCursorHollowRect);
   set(cursor_bar, drawCursorBar);
   set(cursor_underline, drawCursorUnderline);
-  set(box_drawing, drawBox);
+  set(box_drawing, Box::draw);
   set(legacy_1fbaf, drawHorizontalWithVerticalStroke);
   set(horizontal_line_with_edge_bars, drawLineWithEdgeCorner);
   set(vertical_line_with_edge_bar, drawVerticalWithEdgeBar);

@@ -14,7 +14,6 @@ namespace nimbrel::font::sprite {
   [[nodiscard]] Result<void> name(std::uint32_t codepoint, Canvas& canvas, std::uint32_t width, \
                                   std::uint32_t height, Metrics metrics) noexcept;
 
-NIMBREL_SPRITE_ROUTINE(drawBox)
 NIMBREL_SPRITE_ROUTINE(drawUnderline)
 NIMBREL_SPRITE_ROUTINE(drawUnderlineDouble)
 NIMBREL_SPRITE_ROUTINE(drawUnderlineDotted)

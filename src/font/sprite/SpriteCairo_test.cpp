@@ -11,6 +11,7 @@
 #include <functional>
 #include <numbers>
 
+#include "font/sprite/Box.h"
 #include "font/sprite/Routines.h"
 #include "font/sprite/TestCanvas.h"
 
@@ -83,7 +84,7 @@ TEST(SpriteCairo, RoundedCornersAreTheStrokedQuarterCurves) {
       // ╭ ╮ ╯ ╰: which way the vertical arm and the horizontal arm leave.
       const double down = corner < 2 ? 1 : -1;
       const double right = corner == 0 || corner == 3 ? 1 : -1;
-      const Canvas canvas = drawn(drawBox, 0x256D + corner, cellMetrics(cell.width, cell.height, cell.thickness));
+      const Canvas canvas = drawn(Box::draw, 0x256D + corner, cellMetrics(cell.width, cell.height, cell.thickness));
       const auto cairo = theirs(canvas, [&](cairo_t* cr) {
         cairo_move_to(cr, cx, down > 0 ? h : 0);
         cairo_line_to(cr, cx, cy + down * r);
@@ -112,9 +113,9 @@ TEST(SpriteCairo, DiagonalsReachPastTheirCorners) {
       boxStroke(cr, cell.thickness);
     };
     const Metrics m = cellMetrics(cell.width, cell.height, cell.thickness);
-    EXPECT_GE(intersectionOverUnion(drawn(drawBox, 0x2571, m), theirs(drawn(drawBox, 0x2571, m), up)), 0.95);
-    EXPECT_GE(intersectionOverUnion(drawn(drawBox, 0x2572, m), theirs(drawn(drawBox, 0x2572, m), down)), 0.95);
-    EXPECT_GE(intersectionOverUnion(drawn(drawBox, 0x2573, m), theirs(drawn(drawBox, 0x2573, m),
+    EXPECT_GE(intersectionOverUnion(drawn(Box::draw, 0x2571, m), theirs(drawn(Box::draw, 0x2571, m), up)), 0.95);
+    EXPECT_GE(intersectionOverUnion(drawn(Box::draw, 0x2572, m), theirs(drawn(Box::draw, 0x2572, m), down)), 0.95);
+    EXPECT_GE(intersectionOverUnion(drawn(Box::draw, 0x2573, m), theirs(drawn(Box::draw, 0x2573, m),
                                                                       [&](cairo_t* cr) {
                                                                         up(cr);
                                                                         down(cr);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "font/sprite/Box.h"
 #include "font/sprite/Routines.h"
 #include "font/sprite/TestCanvas.h"
 
@@ -44,7 +45,7 @@ TEST(SpriteSupplements, EdgeBarsAddToTheLightLines) {
 TEST(SpriteSupplements, AHorizontalLineWithAVerticalStrokeIsTheHeavyLightCross) {
   const Metrics m = cellMetrics(11, 21, 2);
   const Canvas mine = drawn(drawHorizontalWithVerticalStroke, 0x1FBAF, m);
-  const Canvas cross = drawn(drawBox, 0x2542, m);
+  const Canvas cross = drawn(Box::draw, 0x2542, m);
   expectInk(mine, [&](std::int64_t x, std::int64_t y) { return at(cross, x, y) != 0; });
   expectInk(mine, [](std::int64_t x, std::int64_t y) {
     return within(x, 0, 11) && within(y, 0, 21) && (within(x, 3, 7) || within(y, 9, 11));
