@@ -114,10 +114,8 @@ struct Rendered {
 
 Result<Rendered> render(std::uint32_t codepoint, const font::Metrics& metrics, std::uint8_t span) {
   // Room for the whole padded canvas, and the atlas's blank border.
-  const std::uint64_t side =
-      std::max<std::uint64_t>(std::uint64_t(metrics.cell_width) * std::max<std::uint8_t>(span, 1), metrics.cell_height) *
-          3 / 2 +
-      4;
+  const std::uint64_t width = std::uint64_t(metrics.cell_width) * std::max<std::uint8_t>(span, 1);
+  const std::uint64_t side = std::max<std::uint64_t>(width, metrics.cell_height) * 3 / 2 + 4;
   if (side > 1u << 15) return std::unexpected(Error::InvalidWidth);
   Allocator& alloc = heapAllocator();
   font::Atlas atlas = TRY(font::Atlas::init(alloc, std::uint32_t(side), font::Atlas::Format::grayscale));

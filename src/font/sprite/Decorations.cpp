@@ -55,7 +55,8 @@ Result<void> drawUnderlineDotted(std::uint32_t, Canvas& canvas, std::uint32_t wi
                                  Metrics metrics) noexcept {
   const double w = width;
   const double r = metrics.underline_thickness * 0.7071067811865476;
-  const double n = std::max(1.0, std::min({std::ceil(w / (4 * r)), std::floor(w / (3 * r)), std::floor(w / (2 * r + 1))}));
+  const double n =
+      std::max(1.0, std::min({std::ceil(w / (4 * r)), std::floor(w / (3 * r)), std::floor(w / (2 * r + 1))}));
   const auto count = std::uint32_t(n);
   const double spacing = w / count;
   const double cy = std::min(metrics.underline_position + metrics.underline_thickness / 2.0,

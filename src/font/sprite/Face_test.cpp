@@ -19,7 +19,8 @@ using spritetest::cellMetrics;
 constexpr std::uint32_t cursor_rect = std::uint32_t(Sprite::cursor_rect);
 
 struct AtlasFixture {
-  explicit AtlasFixture(std::uint32_t size = 64) : atlas(Atlas::init(allocator, size, Atlas::Format::grayscale).value()) {}
+  explicit AtlasFixture(std::uint32_t size = 64)
+      : atlas(Atlas::init(allocator, size, Atlas::Format::grayscale).value()) {}
   ~AtlasFixture() { atlas.deinit(allocator); }
   CountingAllocator allocator;
   Atlas atlas;
