@@ -11,13 +11,15 @@ Atlas::Atlas(Atlas&& other) noexcept
     : pixels_(std::exchange(other.pixels_, {})),
       nodes_(std::move(other.nodes_)),
       size_(std::exchange(other.size_, 0)),
-      format_(other.format_) {}
+      format_(other.format_),
+      modified_(other.modified_.load()) {}
 
 Atlas& Atlas::operator=(Atlas&& other) noexcept {
   pixels_ = std::exchange(other.pixels_, {});
   nodes_ = std::move(other.nodes_);
   size_ = std::exchange(other.size_, 0);
   format_ = other.format_;
+  modified_.store(other.modified_.load());
   return *this;
 }
 

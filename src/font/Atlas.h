@@ -8,6 +8,7 @@
 //
 // It takes no lock: its grid's write lock guards it.
 
+#include <atomic>
 #include <cstdint>
 #include <span>
 
@@ -56,6 +57,10 @@ class Atlas {
   std::uint32_t size() const noexcept { return size_; }
   Format format() const noexcept { return format_; }
   std::span<std::uint8_t> pixels() noexcept { return pixels_; }
+  // Counts the writes into the pixels, so that a renderer knows when to
+  // upload them again; bumped after each write.
+  std::uint64_t modified() const noexcept { return modified_.load(std::memory_order_acquire); }
+  void markModified() noexcept { modified_.fetch_add(1, std::memory_order_acq_rel); }
   std::span<const Node> nodes() const noexcept { return nodes_.items(); }
   // For tests and growth: the skyline as given.
   GrowableArray<Node>& nodeList() noexcept { return nodes_; }
@@ -71,6 +76,7 @@ class Atlas {
   GrowableArray<Node> nodes_;
   std::uint32_t size_ = 0;
   Format format_ = Format::grayscale;
+  std::atomic<std::uint64_t> modified_{0};
 };
 
 }  // namespace nimbrel::font

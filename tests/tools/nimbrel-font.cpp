@@ -29,6 +29,19 @@
 // each code point of the text, the line that says which face draws it. The
 // exit status is 1 when a face cannot be had or named.
 //
+//   nimbrel-font sprite --cp N --cell WxH [--span N] [--metric KEY=VALUE]... (-o FILE.png | --pgm | --info)
+//
+// draws a sprite (a box-drawing glyph, a decoration or cursor at 0x200000
+// and up) through the sprite face's render step for that cell, the other
+// metrics those of the embedded JetBrains Mono at 13 points and 72 dots per
+// inch unless a --metric (KEY a metrics field: box_thickness=2) sets them,
+// and writes the trimmed glyph as a gray PNG or plain PGM, or prints
+// "width=W height=H offset_x=X offset_y=Y".
+//
+//   nimbrel-font sheet --cell WxH -o FILE.png
+//
+// draws every sprite code point, 32 a row, for review by eye.
+//
 // Code points are decimal, or hexadecimal after "U+" or "0x". All but
 // metrics read fontconfig's configuration as fontconfig does
 // (FONTCONFIG_FILE, else the system's).
@@ -46,6 +59,7 @@
 #include "base/NumberText.h"
 #include "base/TextBuffer.h"
 #include "base/Utf8.h"
+#include "SpriteCommands.h"
 #include "cli/ShowFaceReport.h"
 #include "config/Config.h"
 #include "config/KeyTable.h"
@@ -386,5 +400,7 @@ int main(int argc, char** argv) {
   if (command == "metrics") return metrics(argc, argv);
   if (command == "discover" || command == "fallback") return findFonts(argc, argv);
   if (command == "show-face") return showFace(argc, argv);
-  return refuse("the command is metrics FILE, discover, fallback or show-face");
+  if (command == "sprite") return spriteCommand(argc, argv);
+  if (command == "sheet") return sheetCommand(argc, argv);
+  return refuse("the command is metrics FILE, discover, fallback, show-face, sprite or sheet");
 }

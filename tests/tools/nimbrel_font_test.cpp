@@ -304,3 +304,76 @@ TEST_F(NimbrelFont, ShowFaceRefusals) {
 }
 
 }  // namespace
+
+namespace {
+
+// Width and height from a PNG file's header.
+std::pair<std::uint32_t, std::uint32_t> pngSize(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<unsigned char> head(24);
+  in.read(reinterpret_cast<char*>(head.data()), 24);
+  if (!in || head[1] != 'P' || head[2] != 'N' || head[3] != 'G') return {0, 0};
+  const auto word = [&](std::size_t at) {
+    return std::uint32_t(head[at]) << 24 | std::uint32_t(head[at + 1]) << 16 | std::uint32_t(head[at + 2]) << 8 |
+           head[at + 3];
+  };
+  return {word(16), word(20)};
+}
+
+}  // namespace
+
+TEST_F(NimbrelFont, SpriteInfoGivesTheTrimmedGlyphsPlace) {
+  struct Case {
+    std::string args;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"--cp 0x2500 --cell 10x20 --metric box_thickness=1", "width=10 height=1 offset_x=0 offset_y=11"},
+      {"--cp U+2502 --cell 10x20 --metric box_thickness=2", "width=2 height=20 offset_x=4 offset_y=20"},
+      {"--cp 0x200007 --cell 10x20 --span 2", "width=20 height=20 offset_x=0 offset_y=20"},
+      {"--cp 0x200009 --cell 10x20 --metric cursor_thickness=3", "width=3 height=20 offset_x=-2 offset_y=20"},
+      {"--cp 65 --cell 10x20", "width=0 height=0 offset_x=0 offset_y=0"},
+  };
+  for (const Case& c : cases) {
+    const Output output = tool("sprite --info " + c.args);
+    EXPECT_EQ(output.status, 0) << c.args << output.errors;
+    EXPECT_THAT(output.lines, ElementsAreArray({c.line})) << c.args;
+  }
+}
+
+TEST_F(NimbrelFont, SpriteWritesTheGlyphsPixels) {
+  const Output pgm = tool("sprite --cp 0x2554 --cell 11x21 --metric box_thickness=1 --pgm");
+  ASSERT_EQ(pgm.status, 0) << pgm.errors;
+  ASSERT_GE(pgm.lines.size(), 6u);
+  EXPECT_THAT(std::vector(pgm.lines.begin(), pgm.lines.begin() + 6),
+              ElementsAreArray({"P2", "7 12", "255", "255 255 255 255 255 255 255", "255 0 0 0 0 0 0",
+                                "255 0 255 255 255 255 255"}));
+
+  const std::filesystem::path png = dir_ / "glyph.png";
+  const Output written = tool("sprite --cp 0x2554 --cell 11x21 --metric box_thickness=1 -o '" + png.string() + "'");
+  EXPECT_EQ(written.status, 0) << written.errors;
+  EXPECT_EQ(pngSize(png), (std::pair<std::uint32_t, std::uint32_t>{7, 12}));
+
+  const std::filesystem::path sheet = dir_ / "sheet.png";
+  const Output drawn = tool("sheet --cell 10x20 -o '" + sheet.string() + "'");
+  EXPECT_EQ(drawn.status, 0) << drawn.errors;
+  const auto [width, height] = pngSize(sheet);
+  EXPECT_EQ(width, 32u * 15u);
+  EXPECT_GT(height, 0u);
+  EXPECT_EQ(height % 30u, 0u);
+}
+
+TEST_F(NimbrelFont, SpriteRefusals) {
+  for (const std::string args :
+       {"sprite --cell 10x20 --info", "sprite --cp 0x2500 --info", "sprite --cp 0x2500 --cell 10x20",
+        "sprite --cp 0x2500 --cell 10x20 --info --pgm", "sprite --cp 0x2500 --cell 10 --info",
+        "sprite --cp 0x2500 --cell 10x20 --span 4 --info", "sprite --cp 0x2500 --cell 10x20 --metric size=3 --info",
+        "sprite --cp 0x2500 --cell 10x20 --metric box_thickness=-1 --info", "sheet --cell 10x20", "sheet -o x.png"}) {
+    const Output output = tool(args);
+    EXPECT_EQ(output.status, 2) << args;
+    EXPECT_NE(output.errors.find("usage:"), std::string::npos) << args;
+  }
+  const Output zero = tool("sprite --cp 0x2500 --cell 0x20 --info");
+  EXPECT_EQ(zero.status, 1);
+  EXPECT_NE(zero.errors.find("InvalidWidth"), std::string::npos) << zero.errors;
+}
