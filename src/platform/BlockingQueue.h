@@ -84,6 +84,12 @@ class BlockingQueue {
     return message;
   }
 
+  // The messages queued and those whose pushes wait for room, right now.
+  std::uint64_t backlog() noexcept {
+    std::lock_guard lock(mutex_);
+    return count_ + waiters_;
+  }
+
  private:
   std::mutex mutex_;
   std::condition_variable not_full_;

@@ -233,12 +233,15 @@ class Screen {
   // setAttribute for each would leave it, but only that style is registered,
   // and not at all when it is the registered one already. When the
   // registration fails, the old style comes back and the attributes are set
-  // one by one, each failure falling back as setAttribute's does.
-  void setAttributes(std::span<const std::uint16_t> params, SgrIterator::Separators separators) noexcept;
+  // one by one, each failure falling back as setAttribute's does and told to
+  // `failed` when given.
+  using AttributeFailed = void (*)(const sgr::Attribute& attribute, Error error) noexcept;
+  void setAttributes(std::span<const std::uint16_t> params, SgrIterator::Separators separators,
+                     AttributeFailed failed = nullptr) noexcept;
   // The rest of setAttributes once the attributes were applied to the
   // cursor's style in place, `old` being the style before.
-  void registerAttributes(const Style& old, std::span<const std::uint16_t> params,
-                          SgrIterator::Separators separators) noexcept;
+  void registerAttributes(const Style& old, std::span<const std::uint16_t> params, SgrIterator::Separators separators,
+                          AttributeFailed failed = nullptr) noexcept;
   // Sets and registers the cursor's style; when the registration fails, the
   // default style instead. The registration's error.
   [[nodiscard]] Result<void> setStyleOrDefault(const Style& style) noexcept;

@@ -22,21 +22,22 @@ Result<void> Screen::setAttribute(const sgr::Attribute& attribute) noexcept {
   return updated;
 }
 
-void Screen::setAttributes(std::span<const std::uint16_t> params, SgrIterator::Separators separators) noexcept {
+void Screen::setAttributes(std::span<const std::uint16_t> params, SgrIterator::Separators separators,
+                           AttributeFailed failed) noexcept {
   // Applied in place: a changed copy would be read back whole right after
   // its fields were written one by one, which stalls.
   const Style old = cursor.style;
   SgrIterator(params, separators).applyTo(cursor.style);
-  registerAttributes(old, params, separators);
+  registerAttributes(old, params, separators, failed);
 }
 
 void Screen::registerAttributes(const Style& old, std::span<const std::uint16_t> params,
-                                SgrIterator::Separators separators) noexcept {
+                                SgrIterator::Separators separators, AttributeFailed failed) noexcept {
   if (cursor.style == old && (cursor.style_id == 0 ? old.isDefault() : registeredIn(cursorNode()))) return;
   if (manualStyleUpdate()) return;
   (void)setStyleOrDefault(old);
   for (SgrIterator one_by_one(params, separators); const std::optional<sgr::Attribute> attribute = one_by_one.next();) {
-    (void)setAttribute(*attribute);
+    if (const Result<void> set = setAttribute(*attribute); !set && failed != nullptr) failed(*attribute, set.error());
   }
 }
 

@@ -93,28 +93,9 @@ TEST(SetAttribute, UnknownLeavesStyleAndRegistrationAlone) {
   EXPECT_SCREEN_INTACT(*screen);
 }
 
-// Makes the last page of a 1000-column, 100-row screen too large for a
-// pooled block, so that growing it needs memory, and fills its style set;
-// the cursor ends on that page with a style already in the set.
-void fillLastStyleSet(Screen& screen) {
-  while (screen.pages.last->page.memory.size() <= std_page_size) {
-    EXPECT_TRUE(screen.increaseCapacity(screen.pages.last, Screen::CapacityAdjustment::string_bytes));
-  }
-  // 103 styles fill a standard page's set.
-  for (std::uint16_t x = 0; x < 103; ++x) {
-    screen.cursorAbsolute(grid::Row(99), grid::Column(x));
-    screen.cursor.style = colour(x + 1);
-    EXPECT_TRUE(screen.manualStyleUpdate());
-    EXPECT_TRUE(writeAtCursor(screen, U'a'));
-  }
-  screen.cursorAbsolute(grid::Row(99), grid::Column(500));
-  screen.cursor.style = colour(1);
-  EXPECT_TRUE(screen.manualStyleUpdate());
-}
-
 ScreenPtr screenWithFullStyleSet(Allocator& allocator) {
   ScreenPtr screen = *Screen::create(allocator, {.cols = 1000, .rows = 100});
-  fillLastStyleSet(*screen);
+  EXPECT_TRUE(fillLastStyleSet(*screen));
   return screen;
 }
 
@@ -213,7 +194,7 @@ TEST(SetAttributes, OutOfMemoryFallsBackToOneByOne) {
 TEST(RestoreCursor, StyleThatCannotBeRegisteredFallsBackToTheDefault) {
   const auto start = [](Allocator& allocator) {
     Terminal terminal = *Terminal::init(allocator, {.cols = 1000, .rows = 100});
-    fillLastStyleSet(terminal.screen());
+    EXPECT_TRUE(fillLastStyleSet(terminal.screen()));
     SavedCursor saved;
     saved.x = 7;
     saved.y = 99;

@@ -19,7 +19,7 @@ std::size_t StreamHandler::plainSgr(std::span<const std::uint8_t> bytes) noexcep
     screen.cursor.style = old;
     return 0;
   }
-  screen.registerAttributes(old, params.view(), {});
+  screen.registerAttributes(old, params.view(), {}, attribute_failed);
   return length;
 }
 

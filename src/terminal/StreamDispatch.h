@@ -114,8 +114,7 @@ void dispatchAction(H& handler, const Parser::Action& action) noexcept {
       return;
     case Tag::csi_dispatch:
       if (isPlainSgr(action.csi)) {
-        return handler.terminal.screen().setAttributes(action.csi.params,
-                                                       SgrIterator::Separators(action.csi.params_sep.mask));
+        return handler.setAttributes(action.csi.params, SgrIterator::Separators(action.csi.params_sep.mask));
       }
       if (ControlCall call; acceptCsi(action.csi, call)) {
         dispatch::perform(handler, call, action.csi.params, action.csi.params_sep);
@@ -175,6 +174,9 @@ void dispatch::perform(H& handler, const ControlCall& call, std::span<const std:
       return handler.horizontalTab(n);
     case Op::erase_display:
     case Op::selective_erase_display:
+      if (EraseDisplay(n) == EraseDisplay::complete) {
+        return handler.eraseDisplayComplete(call.op == Op::selective_erase_display);
+      }
       return terminal.eraseDisplay(EraseDisplay(n), call.op == Op::selective_erase_display);
     case Op::erase_line:
     case Op::selective_erase_line:
@@ -229,7 +231,7 @@ void dispatch::perform(H& handler, const ControlCall& call, std::span<const std:
     case Op::save_dec_modes:
       return forEachMode(params, false, [&terminal](Mode mode) { terminal.modes.save(mode); });
     case Op::select_graphic_rendition:
-      return screen.setAttributes(params, SgrIterator::Separators(separators.mask));
+      return handler.setAttributes(params, SgrIterator::Separators(separators.mask));
     case Op::modify_key_format:
       // Only "4;2" turns modifyOtherKeys 2 on.
       terminal.flags.modify_other_keys_2 = call.args[0] == 4 && call.args[1] == 2;

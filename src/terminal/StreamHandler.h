@@ -104,6 +104,11 @@ class StreamHandler {
   // its ESC), carried out as dispatch would carry it out: its length, or 0
   // when the bytes are for the parser (sgr/PlainSequence.h).
   std::size_t plainSgr(std::span<const std::uint8_t> bytes) noexcept;
+  // SGR: the attributes of one sequence on the cursor's style; unknown ones
+  // change nothing.
+  void setAttributes(std::span<const std::uint16_t> params, SgrIterator::Separators separators) noexcept {
+    terminal.screen().setAttributes(params, separators, attribute_failed);
+  }
 
   // -- Operations with behaviour of their own (StreamHandler.cpp) --
 
@@ -115,6 +120,8 @@ class StreamHandler {
   void index() noexcept;
   void nextLine() noexcept;
   void scrollUp(std::uint16_t count) noexcept;
+  // ED 2: the whole screen, protected cells kept when `protected_`.
+  void eraseDisplayComplete(bool protected_) noexcept { terminal.eraseDisplay(EraseDisplay::complete, protected_); }
   void decaln() noexcept;
   void ringBell() noexcept {
     if (bell != nullptr) bell(*this);
@@ -175,6 +182,9 @@ class StreamHandler {
  protected:
   // The scope of the handler's own log lines.
   Scope log_scope = "stream_terminal";
+  // Told of an SGR attribute whose style could not be registered; none
+  // drops the failure, the cursor keeping the style it fell back to.
+  Screen::AttributeFailed attribute_failed = nullptr;
 
   // A failed terminal operation is logged and goes no further: the stream
   // carries on with the next byte.

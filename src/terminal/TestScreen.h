@@ -52,4 +52,24 @@ inline Style foreground(Rgb color) {
   return style;
 }
 
+// Makes the last page of a 1000-column, 100-row screen too large for a
+// pooled block, so that growing it needs memory, and fills its style set;
+// the cursor ends on that page with a style already in the set, foreground
+// RGB 1, 0, 0.
+[[nodiscard]] inline Result<void> fillLastStyleSet(Screen& screen) {
+  while (screen.pages.last->page.memory.size() <= std_page_size) {
+    TRY(screen.increaseCapacity(screen.pages.last, Screen::CapacityAdjustment::string_bytes));
+  }
+  // 103 styles fill a standard page's set.
+  for (std::uint16_t x = 0; x < 103; ++x) {
+    screen.cursorAbsolute(grid::Row(99), grid::Column(x));
+    screen.cursor.style = foreground({std::uint8_t(x + 1), 0, 0});
+    TRY(screen.manualStyleUpdate());
+    TRY(writeAtCursor(screen, U'a'));
+  }
+  screen.cursorAbsolute(grid::Row(99), grid::Column(500));
+  screen.cursor.style = foreground({1, 0, 0});
+  return screen.manualStyleUpdate();
+}
+
 }  // namespace nimbrel::terminal

@@ -43,6 +43,8 @@ class AppMailbox {
 
   // The oldest message; main thread only.
   std::optional<AppMessage> pop() noexcept { return queue_.pop(); }
+  // The messages queued and those whose senders wait for room, right now.
+  std::uint64_t backlog() noexcept { return queue_.backlog(); }
 
  private:
   BlockingQueue<AppMessage> queue_;

@@ -3,6 +3,7 @@
 #include "platform/log/Log.h"
 #include "terminal/Screen.h"
 #include "terminal/StreamDispatch.h"
+#include "terminal/sgr/Apply.h"
 
 namespace nimbrel::termio {
 namespace {
@@ -35,6 +36,9 @@ IoHandler::IoHandler(terminal::Terminal& terminal, Allocator& allocator, const M
       dcs_request_(allocator, dcs_limit),
       tmux_(allocator, dcs_limit) {
   log_scope = handler_scope;
+  attribute_failed = [](const terminal::sgr::Attribute& attribute, Error error) noexcept {
+    log(Level::warning, handler_scope, "error setting attribute {}: {}", attribute, error);
+  };
   // The operations this handler shares with the terminal-only stream reply
   // through here.
   write_pty = [](StreamHandler& self, std::string_view bytes) {
@@ -53,6 +57,25 @@ void IoHandler::dispatch(const terminal::Parser::Action& action) noexcept { term
 void IoHandler::linefeed() noexcept { report("linefeed", terminal.index()); }
 
 void IoHandler::enquiryReply() noexcept { report("enquiry", queueWrite(bytesOf(enquiry_response))); }
+
+void IoHandler::setAttributes(std::span<const std::uint16_t> params,
+                              terminal::SgrIterator::Separators separators) noexcept {
+  terminal::Screen& screen = terminal.screen();
+  const terminal::Style old = screen.cursor.style;
+  for (terminal::SgrIterator attributes(params, separators); const auto attribute = attributes.next();) {
+    if (attribute->tag == terminal::sgr::Attribute::Tag::unknown) {
+      log(Level::warning, handler_scope, "unimplemented or unknown SGR attribute: {}", attribute->unknown);
+    } else {
+      (void)terminal::sgr::applyAttribute(screen.cursor.style, *attribute);
+    }
+  }
+  screen.registerAttributes(old, params, separators, attribute_failed);
+}
+
+void IoHandler::eraseDisplayComplete(bool protected_) noexcept {
+  terminal.screen().scroll(terminal::scroll::Active{});
+  terminal.eraseDisplay(terminal::EraseDisplay::complete, protected_);
+}
 
 void IoHandler::ringBell() noexcept { sendSurface(surfaceMessage(SurfaceMessage::Tag::ring_bell)); }
 

@@ -114,6 +114,11 @@ class IoHandler : public terminal::StreamHandler {
   void enquiryReply() noexcept;
   void ringBell() noexcept;
   void deviceAttributes(DeviceAttributesRequest request) noexcept;
+  // SGR as the terminal-only stream applies it, with a warning for each
+  // unknown attribute and each one whose style could not be registered.
+  void setAttributes(std::span<const std::uint16_t> params, terminal::SgrIterator::Separators separators) noexcept;
+  // ED 2: the viewport goes back to the active area, which is then erased.
+  void eraseDisplayComplete(bool protected_) noexcept;
   // The size reports are formatted by the io thread, which knows the size;
   // the title report by the surface.
   void sizeReport(SizeReport kind) noexcept;

@@ -40,21 +40,28 @@ void fillApp(IoStreamTerminal& t) {
 }
 
 // A thread that feeds the stream holding the terminal lock, as the io side
-// does, and keeps holding it after the feed until told to let go.
+// does, and keeps holding it after the feed until told to let go. It holds
+// the lock once constructed, so no other thread can take it before the
+// feeder lets go of it.
 class Feeder {
  public:
   Feeder(IoStreamTerminal& t, std::string bytes)
       : thread_([&t, bytes = std::move(bytes), this] {
           std::unique_lock lock(t.renderer_state);
+          locked = true;
           t.stream.nextSlice(bytes);
           fed = true;
           while (!may_unlock) std::this_thread::yield();
-        }) {}
+        }) {
+    // Within the watchdog's time, or the first check fails on its own.
+    (void)within([this] { return locked.load(); });
+  }
   ~Feeder() {
     may_unlock = true;
     thread_.join();
   }
 
+  std::atomic<bool> locked{false};
   std::atomic<bool> fed{false};
   std::atomic<bool> may_unlock{false};
 
@@ -62,17 +69,20 @@ class Feeder {
   std::thread thread_;
 };
 
-// Takes the lock the feeder holds, which it can only once the feeder lets go
-// of it; false when that did not happen within a few seconds.
-bool takeWhileTheFeederWaits(std::mutex& renderer_state) {
-  return within([&] { return renderer_state.try_lock(); });
+// Waits until the mailbox is full and the feeder waits for room for one more
+// message, then takes the terminal lock at once: the feeder must have let go
+// of it to wait. False when the feeder never waited, or waits holding the
+// lock.
+template <class Mailbox>
+bool takeWhileTheFeederWaits(Mailbox& mailbox, std::mutex& renderer_state) {
+  return within([&] { return mailbox.backlog() == 65; }) && renderer_state.try_lock();
 }
 
 TEST(IoHandlerSending, AReplyToAFullIoMailboxWaitsWithoutTheTerminalLock) {
   IoStreamTerminal t;
   fillIo(t);
   Feeder feeder(t, "\x1b[c");
-  ASSERT_TRUE(takeWhileTheFeederWaits(t.renderer_state)) << "the feeder kept the terminal lock while it waited";
+  ASSERT_TRUE(takeWhileTheFeederWaits(t.io, t.renderer_state)) << "the feeder kept the terminal lock while it waited";
   EXPECT_FALSE(feeder.fed);
   t.renderer_state.unlock();
   ASSERT_EQ(textOf(*t.io.pop()), "focused true");
@@ -90,7 +100,7 @@ TEST(IoHandlerSending, OnceTheSurfaceIsStoppingAReplyToAFullIoMailboxIsDropped) 
   testing::LogCapture captured;
   {
     Feeder feeder(t, "\x1b[c\x1b[5n");
-    ASSERT_TRUE(takeWhileTheFeederWaits(t.renderer_state));
+    ASSERT_TRUE(takeWhileTheFeederWaits(t.io, t.renderer_state));
     t.stopping = true;
     t.renderer_state.unlock();
     ASSERT_TRUE(within([&] { return feeder.fed.load(); })) << "the feeder still waits";
@@ -107,7 +117,7 @@ TEST(IoHandlerSending, ABellToAFullAppMailboxWaitsWithoutTheTerminalLock) {
   IoStreamTerminal t;
   fillApp(t);
   Feeder feeder(t, "\x07");
-  ASSERT_TRUE(takeWhileTheFeederWaits(t.renderer_state)) << "the feeder kept the terminal lock while it waited";
+  ASSERT_TRUE(takeWhileTheFeederWaits(t.app, t.renderer_state)) << "the feeder kept the terminal lock while it waited";
   EXPECT_FALSE(feeder.fed);
   t.renderer_state.unlock();
   ASSERT_TRUE(t.app.pop());
@@ -127,7 +137,7 @@ TEST(IoHandlerSending, DirectoryAndTitleMessagesToAFullAppMailboxAreAllDelivered
   Feeder feeder(t, "\x1b]7;file://localhost/tmp\x07\x1b]2;mine\x07");
   for (int pops = 0; pops < 3; ++pops) {
     // The consumer is blocked until another thread had the terminal lock.
-    ASSERT_TRUE(takeWhileTheFeederWaits(t.renderer_state)) << "the feeder kept the terminal lock while it waited";
+    ASSERT_TRUE(takeWhileTheFeederWaits(t.app, t.renderer_state)) << "the feeder kept the terminal lock while it waited";
     t.renderer_state.unlock();
     ASSERT_TRUE(t.app.pop());
   }

@@ -14,6 +14,7 @@
 
 #include "support/LogCapture.h"
 #include "support/TestAllocators.h"
+#include "terminal/TestScreen.h"
 #include "termio/TestIoStream.h"
 
 namespace nimbrel::termio {
@@ -293,6 +294,11 @@ TEST(IoHandlerRows, CsiDeviceQueriesAndModes) {
       {"\x1b[>1h", {warning("invalid set mode command: ESC [ > { 1 } h")}},
       {"\x1b[>1l", {warning("invalid set mode command: ESC [ > { 1 } l")}},
       {"\x1b[1;31m"},
+      // Unknown attributes change nothing and are logged; the known ones
+      // around them still apply.
+      {"\x1b[1;99;32m", {handlerWarning("unimplemented or unknown SGR attribute: .{ .full = { 1, 99, 32 }, .partial = { 99, 32 } }")}},
+      {"\x1b[38;2;1;2m", {handlerWarning("unimplemented or unknown SGR attribute: .{ .full = { 38, 2, 1, 2 }, .partial = { 38, 2, 1, 2 } }")}},
+      {"\x1b[4:2:1;3m", {handlerWarning("unimplemented or unknown SGR attribute: .{ .full = { 4, 2, 1, 3 }, .partial = { 4, 2, 1, 3 } }")}},
       {"\x1b[>4;2m"},
       {"\x1b[>4;2m\x1b[>4m"},
       {"\x1b[>3m", {warning("invalid setModifyKeyFormat: ESC [ > { 3 } m")}},
@@ -491,6 +497,54 @@ TEST(IoHandler, ATitleThatIsNotUtf8IsDroppedWithItsWarning) {
   t.feed("\x1b]0;bad \xc3\x28\x07");
   EXPECT_THAT(captured.lines(), ElementsAre(warning("change title request: invalid utf-8, ignoring request")));
   EXPECT_EQ(t.terminal->title(), "kept");
+}
+
+// A style the page has no room for, with no memory to grow the page: the
+// cursor keeps its style and each attribute that could not be set is logged,
+// whether the sequence takes the plain SGR path or the parser's.
+TEST(IoHandler, AnAttributeWhoseStyleCannotBeRegisteredIsLoggedWithItsError) {
+  const std::string direct = "error setting attribute .{ .direct_color_fg = .{ .r = 7, .g = 7, .b = 7 } }: error.OutOfMemory";
+  const std::string bold = "error setting attribute .{ .bold = void }: error.OutOfMemory";
+  const Row rows[] = {
+      {"\x1b[38;2;7;7;7m", {handlerWarning(direct)}},
+      {"\x1b[38:2::7:7:7;1m", {handlerWarning(direct), handlerWarning(bold)}},
+      {"\x1b[38:2::7:7:7;99m",
+       {handlerWarning("unimplemented or unknown SGR attribute: .{ .full = { 38, 2, 0, 7, 7, 7, 99 }, .partial = { 99 } }"),
+        handlerWarning(direct)}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(escaped(row.input));
+    SwitchableAllocator allocator;
+    IoStreamTerminal t(1000, 100, allocator);
+    ASSERT_TRUE(terminal::fillLastStyleSet(t.screen()));
+    const terminal::Style kept = t.screen().cursor.style;
+    allocator.refuse = true;
+    testing::LogCapture captured;
+    t.feed(row.input);
+    // The page list's notes on its growth aside.
+    Texts warnings = captured.lines();
+    std::erase_if(warnings, [](const std::string& line) { return line.starts_with("info(page_list)"); });
+    EXPECT_THAT(warnings, ElementsAreArray(row.lines));
+    EXPECT_EQ(t.screen().cursor.style, kept);
+    EXPECT_SCREEN_INTACT(t.screen());
+  }
+}
+
+// ED 2 brings a viewport scrolled into the scrollback back to the active
+// area, which it erases; the other kinds leave the viewport where it is.
+TEST(IoHandler, EraseDisplayCompleteScrollsTheViewportToTheActiveArea) {
+  const struct {
+    std::string_view input;
+    bool to_active;
+  } cases[] = {{"\x1b[2J", true}, {"\x1b[?2J", true}, {"\x1b[J", false}, {"\x1b[1J", false}};
+  for (const auto& test : cases) {
+    SCOPED_TRACE(escaped(test.input));
+    IoStreamTerminal t(10, 2);
+    t.feed("1\r\n2\r\n3\r\n4");
+    t.screen().scroll(terminal::scroll::Top{});
+    t.feed(test.input);
+    EXPECT_EQ(t.screen().pages.viewport == terminal::PageList::Viewport::active, test.to_active);
+  }
 }
 
 // The edge cases of the CSI rows, by what they leave on the io stream's

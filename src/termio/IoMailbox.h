@@ -36,6 +36,8 @@ class IoMailbox {
 
   // The oldest message; io thread only.
   std::optional<IoMessage> pop() noexcept { return queue_.pop(); }
+  // The messages queued and those whose senders wait for room, right now.
+  std::uint64_t backlog() noexcept { return queue_.backlog(); }
 
   const platform::Async& wakeup() const noexcept { return wakeup_; }
 

@@ -50,8 +50,7 @@ fmt::format_context::iterator fmt::formatter<Attribute>::format(const Attribute&
       out = fmt::format_to(out, "void");
       break;
     case PayloadKind::unknown:
-      out = fmt::format_to(out, ".{{ .full = {{ {} }}, .partial = {{ {} }} }}",
-                           fmt::join(attribute.unknown.full, ", "), fmt::join(attribute.unknown.partial, ", "));
+      out = fmt::format_to(out, "{}", attribute.unknown);
       break;
     case PayloadKind::underline:
       out = formatEnum(out, underline_names, std::uint8_t(attribute.underline));
@@ -68,4 +67,10 @@ fmt::format_context::iterator fmt::formatter<Attribute>::format(const Attribute&
       break;
   }
   return fmt::format_to(out, " }}");
+}
+
+fmt::format_context::iterator fmt::formatter<Attribute::Unknown>::format(const Attribute::Unknown& unknown,
+                                                                         fmt::format_context& context) const {
+  return fmt::format_to(context.out(), ".{{ .full = {{ {} }}, .partial = {{ {} }} }}", fmt::join(unknown.full, ", "),
+                        fmt::join(unknown.partial, ", "));
 }

@@ -143,3 +143,11 @@ struct fmt::formatter<nimbrel::terminal::sgr::Attribute> : fmt::formatter<std::s
   fmt::format_context::iterator format(const nimbrel::terminal::sgr::Attribute& attribute,
                                        fmt::format_context& context) const;
 };
+
+// The parameter lists of an unknown attribute, as the attribute prints them:
+// .{ .full = { 38, 5 }, .partial = { 38, 5 } }.
+template <>
+struct fmt::formatter<nimbrel::terminal::sgr::Attribute::Unknown> : fmt::formatter<std::string_view> {
+  fmt::format_context::iterator format(const nimbrel::terminal::sgr::Attribute::Unknown& unknown,
+                                       fmt::format_context& context) const;
+};
