@@ -205,7 +205,7 @@ TEST(IoHandlerSending, EachEntryOfAPaletteResetIsReadAfterTheMessageBeforeIt) {
     t.terminal->colors.default_palette[7] = {1, 2, 3};
     t.renderer_state.unlock();
     ASSERT_TRUE(t.app.pop());
-    ASSERT_TRUE(takeWhileTheFeederWaits(t.renderer_state));
+    ASSERT_TRUE(takeWhileTheFeederWaits(t.app, t.renderer_state));
     t.renderer_state.unlock();
     ASSERT_TRUE(t.app.pop());
     ASSERT_TRUE(within([&] { return feeder.fed.load(); }));
