@@ -73,16 +73,17 @@ TEST(NimbrelPty, TheToolExitsWithTheChildsCode) {
     std::string command;
     int status;
     std::string screen;
+    std::string timeout;  // ample for the children that end by themselves, even on a busy machine
   };
   const Case cases[] = {
-      {"sh -c 'exit 7'", 7, "\n\n\n"},
+      {"sh -c 'exit 7'", 7, "\n\n\n", "2"},
       {"nimbrel-no-such-program", 1,
-       "Requested executable not found. Please verify the command is on\nthe PATH and try again.\n\n"},
-      {"sleep 5", 124, "\n\n\n"},
+       "Requested executable not found. Please verify the command is on\nthe PATH and try again.\n\n", "2"},
+      {"sleep 5", 124, "\n\n\n", "0.05"},
   };
   for (const Case& c : cases) {
     const auto before = std::chrono::steady_clock::now();
-    const Ran ran = pty("--rows 3 --timeout 0.05 -- " + c.command);
+    const Ran ran = pty("--rows 3 --timeout " + c.timeout + " -- " + c.command);
     EXPECT_EQ(ran.status, c.status) << c.command;
     EXPECT_EQ(ran.out, c.screen) << c.command;
     EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(3)) << c.command;
