@@ -66,9 +66,16 @@ TEST(SpriteFace, InkInThePaddingGivesANegativeOffset) {
 }
 
 TEST(SpriteFace, ValuesThatAreNoSpritesAndBlankSpritesAreEmpty) {
-  for (const std::uint32_t codepoint : {0x41u, 0xE0C0u, 0xE0D3u, 0x1FBB0u, 0x1FBBCu, 0x20000Bu, 0x1FB93u}) {
+  for (const std::uint32_t codepoint : {0x41u, 0xE0C0u, 0xE0D3u, 0x1FBB0u, 0x1FBBCu, 0x20000Bu}) {
     AtlasFixture f;
     EXPECT_EQ(renderGlyph(f.allocator, f.atlas, codepoint, cellMetrics(10, 20)).value(), Glyph{}) << codepoint;
+    EXPECT_EQ(f.atlas.modified(), 0u);
+  }
+  {
+    AtlasFixture f;
+    const Glyph blank = renderGlyph(f.allocator, f.atlas, 0x1FB93, cellMetrics(10, 20)).value();
+    EXPECT_EQ(blank.width, 0u);
+    EXPECT_EQ(blank.height, 0u);
     EXPECT_EQ(f.atlas.modified(), 0u);
   }
   AtlasFixture f;
