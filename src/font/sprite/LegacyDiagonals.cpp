@@ -47,6 +47,7 @@ Result<void> strokeCentreToLowerRight(const Metrics& metrics, Canvas& canvas) {
   return shapes::strokeSegment(canvas, metrics, p.centre, p.bottom_right);
 }
 
+// The same segments as U+1FBAE draws.
 void strokeDiamond(const Metrics& metrics, Canvas& canvas) {
   const Midpoints p(metrics);
   line(canvas, metrics, p.top, p.left);
@@ -66,10 +67,6 @@ Result<void> drawEdgeMidpointDiagonals(std::uint32_t codepoint, Canvas& canvas, 
                                        Metrics metrics) noexcept {
   const Midpoints p(metrics);
   const std::uint8_t segments = midpoint_segments[codepoint - 0x1FBA0];
-  if (segments == 0b1111) {
-    strokeDiamond(metrics, canvas);
-    return {};
-  }
   if (segments & 1) line(canvas, metrics, p.top, p.left);
   if (segments & 2) line(canvas, metrics, p.top, p.right);
   if (segments & 4) line(canvas, metrics, p.bottom, p.left);
