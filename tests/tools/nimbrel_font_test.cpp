@@ -333,6 +333,8 @@ TEST_F(NimbrelFont, SpriteInfoGivesTheTrimmedGlyphsPlace) {
       {"--cp 0x200007 --cell 10x20 --span 2", "width=20 height=20 offset_x=0 offset_y=20"},
       {"--cp 0x200009 --cell 10x20 --metric cursor_thickness=3", "width=3 height=20 offset_x=-2 offset_y=20"},
       {"--cp 65 --cell 10x20", "width=0 height=0 offset_x=0 offset_y=0"},
+      {"--cp 0x28FF --cell 10x20", "width=7 height=17 offset_x=1 offset_y=19"},
+      {"--cp 0x2584 --cell 10x20", "width=10 height=10 offset_x=0 offset_y=10"},
   };
   for (const Case& c : cases) {
     const Output output = tool("sprite --info " + c.args);

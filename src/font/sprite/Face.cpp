@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "font/sprite/Blocks.h"
 #include "font/sprite/Box.h"
 #include "font/sprite/Routines.h"
 #include "font/sprite/Saturating.h"
@@ -32,6 +33,28 @@ constexpr auto routines = [] {
   set(legacy_1fbaf, drawHorizontalWithVerticalStroke);
   set(horizontal_line_with_edge_bars, drawLineWithEdgeCorner);
   set(vertical_line_with_edge_bar, drawVerticalWithEdgeBar);
+  set(block_elements, drawBlockElement);
+  set(braille, drawBraille);
+  set(separated_quadrants, drawSeparatedQuadrant);
+  set(octants, drawOctant);
+  set(separated_sextants, drawSeparatedSextant);
+  set(sixteenth_blocks, drawSixteenthBlock);
+  set(sextants, drawSextant);
+  set(smooth_mosaics, drawSmoothMosaic);
+  set(triangular_quarter_blocks, drawTriangleBlock);
+  set(vertical_eighth_blocks, drawVerticalEighth);
+  set(horizontal_eighth_blocks, drawHorizontalEighth);
+  set(eighth_frames_and_shades, drawEighthsAndShades);
+  set(legacy_1fb98, drawDiagonalHatch);
+  set(legacy_1fb99, drawDiagonalHatch);
+  set(triangular_half_blocks, drawTriangularBlock);
+  set(edge_midpoint_diagonals, drawEdgeMidpointDiagonals);
+  set(legacy_1fbbd, drawNegativeDiagonalCross);
+  set(legacy_1fbbe, drawNegativeMiddleRightToLowerCentre);
+  set(legacy_1fbbf, drawNegativeDiamond);
+  set(legacy_1fbce, drawLeftTwoThirdsBlock);
+  set(legacy_1fbcf, drawLeftOneThirdBlock);
+  set(corner_diagonals, drawCornerDiagonals);
   return table;
 }();
 

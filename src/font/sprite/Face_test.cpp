@@ -66,9 +66,16 @@ TEST(SpriteFace, InkInThePaddingGivesANegativeOffset) {
 }
 
 TEST(SpriteFace, ValuesThatAreNoSpritesAndBlankSpritesAreEmpty) {
-  for (const std::uint32_t codepoint : {0x41u, 0xE0C0u, 0xE0D3u, 0x1FBB0u, 0x1FBBCu, 0x20000Bu, 0x1FB93u}) {
+  for (const std::uint32_t codepoint : {0x41u, 0xE0C0u, 0xE0D3u, 0x1FBB0u, 0x1FBBCu, 0x20000Bu}) {
     AtlasFixture f;
     EXPECT_EQ(renderGlyph(f.allocator, f.atlas, codepoint, cellMetrics(10, 20)).value(), Glyph{}) << codepoint;
+    EXPECT_EQ(f.atlas.modified(), 0u);
+  }
+  {
+    AtlasFixture f;
+    const Glyph blank = renderGlyph(f.allocator, f.atlas, 0x1FB93, cellMetrics(10, 20)).value();
+    EXPECT_EQ(blank.width, 0u);
+    EXPECT_EQ(blank.height, 0u);
     EXPECT_EQ(f.atlas.modified(), 0u);
   }
   AtlasFixture f;
@@ -109,7 +116,8 @@ TEST(SpriteFace, FailuresLeaveNothingInTheAtlasAndFreeTheCanvas) {
 
 TEST(SpriteFace, EveryRoutineFreesWhatItTakesWhenMemoryRunsOut) {
   const std::uint32_t codepoints[] = {0x256D, 0x2571, std::uint32_t(Sprite::underline_dotted),
-                                      std::uint32_t(Sprite::underline_curly), 0x253C};
+                                      std::uint32_t(Sprite::underline_curly), 0x253C,
+                                      0x1FB3C, 0x1FB68, 0x1FB98, 0x1FB9A, 0x1FB9C, 0x1FBAE, 0x1FBBD, 0x1FBDF};
   for (const std::uint32_t codepoint : codepoints) {
     for (std::size_t fail_at = 1; fail_at < 10; ++fail_at) {
       FailingAllocator allocator(fail_at);
@@ -132,6 +140,11 @@ TEST(SpriteFace, HugeMetricsStayOnTheCanvas) {
   for (std::uint32_t c = 0x2500; c < 0x2580; ++c) codepoints.push_back(c);
   for (std::uint32_t c = 0x200000; c <= 0x20000A; ++c) codepoints.push_back(c);
   for (const std::uint32_t c : {0x1FBAFu, 0x1CC1Bu, 0x1CC1Du, 0x1CE16u, 0x1CE19u}) codepoints.push_back(c);
+  for (std::uint32_t c = 0x1FB00; c <= 0x1FBAE; ++c) codepoints.push_back(c);
+  for (const std::uint32_t c : {0x2580u, 0x2599u, 0x28FFu, 0x1CC2Fu, 0x1CD00u, 0x1CE8Fu, 0x1CEAFu, 0x1FBBDu,
+                                0x1FBBFu, 0x1FBCEu, 0x1FBD8u}) {
+    codepoints.push_back(c);
+  }
   for (const std::uint32_t codepoint : codepoints) {
     AtlasFixture f;
     const Result<Glyph> glyph = renderGlyph(f.allocator, f.atlas, codepoint, huge);

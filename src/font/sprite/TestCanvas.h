@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -72,6 +74,37 @@ void expectInk(const Canvas& canvas, Ink ink) {
   for (std::int64_t y = y0; y < y0 + canvas.height(); ++y) {
     for (std::int64_t x = x0; x < x0 + canvas.width(); ++x) {
       ASSERT_EQ(at(canvas, x, y), ink(x, y) ? 255 : 0) << "at " << x << "," << y;
+    }
+  }
+}
+
+}  // namespace nimbrel::font::sprite::spritetest
+
+namespace nimbrel::font::sprite::spritetest {
+
+// What the sprite face's routine for `codepoint` draws on a glyph `span`
+// cells wide.
+inline Canvas drawnSprite(std::uint32_t codepoint, const Metrics& metrics, std::uint32_t span = 1) {
+  const std::optional<DrawFunction> function = drawFunction(codepoint);
+  const DrawFn draw = function ? routine(*function) : nullptr;
+  EXPECT_NE(draw, nullptr) << std::hex << codepoint;
+  if (draw == nullptr) return Canvas::init(heapAllocator(), 1, 1).value();
+  return drawn(draw, codepoint, metrics, metrics.cell_width * span);
+}
+
+struct Rect {
+  std::int64_t x0, y0, x1, y1;
+  bool contains(std::int64_t x, std::int64_t y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+};
+
+// Fails unless the pixels of the rectangles hold `alpha` and every other
+// pixel of the canvas, padding included, is blank.
+inline void expectRects(const Canvas& canvas, const std::vector<Rect>& rects, std::uint8_t alpha = 255) {
+  const std::int64_t x0 = -std::int64_t(canvas.padding_x), y0 = -std::int64_t(canvas.padding_y);
+  for (std::int64_t y = y0; y < y0 + canvas.height(); ++y) {
+    for (std::int64_t x = x0; x < x0 + canvas.width(); ++x) {
+      const bool inside = std::any_of(rects.begin(), rects.end(), [&](const Rect& r) { return r.contains(x, y); });
+      ASSERT_EQ(at(canvas, x, y), inside ? alpha : 0) << "at " << x << "," << y;
     }
   }
 }
