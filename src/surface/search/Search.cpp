@@ -40,12 +40,8 @@ Result<Search*> Search::init(Allocator& allocator, std::string_view needle) noex
 
 void Search::destroy(Search* search, const terminal::Terminal& terminal) noexcept {
   if (search == nullptr) return;
-  for (const ScreenKey key : keys) {
-    const ScreenSearch* screen = search->screens_[std::size_t(key)];
-    if (screen == nullptr) continue;
-    const terminal::Screen* now = terminal.screens.get(key);
-    search->dropScreen(key, now != &screen->screen() || now->serial != screen->screenSerial());
-  }
+  search->dropGoneScreens(terminal);
+  for (const ScreenKey key : keys) search->dropScreen(key, false);
   search->needle_.release(search->allocator_);
   search->allocator_.destroy(search);
 }
@@ -54,19 +50,21 @@ void Search::dropScreen(ScreenKey key, bool screen_gone) noexcept {
   ScreenSearch::destroy(std::exchange(screens_[std::size_t(key)], nullptr), screen_gone);
 }
 
+void Search::dropGoneScreens(const terminal::Terminal& terminal) noexcept {
+  for (const ScreenKey key : keys) {
+    const ScreenSearch* screen = screens_[std::size_t(key)];
+    if (screen == nullptr) continue;
+    const terminal::Screen* now = terminal.screens.get(key);
+    if (now != &screen->screen() || now->serial != screen->screenSerial()) dropScreen(key, true);
+  }
+}
+
 void Search::feed(terminal::Terminal& terminal) noexcept {
   if (terminal.screens.active_key != active_key_) {
     active_key_ = terminal.screens.active_key;
     viewport_.clear();
   }
-  for (const ScreenKey key : keys) {
-    const ScreenSearch* screen = screens_[std::size_t(key)];
-    if (screen == nullptr) continue;
-    const terminal::Screen* now = terminal.screens.get(key);
-    // A screen freed and made again, as after a reset, is another screen:
-    // its pins went with the old one.
-    if (now != &screen->screen() || now->serial != screen->screenSerial()) dropScreen(key, true);
-  }
+  dropGoneScreens(terminal);
   for (const ScreenKey key : keys) {
     terminal::Screen* screen = terminal.screens.get(key);
     if (screen == nullptr || screens_[std::size_t(key)] != nullptr) continue;

@@ -36,6 +36,11 @@ class Search {
   // fed to the scrollback searches that wait for them. Failures are logged.
   void feed(terminal::Terminal& terminal) noexcept;
 
+  // Frees the screen searches whose screen the terminal no longer has: a
+  // screen freed and made again, as after a reset, is another screen, and
+  // their pins went with the old one. Under the mutex.
+  void dropGoneScreens(const terminal::Terminal& terminal) noexcept;
+
   // Every match of the viewport window, into `matches`. OutOfMemory.
   [[nodiscard]] Result<void> viewportMatches(MatchList& matches) noexcept;
 

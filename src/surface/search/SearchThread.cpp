@@ -20,9 +20,14 @@ using platform::RunMode;
 namespace {
 
 // Below the io and renderer threads: a nice value of 10 for this thread
-// alone. Raising it needs no privilege; a system that refuses is logged.
+// alone, or the one it inherited when that is higher, so that the search
+// never runs ahead of them. Raising it needs no privilege; a system that
+// refuses is logged.
 void lowerPriority() noexcept {
-  if (setpriority(PRIO_PROCESS, id_t(gettid()), 10) == 0) return;
+  constexpr int utility_nice = 10;
+  errno = 0;
+  if (const int inherited = getpriority(PRIO_PROCESS, id_t(gettid())); errno == 0 && inherited >= utility_nice) return;
+  if (setpriority(PRIO_PROCESS, id_t(gettid()), utility_nice) == 0) return;
   if (errno == EPERM || errno == EACCES) {
     log(Level::warning, search_thread_scope, "error setting QoS class err={}", Error::ThreadIncompatible);
     return;
@@ -230,6 +235,7 @@ void SearchThread::changeNeedle(std::string_view needle) noexcept {
 void SearchThread::select(SelectDirection direction) noexcept {
   if (search_ == nullptr) return;
   std::lock_guard lock(options_.renderer_state);
+  search_->dropGoneScreens(options_.terminal);
   ScreenSearch* screen = search_->screen(options_.terminal.screens.active_key);
   if (screen == nullptr) return;
   if (const Result<void> selected = screen->select(direction); !selected) {

@@ -1,6 +1,11 @@
 #include "surface/search/SearchThread.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
 
 #include <atomic>
 #include <chrono>
@@ -25,6 +30,9 @@ struct Seen {
   std::uint64_t total = 0;
   std::optional<std::uint64_t> selected;
   std::size_t viewport = 0;
+  // Of the thread that reported it.
+  std::string thread_name;
+  int nice = 0;
 };
 
 // A terminal, its lock, and a search thread on them that records its events.
@@ -88,8 +96,13 @@ class Harness {
   static void record(const SearchEvent& event, void* self) noexcept {
     auto& harness = *static_cast<Harness*>(self);
     std::lock_guard lock(harness.events_mutex);
-    Seen seen{event.tag, event.total, std::nullopt, event.viewport != nullptr ? event.viewport->size() : 0};
+    Seen seen{event.tag, event.total, std::nullopt, event.viewport != nullptr ? event.viewport->size() : 0, "", 0};
     if (event.selected) seen.selected = event.selected->index;
+    std::array<char, 16> name{};
+    pthread_getname_np(pthread_self(), name.data(), name.size());
+    seen.thread_name = name.data();
+    errno = 0;
+    seen.nice = getpriority(PRIO_PROCESS, id_t(gettid()));
     harness.events.push_back(seen);
     harness.changed.notify_all();
   }
@@ -118,6 +131,10 @@ TEST(SearchThreadTest, ReportsTotalsViewportAndEndOfWork) {
   const auto viewport = h.next(Tag::viewport_matches, 0);
   ASSERT_TRUE(viewport);
   EXPECT_EQ(viewport->viewport, 2u);
+  EXPECT_EQ(viewport->thread_name, "search");
+  errno = 0;
+  const int own = getpriority(PRIO_PROCESS, id_t(gettid()));
+  EXPECT_EQ(viewport->nice, std::max(own, 10)) << "below the io and renderer threads";
 
   // A needle that differs only in case changes nothing.
   const std::size_t before = h.count();
