@@ -59,7 +59,7 @@ void Search::dropGoneScreens(const terminal::Terminal& terminal) noexcept {
   }
 }
 
-void Search::feed(terminal::Terminal& terminal) noexcept {
+void Search::feed(terminal::Terminal& terminal, Views views) noexcept {
   if (terminal.screens.active_key != active_key_) {
     active_key_ = terminal.screens.active_key;
     viewport_.clear();
@@ -70,24 +70,13 @@ void Search::feed(terminal::Terminal& terminal) noexcept {
     if (screen == nullptr || screens_[std::size_t(key)] != nullptr) continue;
     const Result<ScreenSearch*> made = ScreenSearch::init(allocator_, *screen, needle());
     if (!made) {
-      log(Level::warning, search_thread_scope, "error initializing screen search for key={} err={}", keyName(key), made.error());
+      log(Level::warning, search_thread_scope, "error initializing screen search for key={} err={}", keyName(key),
+          made.error());
       continue;
     }
     screens_[std::size_t(key)] = *made;
   }
-  // The active area is read again at every feed: it is small, and the
-  // terminal keeps no mark of what changed since the last look.
-  if (ScreenSearch* active = screens_[std::size_t(active_key_)]; active != nullptr) {
-    if (const Result<void> reloaded = active->reloadActive(); !reloaded) {
-      log(Level::warning, search_thread_scope, "error reloading active area for screen key={} err={}", keyName(active_key_),
-          reloaded.error());
-    }
-  }
-  if (const Result<void> rebuilt = rebuildViewport(terminal.screen()); !rebuilt) {
-    log(Level::warning, search_thread_scope, "error updating viewport search err={}", rebuilt.error());
-  } else {
-    viewport_dirty = true;
-  }
+  if (views == Views::refresh) refreshViews(terminal);
   for (const ScreenKey key : keys) {
     ScreenSearch* search = screens_[std::size_t(key)];
     if (search == nullptr) continue;
@@ -100,15 +89,33 @@ void Search::feed(terminal::Terminal& terminal) noexcept {
       dropScreen(key, false);
       const Result<ScreenSearch*> made = ScreenSearch::init(allocator_, screen, needle());
       if (!made) {
-        log(Level::warning, search_thread_scope, "error feeding screen search key={} err={}", keyName(key), made.error());
+        log(Level::warning, search_thread_scope, "error feeding screen search key={} err={}", keyName(key),
+            made.error());
         continue;
       }
       screens_[std::size_t(key)] = *made;
       continue;
     }
     if (const Result<void> fed = search->feedHistory(); !fed) {
-      log(Level::warning, search_thread_scope, "error feeding screen search key={} err={}", keyName(key), fed.error());
+      log(Level::warning, search_thread_scope, "error feeding screen search key={} err={}", keyName(key),
+          fed.error());
     }
+  }
+}
+
+void Search::refreshViews(terminal::Terminal& terminal) noexcept {
+  // The active area is read again: it is small, and the terminal keeps no
+  // mark of what changed since the last look.
+  if (ScreenSearch* active = screens_[std::size_t(active_key_)]; active != nullptr) {
+    if (const Result<void> reloaded = active->reloadActive(); !reloaded) {
+      log(Level::warning, search_thread_scope, "error reloading active area for screen key={} err={}",
+          keyName(active_key_), reloaded.error());
+    }
+  }
+  if (const Result<void> rebuilt = rebuildViewport(terminal.screen()); !rebuilt) {
+    log(Level::warning, search_thread_scope, "error updating viewport search err={}", rebuilt.error());
+  } else {
+    viewport_dirty = true;
   }
 }
 

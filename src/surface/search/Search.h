@@ -32,9 +32,11 @@ class Search {
   static void destroy(Search* search, const terminal::Terminal& terminal) noexcept;
 
   // Brings the search up to date with the terminal: screens made or gone,
-  // the active area read again, the viewport window rebuilt, and older pages
-  // fed to the scrollback searches that wait for them. Failures are logged.
-  void feed(terminal::Terminal& terminal) noexcept;
+  // with `views` the active area read again and the viewport window rebuilt,
+  // and older pages fed to the scrollback searches that wait for them.
+  // Failures are logged.
+  enum class Views : std::uint8_t { keep, refresh };
+  void feed(terminal::Terminal& terminal, Views views = Views::refresh) noexcept;
 
   // Frees the screen searches whose screen the terminal no longer has: a
   // screen freed and made again, as after a reset, is another screen, and
@@ -62,6 +64,7 @@ class Search {
                                                               terminal::ScreenKey::alternate};
 
   void dropScreen(terminal::ScreenKey key, bool screen_gone) noexcept;
+  void refreshViews(terminal::Terminal& terminal) noexcept;
   [[nodiscard]] Result<void> rebuildViewport(const terminal::Screen& screen) noexcept;
 
   Allocator& allocator_;

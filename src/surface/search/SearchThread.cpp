@@ -195,12 +195,13 @@ void SearchThread::step() noexcept {
           key == terminal::ScreenKey::primary ? ".primary" : ".alternate", ticked.error());
     }
   }
-  if (feed_needed) feed();
+  // Only the scrollback: the views are refreshed by the timer.
+  if (feed_needed) feed(Search::Views::keep);
 }
 
-void SearchThread::feed() noexcept {
+void SearchThread::feed(Search::Views views) noexcept {
   std::lock_guard lock(options_.renderer_state);
-  search_->feed(options_.terminal);
+  search_->feed(options_.terminal, views);
 }
 
 void SearchThread::endSearch() noexcept {
@@ -229,7 +230,7 @@ void SearchThread::changeNeedle(std::string_view needle) noexcept {
   }
   search_ = *made;
   search_->viewport_dirty = true;
-  feed();
+  feed(Search::Views::refresh);
 }
 
 void SearchThread::select(SelectDirection direction) noexcept {
@@ -291,7 +292,7 @@ CallbackAction SearchThread::refreshCallback(void* self, platform::EventLoop&, p
     return CallbackAction::disarm;
   }
   auto& thread = *static_cast<SearchThread*>(self);
-  if (thread.search_ != nullptr) thread.feed();
+  if (thread.search_ != nullptr) thread.feed(Search::Views::refresh);
   // Added again rather than rearmed: the deadline counts from now.
   if (thread.running_) thread.armRefresh();
   return CallbackAction::disarm;

@@ -90,7 +90,7 @@ class SearchThread {
   void changeNeedle(std::string_view needle) noexcept;
   void endSearch() noexcept;
   void select(SelectDirection direction) noexcept;
-  void feed() noexcept;
+  void feed(Search::Views views) noexcept;
   void send(const SearchEvent& event) noexcept;
 
   static platform::CallbackAction wakeupCallback(void* self, platform::EventLoop& loop,
