@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "base/TextBuffer.h"
+#include "support/TestAllocators.h"
 #include "terminal/Terminal.h"
 #include "terminal/TerminalStream.h"
 #include "terminal/formatter/ScreenFormatter.h"
@@ -142,7 +143,7 @@ TEST(ScreenSearchTest, FindsWhatANaiveScanFindsOnRandomScreens) {
       for (char& c : needle) {
         if (random() % 2 && c >= 'a' && c <= 'z') c = char(c - 32);
       }
-      SCOPED_TRACE(testing::Message() << "round " << round << " needle \"" << needle << "\"");
+      SCOPED_TRACE(::testing::Message() << "round " << round << " needle \"" << needle << "\"");
       ScreenSearch* search = *ScreenSearch::init(heapAllocator(), t.screen(), needle);
       runToCompletion(*search);
       const std::set<Span> expected = naiveMatches(text, needle);
@@ -234,6 +235,55 @@ TEST(ScreenSearchTest, TrimmedScrollbackDropsItsMatches) {
   ASSERT_TRUE(search->selectedPins());
   EXPECT_FALSE(search->selectedPins()->first.garbage);
   ScreenSearch::destroy(search, false);
+}
+
+}  // namespace
+}  // namespace nimbrel::surface::search
+
+namespace nimbrel::surface::search {
+namespace {
+
+TEST(ScreenSearchTest, RunningOutOfMemoryAnywhereLeaksNothing) {
+  TestTerminal t(100, 4);
+  std::string output;
+  for (int i = 0; i < 600; ++i) output += "a needle, and another needle across a soft wrap of the row.\r\n";
+  t.feed(output);
+  bool completed = false;
+  for (std::size_t fail_at = 1; !completed; ++fail_at) {
+    SCOPED_TRACE(fail_at);
+    nimbrel::testing::FailingAllocator failing(fail_at);
+    const Result<ScreenSearch*> made = ScreenSearch::init(failing, t.screen(), "needle");
+    if (!made) {
+      EXPECT_EQ(made.error(), Error::OutOfMemory);
+      EXPECT_EQ(failing.live_bytes, 0u);
+      continue;
+    }
+    // The first failed step ends the attempt; what was made must all go back.
+    bool failed = false;
+    while (!failed && (*made)->state() != ScreenSearch::State::complete) {
+      Result<void> stepped;
+      switch ((*made)->state()) {
+        case ScreenSearch::State::active_area:
+          stepped = (*made)->tickActive();
+          break;
+        case ScreenSearch::State::scrollback:
+          stepped = (*made)->tickHistory();
+          break;
+        case ScreenSearch::State::scrollback_feed:
+          stepped = (*made)->feedHistory();
+          break;
+        case ScreenSearch::State::complete:
+          break;
+      }
+      failed = !stepped;
+    }
+    if (!failed) {
+      completed = true;
+      EXPECT_EQ((*made)->total(), 1200u);
+    }
+    ScreenSearch::destroy(*made, false);
+    EXPECT_EQ(failing.live_bytes, 0u);
+  }
 }
 
 }  // namespace
