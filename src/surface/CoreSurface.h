@@ -6,6 +6,9 @@
 // its caller to hold it, except those that raise runtime actions, which run
 // on the main thread without it.
 
+#include <pthread.h>
+
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -27,13 +30,20 @@
 #include "surface/MouseState.h"
 #include "surface/Runtime.h"
 #include "surface/RuntimeAction.h"
+#include "surface/search/HighlightInbox.h"
+#include "surface/search/SearchThread.h"
 #include "terminal/Pin.h"
 #include "terminal/Selection.h"
 #include "terminal/Terminal.h"
+#include "termio/AppMessage.h"
 #include "termio/IoMailbox.h"
 #include "termio/SurfaceMessage.h"
 #include "termio/SurfaceSize.h"
 #include "termio/WriteRequest.h"
+
+namespace nimbrel::termio {
+class IoThread;
+}
 
 namespace nimbrel::surface {
 
@@ -212,6 +222,43 @@ class CoreSurface {
   // read-only, or unless the child exited, as confirm-close-surface says.
   void close() noexcept;
 
+  // -- The search thread and the teardown (CoreSurfaceSearch.cpp, CoreSurfaceDeinit.cpp) --
+
+  // Starts the search thread and sends it `needle`. The errors of the
+  // thread's state; SystemResources or Unexpected when the thread cannot be
+  // made. A search thread already running is stopped first.
+  [[nodiscard]] Result<void> startSearchThread(std::string_view needle) noexcept;
+  // Stops, joins and frees the search thread; nothing when none runs.
+  void stopSearchThread() noexcept;
+  // Stops and joins the surface's threads, search, renderer and io in this
+  // order, before anything they use goes; main thread only, once the app
+  // delivers no more messages for the surface.
+  void deinit() noexcept;
+
+  // A thread the surface joins: its handle and what asks it to stop.
+  struct JoinedThread {
+    pthread_t thread;
+    const platform::Async* stop;
+  };
+  // The search thread while one runs, and its state.
+  struct SearchThreadRun {
+    search::SearchThread* state;
+    pthread_t thread;
+  };
+  std::optional<SearchThreadRun> search_thread;
+  // The surface as the search thread's messages name it; set before it starts.
+  termio::SurfaceRef search_target{};
+  // Set while the search thread is being stopped: its pushes stop waiting.
+  std::atomic<bool> search_stopping = false;
+  // Where search highlights go; null while no renderer takes them.
+  search::HighlightInbox* renderer_highlights = nullptr;
+  // The renderer and io threads while they run; the teardown joins them.
+  std::optional<JoinedThread> renderer_thread;
+  termio::IoThread* io_thread = nullptr;
+  // Set once the teardown began: pushes of the io and renderer threads that
+  // wait for room give up.
+  std::atomic<bool> stopping = false;
+
   Allocator& allocator;
   EmbeddedApp& app;
   terminal::Terminal terminal;
@@ -253,6 +300,12 @@ class CoreSurface {
   void childExited(termio::SurfaceMessage::ChildExited exit) noexcept;
   [[nodiscard]] Result<void> writeExitNotice() noexcept;
   [[nodiscard]] Result<void> writeFailureReport(std::uint64_t runtime_ms) noexcept;
+
+  // Runs on the search thread (CoreSurfaceSearch.cpp).
+  static void searchCallback(const search::SearchEvent& event, void* self) noexcept;
+  [[nodiscard]] Result<void> forwardSearchEvent(const search::SearchEvent& event) noexcept;
+  void postSearchMessage(const termio::SurfaceMessage& message, bool quitting) noexcept;
+  [[nodiscard]] Result<void> pushHighlights(const search::MatchList* matches, bool selected) noexcept;
 
   std::optional<AllocatedText> title_;
 };
