@@ -5,7 +5,6 @@
 // sub-samples, so anti-aliased pixels agree only within a tolerance; aliased
 // fills may differ only next to an edge.
 
-#include <cairo.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "font/sprite/raster/Fill.h"
+#include "font/sprite/raster/TestCairo.h"
 
 namespace nimbrel::raster {
 namespace {
@@ -122,23 +122,7 @@ std::vector<std::uint8_t> theirs(const Shape& shape, bool antialiased, FillRule 
   cairo_set_antialias(cr, antialiased ? CAIRO_ANTIALIAS_GOOD : CAIRO_ANTIALIAS_NONE);
   cairo_set_fill_rule(cr, rule == FillRule::even_odd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
   cairo_set_tolerance(cr, 0.05);
-  for (const PathNode& node : shape.path.nodes()) {
-    const auto& p = node.points;
-    switch (node.tag) {
-      case PathTag::move_to:
-        cairo_move_to(cr, p[0].x, p[0].y);
-        break;
-      case PathTag::line_to:
-        cairo_line_to(cr, p[0].x, p[0].y);
-        break;
-      case PathTag::curve_to:
-        cairo_curve_to(cr, p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y);
-        break;
-      case PathTag::close_path:
-        cairo_close_path(cr);
-        break;
-    }
-  }
+  replayPath(cr, shape.path);
   cairo_fill(cr);
   cairo_surface_flush(surface);
   std::vector<std::uint8_t> pixels(side * side);

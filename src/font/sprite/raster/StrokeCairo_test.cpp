@@ -7,7 +7,6 @@
 // where the two flatten round pieces and place miters differently; the
 // overlap of both inks is compared everywhere.
 
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "font/sprite/raster/Stroke.h"
+#include "font/sprite/raster/TestCairo.h"
 
 namespace nimbrel::raster {
 namespace {
@@ -127,23 +127,7 @@ Pixels theirs(const Figure& figure, const StrokeOptions& options) {
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   cairo_set_tolerance(cr, options.tolerance * k);
   cairo_scale(cr, k, k);
-  for (const PathNode& node : figure.path.nodes()) {
-    const auto& p = node.points;
-    switch (node.tag) {
-      case PathTag::move_to:
-        cairo_move_to(cr, p[0].x, p[0].y);
-        break;
-      case PathTag::line_to:
-        cairo_line_to(cr, p[0].x, p[0].y);
-        break;
-      case PathTag::curve_to:
-        cairo_curve_to(cr, p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y);
-        break;
-      case PathTag::close_path:
-        cairo_close_path(cr);
-        break;
-    }
-  }
+  replayPath(cr, figure.path);
   const Transformation& t = options.transformation;
   cairo_matrix_t matrix;
   cairo_matrix_init(&matrix, t.a * k, t.c * k, t.b * k, t.d * k, t.tx * k, t.ty * k);
@@ -154,19 +138,7 @@ Pixels theirs(const Figure& figure, const StrokeOptions& options) {
   cairo_set_miter_limit(cr, options.miterLimit);
   cairo_set_dash(cr, options.dashes.data(), int(options.dashes.size()), options.dashOffset);
   cairo_stroke(cr);
-  cairo_surface_flush(surface);
-  Pixels pixels(side * side);
-  const int stride = cairo_image_surface_get_stride(surface);
-  const unsigned char* data = cairo_image_surface_get_data(surface);
-  for (int y = 0; y < side; ++y) {
-    for (int x = 0; x < side; ++x) {
-      int samples = 0;
-      for (int sy = 0; sy < k; ++sy) {
-        for (int sx = 0; sx < k; ++sx) samples += data[(y * k + sy) * stride + x * k + sx] != 0;
-      }
-      pixels[std::size_t(y * side + x)] = std::uint8_t(samples == 0 ? 0 : 16 * samples - 1);
-    }
-  }
+  const Pixels pixels = countDownSamples(surface, side, side, k);
   cairo_destroy(cr);
   cairo_surface_destroy(surface);
   return pixels;
