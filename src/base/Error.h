@@ -150,6 +150,7 @@
   X(UriMissingHost)               \
   X(UriHostTooLong)               \
   X(CannotLoadPrimaryFont)        \
+  X(InvalidAtlasFormat)           \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {
