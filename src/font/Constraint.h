@@ -49,6 +49,16 @@ struct Constraint {
 
   friend bool operator==(const Constraint&, const Constraint&) = default;
 
+  // Colour glyphs are emoji: as large as two cells hold them, centred.
+  static Constraint emoji() noexcept {
+    Constraint constraint;
+    constraint.pad_left = constraint.pad_right = 0.025;
+    constraint.size = Size::cover;
+    constraint.align_vertical = constraint.align_horizontal = Align::center;
+    constraint.max_constraint_width = 2;
+    return constraint;
+  }
+
   bool doesAnything() const noexcept {
     return size != Size::none || align_vertical != Align::none || align_horizontal != Align::none;
   }

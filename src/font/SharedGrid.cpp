@@ -5,22 +5,6 @@
 
 namespace nimbrel::font {
 
-namespace {
-
-// Colour glyphs are emoji: as large as two cells hold them, centred.
-constexpr Constraint emoji_constraint{
-    .pad_left = 0.025,
-    .pad_right = 0.025,
-    .max_aspect = std::nullopt,
-    .size = Constraint::Size::cover,
-    .align_vertical = Constraint::Align::center,
-    .align_horizontal = Constraint::Align::center,
-    .max_constraint_width = 2,
-    .height = Constraint::Height::cell,
-};
-
-}  // namespace
-
 Result<void> SharedGrid::init(Allocator& allocator, Collection&& collection,
                               const CodepointResolver::Options& options, const Metrics& metrics) noexcept {
   auto grayscale = Atlas::init(allocator, atlas_size, Atlas::Format::grayscale);
@@ -122,7 +106,7 @@ Result<CachedGlyph> SharedGrid::renderGlyph(Allocator& allocator, Index index, s
     }
     if (!color) return CachedGlyph{TRY(drawGrowing(allocator, atlas_grayscale_, index, glyph, options)), false};
     RenderOptions emoji = options;
-    emoji.constraint = emoji_constraint;
+    emoji.constraint = Constraint::emoji();
     return CachedGlyph{TRY(drawGrowing(allocator, atlas_color_, index, glyph, emoji)), true};
   }();
   if (!drawn) {
