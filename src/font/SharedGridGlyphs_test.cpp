@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include <fmt/core.h>
+
 #include "font/SharedGrid.h"
 #include "support/FontFixtures.h"
 #include "support/TestAllocators.h"
@@ -87,6 +89,69 @@ class GridGlyphs : public ::testing::Test {
   Metrics metrics_{};
   std::optional<SharedGrid> grid_;
 };
+
+// fontTools' bounds of DejaVu Sans Mono's printable ASCII outlines
+// (scripts/font-oracle).
+struct OutlineBounds {
+  char32_t codepoint;
+  double units_per_em, x_min, y_min, x_max, y_max;
+};
+
+std::vector<OutlineBounds> oracleInk() {
+  std::ifstream in(testing::fontFixturesFile("oracle-ink.txt"));
+  std::vector<OutlineBounds> all;
+  std::uint32_t codepoint = 0;
+  OutlineBounds b{};
+  while (in >> codepoint >> b.units_per_em >> b.x_min >> b.y_min >> b.x_max >> b.y_max) {
+    b.codepoint = codepoint;
+    all.push_back(b);
+  }
+  return all;
+}
+
+TEST_F(GridGlyphs, InkLiesWithinAPixelOfTheOutlineBoundsPlacedInTheCell) {
+  const auto oracle = oracleInk();
+  ASSERT_EQ(oracle.size(), 94u);
+  for (const float points : {10.0f, 13.0f, 15.5f}) {
+    open(points);
+    const double shift = (metrics_.cell_width - metrics_.face_width) / 2;
+    for (const OutlineBounds& b : oracle) {
+      const double scale = points / b.units_per_em;
+      const auto glyph = grid_->renderGlyph(heapAllocator(), mono, glyphOf(b.codepoint), options());
+      ASSERT_TRUE(glyph);
+      const auto ink = inkOf(grid_->grayscaleAtlas(), glyph->glyph);
+      ASSERT_TRUE(ink) << std::uint32_t(b.codepoint);
+      const std::string what = fmt::format("U+{:04X} at {} points", std::uint32_t(b.codepoint), points);
+      EXPECT_NEAR(ink->left, b.x_min * scale + shift, 1.0) << what;
+      EXPECT_NEAR(ink->right, b.x_max * scale + shift, 1.0) << what;
+      EXPECT_NEAR(ink->bottom, b.y_min * scale + metrics_.cell_baseline, 1.0) << what;
+      EXPECT_NEAR(ink->top, b.y_max * scale + metrics_.cell_baseline, 1.0) << what;
+    }
+  }
+}
+
+// The ink box alone cannot tell a glyph from its mirror image.
+TEST_F(GridGlyphs, GlyphsAreUprightAndUnmirrored) {
+  open(30);
+  Atlas& atlas = grid_->grayscaleAtlas();
+  const auto at = [&](const Glyph& glyph, std::uint32_t x, std::uint32_t y) {
+    return atlas.pixels()[(std::size_t(glyph.atlas_y) + y) * atlas.size() + glyph.atlas_x + x];
+  };
+  const auto inkedColumns = [&](const Glyph& glyph, std::uint32_t y) {
+    std::pair<std::uint32_t, std::uint32_t> span{glyph.width, 0};
+    for (std::uint32_t x = 0; x < glyph.width; ++x) {
+      if (at(glyph, x, y) > 128) span = {std::min(span.first, x), std::max(span.second, x)};
+    }
+    return span;
+  };
+  // L: its foot, the widest row, is at the bottom.
+  const Glyph ell = grid_->renderGlyph(heapAllocator(), mono, glyphOf(U'L'), options())->glyph;
+  const auto top = inkedColumns(ell, 1), bottom = inkedColumns(ell, ell.height - 2);
+  EXPECT_LT(top.second - top.first, bottom.second - bottom.first);
+  // A slash leans right: its top is further right than its bottom.
+  const Glyph slash = grid_->renderGlyph(heapAllocator(), mono, glyphOf(U'/'), options())->glyph;
+  EXPECT_GT(inkedColumns(slash, 1).first, inkedColumns(slash, slash.height - 2).first);
+}
 
 TEST_F(GridGlyphs, CellWidthsAreSeparateEntriesAndAHitDrawsNothing) {
   RenderOptions wide = options();
