@@ -12,6 +12,7 @@
 
 #include "font/SharedGrid.h"
 #include "support/FontFixtures.h"
+#include "support/LogCapture.h"
 #include "support/TestAllocators.h"
 
 namespace nimbrel::font {
@@ -151,6 +152,52 @@ TEST_F(GridGlyphs, GlyphsAreUprightAndUnmirrored) {
   // A slash leans right: its top is further right than its bottom.
   const Glyph slash = grid_->renderGlyph(heapAllocator(), mono, glyphOf(U'/'), options())->glyph;
   EXPECT_GT(inkedColumns(slash, 1).first, inkedColumns(slash, slash.height - 2).first);
+}
+
+TEST_F(GridGlyphs, ACodePointRendersThroughTheFaceThatHasIt) {
+  const auto letter = grid_->renderCodepoint(heapAllocator(), U'A', std::nullopt, options());
+  ASSERT_TRUE(letter && *letter);
+  EXPECT_EQ((*letter)->glyph, grid_->renderGlyph(heapAllocator(), mono, glyphOf(U'A'), options())->glyph);
+  EXPECT_EQ(*grid_->renderCodepoint(heapAllocator(), 0x378, std::nullopt, options()), std::nullopt);
+  // Box drawing is the sprite face's, which has no glyphs to look up.
+  EXPECT_EQ(grid_->renderCodepoint(heapAllocator(), 0x2500, std::nullopt, options()).error(), Error::SpecialHasNoFace);
+  EXPECT_EQ(grid_->glyphs().size(), 1u);
+}
+
+TEST_F(GridGlyphs, AColourGlyphForTheGrayscaleAtlasFailsWithAWarning) {
+  Face* face = *grid_->resolver().collection().getFace(emoji);
+  const std::uint16_t smile = *face->glyphIndex(0x1F600);
+  Atlas& atlas = grid_->grayscaleAtlas();
+  const std::uint64_t modified = atlas.modified();
+  testing::LogCapture captured;
+  EXPECT_EQ(grid_->resolver().renderGlyph(heapAllocator(), atlas, emoji, smile, options()).error(),
+            Error::InvalidAtlasFormat);
+  EXPECT_EQ(atlas.modified(), modified);
+  const auto lines = captured.lines();
+  EXPECT_TRUE(std::ranges::any_of(lines, [](const std::string& line) {
+    return line.find("(font_face)") != std::string::npos &&
+           line.find("font atlas color depth doesn't equal font color depth atlas=1 glyph=4") != std::string::npos;
+  }));
+}
+
+TEST_F(GridGlyphs, SyntheticBoldWidensTheGlyphByItsStroke) {
+  open(28);
+  Collection& collection = grid_->resolver().collection();
+  auto bold = collection.synthesizeBold(*collection.getEntry(mono).value());
+  ASSERT_TRUE(bold && bold->synthetic_bold);
+  const double stroke = *bold->synthetic_bold;
+  const auto index = collection.addFace(std::move(*bold), {.style = Style::bold});
+  ASSERT_TRUE(index);
+  for (char32_t c : {U'l', U'O', U'x'}) {
+    const Glyph plain = grid_->renderGlyph(heapAllocator(), mono, glyphOf(c), options())->glyph;
+    const Glyph heavy = grid_->renderGlyph(heapAllocator(), *index, glyphOf(c), options())->glyph;
+    const auto plain_ink = *inkOf(grid_->grayscaleAtlas(), plain);
+    const auto heavy_ink = *inkOf(grid_->grayscaleAtlas(), heavy);
+    EXPECT_NEAR(heavy_ink.right - heavy_ink.left, plain_ink.right - plain_ink.left + stroke, 1.0);
+    EXPECT_NEAR(heavy_ink.top - heavy_ink.bottom, plain_ink.top - plain_ink.bottom + stroke, 1.0);
+    // Grown alike on both sides.
+    EXPECT_NEAR(heavy_ink.left + heavy_ink.right, plain_ink.left + plain_ink.right, 1.0);
+  }
 }
 
 TEST_F(GridGlyphs, CellWidthsAreSeparateEntriesAndAHitDrawsNothing) {
