@@ -74,7 +74,7 @@ Result<Glyph> CodepointResolver::renderGlyph(Allocator& allocator, Atlas& atlas,
   const auto id = std::uint16_t(glyph);
 
   platform::fonts::Rect measured = face->font.boundingRect({&id, 1});
-  const bool color = face->isColorGlyph(id);
+  const bool color = face->drawsInColor(id);
   const bool bitmap = color && face->color->sbix;
   const double bold = bitmap ? 0 : face->synthetic_bold.value_or(0);
   measured = {measured.x - bold / 2, measured.y - bold / 2, measured.width + bold, measured.height + bold};

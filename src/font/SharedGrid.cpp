@@ -102,7 +102,7 @@ Result<CachedGlyph> SharedGrid::renderGlyph(Allocator& allocator, Index index, s
     bool color = false;
     if (!index.isSpecial()) {
       const Face* face = TRY(resolver_->collection().getFace(index));
-      color = glyph <= 0xFFFF && face->isColorGlyph(std::uint16_t(glyph));
+      color = glyph <= 0xFFFF && face->drawsInColor(std::uint16_t(glyph));
     }
     if (!color) return CachedGlyph{TRY(drawGrowing(allocator, atlas_grayscale_, index, glyph, options)), false};
     RenderOptions emoji = options;

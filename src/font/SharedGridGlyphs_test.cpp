@@ -36,7 +36,8 @@ std::optional<Ink> inkOf(Atlas& atlas, const Glyph& glyph) {
   for (std::uint32_t y = 0; y < glyph.height; ++y) {
     for (std::uint32_t x = 0; x < glyph.width; ++x) {
       const std::size_t at = ((std::size_t(glyph.atlas_y) + y) * atlas.size() + glyph.atlas_x + x) * bytes;
-      if (std::all_of(&atlas.pixels()[at], &atlas.pixels()[at] + bytes, [](std::uint8_t v) { return v == 0; })) continue;
+      const auto pixel = atlas.pixels().subspan(at, bytes);
+      if (std::ranges::all_of(pixel, [](std::uint8_t v) { return v == 0; })) continue;
       const int left = glyph.offset_x + int(x), top = glyph.offset_y - int(y);
       if (!ink) ink = Ink{left, left + 1, top, top - 1};
       ink = Ink{std::min(ink->left, left), std::max(ink->right, left + 1), std::max(ink->top, top),
@@ -332,6 +333,33 @@ TEST_F(GridGlyphs, AColourEmojiFillsTwoCellsCentredWhateverWasAsked) {
   bool coloured = false;
   for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) coloured |= pixels[i] != pixels[i + 2];
   EXPECT_TRUE(coloured);
+}
+
+// The fixture's layered glyph: a red square under a blue one of the same
+// box.
+TEST(GridColorLayers, LayersArePaintedInOrderInTheirPaletteColours) {
+  auto system = testing::makeFontSystem();
+  const DesiredSize size{.points = 20, .xdpi = 72, .ydpi = 72};
+  auto font = platform::fonts::Font::open(*system, testing::fixtureFont("colr"), 0, size.pixels());
+  ASSERT_TRUE(font);
+  auto face = Face::initFromFont(std::move(*font), size);
+  ASSERT_TRUE(face);
+  RenderOptions options;
+  options.metrics = Metrics::calc(face->getMetrics());
+  Collection collection(heapAllocator(), Collection::LoadOptions{.size = size});
+  ASSERT_TRUE(collection.addFace(std::move(*face), {}));
+  SharedGrid grid;
+  ASSERT_TRUE(grid.init(heapAllocator(), std::move(collection), {}, options.metrics));
+  const auto layered = grid.renderGlyph(heapAllocator(), mono, 75, options);
+  ASSERT_TRUE(layered);
+  EXPECT_TRUE(layered->color);
+  const auto pixels = pixelsOf(grid.colorAtlas(), layered->glyph);
+  const Glyph& glyph = layered->glyph;
+  const auto middle = std::ptrdiff_t((glyph.height / 2 * glyph.width + glyph.width / 2) * 4);
+  EXPECT_EQ(std::vector<std::uint8_t>(pixels.begin() + middle, pixels.begin() + middle + 4),
+            (std::vector<std::uint8_t>{255, 0, 0, 255}));
+  for (std::size_t i = 0; i < pixels.size(); i += 4) EXPECT_LE(pixels[i + 2], pixels[i]);
+  grid.deinit(heapAllocator());
 }
 
 }  // namespace

@@ -47,9 +47,15 @@ TEST(FitFor, LettersKeepTheirGlyphAndSymbolsFitTheirCells) {
 }
 
 TEST(KeepsExactColor, JoiningGlyphsOnly) {
-  for (char32_t c : std::initializer_list<char32_t>{0x2500u, 0x259Fu, 0xE0B0u, 0xE0D7u, 0x1FB00u, 0x1CC00u}) EXPECT_TRUE(keepsExactColor(c));
-  for (char32_t c : std::initializer_list<char32_t>{0x24FFu, 0x25A0u, 0xE0AFu, 0xE0D8u, 0xF015u, U'a'}) EXPECT_FALSE(keepsExactColor(c));
+  for (char32_t c : std::initializer_list<char32_t>{0x2500, 0x259F, 0xE0B0, 0xE0D7, 0x1FB00, 0x1CC00}) {
+    EXPECT_TRUE(keepsExactColor(c));
+  }
+  for (char32_t c : std::initializer_list<char32_t>{0x24FF, 0x25A0, 0xE0AF, 0xE0D8, 0xF015, U'a'}) {
+    EXPECT_FALSE(keepsExactColor(c));
+  }
 }
+
+const font::CollectionIndex mono(font::Style::regular, 0);
 
 class AddGlyphTest : public ::testing::Test {
  protected:
@@ -82,16 +88,16 @@ class AddGlyphTest : public ::testing::Test {
 TEST_F(AddGlyphTest, AppendsTheGlyphWhereTheGridPutIt) {
   const auto cells = row(U" a");
   const font::shape::Cell shaped{.glyph_index = a_, .x = 0, .x_offset = 2, .y_offset = -1};
-  ASSERT_TRUE(addGlyph(grid_, heapAllocator(), settings_, text_, 1, 7, cells, shaped, font::CollectionIndex(font::Style::regular, 0),
-                       {10, 20, 30}, 200));
+  ASSERT_TRUE(addGlyph(grid_, heapAllocator(), settings_, text_, 1, 7, cells, shaped, mono, {10, 20, 30}, 200));
   ASSERT_EQ(text_.size(), 1u);
   font::RenderOptions options;
   options.metrics = settings_.metrics;
-  const font::Glyph glyph = grid_.renderGlyph(heapAllocator(), font::CollectionIndex(font::Style::regular, 0), a_, options)->glyph;
+  const font::Glyph glyph = grid_.renderGlyph(heapAllocator(), mono, a_, options)->glyph;
   const CellText& added = text_.items()[0];
   EXPECT_EQ(added.glyph_pos, (std::array{glyph.atlas_x, glyph.atlas_y}));
   EXPECT_EQ(added.glyph_size, (std::array{glyph.width, glyph.height}));
-  EXPECT_EQ(added.bearings, (std::array<std::int16_t, 2>{std::int16_t(glyph.offset_x + 2), std::int16_t(glyph.offset_y - 1)}));
+  EXPECT_EQ(added.bearings,
+            (std::array<std::int16_t, 2>{std::int16_t(glyph.offset_x + 2), std::int16_t(glyph.offset_y - 1)}));
   EXPECT_EQ(added.grid_pos, (std::array<std::uint16_t, 2>{1, 7}));
   EXPECT_EQ(added.color, (std::array<std::uint8_t, 4>{10, 20, 30, 200}));
   EXPECT_EQ(added.atlas, 0);
@@ -102,7 +108,7 @@ TEST_F(AddGlyphTest, AppendsTheGlyphWhereTheGridPutIt) {
 TEST_F(AddGlyphTest, NothingToDrawAddsNothingAndJoiningSpritesKeepTheirColour) {
   const auto cells = row(U" \u2500");
   ASSERT_TRUE(addGlyph(grid_, heapAllocator(), settings_, text_, 0, 0, cells, {.glyph_index = space_},
-                       font::CollectionIndex(font::Style::regular, 0), {}, 255));
+                       mono, {}, 255));
   EXPECT_EQ(text_.size(), 0u);
   ASSERT_TRUE(addGlyph(grid_, heapAllocator(), settings_, text_, 1, 0, cells, {.glyph_index = 0x2500},
                        font::CollectionIndex::sprite(), {}, 255));

@@ -332,6 +332,14 @@ bool Font::hasColorLayers(std::uint16_t glyph) const noexcept {
   return FT_Get_Color_Glyph_Paint(state_->face, glyph, FT_COLOR_NO_ROOT_TRANSFORM, &paint);
 }
 
+bool Font::hasPlainColorLayers(std::uint16_t glyph) const noexcept {
+  const std::lock_guard lock(state_->mutex);
+  FT_LayerIterator layers{};
+  FT_UInt layer_glyph = 0;
+  FT_UInt color_index = 0;
+  return FT_Get_Color_Glyph_Layer(state_->face, glyph, &layer_glyph, &color_index, &layers);
+}
+
 namespace {
 
 // How well a name record serves: Windows English first, then any Windows

@@ -140,13 +140,17 @@ class Font {
   double capHeight() const noexcept;
   double xHeight() const noexcept;
 
-  // Draws an outline glyph as its unhinted outline, a bitmap glyph (colour
-  // strikes) resampled from its strike. A glyph that cannot be loaded
-  // draws nothing. OutOfMemory.
+  // Draws an outline glyph as its unhinted outline (in colour, its plain
+  // colour layers one over the other), a bitmap glyph (colour strikes)
+  // resampled from its strike. A glyph that cannot be loaded draws
+  // nothing. OutOfMemory.
   [[nodiscard]] Result<void> draw(std::uint16_t glyph, const GlyphDrawing& drawing) const noexcept;
 
   // Whether the glyph is drawn from colour layers (COLR).
   bool hasColorLayers(std::uint16_t glyph) const noexcept;
+  // Whether those are plain layers, each an outline in one colour, which
+  // draw() paints; not a paint graph (COLR version 1), which it cannot.
+  bool hasPlainColorLayers(std::uint16_t glyph) const noexcept;
 
   // The family name copied into `buffer` as UTF-8 with a zero byte after
   // it: the typographic family name (name ID 16), else the family name

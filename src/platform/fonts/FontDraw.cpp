@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_COLOR_H
 #include FT_OUTLINE_H
 
 #include <algorithm>
@@ -70,8 +71,12 @@ void resample(const FT_Bitmap& strike, double left, double top, double strike_sc
   // A strike pixel's side, and the source position of a bitmap position.
   const double source_x = 1 / (strike_scale * drawing.scale_x);
   const double source_y = 1 / (strike_scale * drawing.scale_y);
-  const auto column = [&](double x) { return ((x - drawing.offset_x) / drawing.scale_x + drawing.origin_x - left) / strike_scale; };
-  const auto row = [&](double y) { return (top - ((y - drawing.offset_y) / drawing.scale_y + drawing.origin_y)) / strike_scale; };
+  const auto column = [&](double x) {
+    return ((x - drawing.offset_x) / drawing.scale_x + drawing.origin_x - left) / strike_scale;
+  };
+  const auto row = [&](double y) {
+    return (top - ((y - drawing.offset_y) / drawing.scale_y + drawing.origin_y)) / strike_scale;
+  };
   for (std::uint32_t j = 0; j < drawing.height; ++j) {
     // Row j from the top spans y from height - j - 1 to height - j.
     const double row_low = row(double(drawing.height - j));
@@ -112,25 +117,62 @@ void resample(const FT_Bitmap& strike, double left, double top, double strike_sc
 
 }  // namespace
 
+namespace {
+
+bool loadOutline(FT_Face face, FT_UInt glyph) {
+  return FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) == 0 &&
+         face->glyph->format == FT_GLYPH_FORMAT_OUTLINE;
+}
+
+// Paints premultiplied `color` over the bitmap where `coverage` says.
+void paint(std::span<const std::uint8_t> coverage, FT_Color color, std::span<std::uint8_t> bgra) {
+  for (std::size_t i = 0; i < coverage.size(); ++i) {
+    const unsigned alpha = coverage[i] * unsigned(color.alpha) / 255;
+    if (alpha == 0) continue;
+    std::uint8_t* out = &bgra[i * 4];
+    const std::array<unsigned, 4> source = {color.blue * alpha / 255, color.green * alpha / 255,
+                                            color.red * alpha / 255, alpha};
+    for (std::size_t k = 0; k < 4; ++k) out[k] = std::uint8_t(source[k] + out[k] * (255 - alpha) / 255);
+  }
+}
+
+}  // namespace
+
 Result<void> Font::draw(std::uint16_t glyph, const GlyphDrawing& drawing) const noexcept {
   if (drawing.width == 0 || drawing.height == 0) return {};
   const std::lock_guard lock(state_->mutex);
   const FT_Face face = state_->face;
-  if (FT_IS_SCALABLE(face) && FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) == 0 &&
-      face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
-    if (!drawing.color) {
-      return rasterise(state_->system->library(), face->glyph->outline, state_->scale(), state_->shear, drawing,
-                       drawing.pixels);
-    }
-    // White where the outline covers, premultiplied.
+  const FT_Library library = state_->system->library();
+  if (FT_IS_SCALABLE(face) && !drawing.color) {
+    if (!loadOutline(face, glyph)) return {};
+    return rasterise(library, face->glyph->outline, state_->scale(), state_->shear, drawing, drawing.pixels);
+  }
+  if (FT_IS_SCALABLE(face)) {
     std::span<std::uint8_t> coverage =
         TRY(heapAllocator().allocArray<std::uint8_t>(std::size_t(drawing.width) * drawing.height));
-    std::memset(coverage.data(), 0, coverage.size());
-    const Result<void> drawn = rasterise(state_->system->library(), face->glyph->outline, state_->scale(),
-                                         state_->shear, drawing, coverage);
-    if (drawn) {
-      for (std::size_t i = 0; i < coverage.size(); ++i) std::memset(&drawing.pixels[i * 4], coverage[i], 4);
+    FT_Color* palette = nullptr;
+    FT_Palette_Data palettes{};
+    if (FT_Palette_Data_Get(face, &palettes) != 0 || FT_Palette_Select(face, 0, &palette) != 0) palette = nullptr;
+    FT_LayerIterator layers{};
+    FT_UInt layer = 0;
+    FT_UInt color_index = 0;
+    // A glyph without layers is one white layer of its own outline.
+    bool more = FT_Get_Color_Glyph_Layer(face, glyph, &layer, &color_index, &layers);
+    if (!more) {
+      layer = glyph;
+      color_index = 0xFFFF;
     }
+    Result<void> drawn;
+    do {
+      std::memset(coverage.data(), 0, coverage.size());
+      if (loadOutline(face, layer)) {
+        drawn = rasterise(library, face->glyph->outline, state_->scale(), state_->shear, drawing, coverage);
+        if (!drawn) break;
+        // 0xFFFF is the text's colour; an index past the palette has none.
+        const bool text_color = palette == nullptr || color_index >= palettes.num_palette_entries;
+        paint(coverage, text_color ? FT_Color{255, 255, 255, 255} : palette[color_index], drawing.pixels);
+      }
+    } while (more && (more = FT_Get_Color_Glyph_Layer(face, glyph, &layer, &color_index, &layers)));
     heapAllocator().freeArray(coverage);
     return drawn;
   }
