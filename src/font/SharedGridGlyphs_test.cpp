@@ -201,6 +201,27 @@ TEST_F(GridGlyphs, SyntheticBoldWidensTheGlyphByItsStroke) {
   }
 }
 
+// Glyphs are centred in the rounded cell, except that a face wider than
+// the cell moves them left by the fraction of the half-difference only.
+TEST_F(GridGlyphs, AFaceWiderThanTheCellMovesLeftByLessThanAPixel) {
+  auto atlas = Atlas::init(heapAllocator(), 256, Atlas::Format::grayscale);
+  ASSERT_TRUE(atlas);
+  const auto drawnWithFaceWidth = [&](double face_width) {
+    RenderOptions wide = options();
+    wide.metrics.face_width = face_width;
+    const Glyph glyph = *grid_->resolver().renderGlyph(heapAllocator(), *atlas, mono, glyphOf(U'M'), wide);
+    return std::pair(glyph.offset_x, pixelsOf(*atlas, glyph));
+  };
+  const double cell = metrics_.cell_width;
+  const auto half_wider = drawnWithFaceWidth(cell + 1);     // moved by -0.5
+  const auto much_wider = drawnWithFaceWidth(cell + 3);     // by -1.5, of which -0.5
+  const auto half_narrower = drawnWithFaceWidth(cell - 1);  // by +0.5
+  EXPECT_EQ(much_wider, half_wider);
+  EXPECT_EQ(half_narrower.first, half_wider.first + 1);
+  EXPECT_EQ(half_narrower.second, half_wider.second);
+  atlas->deinit(heapAllocator());
+}
+
 TEST_F(GridGlyphs, CellWidthsAreSeparateEntriesAndAHitDrawsNothing) {
   RenderOptions wide = options();
   wide.cell_width = 2;
