@@ -151,6 +151,7 @@
   X(UriHostTooLong)               \
   X(CannotLoadPrimaryFont)        \
   X(ThreadIncompatible)           \
+  X(InvalidAtlasFormat)           \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {

@@ -12,7 +12,8 @@ Atlas::Atlas(Atlas&& other) noexcept
       nodes_(std::move(other.nodes_)),
       size_(std::exchange(other.size_, 0)),
       format_(other.format_),
-      modified_(other.modified_.load()) {}
+      modified_(other.modified_.load()),
+      resized_(other.resized_.load()) {}
 
 Atlas& Atlas::operator=(Atlas&& other) noexcept {
   pixels_ = std::exchange(other.pixels_, {});
@@ -20,6 +21,7 @@ Atlas& Atlas::operator=(Atlas&& other) noexcept {
   size_ = std::exchange(other.size_, 0);
   format_ = other.format_;
   modified_.store(other.modified_.load());
+  resized_.store(other.resized_.load());
   return *this;
 }
 
@@ -92,6 +94,28 @@ Result<Atlas::Region> Atlas::reserve(Allocator& allocator, std::uint32_t width, 
   cutCovered(*best);
   mergeLevelNeighbours();
   return Region{x, best_y, width, height};
+}
+
+Result<void> Atlas::grow(Allocator& allocator, std::uint32_t size) noexcept {
+  if (size <= size_ || size_ < 2) return fail(Error::AtlasFull);
+  const std::size_t bytes_per_pixel = std::size_t(format_);
+  if (nodes_.size() == nodes_.capacity()) TRY(nodes_.reserve(allocator, nodes_.size() + 1));
+  std::span<std::uint8_t> grown = TRY(allocator.allocArray<std::uint8_t>(std::size_t(size) * size * bytes_per_pixel));
+  std::memset(grown.data(), 0, grown.size());
+  const std::size_t old_row = std::size_t(size_) * bytes_per_pixel;
+  const std::size_t new_row = std::size_t(size) * bytes_per_pixel;
+  // The border rows are blank in both.
+  for (std::size_t y = 1; y + 1 < size_; ++y) {
+    std::memcpy(grown.data() + y * new_row, pixels_.data() + y * old_row, old_row);
+  }
+  allocator.freeArray(pixels_);
+  pixels_ = grown;
+  // The old last column was a border; it is usable now.
+  (void)nodes_.append(allocator, Node{size_ - 1, 1, size - size_});  // room is reserved
+  size_ = size;
+  markModified();
+  resized_.fetch_add(1, std::memory_order_acq_rel);
+  return {};
 }
 
 void Atlas::cutCovered(std::size_t index) noexcept {

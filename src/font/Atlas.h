@@ -53,6 +53,9 @@ class Atlas {
   // Room for a width × height rectangle. AtlasFull when nothing fits;
   // OutOfMemory when the node list cannot grow. On error nothing changed.
   [[nodiscard]] Result<Region> reserve(Allocator& allocator, std::uint32_t width, std::uint32_t height) noexcept;
+  // A bigger side, keeping every packed pixel where it was and handing out
+  // the new columns and rows. OutOfMemory leaves the atlas as it was.
+  [[nodiscard]] Result<void> grow(Allocator& allocator, std::uint32_t size) noexcept;
 
   std::uint32_t size() const noexcept { return size_; }
   Format format() const noexcept { return format_; }
@@ -61,6 +64,8 @@ class Atlas {
   // upload them again; bumped after each write.
   std::uint64_t modified() const noexcept { return modified_.load(std::memory_order_acquire); }
   void markModified() noexcept { modified_.fetch_add(1, std::memory_order_acq_rel); }
+  // Counts the growths, after which the texture is made anew.
+  std::uint64_t resized() const noexcept { return resized_.load(std::memory_order_acquire); }
   std::span<const Node> nodes() const noexcept { return nodes_.items(); }
   // For tests and growth: the skyline as given.
   GrowableArray<Node>& nodeList() noexcept { return nodes_; }
@@ -77,6 +82,7 @@ class Atlas {
   std::uint32_t size_ = 0;
   Format format_ = Format::grayscale;
   std::atomic<std::uint64_t> modified_{0};
+  std::atomic<std::uint64_t> resized_{0};
 };
 
 }  // namespace nimbrel::font

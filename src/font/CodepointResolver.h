@@ -16,8 +16,11 @@
 #include "base/Error.h"
 #include "config/FontCodepointMap.h"
 #include "config/FontDescriptor.h"
+#include "font/Atlas.h"
 #include "font/Collection.h"
+#include "font/Constraint.h"
 #include "font/DescriptorCache.h"
+#include "font/Glyph.h"
 #include "font/Metrics.h"
 #include "font/Style.h"
 #include "font/discovery/Discover.h"
@@ -54,6 +57,16 @@ class CodepointResolver {
   // discovery finds, else (but never for code point 0) fontconfig's
   // fallback. The errors of discovery and of the fallback query.
   [[nodiscard]] Result<discovery::DiscoverIterator> fallbackCandidates(const discovery::Descriptor& descriptor) noexcept;
+
+  // Draws the glyph of the face at `index` (for the sprite face, the sprite
+  // of the code point `glyph`) into the atlas, placed in its cell as the
+  // options say. A glyph with nothing to draw is the empty glyph and takes
+  // no atlas space. IndexOutOfBounds and the face loading errors;
+  // InvalidAtlasFormat when the glyph's colour depth is not the atlas's;
+  // the atlas's AtlasFull and OutOfMemory, after which the atlas is as it
+  // was.
+  [[nodiscard]] Result<Glyph> renderGlyph(Allocator& allocator, Atlas& atlas, Index index, std::uint32_t glyph,
+                                          const RenderOptions& options) noexcept;
 
   // Sprite code points are served once the cell metrics are known.
   void setSpriteMetrics(const Metrics& metrics) noexcept { sprite_metrics_ = metrics; }

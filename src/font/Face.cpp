@@ -81,6 +81,11 @@ bool Face::isColorGlyph(std::uint16_t glyph) const noexcept {
   return color->colr && font.hasColorLayers(glyph);
 }
 
+bool Face::drawsInColor(std::uint16_t glyph) const noexcept {
+  if (!color) return false;
+  return color->sbix || (color->colr && font.hasPlainColorLayers(glyph));
+}
+
 Result<std::string_view> Face::familyName(std::span<char> buffer) const noexcept {
   return font.familyName(buffer);
 }

@@ -61,6 +61,10 @@ class Face {
 
   std::optional<std::uint16_t> glyphIndex(std::uint32_t codepoint) const noexcept;
   bool isColorGlyph(std::uint16_t glyph) const noexcept;
+  // Whether the glyph is drawn in its own colours: colour bitmaps and plain
+  // colour layers. SVG documents and colour paint graphs are drawn from
+  // their outlines, as text.
+  bool drawsInColor(std::uint16_t glyph) const noexcept;
   // The family name, copied into `buffer`. OutOfMemory when it does not fit.
   [[nodiscard]] Result<std::string_view> familyName(std::span<char> buffer) const noexcept;
   // Problems with the tables are logged, and the table is then not used.

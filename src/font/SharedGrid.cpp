@@ -1,6 +1,7 @@
 #include "font/SharedGrid.h"
 
 #include <mutex>
+#include <shared_mutex>
 
 namespace nimbrel::font {
 
@@ -69,6 +70,77 @@ Result<std::optional<SharedGrid::Index>> SharedGrid::getIndex(Allocator& allocat
   }
   codepoints_.set(slot, index);
   return index;
+}
+
+Result<CachedGlyph> SharedGrid::renderGlyph(Allocator& allocator, Index index, std::uint32_t glyph,
+                                            const RenderOptions& options) noexcept {
+  const GlyphKey key{
+      .index = index,
+      .glyph = glyph,
+      .cell_width = options.cell_width.value_or(1),
+      .thicken = options.thicken,
+      .thicken_strength = options.thicken_strength,
+      .constraint_width = options.constraint_width,
+  };
+  {
+    std::shared_lock reading(lock_);
+    if (const auto* cached = glyphs_.find(key)) return *cached;
+  }
+
+  // Another thread may have drawn it between the two locks.
+  std::unique_lock writing(lock_);
+  if (glyphs_.available() == 0) {
+    if (auto grown = glyphs_.grow(allocator); !grown) {
+      if (const auto* cached = glyphs_.find(key)) return *cached;
+      return fail(grown.error());
+    }
+  }
+  if (const auto* cached = glyphs_.find(key)) return *cached;
+
+  const std::size_t slot = glyphs_.insert(key, CachedGlyph{});
+  const auto drawn = [&]() -> Result<CachedGlyph> {
+    bool color = false;
+    if (!index.isSpecial()) {
+      const Face* face = TRY(resolver_->collection().getFace(index));
+      color = glyph <= 0xFFFF && face->drawsInColor(std::uint16_t(glyph));
+    }
+    if (!color) return CachedGlyph{TRY(drawGrowing(allocator, atlas_grayscale_, index, glyph, options)), false};
+    RenderOptions emoji = options;
+    emoji.constraint = Constraint::emoji();
+    return CachedGlyph{TRY(drawGrowing(allocator, atlas_color_, index, glyph, emoji)), true};
+  }();
+  if (!drawn) {
+    glyphs_.remove(slot);
+    return fail(drawn.error());
+  }
+  glyphs_.set(slot, *drawn);
+  return *drawn;
+}
+
+Result<Glyph> SharedGrid::drawGrowing(Allocator& allocator, Atlas& atlas, Index index, std::uint32_t glyph,
+                                      const RenderOptions& options) noexcept {
+  Result<Glyph> drawn = resolver_->renderGlyph(allocator, atlas, index, glyph, options);
+  if (drawn || drawn.error() != Error::AtlasFull) return drawn;
+  if (atlas.size() > max_atlas_size / 2) return drawn;
+  TRY(atlas.grow(allocator, atlas.size() * 2));
+  return resolver_->renderGlyph(allocator, atlas, index, glyph, options);
+}
+
+Result<std::optional<CachedGlyph>> SharedGrid::renderCodepoint(Allocator& allocator, char32_t codepoint,
+                                                               std::optional<Presentation> presentation,
+                                                               const RenderOptions& options) noexcept {
+  const std::optional<Index> index = TRY(getIndex(allocator, codepoint, Style::regular, presentation));
+  if (!index) return std::optional<CachedGlyph>();
+  std::optional<std::uint16_t> glyph;
+  {
+    std::shared_lock reading(lock_);
+    Collection::Entry* entry = TRY(resolver_->collection().getEntry(*index));
+    // getIndex loaded the face.
+    const Face* face = std::get_if<Face>(&entry->resolved().face);
+    if (face != nullptr) glyph = face->glyphIndex(std::uint32_t(codepoint));
+  }
+  if (!glyph) return std::optional<CachedGlyph>();
+  return std::optional(TRY(renderGlyph(allocator, *index, *glyph, options)));
 }
 
 }  // namespace nimbrel::font

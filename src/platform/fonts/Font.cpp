@@ -21,6 +21,7 @@
 #include "base/AllocatedText.h"
 #include "base/Utf8.h"
 #include "base/Writer.h"
+#include "platform/fonts/FontState.h"
 
 namespace nimbrel::platform::fonts {
 
@@ -29,39 +30,10 @@ namespace {
 // Axes past this many keep their defaults in copies; no font comes close.
 constexpr std::size_t kMaxAxes = 64;
 
-struct Box {
-  double x_min, y_min, x_max, y_max;
-};
-
 double fromFixed(FT_Fixed value) { return double(value) / 65536; }
 FT_Fixed toFixed(double value) { return FT_Fixed(std::lround(value * 65536)); }
 
 }  // namespace
-
-struct Font::State {
-  explicit State(FontSystem* system) : system(system) {}
-
-  FontSystem* system;
-  FT_Face face = nullptr;
-  // Where the face came from, to open it again for copies: a file's path,
-  // or the caller's bytes.
-  std::optional<AllocatedText> path;
-  std::span<const std::byte> data;
-  std::uint32_t index = 0;
-  double pixels = 0;
-  double shear = 0;
-  std::uint32_t units_per_em = 0;
-  // For a font without outlines: pixels over the selected strike's.
-  double strike_scale = 1;
-  std::mutex mutex;
-
-  double scale() const { return units_per_em == 0 ? 0 : pixels / units_per_em; }
-
-  std::optional<Box> glyphBox(FT_UInt glyph) const;
-  std::optional<Box> strikeGlyphBox(FT_UInt glyph) const;
-  void configure();
-  std::size_t readAxes(std::span<VariationAxis> axes) const;
-};
 
 Result<Font> Font::open(FontSystem& system, std::string_view path, std::uint32_t index, double pixels) noexcept {
   AllocatedText copy = TRY(AllocatedText::copy(heapAllocator(), path));
@@ -358,6 +330,14 @@ bool Font::hasColorLayers(std::uint16_t glyph) const noexcept {
   if (FT_Get_Color_Glyph_Layer(state_->face, glyph, &layer_glyph, &color_index, &layers)) return true;
   FT_OpaquePaint paint{nullptr, 0};
   return FT_Get_Color_Glyph_Paint(state_->face, glyph, FT_COLOR_NO_ROOT_TRANSFORM, &paint);
+}
+
+bool Font::hasPlainColorLayers(std::uint16_t glyph) const noexcept {
+  const std::lock_guard lock(state_->mutex);
+  FT_LayerIterator layers{};
+  FT_UInt layer_glyph = 0;
+  FT_UInt color_index = 0;
+  return FT_Get_Color_Glyph_Layer(state_->face, glyph, &layer_glyph, &color_index, &layers);
 }
 
 namespace {

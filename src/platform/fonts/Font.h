@@ -51,6 +51,29 @@ struct Rect {
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+// A glyph drawn into a bitmap: the point (x, y) of the glyph at the font's
+// size lands on ((x - origin_x) * scale_x + offset_x, (y - origin_y) *
+// scale_y + offset_y) of the bitmap, counted in pixels from its bottom-left
+// corner; the bitmap's first row in memory is its top row.
+struct GlyphDrawing {
+  std::span<std::uint8_t> pixels;  // width × height × (4 if color else 1), zeroed
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  // Premultiplied BGRA, in the glyph's own colours where it has them, else
+  // white; otherwise coverage.
+  bool color = false;
+  double origin_x = 0;
+  double origin_y = 0;
+  double scale_x = 1;
+  double scale_y = 1;
+  double offset_x = 0;
+  double offset_y = 0;
+  // Outlines grow by this many of the font's pixels before they are placed
+  // (synthetic bold), then by `thicken` of the bitmap's pixels.
+  double embolden = 0;
+  double thicken = 0;
+};
+
 struct Traits {
   bool bold = false;
   bool italic = false;
@@ -117,8 +140,17 @@ class Font {
   double capHeight() const noexcept;
   double xHeight() const noexcept;
 
+  // Draws an outline glyph as its unhinted outline (in colour, its plain
+  // colour layers one over the other), a bitmap glyph (colour strikes)
+  // resampled from its strike. A glyph that cannot be loaded draws
+  // nothing. OutOfMemory.
+  [[nodiscard]] Result<void> draw(std::uint16_t glyph, const GlyphDrawing& drawing) const noexcept;
+
   // Whether the glyph is drawn from colour layers (COLR).
   bool hasColorLayers(std::uint16_t glyph) const noexcept;
+  // Whether those are plain layers, each an outline in one colour, which
+  // draw() paints; not a paint graph (COLR version 1), which it cannot.
+  bool hasPlainColorLayers(std::uint16_t glyph) const noexcept;
 
   // The family name copied into `buffer` as UTF-8 with a zero byte after
   // it: the typographic family name (name ID 16), else the family name
