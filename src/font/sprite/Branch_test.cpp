@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "font/sprite/Box.h"
 #include "font/sprite/Routines.h"
@@ -45,8 +46,10 @@ TEST(Branch, FadesRoundEachStepOfTheRamp) {
 
 TEST(Branch, LinesAreTheLightBands) {
   const Metrics m = cellMetrics(10, 20, 2);
-  spritetest::expectInk(drawn(drawBranch, 0xF5D0, m), [](auto x, auto y) { return x >= 0 && x < 10 && y >= 9 && y < 11; });
-  spritetest::expectInk(drawn(drawBranch, 0xF5D1, m), [](auto x, auto y) { return y >= 0 && y < 20 && x >= 4 && x < 6; });
+  spritetest::expectInk(drawn(drawBranch, 0xF5D0, m),
+                        [](auto x, auto y) { return x >= 0 && x < 10 && y >= 9 && y < 11; });
+  spritetest::expectInk(drawn(drawBranch, 0xF5D1, m),
+                        [](auto x, auto y) { return y >= 0 && y < 20 && x >= 4 && x < 6; });
 }
 
 TEST(Branch, RingNodeTouchesTheNearestEdgesAndArmsReachItsMiddle) {

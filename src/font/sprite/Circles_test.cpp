@@ -99,7 +99,6 @@ TEST(Circles, SegmentControlPointsUseTheFullRadii) {
 TEST(Circles, WideSpritesStretchSegmentsButNotJustifiedCircles) {
   const Metrics m = cellMetrics(10, 20, 2);
   Recording recording;
-  (void)drawn(drawJustifiedCircle, 0x1FBE8, m, 20);
   EXPECT_NEAR(recordedCircle(drawn(drawJustifiedCircle, 0x1FBE8, m, 20)).cx, 5, 1e-3);
   const Canvas wide = drawn(drawCircleSegment, 0x1CC30, m, 20);
   EXPECT_NEAR(recorded[0].points[0].x - wide.padding_x, 40, 1e-3);  // start (2·RX − X0 with RX = 2·20)

@@ -138,7 +138,9 @@ TEST(SpriteFace, HugeMetricsStayOnTheCanvas) {
   for (std::uint32_t c = 0xE0B0; c <= 0xE0D4; ++c) codepoints.push_back(c);
   for (std::uint32_t c = 0x1FBE0; c <= 0x1FBEF; ++c) codepoints.push_back(c);
   for (std::uint32_t c = 0x1CC30; c <= 0x1CC3F; ++c) codepoints.push_back(c);
-  for (const std::uint32_t c : {0x25E2u, 0x25F8u, 0x25FFu, 0x1CE00u, 0x1CE01u, 0x1CE0Bu, 0x1CE0Cu}) codepoints.push_back(c);
+  for (const std::uint32_t c : {0x25E2u, 0x25F8u, 0x25FFu, 0x1CE00u, 0x1CE01u, 0x1CE0Bu, 0x1CE0Cu}) {
+    codepoints.push_back(c);
+  }
   for (const std::uint32_t codepoint : codepoints) {
     AtlasFixture f;
     const Result<Glyph> glyph = renderGlyph(f.allocator, f.atlas, codepoint, huge);
