@@ -201,5 +201,15 @@ TEST(SpriteFace, CurvedSpritesRenderAtEveryCellSize) {
   }
 }
 
+TEST(SpriteFace, CurvedSpritesLeaveInkAtUsualCellSizes) {
+  for (const auto& [w, h] : {std::pair{7u, 15u}, {10u, 20u}, {11u, 21u}, {20u, 40u}}) {
+    for (const std::uint32_t codepoint : curvedCodepoints()) {
+      AtlasFixture f(128);
+      const Glyph glyph = renderGlyph(f.allocator, f.atlas, codepoint, cellMetrics(w, h, 1)).value();
+      EXPECT_GT(std::uint64_t(glyph.width) * glyph.height, 0u) << std::hex << codepoint << std::dec << " " << w;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace nimbrel::font::sprite
