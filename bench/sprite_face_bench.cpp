@@ -1,7 +1,8 @@
 // Sprite glyphs against FreeType glyphs, in the same run: every box-drawing,
-// decoration, cursor and box-supplement sprite drawn by the render step for
-// a 20 × 40 cell, and as many DejaVu Sans Mono glyphs rendered by FreeType
-// at that cell size. Both copy each glyph into a fresh grayscale atlas.
+// decoration, cursor, box-supplement, branch, powerline, triangle and
+// circle sprite drawn by the render step for a 20 × 40 cell, and as many
+// DejaVu Sans Mono glyphs rendered by FreeType at that cell size. Both copy
+// each glyph into a fresh grayscale atlas.
 
 #include <benchmark/benchmark.h>
 #include <ft2build.h>
@@ -28,6 +29,15 @@ std::vector<std::uint32_t> spriteCodepoints() {
   for (std::uint32_t c = 0x1CC1B; c <= 0x1CC1E; ++c) codepoints.push_back(c);
   for (std::uint32_t c = 0x1CE16; c <= 0x1CE19; ++c) codepoints.push_back(c);
   codepoints.push_back(0x1FBAF);
+  for (std::uint32_t c = 0xF5D0; c <= 0xF60D; ++c) codepoints.push_back(c);
+  for (std::uint32_t c = 0xE0B0; c <= 0xE0BF; ++c) codepoints.push_back(c);
+  for (const std::uint32_t c : {0xE0D2u, 0xE0D4u, 0x25E2u, 0x25E3u, 0x25E4u, 0x25E5u, 0x25F8u, 0x25F9u, 0x25FAu,
+                                0x25FFu}) {
+    codepoints.push_back(c);
+  }
+  for (std::uint32_t c = 0x1FBE0; c <= 0x1FBEF; ++c) codepoints.push_back(c);
+  for (std::uint32_t c = 0x1CC30; c <= 0x1CC3F; ++c) codepoints.push_back(c);
+  for (const std::uint32_t c : {0x1CE00u, 0x1CE01u, 0x1CE0Bu, 0x1CE0Cu}) codepoints.push_back(c);
   return codepoints;
 }
 

@@ -1,41 +1,17 @@
 #include <algorithm>
 
 #include "font/sprite/Box.h"
+#include "font/sprite/CellShapes.h"
 #include "font/sprite/Saturating.h"
-#include "font/sprite/raster/Stroke.h"
 
 namespace nimbrel::font::sprite {
 
 namespace {
 
-// A path in cell coordinates, placed on the canvas by the padding.
-struct CellPath {
-  explicit CellPath(Canvas& c) : canvas(c) {
-    path.transformation.tx = canvas.padding_x;
-    path.transformation.ty = canvas.padding_y;
-  }
-  ~CellPath() { path.release(canvas.allocator); }
-
-  Result<void> stroke(std::uint32_t line_width) {
-    raster::StrokeOptions options;
-    options.lineWidth = line_width;
-    options.lineCap = raster::LineCap::butt;
-    options.lineJoin = raster::LineJoin::miter;
-    options.miterLimit = 10;
-    options.tolerance = 0.1;
-    options.antiAlias = raster::AntiAliasMode::span;
-    const raster::Pattern opaque = raster::Pattern::ofPixel({255, raster::PixelFormat::alpha8});
-    return raster::strokePath(canvas.allocator, canvas.surface, opaque, path.nodes(), options);
-  }
-
-  Canvas& canvas;
-  raster::Path path;
-};
-
 Result<void> segment(const Metrics& metrics, Canvas& canvas, double x0, double y0, double x1, double y1) {
   CellPath cell(canvas);
-  TRY(cell.path.moveTo(canvas.allocator, x0, y0));
-  TRY(cell.path.lineTo(canvas.allocator, x1, y1));
+  TRY(cell.moveTo(x0, y0));
+  TRY(cell.lineTo(x1, y1));
   return cell.stroke(metrics.box_thickness);
 }
 
@@ -64,11 +40,10 @@ Result<void> Box::arc(const Metrics& metrics, Canvas& canvas, Corner corner) noe
   const double dy = corner == Corner::down_right || corner == Corner::down_left ? 1 : -1;
   const double dx = corner == Corner::down_right || corner == Corner::up_right ? 1 : -1;
   CellPath cell(canvas);
-  Allocator& a = canvas.allocator;
-  TRY(cell.path.moveTo(a, cx, dy > 0 ? h : 0));
-  TRY(cell.path.lineTo(a, cx, cy + dy * r));
-  TRY(cell.path.curveTo(a, cx, cy + dy * r / 4, cx + dx * r / 4, cy, cx + dx * r, cy));
-  TRY(cell.path.lineTo(a, dx > 0 ? w : 0, cy));
+  TRY(cell.moveTo(cx, dy > 0 ? h : 0));
+  TRY(cell.lineTo(cx, cy + dy * r));
+  TRY(cell.curveTo(cx, cy + dy * r / 4, cx + dx * r / 4, cy, cx + dx * r, cy));
+  TRY(cell.lineTo(dx > 0 ? w : 0, cy));
   return cell.stroke(t);
 }
 

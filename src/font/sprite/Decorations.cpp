@@ -5,9 +5,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "font/sprite/CellShapes.h"
 #include "font/sprite/Routines.h"
 #include "font/sprite/Saturating.h"
-#include "font/sprite/raster/Context.h"
 
 namespace nimbrel::font::sprite {
 
@@ -26,13 +26,6 @@ std::uint32_t underlineStart(const Metrics& metrics, std::uint32_t height, const
 }
 
 // A drawing context on the canvas in cell coordinates.
-struct CellContext : raster::Context {
-  explicit CellContext(Canvas& canvas) : Context(canvas.allocator, canvas.surface) {
-    transformation.tx = path.transformation.tx = canvas.padding_x;
-    transformation.ty = path.transformation.ty = canvas.padding_y;
-  }
-};
-
 }  // namespace
 
 Result<void> drawUnderline(std::uint32_t, Canvas& canvas, std::uint32_t width, std::uint32_t height,
@@ -61,7 +54,7 @@ Result<void> drawUnderlineDotted(std::uint32_t, Canvas& canvas, std::uint32_t wi
   const double spacing = w / count;
   const double cy = std::min(metrics.underline_position + metrics.underline_thickness / 2.0,
                              double(height) + canvas.padding_y - std::ceil(r));
-  CellContext context(canvas);
+  CellContext context(canvas, metrics.underline_thickness);
   raster::Path::Sink sink(context.path, context.allocator);
   const double tolerance = std::max(context.path.arc_tolerance, 0.001);
   for (std::uint32_t k = 0; k < count; ++k) {
@@ -91,8 +84,7 @@ Result<void> drawUnderlineCurly(std::uint32_t, Canvas& canvas, std::uint32_t wid
   const double top = std::min(double(metrics.underline_position),
                               double(height) + canvas.padding_y - amplitude - metrics.underline_thickness);
   const double bottom = top + amplitude;
-  CellContext context(canvas);
-  context.line_width = metrics.underline_thickness;
+  CellContext context(canvas, metrics.underline_thickness);
   context.line_cap = raster::LineCap::round;
   const double h = w / 2;
   const double c = 0.4 * h;

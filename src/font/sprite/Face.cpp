@@ -55,6 +55,17 @@ constexpr auto routines = [] {
   set(legacy_1fbce, drawLeftTwoThirdsBlock);
   set(legacy_1fbcf, drawLeftOneThirdBlock);
   set(corner_diagonals, drawCornerDiagonals);
+  set(branch_drawing, drawBranch);
+  for (auto f = std::size_t(powerline_e0b0); f <= std::size_t(powerline_e0d4); ++f) table[f] = drawPowerline;
+  set(filled_triangles, drawCornerTriangle);
+  set(outlined_triangles, drawOutlinedCornerTriangle);
+  set(outlined_lower_right_triangle, drawOutlinedCornerTriangle);
+  set(justified_circles, drawJustifiedCircle);
+  set(legacy_1ce00, drawTwoHalfCircles);
+  set(legacy_1ce01, drawTwoHalfCircles);
+  set(large_circle_pieces, drawCircleSegment);
+  set(legacy_1ce0b, drawHalfEllipse);
+  set(legacy_1ce0c, drawHalfEllipse);
   return table;
 }();
 

@@ -117,7 +117,9 @@ TEST(SpriteFace, FailuresLeaveNothingInTheAtlasAndFreeTheCanvas) {
 TEST(SpriteFace, EveryRoutineFreesWhatItTakesWhenMemoryRunsOut) {
   const std::uint32_t codepoints[] = {0x256D, 0x2571, std::uint32_t(Sprite::underline_dotted),
                                       std::uint32_t(Sprite::underline_curly), 0x253C,
-                                      0x1FB3C, 0x1FB68, 0x1FB98, 0x1FB9A, 0x1FB9C, 0x1FBAE, 0x1FBBD, 0x1FBDF};
+                                      0x1FB3C, 0x1FB68, 0x1FB98, 0x1FB9A, 0x1FB9C, 0x1FBAE, 0x1FBBD, 0x1FBDF,
+                                      0xF5EE, 0xF5EF, 0xF5E6, 0xE0B1, 0xE0B5, 0xE0B6, 0xE0B7, 0xE0D4,
+                                      0x25E2, 0x25F8, 0x1FBE0, 0x1FBEC, 0x1CE00, 0x1CC30, 0x1CE0B};
   for (const std::uint32_t codepoint : codepoints) {
     for (std::size_t fail_at = 1; fail_at < 10; ++fail_at) {
       FailingAllocator allocator(fail_at);
@@ -141,8 +143,12 @@ TEST(SpriteFace, HugeMetricsStayOnTheCanvas) {
   for (std::uint32_t c = 0x200000; c <= 0x20000A; ++c) codepoints.push_back(c);
   for (const std::uint32_t c : {0x1FBAFu, 0x1CC1Bu, 0x1CC1Du, 0x1CE16u, 0x1CE19u}) codepoints.push_back(c);
   for (std::uint32_t c = 0x1FB00; c <= 0x1FBAE; ++c) codepoints.push_back(c);
-  for (const std::uint32_t c : {0x2580u, 0x2599u, 0x28FFu, 0x1CC2Fu, 0x1CD00u, 0x1CE8Fu, 0x1CEAFu, 0x1FBBDu,
-                                0x1FBBFu, 0x1FBCEu, 0x1FBD8u}) {
+  for (std::uint32_t c = 0xF5D0; c <= 0xF60D; ++c) codepoints.push_back(c);
+  for (std::uint32_t c = 0xE0B0; c <= 0xE0D4; ++c) codepoints.push_back(c);
+  for (std::uint32_t c = 0x1FBE0; c <= 0x1FBEF; ++c) codepoints.push_back(c);
+  for (std::uint32_t c = 0x1CC30; c <= 0x1CC3F; ++c) codepoints.push_back(c);
+  for (const std::uint32_t c : {0x2580u, 0x2599u, 0x28FFu, 0x1CC2Fu, 0x1CD00u, 0x1CE8Fu, 0x1CEAFu, 0x1FBBDu, 0x1FBBFu,
+                                0x1FBCEu, 0x1FBD8u, 0x25E2u, 0x25F8u, 0x25FFu, 0x1CE00u, 0x1CE01u, 0x1CE0Bu, 0x1CE0Cu}) {
     codepoints.push_back(c);
   }
   for (const std::uint32_t codepoint : codepoints) {
@@ -151,6 +157,74 @@ TEST(SpriteFace, HugeMetricsStayOnTheCanvas) {
     if (!glyph) continue;  // a stroke may refuse such a width
     EXPECT_LE(glyph->width, 14u) << std::hex << codepoint;
     EXPECT_LE(glyph->height, 30u) << std::hex << codepoint;
+  }
+}
+
+// The code points whose routines draw with paths, fills and strokes.
+std::vector<std::uint32_t> curvedCodepoints() {
+  std::vector<std::uint32_t> codepoints;
+  // Rounded box corners and diagonals, triangles, powerline, branch
+  // drawing, and the legacy-computing circles and arcs.
+  constexpr std::pair<std::uint32_t, std::uint32_t> ranges[] = {
+      {0x256D, 0x2573}, {0x25E0, 0x25FF}, {0xE0B0, 0xE0D4}, {0xF5D0, 0xF60D},
+      {0x1CC30, 0x1CC3F}, {0x1CE00, 0x1CE0C}, {0x1FBE0, 0x1FBEF},
+  };
+  for (const auto& [first, last] : ranges) {
+    for (std::uint32_t c = first; c <= last; ++c) {
+      const std::optional<DrawFunction> f = drawFunction(c);
+      if (f && routine(*f) != nullptr) codepoints.push_back(c);
+    }
+  }
+  return codepoints;
+}
+
+// A routine that fails partway leaves nothing in the atlas; the ones that
+// go on past a failing circle still give a glyph.
+TEST(SpriteFace, RunningOutOfMemoryMidGlyphLeavesTheAtlasUntouched) {
+  for (const std::uint32_t codepoint : curvedCodepoints()) {
+    for (std::size_t fail_at = 1;; ++fail_at) {
+      FailingAllocator allocator(fail_at);
+      Atlas atlas = Atlas::init(heapAllocator(), 64, Atlas::Format::grayscale).value();
+      const Result<Glyph> glyph = renderGlyph(allocator, atlas, codepoint, cellMetrics(10, 20, 2));
+      if (!glyph) {
+        EXPECT_EQ(glyph.error(), Error::OutOfMemory) << std::hex << codepoint;
+        EXPECT_EQ(atlas.modified(), 0u) << std::hex << codepoint;
+      }
+      atlas.deinit(heapAllocator());
+      EXPECT_EQ(allocator.live_bytes, 0u) << std::hex << codepoint << " failing at " << fail_at;
+      if (!allocator.failed()) break;
+    }
+  }
+}
+
+void expectRenders(const std::vector<std::uint32_t>& codepoints, std::uint32_t w, std::uint32_t h, std::uint32_t t) {
+  for (const std::uint32_t codepoint : codepoints) {
+    AtlasFixture f(128);
+    const Result<Glyph> glyph = renderGlyph(f.allocator, f.atlas, codepoint, cellMetrics(w, h, t));
+    ASSERT_TRUE(glyph.has_value()) << std::hex << codepoint << std::dec << " " << w << "x" << h << " t " << t;
+    EXPECT_LE(glyph->width, w + w / 2 + 2);
+    EXPECT_LE(glyph->height, h + h / 2 + 2);
+  }
+}
+
+// Small cells, odd cells, and thicknesses from none to far past the cell.
+TEST(SpriteFace, CurvedSpritesRenderAtEveryCellSize) {
+  const std::vector<std::uint32_t> codepoints = curvedCodepoints();
+  for (const std::uint32_t w : {1u, 2u, 3u, 5u, 11u, 24u}) {
+    for (const std::uint32_t h : {1u, 2u, 4u, 15u, 21u, 48u}) expectRenders(codepoints, w, h, 1);
+  }
+  for (const auto& [w, h] : {std::pair{1u, 1u}, {7u, 15u}, {24u, 48u}}) {
+    for (const std::uint32_t t : {0u, 3u, 10000u}) expectRenders(codepoints, w, h, t);
+  }
+}
+
+TEST(SpriteFace, CurvedSpritesLeaveInkAtUsualCellSizes) {
+  for (const auto& [w, h] : {std::pair{7u, 15u}, {10u, 20u}, {11u, 21u}, {20u, 40u}}) {
+    for (const std::uint32_t codepoint : curvedCodepoints()) {
+      AtlasFixture f(128);
+      const Glyph glyph = renderGlyph(f.allocator, f.atlas, codepoint, cellMetrics(w, h, 1)).value();
+      EXPECT_GT(std::uint64_t(glyph.width) * glyph.height, 0u) << std::hex << codepoint << std::dec << " " << w;
+    }
   }
 }
 

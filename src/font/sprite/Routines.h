@@ -28,7 +28,26 @@ NIMBREL_SPRITE_ROUTINE(drawCursorUnderline)
 NIMBREL_SPRITE_ROUTINE(drawHorizontalWithVerticalStroke)
 NIMBREL_SPRITE_ROUTINE(drawLineWithEdgeCorner)
 NIMBREL_SPRITE_ROUTINE(drawVerticalWithEdgeBar)
+NIMBREL_SPRITE_ROUTINE(drawBranch)
+NIMBREL_SPRITE_ROUTINE(drawPowerline)
+NIMBREL_SPRITE_ROUTINE(drawCornerTriangle)
+NIMBREL_SPRITE_ROUTINE(drawOutlinedCornerTriangle)
+NIMBREL_SPRITE_ROUTINE(drawJustifiedCircle)
+NIMBREL_SPRITE_ROUTINE(drawTwoHalfCircles)
+NIMBREL_SPRITE_ROUTINE(drawCircleSegment)
+NIMBREL_SPRITE_ROUTINE(drawHalfEllipse)
 
 #undef NIMBREL_SPRITE_ROUTINE
+
+// An anti-aliased opaque triangle in cell coordinates.
+[[nodiscard]] Result<void> fillTriangle(Canvas& canvas, double x0, double y0, double x1, double y1, double x2,
+                                        double y2) noexcept;
+
+// Quarter q (0 upper left, 1 upper right, 2 lower left, 3 lower right) of
+// the ellipse with radii (rx, ry) whose bounding box starts (ox, oy) before
+// the cell, all in units of the sprite's w and h, stroked a line wide and
+// kept to the cell.
+[[nodiscard]] Result<void> strokeEllipseQuarter(Canvas& canvas, double w, double h, const Metrics& metrics,
+                                                std::uint8_t q, double ox, double oy, double rx, double ry) noexcept;
 
 }  // namespace nimbrel::font::sprite
