@@ -189,6 +189,12 @@ class PageList {
   static std::size_t minMaxSize(std::uint16_t cols, std::uint16_t rows) noexcept;
   // The capacity of a new page `cols` wide.
   static Page::Capacity pageCapacity(std::uint16_t cols) noexcept;
+  // Output that would need more styles than this set holds on a standard
+  // page gets pages of fewer rows with a set of this size instead: a lookup
+  // in a set of tens of thousands of styles misses the core's cache nearly
+  // every time, one in this set mostly hits it. The rows are chosen so that
+  // the set ends about 7/8 full, so a history row takes no more memory.
+  static constexpr std::uint16_t cached_styles = 16384;
   // The bytes of page memory a page holds: the standard page size for a
   // pooled block, else its own block's size.
   static std::size_t blockSize(const Page& page) noexcept;
@@ -247,9 +253,15 @@ class PageList {
   // budget. Colourful or combining output thus pays for the doublings of
   // its tables once, not again on every page, and its pages keep one size,
   // reusing each other's blocks; plain output goes back to the standard
-  // capacity after one page.
+  // capacity after one page. Output of more styles than cached_styles per
+  // standard page gets fewer rows instead of a larger set.
   Page::Capacity nextPageCapacity() const noexcept;
   static constexpr std::uint16_t max_styles = 0xFFFF;
+  // `capacity` with a set of cached_styles and the rows whose styles fill
+  // about 7/8 of it, when the last page's output, `used_ids` over its rows,
+  // would need more on a standard page and `capacity` holds that set.
+  Page::Capacity fewerRowsForManyStyles(const Page::Capacity& capacity, const Page::Capacity& standard,
+                                        std::uint32_t used_ids) const noexcept;
   // Whether the first page lies wholly above the active area once
   // `rows_to_add` more rows are appended.
   bool firstIsHistory(std::uint64_t rows_to_add) const noexcept;

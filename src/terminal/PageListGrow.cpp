@@ -74,10 +74,31 @@ Page::Capacity PageList::nextPageCapacity() const noexcept {
       capacity = larger;
     }
   }
+  capacity = fewerRowsForManyStyles(capacity, standard, used_ids);
   const std::uint64_t chunks = PageLayout::of(tail.capacity).grapheme_alloc_layout.chunk_count;
   const std::uint64_t used_chunks = chunks - tail.grapheme_alloc.freeChunks(tail.memory.data());
   keepLast(capacity, &Page::Capacity::grapheme_bytes, used_chunks > chunks / 8);
   return capacity;
+}
+
+Page::Capacity PageList::fewerRowsForManyStyles(const Page::Capacity& capacity, const Page::Capacity& standard,
+                                                std::uint32_t used_ids) const noexcept {
+  const Page& tail = last->page;
+  const std::uint32_t cached_items = styleItems(cached_styles);
+  // The ids a standard page of the last page's output would need.
+  const std::uint64_t needed = std::uint64_t{used_ids} * standard.rows / std::max<std::uint16_t>(tail.size.rows, 1);
+  // A smaller set stays: the output needs no more, or the budget allows no
+  // more. The page below is then no larger than `capacity`, which fits.
+  if (needed <= cached_items || capacity.styles < cached_styles) return capacity;
+  // Rows whose styles fill 15/16 of the set; the last page's rows while they
+  // fit and are not much fewer, so that pages keep one size.
+  const std::uint64_t ideal = std::max<std::uint64_t>(std::uint64_t{cached_items} * 15 / 16 * standard.rows / needed, 1);
+  const bool keep = tail.capacity.styles == cached_styles && tail.capacity.rows <= ideal &&
+                    tail.capacity.rows >= ideal * 3 / 4;
+  Page::Capacity fewer = capacity;
+  fewer.styles = cached_styles;
+  fewer.rows = keep ? tail.capacity.rows : std::uint16_t(std::min<std::uint64_t>(ideal, standard.rows));
+  return fewer;
 }
 
 bool PageList::firstIsHistory(std::uint64_t rows_to_add) const noexcept {

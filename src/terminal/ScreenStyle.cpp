@@ -16,8 +16,17 @@ Result<void> Screen::addCursorStyle() noexcept {
 }
 
 Result<void> Screen::manualStyleUpdate() noexcept {
-  followPin();
-  releaseStyleReference();
+  if (registeredIn(cursorNode())) {
+    // The references are in the cursor's own page, as nearly always: none moves.
+    if (cursor.style_id != 0) {
+      Page& page = cursorPage();
+      page.styles.release(page.memory.data(), cursor.style_id);
+      cursor.style_id = 0;
+    }
+  } else {
+    followPin();
+    releaseStyleReference();
+  }
   if (cursor.style.isDefault()) return {};
   const Result<void> added = addCursorStyle();
   if (added) return {};

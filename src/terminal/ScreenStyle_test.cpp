@@ -56,6 +56,30 @@ TEST(ScreenStyle, IdIsReleasedAndRegisteredAgainWhenTheCursorChangesPages) {
   EXPECT_SCREEN_INTACT(*screen);
 }
 
+// An edit of the page list that moves the cursor's pin into another page
+// leaves its style registered in the old one: the next style change
+// releases it there and registers the new style where the cursor now is.
+TEST(ScreenStyle, StyleChangeAfterThePinMovedReleasesInTheOldPage) {
+  CountingAllocator allocator;
+  const ScreenPtr screen = *Screen::create(allocator, {.cols = 10, .rows = 8});
+  writeStyled(*screen, 0, 6, colour(1));
+  PageList::Node* old_node = screen->cursorNode();
+  // The split moves row 6, its cell and the cursor's pin into a new page.
+  ASSERT_TRUE(screen->pages.split(old_node, 4));
+  ASSERT_NE(screen->cursorNode(), old_node);
+  ASSERT_EQ(old_node->page.styles.count(), 1u);  // the cursor's reference
+
+  screen->cursor.style = colour(2);
+  ASSERT_TRUE(screen->manualStyleUpdate());
+  EXPECT_EQ(old_node->page.styles.count(), 0u);
+  const Page& page = screen->cursorPage();
+  EXPECT_EQ(registeredStyle(*screen), colour(2));
+  EXPECT_EQ(page.styles.refCount(page.memory.data(), screen->cursor.style_id), 1);
+  const Cell& written = page.getCells(page.getRow(screen->cursor.pin->y))[0];
+  EXPECT_EQ(page.styles.get(page.memory.data(), written.styleId()), colour(1));
+  EXPECT_EQ(page.styles.refCount(page.memory.data(), written.styleId()), 1);
+}
+
 // A standard page holds 103 styles; 300 take two growths of its style set.
 TEST(ScreenStyle, StyleSetGrowsAndEarlierCellsKeepTheirStyles) {
   CountingAllocator allocator;

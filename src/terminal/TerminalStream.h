@@ -107,6 +107,13 @@ class TerminalStream {
       }
       if (p == chunk.size()) return;
       const std::span<const std::uint8_t> rest = chunk.subspan(p);
+      // One letter between two sequences, as colourful output often writes.
+      if (rest.size() >= 2 && rest[1] == esc && rest[0] >= 0x20 && rest[0] < 0x7F) {
+        codepoints_[0] = rest[0];
+        handleTextRun(std::span<const char32_t>(codepoints_.data(), 1));
+        ++p;
+        continue;
+      }
       if (const std::size_t ascii = shortAsciiText(rest); ascii != 0) {
         std::copy_n(rest.begin(), ascii, codepoints_.begin());
         handleTextRun(std::span<const char32_t>(codepoints_.data(), ascii));

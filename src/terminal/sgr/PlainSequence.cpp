@@ -10,6 +10,13 @@ namespace {
 // The bytes a number is read from: its digits and the byte after them.
 constexpr std::ptrdiff_t number_window = 4;
 
+// Four bytes as one word, the first in the lowest byte.
+constexpr std::uint64_t chars(const char (&text)[5]) {
+  std::uint64_t word = 0;
+  for (int i = 3; i >= 0; --i) word = word << 8 | std::uint8_t(text[i]);
+  return word;
+}
+
 // A number of one to three digits; length 0 when the bytes at `at` are not one.
 struct Number {
   unsigned value = 0;
@@ -48,11 +55,31 @@ class Reader {
   }
   // The next parameter after a ";".
   bool nextAfterSeparator(unsigned& value) { return *at_ == ';' && (++at_, next(value)); }
-  // A colour value: a parameter after a ";", at most 255.
-  bool nextChannel(std::uint8_t& channel) {
+  bool skipSeparator() { return *at_ == ';' && (++at_, true); }
+  // A colour value: a parameter of at most 255.
+  bool channel(std::uint8_t& channel) {
     unsigned value = 0;
-    if (!nextAfterSeparator(value) || value > 255) return false;
+    if (!next(value) || value > 255) return false;
     channel = std::uint8_t(value);
+    return true;
+  }
+  bool nextChannel(std::uint8_t& value) { return skipSeparator() && channel(value); }
+
+  // The start of a colour form, "38;5;" or "48;2;" and the like, read
+  // whole: its code and form, or nothing when the bytes are not one.
+  bool colorStart(unsigned& code, unsigned& form) {
+    // The five bytes and the window of the number after them.
+    if (end_ - at_ < 5 + number_window || params_.count + 2u > PlainParams::max) return false;
+    std::uint64_t word = 0;
+    for (int i = 4; i >= 0; --i) word = word << 8 | at_[i];
+    const std::uint64_t rest = word >> 8;
+    const unsigned tens = unsigned(word & 0xFF) - '0';
+    if ((rest != chars("8;5;") && rest != chars("8;2;")) || tens < 3 || tens > 5) return false;
+    code = tens * 10 + 8;
+    form = unsigned(rest >> 16 & 0xFF) - '0';
+    params_.values[params_.count++] = std::uint16_t(code);
+    params_.values[params_.count++] = std::uint16_t(form);
+    at_ += 5;
     return true;
   }
 
@@ -77,22 +104,24 @@ Style::Color* colorTarget(Style& style, unsigned code) {
   return nullptr;
 }
 
-// The form after 38, 48 or 58.
-bool readColor(Reader& reader, Style::Color& target) {
-  unsigned form = 0;
-  if (!reader.nextAfterSeparator(form)) return false;
+// The values of colour form `form` (5 or 2), the first of them at the reader.
+bool readColorValues(Reader& reader, unsigned form, Style::Color& target) {
   if (form == 5) {
     std::uint8_t index = 0;
-    if (!reader.nextChannel(index)) return false;
+    if (!reader.channel(index)) return false;
     target = Style::Color::fromPalette(index);
     return true;
   }
   Rgb rgb;
-  if (form != 2 || !reader.nextChannel(rgb.r) || !reader.nextChannel(rgb.g) || !reader.nextChannel(rgb.b)) {
-    return false;
-  }
+  if (form != 2 || !reader.channel(rgb.r) || !reader.nextChannel(rgb.g) || !reader.nextChannel(rgb.b)) return false;
   target = Style::Color::fromRgb(rgb);
   return true;
+}
+
+// The form after 38, 48 or 58, and its values.
+bool readColor(Reader& reader, Style::Color& target) {
+  unsigned form = 0;
+  return reader.nextAfterSeparator(form) && reader.skipSeparator() && readColorValues(reader, form, target);
 }
 
 }  // namespace
@@ -103,8 +132,12 @@ std::size_t applyPlainSequence(std::span<const std::uint8_t> bytes, Style& style
   Reader reader(bytes.data() + 2, bytes.data() + bytes.size(), params);
   for (;;) {
     unsigned code = 0;
-    if (!reader.next(code)) return 0;
-    if (Style::Color* target = colorTarget(style, code)) {
+    unsigned form = 0;
+    if (reader.colorStart(code, form)) {
+      if (!readColorValues(reader, form, *colorTarget(style, code))) return 0;
+    } else if (!reader.next(code)) {
+      return 0;
+    } else if (Style::Color* target = colorTarget(style, code)) {
       if (!readColor(reader, *target)) return 0;
     } else if (const std::optional<Attribute> attribute = attributeOfCode(std::uint16_t(code))) {
       (void)applyAttribute(style, *attribute);

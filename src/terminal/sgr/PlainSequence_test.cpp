@@ -29,6 +29,9 @@ TEST(PlainSgrSequence, TakesTheCommonFormsOnly) {
       {"\x1b[38;2;255;0;9mxyz", "38;2;255;0;9", true},
       {"\x1b[58;5;1;4;1;31;107;0mxyz", "58;5;1;4;1;31;107;0", true},
       {"\x1b[007;22;39;49;59mxyz", "007;22;39;49;59", true},
+      {"\x1b[1;48;2;1;22;255;38;5;9mxyz", "1;48;2;1;22;255;38;5;9", true},
+      {"\x1b[28;5;1mxyz", "28;5;1", true},  // attributes that look like a colour form's start
+      {"\x1b[1;2;3;4;5;6;7;8;9;1;2;3;4;38;5;1m...", "1;2;3;4;5;6;7;8;9;1;2;3;4;38;5;1", true},
       {"\x1b[mxyz", "", false},           // the bare reset
       {"\x1b[1;;2mxyz", "", false},       // an empty parameter
       {"\x1b[1234mxyz", "", false},       // four digits
@@ -36,12 +39,16 @@ TEST(PlainSgrSequence, TakesTheCommonFormsOnly) {
       {"\x1b[38;5;256mxyz", "", false},   // an index past the palette
       {"\x1b[38;2;1;2mxyz", "", false},   // a colour form cut short
       {"\x1b[38;3;1mxyz", "", false},     // no colour form
+      {"\x1b[68;5;1mxyz", "", false},     // no colour code
+      {"\x1b[38;5;1000mxyz", "", false},  // four digits after a colour form
+      {"\x1b[48;2;1;2;3", "", false},     // a colour form at the end of the bytes
       {"\x1b[99mxyz", "", false},         // no attribute
       {"\x1b[?1mxyz", "", false},         // a private marker
       {"\x1b[1 mxyz", "", false},         // an intermediate
       {"\x1b[1;2", "", false},         // not ended within the bytes
       {"\x1b[1;2m", "", false},        // the end too near to read a number's window past it
       {"\x1b[1;2;3;4;5;6;7;8;9;1;2;3;4;5;7;8;9m...", "", false},  // more parameters than kept
+      {"\x1b[1;2;3;4;5;6;7;8;9;1;2;3;4;5;38;5;1m...", "", false},
   };
   for (const Case& c : cases) {
     Style style;
