@@ -15,15 +15,15 @@
 #include <thread>
 
 #include "platform/loop/Async.h"
-#include "termio/BlockingQueue.h"
+#include "platform/BlockingQueue.h"
 #include "termio/IoMessage.h"
 
 namespace {
 
 using nimbrel::platform::Async;
-using nimbrel::surface::BlockingQueue;
-using nimbrel::surface::IoMessage;
-using nimbrel::surface::PushMode;
+using nimbrel::platform::BlockingQueue;
+using nimbrel::termio::IoMessage;
+using nimbrel::platform::PushMode;
 
 IoMessage message(bool value) { return IoMessage{.focused = {.focused = value}}; }
 
