@@ -11,9 +11,7 @@ namespace nimbrel::font::sprite {
 
 namespace {
 
-struct Point {
-  double x, y;
-};
+using raster::Point;
 
 Result<void> fillPolygon(Canvas& canvas, std::initializer_list<Point> points) noexcept {
   CellPath cell(canvas);
