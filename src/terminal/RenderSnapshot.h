@@ -33,32 +33,32 @@ class Screen;
 class Terminal;
 
 class RenderSnapshot {
-public:
+ public:
   enum class Dirty : std::uint8_t { clean, partial, full };
 
   // Columns from `start` to `end`, both included.
   struct ColumnRange {
     std::uint16_t start = 0;
     std::uint16_t end = 0;
-    constexpr bool operator==(const ColumnRange &) const = default;
+    constexpr bool operator==(const ColumnRange&) const = default;
   };
 
   struct Highlight {
     std::uint16_t start = 0;
     std::uint16_t end = 0;
-    std::uint8_t tag = 0; // 0 a search match, 1 the selected one
-    constexpr bool operator==(const Highlight &) const = default;
+    std::uint8_t tag = 0;  // 0 a search match, 1 the selected one
+    constexpr bool operator==(const Highlight&) const = default;
   };
 
   // A pin as it was at an update: where it pointed and the serial its page
   // had then. Only compared, never followed.
   struct RememberedPin {
-    const void *node = nullptr;
+    const void* node = nullptr;
     std::uint64_t serial = 0;
     std::uint16_t y = 0;
     std::uint16_t x = 0;
-    static RememberedPin of(const Pin &pin) noexcept;
-    constexpr bool operator==(const RememberedPin &) const = default;
+    static RememberedPin of(const Pin& pin) noexcept;
+    constexpr bool operator==(const RememberedPin&) const = default;
   };
 
   // The extra code points of a grapheme cell: `count` of the row's code
@@ -75,7 +75,7 @@ public:
     // One per cell: its style, the default where it has none; a cell whose
     // content is a background colour gets a style of that background.
     GrowableArray<Style> styles;
-    GrowableArray<GraphemeSlice> graphemes; // one per cell
+    GrowableArray<GraphemeSlice> graphemes;  // one per cell
     GrowableArray<char32_t> codepoints;
     std::optional<ColumnRange> selection;
     GrowableArray<Highlight> highlights;
@@ -85,12 +85,12 @@ public:
       const GraphemeSlice slice = graphemes[x];
       return codepoints.items().subspan(slice.offset, slice.count);
     }
-    void release(Allocator &allocator) noexcept;
+    void release(Allocator& allocator) noexcept;
   };
 
   struct Cursor {
     std::uint16_t x = 0;
-    std::uint32_t y = 0; // row of the active area
+    std::uint32_t y = 0;  // row of the active area
     Cell cell;
     Style style;
     CursorShape shape = CursorShape::block;
@@ -101,8 +101,8 @@ public:
     struct Place {
       std::uint16_t x = 0;
       std::uint16_t y = 0;
-      bool wide_tail = false; // it sits on the tail of a wide character
-      constexpr bool operator==(const Place &) const = default;
+      bool wide_tail = false;  // it sits on the tail of a wide character
+      constexpr bool operator==(const Place&) const = default;
     };
     std::optional<Place> viewport;
   };
@@ -117,28 +117,48 @@ public:
   struct SelectionCorners {
     RememberedPin top_left;
     RememberedPin bottom_right;
-    point::Point top_left_point; // screen points
+    point::Point top_left_point;  // screen points
     point::Point bottom_right_point;
     bool rectangle = false;
-    constexpr bool operator==(const SelectionCorners &) const = default;
+    constexpr bool operator==(const SelectionCorners&) const = default;
   };
 
-  explicit RenderSnapshot(Allocator &allocator) noexcept;
+  // Rows [first_row, end_row) of a page, named by its node and serial as a
+  // search found them; a page gone since is never taken for its successor.
+  struct HighlightChunk {
+    const void* node = nullptr;
+    std::uint64_t serial = 0;
+    std::uint16_t first_row = 0;
+    std::uint16_t end_row = 0;
+  };
+  // A range of text over one or more chunks, from `start_column` of the
+  // first chunk's first row to `end_column` of the last chunk's last row.
+  struct PageHighlight {
+    std::span<const HighlightChunk> chunks;
+    std::uint16_t start_column = 0;
+    std::uint16_t end_column = 0;
+  };
+
+  explicit RenderSnapshot(Allocator& allocator) noexcept;
   ~RenderSnapshot();
-  RenderSnapshot(const RenderSnapshot &) = delete;
-  RenderSnapshot &operator=(const RenderSnapshot &) = delete;
+  RenderSnapshot(const RenderSnapshot&) = delete;
+  RenderSnapshot& operator=(const RenderSnapshot&) = delete;
 
   // Copies what changed of the terminal's visible screen and clears the
   // terminal's change flags. Called with the terminal lock held.
   // OutOfMemory; rows copied before it stay copied and the snapshot stays
   // usable.
-  [[nodiscard]] Result<void> update(Terminal &terminal) noexcept;
+  [[nodiscard]] Result<void> update(Terminal& terminal) noexcept;
+
+  // Adds the parts of `highlights` on the snapshot's rows to those rows,
+  // with `tag`; the rows are drawn again. Runs without the terminal lock.
+  // OutOfMemory; the highlights added before stay.
+  [[nodiscard]] Result<void> applyHighlights(std::uint8_t tag, std::span<const PageHighlight> highlights) noexcept;
 
   // The columns of screen row `row` that a selection with these corners
   // (screen points) covers on a grid `cols` wide.
-  static std::optional<ColumnRange>
-  rowSelection(bool rectangle, point::Point top_left, point::Point bottom_right,
-               std::uint32_t row, std::uint16_t cols) noexcept;
+  static std::optional<ColumnRange> rowSelection(bool rectangle, point::Point top_left, point::Point bottom_right,
+                                                 std::uint32_t row, std::uint16_t cols) noexcept;
 
   std::uint16_t rows = 0;
   std::uint16_t cols = 0;
@@ -150,17 +170,16 @@ public:
   std::span<SnapshotRow> rowList() noexcept { return row_list_; }
   std::span<const SnapshotRow> rowList() const noexcept { return row_list_; }
 
-private:
+ private:
   [[nodiscard]] Result<void> resizeRows(std::uint16_t count) noexcept;
-  [[nodiscard]] Result<void> copyRow(SnapshotRow &row, const Pin &pin) noexcept;
+  [[nodiscard]] Result<void> copyRow(SnapshotRow& row, const Pin& pin) noexcept;
   // The selection's corners and every row's selected columns.
-  void updateSelection(const Screen &screen, const Pin &top, bool full,
-                       bool rebuilt_any) noexcept;
+  void updateSelection(const Screen& screen, const Pin& top, bool full, bool rebuilt_any) noexcept;
 
-  Allocator &allocator_;
+  Allocator& allocator_;
   std::vector<SnapshotRow, StdAllocator<SnapshotRow>> row_list_;
   // The serial of the screen last fully copied.
   std::optional<std::uint64_t> built_from_;
 };
 
-} // namespace nimbrel::terminal
+}  // namespace nimbrel::terminal
