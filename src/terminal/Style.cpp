@@ -25,4 +25,42 @@ std::uint64_t Style::hash() const {
   return x;
 }
 
+std::optional<Rgb> Style::bgColor(const Cell& cell, const Palette& palette) const noexcept {
+  switch (cell.contentTag()) {
+    case Cell::ContentTag::bg_color_palette:
+      return palette[cell.colorPalette()];
+    case Cell::ContentTag::bg_color_rgb:
+      return cell.colorRgb();
+    case Cell::ContentTag::codepoint:
+    case Cell::ContentTag::codepoint_grapheme:
+      break;
+  }
+  switch (bg_color.tag) {
+    case Color::Tag::palette:
+      return palette[bg_color.palette];
+    case Color::Tag::rgb:
+      return bg_color.rgb;
+    case Color::Tag::none:
+      break;
+  }
+  return std::nullopt;
+}
+
+Rgb Style::fgColor(Rgb default_foreground, const Palette& palette,
+                   const std::optional<BoldColor>& bold) const noexcept {
+  const bool is_bold = flags.has(Flag::bold) && bold.has_value();
+  const bool own_bold_color = is_bold && bold->kind == BoldColor::Kind::color;
+  switch (fg_color.tag) {
+    case Color::Tag::none:
+      return own_bold_color ? bold->color : default_foreground;
+    case Color::Tag::palette:
+      // Either form brightens the first eight colours.
+      return palette[is_bold && fg_color.palette < 8 ? fg_color.palette + 8 : fg_color.palette];
+    case Color::Tag::rgb:
+      // Text in the default colour written as RGB is still default text.
+      return own_bold_color && fg_color.rgb == default_foreground ? bold->color : fg_color.rgb;
+  }
+  return default_foreground;
+}
+
 }  // namespace nimbrel::terminal

@@ -6,10 +6,20 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "terminal/Cell.h"
+#include "terminal/ColorSet.h"
 
 namespace nimbrel::terminal {
+
+// How bold text is coloured, when configured: a colour of its own, or the
+// bright variant of the first eight palette colours.
+struct BoldColor {
+  enum class Kind : std::uint8_t { color, bright };
+  Kind kind = Kind::bright;
+  Rgb color{};  // for Kind::color
+};
 
 struct Style {
   struct Color {
@@ -73,6 +83,14 @@ struct Style {
   Flags flags;
 
   constexpr bool isDefault() const { return *this == Style{}; }
+
+  // The background `cell` shows with this style: the cell's own colour when
+  // its content is one, else the style's; none for neither.
+  std::optional<Rgb> bgColor(const Cell& cell, const Palette& palette) const noexcept;
+  // The colour text of this style is drawn in, bold text taking `bold` into
+  // account.
+  Rgb fgColor(Rgb default_foreground, const Palette& palette, const std::optional<BoldColor>& bold) const noexcept;
+
   constexpr bool operator==(const Style&) const = default;
 
   std::uint64_t hash() const;

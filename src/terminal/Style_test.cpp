@@ -82,5 +82,78 @@ TEST(Style, EqualityLooksOnlyAtWhatTheTagUses) {
   EXPECT_TRUE(Style{}.isDefault());
 }
 
+Palette testPalette() {
+  Palette palette;
+  for (std::size_t i = 0; i < palette.size(); ++i) palette[i] = Rgb{std::uint8_t(i), 1, 2};
+  return palette;
+}
+
+TEST(Style, ForegroundWithTheBoldColourForms) {
+  constexpr Rgb default_fg{200, 200, 200};
+  constexpr Rgb own{9, 8, 7};
+  constexpr Rgb other{50, 60, 70};
+  const std::optional<BoldColor> unset;
+  const std::optional<BoldColor> bright = BoldColor{BoldColor::Kind::bright, {}};
+  const std::optional<BoldColor> colour = BoldColor{BoldColor::Kind::color, own};
+  const Palette palette = testPalette();
+  struct Case {
+    Style::Color fg;
+    bool bold;
+    std::optional<BoldColor> bold_color;
+    Rgb expected;
+  };
+  const Case cases[] = {
+      {{}, false, colour, default_fg},
+      {{}, true, unset, default_fg},
+      {{}, true, bright, default_fg},
+      {{}, true, colour, own},
+      {Style::Color::fromPalette(1), false, bright, palette[1]},
+      {Style::Color::fromPalette(1), true, unset, palette[1]},
+      {Style::Color::fromPalette(1), true, bright, palette[9]},
+      {Style::Color::fromPalette(7), true, colour, palette[15]},
+      {Style::Color::fromPalette(8), true, bright, palette[8]},
+      {Style::Color::fromPalette(200), true, colour, palette[200]},
+      {Style::Color::fromRgb(other), true, colour, other},
+      {Style::Color::fromRgb(default_fg), true, colour, own},
+      {Style::Color::fromRgb(default_fg), true, bright, default_fg},
+      {Style::Color::fromRgb(default_fg), false, colour, default_fg},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const Style style = styleOf(c.fg, {}, {}, c.bold ? std::uint16_t(Style::Flag::bold) : 0);
+    EXPECT_EQ(style.fgColor(default_fg, palette, c.bold_color), c.expected) << "case " << i;
+  }
+}
+
+TEST(Style, BackgroundOfTheCellBeforeTheStyle) {
+  const Palette palette = testPalette();
+  constexpr Rgb cell_rgb{3, 4, 5};
+  constexpr Rgb style_rgb{6, 7, 8};
+  Cell palette_cell;
+  palette_cell.setContentTag(Cell::ContentTag::bg_color_palette);
+  palette_cell.setColorPalette(42);
+  Cell rgb_cell;
+  rgb_cell.setContentTag(Cell::ContentTag::bg_color_rgb);
+  rgb_cell.setColorRgb(cell_rgb);
+  Cell text;
+  text.setCodepoint(U'a');
+  struct Case {
+    Cell cell;
+    Style::Color bg;
+    std::optional<Rgb> expected;
+  };
+  const Case cases[] = {
+      {palette_cell, Style::Color::fromRgb(style_rgb), palette[42]},
+      {rgb_cell, Style::Color::fromPalette(3), cell_rgb},
+      {text, Style::Color::fromPalette(3), palette[3]},
+      {text, Style::Color::fromRgb(style_rgb), style_rgb},
+      {text, {}, std::nullopt},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Style style = styleOf({}, cases[i].bg, {}, 0);
+    EXPECT_EQ(style.bgColor(cases[i].cell, palette), cases[i].expected) << "case " << i;
+  }
+}
+
 }  // namespace
 }  // namespace nimbrel::terminal
