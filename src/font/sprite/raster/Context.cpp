@@ -6,22 +6,10 @@ namespace nimbrel::raster {
 
 namespace {
 
+// Colour formats dither at full depth; alpha formats at their own.
 std::uint8_t ditherDepth(PixelFormat format) noexcept {
-  switch (format) {
-    case PixelFormat::alpha4:
-      return 4;
-    case PixelFormat::alpha2:
-      return 2;
-    case PixelFormat::alpha1:
-      return 1;
-    case PixelFormat::argb:
-    case PixelFormat::xrgb:
-    case PixelFormat::xbgr:
-    case PixelFormat::abgr:
-    case PixelFormat::alpha8:
-      return 8;
-  }
-  return 8;
+  const unsigned bits = alphaBits(format);
+  return std::uint8_t(bits == 0 ? 8 : bits);
 }
 
 std::optional<Transformation> inverse(const Transformation& t) noexcept {
