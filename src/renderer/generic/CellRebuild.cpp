@@ -37,7 +37,9 @@ Result<void> Renderer::rebuildCells(std::optional<std::span<const PreeditCodepoi
                                     CursorStyle /*cursor_style*/, bool /*cursor_shown*/,
                                     const LinkCellSet& links) noexcept {
   bool full = snapshot_.dirty == Dirty::full;
-  if (snapshot_.cols != contents_.cols() || snapshot_.rows != contents_.rows()) {
+  // Contents not yet made have no lists, whatever size the snapshot has.
+  const bool made = !contents_.lists().empty();
+  if (!made || snapshot_.cols != contents_.cols() || snapshot_.rows != contents_.rows()) {
     TRY(contents_.resize(snapshot_.cols, snapshot_.rows));
     uniforms_.grid_size = {snapshot_.cols, snapshot_.rows};
     full = true;
