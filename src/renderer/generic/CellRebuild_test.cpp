@@ -326,6 +326,23 @@ TEST_P(RunBreaksThroughTheRebuild, GlyphsWhereTheRunsSplit) {
 INSTANTIATE_TEST_SUITE_P(Table, RunBreaksThroughTheRebuild, ::testing::ValuesIn(run_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The row the cursor leaves is shaped again: its ligature, split while the
+// cursor stood inside it, joins once more.
+TEST(CellRebuild, ARowTheCursorLeavesIsShapedAgain) {
+  Grid grid(testing::dejavu_sans);
+  ChangingTerminal terminal(6, 2, 1, colors());
+  terminal.feed("ff\x1b[1;2H");
+  Rig rig(grid);
+  ASSERT_TRUE(rig.frame(*terminal.terminal));
+  EXPECT_EQ(columnsOf(rig.row(0)), (std::vector<std::uint16_t>{0, 1}));
+  terminal.feed("\x1b[2;1H");
+  ASSERT_TRUE(rig.frame(*terminal.terminal));
+  EXPECT_EQ(columnsOf(rig.row(0)), (std::vector<std::uint16_t>{0}));
+  terminal.feed("\x1b[1;2H");
+  ASSERT_TRUE(rig.frame(*terminal.terminal));
+  EXPECT_EQ(columnsOf(rig.row(0)), (std::vector<std::uint16_t>{0, 1}));
+}
+
 // The pre-edit's columns keep what they had; the glyphs of the rest of the
 // run are drawn all the same.
 TEST(CellRebuild, PreeditColumnsAreLeftToThePreedit) {
@@ -348,7 +365,7 @@ TEST(CellRebuild, PreeditColumnsAreLeftToThePreedit) {
 }
 
 // Every allocation of the renderer fails in turn, over a first frame and a
-// second after changes. A failed frame leaves the previous contents; a
+// second after changes and a size change. A failed frame leaves the previous contents; a
 // failed row is drawn empty and logged; once allocations succeed again the
 // next frame matches a full rebuild (rows drawn empty wait for a change),
 // and nothing leaks. The grid's caches are filled beforehand, as a running
@@ -362,6 +379,7 @@ TEST(CellRebuild, FailedAllocationsLeaveConsistentContentsAndLeakNothing) {
     const bool ok = rig.frame(*terminal.terminal).has_value();
     terminal.feed(second);
     terminal.screen().pages.scroll(terminal::scroll::DeltaRow{-1});
+    EXPECT_TRUE(terminal.terminal->resize(13, 5));
     return rig.frame(*terminal.terminal).has_value() && ok;
   };
   {
