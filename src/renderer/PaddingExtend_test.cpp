@@ -17,15 +17,15 @@ constexpr Rgb red{200, 0, 0};
 
 // One cell: 'a' or a powerline glyph with a style background (none: the
 // default style), or a background-colour cell.
-struct Spec {
+struct CellSketch {
   enum class What : std::uint8_t { text, powerline, color_cell } what = What::text;
   std::optional<Rgb> bg;
 };
-using What = Spec::What;
+using What = CellSketch::What;
 
 struct Case {
   const char* name;
-  std::vector<Spec> cells;
+  std::vector<CellSketch> cells;
   Row::SemanticPrompt prompt;
   bool never;
 };
@@ -49,16 +49,16 @@ TEST_P(NeverExtend, AsExpected) {
   const Case& c = GetParam();
   std::vector<Cell> cells;
   std::vector<Style> styles;
-  for (const Spec& spec : c.cells) {
+  for (const CellSketch& sketch : c.cells) {
     Cell cell;
     Style style;
-    if (spec.what == What::color_cell) {
+    if (sketch.what == What::color_cell) {
       cell.setContentTag(Cell::ContentTag::bg_color_rgb);
-      cell.setColorRgb(*spec.bg);
-      style.bg_color = Style::Color::fromRgb(*spec.bg);
+      cell.setColorRgb(*sketch.bg);
+      style.bg_color = Style::Color::fromRgb(*sketch.bg);
     } else {
-      cell.setCodepoint(spec.what == What::powerline ? 0xE0B0 : U'a');
-      if (spec.bg) style.bg_color = Style::Color::fromRgb(*spec.bg);
+      cell.setCodepoint(sketch.what == What::powerline ? 0xE0B0 : U'a');
+      if (sketch.bg) style.bg_color = Style::Color::fromRgb(*sketch.bg);
     }
     cells.push_back(cell);
     styles.push_back(style);
