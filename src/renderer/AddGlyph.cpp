@@ -72,7 +72,7 @@ Fit fitFor(std::span<const GlyphCell> cells, std::uint16_t column) noexcept {
 }
 
 Result<void> addGlyph(font::SharedGrid& grid, Allocator& allocator, const GlyphSettings& settings,
-                      GrowableArray<CellText>& text, std::uint16_t column, std::uint16_t row,
+                      CellContents& contents, std::uint16_t column, std::uint16_t row,
                       std::span<const GlyphCell> cells, const font::shape::Cell& shaped, font::CollectionIndex index,
                       std::array<std::uint8_t, 3> color, std::uint8_t alpha) noexcept {
   const GlyphCell& cell = cells[column];
@@ -87,7 +87,7 @@ Result<void> addGlyph(font::SharedGrid& grid, Allocator& allocator, const GlyphS
   const font::CachedGlyph rendered = TRY(grid.renderGlyph(allocator, index, shaped.glyph_index, options));
   const font::Glyph& glyph = rendered.glyph;
   if (glyph.width == 0 || glyph.height == 0) return {};
-  TRY(text.append(allocator, CellText{
+  TRY(contents.addText(row, CellText{
                                  .glyph_pos = {glyph.atlas_x, glyph.atlas_y},
                                  .glyph_size = {glyph.width, glyph.height},
                                  .bearings = {std::int16_t(glyph.offset_x + shaped.x_offset),

@@ -10,11 +10,10 @@
 
 #include "base/Allocator.h"
 #include "base/Error.h"
-#include "base/GrowableArray.h"
 #include "font/Constraint.h"
 #include "font/SharedGrid.h"
 #include "font/shape/Cell.h"
-#include "renderer/CellText.h"
+#include "renderer/CellContents.h"
 
 namespace nimbrel::renderer {
 
@@ -44,10 +43,10 @@ Fit fitFor(std::span<const GlyphCell> cells, std::uint16_t column) noexcept;
 bool keepsExactColor(char32_t codepoint) noexcept;
 
 // Adds the glyph of `shaped` in the face `index` for the cell at (column,
-// row) of `cells`, unless it has nothing to draw. The grid's errors;
-// OutOfMemory when the list cannot grow.
+// row) of `cells` to the row's list in `contents`, unless it has nothing to
+// draw. The grid's errors; OutOfMemory when the list cannot grow.
 [[nodiscard]] Result<void> addGlyph(font::SharedGrid& grid, Allocator& allocator, const GlyphSettings& settings,
-                                    GrowableArray<CellText>& text, std::uint16_t column, std::uint16_t row,
+                                    CellContents& contents, std::uint16_t column, std::uint16_t row,
                                     std::span<const GlyphCell> cells, const font::shape::Cell& shaped,
                                     font::CollectionIndex index, std::array<std::uint8_t, 3> color,
                                     std::uint8_t alpha) noexcept;

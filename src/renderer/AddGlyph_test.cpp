@@ -72,28 +72,29 @@ class AddGlyphTest : public ::testing::Test {
     font::Collection collection(heapAllocator(), font::Collection::LoadOptions{.size = size});
     ASSERT_TRUE(collection.addFace(std::move(*face), {}));
     ASSERT_TRUE(grid_.init(heapAllocator(), std::move(collection), {}, settings_.metrics));
+    ASSERT_TRUE(contents_.resize(2, 8));
   }
-  void TearDown() override {
-    text_.release(heapAllocator());
-    grid_.deinit(heapAllocator());
-  }
+  void TearDown() override { grid_.deinit(heapAllocator()); }
+
+  std::span<const CellText> text(std::uint16_t row) const { return contents_.lists()[row + 1].items(); }
 
   std::unique_ptr<platform::fonts::FontSystem> system_ = testing::makeFontSystem();
   GlyphSettings settings_;
   font::SharedGrid grid_;
-  GrowableArray<CellText> text_;
+  CellContents contents_{heapAllocator()};
   std::uint32_t a_ = 0, space_ = 0;
 };
 
 TEST_F(AddGlyphTest, AppendsTheGlyphWhereTheGridPutIt) {
   const auto cells = row(U" a");
   const font::shape::Cell shaped{.glyph_index = a_, .x = 0, .x_offset = 2, .y_offset = -1};
-  ASSERT_TRUE(addGlyph(grid_, heapAllocator(), settings_, text_, 1, 7, cells, shaped, mono, {10, 20, 30}, 200));
-  ASSERT_EQ(text_.size(), 1u);
+  ASSERT_TRUE(addGlyph(grid_, heapAllocator(), settings_, contents_, 1, 7, cells, shaped, mono, {10, 20, 30},
+                       200));
+  ASSERT_EQ(text(7).size(), 1u);
   font::RenderOptions options;
   options.metrics = settings_.metrics;
   const font::Glyph glyph = grid_.renderGlyph(heapAllocator(), mono, a_, options)->glyph;
-  const CellText& added = text_.items()[0];
+  const CellText& added = text(7)[0];
   EXPECT_EQ(added.glyph_pos, (std::array{glyph.atlas_x, glyph.atlas_y}));
   EXPECT_EQ(added.glyph_size, (std::array{glyph.width, glyph.height}));
   EXPECT_EQ(added.bearings,
@@ -107,13 +108,13 @@ TEST_F(AddGlyphTest, AppendsTheGlyphWhereTheGridPutIt) {
 
 TEST_F(AddGlyphTest, NothingToDrawAddsNothingAndJoiningSpritesKeepTheirColour) {
   const auto cells = row(U" \u2500");
-  ASSERT_TRUE(addGlyph(grid_, heapAllocator(), settings_, text_, 0, 0, cells, {.glyph_index = space_},
+  ASSERT_TRUE(addGlyph(grid_, heapAllocator(), settings_, contents_, 0, 0, cells, {.glyph_index = space_},
                        mono, {}, 255));
-  EXPECT_EQ(text_.size(), 0u);
-  ASSERT_TRUE(addGlyph(grid_, heapAllocator(), settings_, text_, 1, 0, cells, {.glyph_index = 0x2500},
+  EXPECT_EQ(text(0).size(), 0u);
+  ASSERT_TRUE(addGlyph(grid_, heapAllocator(), settings_, contents_, 1, 0, cells, {.glyph_index = 0x2500},
                        font::CollectionIndex::sprite(), {}, 255));
-  ASSERT_EQ(text_.size(), 1u);
-  EXPECT_EQ(text_.items()[0].bools, CellText::no_min_contrast);
+  ASSERT_EQ(text(0).size(), 1u);
+  EXPECT_EQ(text(0)[0].bools, CellText::no_min_contrast);
 }
 
 }  // namespace

@@ -1,0 +1,29 @@
+#include "renderer/generic/DerivedConfig.h"
+
+#include "renderer/CellColors.h"
+
+namespace nimbrel::renderer::generic {
+
+DerivedConfig DerivedConfig::from(const config::Config& config) noexcept {
+  return {
+      .cell_colors =
+          {
+              .selection_background = config.selection_background,
+              .selection_foreground = config.selection_foreground,
+              .search_background = config.search_background,
+              .search_foreground = config.search_foreground,
+              .search_selected_background = config.search_selected_background,
+              .search_selected_foreground = config.search_selected_foreground,
+              .bold = boldColorOf(config.bold_color),
+              .faint_alpha = opacityByte(config.faint_opacity),
+              .background_opacity = config.background_opacity,
+              .background_opacity_cells = config.background_opacity_cells,
+          },
+      .window_padding_color = config.window_padding_color,
+      .shaping_break_cursor = config.font_shaping_break.has(config::FontShapingBreak::flag("cursor")),
+      .font_thicken = config.font_thicken,
+      .font_thicken_strength = config.font_thicken_strength,
+  };
+}
+
+}  // namespace nimbrel::renderer::generic

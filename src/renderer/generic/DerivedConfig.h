@@ -1,0 +1,24 @@
+#pragma once
+
+// The renderer's own copy of the settings it reads while drawing, taken
+// from a configuration record once, so that a frame never reads the record.
+
+#include <cstdint>
+
+#include "config/Config.h"
+#include "renderer/CellStyle.h"
+
+namespace nimbrel::renderer::generic {
+
+struct DerivedConfig {
+  CellColorSettings cell_colors;
+  config::WindowPaddingColor window_padding_color = config::WindowPaddingColor::background;
+  // The cursor's cell is shaped alone.
+  bool shaping_break_cursor = true;
+  bool font_thicken = false;
+  std::uint8_t font_thicken_strength = 255;
+
+  static DerivedConfig from(const config::Config& config) noexcept;
+};
+
+}  // namespace nimbrel::renderer::generic

@@ -1,0 +1,96 @@
+#pragma once
+
+// The renderer's state between frames and the step that turns its snapshot
+// of the terminal into the records the shaders draw: a background per cell
+// and, per row, the glyphs of its text and decorations. Only rows that
+// changed are rebuilt. Runs on the renderer thread with the draw lock held,
+// never with the terminal lock.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "base/Allocator.h"
+#include "base/Error.h"
+#include "base/GrowableArray.h"
+#include "font/Shaper.h"
+#include "font/SharedGrid.h"
+#include "font/shape/TextRun.h"
+#include "font/sprite/DrawFunction.h"
+#include "renderer/AddGlyph.h"
+#include "renderer/CellContents.h"
+#include "renderer/LinkCellSet.h"
+#include "renderer/ShapeCache.h"
+#include "renderer/Uniforms.h"
+#include "renderer/generic/DerivedConfig.h"
+#include "terminal/RenderSnapshot.h"
+
+namespace nimbrel::renderer {
+enum class CursorStyle : std::uint8_t;
+struct PreeditCodepoint;
+}  // namespace nimbrel::renderer
+
+namespace nimbrel::renderer::generic {
+
+class Renderer {
+ public:
+  using ColumnRange = terminal::RenderSnapshot::ColumnRange;
+  using SnapshotRow = terminal::RenderSnapshot::SnapshotRow;
+
+  // `grid` is shared with the other surfaces of its font configuration and
+  // outlives the renderer.
+  Renderer(Allocator& allocator, font::SharedGrid& grid, font::Shaper&& shaper, const DerivedConfig& config) noexcept;
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Brings the contents up to date with the snapshot: all of it after a
+  // size change or when the snapshot asks for it, else the dirty rows; then
+  // the cursor and the pre-edit. Raises the cells-rebuilt flag.
+  // OutOfMemory when the contents cannot take a new size; they keep the
+  // previous frame. A failing row is logged and drawn empty.
+  [[nodiscard]] Result<void> rebuildCells(std::optional<std::span<const PreeditCodepoint>> preedit,
+                                          CursorStyle cursor_style, bool cursor_shown,
+                                          const LinkCellSet& links) noexcept;
+
+  // Row `y` from the snapshot's row into its backgrounds and list, which
+  // the caller has cleared. The columns of `preedit`, on this row, are left
+  // to the pre-edit. The errors of shaping and of the run iterator.
+  [[nodiscard]] Result<void> rebuildRow(std::uint16_t y, const SnapshotRow& row, std::optional<ColumnRange> preedit,
+                                        const LinkCellSet& links) noexcept;
+
+  // Appends the underline sprite of `kind` under cell (x, y).
+  [[nodiscard]] Result<void> addUnderline(std::uint16_t x, std::uint16_t y, terminal::Style::Underline kind,
+                                          std::array<std::uint8_t, 3> color, std::uint8_t alpha) noexcept;
+
+  terminal::RenderSnapshot& snapshot() noexcept { return snapshot_; }
+  const CellContents& contents() const noexcept { return contents_; }
+  const Uniforms& uniforms() const noexcept { return uniforms_; }
+  // Set by each rebuild; the draw step uploads the contents and lowers it.
+  bool cellsRebuilt() const noexcept { return cells_rebuilt_; }
+  void clearCellsRebuilt() noexcept { cells_rebuilt_ = false; }
+
+ private:
+  // The decoration sprite drawn over the whole cell (x, y).
+  [[nodiscard]] Result<void> addSprite(std::uint16_t x, std::uint16_t y, font::sprite::Sprite sprite,
+                                       std::array<std::uint8_t, 3> color, std::uint8_t alpha) noexcept;
+  // The run's glyphs, from the cache when it has them.
+  [[nodiscard]] Result<std::span<const font::shape::Cell>> shapedCells(const font::shape::TextRun& run) noexcept;
+  GlyphSettings glyphSettings() const noexcept;
+
+  Allocator& allocator_;
+  font::SharedGrid& grid_;
+  font::Shaper shaper_;
+  ShapeCache shape_cache_;
+  CellContents contents_;
+  Uniforms uniforms_;
+  terminal::RenderSnapshot snapshot_;
+  DerivedConfig config_;
+  bool cells_rebuilt_ = false;
+  // The row being rebuilt as glyph fitting sees it; kept to save allocating
+  // it for every row.
+  GrowableArray<GlyphCell> glyph_cells_;
+};
+
+}  // namespace nimbrel::renderer::generic
