@@ -16,7 +16,8 @@ using nimbrel::testing::FailingAllocator;
 using terminal::Cell;
 
 // A grid with a full code point cache and a shaper, both allocating from
-// `allocator`, and a row with a grapheme whose first face lacks its mark.
+// `allocator`, and a row with a grapheme whose first face lacks its mark
+// and a run long enough to grow the shaper's text more than once.
 struct Walk {
   explicit Walk(Allocator& allocator) : allocator(allocator) {
     Collection collection(heapAllocator(), Collection::LoadOptions{.size = {.points = 10, .xdpi = 72, .ydpi = 72}});
@@ -32,7 +33,7 @@ struct Walk {
       ready = bool(grid.getIndex(allocator, codepoint, Style::regular, std::nullopt));
     }
     ready = ready && shaper.has_value();
-    for (char32_t codepoint : std::u32string(U"xxA\u0301fix")) {
+    for (char32_t codepoint : U"xxA\u0301fi" + std::u32string(40, U'x')) {
       if (codepoint == 0x0301) {
         row.cells.items().back().setContentTag(Cell::ContentTag::codepoint_grapheme);
         row.graphemes.items().back() = {std::uint32_t(row.codepoints.size()), 1};
