@@ -32,7 +32,7 @@ void append(CellContents& contents, const CellText& record) noexcept {
 }
 
 // The code point's glyph at (x, y); false when it is left out.
-bool addGlyph(font::SharedGrid& grid, Allocator& allocator, CellContents& contents, const PreeditCodepoint& codepoint,
+bool addCodepointGlyph(font::SharedGrid& grid, Allocator& allocator, CellContents& contents, const PreeditCodepoint& codepoint,
               std::uint16_t x, std::uint16_t y, terminal::Rgb foreground) noexcept {
   font::RenderOptions options;
   options.metrics = grid.metrics();
@@ -52,7 +52,7 @@ bool addGlyph(font::SharedGrid& grid, Allocator& allocator, CellContents& conten
   return true;
 }
 
-void addUnderline(font::SharedGrid& grid, Allocator& allocator, CellContents& contents, std::uint16_t x,
+void underlineCell(font::SharedGrid& grid, Allocator& allocator, CellContents& contents, std::uint16_t x,
                   std::uint16_t y, terminal::Rgb foreground) noexcept {
   font::RenderOptions options;
   options.metrics = grid.metrics();
@@ -99,10 +99,10 @@ void addPreedit(font::SharedGrid& grid, Allocator& allocator, CellContents& cont
     if (x > layout.last_column) break;
     const auto column = std::uint16_t(x);
     x += widthOf(codepoint);
-    if (!addGlyph(grid, allocator, contents, codepoint, column, y, foreground)) continue;
-    addUnderline(grid, allocator, contents, column, y, foreground);
+    if (!addCodepointGlyph(grid, allocator, contents, codepoint, column, y, foreground)) continue;
+    underlineCell(grid, allocator, contents, column, y, foreground);
     if (codepoint.wide && column + 1 <= layout.last_column) {
-      addUnderline(grid, allocator, contents, std::uint16_t(column + 1), y, foreground);
+      underlineCell(grid, allocator, contents, std::uint16_t(column + 1), y, foreground);
     }
   }
 }

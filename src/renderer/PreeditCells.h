@@ -2,8 +2,10 @@
 
 // The input method's pre-edit text, drawn at the cursor over the row's own
 // cells and underlined. Text wider than the room right of the cursor is
-// moved left so that its end shows; when even the whole row cannot hold
-// it, only the end that fits is drawn.
+// moved left, by at most the width of its first code point drawn, so that
+// it ends on the last column; the code points before those that fit the
+// room are left out. It never starts left of column 0: a cursor too near
+// the left edge for the move leaves the end cut at the right edge.
 
 #include <cstddef>
 #include <cstdint>
