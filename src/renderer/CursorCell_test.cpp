@@ -215,9 +215,10 @@ TEST_F(CursorTest, FailuresAreLoggedAndDrawNoCursor) {
   nimbrel::testing::SwitchedAllocator failing;
   failing.failing = true;
   addCursor(fonts_.grid, failing, contents_, uniforms_, snapshot_, CursorStyle::lock, {});
-  EXPECT_THAT(log.lines(),
-              ::testing::ElementsAre("warning(generic_renderer): failed to find lock symbol for cursor codepoint=0xF023",
-                                     "warning(generic_renderer): error rendering cursor glyph err=error.OutOfMemory"));
+  EXPECT_THAT(
+      log.lines(),
+      ::testing::ElementsAre("warning(generic_renderer): failed to find lock symbol for cursor codepoint=0xF023",
+                             "warning(generic_renderer): error rendering cursor glyph err=error.OutOfMemory"));
   EXPECT_TRUE(inFront().empty());
 }
 

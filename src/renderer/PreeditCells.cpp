@@ -32,8 +32,9 @@ void append(CellContents& contents, const CellText& record) noexcept {
 }
 
 // The code point's glyph at (x, y); false when it is left out.
-bool addCodepointGlyph(font::SharedGrid& grid, Allocator& allocator, CellContents& contents, const PreeditCodepoint& codepoint,
-              std::uint16_t x, std::uint16_t y, terminal::Rgb foreground) noexcept {
+bool addCodepointGlyph(font::SharedGrid& grid, Allocator& allocator, CellContents& contents,
+                       const PreeditCodepoint& codepoint, std::uint16_t x, std::uint16_t y,
+                       terminal::Rgb foreground) noexcept {
   font::RenderOptions options;
   options.metrics = grid.metrics();
   options.cell_width = std::uint8_t(widthOf(codepoint));
