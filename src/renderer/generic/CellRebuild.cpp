@@ -33,9 +33,8 @@ Underline underlineOf(const terminal::Style& style, bool in_link) {
 
 }  // namespace
 
-Result<void> Renderer::rebuildCells(std::optional<std::span<const PreeditCodepoint>> /*preedit*/,
-                                    CursorStyle /*cursor_style*/, bool /*cursor_shown*/,
-                                    const LinkCellSet& links) noexcept {
+Result<void> Renderer::rebuildCells(const std::optional<Preedit>& preedit, CursorStyle cursor_style,
+                                    bool cursor_shown, const LinkCellSet& links) noexcept {
   bool full = snapshot_.dirty == Dirty::full;
   // Contents not yet made have no lists, whatever size the snapshot has.
   const bool made = !contents_.lists().empty();
@@ -50,19 +49,36 @@ Result<void> Renderer::rebuildCells(std::optional<std::span<const PreeditCodepoi
   }
   const std::span<SnapshotRow> rows = snapshot_.rowList();
   const std::size_t count = std::min<std::size_t>(contents_.rows(), rows.size());
+  const std::optional<terminal::RenderSnapshot::Cursor::Place> cursor = snapshot_.cursor.viewport;
+  std::optional<PreeditLayout> preedit_layout;
+  if (preedit && cursor) preedit_layout = layoutPreedit(*preedit, cursor->x, cursor->y, contents_.cols());
+  // A pre-edit on a row left alone is still in that row's list.
+  const bool draw_preedit =
+      preedit_layout && (full || (preedit_layout->row < count && rows[preedit_layout->row].dirty));
   for (std::uint16_t y = 0; y < count; ++y) {
     SnapshotRow& row = rows[y];
     if (!full && !row.dirty) continue;
     if (!full) contents_.clearRow(y);
     row.dirty = false;
-    if (auto built = rebuildRow(y, row, std::nullopt, links); !built) {
+    std::optional<ColumnRange> preedit_columns;
+    if (preedit_layout && preedit_layout->row == y) {
+      preedit_columns = ColumnRange{preedit_layout->first_column, preedit_layout->last_column};
+    }
+    if (auto built = rebuildRow(y, row, preedit_columns, links); !built) {
       log(Level::warning, scope, "error building row y={} err={}", y, built.error());
       contents_.clearRow(y);
     }
   }
   contents_.clearCursors();
   uniforms_.cursor_pos = {0xFFFF, 0xFFFF};
-  // The cursor goes here, then the pre-edit over its row.
+  if (cursor && cursor_shown && !preedit) {
+    CursorSettings settings = config_.cursor;
+    settings.focused = focused_;
+    addCursor(grid_, allocator_, contents_, uniforms_, snapshot_, cursor_style, settings);
+  }
+  if (draw_preedit) {
+    addPreedit(grid_, allocator_, contents_, *preedit, *preedit_layout, snapshot_.colors.foreground);
+  }
   snapshot_.dirty = Dirty::clean;
   cells_rebuilt_ = true;
   return {};

@@ -79,9 +79,10 @@ struct Rig {
       : renderer(allocator, grid.grid, *font::Shaper::init(heapAllocator(), {}), config) {}
 
   // What a frame does: the snapshot refreshed, then the cells rebuilt.
-  Result<void> frame(terminal::Terminal& terminal) {
+  Result<void> frame(terminal::Terminal& terminal, const std::optional<Preedit>& preedit = std::nullopt,
+                     bool cursor_shown = false) {
     TRY(renderer.snapshot().update(terminal));
-    return renderer.rebuildCells(std::nullopt, CursorStyle{}, false, links);
+    return renderer.rebuildCells(preedit, CursorStyle::block, cursor_shown, links);
   }
   std::span<const CellText> row(std::uint16_t y) const { return renderer.contents().lists()[y + 1].items(); }
 
@@ -129,26 +130,35 @@ bool sameRow(const CellContents& kept, const CellContents& fresh, std::uint16_t 
   for (std::uint16_t y = 0; y < a.rows(); ++y) {
     if (!sameRow(a, b, y, rows_may_be_empty)) return ::testing::AssertionFailure() << "row " << y;
   }
-  if (!a.lists().front().items().empty() || !a.lists().back().items().empty()) {
-    return ::testing::AssertionFailure() << "cursor lists";
+  if (!sameBytes(a.lists().front().items(), b.lists().front().items()) ||
+      !sameBytes(a.lists().back().items(), b.lists().back().items()) ||
+      kept.uniforms().cursor_pos != fresh.uniforms().cursor_pos) {
+    return ::testing::AssertionFailure() << "cursor";
   }
   return ::testing::AssertionSuccess();
 }
 
+// Plain, with the cursor drawn, and with a pre-edit following the cursor.
 TEST(CellRebuild, KeptUpToDateEqualsAFullRebuild) {
   Grid grid;
   DerivedConfig config = defaultConfig();
   config.window_padding_color = config::WindowPaddingColor::extend;
-  ChangingTerminal terminal(12, 5, 1, colors());
-  Rig kept(grid, config);
-  std::mt19937 random(5611);
-  for (int batch = 0; batch < 150; ++batch) {
-    SCOPED_TRACE(batch);
-    for (int i = int(random() % 4); i >= 0; --i) terminal::randomChange(terminal, random);
-    ASSERT_TRUE(kept.frame(*terminal.terminal));
-    Rig fresh(grid, config);
-    ASSERT_TRUE(fresh.frame(*terminal.terminal));
-    ASSERT_TRUE(sameContents(kept.renderer, fresh.renderer));
+  const PreeditCodepoint typed[] = {{U'\u3042', true}, {U'x', false}};
+  const std::optional<Preedit> preedits[] = {std::nullopt, std::nullopt, Preedit{typed}};
+  for (int variant = 0; variant < 3; ++variant) {
+    SCOPED_TRACE(variant);
+    const bool cursor_shown = variant == 1;
+    ChangingTerminal terminal(12, 5, 1, colors());
+    Rig kept(grid, config);
+    std::mt19937 random(5611);
+    for (int batch = 0; batch < 150; ++batch) {
+      SCOPED_TRACE(batch);
+      for (int i = int(random() % 4); i >= 0; --i) terminal::randomChange(terminal, random);
+      ASSERT_TRUE(kept.frame(*terminal.terminal, preedits[variant], cursor_shown));
+      Rig fresh(grid, config);
+      ASSERT_TRUE(fresh.frame(*terminal.terminal, preedits[variant], cursor_shown));
+      ASSERT_TRUE(sameContents(kept.renderer, fresh.renderer));
+    }
   }
 }
 
@@ -362,6 +372,30 @@ TEST(CellRebuild, PreeditColumnsAreLeftToThePreedit) {
     const CellBg expected = left ? CellBg{10, 20, 30, 0} : CellBg{red.r, red.g, red.b, 255};
     EXPECT_EQ(row[x], expected) << "column " << x;
   }
+}
+
+// The cursor is drawn after the rows, unless a pre-edit is shown: then the
+// pre-edit takes the cursor's cells and no cursor is drawn.
+TEST(CellRebuild, APreeditReplacesTheCursor) {
+  Grid grid;
+  ChangingTerminal terminal(8, 2, 1, colors());
+  terminal.feed("abcdef\x1b[1;3H");
+  Rig rig(grid);
+  ASSERT_TRUE(rig.frame(*terminal.terminal, std::nullopt, true));
+  ASSERT_EQ(rig.renderer.contents().lists().front().items().size(), 1u);
+  EXPECT_EQ(rig.renderer.contents().lists().front().items()[0].bools, 0b10);
+  EXPECT_EQ(rig.renderer.uniforms().cursor_pos, (std::array<std::uint16_t, 2>{2, 0}));
+
+  const PreeditCodepoint typed[] = {{U'x', false}, {U'y', false}};
+  terminal.feed("\x1b[1;7Hg\x1b[1;3H");  // the pre-edit is drawn when its row changes
+  ASSERT_TRUE(rig.frame(*terminal.terminal, Preedit{typed}, true));
+  EXPECT_TRUE(rig.renderer.contents().lists().front().items().empty());
+  EXPECT_EQ(rig.renderer.uniforms().cursor_pos, (std::array<std::uint16_t, 2>{0xFFFF, 0xFFFF}));
+  std::vector<std::uint16_t> columns = columnsOf(rig.row(0));
+  std::erase(columns, std::uint16_t(2));
+  std::erase(columns, std::uint16_t(3));
+  EXPECT_EQ(columns, (std::vector<std::uint16_t>{0, 1, 4, 5, 6})) << "the row's own glyphs around the pre-edit";
+  EXPECT_EQ(std::ranges::count(columnsOf(rig.row(0)), 2), 2) << "the pre-edit glyph and its underline";
 }
 
 // Every allocation of the renderer fails in turn, over a first frame and a

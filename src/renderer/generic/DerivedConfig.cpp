@@ -19,6 +19,13 @@ DerivedConfig DerivedConfig::from(const config::Config& config) noexcept {
               .background_opacity = config.background_opacity,
               .background_opacity_cells = config.background_opacity_cells,
           },
+      .cursor =
+          {
+              .color = config.cursor_color,
+              .text = config.cursor_text,
+              .opacity = config.cursor_opacity,
+              .bold_color = config.bold_color,
+          },
       .window_padding_color = config.window_padding_color,
       .shaping_break_cursor = config.font_shaping_break.has(config::FontShapingBreak::flag("cursor")),
       .font_thicken = config.font_thicken,

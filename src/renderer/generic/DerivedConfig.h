@@ -7,11 +7,14 @@
 
 #include "config/Config.h"
 #include "renderer/CellStyle.h"
+#include "renderer/CursorCell.h"
 
 namespace nimbrel::renderer::generic {
 
 struct DerivedConfig {
   CellColorSettings cell_colors;
+  // Its focus is the renderer's, set at each frame.
+  CursorSettings cursor;
   config::WindowPaddingColor window_padding_color = config::WindowPaddingColor::background;
   // The cursor's cell is shaped alone.
   bool shaping_break_cursor = true;

@@ -20,16 +20,13 @@
 #include "font/sprite/DrawFunction.h"
 #include "renderer/AddGlyph.h"
 #include "renderer/CellContents.h"
+#include "renderer/CursorStyle.h"
 #include "renderer/LinkCellSet.h"
+#include "renderer/PreeditCells.h"
 #include "renderer/ShapeCache.h"
 #include "renderer/Uniforms.h"
 #include "renderer/generic/DerivedConfig.h"
 #include "terminal/RenderSnapshot.h"
-
-namespace nimbrel::renderer {
-enum class CursorStyle : std::uint8_t;
-struct PreeditCodepoint;
-}  // namespace nimbrel::renderer
 
 namespace nimbrel::renderer::generic {
 
@@ -50,9 +47,8 @@ class Renderer {
   // the cursor and the pre-edit. Raises the cells-rebuilt flag.
   // OutOfMemory when the contents cannot take a new size; they keep the
   // previous frame. A failing row is logged and drawn empty.
-  [[nodiscard]] Result<void> rebuildCells(std::optional<std::span<const PreeditCodepoint>> preedit,
-                                          CursorStyle cursor_style, bool cursor_shown,
-                                          const LinkCellSet& links) noexcept;
+  [[nodiscard]] Result<void> rebuildCells(const std::optional<Preedit>& preedit, CursorStyle cursor_style,
+                                          bool cursor_shown, const LinkCellSet& links) noexcept;
 
   // Row `y` from the snapshot's row into its backgrounds and list, which
   // the caller has cleared. The columns of `preedit`, on this row, are left
@@ -70,6 +66,8 @@ class Renderer {
   // Set by each rebuild; the draw step uploads the contents and lowers it.
   bool cellsRebuilt() const noexcept { return cells_rebuilt_; }
   void clearCellsRebuilt() noexcept { cells_rebuilt_ = false; }
+  // Without focus the cursor is drawn opaque.
+  void setFocus(bool focused) noexcept { focused_ = focused; }
 
  private:
   // The decoration sprite drawn over the whole cell (x, y).
@@ -88,6 +86,7 @@ class Renderer {
   terminal::RenderSnapshot snapshot_;
   DerivedConfig config_;
   bool cells_rebuilt_ = false;
+  bool focused_ = true;
   // The row being rebuilt as glyph fitting sees it; kept to save allocating
   // it for every row.
   GrowableArray<GlyphCell> glyph_cells_;
