@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "font/NerdFonts.h"
+#include "renderer/GlyphRecord.h"
 
 namespace nimbrel::renderer {
 
@@ -87,18 +88,11 @@ Result<void> addGlyph(font::SharedGrid& grid, Allocator& allocator, const GlyphS
   const font::CachedGlyph rendered = TRY(grid.renderGlyph(allocator, index, shaped.glyph_index, options));
   const font::Glyph& glyph = rendered.glyph;
   if (glyph.width == 0 || glyph.height == 0) return {};
-  TRY(contents.addText(row, CellText{
-                                 .glyph_pos = {glyph.atlas_x, glyph.atlas_y},
-                                 .glyph_size = {glyph.width, glyph.height},
-                                 .bearings = {std::int16_t(glyph.offset_x + shaped.x_offset),
-                                              std::int16_t(glyph.offset_y + shaped.y_offset)},
-                                 .grid_pos = {column, row},
-                                 .color = {color[0], color[1], color[2], alpha},
-                                 .atlas = std::uint8_t(rendered.color ? 1 : 0),
-                                 .bools = keepsExactColor(cell.codepoint) ? CellText::no_min_contrast : std::uint8_t(0),
-                                 .padding = {},
-                             }));
-  return {};
+  CellText record = glyphRecord(glyph, column, row, {color[0], color[1], color[2], alpha},
+                                keepsExactColor(cell.codepoint) ? CellText::no_min_contrast : std::uint8_t(0));
+  record.bearings = {std::int16_t(glyph.offset_x + shaped.x_offset), std::int16_t(glyph.offset_y + shaped.y_offset)};
+  record.atlas = rendered.color ? 1 : 0;
+  return contents.addText(row, record);
 }
 
 }  // namespace nimbrel::renderer

@@ -6,6 +6,7 @@
 #include "font/sprite/DrawFunction.h"
 #include "platform/log/Log.h"
 #include "renderer/CellColors.h"
+#include "renderer/GlyphRecord.h"
 
 namespace nimbrel::renderer {
 namespace {
@@ -50,14 +51,11 @@ std::uint8_t alphaOf(const CursorSettings& settings) noexcept {
 
 Result<std::optional<font::CachedGlyph>> render(font::SharedGrid& grid, Allocator& allocator, CursorStyle style,
                                                 std::uint8_t cell_width) noexcept {
+  if (style != CursorStyle::lock) return std::optional(TRY(renderSprite(grid, allocator, spriteOf(style), cell_width)));
   font::RenderOptions options;
   options.metrics = grid.metrics();
   options.cell_width = cell_width;
-  if (style == CursorStyle::lock) {
-    return grid.renderCodepoint(allocator, lock_symbol, font::Presentation::text, options);
-  }
-  return std::optional(
-      TRY(grid.renderGlyph(allocator, font::CollectionIndex::sprite(), std::uint32_t(spriteOf(style)), options)));
+  return grid.renderCodepoint(allocator, lock_symbol, font::Presentation::text, options);
 }
 
 }  // namespace
@@ -90,16 +88,8 @@ void addCursor(font::SharedGrid& grid, Allocator& allocator, CellContents& conte
     return;
   }
   const font::Glyph& glyph = (*rendered)->glyph;
-  const CellText record{
-      .glyph_pos = {glyph.atlas_x, glyph.atlas_y},
-      .glyph_size = {glyph.width, glyph.height},
-      .bearings = {std::int16_t(glyph.offset_x), std::int16_t(glyph.offset_y)},
-      .grid_pos = {x, place.y},
-      .color = {color.r, color.g, color.b, alphaOf(settings)},
-      .atlas = 0,
-      .bools = CellText::is_cursor_glyph,
-      .padding = {},
-  };
+  const CellText record =
+      glyphRecord(glyph, x, place.y, {color.r, color.g, color.b, alphaOf(settings)}, CellText::is_cursor_glyph);
   const bool block = style == CursorStyle::block;
   if (auto added = contents.addCursor(block ? CellContents::CursorLayer::behind : CellContents::CursorLayer::in_front,
                                       record);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "font/sprite/DrawFunction.h"
 #include "platform/log/Log.h"
+#include "renderer/GlyphRecord.h"
 
 namespace nimbrel::renderer {
 namespace {
@@ -11,16 +11,7 @@ namespace {
 constexpr std::size_t widthOf(const PreeditCodepoint& codepoint) noexcept { return codepoint.wide ? 2 : 1; }
 
 CellText recordOf(const font::Glyph& glyph, std::uint16_t x, std::uint16_t y, terminal::Rgb color) noexcept {
-  return CellText{
-      .glyph_pos = {glyph.atlas_x, glyph.atlas_y},
-      .glyph_size = {glyph.width, glyph.height},
-      .bearings = {std::int16_t(glyph.offset_x), std::int16_t(glyph.offset_y)},
-      .grid_pos = {x, y},
-      .color = {color.r, color.g, color.b, 255},
-      .atlas = 0,
-      .bools = 0,
-      .padding = {},
-  };
+  return glyphRecord(glyph, x, y, {color.r, color.g, color.b, 255});
 }
 
 void append(CellContents& contents, const CellText& record) noexcept {
@@ -55,11 +46,7 @@ bool addCodepointGlyph(font::SharedGrid& grid, Allocator& allocator, CellContent
 
 void underlineCell(font::SharedGrid& grid, Allocator& allocator, CellContents& contents, std::uint16_t x,
                   std::uint16_t y, terminal::Rgb foreground) noexcept {
-  font::RenderOptions options;
-  options.metrics = grid.metrics();
-  options.cell_width = 1;
-  const auto rendered = grid.renderGlyph(allocator, font::CollectionIndex::sprite(),
-                                         std::uint32_t(font::sprite::Sprite::underline), options);
+  const auto rendered = renderSprite(grid, allocator, font::sprite::Sprite::underline, 1);
   if (!rendered) {
     log(Level::warning, "generic_renderer", "error rendering preedit glyph err={}", rendered.error());
     return;

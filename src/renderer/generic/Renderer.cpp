@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/log/Log.h"
+#include "renderer/GlyphRecord.h"
 
 namespace nimbrel::renderer::generic {
 namespace {
@@ -48,22 +49,8 @@ Result<void> Renderer::addUnderline(std::uint16_t x, std::uint16_t y, Underline 
 
 Result<void> Renderer::addSprite(std::uint16_t x, std::uint16_t y, Sprite sprite, std::array<std::uint8_t, 3> color,
                                  std::uint8_t alpha) noexcept {
-  font::RenderOptions options;
-  options.metrics = grid_.metrics();
-  options.cell_width = 1;
-  const font::CachedGlyph rendered =
-      TRY(grid_.renderGlyph(allocator_, font::CollectionIndex::sprite(), std::uint32_t(sprite), options));
-  const font::Glyph& glyph = rendered.glyph;
-  return contents_.addText(y, CellText{
-                                  .glyph_pos = {glyph.atlas_x, glyph.atlas_y},
-                                  .glyph_size = {glyph.width, glyph.height},
-                                  .bearings = {std::int16_t(glyph.offset_x), std::int16_t(glyph.offset_y)},
-                                  .grid_pos = {x, y},
-                                  .color = {color[0], color[1], color[2], alpha},
-                                  .atlas = 0,
-                                  .bools = 0,
-                                  .padding = {},
-                              });
+  const font::CachedGlyph rendered = TRY(renderSprite(grid_, allocator_, sprite, 1));
+  return contents_.addText(y, glyphRecord(rendered.glyph, x, y, {color[0], color[1], color[2], alpha}));
 }
 
 Result<std::span<const font::shape::Cell>> Renderer::shapedCells(const font::shape::TextRun& run) noexcept {
