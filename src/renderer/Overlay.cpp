@@ -119,16 +119,16 @@ void drawSemanticContent(Overlay& overlay, const terminal::RenderSnapshot& snaps
 
 }  // namespace
 
-Result<Overlay> Overlay::init(Allocator& allocator, std::uint32_t width, std::uint32_t height,
+Result<Overlay> Overlay::init(Allocator& allocator, std::uint64_t width, std::uint64_t height,
                               CellSize cell) noexcept {
-  const auto limit = std::uint32_t(std::numeric_limits<std::int32_t>::max());
+  const auto limit = std::uint64_t(std::numeric_limits<std::int32_t>::max());
   if (width == 0 || height == 0 || width > limit || height > limit) return fail(Error::InvalidDimensions);
   raster::Surface surface =
       TRY(raster::Surface::init(allocator, raster::PixelFormat::abgr, std::int32_t(width), std::int32_t(height)));
   return Overlay(std::move(surface), allocator, cell);
 }
 
-bool Overlay::fits(std::uint32_t width, std::uint32_t height, CellSize cell) const noexcept {
+bool Overlay::fits(std::uint64_t width, std::uint64_t height, CellSize cell) const noexcept {
   return width == this->width() && height == this->height() && cell == cell_;
 }
 

@@ -25,8 +25,9 @@ struct CellSize {
 
 class Overlay {
  public:
-  // InvalidDimensions for a width or height of 0; OutOfMemory.
-  [[nodiscard]] static Result<Overlay> init(Allocator& allocator, std::uint32_t width, std::uint32_t height,
+  // InvalidDimensions for a width or height of 0 or past 31 bits;
+  // OutOfMemory.
+  [[nodiscard]] static Result<Overlay> init(Allocator& allocator, std::uint64_t width, std::uint64_t height,
                                             CellSize cell) noexcept;
   Overlay(Overlay&& other) noexcept = default;
   Overlay& operator=(Overlay&&) = delete;
@@ -34,7 +35,7 @@ class Overlay {
   ~Overlay() { surface_.deinit(allocator_); }
 
   // Whether it can be cleared and used again for this size.
-  bool fits(std::uint32_t width, std::uint32_t height, CellSize cell) const noexcept;
+  bool fits(std::uint64_t width, std::uint64_t height, CellSize cell) const noexcept;
   void clear() noexcept;
 
   // Cells [x, x + columns) of rows [y, y + rows), filled with `color` at

@@ -82,8 +82,9 @@ TEST(Overlay, PixelsPast31BitsOverflow) {
   EXPECT_EQ(overlay->mark(0, 0, 1, 2048, {1, 2, 3}), fail(Error::Overflow));
 }
 
-TEST(Overlay, AnEmptySizeIsInvalid) {
-  for (const auto& [width, height] : {std::pair{0u, 4u}, {4u, 0u}, {0u, 0u}}) {
+TEST(Overlay, AnEmptyOrHugeSizeIsInvalid) {
+  constexpr std::uint64_t past = std::uint64_t{1} << 31;
+  for (const auto& [width, height] : {std::pair<std::uint64_t, std::uint64_t>{0, 4}, {4, 0}, {0, 0}, {past, 4}, {4, past}}) {
     EXPECT_EQ(Overlay::init(heapAllocator(), width, height, {8, 10}).error(), Error::InvalidDimensions);
   }
 }

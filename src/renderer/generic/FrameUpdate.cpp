@@ -174,8 +174,8 @@ void Renderer::rebuildOverlay(std::span<const OverlayFeature> features) noexcept
   }
   const font::Metrics& metrics = grid_.metrics();
   const CellSize cell{metrics.cell_width, metrics.cell_height};
-  const auto width = std::uint32_t(std::uint64_t(snapshot_.cols) * cell.width);
-  const auto height = std::uint32_t(std::uint64_t(snapshot_.rows) * cell.height);
+  const std::uint64_t width = std::uint64_t(snapshot_.cols) * cell.width;
+  const std::uint64_t height = std::uint64_t(snapshot_.rows) * cell.height;
   if (frame_.overlay && frame_.overlay->fits(width, height, cell)) {
     frame_.overlay->clear();
   } else {

@@ -9,6 +9,7 @@
 #include "renderer/TestFontGrid.h"
 #include "renderer/generic/Renderer.h"
 #include "support/LogCapture.h"
+#include "support/TestAllocators.h"
 #include "terminal/PageListNode.h"
 #include "terminal/TestRandomChange.h"
 
@@ -378,6 +379,60 @@ TEST(FrameUpdate, TheScrollbarReportsChangesOnly) {
   ASSERT_TRUE(rig.frame());
   EXPECT_TRUE(frame.scrollbar_changed);
   EXPECT_EQ(frame.scrollbar, (ScrollbarValues{5, 2, 3}));
+}
+
+TEST(FrameUpdate, NewOutputScrollsToTheBottomOnlyWhenAsked) {
+  for (const bool follow : {true, false}) {
+    SCOPED_TRACE(follow);
+    DerivedConfig config = defaultConfig();
+    config.scroll_to_bottom_on_output = follow;
+    Rig rig(8, 3, config);
+    rig.terminal.feed("1\r\n2\r\n3\r\n4\r\n5\r\n");
+    ASSERT_TRUE(rig.frame());
+    FrameUpdateState& frame = rig.renderer.frameUpdate();
+    ASSERT_EQ(frame.scrollbar.offset, 3u);
+
+    rig.terminal.screen().scroll(terminal::scroll::Top{});
+    ASSERT_TRUE(rig.frame());
+    EXPECT_EQ(frame.scrollbar.offset, 0u) << "no new output, the viewport stays";
+
+    rig.terminal.feed("6\r\n");  // a row more on the newest page
+    ASSERT_TRUE(rig.frame());
+    EXPECT_EQ(frame.scrollbar.offset, follow ? 4u : 0u);
+  }
+}
+
+// The custom shaders' colours are written when the snapshot changed only.
+TEST(FrameUpdate, CustomShaderColoursFollowSnapshotChanges) {
+  Rig rig;
+  FrameUpdateState& frame = rig.renderer.frameUpdate();
+  ASSERT_TRUE(rig.frame());
+  EXPECT_EQ(frame.custom_shader_uniforms.iForegroundColor, shadertoy::Vec4{}) << "no custom shaders";
+
+  frame.custom_shaders_loaded = true;
+  ASSERT_TRUE(rig.frame());
+  EXPECT_EQ(frame.custom_shader_uniforms.iForegroundColor, shadertoy::Vec4{}) << "nothing changed";
+
+  rig.terminal.feed("x");
+  ASSERT_TRUE(rig.frame());
+  const terminal::Rgb foreground = rig.renderer.snapshot().colors.foreground;
+  EXPECT_EQ(frame.custom_shader_uniforms.iForegroundColor,
+            (shadertoy::Vec4{foreground.r / 255.0f, foreground.g / 255.0f, foreground.b / 255.0f, 1.0f}));
+}
+
+// A failure while the terminal is locked is returned, and the lock is
+// given back.
+TEST(FrameUpdate, AFailureUnderTheTerminalLockIsReturnedUnlocked) {
+  testing::TestFontGrid grid{font::EmbeddedFont::jetbrains_mono_regular};
+  ChangingTerminal terminal(8, 3);
+  terminal.feed("abc");
+  std::mutex mutex;
+  State state{mutex, *terminal.terminal, nullptr, std::nullopt, {}};
+  nimbrel::testing::FailingAllocator failing(1, true);
+  Renderer renderer(failing, grid.grid, *font::Shaper::init(heapAllocator(), {}), defaultConfig());
+  EXPECT_EQ(renderer.updateFrame(state, true), fail(Error::OutOfMemory));
+  EXPECT_TRUE(mutex.try_lock());
+  mutex.unlock();
 }
 
 }  // namespace
