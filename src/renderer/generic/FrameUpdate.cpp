@@ -34,8 +34,50 @@ struct Copied {
   GrowableArray<PreeditCodepoint> preedit_codepoints;
   GrowableArray<OverlayFeature> overlay_features;
   MouseState mouse;
-  LinkCellSet links;
+  ScrollbarValues scrollbar;
+  LinkCellSet links;  // the OSC 8 link under the pointer, so far
 };
+
+// Refreshes the snapshot and copies the rest of what the frame needs, with
+// the terminal locked for no longer than that. False while the terminal
+// holds its output back: the previous frame stays. OutOfMemory.
+Result<bool> copyFromTerminal(State& state, RenderSnapshot& snapshot, FrameUpdateState& frame, bool follow_output,
+                              Allocator& arena, Copied& copied) noexcept {
+  std::lock_guard lock(state.mutex);
+  terminal::Terminal& terminal = state.terminal;
+  if (terminal.modes.get(terminal::Mode::synchronized_output)) return false;
+  terminal::Screen& screen = terminal.screen();
+
+  if (follow_output) {
+    const FrameUpdateState::NewestPage newest = newestPage(screen);
+    if (frame.newest_page != newest) {
+      frame.newest_page = newest;
+      screen.scroll(terminal::scroll::Active{});
+    }
+  }
+
+  TRY(snapshot.update(terminal));
+  copied.scrollbar = scrollbarOf(screen);
+
+  if (state.preedit) {
+    TRY(copied.preedit_codepoints.append(arena, {}, state.preedit->size()));
+    std::ranges::copy(*state.preedit, copied.preedit_codepoints.items().begin());
+    copied.preedit = Preedit{copied.preedit_codepoints.items()};
+  }
+
+  if (auto found = addOsc8Links(screen, snapshot.rows, state.mouse, copied.links); !found) {
+    log(Level::warning, "generic_renderer", "error searching for OSC8 links err={}", found.error());
+    copied.links.clear();
+  }
+
+  if (state.inspector != nullptr) {
+    for (const OverlayFeature feature : state.inspector->overlay_features) {
+      TRY(copied.overlay_features.append(arena, feature));
+    }
+  }
+  copied.mouse = state.mouse;
+  return true;
+}
 
 // Adds `matches` to the snapshot's rows with `tag`.
 Result<void> applyMatches(RenderSnapshot& snapshot, Allocator& allocator, std::uint8_t tag,
@@ -62,6 +104,7 @@ void Renderer::setSearchSelected(std::optional<SearchMatch> selected) noexcept {
 
 Result<void> Renderer::updateFrame(State& state, bool blink_visible) noexcept {
   if (frame_.update_count >= FrameUpdateState::snapshot_renewal) {
+    // A fresh, empty snapshot: the next frame rebuilds everything.
     std::destroy_at(&snapshot_);
     std::construct_at(&snapshot_, allocator_);
     frame_.update_count = 0;
@@ -71,72 +114,36 @@ Result<void> Renderer::updateFrame(State& state, bool blink_visible) noexcept {
   // Everything the frame allocates goes at once, on every return.
   config::Arena arena(allocator_);
   Copied copied(arena);
+  if (!TRY(copyFromTerminal(state, snapshot_, frame_, config_.scroll_to_bottom_on_output, arena, copied))) return {};
+
+  if (!frame_.links.empty()) {
+    ViewportText text(arena);
+    Result<void> matched = text.build(snapshot_);
+    if (matched) matched = matchLinks(frame_.links, text, copied.mouse, copied.links);
+    if (!matched) log(Level::warning, "generic_renderer", "error searching for regex links err={}", matched.error());
+  }
+
+  applySearchHighlights(arena);
+  rebuildOverlay(copied.overlay_features.items());
+
   {
-    std::unique_lock lock(state.mutex);
-    terminal::Terminal& terminal = state.terminal;
-    if (terminal.modes.get(terminal::Mode::synchronized_output)) return {};
-    terminal::Screen& screen = terminal.screen();
-
-    if (config_.scroll_to_bottom_on_output) {
-      const FrameUpdateState::NewestPage newest = newestPage(screen);
-      if (frame_.newest_page != newest) {
-        frame_.newest_page = newest;
-        screen.scroll(terminal::scroll::Active{});
-      }
+    std::lock_guard draw(draw_mutex_);
+    const CursorChoice cursor = chooseCursor(snapshot_.cursor, copied.preedit.has_value(), focused_, blink_visible);
+    // The rebuild leaves the snapshot clean.
+    const bool snapshot_changed = snapshot_.dirty != RenderSnapshot::Dirty::clean;
+    if (auto rebuilt = rebuildCells(copied.preedit, cursor.style, cursor.shown, copied.links); !rebuilt) {
+      log(Level::warning, "generic_renderer", "error rebuilding GPU cells err={}", rebuilt.error());
     }
-
-    TRY(snapshot_.update(terminal));
-    const ScrollbarValues scrollbar = scrollbarOf(screen);
-
-    if (state.preedit) {
-      TRY(copied.preedit_codepoints.append(arena, {}, state.preedit->size()));
-      std::ranges::copy(*state.preedit, copied.preedit_codepoints.items().begin());
-      copied.preedit = Preedit{copied.preedit_codepoints.items()};
+    if (copied.scrollbar != frame_.scrollbar) {
+      frame_.scrollbar = copied.scrollbar;
+      frame_.scrollbar_changed = true;
     }
-
-    if (auto found = addOsc8Links(screen, snapshot_.rows, state.mouse, copied.links); !found) {
-      log(Level::warning, "generic_renderer", "error searching for OSC8 links err={}", found.error());
-      copied.links.clear();
-    }
-
-    if (state.inspector != nullptr) {
-      for (const OverlayFeature feature : state.inspector->overlay_features) {
-        TRY(copied.overlay_features.append(arena, feature));
-      }
-    }
-    copied.mouse = state.mouse;
-    lock.unlock();
-
-    if (!frame_.links.empty()) {
-      ViewportText text(arena);
-      Result<void> matched = text.build(snapshot_);
-      if (matched) matched = matchLinks(frame_.links, text, copied.mouse, copied.links);
-      if (!matched) log(Level::warning, "generic_renderer", "error searching for regex links err={}", matched.error());
-    }
-
-    applySearchHighlights(arena);
-    rebuildOverlay(copied.overlay_features.items());
-
-    {
-      std::lock_guard draw(draw_mutex_);
-      const CursorChoice cursor = chooseCursor(snapshot_.cursor, copied.preedit.has_value(), focused_, blink_visible);
-      // Before the rebuild, which clears the rows' dirty flags the test
-      // below reads through the level.
-      const bool snapshot_changed = snapshot_.dirty != RenderSnapshot::Dirty::clean;
-      if (auto rebuilt = rebuildCells(copied.preedit, cursor.style, cursor.shown, copied.links); !rebuilt) {
-        log(Level::warning, "generic_renderer", "error rebuilding GPU cells err={}", rebuilt.error());
-      }
-      if (scrollbar != frame_.scrollbar) {
-        frame_.scrollbar = scrollbar;
-        frame_.scrollbar_changed = true;
-      }
-      writeBackgroundColor();
-      if (frame_.custom_shaders_loaded && snapshot_changed) {
-        writeCustomShaderColors(frame_.custom_shader_uniforms, snapshot_,
-                                {.cursor_text = config_.cursor.text,
-                                 .selection_foreground = config_.cell_colors.selection_foreground,
-                                 .selection_background = config_.cell_colors.selection_background});
-      }
+    writeBackgroundColor();
+    if (frame_.custom_shaders_loaded && snapshot_changed) {
+      writeCustomShaderColors(frame_.custom_shader_uniforms, snapshot_,
+                              {.cursor_text = config_.cursor.text,
+                               .selection_foreground = config_.cell_colors.selection_foreground,
+                               .selection_background = config_.cell_colors.selection_background});
     }
   }
   shaper_.endFrame();
