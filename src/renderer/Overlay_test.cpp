@@ -84,7 +84,8 @@ TEST(Overlay, PixelsPast31BitsOverflow) {
 
 TEST(Overlay, AnEmptyOrHugeSizeIsInvalid) {
   constexpr std::uint64_t past = std::uint64_t{1} << 31;
-  for (const auto& [width, height] : {std::pair<std::uint64_t, std::uint64_t>{0, 4}, {4, 0}, {0, 0}, {past, 4}, {4, past}}) {
+  using Size = std::pair<std::uint64_t, std::uint64_t>;
+  for (const auto& [width, height] : {Size{0, 4}, Size{4, 0}, Size{0, 0}, Size{past, 4}, Size{4, past}}) {
     EXPECT_EQ(Overlay::init(heapAllocator(), width, height, {8, 10}).error(), Error::InvalidDimensions);
   }
 }
