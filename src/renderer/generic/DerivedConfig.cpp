@@ -28,6 +28,9 @@ DerivedConfig DerivedConfig::from(const config::Config& config) noexcept {
           },
       .window_padding_color = config.window_padding_color,
       .shaping_break_cursor = config.font_shaping_break.has(config::FontShapingBreak::flag("cursor")),
+      .background_glass = config.background_blur.kind == config::BackgroundBlur::Kind::macos_glass_regular ||
+                          config.background_blur.kind == config::BackgroundBlur::Kind::macos_glass_clear,
+      .scroll_to_bottom_on_output = config.scroll_to_bottom.has(config::ScrollToBottom::flag("output")),
       .font_thicken = config.font_thicken,
       .font_thicken_strength = config.font_thicken_strength,
   };

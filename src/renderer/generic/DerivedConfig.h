@@ -18,6 +18,10 @@ struct DerivedConfig {
   config::WindowPaddingColor window_padding_color = config::WindowPaddingColor::background;
   // The cursor's cell is shaped alone.
   bool shaping_break_cursor = true;
+  // The window draws a blur of its own behind a fully clear background.
+  bool background_glass = false;
+  // New output scrolls the viewport back to the active area.
+  bool scroll_to_bottom_on_output = false;
   bool font_thicken = false;
   std::uint8_t font_thicken_strength = 255;
 

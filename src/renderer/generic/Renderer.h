@@ -8,8 +8,11 @@
 
 #include <array>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "base/Allocator.h"
 #include "base/Error.h"
@@ -23,9 +26,11 @@
 #include "renderer/CursorStyle.h"
 #include "renderer/LinkCellSet.h"
 #include "renderer/PreeditCells.h"
+#include "renderer/RenderState.h"
 #include "renderer/ShapeCache.h"
 #include "renderer/Uniforms.h"
 #include "renderer/generic/DerivedConfig.h"
+#include "renderer/generic/FrameUpdateState.h"
 #include "terminal/RenderSnapshot.h"
 
 namespace nimbrel::renderer::generic {
@@ -69,6 +74,21 @@ class Renderer {
   // Without focus the cursor is drawn opaque.
   void setFocus(bool focused) noexcept { focused_ = focused; }
 
+  // Prepares the next frame: copies what it needs from the terminal under
+  // the state's lock, then, without it, finds the highlighted links and
+  // search matches, redraws the inspector's overlay and rebuilds the cells
+  // under the draw lock. `blink_visible` is false during a blinking
+  // cursor's off phase. While the terminal holds its output back nothing
+  // changes. Errors while the terminal is locked (OutOfMemory) are
+  // returned; later ones are logged and the frame goes on.
+  [[nodiscard]] Result<void> updateFrame(State& state, bool blink_visible) noexcept;
+  // Search results from the search thread, applied at the next update.
+  void setSearchMatches(std::optional<SearchMatches> matches) noexcept;
+  void setSearchSelected(std::optional<SearchMatch> selected) noexcept;
+  // The link patterns, in configuration order.
+  void setLinks(std::vector<ConfiguredLink> links) noexcept { frame_.links = std::move(links); }
+  FrameUpdateState& frameUpdate() noexcept { return frame_; }
+
  private:
   // The decoration sprite drawn over the whole cell (x, y).
   [[nodiscard]] Result<void> addSprite(std::uint16_t x, std::uint16_t y, font::sprite::Sprite sprite,
@@ -76,6 +96,10 @@ class Renderer {
   // The run's glyphs, from the cache when it has them.
   [[nodiscard]] Result<std::span<const font::shape::Cell>> shapedCells(const font::shape::TextRun& run) noexcept;
   GlyphSettings glyphSettings() const noexcept;
+  // The parts of updateFrame, in its order.
+  void applySearchHighlights(Allocator& frame_allocator) noexcept;
+  void rebuildOverlay(std::span<const OverlayFeature> features) noexcept;
+  void writeBackgroundColor() noexcept;
 
   Allocator& allocator_;
   font::SharedGrid& grid_;
@@ -90,6 +114,11 @@ class Renderer {
   // The row being rebuilt as glyph fitting sees it; kept to save allocating
   // it for every row.
   GrowableArray<GlyphCell> glyph_cells_;
+  // Kept by the per-frame update between frames.
+  FrameUpdateState frame_;
+  // Held while the cells are rebuilt or drawn, so a draw never sees them
+  // half built.
+  std::mutex draw_mutex_;
 };
 
 }  // namespace nimbrel::renderer::generic
