@@ -152,6 +152,7 @@
   X(CannotLoadPrimaryFont)        \
   X(ThreadIncompatible)           \
   X(InvalidAtlasFormat)           \
+  X(Defunct)                      \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {

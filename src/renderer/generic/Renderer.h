@@ -26,6 +26,7 @@
 #include "renderer/ShapeCache.h"
 #include "renderer/Uniforms.h"
 #include "renderer/generic/DerivedConfig.h"
+#include "renderer/generic/Presenter.h"
 #include "terminal/RenderSnapshot.h"
 
 namespace nimbrel::renderer::generic {
@@ -90,6 +91,23 @@ class Renderer {
   // The row being rebuilt as glyph fitting sees it; kept to save allocating
   // it for every row.
   GrowableArray<GlyphCell> glyph_cells_;
+
+  // Drawing and presenting frames.
+ public:
+  // Builds the shaders and starts the frame completion thread; see Presenter.
+  [[nodiscard]] Result<void> startPresenting(const PresentSetup& setup) noexcept;
+  // Draws the contents into the next frame of the swap chain and commits it;
+  // a synchronous draw waits until the frame is shown. Without a new size,
+  // new cells or custom shaders an asynchronous draw draws nothing; nor does
+  // a layer without pixels. Defunct after teardown; MetalFailed and the
+  // errors of the shaders and uploads, with the frame's permit given back.
+  [[nodiscard]] Result<void> drawFrame(bool sync) noexcept;
+  Presenter& presenter() noexcept { return presenter_; }
+
+ private:
+  [[nodiscard]] Result<void> drawLocked(bool sync) noexcept;
+  // Last: it stops the completion thread before anything it reads goes.
+  Presenter presenter_;
 };
 
 }  // namespace nimbrel::renderer::generic

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <mutex>
 
-namespace nimbrel::surface {
+namespace nimbrel::platform {
 
 class FrameSemaphore {
  public:
@@ -24,4 +24,4 @@ class FrameSemaphore {
   std::uint32_t free_frames_ = frame_count;
 };
 
-}  // namespace nimbrel::surface
+}  // namespace nimbrel::platform
