@@ -16,4 +16,9 @@ void FrameSemaphore::post() noexcept {
   free_.notify_one();
 }
 
+std::uint32_t FrameSemaphore::freeFrames() noexcept {
+  std::lock_guard lock(mutex_);
+  return free_frames_;
+}
+
 }  // namespace nimbrel::platform

@@ -17,6 +17,8 @@ class FrameSemaphore {
   void wait() noexcept;
   // Gives a frame back.
   void post() noexcept;
+  // The frames free right now.
+  std::uint32_t freeFrames() noexcept;
 
  private:
   std::mutex mutex_;
