@@ -103,6 +103,9 @@ class Renderer {
   // errors of the shaders and uploads, with the frame's permit given back.
   [[nodiscard]] Result<void> drawFrame(bool sync) noexcept;
   Presenter& presenter() noexcept { return presenter_; }
+  // The default background drawn under the cells, its alpha the background
+  // opacity.
+  void setBackgroundColor(std::array<std::uint8_t, 4> rgba) noexcept { uniforms_.bg_color = rgba; }
 
  private:
   [[nodiscard]] Result<void> drawLocked(bool sync) noexcept;
