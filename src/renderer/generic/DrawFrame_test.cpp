@@ -295,7 +295,12 @@ TEST_F(DrawFrame, EveryFailureAfterThePermitGivesItBack) {
     renderer_->presenter().requestShaderReload();
     faulty_.fail_at = fail_at;
     const bool drawn = renderer_->drawFrame(true).has_value();
-    EXPECT_EQ(chain().in_flight.freeFrames(), SwapChain::frame_count) << "failing at check " << fail_at;
+    const std::uint32_t free = chain().in_flight.freeFrames();
+    if (free != SwapChain::frame_count) {
+      // Given back here, so that the teardown does not wait for it forever.
+      for (std::uint32_t i = free; i < SwapChain::frame_count; ++i) chain().in_flight.post();
+      FAIL() << "a permit kept after failing at check " << fail_at;
+    }
     if (drawn) {
       EXPECT_GT(fail_at, 3);
       break;
