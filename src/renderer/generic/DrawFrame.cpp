@@ -161,20 +161,8 @@ Result<void> Renderer::drawLocked(bool sync) noexcept {
   // Image layers are drawn once the renderer keeps images.
 
   if (has_custom) {
-    const Clock::time_point now = Clock::now();
-    if (!p.shader_start_) {
-      p.shader_start_ = now;
-      p.shader_last_ = now;
-    }
-    shadertoy::Globals& globals = p.globals_;
-    globals.iTime = std::chrono::duration<float>(now - *p.shader_start_).count();
-    globals.iTimeDelta = std::chrono::duration<float>(now - p.shader_last_).count();
-    p.shader_last_ = now;
-    ++globals.iFrame;
-    globals.iResolution = {float(width), float(height), 1};
-    globals.iChannelResolution[0] = {float(width), float(height), 1, 0};
-    globals.iFocus = focused_ ? 1 : 0;
-    TRY(OpenGL::writeBuffer(gl, frame.custom->uniforms, std::as_bytes(std::span(&globals, 1))));
+    p.shader_clock_.frame(p.globals_, Clock::now(), width, height, contents_, p.screen_, focused_);
+    TRY(OpenGL::writeBuffer(gl, frame.custom->uniforms, std::as_bytes(std::span(&p.globals_, 1))));
   }
 
   TRY(upload(gl, frame.uniforms, std::as_bytes(std::span(&uniforms_, 1))));

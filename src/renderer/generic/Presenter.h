@@ -29,6 +29,7 @@
 #include "renderer/ShadertoyGlobals.h"
 #include "renderer/generic/PresentLayer.h"
 #include "renderer/generic/ScreenUniforms.h"
+#include "renderer/generic/ShaderGlobals.h"
 #include "renderer/generic/SwapChain.h"
 #include "termio/AppMailbox.h"
 #include "termio/SurfaceMessage.h"
@@ -106,10 +107,8 @@ class Presenter {
   ScreenSize screen_;
   bool screen_known_ = false;
 
-  // The custom shaders' clock and frame count.
   shadertoy::Globals globals_{};
-  std::optional<std::chrono::steady_clock::time_point> shader_start_;
-  std::chrono::steady_clock::time_point shader_last_{};
+  ShaderClock shader_clock_;
 
   bool scrollbar_changed_ = false;
   termio::SurfaceMessage::Scrollbar scrollbar_{};
