@@ -18,7 +18,7 @@ Result<LayerContents*> HeadlessLayer::capture(platform::gpu::Gl& gl, const OpenG
   (*frame)->width = target.width();
   (*frame)->height = target.height();
   (*frame)->rgba = rgba;
-  if (auto read = OpenGL::readPixels(gl, target, rgba); !read) {
+  if (auto read = OpenGL::readPixels(gl, target.texture, rgba); !read) {
     discard(*frame);
     return fail(read.error());
   }
