@@ -53,12 +53,12 @@ class NimbrelRender : public ::testing::Test {
   static constexpr std::uint16_t rows = 2;
 
   // The frame of `input` under the configuration `config`.
-  Image render(const std::string& input, const std::string& config) {
+  Image render(const std::string& input, const std::string& config, const std::string& options = "") {
     const std::string in = file("input", input);
     const std::string config_path = file("config", config);
     const std::string out = (directory_.path() / "out.png").string();
     const auto run = runCommand(std::string(NIMBREL_RENDER_TOOL) + " --cols " + std::to_string(cols) +
-                                " --rows " + std::to_string(rows) + " --font-size 14 --config " + config_path +
+                                " --rows " + std::to_string(rows) + " --font-size 14 " + options + " --config " + config_path +
                                 " -o " + out + " " + in + " 2>&1");
     EXPECT_EQ(run.status, 0) << run.out;
     Image image = readPng(out);
@@ -141,6 +141,15 @@ TEST_F(NimbrelRender, GlyphPixelsAppearOnlyInTheCellsHoldingText) {
       EXPECT_EQ(plain(image, col, row, background), !text[row][col]) << "cell " << col << ", " << row;
     }
   }
+}
+
+TEST_F(NimbrelRender, InputFedInSmallChunksDrawsTheSameFrame) {
+  const std::string input = std::string(pattern) + "\x1b[1;31mab\r\n\x1b[4mcd\x1b]0;t\x07";
+  const Image whole = render(input, colours);
+  const Image chunked = render(input, colours, "--chunk 1");
+  ASSERT_GT(whole.width, 0U);
+  EXPECT_EQ(chunked.width, whole.width);
+  EXPECT_TRUE(chunked.rgba == whole.rgba);
 }
 
 TEST_F(NimbrelRender, ACustomShaderChangesTheImageAsItSays) {

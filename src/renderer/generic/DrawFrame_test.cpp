@@ -41,6 +41,7 @@ class FaultyGl final : public Gl {
 #undef NIMBREL_GL_FORWARD
 
   int fences = 0;
+  int texture_uploads = 0;
   int fail_at = 0;
 
  private:
@@ -53,6 +54,7 @@ class FaultyGl final : public Gl {
       }
     }
     if (name == "fenceSync") ++fences;
+    if (name == "texSubImage2D") ++texture_uploads;
     return real();
   }
 };
@@ -187,6 +189,21 @@ TEST_F(DrawFrame, AnAsynchronousDrawWithNothingNewDrawsNothingButASynchronousOne
   print("c");
   ASSERT_TRUE(renderer_->drawFrame(false));
   EXPECT_EQ(faulty_.fences, 3);
+}
+
+TEST_F(DrawFrame, EachFrameUploadsAnAtlasOnlyWhenItChanged) {
+  start();
+  print("ab");
+  // The first draw of each frame uploads both atlases.
+  for (std::uint32_t i = 0; i < SwapChain::frame_count; ++i) ASSERT_TRUE(renderer_->drawFrame(true));
+  EXPECT_EQ(faulty_.texture_uploads, 2 * int(SwapChain::frame_count));
+  faulty_.texture_uploads = 0;
+  ASSERT_TRUE(renderer_->drawFrame(true));
+  EXPECT_EQ(faulty_.texture_uploads, 0);
+  // New glyphs change the grayscale atlas only.
+  print("xyz");
+  ASSERT_TRUE(renderer_->drawFrame(true));
+  EXPECT_EQ(faulty_.texture_uploads, 1);
 }
 
 TEST_F(DrawFrame, CustomShadersDrawEveryFrameWithTheirTimeAdvancing) {

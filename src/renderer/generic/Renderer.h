@@ -96,11 +96,12 @@ class Renderer {
  public:
   // Builds the shaders and starts the frame completion thread; see Presenter.
   [[nodiscard]] Result<void> startPresenting(const PresentSetup& setup) noexcept;
-  // Draws the contents into the next frame of the swap chain and commits it;
-  // a synchronous draw waits until the frame is shown. Without a new size,
-  // new cells or custom shaders an asynchronous draw draws nothing; nor does
-  // a layer without pixels. Defunct after teardown; MetalFailed and the
-  // errors of the shaders and uploads, with the frame's permit given back.
+  // After startPresenting: draws the contents into the next frame of the
+  // swap chain and commits it; a synchronous draw waits until the frame is
+  // shown. Without a new size, new cells or custom shaders an asynchronous
+  // draw draws nothing; nor does a layer without pixels. Defunct after
+  // teardown; MetalFailed and the errors of the shaders and uploads, with
+  // the frame's permit given back.
   [[nodiscard]] Result<void> drawFrame(bool sync) noexcept;
   Presenter& presenter() noexcept { return presenter_; }
   // The default background drawn under the cells, its alpha the background
