@@ -153,6 +153,7 @@
   X(ThreadIncompatible)           \
   X(InvalidAtlasFormat)           \
   X(InvalidDimensions)            \
+  X(Defunct)                      \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {

@@ -30,4 +30,9 @@ struct Target {
 [[nodiscard]] Result<void> readPixels(platform::gpu::Gl& gl, const Target& target,
                                       std::span<std::uint8_t> rgba) noexcept;
 
+// The same for a texture of a context that shares its objects with the
+// calling thread's: framebuffers are never shared, so the read makes its own.
+[[nodiscard]] Result<void> readPixels(platform::gpu::Gl& gl, const Texture& texture,
+                                      std::span<std::uint8_t> rgba) noexcept;
+
 }  // namespace nimbrel::renderer::OpenGL

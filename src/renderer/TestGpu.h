@@ -34,6 +34,7 @@ class GpuTest : public ::testing::Test {
   }
 
   platform::gpu::Gl& gl() { return platform::gpu::systemGl(); }
+  const platform::gpu::EglContext& context() const { return *context_; }
 
   template <class T>
   OpenGL::Buffer buffer(std::span<const T> items) {

@@ -6,6 +6,7 @@
 // to glDelete*. Every status query answers success.
 
 #include <cstddef>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <type_traits>
@@ -34,10 +35,15 @@ class RecordingGl final : public platform::gpu::Gl {
     return [this, name](auto... arguments) -> Result {
       GlCall& call = calls.emplace_back(GlCall{name, {}});
       (take(call, arguments), ...);
-      if constexpr (!std::is_void_v<Result>) {
+      if constexpr (std::is_pointer_v<Result>) {
+        // A fence.
+        call.numbers.push_back(next_name_);
+        return reinterpret_cast<Result>(std::uintptr_t{next_name_++});
+      } else if constexpr (!std::is_void_v<Result>) {
         const std::string_view method = name;
-        if (method == "getError") return GL_NO_ERROR;
+        if (method == "getError" || method == "getGraphicsResetStatus") return GL_NO_ERROR;
         if (method == "checkFramebufferStatus") return GL_FRAMEBUFFER_COMPLETE;
+        if (method == "clientWaitSync") return GL_ALREADY_SIGNALED;
         call.numbers.push_back(next_name_);
         return next_name_++;
       }

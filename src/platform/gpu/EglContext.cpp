@@ -31,7 +31,7 @@ Error eglFailure(std::string_view call) noexcept {
 
 }  // namespace
 
-Result<EglContext> EglContext::openHeadless() noexcept {
+Result<EglContext> EglContext::openHeadless(const EglContext* share) noexcept {
   if (!hasExtension(eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS), "EGL_MESA_platform_surfaceless")) {
     return fail(Error::NoMetalDevice);
   }
@@ -54,7 +54,8 @@ Result<EglContext> EglContext::openHeadless() noexcept {
       EGL_CONTEXT_OPENGL_ROBUST_ACCESS, EGL_TRUE,
       EGL_CONTEXT_OPENGL_RESET_NOTIFICATION_STRATEGY, EGL_LOSE_CONTEXT_ON_RESET,
       EGL_NONE};
-  const EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes.data());
+  const EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, share != nullptr ? share->context_ : EGL_NO_CONTEXT,
+                                                  attributes.data());
   if (context == EGL_NO_CONTEXT) return fail(eglFailure("eglCreateContext"));
 
   EglContext made(display, context);

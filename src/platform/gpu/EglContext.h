@@ -20,8 +20,10 @@ class EglContext {
   // NoMetalDevice when EGL has no surfaceless display or cannot initialise
   // it; MetalFailed, logged as an error of scope metal, when the context
   // cannot be made or made current. The context is current on the calling
-  // thread when this returns.
-  [[nodiscard]] static Result<EglContext> openHeadless() noexcept;
+  // thread when this returns. With `share`, the two contexts share their
+  // objects (buffers, textures, fences), so another thread can wait on what
+  // this one drew.
+  [[nodiscard]] static Result<EglContext> openHeadless(const EglContext* share = nullptr) noexcept;
 
   EglContext(EglContext&& other) noexcept
       : display_(std::exchange(other.display_, EGL_NO_DISPLAY)),

@@ -94,7 +94,13 @@ namespace nimbrel::platform::gpu {
   X(void, drawArraysInstanced, glDrawArraysInstanced,                                               \
     (GLenum mode, GLint first, GLsizei count, GLsizei instances), (mode, first, count, instances)) \
   X(GLenum, getError, glGetError, (), ())                                                           \
-  X(void, getIntegerv, glGetIntegerv, (GLenum name, GLint* value), (name, value))
+  X(void, getIntegerv, glGetIntegerv, (GLenum name, GLint* value), (name, value))                  \
+  X(void, flush, glFlush, (), ())                                                                   \
+  X(GLsync, fenceSync, glFenceSync, (GLenum condition, GLbitfield flags), (condition, flags))       \
+  X(GLenum, clientWaitSync, glClientWaitSync, (GLsync sync, GLbitfield flags, GLuint64 timeout),   \
+    (sync, flags, timeout))                                                                         \
+  X(void, deleteSync, glDeleteSync, (GLsync sync), (sync))                                          \
+  X(GLenum, getGraphicsResetStatus, glGetGraphicsResetStatus, (), ())
 
 class Gl {
  public:

@@ -127,7 +127,7 @@ Result<void> Renderer::updateFrame(State& state, bool blink_visible) noexcept {
   rebuildOverlay(copied.overlay_features.items());
 
   {
-    std::lock_guard draw(draw_mutex_);
+    std::lock_guard draw(presenter_.drawLock());
     const CursorChoice cursor = chooseCursor(snapshot_.cursor, copied.preedit.has_value(), focused_, blink_visible);
     // The rebuild leaves the snapshot clean.
     const bool snapshot_changed = snapshot_.dirty != RenderSnapshot::Dirty::clean;

@@ -31,6 +31,7 @@
 #include "renderer/Uniforms.h"
 #include "renderer/generic/DerivedConfig.h"
 #include "renderer/generic/FrameUpdateState.h"
+#include "renderer/generic/Presenter.h"
 #include "terminal/RenderSnapshot.h"
 
 namespace nimbrel::renderer::generic {
@@ -116,9 +117,24 @@ class Renderer {
   GrowableArray<GlyphCell> glyph_cells_;
   // Kept by the per-frame update between frames.
   FrameUpdateState frame_;
-  // Held while the cells are rebuilt or drawn, so a draw never sees them
-  // half built.
-  std::mutex draw_mutex_;
+
+  // Drawing and presenting frames.
+ public:
+  // Builds the shaders and starts the frame completion thread; see Presenter.
+  [[nodiscard]] Result<void> startPresenting(const PresentSetup& setup) noexcept;
+  // After startPresenting: draws the contents into the next frame of the
+  // swap chain and commits it; a synchronous draw waits until the frame is
+  // shown. Without a new size, new cells or custom shaders an asynchronous
+  // draw draws nothing; nor does a layer without pixels. Defunct after
+  // teardown; MetalFailed and the errors of the shaders and uploads, with
+  // the frame's permit given back.
+  [[nodiscard]] Result<void> drawFrame(bool sync) noexcept;
+  Presenter& presenter() noexcept { return presenter_; }
+
+ private:
+  [[nodiscard]] Result<void> drawLocked(bool sync) noexcept;
+  // Last: it stops the completion thread before anything it reads goes.
+  Presenter presenter_;
 };
 
 }  // namespace nimbrel::renderer::generic

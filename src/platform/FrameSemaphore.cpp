@@ -1,6 +1,6 @@
-#include "surface/FrameSemaphore.h"
+#include "platform/FrameSemaphore.h"
 
-namespace nimbrel::surface {
+namespace nimbrel::platform {
 
 void FrameSemaphore::wait() noexcept {
   std::unique_lock lock(mutex_);
@@ -16,4 +16,9 @@ void FrameSemaphore::post() noexcept {
   free_.notify_one();
 }
 
-}  // namespace nimbrel::surface
+std::uint32_t FrameSemaphore::freeFrames() noexcept {
+  std::lock_guard lock(mutex_);
+  return free_frames_;
+}
+
+}  // namespace nimbrel::platform

@@ -1,4 +1,4 @@
-#include "surface/FrameSemaphore.h"
+#include "platform/FrameSemaphore.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-namespace nimbrel::surface {
+namespace nimbrel::platform {
 namespace {
 
 using namespace std::chrono_literals;
@@ -44,4 +44,4 @@ TEST(FrameSemaphore, FramesGivenBackTogetherServeEveryWaiter) {
 }
 
 }  // namespace
-}  // namespace nimbrel::surface
+}  // namespace nimbrel::platform

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <mutex>
 
-namespace nimbrel::surface {
+namespace nimbrel::platform {
 
 class FrameSemaphore {
  public:
@@ -17,6 +17,8 @@ class FrameSemaphore {
   void wait() noexcept;
   // Gives a frame back.
   void post() noexcept;
+  // The frames free right now.
+  std::uint32_t freeFrames() noexcept;
 
  private:
   std::mutex mutex_;
@@ -24,4 +26,4 @@ class FrameSemaphore {
   std::uint32_t free_frames_ = frame_count;
 };
 
-}  // namespace nimbrel::surface
+}  // namespace nimbrel::platform

@@ -1,0 +1,222 @@
+// Drawing a frame: the target sized from the layer, a frame of the swap chain
+// taken, the frame's data uploaded, the passes recorded and the frame
+// committed to the completion thread.
+
+#include <algorithm>
+#include <shared_mutex>
+#include <utility>
+
+#include "platform/log/Log.h"
+#include "renderer/GlError.h"
+#include "renderer/PixelFormat.h"
+#include "renderer/generic/Renderer.h"
+
+namespace nimbrel::renderer::generic {
+namespace {
+
+using platform::gpu::Gl;
+using Clock = std::chrono::steady_clock;
+
+// Gives the frame's permit back unless the frame was committed, whose
+// completion gives it back.
+class PermitGuard {
+ public:
+  explicit PermitGuard(SwapChain& chain) noexcept : chain_(chain) {}
+  ~PermitGuard() {
+    if (!committed_) chain_.in_flight.post();
+  }
+  PermitGuard(const PermitGuard&) = delete;
+  PermitGuard& operator=(const PermitGuard&) = delete;
+  void committed() noexcept { committed_ = true; }
+
+ private:
+  SwapChain& chain_;
+  bool committed_ = false;
+};
+
+// Makes sure `buffer` exists and holds at least `bytes`; a replacement is
+// twice as large, so a growing grid replaces it seldom.
+Result<void> reserve(Gl& gl, OpenGL::Buffer& buffer, std::size_t bytes) noexcept {
+  if (buffer.buffer && buffer.length >= bytes) return {};
+  buffer = TRY(OpenGL::initBuffer(gl, std::max({bytes, buffer.length * 2, std::size_t{64}})));
+  return {};
+}
+
+Result<void> upload(Gl& gl, OpenGL::Buffer& buffer, std::span<const std::byte> bytes) noexcept {
+  TRY(reserve(gl, buffer, bytes.size()));
+  return OpenGL::writeBuffer(gl, buffer, bytes);
+}
+
+// Every row's records one after the other, the cursor lists included.
+Result<std::uint32_t> uploadText(Gl& gl, OpenGL::Buffer& buffer, const CellContents& contents) noexcept {
+  std::size_t count = 0;
+  for (const CellContents::TextList& list : contents.lists()) count += list.items().size();
+  TRY(reserve(gl, buffer, count * sizeof(CellText)));
+  gl.bindBuffer(GL_COPY_WRITE_BUFFER, buffer.buffer.name());
+  std::size_t offset = 0;
+  for (const CellContents::TextList& list : contents.lists()) {
+    const std::span<const CellText> items = list.items();
+    if (items.empty()) continue;
+    gl.bufferSubData(GL_COPY_WRITE_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(items.size_bytes()),
+                     items.data());
+    offset += items.size_bytes();
+  }
+  gl.bindBuffer(GL_COPY_WRITE_BUFFER, 0);
+  TRY(OpenGL::checkError(gl));
+  return static_cast<std::uint32_t>(count);
+}
+
+OpenGL::AtlasFormat atlasFormat(font::Atlas::Format format) {
+  return format == font::Atlas::Format::bgra ? OpenGL::AtlasFormat::bgra : OpenGL::AtlasFormat::grayscale;
+}
+
+// Uploads `atlas` when it changed since the frame's copy was made.
+Result<void> syncAtlas(Gl& gl, font::Atlas& atlas, OpenGL::Texture& texture,
+                       std::optional<std::uint64_t>& uploaded) noexcept {
+  const std::uint64_t modified = atlas.modified();
+  if (uploaded == modified && texture.texture) return {};
+  TRY(OpenGL::syncAtlasTexture(gl, {.data = std::as_bytes(atlas.pixels()), .size = atlas.size(),
+                                    .format = atlasFormat(atlas.format())},
+                               texture));
+  uploaded = modified;
+  return {};
+}
+
+// Takes every recorded error; whether there was one.
+bool takeErrors(Gl& gl) noexcept {
+  bool any = false;
+  while (gl.getError() != GL_NO_ERROR) any = true;
+  return any;
+}
+
+}  // namespace
+
+Result<void> Renderer::startPresenting(const PresentSetup& setup) noexcept {
+  return presenter_.start(setup, allocator_);
+}
+
+Result<void> Renderer::drawFrame(bool sync) noexcept {
+  std::lock_guard lock(presenter_.drawLock());
+  Result<void> drawn = drawLocked(sync);
+  presenter_.sendScrollbarReport(frame_.scrollbar, frame_.scrollbar_changed);
+  return drawn;
+}
+
+Result<void> Renderer::drawLocked(bool sync) noexcept {
+  Presenter& p = presenter_;
+  Gl& gl = *p.setup_.gl;
+  SwapChain& chain = p.swap_chain_;
+
+  const std::uint32_t max_size = p.setup_.context->maxTextureSize();
+  auto [width, height] = p.setup_.layer->pixelSize();
+  width = std::min(width, max_size);
+  height = std::min(height, max_size);
+  if (width == 0 || height == 0) return {};
+
+  const bool custom = p.shaders_ && p.shaders_->hasCustomShaders();
+  const bool same_size = p.screen_known_ && p.screen_.width == width && p.screen_.height == height;
+  if (same_size && !cells_rebuilt_ && !custom && !sync) return {};
+  cells_rebuilt_ = false;
+  if (!same_size) {
+    p.screen_.width = width;
+    p.screen_.height = height;
+    p.screen_.cell_width = grid_.metrics().cell_width;
+    p.screen_.cell_height = grid_.metrics().cell_height;
+    p.screen_known_ = true;
+    applyScreenSize(uniforms_, p.screen_, contents_.cols(), contents_.rows());
+  }
+
+  if (chain.defunct.load(std::memory_order_acquire)) return fail(Error::Defunct);
+  chain.in_flight.wait();
+  PermitGuard permit(chain);
+  chain.current = static_cast<std::uint8_t>((chain.current + 1) % SwapChain::frame_count);
+  SwapFrame& frame = chain.frames[chain.current];
+
+  if (std::exchange(p.reload_shaders_, false) || !p.shaders_) {
+    p.shaders_.reset();
+    p.shaders_.emplace(
+        TRY(OpenGL::Shaders::init(gl, p.setup_.alpha_blending, p.setup_.custom_shaders, allocator_)));
+  }
+  const bool has_custom = p.shaders_->hasCustomShaders();
+  frame_.custom_shaders_loaded = has_custom;
+  const OpenGL::PixelFormat format = OpenGL::targetPixelFormat(p.setup_.alpha_blending);
+
+  bool custom_sized = true;
+  if (has_custom && !frame.custom) {
+    frame.custom.emplace(TRY(OpenGL::initCustomShaderState(gl, format)));
+    custom_sized = false;
+  } else if (!has_custom) {
+    frame.custom.reset();
+  }
+
+  const bool new_target = !frame.target || frame.target->width() != width || frame.target->height() != height ||
+                          frame.target_generation != chain.target_generation;
+  if (frame.custom && (new_target || !custom_sized)) {
+    TRY(OpenGL::resizeCustomShaderTextures(gl, *frame.custom, format, width, height));
+  }
+  if (new_target) {
+    frame.target = TRY(OpenGL::initTarget(gl, format, width, height));
+    frame.target_generation = chain.target_generation;
+  }
+
+  // Image layers are drawn once the renderer keeps images.
+
+  if (has_custom) {
+    p.shader_clock_.frame(frame_.custom_shader_uniforms, Clock::now(), width, height, contents_, p.screen_, focused_);
+    TRY(OpenGL::writeBuffer(gl, frame.custom->uniforms, std::as_bytes(std::span(&frame_.custom_shader_uniforms, 1))));
+  }
+
+  TRY(upload(gl, frame.uniforms, std::as_bytes(std::span(&uniforms_, 1))));
+  TRY(upload(gl, frame.cell_bg, std::as_bytes(contents_.backgrounds())));
+  const std::uint32_t text_count = TRY(uploadText(gl, frame.cell_text, contents_));
+
+  {
+    std::shared_lock atlas_lock(grid_.lock());
+    TRY(syncAtlas(gl, grid_.grayscaleAtlas(), frame.grayscale_atlas, frame.grayscale_uploaded));
+    TRY(syncAtlas(gl, grid_.colorAtlas(), frame.color_atlas, frame.color_uploaded));
+  }
+
+  const OpenGL::Shaders& shaders = *p.shaders_;
+  const std::array<const OpenGL::Buffer*, 1> backgrounds{&frame.cell_bg};
+  OpenGL::beginRenderPass(gl, {.target = frame.custom ? &frame.custom->back : &*frame.target,
+                               .clear = true, .clear_color = {0, 0, 0, 0}});
+  OpenGL::drawStep(gl, {.pipeline = &shaders.bg_color, .uniforms = &frame.uniforms, .buffers = backgrounds,
+                        .vertex_count = 3, .instance_count = 1});
+  OpenGL::drawStep(gl, {.pipeline = &shaders.cell_bg, .uniforms = &frame.uniforms, .buffers = backgrounds,
+                        .vertex_count = 3, .instance_count = 1});
+  const std::array<const OpenGL::Buffer*, 2> text_buffers{&frame.cell_text, &frame.cell_bg};
+  const std::array<const OpenGL::Texture*, 2> atlases{&frame.grayscale_atlas, &frame.color_atlas};
+  OpenGL::drawStep(gl, {.pipeline = &shaders.cell_text, .uniforms = &frame.uniforms, .buffers = text_buffers,
+                        .textures = atlases, .primitive = OpenGL::Primitive::triangle_strip, .vertex_count = 4,
+                        .instance_count = text_count});
+
+  if (frame.custom) {
+    OpenGL::CustomShaderState& state = *frame.custom;
+    const std::span<const OpenGL::Pipeline> passes = shaders.post_pipelines.items();
+    for (std::size_t i = 0; i < passes.size(); ++i) {
+      const bool last = i + 1 == passes.size();
+      OpenGL::beginRenderPass(gl, {.target = last ? &*frame.target : &state.front, .clear = true});
+      const std::array<const OpenGL::Texture*, 1> read{&state.back.texture};
+      const std::array<const OpenGL::Sampler*, 1> samplers{&state.sampler};
+      OpenGL::drawStep(gl, {.pipeline = &passes[i], .uniforms = &state.uniforms, .textures = read,
+                            .samplers = samplers, .vertex_count = 3, .instance_count = 1});
+      std::swap(state.front, state.back);
+    }
+  }
+
+  bool encoding_failed = takeErrors(gl);
+  if (p.injected_errors_.load() > 0) {
+    p.injected_errors_.fetch_sub(1);
+    encoding_failed = true;
+  }
+  const GLsync fence = gl.fenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  if (fence == nullptr) return fail(OpenGL::reportError("fence not made"));
+  gl.flush();
+  permit.committed();
+  LayerContents* shown =
+      p.commit({.fence = fence, .target = &*frame.target, .encoding_failed = encoding_failed, .sync = sync});
+  if (shown != nullptr) p.setup_.layer->show(shown);
+  return {};
+}
+
+}  // namespace nimbrel::renderer::generic

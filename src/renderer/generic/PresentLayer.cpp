@@ -1,0 +1,38 @@
+#include "renderer/generic/PresentLayer.h"
+
+#include <algorithm>
+
+namespace nimbrel::renderer::generic {
+
+PresentLayer::Geometry PresentLayer::geometry() const noexcept {
+  std::lock_guard lock(mutex_);
+  return geometry_;
+}
+
+void PresentLayer::setGeometry(Geometry geometry) noexcept {
+  std::lock_guard lock(mutex_);
+  geometry_ = geometry;
+}
+
+std::array<std::uint32_t, 2> PresentLayer::pixelSize() const noexcept {
+  const Geometry now = geometry();
+  const auto pixels = [](double points, double scale) {
+    const double product = points * scale;
+    // Also NaN, which fails every comparison.
+    if (!(product > 0)) return std::uint32_t{0};
+    return static_cast<std::uint32_t>(std::min(product, 4294967295.0));
+  };
+  return {pixels(now.width, now.scale), pixels(now.height, now.scale)};
+}
+
+void presentOnMain(LayerContents* contents) noexcept {
+  PresentLayer& layer = *contents->layer;
+  const auto [width, height] = layer.pixelSize();
+  if (contents->width == width && contents->height == height) {
+    layer.show(contents);
+  } else {
+    layer.discard(contents);
+  }
+}
+
+}  // namespace nimbrel::renderer::generic

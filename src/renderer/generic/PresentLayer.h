@@ -1,0 +1,77 @@
+#pragma once
+
+// The layer a renderer presents its frames on. Its bounds and contents scale
+// are set by the embedder's thread and read by the renderer as one snapshot;
+// its contents change on the embedder's main thread, through the post
+// function the embedder supplies.
+
+#include <array>
+#include <cstdint>
+#include <mutex>
+
+#include "base/Error.h"
+#include "platform/gpu/Gl.h"
+#include "renderer/Target.h"
+
+namespace nimbrel::renderer::generic {
+
+class PresentLayer;
+
+// A frame's picture as its layer keeps it; each kind of layer extends it.
+struct LayerContents {
+  PresentLayer* layer = nullptr;
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+};
+
+// Runs `job(data)` on the embedder's main thread: at once when called there,
+// queued otherwise. `post` must accept every job: a dropped job leaks its data.
+struct MainQueue {
+  void (*post)(void* userdata, void (*job)(void* data), void* data) = nullptr;
+  void* userdata = nullptr;
+};
+
+class PresentLayer {
+ public:
+  // Bounds in points and the pixels per point.
+  struct Geometry {
+    double width = 0;
+    double height = 0;
+    double scale = 1;
+  };
+
+  explicit PresentLayer(MainQueue main) noexcept : main_(main) {}
+  PresentLayer(const PresentLayer&) = delete;
+  PresentLayer& operator=(const PresentLayer&) = delete;
+
+  Geometry geometry() const noexcept;
+  void setGeometry(Geometry geometry) noexcept;
+  // Width and height in pixels: bounds × scale, truncated, 0 when negative.
+  std::array<std::uint32_t, 2> pixelSize() const noexcept;
+
+  const MainQueue& mainQueue() const noexcept { return main_; }
+
+  // With a context current that sees `target`'s objects, after the GPU has
+  // finished drawing it: the layer's own copy of its picture. OutOfMemory,
+  // MetalFailed.
+  [[nodiscard]] virtual Result<LayerContents*> capture(platform::gpu::Gl& gl,
+                                                       const OpenGL::Target& target) noexcept = 0;
+  // Shows `contents` from now on, taking it; main thread.
+  virtual void show(LayerContents* contents) noexcept = 0;
+  // Frees contents that will not be shown.
+  virtual void discard(LayerContents* contents) noexcept = 0;
+
+ protected:
+  ~PresentLayer() = default;
+
+ private:
+  mutable std::mutex mutex_;
+  Geometry geometry_;
+  MainQueue main_;
+};
+
+// Main thread: shows `contents` when it has the layer's current pixel size;
+// a frame drawn for an older size is dropped.
+void presentOnMain(LayerContents* contents) noexcept;
+
+}  // namespace nimbrel::renderer::generic

@@ -1,0 +1,50 @@
+#pragma once
+
+// The frames a renderer draws in turn, so that the CPU prepares one while the
+// GPU still works on the others: each has its own buffers, atlas textures and
+// target. A permit of `in_flight` is taken for each frame drawn and given back
+// when the GPU has finished with it.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <optional>
+
+#include "platform/FrameSemaphore.h"
+#include "renderer/Buffer.h"
+#include "renderer/CustomShaderState.h"
+#include "renderer/Target.h"
+#include "renderer/Texture.h"
+
+namespace nimbrel::renderer::generic {
+
+struct SwapFrame {
+  OpenGL::Buffer uniforms;
+  OpenGL::Buffer cell_text;
+  OpenGL::Buffer cell_bg;
+  OpenGL::Texture grayscale_atlas;
+  OpenGL::Texture color_atlas;
+  // The atlases' modification counts at their last upload into this frame.
+  std::optional<std::uint64_t> grayscale_uploaded;
+  std::optional<std::uint64_t> color_uploaded;
+  std::optional<OpenGL::Target> target;
+  std::uint64_t target_generation = 0;
+  // Only while custom shaders are loaded.
+  std::optional<OpenGL::CustomShaderState> custom;
+};
+
+struct SwapChain {
+  static constexpr std::uint32_t frame_count = platform::FrameSemaphore::frame_count;
+
+  std::array<SwapFrame, frame_count> frames;
+  platform::FrameSemaphore in_flight;
+  // The frame drawn last; the first draw uses frame 0.
+  std::uint8_t current = frame_count - 1;
+  // Set at teardown: every draw then fails with Defunct.
+  std::atomic<bool> defunct{false};
+  // Raised when the targets' pixel format changes: every frame makes a new
+  // target at its next draw.
+  std::uint64_t target_generation = 0;
+};
+
+}  // namespace nimbrel::renderer::generic

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+#include <spng.h>
+
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "RunCommand.h"
+#include "support/TemporaryDirectory.h"
+
+namespace {
+
+using nimbrel::tools::testing::runCommand;
+using Pixel = std::array<int, 4>;
+
+struct Image {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  std::vector<std::uint8_t> rgba;
+
+  Pixel at(std::uint32_t x, std::uint32_t y) const {
+    const std::size_t i = (std::size_t{y} * width + x) * 4;
+    return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+  }
+};
+
+// Decoded by libspng's reader, which knows nothing of how the tool wrote it.
+Image readPng(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  Image image;
+  spng_ctx* context = spng_ctx_new(0);
+  spng_set_png_buffer(context, bytes.data(), bytes.size());
+  spng_ihdr header{};
+  std::size_t size = 0;
+  if (spng_get_ihdr(context, &header) == 0 && spng_decoded_image_size(context, SPNG_FMT_RGBA8, &size) == 0) {
+    image.rgba.resize(size);
+    if (spng_decode_image(context, image.rgba.data(), size, SPNG_FMT_RGBA8, 0) == 0) {
+      image.width = header.width;
+      image.height = header.height;
+    }
+  }
+  spng_ctx_free(context);
+  return image;
+}
+
+class NimbrelRender : public ::testing::Test {
+ protected:
+  static constexpr std::uint16_t cols = 6;
+  static constexpr std::uint16_t rows = 2;
+
+  // The frame of `input` under the configuration `config`.
+  Image render(const std::string& input, const std::string& config, const std::string& options = "") {
+    const std::string in = file("input", input);
+    const std::string config_path = file("config", config);
+    const std::string out = (directory_.path() / "out.png").string();
+    const auto run = runCommand(std::string(NIMBREL_RENDER_TOOL) + " --cols " + std::to_string(cols) +
+                                " --rows " + std::to_string(rows) + " --font-size 14 " + options + " --config " + config_path +
+                                " -o " + out + " " + in + " 2>&1");
+    EXPECT_EQ(run.status, 0) << run.out;
+    Image image = readPng(out);
+    EXPECT_EQ(image.width % cols, 0U);
+    EXPECT_EQ(image.height % rows, 0U);
+    return image;
+  }
+
+  std::string file(const std::string& name, const std::string& text) {
+    const std::string path = (directory_.path() / name).string();
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+
+  static Pixel centre(const Image& image, int col, int row) {
+    const std::uint32_t cell_width = image.width / cols;
+    const std::uint32_t cell_height = image.height / rows;
+    return image.at(col * cell_width + cell_width / 2, row * cell_height + cell_height / 2);
+  }
+
+  // Whether every pixel of cell (col, row) is `colour`.
+  static bool plain(const Image& image, int col, int row, Pixel colour) {
+    const std::uint32_t cell_width = image.width / cols;
+    const std::uint32_t cell_height = image.height / rows;
+    for (std::uint32_t y = row * cell_height; y < (row + 1) * cell_height; ++y) {
+      for (std::uint32_t x = col * cell_width; x < (col + 1) * cell_width; ++x) {
+        if (image.at(x, y) != colour) return false;
+      }
+    }
+    return true;
+  }
+
+  nimbrel::testing::TemporaryDirectory directory_;
+};
+
+constexpr const char* colours = "background = #102030\nforeground = #e0d0c0\npalette = 1=#aa1020\n";
+
+// Spaces with a background each: 16-colour, 256-colour (cube entry 100 is
+// levels 2, 2, 0 of 0, 95, 135, 175, 215, 255), 24-bit, inverse, default.
+constexpr const char* pattern = "\x1b[41m \x1b[48;5;100m \x1b[48;2;10;200;30m \x1b[0;7m \x1b[0m  ";
+
+TEST_F(NimbrelRender, EachCellShowsItsBackgroundAtItsCentre) {
+  struct Case {
+    const char* name;
+    std::string config;
+    std::array<Pixel, 5> expected;
+  };
+  const std::array<Case, 2> cases{{
+      {"opaque", colours,
+       {Pixel{0xaa, 0x10, 0x20, 255}, {135, 135, 0, 255}, {10, 200, 30, 255}, {0xe0, 0xd0, 0xc0, 255},
+        {0x10, 0x20, 0x30, 255}}},
+      // The window's background shows through at half opacity (premultiplied);
+      // coloured cells stay opaque.
+      {"half opacity", std::string(colours) + "background-opacity = 0.5\n",
+       {Pixel{0xaa, 0x10, 0x20, 255}, {135, 135, 0, 255}, {10, 200, 30, 255}, {0xe0, 0xd0, 0xc0, 255},
+        {8, 16, 24, 128}}},
+  }};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Image image = render(pattern, c.config);
+    ASSERT_GT(image.width, 0U);
+    for (int col = 0; col < 5; ++col) {
+      const Pixel got = centre(image, col, 0);
+      for (int channel = 0; channel < 4; ++channel) {
+        EXPECT_NEAR(got[channel], c.expected[col][channel], 1) << "cell " << col << " channel " << channel;
+      }
+    }
+    EXPECT_EQ(centre(image, 0, 1), c.expected[4]) << "an untouched row";
+  }
+}
+
+// The frame is the terminal's as shown: the block cursor after the text too.
+TEST_F(NimbrelRender, GlyphPixelsAppearOnlyInTheCellsHoldingTextAndTheCursor) {
+  const Image image = render("A  #\r\n  x", colours);
+  ASSERT_GT(image.width, 0U);
+  const Pixel background{0x10, 0x20, 0x30, 255};
+  const std::array<std::array<bool, cols>, rows> text{{{true, false, false, true, false, false},
+                                                       {false, false, true, true, false, false}}};
+  for (int row = 0; row < rows; ++row) {
+    for (int col = 0; col < cols; ++col) {
+      EXPECT_EQ(plain(image, col, row, background), !text[row][col]) << "cell " << col << ", " << row;
+    }
+  }
+}
+
+TEST_F(NimbrelRender, InputFedInSmallChunksDrawsTheSameFrame) {
+  const std::string input = std::string(pattern) + "\x1b[1;31mab\r\n\x1b[4mcd\x1b]0;t\x07";
+  const Image whole = render(input, colours);
+  const Image chunked = render(input, colours, "--chunk 1");
+  ASSERT_GT(whole.width, 0U);
+  EXPECT_EQ(chunked.width, whole.width);
+  EXPECT_TRUE(chunked.rgba == whole.rgba);
+}
+
+TEST_F(NimbrelRender, ACustomShaderChangesTheImageAsItSays) {
+  file("invert.glsl",
+       "void mainImage(out vec4 c, in vec2 p) { c = vec4(1.0 - texture(iChannel0, p / iResolution.xy).rgb, 1.0); }\n");
+  const Image plain_image = render(pattern, colours);
+  const Image inverted = render(pattern, std::string(colours) + "custom-shader = invert.glsl\n");
+  ASSERT_EQ(inverted.width, plain_image.width);
+  ASSERT_EQ(inverted.height, plain_image.height);
+  for (int col = 0; col < cols; ++col) {
+    const Pixel before = centre(plain_image, col, 0);
+    const Pixel after = centre(inverted, col, 0);
+    for (int channel = 0; channel < 3; ++channel) {
+      EXPECT_NEAR(after[channel], 255 - before[channel], 1) << "cell " << col << " channel " << channel;
+    }
+    EXPECT_EQ(after[3], 255);
+  }
+}
+
+}  // namespace
