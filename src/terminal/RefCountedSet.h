@@ -12,8 +12,9 @@
 // item as far from home as the walk. The values come next, then each item's
 // count and slot in a small array of their own. The set takes the room in the
 // block that 2-byte slots and items of Context::item_size bytes would take,
-// and uses less of it, so a page's size does not depend on how the set is
-// arranged inside it.
+// and uses no more of it, so a page's size does not depend on how the set is
+// arranged inside it; a larger set spends what its items leave over on twice
+// the slots, which keeps its probes short when it is nearly full.
 //
 // The set keeps only offsets into the block; every operation takes the block.
 // The Context supplies, for values of type Context::Value:
@@ -50,6 +51,7 @@ class RefCountedSet {
   static constexpr std::uint32_t no_bucket = 0xFFFFFFFF;
   // Slots, home slots and ids are 16-bit.
   static constexpr std::uint32_t max_table_cap = 1 << 16;
+  static constexpr std::uint32_t min_doubled_table_cap = 1 << 10;
   // Probe distances 0 to 31 are counted; an item at 31 makes the set full.
   static constexpr std::size_t psl_limit = 32;
 
@@ -70,36 +72,32 @@ class RefCountedSet {
 
   struct Layout {
     std::uint32_t cap = 0;        // items; id 0 is never handed out
-    std::uint32_t table_cap = 0;  // slots, a power of two
+    std::uint32_t table_cap = 0;  // the size asked for, a power of two
+    std::uint32_t slot_count = 0;  // the table's slots: table_cap or twice as many
     std::uint32_t table_mask = 0;
     // From the start of the set's region: the slots, the values, the counts
     // and slots of the items, and the room the set takes in the block.
     std::uint64_t table_start = 0;
     std::uint64_t values_start = 0;
     std::uint64_t metas_start = 0;
+    std::uint64_t end_of_metas = 0;
     std::uint64_t total_size = 0;
 
     constexpr bool operator==(const Layout&) const = default;
   };
 
-  // A table of `table_cap` slots (a power of two; 0 for no set) with room for
-  // 13/16 as many items.
+  // A set of size `table_cap` (a power of two; 0 for no set): room for 13/16
+  // as many items. From min_doubled_table_cap up, the table has twice as many
+  // slots where that fits the room (values smaller than their items leave
+  // some over): probes of a set near full stay short. Smaller sets measure
+  // no gain from it; no table has more than max_table_cap slots.
   static constexpr Layout layout(std::uint32_t table_cap) {
     if (table_cap == 0) return {};
     assert(table_cap <= max_table_cap);
-    const auto alignUp = [](std::uint64_t n, std::uint64_t alignment) {
-      return (n + alignment - 1) / alignment * alignment;
-    };
-    Layout result;
-    result.table_cap = table_cap;
-    result.table_mask = table_cap - 1;
-    result.cap = std::uint32_t(std::uint64_t{table_cap} * 13 / 16);
-    result.values_start = alignUp(std::uint64_t{table_cap} * sizeof(Slot), alignof(Value));
-    result.metas_start = alignUp(result.values_start + std::uint64_t{result.cap} * sizeof(Value), alignof(Meta));
-    // The room of 2-byte slots and items of item_size bytes.
-    result.total_size = alignUp(std::uint64_t{table_cap} * sizeof(Id), Context::item_alignment) +
-                        std::uint64_t{result.cap} * Context::item_size;
-    return result;
+    const Layout plain = arrange(table_cap, table_cap);
+    if (table_cap < min_doubled_table_cap || table_cap == max_table_cap) return plain;
+    const Layout doubled = arrange(table_cap, 2 * table_cap);
+    return doubled.end_of_metas <= doubled.total_size ? doubled : plain;
   }
 
   // No set: every add fails with OutOfMemory.
@@ -216,7 +214,7 @@ class RefCountedSet {
     if (!inTable(base, id)) return {storedValue(base, id), no_bucket, 0, item_meta.ref_count};
     return {storedValue(base, id), item_meta.bucket, slots(base)[item_meta.bucket].psl, item_meta.ref_count};
   }
-  std::span<const Slot> table(const std::byte* base) const { return {slots(base), layout_.table_cap}; }
+  std::span<const Slot> table(const std::byte* base) const { return {slots(base), layout_.slot_count}; }
 
   const Layout& layout() const { return layout_; }
   std::uint64_t count() const { return living_; }  // living items
@@ -234,11 +232,30 @@ class RefCountedSet {
   static_assert(std::is_trivially_copyable_v<Value> && Context::item_alignment % alignof(Value) == 0 &&
                 Context::item_alignment % alignof(Meta) == 0);
 
+  // The slots, values and metadata of a set of size `table_cap` with
+  // `slot_count` slots, in the room of 2-byte slots and items of item_size
+  // bytes for that size.
+  static constexpr Layout arrange(std::uint32_t table_cap, std::uint32_t slot_count) {
+    const auto alignUp = [](std::uint64_t n, std::uint64_t alignment) {
+      return (n + alignment - 1) / alignment * alignment;
+    };
+    Layout result;
+    result.table_cap = table_cap;
+    result.slot_count = slot_count;
+    result.table_mask = slot_count - 1;
+    result.cap = std::uint32_t(std::uint64_t{table_cap} * 13 / 16);
+    result.values_start = alignUp(std::uint64_t{slot_count} * sizeof(Slot), alignof(Value));
+    result.metas_start = alignUp(result.values_start + std::uint64_t{result.cap} * sizeof(Value), alignof(Meta));
+    result.end_of_metas = result.metas_start + std::uint64_t{result.cap} * sizeof(Meta);
+    result.total_size = alignUp(std::uint64_t{table_cap} * sizeof(Id), Context::item_alignment) +
+                        std::uint64_t{result.cap} * Context::item_size;
+    return result;
+  }
+
   // Whether the arrangement fits the room, for every table size.
   static constexpr bool fitsItsRoom() {
     for (std::uint32_t table_cap = 1; table_cap <= max_table_cap; table_cap *= 2) {
-      const Layout fitted = layout(table_cap);
-      if (fitted.metas_start + std::uint64_t{fitted.cap} * sizeof(Meta) > fitted.total_size) return false;
+      if (layout(table_cap).end_of_metas > layout(table_cap).total_size) return false;
     }
     return true;
   }
@@ -258,7 +275,7 @@ class RefCountedSet {
   const Slot* slots(const std::byte* base) const { return reinterpret_cast<const Slot*>(base + table_offset_); }
 
   bool inTable(const std::byte* base, Id id) const {
-    return id != 0 && layout_.table_cap != 0 && slots(base)[meta(base, id).bucket].id == id;
+    return id != 0 && layout_.slot_count != 0 && slots(base)[meta(base, id).bucket].id == id;
   }
 
   // What the set uses of a value's hash: its home slot in the largest table
@@ -288,7 +305,7 @@ class RefCountedSet {
   // at the walk's own distance, which a new item takes over.
   Probe probe(const std::byte* base, const Context& context, const Value& value, const std::byte* value_base,
               HashBits hash) const {
-    if (layout_.table_cap == 0) return {};
+    if (layout_.slot_count == 0) return {};
     const Slot* slot_ids = slots(base);
     std::optional<Probe> first_dead;
     for (std::uint32_t i = 0, slot = hash.home & layout_.table_mask;; ++i, slot = (slot + 1) & layout_.table_mask) {
@@ -370,7 +387,7 @@ class RefCountedSet {
         slot_ids[slot] = carried;
       }
     };
-    for (std::uint32_t step = 0, slot = from.slot; step < layout_.table_cap;
+    for (std::uint32_t step = 0, slot = from.slot; step < layout_.slot_count;
          ++step, slot = (slot + 1) & layout_.table_mask, ++carried.psl) {
       const Slot resident = slot_ids[slot];
       if (resident.id == 0) {

@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "terminal/HyperlinkEntry.h"
 #include "terminal/Style.h"
 
 namespace nimbrel::terminal {
@@ -24,9 +25,10 @@ constexpr std::uint64_t golden = 0x9E3779B97F4A7C15;
 
 // Hashes keys onto `homes` values only, to make probe sequences collide. With
 // a spread of 1 the home slot of a key below the table size is the key.
+// Items of 32 bytes leave room for tables of twice the slots.
 struct TokenContext {
   using Value = Token;
-  static constexpr std::size_t item_size = 16;
+  static constexpr std::size_t item_size = 32;
   static constexpr std::size_t item_alignment = 4;
 
   std::uint64_t homes;
@@ -129,6 +131,39 @@ TEST(RefCountedSet, LayoutHasThirteenSixteenthsAsManyItemsAsSlots) {
   EXPECT_EQ(Styles::layout(2).total_size, 4u + 36);  // the slots' room on a multiple of 4
   EXPECT_EQ(Styles::layout(2).cap, 1u);
   EXPECT_EQ(Styles::layout(0).total_size, 0u);
+}
+
+// From 1024 up, the spare room of items larger than their values buys twice
+// the slots, in the same room; items with no room to spare keep one slot per
+// size, and the largest table stays at 65536 slots.
+TEST(RefCountedSet, LargerSetsTakeTwiceTheSlotsInTheSameRoom) {
+  using Styles = RefCountedSet<StyleSetContext>;
+  using Hyperlinks = RefCountedSet<HyperlinkSetContext>;
+  struct Case {
+    const char* what;
+    Styles::Layout styles;
+    Hyperlinks::Layout hyperlinks;
+    std::uint32_t table_cap;
+    std::uint32_t style_slots;
+  };
+  const Case cases[] = {
+      {"512", Styles::layout(512), Hyperlinks::layout(512), 512, 512},
+      {"1024", Styles::layout(1024), Hyperlinks::layout(1024), 1024, 2048},
+      {"16384", Styles::layout(16384), Hyperlinks::layout(16384), 16384, 32768},
+      {"65536", Styles::layout(65536), Hyperlinks::layout(65536), 65536, 65536},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::uint32_t cap = c.table_cap * 13 / 16;
+    EXPECT_EQ(c.styles.cap, cap);
+    EXPECT_EQ(c.styles.slot_count, c.style_slots);
+    EXPECT_EQ(c.styles.table_mask, c.style_slots - 1);
+    EXPECT_EQ(c.styles.total_size, 2u * c.table_cap + cap * 36u);
+    EXPECT_EQ(c.styles.values_start, 4u * c.style_slots);
+    EXPECT_LE(c.styles.end_of_metas, c.styles.total_size);
+    EXPECT_EQ(c.hyperlinks.slot_count, c.table_cap);
+    EXPECT_EQ(c.hyperlinks.total_size, 2u * c.table_cap + cap * 48u);
+  }
 }
 
 // The largest table has 65536 slots, so its last slot index is 0xFFFF: an
@@ -401,8 +436,9 @@ class PlainSet {
     std::uint32_t refs = 0;
   };
 
-  PlainSet(std::uint32_t table_cap, const TokenContext& context)
-      : mask_(table_cap - 1), cap_(table_cap * 13 / 16), context_(context), table_(table_cap), items_(cap_) {}
+  // A table of `slots` slots with room for `cap` items.
+  PlainSet(std::uint32_t slots, std::uint32_t cap, const TokenContext& context)
+      : mask_(slots - 1), cap_(cap), context_(context), table_(slots), items_(cap_) {}
 
   Result<std::uint16_t> add(std::uint32_t key) {
     trim();
@@ -566,7 +602,7 @@ TEST(RefCountedSet, KeepsTheIdsAndSlotsOfTheAlgorithmWrittenPlainly) {
   for (const Config& config : configs) {
     SCOPED_TRACE(testing::Message() << "table " << config.table_cap << " homes " << config.homes);
     TokenSet tokens(config.table_cap, config.homes, config.spread);
-    PlainSet plain(config.table_cap, tokens.context);
+    PlainSet plain(tokens.set.layout().slot_count, tokens.set.layout().cap, tokens.context);
     const std::uint32_t cap = tokens.set.layout().cap;
     std::vector<TokenSet::Id> held;
     std::mt19937 random(3);
