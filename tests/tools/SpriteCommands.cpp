@@ -20,10 +20,12 @@
 #include "font/sprite/DrawFunction.h"
 #include "font/sprite/Face.h"
 #include "platform/fonts/FontSystem.h"
+#include "ToolNumbers.h"
 
 namespace {
 
 using namespace nimbrel;
+using namespace nimbrel::tools;
 
 constexpr int usage_error = 2;
 constexpr std::string_view usage =
@@ -33,14 +35,6 @@ constexpr std::string_view usage =
 int refuse(const std::string& message) {
   std::fprintf(stderr, "nimbrel-font: %s\n%s", message.c_str(), std::string(usage).c_str());
   return usage_error;
-}
-
-template <class T>
-std::optional<T> parseNumber(std::string_view text, int base = 10) {
-  T value{};
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-  if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-  return value;
 }
 
 std::optional<double> parseReal(std::string_view text) {

@@ -73,10 +73,12 @@
 #include "platform/fonts/FontCatalog.h"
 #include "platform/fonts/FontSystem.h"
 #include "platform/log/Log.h"
+#include "ToolNumbers.h"
 
 namespace {
 
 using namespace nimbrel;
+using namespace nimbrel::tools;
 
 constexpr int usage_error = 2;
 constexpr std::string_view usage =
@@ -91,14 +93,6 @@ struct Arguments {
   font::DesiredSize size{.points = 12, .xdpi = 72, .ydpi = 72};
   font::Metrics::ModifierSet adjustments{};
 };
-
-template <class T>
-std::optional<T> parseNumber(std::string_view text) {
-  T value{};
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
 
 // "adjust-cell-height=3" into the set; false when it is no adjustment.
 bool addAdjustment(font::Metrics::ModifierSet& set, std::string_view text) {

@@ -33,10 +33,12 @@
 #include "termio/Subprocess.h"
 
 #include "ScreenPrint.h"
+#include "ToolNumbers.h"
 
 namespace {
 
 using namespace nimbrel;
+using namespace nimbrel::tools;
 // The C library's terminal headers declare a struct termio of their own.
 namespace termio = nimbrel::termio;
 using terminal::formatter::Format;
@@ -60,14 +62,6 @@ struct Arguments {
   std::vector<std::string> command;
 };
 
-template <class T>
-std::optional<T> parseNumber(std::string_view text) {
-  T value{};
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size() || !(value > 0)) return std::nullopt;
-  return value;
-}
-
 std::optional<Format> parseFormat(std::string_view text) {
   if (text == "plain") return Format::plain;
   if (text == "vt") return Format::vt;
@@ -85,7 +79,7 @@ std::variant<Arguments, std::string> parseArguments(int argc, char** argv) {
     const std::string_view value = argv[++i];
     const auto bad = [&] { return fmt::format("invalid value for {}: {}", arg, value); };
     if (arg == "--cols" || arg == "--rows") {
-      const auto count = parseNumber<std::uint16_t>(value);
+      const auto count = parsePositive<std::uint16_t>(value);
       if (!count) return bad();
       (arg == "--cols" ? args.cols : args.rows) = *count;
     } else if (arg == "--format") {
@@ -95,7 +89,7 @@ std::variant<Arguments, std::string> parseArguments(int argc, char** argv) {
     } else if (arg == "--input") {
       args.input = std::string(value);
     } else if (arg == "--timeout") {
-      const auto seconds = parseNumber<double>(value);
+      const auto seconds = parsePositive<double>(value);
       if (!seconds) return bad();
       args.timeout = std::chrono::duration<double>(*seconds);
     } else {

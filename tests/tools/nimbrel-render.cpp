@@ -32,10 +32,12 @@
 #include "renderer/generic/Renderer.h"
 #include "terminal/Terminal.h"
 #include "terminal/TerminalStream.h"
+#include "ToolNumbers.h"
 
 namespace {
 
 using namespace nimbrel;
+using namespace nimbrel::tools;
 
 struct Arguments {
   std::uint16_t cols = 80;
@@ -46,14 +48,6 @@ struct Arguments {
   std::string output;
   std::optional<std::string> file;  // none: standard input
 };
-
-template <class T>
-std::optional<T> parseNumber(std::string_view text) {
-  T value{};
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size() || !(value > 0)) return std::nullopt;
-  return value;
-}
 
 std::variant<Arguments, std::string> parseArguments(int argc, char** argv) {
   Arguments args;
@@ -68,15 +62,15 @@ std::variant<Arguments, std::string> parseArguments(int argc, char** argv) {
     const std::string_view value = argv[++i];
     const auto bad = [&] { return fmt::format("invalid value for {}: {}", arg, value); };
     if (arg == "--cols" || arg == "--rows") {
-      const auto count = parseNumber<std::uint16_t>(value);
+      const auto count = parsePositive<std::uint16_t>(value);
       if (!count) return bad();
       (arg == "--cols" ? args.cols : args.rows) = *count;
     } else if (arg == "--font-size") {
-      const auto points = parseNumber<float>(value);
+      const auto points = parsePositive<float>(value);
       if (!points || !std::isfinite(*points)) return bad();
       args.font_size = *points;
     } else if (arg == "--chunk") {
-      const auto count = parseNumber<std::size_t>(value);
+      const auto count = parsePositive<std::size_t>(value);
       if (!count) return bad();
       args.chunk = *count;
     } else if (arg == "--config") {

@@ -31,10 +31,12 @@
 #include "termio/MessageText.h"
 
 #include "ScreenPrint.h"
+#include "ToolNumbers.h"
 
 namespace {
 
 using namespace nimbrel;
+using namespace nimbrel::tools;
 using terminal::formatter::Format;
 
 constexpr int usage_error = 2;
@@ -58,19 +60,11 @@ struct Arguments {
   std::optional<std::string> file;  // none: standard input
 };
 
-template <class T>
-std::optional<T> parseCount(std::string_view text) {
-  T value{};
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size() || value == 0) return std::nullopt;
-  return value;
-}
-
 std::optional<Size> parseSize(std::string_view text) {
   const std::size_t x = text.find('x');
   if (x == std::string_view::npos) return std::nullopt;
-  const auto cols = parseCount<std::uint16_t>(text.substr(0, x));
-  const auto rows = parseCount<std::uint16_t>(text.substr(x + 1));
+  const auto cols = parsePositive<std::uint16_t>(text.substr(0, x));
+  const auto rows = parsePositive<std::uint16_t>(text.substr(x + 1));
   if (!cols || !rows) return std::nullopt;
   return Size{*cols, *rows};
 }
@@ -100,7 +94,7 @@ std::variant<Arguments, std::string> parseArguments(int argc, char** argv) {
     const std::string_view value = argv[++i];
     const auto bad = [&] { return fmt::format("invalid value for {}: {}", arg, value); };
     if (arg == "--cols" || arg == "--rows") {
-      const auto count = parseCount<std::uint16_t>(value);
+      const auto count = parsePositive<std::uint16_t>(value);
       if (!count) return bad();
       (arg == "--cols" ? args.cols : args.rows) = *count;
     } else if (arg == "--resize") {
@@ -108,7 +102,7 @@ std::variant<Arguments, std::string> parseArguments(int argc, char** argv) {
       if (!size) return bad();
       args.resizes.push_back(*size);
     } else if (arg == "--chunk") {
-      const auto count = parseCount<std::size_t>(value);
+      const auto count = parsePositive<std::size_t>(value);
       if (!count) return bad();
       args.chunk = *count;
     } else if (arg == "--format") {
