@@ -33,7 +33,10 @@ class FileDescriptor {
   int fd_;
 };
 
-Result<void> readAll(int fd, ByteBuffer& data) noexcept {
+// Reads to the end, taking room for `expected` bytes (the file's size) at
+// once, so that a file that does not change while it is read costs one block.
+Result<void> readAll(int fd, std::uint64_t expected, ByteBuffer& data) noexcept {
+  TRY(data.reserve(std::min<std::uint64_t>(expected, max_file_bytes) + 1));
   for (;;) {
     if (data.size() == data.capacity()) {
       if (data.size() > max_file_bytes) return fail(Error::FileTooBig);
@@ -64,7 +67,7 @@ std::optional<ByteBuffer> readBackgroundImageFile(std::string_view path, Allocat
     error = Error::NotAFile;
   } else {
     ByteBuffer data(allocator);
-    const Result<void> read = readAll(file.get(), data);
+    const Result<void> read = readAll(file.get(), static_cast<std::uint64_t>(status.st_size), data);
     if (read) return data;
     log(Level::warning, "generic_renderer", "error reading background image file \"{}\": {}", path,
         read.error());
