@@ -191,6 +191,7 @@ int run(const Arguments& args) {
                                     .layer = &layer,
                                     .alpha_blending = config->alpha_blending,
                                     .custom_shaders = config->custom_shader.paths()}));
+      TRY(renderer.loadBackgroundImage());
       TRY(renderer.updateFrame(state, true));
       return renderer.drawFrame(true);
     }();

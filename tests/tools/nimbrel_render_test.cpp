@@ -2,6 +2,7 @@
 #include <spng.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -168,6 +169,51 @@ TEST_F(NimbrelRender, ACustomShaderChangesTheImageAsItSays) {
     }
     EXPECT_EQ(after[3], 255);
   }
+}
+
+// A 2 x 2 PNG: red, green above blue, white.
+std::string quadrants() {
+  const std::array<std::uint8_t, 16> rgba{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+  spng_ctx* context = spng_ctx_new(SPNG_CTX_ENCODER);
+  spng_set_option(context, SPNG_ENCODE_TO_BUFFER, 1);
+  spng_ihdr header{};
+  header.width = header.height = 2;
+  header.bit_depth = 8;
+  header.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
+  spng_set_ihdr(context, &header);
+  spng_encode_image(context, rgba.data(), rgba.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE);
+  std::size_t size = 0;
+  int status = 0;
+  void* encoded = spng_get_png_buffer(context, &size, &status);
+  spng_ctx_free(context);
+  std::string bytes(static_cast<const char*>(encoded), size);
+  std::free(encoded);
+  return bytes;
+}
+
+// Which of the image's colours `pixel` is closest to, by its strong channels.
+std::string colourName(const Pixel& pixel) {
+  const bool r = pixel[0] > 160, g = pixel[1] > 160, b = pixel[2] > 160;
+  if (r && g && b) return "white";
+  if (r && !g && !b) return "red";
+  if (!r && g && !b) return "green";
+  if (!r && !g && b) return "blue";
+  return std::to_string(pixel[0]) + " " + std::to_string(pixel[1]) + " " + std::to_string(pixel[2]);
+}
+
+TEST_F(NimbrelRender, TheConfiguredBackgroundImageIsDrawnBehindTheCells) {
+  file("quadrants.png", quadrants());
+  const Image image = render("", std::string(colours) + "background-image = quadrants.png\n"
+                                                        "background-image-fit = stretch\n");
+  ASSERT_GT(image.width, 0U);
+  const std::uint32_t w = image.width, h = image.height;
+  EXPECT_EQ(colourName(image.at(w / 4, h / 4)), "red");
+  EXPECT_EQ(colourName(image.at(3 * w / 4, h / 4)), "green");
+  EXPECT_EQ(colourName(image.at(w / 4, 3 * h / 4)), "blue");
+  EXPECT_EQ(colourName(image.at(3 * w / 4, 3 * h / 4)), "white");
+  // A cell with a background of its own covers the image.
+  const Image covered = render("\x1b[41m \x1b[0m", std::string(colours) + "background-image = quadrants.png\n");
+  EXPECT_EQ(centre(covered, 0, 0), (Pixel{0xaa, 0x10, 0x20, 255}));
 }
 
 }  // namespace

@@ -33,6 +33,15 @@ DerivedConfig DerivedConfig::from(const config::Config& config) noexcept {
       .scroll_to_bottom_on_output = config.scroll_to_bottom.has(config::ScrollToBottom::flag("output")),
       .font_thicken = config.font_thicken,
       .font_thicken_strength = config.font_thicken_strength,
+      .background_image = config.background_image ? std::optional<std::string>(config.background_image->path)
+                                                  : std::nullopt,
+      .background_image_settings =
+          {
+              .opacity = config.background_image_opacity,
+              .position = config.background_image_position,
+              .fit = config.background_image_fit,
+              .repeat = config.background_image_repeat,
+          },
   };
 }
 

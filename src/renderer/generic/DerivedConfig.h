@@ -4,8 +4,11 @@
 // from a configuration record once, so that a frame never reads the record.
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "config/Config.h"
+#include "renderer/BackgroundImage.h"
 #include "renderer/CellStyle.h"
 #include "renderer/CursorCell.h"
 
@@ -24,6 +27,10 @@ struct DerivedConfig {
   bool scroll_to_bottom_on_output = false;
   bool font_thicken = false;
   std::uint8_t font_thicken_strength = 255;
+  // The background image file, absolute; its own copy, since the
+  // configuration record it came from may go first.
+  std::optional<std::string> background_image;
+  BackgroundImageSettings background_image_settings;
 
   static DerivedConfig from(const config::Config& config) noexcept;
 };

@@ -159,6 +159,12 @@ Result<void> Renderer::drawLocked(bool sync) noexcept {
     frame.target_generation = chain.target_generation;
   }
 
+  // A background image that cannot be uploaded is dropped, and the frame
+  // drawn without it.
+  if (Result<void> uploaded = background_image_.upload(gl); !uploaded) {
+    log(Level::warning, "renderer_image", "error uploading image to GPU err={}", uploaded.error());
+  }
+  const OpenGL::Texture* const bg_image = background_image_.readyTexture();
   // Image layers are drawn once the renderer keeps images.
 
   if (has_custom) {
@@ -169,6 +175,7 @@ Result<void> Renderer::drawLocked(bool sync) noexcept {
   TRY(upload(gl, frame.uniforms, std::as_bytes(std::span(&uniforms_, 1))));
   TRY(upload(gl, frame.cell_bg, std::as_bytes(contents_.backgrounds())));
   const std::uint32_t text_count = TRY(uploadText(gl, frame.cell_text, contents_));
+  if (bg_image != nullptr) TRY(upload(gl, frame.bg_image, std::as_bytes(std::span(&bg_image_record_, 1))));
 
   {
     std::shared_lock atlas_lock(grid_.lock());
@@ -180,8 +187,16 @@ Result<void> Renderer::drawLocked(bool sync) noexcept {
   const std::array<const OpenGL::Buffer*, 1> backgrounds{&frame.cell_bg};
   OpenGL::beginRenderPass(gl, {.target = frame.custom ? &frame.custom->back : &*frame.target,
                                .clear = true, .clear_color = {0, 0, 0, 0}});
-  OpenGL::drawStep(gl, {.pipeline = &shaders.bg_color, .uniforms = &frame.uniforms, .buffers = backgrounds,
-                        .vertex_count = 3, .instance_count = 1});
+  if (bg_image != nullptr) {
+    const std::array<const OpenGL::Buffer*, 1> record{&frame.bg_image};
+    const std::array<const OpenGL::Texture*, 1> textures{bg_image};
+    const std::array<const OpenGL::Sampler*, 1> samplers{&background_image_.sampler()};
+    OpenGL::drawStep(gl, {.pipeline = &shaders.bg_image, .uniforms = &frame.uniforms, .buffers = record,
+                          .textures = textures, .samplers = samplers, .vertex_count = 3, .instance_count = 1});
+  } else {
+    OpenGL::drawStep(gl, {.pipeline = &shaders.bg_color, .uniforms = &frame.uniforms, .buffers = backgrounds,
+                          .vertex_count = 3, .instance_count = 1});
+  }
   OpenGL::drawStep(gl, {.pipeline = &shaders.cell_bg, .uniforms = &frame.uniforms, .buffers = backgrounds,
                         .vertex_count = 3, .instance_count = 1});
   const std::array<const OpenGL::Buffer*, 2> text_buffers{&frame.cell_text, &frame.cell_bg};

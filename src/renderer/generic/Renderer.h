@@ -22,6 +22,7 @@
 #include "font/shape/TextRun.h"
 #include "font/sprite/DrawFunction.h"
 #include "renderer/AddGlyph.h"
+#include "renderer/BackgroundImage.h"
 #include "renderer/CellContents.h"
 #include "renderer/CursorStyle.h"
 #include "renderer/LinkCellSet.h"
@@ -90,6 +91,25 @@ class Renderer {
   void setLinks(std::vector<ConfiguredLink> links) noexcept { frame_.links = std::move(links); }
   FrameUpdateState& frameUpdate() noexcept { return frame_; }
 
+  // The background image.
+  // Reads and decodes the configured file into the slot, to be uploaded at
+  // the next draw; without one, the slot empties at the next draw. A file
+  // that cannot be opened or read, or is of an unknown or unsupported type,
+  // is logged and leaves the slot as it was. Images wider or taller than the
+  // largest texture are refused (after startPresenting, which knows it).
+  // The decoders' errors: OutOfMemory, Overflow, WuffsError.
+  [[nodiscard]] Result<void> loadBackgroundImage() noexcept;
+  // Writes the background image record from the stored configuration and
+  // counts the write; the constructor writes it first.
+  void writeBackgroundImageRecord() noexcept;
+  // Takes a new configuration: reloads the background image when either
+  // configuration names one, and rewrites the record when its settings
+  // differ. The errors of loadBackgroundImage, with `next` stored.
+  [[nodiscard]] Result<void> replaceConfig(const DerivedConfig& next) noexcept;
+  const BackgroundImage& backgroundImage() const noexcept { return background_image_; }
+  const BackgroundImageRecord& backgroundImageRecord() const noexcept { return bg_image_record_; }
+  std::uint64_t backgroundImageRecordWrites() const noexcept { return bg_image_record_writes_; }
+
  private:
   // The decoration sprite drawn over the whole cell (x, y).
   [[nodiscard]] Result<void> addSprite(std::uint16_t x, std::uint16_t y, font::sprite::Sprite sprite,
@@ -117,6 +137,9 @@ class Renderer {
   GrowableArray<GlyphCell> glyph_cells_;
   // Kept by the per-frame update between frames.
   FrameUpdateState frame_;
+  BackgroundImage background_image_;
+  BackgroundImageRecord bg_image_record_;
+  std::uint64_t bg_image_record_writes_ = 0;
 
   // Drawing and presenting frames.
  public:

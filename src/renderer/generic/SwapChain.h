@@ -22,6 +22,8 @@ struct SwapFrame {
   OpenGL::Buffer uniforms;
   OpenGL::Buffer cell_text;
   OpenGL::Buffer cell_bg;
+  // The background image record, while an image is shown.
+  OpenGL::Buffer bg_image;
   OpenGL::Texture grayscale_atlas;
   OpenGL::Texture color_atlas;
   // The atlases' modification counts at their last upload into this frame.
