@@ -48,6 +48,7 @@ Result<DerivedConfig> DerivedConfig::init(Allocator& allocator, const config::Co
   derived.clipboard_read = config.clipboard_read;
   derived.clipboard_write = config.clipboard_write;
   derived.mouse_shift_capture = config.mouse_shift_capture;
+  derived.mouse_hide_while_typing = config.mouse_hide_while_typing;
 
   const std::span<const config::Link> configured = config.link.links.items();
   Link* const links = TRY(arena.allocArray<Link>(configured.size())).data();
@@ -83,7 +84,16 @@ DerivedConfig::DerivedConfig(DerivedConfig&& other) noexcept
       clipboard_read(other.clipboard_read),
       clipboard_write(other.clipboard_write),
       mouse_shift_capture(other.mouse_shift_capture),
+      mouse_hide_while_typing(other.mouse_hide_while_typing),
       arena_(std::move(other.arena_)) {}
+
+DerivedConfig& DerivedConfig::operator=(DerivedConfig&& other) noexcept {
+  if (this != &other) {
+    this->~DerivedConfig();
+    new (this) DerivedConfig(std::move(other));
+  }
+  return *this;
+}
 
 DerivedConfig::~DerivedConfig() {
   for (Link& link : links) link.~Link();

@@ -29,7 +29,8 @@ class DerivedConfig {
   [[nodiscard]] static Result<DerivedConfig> init(Allocator& allocator, const config::Config& config) noexcept;
 
   DerivedConfig(DerivedConfig&& other) noexcept;
-  DerivedConfig& operator=(DerivedConfig&&) = delete;
+  // Frees what this one held first.
+  DerivedConfig& operator=(DerivedConfig&& other) noexcept;
   ~DerivedConfig();
 
   terminal::formatter::CodepointMap clipboard_codepoint_map;
@@ -59,6 +60,8 @@ class DerivedConfig {
   config::ClipboardWrite clipboard_write = config::ClipboardWrite::allow;
   // Whether a program reporting the mouse may have shift-clicks too.
   config::MouseShiftCapture mouse_shift_capture = config::MouseShiftCapture::false_;
+  // The pointer hides while the user types.
+  bool mouse_hide_while_typing = false;
 
  private:
   struct ArenaDeleter {
