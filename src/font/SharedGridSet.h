@@ -39,6 +39,25 @@ class SharedGridSet {
 
     void release() noexcept;
 
+    // The share as plain parts, for a message that carries it to another
+    // thread; `adopt` makes it a Ref again there. The Ref is left empty.
+    struct Parts {
+      SharedGridSet* set = nullptr;
+      const GridKey* key = nullptr;
+      SharedGrid* grid = nullptr;
+    };
+    Parts detach() noexcept {
+      const Parts parts{set_, key_, grid_};
+      set_ = nullptr;
+      key_ = nullptr;
+      grid_ = nullptr;
+      return parts;
+    }
+    static Ref adopt(const Parts& parts) noexcept {
+      if (parts.grid == nullptr) return {};
+      return Ref(*parts.set, *parts.key, *parts.grid);
+    }
+
     explicit operator bool() const noexcept { return grid_ != nullptr; }
     SharedGrid& grid() const noexcept { return *grid_; }
     const GridKey& key() const noexcept { return *key_; }

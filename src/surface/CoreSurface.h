@@ -17,17 +17,22 @@
 
 #include "base/AllocatedText.h"
 #include "base/Allocator.h"
+#include "config/ConditionalState.h"
 #include "config/Enumerations.h"
+#include "font/Metrics.h"
+#include "font/SharedGridSet.h"
 #include "input/ActionParameters.h"
 #include "input/KeyEvent.h"
 #include "input/Mods.h"
 #include "platform/loop/Async.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/MonotonicTime.h"
+#include "renderer/Message.h"
 #include "surface/ClipboardRequest.h"
 #include "surface/DerivedConfig.h"
 #include "surface/KeyTableStack.h"
 #include "surface/MouseState.h"
+#include "surface/QueuedWrites.h"
 #include "surface/Runtime.h"
 #include "surface/RuntimeAction.h"
 #include "surface/search/HighlightInbox.h"
@@ -40,6 +45,10 @@
 #include "termio/SurfaceMessage.h"
 #include "termio/SurfaceSize.h"
 #include "termio/WriteRequest.h"
+
+namespace nimbrel::config {
+class Config;
+}
 
 namespace nimbrel::termio {
 class IoThread;
@@ -183,6 +192,29 @@ class CoreSurface {
   // size to the io thread, which resizes the terminal and the pty.
   void setScreenSize(std::uint32_t width, std::uint32_t height) noexcept;
 
+  // -- Configuration and font size (CoreSurfaceConfig.cpp) --
+
+  // Takes `config` (the caller's) as resolved under the surface's
+  // conditional state: the surface's own settings, the font size unless the
+  // user changed it, and new settings for the renderer and io threads, sent
+  // through their mailboxes. A configuration whose links do not compile is
+  // logged and changes nothing. A pending key sequence is dropped and key
+  // tables are left. OutOfMemory, or an error of setFontSize; after an
+  // OutOfMemory of the threads' settings the surface has its new settings
+  // and the threads keep their old ones.
+  [[nodiscard]] Result<void> updateConfig(const config::Config& config) noexcept;
+  // Draws at `points` (held to 1 to 255) with the app's font settings.
+  [[nodiscard]] Result<void> setFontSize(float points) noexcept;
+
+  // -- Key sequences (CoreSurfaceKeySequence.cpp) --
+
+  enum class SequenceEnd : std::uint8_t { flush, drop };
+  enum class SequenceStorage : std::uint8_t { keep, free };
+  // Tells the application the sequence ended (also when none was pending)
+  // and forgets it; its held keys are written in order (flush, nothing
+  // while read-only) or freed (drop).
+  void endKeySequence(SequenceEnd end, SequenceStorage storage) noexcept;
+
   // -- Key encoding (CoreSurfaceEncodeKey.cpp) --
 
   // The most bytes a key's request holds inline.
@@ -275,6 +307,23 @@ class CoreSurface {
   bool readonly = false;  // nothing is written to the child
   bool child_exited = false;
   KeyTableStack key_tables;
+  // The binding set the next key of a pending sequence is looked up in, and
+  // the keys it holds back; none while no sequence is pending.
+  const input::Binding::Set* pending_sequence = nullptr;
+  QueuedWrites queued_writes{allocator};
+  // The state the configuration's conditional values are resolved under.
+  config::ConditionalState conditional_state;
+  // The app's font grids, from which the surface draws at `font_size`
+  // points; set before the font size is. `font_size_adjusted` is set while
+  // the size is the user's rather than the configuration's.
+  font::SharedGridSet* font_grid_set = nullptr;
+  float font_size = 0;
+  bool font_size_adjusted = false;
+  font::SharedGridSet::Ref font_grid;
+  font::Metrics font_metrics{};
+  // The renderer thread's mailbox; null while no renderer runs, and what
+  // would go to it is dropped.
+  renderer::Mailbox* renderer_mailbox = nullptr;
   // The pointer, for selecting; after the terminal, which it refers to.
   MouseState mouse{terminal};
   // Wakes the renderer thread; none while no renderer runs.
@@ -300,6 +349,17 @@ class CoreSurface {
   void childExited(termio::SurfaceMessage::ChildExited exit) noexcept;
   [[nodiscard]] Result<void> writeExitNotice() noexcept;
   [[nodiscard]] Result<void> writeFailureReport(std::uint64_t runtime_ms) noexcept;
+
+  // setFontSize with the font settings of `config` (CoreSurfaceConfig.cpp).
+  [[nodiscard]] Result<void> applyFontSize(const config::Config& config, float points) noexcept;
+  // Builds and sends the renderer's and io thread's settings; OutOfMemory,
+  // nothing sent.
+  [[nodiscard]] Result<void> sendThreadConfigs(const config::Config& config) noexcept;
+  // Queues `message` for the renderer thread, waiting for room; with no
+  // renderer it is disposed of.
+  void pushRenderer(const renderer::Message& message) noexcept;
+  // Balances the size's padding from the configured one, when configured.
+  void balanceConfiguredPadding() noexcept;
 
   // Runs on the search thread (CoreSurfaceSearch.cpp).
   static void searchCallback(const search::SearchEvent& event, void* self) noexcept;

@@ -109,8 +109,7 @@ Result<void> CoreSurface::handleMessage(const SurfaceMessage& message) noexcept 
       return written;
     }
     case MessageTag::change_config:
-      termio::dispose(message);
-      return {};
+      return updateConfig(*payload.change_config);
     case MessageTag::password_input:
       return changePasswordInput(payload.password_input);
     case MessageTag::selection_scroll_tick:

@@ -20,9 +20,7 @@ void warnSmallGrid() noexcept {
 
 }  // namespace
 
-void CoreSurface::setScreenSize(std::uint32_t width, std::uint32_t height) noexcept {
-  size.screen_width = width;
-  size.screen_height = height;
+void CoreSurface::balanceConfiguredPadding() noexcept {
   if (config.window_padding_balance != config::WindowPaddingBalance::false_) {
     const termio::Padding explicit_padding{
         .top = pixelsOf(config.window_padding_y.first, content_scale.y),
@@ -32,6 +30,12 @@ void CoreSurface::setScreenSize(std::uint32_t width, std::uint32_t height) noexc
     };
     termio::balancePadding(size, explicit_padding, config.window_padding_balance);
   }
+}
+
+void CoreSurface::setScreenSize(std::uint32_t width, std::uint32_t height) noexcept {
+  size.screen_width = width;
+  size.screen_height = height;
+  balanceConfiguredPadding();
 
   // A padding that leaves no room counts as a grid of one cell.
   const GridSize grid = gridSize(size);

@@ -48,6 +48,12 @@ Result<DerivedConfig> DerivedConfig::init(Allocator& allocator, const config::Co
   derived.clipboard_read = config.clipboard_read;
   derived.clipboard_write = config.clipboard_write;
   derived.mouse_shift_capture = config.mouse_shift_capture;
+  derived.mouse_hide_while_typing = config.mouse_hide_while_typing;
+  derived.vt_kam_allowed = config.vt_kam_allowed;
+  derived.selection_clear_on_typing = config.selection_clear_on_typing;
+  derived.scroll_to_bottom_on_keystroke = config.scroll_to_bottom.has(config::ScrollToBottom::flag("keystroke"));
+  derived.link_previews = config.link_previews;
+  derived.macos_option_as_alt = config.macos_option_as_alt;
 
   const std::span<const config::Link> configured = config.link.links.items();
   Link* const links = TRY(arena.allocArray<Link>(configured.size())).data();
@@ -83,7 +89,21 @@ DerivedConfig::DerivedConfig(DerivedConfig&& other) noexcept
       clipboard_read(other.clipboard_read),
       clipboard_write(other.clipboard_write),
       mouse_shift_capture(other.mouse_shift_capture),
+      mouse_hide_while_typing(other.mouse_hide_while_typing),
+      vt_kam_allowed(other.vt_kam_allowed),
+      selection_clear_on_typing(other.selection_clear_on_typing),
+      scroll_to_bottom_on_keystroke(other.scroll_to_bottom_on_keystroke),
+      link_previews(other.link_previews),
+      macos_option_as_alt(other.macos_option_as_alt),
       arena_(std::move(other.arena_)) {}
+
+DerivedConfig& DerivedConfig::operator=(DerivedConfig&& other) noexcept {
+  if (this != &other) {
+    this->~DerivedConfig();
+    new (this) DerivedConfig(std::move(other));
+  }
+  return *this;
+}
 
 DerivedConfig::~DerivedConfig() {
   for (Link& link : links) link.~Link();

@@ -29,7 +29,8 @@ class DerivedConfig {
   [[nodiscard]] static Result<DerivedConfig> init(Allocator& allocator, const config::Config& config) noexcept;
 
   DerivedConfig(DerivedConfig&& other) noexcept;
-  DerivedConfig& operator=(DerivedConfig&&) = delete;
+  // Frees what this one held first.
+  DerivedConfig& operator=(DerivedConfig&& other) noexcept;
   ~DerivedConfig();
 
   terminal::formatter::CodepointMap clipboard_codepoint_map;
@@ -59,6 +60,17 @@ class DerivedConfig {
   config::ClipboardWrite clipboard_write = config::ClipboardWrite::allow;
   // Whether a program reporting the mouse may have shift-clicks too.
   config::MouseShiftCapture mouse_shift_capture = config::MouseShiftCapture::false_;
+  // The pointer hides while the user types.
+  bool mouse_hide_while_typing = false;
+  // What a typed key does besides its bytes: whether a program may lock the
+  // keyboard, whether it clears the selection and scrolls to the bottom.
+  bool vt_kam_allowed = false;
+  bool selection_clear_on_typing = true;
+  bool scroll_to_bottom_on_keystroke = true;
+  // Which links under the pointer the application is told of.
+  config::LinkPreviews link_previews = config::LinkPreviews::true_;
+  // Option as alt on macOS keyboards; none when not configured.
+  std::optional<config::MacosOptionAsAlt> macos_option_as_alt;
 
  private:
   struct ArenaDeleter {

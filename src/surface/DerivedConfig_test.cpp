@@ -51,6 +51,21 @@ TEST(DerivedConfig, CopiesTheValuesOutOfTheRecord) {
   EXPECT_EQ(allocator.live_bytes, 0u);
 }
 
+// Each setting a typed key reads, away from its default, through a move.
+TEST(DerivedConfig, KeepsTheTypingSettingsThroughAMove) {
+  const auto config = configFromArgs({"--mouse-hide-while-typing", "--vt-kam-allowed", "--selection-clear-on-typing=false",
+                                      "--scroll-to-bottom=no-keystroke", "--link-previews=osc8",
+                                      "--macos-option-as-alt=left"});
+  DerivedConfig derived = *DerivedConfig::init(heapAllocator(), *config);
+  const DerivedConfig moved(std::move(derived));
+  EXPECT_TRUE(moved.mouse_hide_while_typing);
+  EXPECT_TRUE(moved.vt_kam_allowed);
+  EXPECT_FALSE(moved.selection_clear_on_typing);
+  EXPECT_FALSE(moved.scroll_to_bottom_on_keystroke);
+  EXPECT_EQ(moved.link_previews, config::LinkPreviews::osc8);
+  EXPECT_EQ(moved.macos_option_as_alt, config::MacosOptionAsAlt::left);
+}
+
 TEST(DerivedConfig, RunningOutOfMemoryLeavesNothing) {
   const auto config = configFromArgs({"--clipboard-codepoint-map=U+03A3=SUM"});
   for (std::size_t fail_at = 1;; ++fail_at) {

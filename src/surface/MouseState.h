@@ -45,6 +45,8 @@ class MouseState {
   // The pointer's last position, in surface pixels.
   terminal::Coordinate::Surface position;
   input::Mods mods;
+  // Hidden while the user types (mouse-hide-while-typing).
+  bool hidden = false;
 
  private:
   terminal::Terminal* terminal_;
