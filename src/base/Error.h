@@ -86,6 +86,7 @@
   X(DimensionsTooLarge)           \
   X(InternalError)                \
   X(WuffsError)                   \
+  X(ImageConversionError)         \
   X(MachPortAllocFailed)          \
   X(MachMsgFailed)                \
   X(NoMetalDevice)                \

@@ -24,6 +24,7 @@
 #include "renderer/AddGlyph.h"
 #include "renderer/CellContents.h"
 #include "renderer/CursorStyle.h"
+#include "renderer/ImageState.h"
 #include "renderer/LinkCellSet.h"
 #include "renderer/PreeditCells.h"
 #include "renderer/RenderState.h"
@@ -89,6 +90,9 @@ class Renderer {
   // The link patterns, in configuration order.
   void setLinks(std::vector<ConfiguredLink> links) noexcept { frame_.links = std::move(links); }
   FrameUpdateState& frameUpdate() noexcept { return frame_; }
+  // Kitty images and the overlay picture: prepared by the update, uploaded
+  // and drawn by the draw.
+  ImageState& images() noexcept { return images_; }
 
  private:
   // The decoration sprite drawn over the whole cell (x, y).
@@ -101,6 +105,7 @@ class Renderer {
   void applySearchHighlights(Allocator& frame_allocator) noexcept;
   void rebuildOverlay(std::span<const OverlayFeature> features) noexcept;
   void writeBackgroundColor() noexcept;
+  void updateOverlayImage() noexcept;
 
   Allocator& allocator_;
   font::SharedGrid& grid_;
@@ -117,6 +122,7 @@ class Renderer {
   GrowableArray<GlyphCell> glyph_cells_;
   // Kept by the per-frame update between frames.
   FrameUpdateState frame_;
+  ImageState images_;
 
   // Drawing and presenting frames.
  public:
