@@ -76,6 +76,13 @@ std::optional<ScreenSize> sizeOnScreen(const kitty::Placement& placement, const 
   return ScreenSize{*w, *h};
 }
 
+// A requested source width or height, 0 for all there is, within the
+// image's `left` pixels past the source's start: more would show pixels of
+// the texture's other side.
+std::uint32_t sourceExtent(std::uint32_t requested, std::uint32_t left) noexcept {
+  return requested == 0 ? left : std::min(requested, left);
+}
+
 }  // namespace
 
 void Image::markForUnload() noexcept {
@@ -219,11 +226,8 @@ void ImageState::prepKittyGraphics(Allocator& allocator, terminal::Terminal& ter
            .cell_offset_y = placement.y_offset,
            .source_x = source_x,
            .source_y = source_y,
-           .source_width = placement.source_width == 0 ? image->width
-                                                       : std::min(placement.source_width, image->width - source_x),
-           .source_height = placement.source_height == 0
-                                ? image->height
-                                : std::min(placement.source_height, image->height - source_y)});
+           .source_width = sourceExtent(placement.source_width, image->width - source_x),
+           .source_height = sourceExtent(placement.source_height, image->height - source_y)});
     }();
     if (!added) log(Level::warning, "renderer_image", "error preparing kitty placement err={}", added.error());
   }
