@@ -87,6 +87,8 @@
   X(InternalError)                \
   X(WuffsError)                   \
   X(ImageConversionError)         \
+  X(PlacementMissingPlacement)    \
+  X(PlacementGridOutOfBounds)     \
   X(MachPortAllocFailed)          \
   X(MachMsgFailed)                \
   X(NoMetalDevice)                \

@@ -9,6 +9,7 @@
 
 #include "platform/log/Log.h"
 #include "renderer/RenderPass.h"
+#include "renderer/VirtualPlacement.h"
 #include "terminal/Terminal.h"
 #include "terminal/kitty/Graphics.h"
 
@@ -169,7 +170,9 @@ Result<void> ImageState::prepImage(Allocator& allocator, ImageKey key, TransmitT
   return {};
 }
 
-void ImageState::prepKittyGraphics(Allocator& allocator, terminal::Terminal& terminal) noexcept {
+void ImageState::prepKittyGraphics(Allocator& allocator, terminal::Terminal& terminal,
+                                   std::span<const terminal::RenderSnapshot::SnapshotRow> viewport,
+                                   std::uint32_t renderer_cell_width, std::uint32_t renderer_cell_height) noexcept {
   kitty_placements_.clear();
   kitty_virtual_ = false;
   terminal::Screen& screen = terminal.screen();
@@ -232,8 +235,56 @@ void ImageState::prepKittyGraphics(Allocator& allocator, terminal::Terminal& ter
     if (!added) log(Level::warning, "renderer_image", "error preparing kitty placement err={}", added.error());
   }
 
+  if (kitty_virtual_) {
+    for (std::size_t y = 0; y < viewport.size(); ++y) {
+      if (!viewport[y].raw.kittyPlaceholder()) continue;
+      scanPlaceholderRow(viewport[y], placeholder_diacritics, [&](const PlaceholderRun& run) {
+        addVirtualRun(allocator, storage, run, static_cast<std::uint16_t>(y), renderer_cell_width,
+                      renderer_cell_height);
+      });
+    }
+  }
+
   sortKittyPlacements();
   storage.dirty = false;
+}
+
+void ImageState::addVirtualRun(Allocator& allocator, const kitty::ImageStorage& storage, const PlaceholderRun& run,
+                               std::uint16_t y, std::uint32_t cell_width, std::uint32_t cell_height) noexcept {
+  const std::uint32_t image_id = run.imageId();
+  const kitty::Image* image = storage.image(image_id);
+  if (image == nullptr) {
+    log(Level::warning, "renderer_image", "missing image for virtual placement, ignoring image_id={}", image_id);
+    return;
+  }
+  const kitty::Placement* placement = nullptr;
+  if (run.placement_id) {
+    const auto found = storage.placements().find(kitty::PlacementKey{image_id, *run.placement_id, true});
+    if (found != storage.placements().end()) placement = &found->second;
+  } else {
+    const auto found = std::ranges::find_if(storage.placements(), [&](const auto& entry) {
+      return entry.first.image_id == image_id && entry.second.isVirtual();
+    });
+    if (found != storage.placements().end()) placement = &found->second;
+  }
+  if (placement == nullptr) {
+    log(Level::warning, "renderer_image", "error rendering virtual placement err={}",
+        Error::PlacementMissingPlacement);
+    return;
+  }
+  if (cell_width == 0 || cell_height == 0) return;
+  const Result<std::optional<ImagePlacement>> record =
+      virtualPlacementRecord(run, y, *image, *placement, cell_width, cell_height);
+  if (!record) {
+    log(Level::warning, "renderer_image", "error rendering virtual placement err={}", record.error());
+    return;
+  }
+  if (!*record) return;
+  Result<void> added = prepImage(allocator, ImageKey::kitty(image_id), image->transmit_time,
+                                 std::as_bytes(image->data.bytes()), image->width, image->height,
+                                 pixelFormatOf(image->format));
+  if (added) added = kitty_placements_.append(allocator_, **record);
+  if (!added) log(Level::warning, "renderer_image", "error preparing kitty placement err={}", added.error());
 }
 
 void ImageState::sortKittyPlacements() noexcept {

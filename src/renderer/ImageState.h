@@ -23,8 +23,10 @@
 #include "renderer/Buffer.h"
 #include "renderer/ImagePixels.h"
 #include "renderer/Pipeline.h"
+#include "renderer/PlaceholderRuns.h"
 #include "renderer/Texture.h"
-#include "terminal/kitty/Image.h"
+#include "terminal/RenderSnapshot.h"
+#include "terminal/kitty/ImageStorage.h"
 
 namespace nimbrel::terminal {
 class Terminal;
@@ -136,10 +138,15 @@ class ImageState {
 
   // Rebuilds the kitty records from the terminal's image storage for the
   // viewport, prepares the images they show, marks images gone from the
-  // storage for unload, and clears the storage's dirty flag. Sizes in cells
-  // use the terminal's cell size, its pixel size over its grid. Placements
-  // that cannot be shown are logged and left out.
-  void prepKittyGraphics(Allocator& allocator, terminal::Terminal& terminal) noexcept;
+  // storage for unload, and clears the storage's dirty flag. Placements
+  // sized in cells use the terminal's cell size, its pixel size over its
+  // grid; virtual placements, shown through the placeholder cells of
+  // `viewport` (the viewport's rows, top first), use the renderer's
+  // `cell_width` × `cell_height`. What cannot be shown is logged and left
+  // out.
+  void prepKittyGraphics(Allocator& allocator, terminal::Terminal& terminal,
+                         std::span<const terminal::RenderSnapshot::SnapshotRow> viewport, std::uint32_t cell_width,
+                         std::uint32_t cell_height) noexcept;
 
   void markForUnload(ImageKey key) noexcept;
   // Frees every image marked for unload and uploads every pending one; an
@@ -163,8 +170,13 @@ class ImageState {
   GrowableArray<ImagePlacement> overlay_placements;
   // Images wider or taller are refused; 0 while the GPU is not known.
   std::uint32_t max_texture_size = 0;
+  // The combining marks that number placeholder cells, ascending.
+  std::span<const char32_t> placeholder_diacritics;
 
  private:
+  void addVirtualRun(Allocator& allocator, const terminal::kitty::graphics::ImageStorage& storage,
+                     const PlaceholderRun& run, std::uint16_t y, std::uint32_t cell_width,
+                     std::uint32_t cell_height) noexcept;
   void sortKittyPlacements() noexcept;
   std::span<const ImagePlacement> layerPlacements(Layer layer) const noexcept;
 

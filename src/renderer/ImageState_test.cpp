@@ -36,7 +36,7 @@ class ImageStateTest : public testing::GpuTest {
     placed.cursor_movement = Display::CursorMovement::none;
     t.place(placed);
   }
-  void prepare(Allocator& allocator = heapAllocator()) { images.prepKittyGraphics(allocator, t.terminal); }
+  void prepare(Allocator& allocator = heapAllocator()) { images.prepKittyGraphics(allocator, t.terminal, {}, 10, 20); }
   State stateOf(std::uint32_t id) {
     const Image* image = images.find(ImageKey::kitty(id));
     EXPECT_NE(image, nullptr) << id;
@@ -196,7 +196,7 @@ TEST_F(ImageStateTest, APlacementScrolledOutOfTheViewportIsNeitherDrawnNorUpload
 
   ImageState fresh(heapAllocator());
   stream.nextSlice(std::string(19, '\n'));
-  fresh.prepKittyGraphics(heapAllocator(), t.terminal);
+  fresh.prepKittyGraphics(heapAllocator(), t.terminal, {}, 10, 20);
   EXPECT_THAT(fresh.kittyPlacements(), IsEmpty());
   EXPECT_EQ(fresh.imageCount(), 0U);
 }
@@ -245,6 +245,32 @@ TEST_F(ImageStateTest, APixelCopyThatFailsDropsANewEntryAndUnloadsAnOldOne) {
   EXPECT_EQ(images.prepImage(allocator, ImageKey::kitty(1), {2, 0}, pixels, 1, 1, PixelFormat::rgba).error(),
             Error::OutOfMemory);
   EXPECT_EQ(stateOf(1), State::unload_pending);
+}
+
+// Placeholder cells without marks: row 0, columns from 0.
+TEST_F(ImageStateTest, PlaceholderRunsBecomeRecordsBetweenBackgroundsAndText) {
+  send(1, 20, 10);
+  show({.image_id = 1, .columns = 2, .rows = 1, .virtual_placement = true});
+  const std::string placeholder = "\xf4\x8e\xbb\xae";
+  terminal::TerminalStream stream{terminal::StreamHandler(t.terminal)};
+  stream.nextSlice("\x1b[3;4H\x1b[38;5;1m" + placeholder + placeholder + "\x1b[38;5;9m" + placeholder +
+                   "\x1b[38;5;1;58;5;4m" + placeholder);
+  terminal::RenderSnapshot snapshot(heapAllocator());
+  ASSERT_TRUE(snapshot.update(t.terminal));
+
+  nimbrel::testing::LogCapture captured;
+  images.prepKittyGraphics(heapAllocator(), t.terminal, snapshot.rowList(), 10, 20);
+  EXPECT_TRUE(images.kittyVirtual());
+  ASSERT_EQ(images.kittyPlacements().size(), 1U);
+  const ImagePlacement& record = images.kittyPlacements()[0];
+  EXPECT_EQ(std::tuple(record.x, record.y, record.z, record.width, record.height), std::tuple(3U, 2, -1, 20U, 10U));
+  EXPECT_EQ(images.kittyBgEnd(), 0U);
+  EXPECT_EQ(images.kittyTextEnd(), 1U);
+  EXPECT_EQ(stateOf(1), State::pending);
+  EXPECT_THAT(captured.lines(),
+              ElementsAre("warning(renderer_image): missing image for virtual placement, ignoring image_id=9",
+                          "warning(renderer_image): error rendering virtual placement "
+                          "err=error.PlacementMissingPlacement"));
 }
 
 }  // namespace

@@ -43,9 +43,10 @@ struct Copied {
 // Refreshes the snapshot and copies the rest of what the frame needs, with
 // the terminal locked for no longer than that. False while the terminal
 // holds its output back: the previous frame stays. OutOfMemory.
+// `prepare_images` runs with the terminal locked and the snapshot fresh.
+template <class PrepareImages>
 Result<bool> copyFromTerminal(State& state, RenderSnapshot& snapshot, FrameUpdateState& frame, bool follow_output,
-                              Allocator& arena, Copied& copied, ImageState& images, std::mutex& draw_lock,
-                              Allocator& allocator) noexcept {
+                              Allocator& arena, Copied& copied, PrepareImages&& prepare_images) noexcept {
   std::lock_guard lock(state.mutex);
   terminal::Terminal& terminal = state.terminal;
   if (terminal.modes.get(terminal::Mode::synchronized_output)) return false;
@@ -68,11 +69,7 @@ Result<bool> copyFromTerminal(State& state, RenderSnapshot& snapshot, FrameUpdat
     copied.preedit = Preedit{copied.preedit_codepoints.items()};
   }
 
-  // Virtual placements follow the placeholder cells, which any change moves.
-  if (screen.kitty_images.dirty || images.kittyVirtual()) {
-    std::lock_guard draw(draw_lock);
-    images.prepKittyGraphics(allocator, terminal);
-  }
+  prepare_images(terminal);
 
   if (auto found = addOsc8Links(screen, snapshot.rows, state.mouse, copied.links); !found) {
     log(Level::warning, "generic_renderer", "error searching for OSC8 links err={}", found.error());
@@ -123,8 +120,15 @@ Result<void> Renderer::updateFrame(State& state, bool blink_visible) noexcept {
   // Everything the frame allocates goes at once, on every return.
   config::Arena arena(allocator_);
   Copied copied(arena);
-  if (!TRY(copyFromTerminal(state, snapshot_, frame_, config_.scroll_to_bottom_on_output, arena, copied, images_,
-                            presenter_.drawLock(), allocator_))) {
+  const auto prepareImages = [&](terminal::Terminal& terminal) {
+    // Virtual placements follow the placeholder cells, which any change moves.
+    if (!terminal.screen().kitty_images.dirty && !images_.kittyVirtual()) return;
+    std::lock_guard draw(presenter_.drawLock());
+    const font::Metrics& metrics = grid_.metrics();
+    images_.prepKittyGraphics(allocator_, terminal, snapshot_.rowList(), metrics.cell_width, metrics.cell_height);
+  };
+  if (!TRY(copyFromTerminal(state, snapshot_, frame_, config_.scroll_to_bottom_on_output, arena, copied,
+                            prepareImages))) {
     return {};
   }
 
