@@ -121,8 +121,12 @@ Result<void> Renderer::updateFrame(State& state, bool blink_visible) noexcept {
   config::Arena arena(allocator_);
   Copied copied(arena);
   const auto prepareImages = [&](terminal::Terminal& terminal) {
-    // Virtual placements follow the placeholder cells, which any change moves.
-    if (!terminal.screen().kitty_images.dirty && !images_.kittyVirtual()) return;
+    // Virtual placements follow the placeholder cells, which any change
+    // moves; placed ones follow the rows they are anchored to, which
+    // scrolling moves without changing any image.
+    const terminal::kitty::graphics::ImageStorage& storage = terminal.screen().kitty_images;
+    const bool rows_moved = snapshot_.dirty != RenderSnapshot::Dirty::clean && !storage.placements().empty();
+    if (!storage.dirty && !images_.kittyVirtual() && !rows_moved) return;
     std::lock_guard draw(presenter_.drawLock());
     const font::Metrics& metrics = grid_.metrics();
     images_.prepKittyGraphics(allocator_, terminal, snapshot_.rowList(), metrics.cell_width, metrics.cell_height);
