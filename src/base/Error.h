@@ -86,6 +86,9 @@
   X(DimensionsTooLarge)           \
   X(InternalError)                \
   X(WuffsError)                   \
+  X(ImageConversionError)         \
+  X(PlacementMissingPlacement)    \
+  X(PlacementGridOutOfBounds)     \
   X(MachPortAllocFailed)          \
   X(MachMsgFailed)                \
   X(NoMetalDevice)                \

@@ -171,6 +171,9 @@ int run(const Arguments& args) {
     auto term = terminal::Terminal::init(heapAllocator(),
                                          {.cols = args.cols, .rows = args.rows, .colors = colorsOf(*config)});
     if (!term) return fail(fmt::format("no terminal: {}", errorName(term.error())));
+    // As a surface tells it: images sized in cells need it.
+    term->width_px = std::uint32_t{args.cols} * grid.metrics().cell_width;
+    term->height_px = std::uint32_t{args.rows} * grid.metrics().cell_height;
     terminal::TerminalStream stream{terminal::StreamHandler(*term)};
     const std::string_view bytes = *input;
     const std::size_t step = args.chunk == 0 ? std::max<std::size_t>(bytes.size(), 1) : args.chunk;

@@ -216,4 +216,76 @@ TEST_F(NimbrelRender, TheConfiguredBackgroundImageIsDrawnBehindTheCells) {
   EXPECT_EQ(centre(covered, 0, 0), (Pixel{0xaa, 0x10, 0x20, 255}));
 }
 
+// Standard base64, for image data sent through the terminal.
+std::string base64(const std::string& bytes) {
+  static constexpr char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    std::uint32_t group = std::uint32_t(std::uint8_t(bytes[i])) << 16;
+    if (i + 1 < bytes.size()) group |= std::uint32_t(std::uint8_t(bytes[i + 1])) << 8;
+    if (i + 2 < bytes.size()) group |= std::uint8_t(bytes[i + 2]);
+    for (std::size_t k = 0; k < 4; ++k) out += k <= bytes.size() - i ? digits[(group >> (18 - 6 * k)) & 63] : '=';
+  }
+  return out;
+}
+
+// A 1×1 RGB image of `rgb` shown at the cursor over `cols` × 1 cells, the
+// cursor left where it was.
+std::string kittyImage(int id, const std::string& rgb, int z, int cols = 1) {
+  return "\x1b_Ga=T,q=2,f=24,s=1,v=1,C=1,r=1,c=" + std::to_string(cols) + ",i=" + std::to_string(id) +
+         ",z=" + std::to_string(z) + ";" + base64(rgb) + "\x1b\\";
+}
+
+const std::string red("\xff\x00\x00", 3);
+const std::string green("\x00\xff\x00", 3);
+
+void expectColour(const Pixel& got, const Pixel& expected, const char* what) {
+  for (int channel = 0; channel < 4; ++channel) EXPECT_NEAR(got[channel], expected[channel], 2) << what;
+}
+
+// Cell 0 has a blue background, cell 1 a full block of text; a red image
+// over both lands below the backgrounds, between them and the text, or
+// above the text by its z.
+TEST_F(NimbrelRender, AnImagesZPutsItBelowTheBackgroundsBelowTheTextOrAboveIt) {
+  const std::string config = std::string(colours) + "palette = 4=#0000ff\n";
+  const Pixel blue{0, 0, 255, 255};
+  const Pixel text{0xe0, 0xd0, 0xc0, 255};
+  const Pixel image_red{255, 0, 0, 255};
+  struct Case {
+    int z;
+    Pixel background_cell;
+    Pixel text_cell;
+  };
+  const std::array<Case, 4> cases{{
+      {-1073741825, blue, text},
+      {-1073741824, image_red, text},
+      {-1, image_red, text},
+      {0, image_red, image_red},
+  }};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.z);
+    const Image frame = render("\x1b[44m \x1b[m\xe2\x96\x88\x1b[H" + kittyImage(1, red, c.z, 2) + "\x1b[2;1H", config);
+    ASSERT_GT(frame.width, 0U);
+    expectColour(centre(frame, 0, 0), c.background_cell, "the cell with a background");
+    expectColour(centre(frame, 1, 0), c.text_cell, "the cell with text");
+    expectColour(centre(frame, 2, 0), {0x10, 0x20, 0x30, 255}, "a cell beside the image");
+  }
+}
+
+// Whatever order they came in, the image of the larger id is drawn last.
+TEST_F(NimbrelRender, ImagesOfEqualZAreDrawnByImageId) {
+  struct Case {
+    const std::string* colour_of_1;
+    const std::string* colour_of_2;
+    Pixel shown;
+  };
+  const std::array<Case, 2> cases{{{&red, &green, {0, 255, 0, 255}}, {&green, &red, {255, 0, 0, 255}}}};
+  for (const Case& c : cases) {
+    const Image frame =
+        render("\x1b[1;4H" + kittyImage(2, *c.colour_of_2, 5) + kittyImage(1, *c.colour_of_1, 5) + "\x1b[2;1H", colours);
+    ASSERT_GT(frame.width, 0U);
+    expectColour(centre(frame, 3, 0), c.shown, "the shared cell");
+  }
+}
+
 }  // namespace

@@ -92,7 +92,9 @@ bool takeErrors(Gl& gl) noexcept {
 }  // namespace
 
 Result<void> Renderer::startPresenting(const PresentSetup& setup) noexcept {
-  return presenter_.start(setup, allocator_);
+  TRY(presenter_.start(setup, allocator_));
+  images_.max_texture_size = setup.context->maxTextureSize();
+  return {};
 }
 
 Result<void> Renderer::drawFrame(bool sync) noexcept {
@@ -165,7 +167,7 @@ Result<void> Renderer::drawLocked(bool sync) noexcept {
     log(Level::warning, "renderer_image", "error uploading image to GPU err={}", uploaded.error());
   }
   const OpenGL::Texture* const bg_image = background_image_.readyTexture();
-  // Image layers are drawn once the renderer keeps images.
+  images_.uploadAndRelease(gl);
 
   if (has_custom) {
     p.shader_clock_.frame(frame_.custom_shader_uniforms, Clock::now(), width, height, contents_, p.screen_, focused_);
@@ -197,13 +199,20 @@ Result<void> Renderer::drawLocked(bool sync) noexcept {
     OpenGL::drawStep(gl, {.pipeline = &shaders.bg_color, .uniforms = &frame.uniforms, .buffers = backgrounds,
                           .vertex_count = 3, .instance_count = 1});
   }
+  const auto drawImages = [&](ImageState::Layer layer) {
+    images_.drawImagePlacements(gl, shaders.image, frame.uniforms, layer);
+  };
+  drawImages(ImageState::Layer::below_bg);
   OpenGL::drawStep(gl, {.pipeline = &shaders.cell_bg, .uniforms = &frame.uniforms, .buffers = backgrounds,
                         .vertex_count = 3, .instance_count = 1});
+  drawImages(ImageState::Layer::below_text);
   const std::array<const OpenGL::Buffer*, 2> text_buffers{&frame.cell_text, &frame.cell_bg};
   const std::array<const OpenGL::Texture*, 2> atlases{&frame.grayscale_atlas, &frame.color_atlas};
   OpenGL::drawStep(gl, {.pipeline = &shaders.cell_text, .uniforms = &frame.uniforms, .buffers = text_buffers,
                         .textures = atlases, .primitive = OpenGL::Primitive::triangle_strip, .vertex_count = 4,
                         .instance_count = text_count});
+  drawImages(ImageState::Layer::above_text);
+  drawImages(ImageState::Layer::overlay);
 
   if (frame.custom) {
     OpenGL::CustomShaderState& state = *frame.custom;

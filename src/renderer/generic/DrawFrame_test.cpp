@@ -327,5 +327,42 @@ TEST_F(DrawFrame, EveryFailureAfterThePermitGivesItBack) {
   }
 }
 
+// An image twice as wide as tall in a virtual placement of 2 × 2 cells,
+// shown through four placeholder cells numbered by combining marks (a
+// stand-in table of two): it fills the placement's width and is centred
+// vertically, across the boundary of the two rows.
+TEST_F(DrawFrame, AVirtualPlacementDrawsItsImageCentredAcrossItsCells) {
+  start();
+  static constexpr char32_t marks[] = {0x300, 0x301};
+  renderer_->images().placeholder_diacritics = marks;
+  const std::string cell = "\xf4\x8e\xbb\xae";
+  const std::string row0 = "\xcc\x80", row1 = "\xcc\x81";  // also the columns
+  print("\x1b_Ga=T,U=1,q=2,f=24,s=2,v=1,c=2,r=2,i=1;/wAA/wAA\x1b\\\x1b[H\x1b[38;5;1m" + cell + row0 + row0 + cell +
+        row0 + row1 + "\r\n" + cell + row1 + row0 + cell + row1 + row1);
+  const font::Metrics& metrics = grid_.metrics();
+  renderer_->images().prepKittyGraphics(heapAllocator(), *terminal_, renderer_->snapshot().rowList(),
+                                        metrics.cell_width, metrics.cell_height);
+  ASSERT_EQ(renderer_->images().kittyPlacements().size(), 2U);
+  ASSERT_TRUE(renderer_->drawFrame(true));
+  const HeadlessLayer::Frame& shown = *layer_.lastFrame();
+
+  const auto& padding = renderer_->uniforms().grid_padding;  // top, right, bottom, left
+  const std::uint32_t boundary = std::uint32_t(padding[0]) + metrics.cell_height;
+  const std::uint32_t half = metrics.cell_width / 2;  // half the image's height on screen
+  for (const std::uint32_t x : {std::uint32_t(padding[3]) + 1, std::uint32_t(padding[3]) + 2 * metrics.cell_width - 2}) {
+    std::vector<std::uint32_t> red_rows;
+    for (std::uint32_t y = 0; y < shown.height; ++y) {
+      const std::uint8_t* pixel = &shown.rgba[(std::size_t(y) * shown.width + x) * 4];
+      if (pixel[0] > 250 && pixel[1] < 5 && pixel[2] < 5) red_rows.push_back(y);
+    }
+    SCOPED_TRACE(x);
+    ASSERT_FALSE(red_rows.empty());
+    EXPECT_NEAR(double(red_rows.size()), 2.0 * half, 1.0);
+    EXPECT_NEAR(double(red_rows.front()), double(boundary - half), 1.0) << "in the first row's lower half";
+    EXPECT_NEAR(double(red_rows.back() + 1), double(boundary + half), 1.0) << "in the second row's upper half";
+    EXPECT_EQ(red_rows.back() - red_rows.front() + 1, red_rows.size()) << "one band";
+  }
+}
+
 }  // namespace
 }  // namespace nimbrel::renderer::generic

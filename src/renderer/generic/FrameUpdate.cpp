@@ -1,3 +1,5 @@
+#include <time.h>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -41,8 +43,10 @@ struct Copied {
 // Refreshes the snapshot and copies the rest of what the frame needs, with
 // the terminal locked for no longer than that. False while the terminal
 // holds its output back: the previous frame stays. OutOfMemory.
+// `prepare_images` runs with the terminal locked and the snapshot fresh.
+template <class PrepareImages>
 Result<bool> copyFromTerminal(State& state, RenderSnapshot& snapshot, FrameUpdateState& frame, bool follow_output,
-                              Allocator& arena, Copied& copied) noexcept {
+                              Allocator& arena, Copied& copied, PrepareImages&& prepare_images) noexcept {
   std::lock_guard lock(state.mutex);
   terminal::Terminal& terminal = state.terminal;
   if (terminal.modes.get(terminal::Mode::synchronized_output)) return false;
@@ -64,6 +68,8 @@ Result<bool> copyFromTerminal(State& state, RenderSnapshot& snapshot, FrameUpdat
     std::ranges::copy(*state.preedit, copied.preedit_codepoints.items().begin());
     copied.preedit = Preedit{copied.preedit_codepoints.items()};
   }
+
+  prepare_images(terminal);
 
   if (auto found = addOsc8Links(screen, snapshot.rows, state.mouse, copied.links); !found) {
     log(Level::warning, "generic_renderer", "error searching for OSC8 links err={}", found.error());
@@ -114,7 +120,21 @@ Result<void> Renderer::updateFrame(State& state, bool blink_visible) noexcept {
   // Everything the frame allocates goes at once, on every return.
   config::Arena arena(allocator_);
   Copied copied(arena);
-  if (!TRY(copyFromTerminal(state, snapshot_, frame_, config_.scroll_to_bottom_on_output, arena, copied))) return {};
+  const auto prepareImages = [&](terminal::Terminal& terminal) {
+    // Virtual placements follow the placeholder cells, which any change
+    // moves; placed ones follow the rows they are anchored to, which
+    // scrolling moves without changing any image.
+    const terminal::kitty::graphics::ImageStorage& storage = terminal.screen().kitty_images;
+    const bool rows_moved = snapshot_.dirty != RenderSnapshot::Dirty::clean && !storage.placements().empty();
+    if (!storage.dirty && !images_.kittyVirtual() && !rows_moved) return;
+    std::lock_guard draw(presenter_.drawLock());
+    const font::Metrics& metrics = grid_.metrics();
+    images_.prepKittyGraphics(allocator_, terminal, snapshot_.rowList(), metrics.cell_width, metrics.cell_height);
+  };
+  if (!TRY(copyFromTerminal(state, snapshot_, frame_, config_.scroll_to_bottom_on_output, arena, copied,
+                            prepareImages))) {
+    return {};
+  }
 
   if (!frame_.links.empty()) {
     ViewportText text(arena);
@@ -139,6 +159,7 @@ Result<void> Renderer::updateFrame(State& state, bool blink_visible) noexcept {
       frame_.scrollbar_changed = true;
     }
     writeBackgroundColor();
+    updateOverlayImage();
     if (frame_.custom_shaders_loaded && snapshot_changed) {
       writeCustomShaderColors(frame_.custom_shader_uniforms, snapshot_,
                               {.cursor_text = config_.cursor.text,
@@ -195,6 +216,28 @@ void Renderer::rebuildOverlay(std::span<const OverlayFeature> features) noexcept
     frame_.overlay.emplace(std::move(*made));
   }
   drawOverlayFeatures(*frame_.overlay, features, snapshot_);
+}
+
+void Renderer::updateOverlayImage() noexcept {
+  if (!frame_.overlay) {
+    images_.markForUnload(ImageKey::overlay());
+    return;
+  }
+  const Overlay& overlay = *frame_.overlay;
+  images_.overlay_placements.clear();
+  const Result<void> updated = [&]() -> Result<void> {
+    timespec now{};
+    if (::clock_gettime(CLOCK_MONOTONIC_RAW, &now) != 0) return fail(Error::Unsupported);
+    // A new time every frame: the overlay is drawn anew each time.
+    TRY(images_.prepImage(allocator_, ImageKey::overlay(), {now.tv_sec, now.tv_nsec}, std::as_bytes(overlay.pixels()),
+                          overlay.width(), overlay.height(), PixelFormat::rgba));
+    return images_.overlay_placements.append(allocator_, {.image = ImageKey::overlay(),
+                                                          .width = overlay.width(),
+                                                          .height = overlay.height(),
+                                                          .source_width = overlay.width(),
+                                                          .source_height = overlay.height()});
+  }();
+  if (!updated) log(Level::warning, "generic_renderer", "error updating overlay images err={}", updated.error());
 }
 
 void Renderer::writeBackgroundColor() noexcept {

@@ -281,10 +281,19 @@ TEST(FrameUpdate, TheOverlayExistsOnlyWhileTheInspectorAsksForIt) {
   const font::Metrics& metrics = rig.grid.grid.metrics();
   EXPECT_EQ(rig.renderer.frameUpdate().overlay->width(), 16 * metrics.cell_width);
   EXPECT_EQ(rig.renderer.frameUpdate().overlay->height(), 4 * metrics.cell_height);
+  // Its picture goes to the GPU as the overlay image, drawn over the grid.
+  const ImageState& images = rig.renderer.images();
+  ASSERT_NE(images.find(ImageKey::overlay()), nullptr);
+  EXPECT_EQ(images.find(ImageKey::overlay())->state(), Image::State::pending);
+  ASSERT_EQ(images.overlay_placements.items().size(), 1U);
+  const ImagePlacement& record = images.overlay_placements.items()[0];
+  EXPECT_EQ(std::tuple(record.x, record.y, record.z, record.width, record.height, record.source_width),
+            std::tuple(0U, 0, 0, 16 * metrics.cell_width, 4 * metrics.cell_height, 16 * metrics.cell_width));
 
   inspector.overlay_features.clear();
   ASSERT_TRUE(rig.frame());
   EXPECT_FALSE(rig.renderer.frameUpdate().overlay);
+  EXPECT_EQ(images.find(ImageKey::overlay())->state(), Image::State::unload_pending);
 
   inspector.overlay_features = {OverlayFeature::semantic_prompts};
   ASSERT_TRUE(rig.frame());
@@ -292,6 +301,27 @@ TEST(FrameUpdate, TheOverlayExistsOnlyWhileTheInspectorAsksForIt) {
   rig.state.inspector = nullptr;
   ASSERT_TRUE(rig.frame());
   EXPECT_FALSE(rig.renderer.frameUpdate().overlay);
+}
+
+// Output that scrolls moves the text under a placed image, and the image
+// with it, though no image changed.
+TEST(FrameUpdate, PlacedImagesFollowTheTextWhenItScrolls) {
+  Rig rig;
+  rig.terminal.terminal->width_px = 160;
+  rig.terminal.terminal->height_px = 80;
+  rig.terminal.feed("\x1b[2;1H\x1b_Ga=T,q=2,f=24,s=1,v=1,c=1,r=1,C=1,i=1;/wAA\x1b\\");
+  ASSERT_TRUE(rig.frame());
+  ASSERT_EQ(rig.renderer.images().kittyPlacements().size(), 1U);
+  EXPECT_EQ(rig.renderer.images().kittyPlacements()[0].y, 1);
+
+  rig.terminal.feed("\x1b[4;1H\n");
+  ASSERT_TRUE(rig.frame());
+  ASSERT_EQ(rig.renderer.images().kittyPlacements().size(), 1U);
+  EXPECT_EQ(rig.renderer.images().kittyPlacements()[0].y, 0);
+
+  rig.terminal.feed("\n");
+  ASSERT_TRUE(rig.frame());
+  EXPECT_TRUE(rig.renderer.images().kittyPlacements().empty());
 }
 
 using Rgba = std::array<int, 4>;

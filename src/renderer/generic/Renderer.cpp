@@ -38,7 +38,8 @@ Renderer::Renderer(Allocator& allocator, font::SharedGrid& grid, font::Shaper&& 
       shape_cache_(allocator),
       contents_(allocator),
       snapshot_(allocator),
-      config_(config) {
+      config_(config),
+      images_(allocator) {
   writeBackgroundImageRecord();
 }
 

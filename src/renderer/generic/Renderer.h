@@ -25,6 +25,7 @@
 #include "renderer/BackgroundImage.h"
 #include "renderer/CellContents.h"
 #include "renderer/CursorStyle.h"
+#include "renderer/ImageState.h"
 #include "renderer/LinkCellSet.h"
 #include "renderer/PreeditCells.h"
 #include "renderer/RenderState.h"
@@ -90,6 +91,9 @@ class Renderer {
   // The link patterns, in configuration order.
   void setLinks(std::vector<ConfiguredLink> links) noexcept { frame_.links = std::move(links); }
   FrameUpdateState& frameUpdate() noexcept { return frame_; }
+  // Kitty images and the overlay picture: prepared by the update, uploaded
+  // and drawn by the draw.
+  ImageState& images() noexcept { return images_; }
 
   // The background image.
   // Reads and decodes the configured file into the slot, to be uploaded at
@@ -121,6 +125,7 @@ class Renderer {
   void applySearchHighlights(Allocator& frame_allocator) noexcept;
   void rebuildOverlay(std::span<const OverlayFeature> features) noexcept;
   void writeBackgroundColor() noexcept;
+  void updateOverlayImage() noexcept;
 
   Allocator& allocator_;
   font::SharedGrid& grid_;
@@ -140,6 +145,7 @@ class Renderer {
   BackgroundImage background_image_;
   BackgroundImageRecord bg_image_record_;
   std::uint64_t bg_image_record_writes_ = 0;
+  ImageState images_;
 
   // Drawing and presenting frames.
  public:
