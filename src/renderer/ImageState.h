@@ -23,6 +23,7 @@
 #include "renderer/Buffer.h"
 #include "renderer/ImagePixels.h"
 #include "renderer/Pipeline.h"
+#include "renderer/PlaceholderDiacritics.h"
 #include "renderer/PlaceholderRuns.h"
 #include "renderer/Texture.h"
 #include "terminal/RenderSnapshot.h"
@@ -171,7 +172,7 @@ class ImageState {
   // Images wider or taller are refused; 0 while the GPU is not known.
   std::uint32_t max_texture_size = 0;
   // The combining marks that number placeholder cells, ascending.
-  std::span<const char32_t> placeholder_diacritics;
+  std::span<const char32_t> placeholder_diacritics = placeholderDiacritics();
 
  private:
   void addVirtualRun(Allocator& allocator, const terminal::kitty::graphics::ImageStorage& storage,

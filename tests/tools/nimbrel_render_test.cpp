@@ -288,4 +288,32 @@ TEST_F(NimbrelRender, ImagesOfEqualZAreDrawnByImageId) {
   }
 }
 
+// An image twice as wide as tall in a virtual placement of 2 × 2 cells,
+// shown through four placeholder cells whose marks number their row and
+// column: it fills the placement's width, centred across the row boundary.
+TEST_F(NimbrelRender, AVirtualPlacementSpansItsPlaceholderCells) {
+  const std::string cell = "\xf4\x8e\xbb\xae";      // U+10EEEE
+  const std::string zero = "\xcc\x85", one = "\xcc\x8d";  // U+0305, U+030D
+  const Image image = render("\x1b_Ga=T,U=1,q=2,f=24,s=2,v=1,c=2,r=2,i=1;" + base64(red + red) + "\x1b\\" +
+                                 "\x1b[H\x1b[38;5;1m" + cell + zero + zero + cell + zero + one + "\r\n" + cell + one +
+                                 zero + cell + one + one,
+                             colours);
+  ASSERT_GT(image.width, 0U);
+  const std::uint32_t cell_width = image.width / cols, cell_height = image.height / rows;
+  for (const std::uint32_t x : {1U, 2 * cell_width - 2}) {
+    SCOPED_TRACE(x);
+    std::vector<std::uint32_t> red_rows;
+    for (std::uint32_t y = 0; y < image.height; ++y) {
+      const Pixel pixel = image.at(x, y);
+      if (pixel[0] > 250 && pixel[1] < 5 && pixel[2] < 5) red_rows.push_back(y);
+    }
+    ASSERT_FALSE(red_rows.empty());
+    EXPECT_EQ(red_rows.back() - red_rows.front() + 1, red_rows.size()) << "one band";
+    EXPECT_NEAR(double(red_rows.size()), double(cell_width), 1.0) << "as tall as half its width";
+    EXPECT_NEAR(double(red_rows.front()), double(cell_height) - cell_width / 2.0, 1.0) << "from the first row";
+    EXPECT_NEAR(double(red_rows.back() + 1), double(cell_height) + cell_width / 2.0, 1.0) << "into the second";
+  }
+  expectColour(image.at(3 * cell_width, cell_height), {0x10, 0x20, 0x30, 255}, "no image past its cells");
+}
+
 }  // namespace
