@@ -15,9 +15,16 @@ constexpr std::array<int, 4> channelSources(PixelFormat format) noexcept {
     case PixelFormat::rgb: return {0, 1, 2, -1};
     case PixelFormat::bgr: return {2, 1, 0, -1};
     case PixelFormat::bgra: return {2, 1, 0, 3};
-    case PixelFormat::rgba: break;
+    case PixelFormat::rgba:
+    case PixelFormat::rgba_premultiplied: break;
   }
   return {0, 1, 2, 3};
+}
+
+// A premultiplied channel back to straight alpha, rounded to nearest.
+std::byte straight(std::byte channel, std::uint32_t alpha) noexcept {
+  if (alpha == 0) return std::byte{0};
+  return std::byte(std::min<std::uint32_t>(255, (std::uint32_t(channel) * 255 + alpha / 2) / alpha));
 }
 
 }  // namespace
@@ -64,6 +71,9 @@ Result<void> convertToRgba(Allocator& allocator, PixelBuffer& pixels, PixelForma
     const std::byte* from = &pixels.bytes_[i * step];
     std::byte* to = &converted.bytes_[i * 4];
     for (std::size_t c = 0; c < 4; ++c) to[c] = sources[c] < 0 ? std::byte{0xFF} : from[sources[c]];
+    if (format == PixelFormat::rgba_premultiplied) {
+      for (std::size_t c = 0; c < 3; ++c) to[c] = straight(to[c], std::uint32_t(to[3]));
+    }
   }
   pixels = std::move(converted);
   format = PixelFormat::rgba;

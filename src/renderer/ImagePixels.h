@@ -13,7 +13,10 @@
 
 namespace nimbrel::renderer {
 
-enum class PixelFormat : std::uint8_t { gray, gray_alpha, rgb, bgr, rgba, bgra };
+// `rgba_premultiplied` is the renderer's own drawing (the inspector's
+// overlay); images are uploaded with straight alpha, which the image shader
+// premultiplies itself.
+enum class PixelFormat : std::uint8_t { gray, gray_alpha, rgb, bgr, rgba, bgra, rgba_premultiplied };
 
 constexpr std::uint32_t bytesPerPixel(PixelFormat format) noexcept {
   switch (format) {
@@ -22,7 +25,8 @@ constexpr std::uint32_t bytesPerPixel(PixelFormat format) noexcept {
     case PixelFormat::rgb:
     case PixelFormat::bgr: return 3;
     case PixelFormat::rgba:
-    case PixelFormat::bgra: return 4;
+    case PixelFormat::bgra:
+    case PixelFormat::rgba_premultiplied: return 4;
   }
   return 4;
 }

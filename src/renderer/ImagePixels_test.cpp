@@ -37,6 +37,8 @@ TEST(ImagePixels, EachFormatBecomesRgbaByMovingChannels) {
       {PixelFormat::bgr, {1, 2, 3, 4, 5, 6}, {3, 2, 1, 255, 6, 5, 4, 255}},
       {PixelFormat::bgra, {1, 2, 3, 9, 4, 5, 6, 0}, {3, 2, 1, 9, 6, 5, 4, 0}},
       {PixelFormat::rgba, {1, 2, 3, 9, 4, 5, 6, 0}, {1, 2, 3, 9, 4, 5, 6, 0}},
+      // 67 = 180 * 96 / 255 premultiplied; back to 180. Without alpha, nothing.
+      {PixelFormat::rgba_premultiplied, {67, 67, 96, 96, 9, 9, 9, 0}, {178, 178, 255, 96, 0, 0, 0, 0}},
   };
   testing::CountingAllocator allocator;
   for (const Case& c : cases) {

@@ -230,7 +230,7 @@ void Renderer::updateOverlayImage() noexcept {
     if (::clock_gettime(CLOCK_MONOTONIC_RAW, &now) != 0) return fail(Error::Unsupported);
     // A new time every frame: the overlay is drawn anew each time.
     TRY(images_.prepImage(allocator_, ImageKey::overlay(), {now.tv_sec, now.tv_nsec}, std::as_bytes(overlay.pixels()),
-                          overlay.width(), overlay.height(), PixelFormat::rgba));
+                          overlay.width(), overlay.height(), PixelFormat::rgba_premultiplied));
     return images_.overlay_placements.append(allocator_, {.image = ImageKey::overlay(),
                                                           .width = overlay.width(),
                                                           .height = overlay.height(),
