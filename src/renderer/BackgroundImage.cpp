@@ -69,37 +69,43 @@ BackgroundImageRecord BackgroundImageRecord::from(const BackgroundImageSettings&
   return {.opacity = settings.opacity, .info = info};
 }
 
-void BackgroundImage::replace(Pixels pixels) noexcept {
-  pending_.reset();
-  pending_.emplace(std::move(pixels));
-  unload_ = false;
+Result<void> BackgroundImage::replace(Allocator& allocator, const Pixels& pixels) noexcept {
+  PendingPixels pending{.pixels = TRY(PixelBuffer::copy(allocator, std::as_bytes(pixels.pixels.bytes()))),
+                        .width = pixels.width,
+                        .height = pixels.height,
+                        .format = PixelFormat::rgba};
+  if (image_ && !image_->markedForUnload()) {
+    image_->markForReplace(std::move(pending));
+  } else {
+    // An image marked for unload is freed at the next upload; the new one
+    // takes its place.
+    image_.emplace(std::move(pending));
+  }
+  return {};
 }
 
-void BackgroundImage::clear() noexcept {
-  pending_.reset();
-  texture_.reset();
-  sampler_ = {};
-  unload_ = false;
+void BackgroundImage::markForUnload() noexcept {
+  if (image_) image_->markForUnload();
 }
 
-Result<void> BackgroundImage::upload(Gl& gl) noexcept {
-  if (unload_) {
-    clear();
+Result<void> BackgroundImage::upload(Gl& gl, Allocator& allocator) noexcept {
+  if (!image_) return {};
+  if (image_->markedForUnload()) {
+    image_.reset();
+    sampler_ = {};
     return {};
   }
-  if (!pending_) return {};
+  if (image_->state() == Image::State::ready) return {};
   const Result<void> uploaded = [&]() -> Result<void> {
     if (!sampler_) sampler_ = TRY(makeSampler(gl));
-    texture_ = TRY(OpenGL::initTexture(gl, OpenGL::PixelFormat::rgba8_unorm_srgb, pending_->width, pending_->height,
-                                       std::as_bytes(pending_->pixels.bytes())));
-    return {};
+    return image_->upload(gl, allocator);
   }();
   if (!uploaded) {
-    clear();
+    image_.reset();
+    sampler_ = {};
     return uploaded;
   }
   ++uploads_;
-  pending_.reset();
   return {};
 }
 

@@ -10,6 +10,7 @@
 #include "base/Error.h"
 #include "config/Enumerations.h"
 #include "platform/gpu/Gl.h"
+#include "renderer/ImageState.h"
 #include "renderer/RenderPass.h"
 #include "renderer/Texture.h"
 #include "terminal/kitty/Png.h"
@@ -40,42 +41,35 @@ struct BackgroundImageRecord {
 };
 static_assert(sizeof(BackgroundImageRecord) == 8);
 
-// The renderer's background image slot. Loading puts decoded pixels in it
-// (replacing pixels not uploaded yet); the draw step's upload turns them into
-// the texture, which stays drawable until the next upload replaces it, and
-// an unload empties the slot at the next upload. While new pixels wait the
-// old texture is not drawn.
+// The renderer's background image slot: one image of the renderer's image
+// table kind, with the same states. Loading puts decoded pixels in it; the
+// draw step's upload turns them into the texture, drawn until an upload
+// replaces it; an unload empties the slot at the next upload. While new
+// pixels wait the old texture is not drawn.
 class BackgroundImage {
  public:
   using Pixels = terminal::kitty::graphics::DecodedImage;
 
-  bool empty() const noexcept { return !pending_ && !texture_; }
+  bool empty() const noexcept { return !image_; }
   // New pixels to show from the next upload on; cancels an unload.
-  void replace(Pixels pixels) noexcept;
+  // OutOfMemory keeps the slot as it was.
+  [[nodiscard]] Result<void> replace(Allocator& allocator, const Pixels& pixels) noexcept;
   // Empties the slot at the next upload; the texture is drawn until then.
-  void markForUnload() noexcept { unload_ = !empty(); }
-  bool unloading() const noexcept { return unload_; }
-
-  // The upload pass: an unload releases everything; waiting pixels become
-  // the texture and are freed. MetalFailed when the texture cannot be made;
-  // the slot is then emptied, so that a failing image is not retried at
-  // every frame.
-  [[nodiscard]] Result<void> upload(platform::gpu::Gl& gl) noexcept;
-
+  void markForUnload() noexcept;
+  bool unloading() const noexcept { return image_ && image_->markedForUnload(); }
+  // The upload pass: an unload releases the image; waiting pixels become
+  // the texture. MetalFailed when the texture cannot be made; the slot is
+  // then emptied, so that a failing image is not retried at every frame.
+  [[nodiscard]] Result<void> upload(platform::gpu::Gl& gl, Allocator& allocator) noexcept;
   // What to draw with: the texture and its sampler, when the image is ready.
-  const OpenGL::Texture* readyTexture() const noexcept { return texture_ && !pending_ ? &*texture_ : nullptr; }
+  const OpenGL::Texture* readyTexture() const noexcept { return image_ ? image_->drawable() : nullptr; }
   const OpenGL::Sampler& sampler() const noexcept { return sampler_; }
-
   // Textures made so far; a test seam for "uploaded once".
   std::uint64_t uploads() const noexcept { return uploads_; }
 
  private:
-  void clear() noexcept;
-
-  std::optional<Pixels> pending_;
-  std::optional<OpenGL::Texture> texture_;
+  std::optional<Image> image_;
   OpenGL::Sampler sampler_;
-  bool unload_ = false;
   std::uint64_t uploads_ = 0;
 };
 

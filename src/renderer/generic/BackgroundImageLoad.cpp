@@ -44,10 +44,10 @@ Result<void> Renderer::loadBackgroundImage() noexcept {
   const ImageFileType type = detectImageFileType(data->bytes(), path);
   switch (type) {
     case ImageFileType::png:
-      background_image_.replace(TRY(decodeBackgroundPng(allocator_, data->bytes(), max_texture_size)));
+      TRY(background_image_.replace(allocator_, TRY(decodeBackgroundPng(allocator_, data->bytes(), max_texture_size))));
       return {};
     case ImageFileType::jpeg:
-      background_image_.replace(TRY(decodeJpeg(allocator_, data->bytes(), max_image_bytes, max_texture_size)));
+      TRY(background_image_.replace(allocator_, TRY(decodeJpeg(allocator_, data->bytes(), max_image_bytes, max_texture_size))));
       return {};
     case ImageFileType::gif:
     case ImageFileType::bmp:

@@ -163,7 +163,7 @@ Result<void> Renderer::drawLocked(bool sync) noexcept {
 
   // A background image that cannot be uploaded is dropped, and the frame
   // drawn without it.
-  if (Result<void> uploaded = background_image_.upload(gl); !uploaded) {
+  if (Result<void> uploaded = background_image_.upload(gl, allocator_); !uploaded) {
     log(Level::warning, "renderer_image", "error uploading image to GPU err={}", uploaded.error());
   }
   const OpenGL::Texture* const bg_image = background_image_.readyTexture();
