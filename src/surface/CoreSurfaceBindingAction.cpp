@@ -175,16 +175,22 @@ Result<bool> copyUrlToClipboard(CoreSurface& surface) noexcept {
   return true;
 }
 
-// A size change by the user, kept over configuration reloads. A size that
-// is no number changes nothing.
-Result<bool> changeFontSize(CoreSurface& surface, float points) noexcept {
+// A size change by the user, kept over configuration reloads: `size` of
+// the current size and `points`. Points that are no number change nothing.
+Result<bool> changeFontSize(CoreSurface& surface, float points, float (*size)(float current, float points)) noexcept {
   if (!std::isfinite(points)) return true;
-  TRY(surface.setFontSize(points));
+  TRY(surface.setFontSize(size(surface.font_size, points)));
   surface.font_size_adjusted = true;
   return true;
 }
 
-float clampedDelta(float delta) noexcept { return std::clamp(delta, 0.0f, max_font_size); }
+float increasedSize(float current, float points) noexcept {
+  return std::min(current + std::clamp(points, 0.0f, max_font_size), max_font_size);
+}
+float decreasedSize(float current, float points) noexcept {
+  return std::max(current - std::clamp(points, 0.0f, max_font_size), 1.0f);
+}
+float chosenSize(float, float points) noexcept { return std::clamp(points, 1.0f, max_font_size); }
 
 Result<bool> runSearch(CoreSurface& surface, std::string_view needle) noexcept {
   if (!surface.search_thread) {
@@ -436,11 +442,11 @@ Result<bool> CoreSurface::performBindingAction(const Action& action) noexcept {
       return raise<R::copy_title_to_clipboard>(*this);
 
     case increase_font_size:
-      return changeFontSize(*this, std::min(font_size + clampedDelta(action.get<increase_font_size>()), max_font_size));
+      return changeFontSize(*this, action.get<increase_font_size>(), increasedSize);
     case decrease_font_size:
-      return changeFontSize(*this, std::max(font_size - clampedDelta(action.get<decrease_font_size>()), 1.0f));
+      return changeFontSize(*this, action.get<decrease_font_size>(), decreasedSize);
     case set_font_size:
-      return changeFontSize(*this, std::clamp(action.get<set_font_size>(), 1.0f, max_font_size));
+      return changeFontSize(*this, action.get<set_font_size>(), chosenSize);
     case reset_font_size:
       TRY(setFontSize(config.font_size));
       font_size_adjusted = false;

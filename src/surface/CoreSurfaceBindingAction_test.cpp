@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -383,6 +384,184 @@ TEST_F(BindingActionTest, EveryActionHasItsEffectWhateverTheApplicationAnswers) 
   for (const T tag : input::enumValues<T>()) {
     EXPECT_TRUE(covered[std::to_underlying(tag)]) << input::Binding::tagName(tag);
   }
+}
+
+TEST_F(BindingActionTest, EscapeSequencesFillTheirBufferAndNoMore) {
+  const struct {
+    Action action;
+    std::size_t length;  // of the whole sequence
+  } cases[] = {
+      {act<T::csi>(std::string_view(std::string(126, 'x'))), 128},
+      {act<T::esc>(std::string_view(std::string(127, 'x'))), 128},
+  };
+  for (const auto& c : cases) {
+    const std::unique_ptr<TestSurface> s = surface();
+    EXPECT_TRUE(*s->surface->performBindingAction(c.action));
+    const std::vector<termio::IoMessage> messages = ioMessages(*s);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(written(messages[0]).size(), c.length);
+    termio::dispose(messages[0]);
+  }
+  const std::string long_text(127, 'x');
+  for (const Action& action : {act<T::csi>(long_text), act<T::esc>(std::string_view(long_text + "x"))}) {
+    const std::unique_ptr<TestSurface> s = surface();
+    const Result<bool> performed = s->surface->performBindingAction(action);
+    ASSERT_FALSE(performed);
+    EXPECT_EQ(performed.error(), Error::NoSpaceLeft);
+    EXPECT_TRUE(ioMessages(*s).empty());
+  }
+}
+
+TEST_F(BindingActionTest, ATextThatDoesNotDecodeIsLoggedAndSendsNothing) {
+  const std::unique_ptr<TestSurface> s = surface();
+  const nimbrel::testing::LogCapture captured;
+  EXPECT_TRUE(*s->surface->performBindingAction(act<T::text>("a\\q")));
+  EXPECT_TRUE(ioMessages(*s).empty());
+  EXPECT_NE(captured.standardError().find("warning(surface): error parsing text binding text=a\\q err=error.InvalidString"),
+            std::string::npos)
+      << captured.standardError();
+}
+
+TEST_F(BindingActionTest, FontSizesStayWithinOneTo255PointsAndIgnoreWhatIsNoNumber) {
+  constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+  constexpr float infinity = std::numeric_limits<float>::infinity();
+  const struct {
+    float start;
+    Action action;
+    float size;
+  } cases[] = {
+      {13, act<T::increase_font_size>(300), 255},   {100, act<T::increase_font_size>(300), 255},
+      {13, act<T::increase_font_size>(-5), 13},     {13, act<T::decrease_font_size>(300), 1},
+      {13, act<T::decrease_font_size>(12.5f), 1},   {13, act<T::set_font_size>(0.5f), 1},
+      {13, act<T::set_font_size>(1000), 255},       {13, act<T::increase_font_size>(nan), 13},
+      {13, act<T::decrease_font_size>(infinity), 13}, {13, act<T::set_font_size>(nan), 13},
+      {13, act<T::set_font_size>(-infinity), 13},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(input::Binding::tagName(c.action.tag())) + " from " + std::to_string(c.start));
+    const std::unique_ptr<TestSurface> s = surface();
+    ASSERT_TRUE(s->surface->setFontSize(c.start));
+    EXPECT_TRUE(*s->surface->performBindingAction(c.action));
+    EXPECT_EQ(s->surface->font_size, c.size);
+    drain(*s);
+  }
+}
+
+TEST_F(BindingActionTest, AFractionOfAPageThatIsNoNumberScrollsNothing) {
+  for (const float fraction : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+    const std::unique_ptr<TestSurface> s = surface();
+    EXPECT_TRUE(*s->surface->performBindingAction(act<T::scroll_page_fractional>(fraction)));
+    const std::vector<termio::IoMessage> messages = ioMessages(*s);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].scroll_viewport.request, termio::ViewportScroll(scroll::DeltaRow{0}));
+  }
+}
+
+TEST_F(BindingActionTest, KeyTablesRefuseTheTopTableAgainAndANinthTable) {
+  std::vector<std::string_view> arguments;
+  std::vector<std::string> names;
+  for (int i = 0; i < 9; ++i) names.push_back("t" + std::to_string(i));
+  std::vector<std::string> bindings;
+  for (const std::string& name : names) bindings.push_back("--keybind=" + name + "/a=ignore");
+  for (const std::string& binding : bindings) arguments.push_back(binding);
+  const std::unique_ptr<TestSurface> s = surface(nullptr, arguments);
+  CoreSurface& surface = *s->surface;
+
+  EXPECT_TRUE(*surface.performBindingAction(act<T::activate_key_table>("t0")));
+  EXPECT_FALSE(*surface.performBindingAction(act<T::activate_key_table_once>("t0")));
+  for (int i = 1; i < 8; ++i) EXPECT_TRUE(*surface.performBindingAction(act<T::activate_key_table>(names[i])));
+  const nimbrel::testing::LogCapture captured;
+  EXPECT_FALSE(*surface.performBindingAction(act<T::activate_key_table>("t8")));
+  EXPECT_NE(captured.standardError().find("info(surface): ignoring activate table, max depth reached: t8"), std::string::npos)
+      << captured.standardError();
+  EXPECT_EQ(surface.key_tables.entries().size(), 8u);
+  EXPECT_EQ(s->runtime.actionsTagged(NIMBREL_ACTION_KEY_TABLE).size(), 8u);
+
+  // Only the top table is refused again, not one below it.
+  EXPECT_TRUE(*surface.performBindingAction(act<T::deactivate_key_table>()));
+  EXPECT_TRUE(*surface.performBindingAction(act<T::activate_key_table>("t5")));
+  EXPECT_EQ(surface.key_tables.entries().size(), 8u);
+}
+
+TEST_F(BindingActionTest, AnAutomaticSplitGoesAlongTheLongerSide) {
+  const struct {
+    std::uint32_t width, height;
+    nimbrel_action_split_direction_e direction;
+  } cases[] = {{100, 100, NIMBREL_SPLIT_DOWN}, {100, 200, NIMBREL_SPLIT_DOWN}, {201, 200, NIMBREL_SPLIT_RIGHT}};
+  for (const auto& c : cases) {
+    const std::unique_ptr<TestSurface> s = surface();
+    s->surface->size.screen_width = c.width;
+    s->surface->size.screen_height = c.height;
+    (void)*s->surface->performBindingAction(act<T::new_split>(B::SplitDirection::auto_));
+    EXPECT_EQ(s->runtime.actions.at(0).action.action.new_split, c.direction) << c.width << "x" << c.height;
+  }
+}
+
+TEST_F(BindingActionTest, ClearingTheAlternateScreenDoesNothing) {
+  const std::unique_ptr<TestSurface> s = surface([](TestSurface& s) { s.feed("\x1b[?1049hkept"); });
+  EXPECT_FALSE(*s->surface->performBindingAction(act<T::clear_screen>()));
+  EXPECT_TRUE(ioMessages(*s).empty());
+  EXPECT_EQ(terminal::rowText(s->screen(), 0), U"kept");
+}
+
+TEST_F(BindingActionTest, SelectingAllOfBlankCellsSelectsNothing) {
+  const std::unique_ptr<TestSurface> s = surface([](TestSurface& s) { s.feed("     \r\n   "); });
+  EXPECT_TRUE(*s->surface->performBindingAction(act<T::select_all>()));
+  EXPECT_FALSE(s->screen().selection());
+}
+
+TEST_F(BindingActionTest, AdjustingWithoutASelectionScrollsNothing) {
+  const std::unique_ptr<TestSurface> s = surface([](TestSurface& s) {
+    withScrollback(s);
+    s.screen().pages.scroll(scroll::Top{});
+  });
+  const terminal::Pin top = viewportTop(*s);
+  EXPECT_FALSE(*s->surface->performBindingAction(act<T::adjust_selection>(B::AdjustSelection::page_down)));
+  EXPECT_EQ(viewportTop(*s), top);
+}
+
+TEST_F(BindingActionTest, AnEmptySearchStopsTheRunningSearch) {
+  const std::unique_ptr<TestSurface> s = surface();
+  EXPECT_TRUE(*s->surface->performBindingAction(act<T::search>("x")));
+  EXPECT_TRUE(*s->surface->performBindingAction(act<T::navigate_search>(B::Navigate::previous)));
+  EXPECT_TRUE(*s->surface->performBindingAction(act<T::search>("y")));
+  EXPECT_TRUE(*s->surface->performBindingAction(act<T::search>("")));
+  EXPECT_FALSE(s->surface->search_thread);
+  EXPECT_TRUE(*s->surface->performBindingAction(act<T::search>("x")));
+  EXPECT_TRUE(*s->surface->performBindingAction(act<T::end_search>()));
+  EXPECT_FALSE(s->surface->search_thread);
+  EXPECT_EQ(s->runtime.actionsTagged(NIMBREL_ACTION_END_SEARCH).size(), 1u);
+}
+
+TEST_F(BindingActionTest, AReadOnlySurfaceDropsWritesUntilToggledBack) {
+  const std::unique_ptr<TestSurface> s = surface();
+  s->runtime.handles_actions = false;
+  EXPECT_TRUE(*s->surface->performBindingAction(act<T::toggle_readonly>()));
+  for (const Action& action : {act<T::text>("ls"), act<T::csi>("A"), act<T::cursor_key>(up_key)}) {
+    EXPECT_TRUE(*s->surface->performBindingAction(action));
+  }
+  EXPECT_TRUE(ioMessages(*s).empty());
+  EXPECT_TRUE(*s->surface->performBindingAction(act<T::toggle_readonly>()));
+  EXPECT_TRUE(*s->surface->performBindingAction(act<T::text>("ls")));
+  EXPECT_EQ(ioMessages(*s).size(), 1u);
+  const auto readonly = s->runtime.actionsTagged(NIMBREL_ACTION_READONLY);
+  ASSERT_EQ(readonly.size(), 2u);
+  EXPECT_EQ(readonly[1].action.action.readonly, NIMBREL_READONLY_OFF);
+}
+
+TEST_F(BindingActionTest, TheLinkUnderThePointerIsCopiedOnlyWhileThePointerIsOverALink) {
+  const std::unique_ptr<TestSurface> s = surface([](TestSurface& s) {
+    s.feed("\x1b]8;;https://osc.example/x\x1b\\link\x1b]8;;\x1b\\");
+    s.surface->mouse.position = {.x = 15, .y = 5};  // column 1, row 0
+    s.surface->mouse.mods = input::Mods{input::Mods::super};
+  });
+  EXPECT_FALSE(*s->surface->performBindingAction(act<T::copy_url_to_clipboard>()));
+  EXPECT_TRUE(s->runtime.writes.empty());
+
+  s->surface->mouse_over_link = true;
+  EXPECT_TRUE(*s->surface->performBindingAction(act<T::copy_url_to_clipboard>()));
+  EXPECT_EQ(s->runtime.clipboards[Clipboard::standard],
+            (std::vector<std::pair<std::string, std::string>>{{"text/plain", "https://osc.example/x"}}));
 }
 
 TEST(BindingActionDeathTest, CrashingTheMainThreadEndsTheProcessWithItsMessage) {
