@@ -203,6 +203,9 @@ const std::vector<Row> rows = {
   {.action = act<T::next_tab>(), .performed = Performed::answer, .raised = NIMBREL_ACTION_GOTO_TAB, .payload = payload(&nimbrel_action_u::goto_tab, -2)},
   {.action = act<T::last_tab>(), .performed = Performed::answer, .raised = NIMBREL_ACTION_GOTO_TAB, .payload = payload(&nimbrel_action_u::goto_tab, -3)},
   {.action = act<T::goto_tab>(4), .performed = Performed::answer, .raised = NIMBREL_ACTION_GOTO_TAB, .payload = payload(&nimbrel_action_u::goto_tab, 4)},
+  // A number the application cannot read is its last tab, never previous.
+  {.action = act<T::goto_tab>(0xFFFF'FFFF), .performed = Performed::answer, .raised = NIMBREL_ACTION_GOTO_TAB,
+   .payload = payload(&nimbrel_action_u::goto_tab, std::numeric_limits<std::int32_t>::max())},
   {.action = act<T::move_tab>(-7), .performed = Performed::answer, .raised = NIMBREL_ACTION_MOVE_TAB,
    .payload = payload(&nimbrel_action_u::move_tab, {.amount = -7})},
   {.action = act<T::toggle_tab_overview>(), .performed = Performed::answer, .raised = NIMBREL_ACTION_TOGGLE_TAB_OVERVIEW},
