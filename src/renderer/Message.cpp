@@ -4,6 +4,8 @@ namespace nimbrel::renderer {
 
 void dispose(const Message& message) noexcept {
   switch (message.tag()) {
+    case Message::Tag::crash:
+      return;
     case Message::Tag::font_grid:
       font::SharedGridSet::Ref::adopt(message.font_grid.old_grid).release();
       return;

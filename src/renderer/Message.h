@@ -22,6 +22,7 @@ struct ThreadConfig {
 
 union Message {
   enum class Tag : std::uint8_t {
+    crash = 0,
     font_grid = 4,
     change_config = 6,
   };
@@ -31,6 +32,10 @@ union Message {
   struct {
     Tag tag;
   } header;
+  // Ends the process, to test crash reporting.
+  struct {
+    Tag tag = Tag::crash;
+  } crash;
   // The grid to draw with from now on, held by the sender; and the sender's
   // share of the grid drawn with so far, which the renderer gives back once
   // it switched (empty when there was none).

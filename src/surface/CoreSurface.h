@@ -21,6 +21,7 @@
 #include "config/Enumerations.h"
 #include "font/Metrics.h"
 #include "font/SharedGridSet.h"
+#include "input/Action.h"
 #include "input/ActionParameters.h"
 #include "input/KeyEvent.h"
 #include "input/Mods.h"
@@ -334,6 +335,18 @@ class CoreSurface {
   bool selection_scroll_active = false;
   std::optional<platform::MonotonicTime> command_started_at;
   std::optional<platform::MonotonicTime> last_bell_at;  // of the last bell forwarded
+
+  // -- Binding actions (CoreSurfaceBindingAction.cpp) --
+
+  // Carries out `action` on this surface, or raises it to the application
+  // when it concerns the whole app; main thread, without the lock. Whether
+  // it had an effect. OutOfMemory, NoSpaceLeft for a csi or esc sequence
+  // longer than 128 bytes, or the error of what the action calls.
+  [[nodiscard]] Result<bool> performBindingAction(const input::Binding::Action& action) noexcept;
+  // Set while the pointer is over a link.
+  bool mouse_over_link = false;
+  // Whether mouse events may be reported to the child at all.
+  bool mouse_reporting = config.mouse_reporting;
 
  private:
   // Message kinds with more to do than raise an action.

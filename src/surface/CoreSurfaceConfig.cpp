@@ -55,6 +55,7 @@ Result<void> CoreSurface::updateConfig(const config::Config& given) noexcept {
     return {};
   }
   config = std::move(*derived);
+  mouse_reporting = config.mouse_reporting;
 
   if (!config.mouse_hide_while_typing && mouse.hidden) {
     mouse.hidden = false;

@@ -54,6 +54,10 @@ Result<DerivedConfig> DerivedConfig::init(Allocator& allocator, const config::Co
   derived.scroll_to_bottom_on_keystroke = config.scroll_to_bottom.has(config::ScrollToBottom::flag("keystroke"));
   derived.link_previews = config.link_previews;
   derived.macos_option_as_alt = config.macos_option_as_alt;
+  derived.font_size = config.font_size;
+  derived.selection_clear_on_copy = config.selection_clear_on_copy;
+  derived.macos_non_native_fullscreen = config.macos_non_native_fullscreen;
+  derived.mouse_reporting = config.mouse_reporting;
 
   const std::span<const config::Link> configured = config.link.links.items();
   Link* const links = TRY(arena.allocArray<Link>(configured.size())).data();
@@ -95,6 +99,10 @@ DerivedConfig::DerivedConfig(DerivedConfig&& other) noexcept
       scroll_to_bottom_on_keystroke(other.scroll_to_bottom_on_keystroke),
       link_previews(other.link_previews),
       macos_option_as_alt(other.macos_option_as_alt),
+      font_size(other.font_size),
+      selection_clear_on_copy(other.selection_clear_on_copy),
+      macos_non_native_fullscreen(other.macos_non_native_fullscreen),
+      mouse_reporting(other.mouse_reporting),
       arena_(std::move(other.arena_)) {}
 
 DerivedConfig& DerivedConfig::operator=(DerivedConfig&& other) noexcept {

@@ -71,6 +71,13 @@ class DerivedConfig {
   config::LinkPreviews link_previews = config::LinkPreviews::true_;
   // Option as alt on macOS keyboards; none when not configured.
   std::optional<config::MacosOptionAsAlt> macos_option_as_alt;
+  // What binding actions read: the size reset_font_size returns to, whether
+  // a copy clears the selection, the full screen kind, and the mouse
+  // reporting the surface starts with.
+  float font_size = 13;
+  bool selection_clear_on_copy = false;
+  config::MacosNonNativeFullscreen macos_non_native_fullscreen{};
+  bool mouse_reporting = true;
 
  private:
   struct ArenaDeleter {

@@ -26,6 +26,12 @@ class KeyTableStack {
     entries_[size_++] = entry;
     return true;
   }
+  // False when the stack is empty.
+  bool pop() noexcept {
+    if (size_ == 0) return false;
+    --size_;
+    return true;
+  }
   void clear() noexcept { size_ = 0; }
 
   bool empty() const noexcept { return size_ == 0; }
