@@ -25,6 +25,7 @@
 #include "input/ActionParameters.h"
 #include "input/KeyEvent.h"
 #include "input/Mods.h"
+#include "platform/OwnedMutex.h"
 #include "platform/loop/Async.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/MonotonicTime.h"
@@ -298,8 +299,10 @@ class CoreSurface {
   RuntimeSurface runtime;
   // The outer lock of the surface's state: held by the io thread while it
   // changes the terminal, and by the renderer and the callers of the
-  // operations above while they read or change it.
-  std::mutex renderer_state_mutex;
+  // operations above while they read or change it. The application's
+  // clipboard callback runs with it held and must not call back into the
+  // surface; a debug build stops such a call instead of deadlocking.
+  platform::OwnedMutex renderer_state_mutex;
   DerivedConfig config;
   // In pixels, and the scale that makes them points.
   termio::SurfaceSize size;

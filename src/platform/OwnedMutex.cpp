@@ -1,0 +1,18 @@
+#include "platform/OwnedMutex.h"
+
+#include <cstdlib>
+
+#include "platform/log/Log.h"
+
+namespace nimbrel::platform {
+
+#ifndef NDEBUG
+void OwnedMutex::checkNotHeldHere() const {
+  if (owner_.load(std::memory_order_relaxed) == std::this_thread::get_id()) {
+    log(Level::error, "mutex", "lock taken again on the thread that holds it");
+    std::abort();
+  }
+}
+#endif
+
+}  // namespace nimbrel::platform

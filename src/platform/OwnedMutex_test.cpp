@@ -1,0 +1,36 @@
+#include "platform/OwnedMutex.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "support/ChildRun.h"
+
+namespace nimbrel::platform {
+namespace {
+
+TEST(OwnedMutex, LocksAsAMutexForItsOwnUsersAndThoseOfAPlainOne) {
+  OwnedMutex mutex;
+  { const std::lock_guard lock(mutex); }
+  std::mutex& plain = mutex;
+  { const std::lock_guard lock(plain); }
+  EXPECT_TRUE(mutex.try_lock());
+  std::thread([&] { EXPECT_FALSE(mutex.try_lock()); }).join();
+  mutex.unlock();
+}
+
+TEST(OwnedMutex, TakingItAgainOnTheThreadThatHoldsItStopsADebugBuild) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "checked in debug builds";
+#else
+  const nimbrel::testing::ChildEnd end = nimbrel::testing::runInChild([] {
+    OwnedMutex mutex;
+    const std::lock_guard outer(mutex);
+    const std::lock_guard again(mutex);
+  });
+  EXPECT_TRUE(end.aborted());
+  EXPECT_THAT(end.error_output, ::testing::HasSubstr("lock taken again on the thread that holds it"));
+#endif
+}
+
+}  // namespace
+}  // namespace nimbrel::platform
