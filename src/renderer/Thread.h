@@ -119,11 +119,12 @@ class Thread {
   bool visible() const noexcept { return visible_; }
   bool focused() const noexcept { return focused_; }
   bool drawActive() const noexcept { return draw_active_; }
-  bool cursorTimerRunning() const noexcept { return cursor_.state != platform::CompletionState::dead; }
-  bool drawTimerRunning() const noexcept { return draw_.state != platform::CompletionState::dead; }
+  bool cursorTimerRunning() const noexcept { return cursor_running_; }
+  bool drawTimerRunning() const noexcept { return draw_running_; }
   platform::EventLoop& loop() noexcept { return loop_; }
 
  private:
+  friend class nimbrel::Allocator;
   Thread(Allocator& allocator, const Setup& setup, platform::EventLoop loop, platform::Async wakeup,
          platform::Async stop, platform::Async draw_now) noexcept;
 
@@ -170,7 +171,12 @@ class Thread {
   platform::Completion draw_now_wait_;
   platform::Completion cursor_;
   platform::Completion cursor_cancel_;
+  // Moves the pending blink to a new deadline.
+  platform::Completion cursor_reset_;
   platform::Completion draw_;
+  // Whether each timer has an expiry pending (or a callback queued).
+  bool cursor_running_ = false;
+  bool draw_running_ = false;
   config::CustomShaderAnimation custom_shader_animation_;
   bool draw_active_ = false;
   bool cursor_blink_visible_ = true;
