@@ -12,6 +12,9 @@ namespace {
 
 using PathBuffer = std::array<char, 512>;
 
+// More GPUs than any machine has; the rest are not looked at.
+constexpr std::size_t max_devices = 16;
+
 template <class... Args>
 const char* formatPath(PathBuffer& buffer, fmt::format_string<Args...> format, Args&&... args) noexcept {
   const auto written = fmt::format_to_n(buffer.data(), buffer.size() - 1, format, std::forward<Args>(args)...);
@@ -89,7 +92,7 @@ Result<GrowableArray<ProbedDevice>> probeDevices(Allocator& allocator, std::stri
   const auto queryString =
       reinterpret_cast<PFNEGLQUERYDEVICESTRINGEXTPROC>(eglGetProcAddress("eglQueryDeviceStringEXT"));
   if (queryDevices == nullptr || queryString == nullptr) return probed;
-  std::array<EGLDeviceEXT, 16> devices{};
+  std::array<EGLDeviceEXT, max_devices> devices{};
   EGLint count = 0;
   if (queryDevices(static_cast<EGLint>(devices.size()), devices.data(), &count) != EGL_TRUE) return probed;
   for (EGLint index = 0; index < count; ++index) {
@@ -109,6 +112,19 @@ Result<GrowableArray<ProbedDevice>> probeDevices(Allocator& allocator, std::stri
     }
   }
   return probed;
+}
+
+Result<EglContext> openChosenDevice(Allocator& allocator, std::string_view sysfs) noexcept {
+  GrowableArray<ProbedDevice> devices = TRY(probeDevices(allocator, sysfs));
+  std::array<DeviceTraits, max_devices> traits{};
+  for (std::size_t index = 0; index < devices.size(); ++index) traits[index] = devices[index].traits;
+  const std::optional<std::size_t> chosen = chooseDevice(std::span(traits).first(devices.size()));
+  const EGLDeviceEXT device = chosen ? devices[*chosen].device : EGL_NO_DEVICE_EXT;
+  devices.release(allocator);
+  if (!chosen) return fail(Error::NoMetalDevice);
+  EglContext context = TRY(EglContext::openOnDevice(device));
+  context.releaseCurrent();
+  return context;
 }
 
 }  // namespace nimbrel::platform::gpu

@@ -16,6 +16,7 @@
 
 #include "base/Error.h"
 #include "base/GrowableArray.h"
+#include "platform/gpu/EglContext.h"
 
 namespace nimbrel::platform::gpu {
 
@@ -46,5 +47,11 @@ struct ProbedDevice {
 // enumerate devices. OutOfMemory.
 [[nodiscard]] Result<GrowableArray<ProbedDevice>> probeDevices(Allocator& allocator,
                                                                std::string_view sysfs = "/sys") noexcept;
+
+// A context on the device chooseDevice picks among the probed ones, made
+// on the calling thread and released there, so that the thread which draws
+// with it for its whole life can make it current. NoMetalDevice when no
+// device can be used; OutOfMemory; the errors of openOnDevice.
+[[nodiscard]] Result<EglContext> openChosenDevice(Allocator& allocator, std::string_view sysfs = "/sys") noexcept;
 
 }  // namespace nimbrel::platform::gpu

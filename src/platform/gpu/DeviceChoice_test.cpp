@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#define GL_GLEXT_PROTOTYPES
+#include <GL/glcorearb.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 #include <vector>
 
 #include "platform/gpu/EglContext.h"
 #include "support/TemporaryDirectory.h"
+#include "support/TestAllocators.h"
 
 namespace nimbrel::platform::gpu {
 namespace {
@@ -107,6 +113,31 @@ TEST(DeviceChoice, TheSoftwareRasteriserIsAPlainDeviceThatCanBeChosen) {
   ASSERT_TRUE(context) << errorName(context.error());
   EXPECT_GE(context->maxTextureSize(), 1024U);
   EXPECT_LE(context->maxTextureSize(), max_texture_edge);
+}
+
+TEST(DeviceChoice, TheChosenContextIsLeftForAnotherThreadToMakeCurrent) {
+  Result<EglContext> context = openChosenDevice(heapAllocator());
+  if (!context && context.error() == Error::NoMetalDevice) GTEST_SKIP() << "no usable EGL device";
+  ASSERT_TRUE(context) << errorName(context.error());
+  EXPECT_EQ(eglGetCurrentContext(), EGL_NO_CONTEXT);
+  GLint max_texture_size = 0;
+  std::thread renderer([&] {
+    ASSERT_TRUE(context->makeCurrent());
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_texture_size);
+    context->releaseCurrent();
+  });
+  renderer.join();
+  EXPECT_EQ(std::min(static_cast<std::uint32_t>(max_texture_size), max_texture_edge), context->maxTextureSize());
+}
+
+TEST(DeviceChoice, AFailedProbeOpensNothingAndLeaksNothing) {
+  testing::FailingAllocator allocator(1);
+  Result<EglContext> context = openChosenDevice(allocator);
+  if (allocator.attempts() == 0) GTEST_SKIP() << "EGL enumerates no device";
+  ASSERT_FALSE(context);
+  EXPECT_EQ(context.error(), Error::OutOfMemory);
+  EXPECT_EQ(allocator.live_bytes, 0U);
+  EXPECT_EQ(eglGetCurrentContext(), EGL_NO_CONTEXT);
 }
 
 }  // namespace
