@@ -157,6 +157,7 @@
   X(InvalidAtlasFormat)           \
   X(InvalidDimensions)            \
   X(Defunct)                      \
+  X(InvalidOperation)             \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {

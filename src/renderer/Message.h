@@ -11,6 +11,7 @@
 #include "config/Enumerations.h"
 #include "font/SharedGridSet.h"
 #include "platform/BlockingQueue.h"
+#include "renderer/SearchMatches.h"
 #include "renderer/generic/DerivedConfig.h"
 
 namespace nimbrel::renderer {
@@ -20,10 +21,31 @@ struct ThreadConfig {
   config::CustomShaderAnimation custom_shader_animation = config::CustomShaderAnimation::true_;
 };
 
+// The surface's size in pixels: the screen, one cell, and the padding.
+struct SurfaceSize {
+  std::uint32_t screen_width = 0;
+  std::uint32_t screen_height = 0;
+  std::uint32_t cell_width = 0;
+  std::uint32_t cell_height = 0;
+  std::uint32_t padding_top = 0;
+  std::uint32_t padding_bottom = 0;
+  std::uint32_t padding_right = 0;
+  std::uint32_t padding_left = 0;
+};
+
 union Message {
   enum class Tag : std::uint8_t {
+    crash = 0,
+    focus = 1,
+    visible = 2,
+    reset_cursor_blink = 3,
     font_grid = 4,
+    resize = 5,
     change_config = 6,
+    search_viewport_matches = 7,
+    search_selected_match = 8,
+    inspector = 9,
+    macos_display_id = 10,
   };
 
   Tag tag() const noexcept { return header.tag; }
@@ -46,6 +68,31 @@ union Message {
     ThreadConfig* thread;
     generic::DerivedConfig* renderer;
   } change_config;
+  // focus, visible and inspector: the new state.
+  struct {
+    Tag tag;
+    bool value;
+  } flag;
+  struct {
+    Tag tag = Tag::resize;
+    SurfaceSize size;
+  } resize;
+  // The matches visible in the viewport, freed through `allocator`.
+  struct {
+    Tag tag = Tag::search_viewport_matches;
+    Allocator* allocator;
+    SearchMatches* matches;
+  } search_viewport_matches;
+  // The selected match, freed through `allocator`; null clears it.
+  struct {
+    Tag tag = Tag::search_selected_match;
+    Allocator* allocator;
+    SearchMatch* match;
+  } search_selected_match;
+  struct {
+    Tag tag = Tag::macos_display_id;
+    std::uint32_t id;
+  } display_id;
 };
 
 static_assert(std::is_trivially_copyable_v<Message>);

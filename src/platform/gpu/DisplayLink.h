@@ -1,0 +1,73 @@
+#pragma once
+
+// A frame clock: a thread that wakes at the display's refresh rate and calls
+// one function each time. The embedder tells the refresh rate of each
+// display id; a display it never described runs at 60 Hz.
+
+#include <pthread.h>
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "base/Error.h"
+
+namespace nimbrel::platform::gpu {
+
+// Refresh rates in Hz by display id, as the embedder reports them; any
+// thread.
+class DisplayRates {
+ public:
+  static constexpr std::uint32_t fallback_hz = 60;
+
+  void set(std::uint32_t display_id, std::uint32_t hz) noexcept;
+  // `fallback_hz` for an unknown display or a rate of 0.
+  std::uint32_t rateOf(std::uint32_t display_id) const noexcept;
+
+ private:
+  mutable std::mutex lock_;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> rates_;
+};
+
+class DisplayLink {
+ public:
+  // Runs on the link's thread once per refresh; the result is ignored.
+  using Output = int (*)(void* context) noexcept;
+
+  explicit DisplayLink(const DisplayRates& rates) noexcept : rates_(rates) {}
+  ~DisplayLink();
+  DisplayLink(const DisplayLink&) = delete;
+  DisplayLink& operator=(const DisplayLink&) = delete;
+
+  // Only while stopped: InvalidOperation while running.
+  [[nodiscard]] Result<void> setOutputCallback(Output output, void* context) noexcept;
+  // Starts the clock thread when not running. InvalidOperation without an
+  // output; SystemResources when the timer or thread cannot be had.
+  [[nodiscard]] Result<void> start() noexcept;
+  // Stops and joins the clock thread; nothing when not running.
+  void stop() noexcept;
+  bool running() const noexcept { return running_.load(std::memory_order_acquire); }
+  // Follows `display_id`'s refresh rate from the next tick on.
+  [[nodiscard]] Result<void> setCurrentDisplay(std::uint32_t display_id) noexcept;
+  std::uint32_t currentRate() const noexcept;
+
+ private:
+  static void* main(void* self) noexcept;
+  void run() noexcept;
+  [[nodiscard]] Result<void> arm() noexcept;
+
+  const DisplayRates& rates_;
+  Output output_ = nullptr;
+  void* context_ = nullptr;
+  std::atomic<std::uint32_t> display_id_{0};
+  std::atomic<std::uint32_t> armed_hz_{0};
+  std::atomic<bool> running_{false};
+  int timer_fd_ = -1;
+  int stop_fd_ = -1;
+  std::optional<pthread_t> thread_;
+};
+
+}  // namespace nimbrel::platform::gpu
