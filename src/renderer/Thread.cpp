@@ -79,7 +79,7 @@ void* Thread::main(void* self) noexcept {
 void Thread::run() noexcept {
   platform::nameThread("renderer");
   recordCrashState(this);
-  const Result<void> result = startUp();
+  const Result<void> result = startAndLoop();
   if (display_link_ != nullptr) display_link_->stop();
   recordCrashState(nullptr);
   if (!result) log(Level::warning, scope, "error in renderer err={}", result.error());
@@ -91,7 +91,12 @@ void Thread::run() noexcept {
   display_done_.notify_all();
 }
 
-Result<void> Thread::startUp() noexcept {
+Result<void> Thread::startAndLoop() noexcept {
+  TRY(start());
+  return loop_.run(platform::RunMode::until_done);
+}
+
+Result<void> Thread::start() noexcept {
   applyQos();
   if (display_link_ != nullptr) {
     TRY(display_link_->setOutputCallback(&Thread::displayLinkCallback, &draw_now_));
@@ -107,9 +112,6 @@ Result<void> Thread::startUp() noexcept {
   TRY(wakeup_.notify());
   startCursorTimer();
   syncDrawTimer();
-  while (!loop_.stopped() && loop_.active() > 0) {
-    TRY(loop_.run(platform::RunMode::once));
-  }
   return {};
 }
 

@@ -112,6 +112,9 @@ class Thread {
   // Runs the thread's body on the calling thread: until stopped, or until
   // start-up or a loop pass fails.
   void run() noexcept;
+  // The body's start-up without the loop, which the caller then runs:
+  // scheduling, display hooks, the handles, the first wakeup, the timers.
+  [[nodiscard]] Result<void> start() noexcept;
 
   // State, for tests and the crash reporter; renderer thread.
   bool cursorBlinkVisible() const noexcept { return cursor_blink_visible_; }
@@ -129,7 +132,7 @@ class Thread {
          platform::Async stop, platform::Async draw_now) noexcept;
 
   static void* main(void* self) noexcept;
-  [[nodiscard]] Result<void> startUp() noexcept;
+  [[nodiscard]] Result<void> startAndLoop() noexcept;
   void drainMailbox() noexcept;
   [[nodiscard]] Result<void> handle(const Message& message) noexcept;
   void changeFocus(bool focused) noexcept;

@@ -1,0 +1,290 @@
+#include "renderer/Thread.h"
+
+#include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "platform/gpu/DisplayLink.h"
+#include "support/TestAllocators.h"
+
+namespace nimbrel::renderer {
+namespace {
+
+using config::CustomShaderAnimation;
+using platform::MonotonicTime;
+
+// The loop's clock: it moves only when a test moves it.
+std::atomic<std::int64_t> fake_ns{0};
+std::optional<MonotonicTime> fakeClock() noexcept { return MonotonicTime{100, fake_ns.load()}; }
+
+// Records what the thread asks of the renderer.
+struct FakeRenderer : ThreadRenderer {
+  Result<void> updateFrame(bool blink) noexcept override {
+    updates.push_back(blink);
+    return {};
+  }
+  Result<void> drawFrame(bool sync) noexcept override {
+    (sync ? sync_draws : draws).fetch_add(1);
+    sync_draw_thread = pthread_self();
+    return {};
+  }
+  void setFocus(bool focused) noexcept override { focus_calls.push_back(focused); }
+  bool hasCustomShaders() const noexcept override { return custom_shaders; }
+  void releaseTargets() noexcept override { ++releases; }
+  void changeFontGrid(font::SharedGrid&) noexcept override {}
+  void resize(const SurfaceSize& size) noexcept override { sizes.push_back(size.padding_left); }
+  Result<void> changeConfig(const generic::DerivedConfig&) noexcept override {
+    ++config_changes;
+    if (fail_config) return fail(Error::OutOfMemory);
+    return {};
+  }
+  void setSearchMatches(std::optional<SearchMatches>) noexcept override {}
+  void setSearchSelected(std::optional<SearchMatch>) noexcept override {}
+
+  std::vector<bool> updates;
+  std::atomic<int> draws{0};
+  std::atomic<int> sync_draws{0};
+  pthread_t sync_draw_thread{};
+  std::vector<bool> focus_calls;
+  std::vector<std::uint32_t> sizes;
+  int releases = 0;
+  int config_changes = 0;
+  bool custom_shaders = false;
+  bool fail_config = false;
+};
+
+Message flag(Message::Tag tag, bool value) { return Message{.flag = {tag, value}}; }
+Message plain(Message::Tag tag) { return flag(tag, false); }
+Message resize(std::uint32_t left) { return Message{.resize = {.size = {.padding_left = left}}}; }
+
+// A thread record driven on the test's thread with the fake clock.
+class RendererThread : public ::testing::Test {
+ protected:
+  RendererThread() { fake_ns = 0; }
+  ~RendererThread() override {
+    if (thread != nullptr) thread->destroy();
+  }
+
+  void begin(Thread::Setup setup = {}) {
+    setup.renderer = &renderer;
+    setup.mailbox = &mailbox;
+    setup.clock = fakeClock;
+    thread = *Thread::create(allocator, setup);
+    ASSERT_TRUE(thread->start());
+    tick();
+  }
+  void tick() { ASSERT_TRUE(thread->loop().run(platform::RunMode::no_wait)); }
+  void advanceMs(std::int64_t ms) {
+    fake_ns += ms * 1'000'000;
+    tick();
+  }
+  void send(const Message& message) {
+    ASSERT_NE(mailbox.push(message, platform::PushMode::instant()), 0u);
+    ASSERT_TRUE(thread->notifyWakeup());
+    tick();
+  }
+
+  testing::CountingAllocator allocator;
+  FakeRenderer renderer;
+  Mailbox mailbox;
+  Thread* thread = nullptr;
+};
+
+TEST_F(RendererThread, DrawsTheFirstFrameWithoutAnyOutsideMessage) {
+  begin();
+  EXPECT_EQ(renderer.updates.size(), 1u);
+  EXPECT_EQ(renderer.draws, 1);
+}
+
+TEST_F(RendererThread, AHiddenSurfaceNeitherUpdatesNorDraws) {
+  begin({.visible = false});
+  EXPECT_TRUE(renderer.updates.empty());
+  EXPECT_EQ(renderer.draws, 0);
+}
+
+TEST_F(RendererThread, FocusTheSameAsBeforeChangesNothing) {
+  begin();
+  send(flag(Message::Tag::focus, true));
+  EXPECT_TRUE(renderer.focus_calls.empty());
+  EXPECT_TRUE(thread->cursorTimerRunning());
+  send(flag(Message::Tag::focus, false));
+  send(flag(Message::Tag::focus, false));
+  EXPECT_EQ(renderer.focus_calls, std::vector<bool>{false});
+}
+
+TEST_F(RendererThread, HidingReleasesTheTargetsOnceAndStopsDrawing) {
+  begin();
+  const int drawn = renderer.draws;
+  send(flag(Message::Tag::visible, false));
+  send(flag(Message::Tag::visible, false));
+  EXPECT_EQ(renderer.releases, 1);
+  EXPECT_EQ(renderer.draws, drawn);
+  send(flag(Message::Tag::visible, true));
+  EXPECT_EQ(renderer.releases, 1);
+  EXPECT_EQ(renderer.draws, drawn + 1);
+}
+
+TEST_F(RendererThread, TheCursorBlinksEvery600MsAndAResetRestartsTheWait) {
+  begin();
+  advanceMs(601);
+  EXPECT_FALSE(thread->cursorBlinkVisible());
+  advanceMs(500);
+  send(plain(Message::Tag::reset_cursor_blink));
+  EXPECT_TRUE(thread->cursorBlinkVisible());
+  advanceMs(200);  // the old deadline passed
+  EXPECT_TRUE(thread->cursorBlinkVisible());
+  advanceMs(401);
+  EXPECT_FALSE(thread->cursorBlinkVisible());
+  // The toggle reaches the renderer through the next update.
+  EXPECT_FALSE(renderer.updates.back());
+}
+
+TEST_F(RendererThread, ResettingTheBlinkWhileUnfocusedShowsTheCursorAndStartsNoTimer) {
+  begin();
+  advanceMs(601);
+  send(flag(Message::Tag::focus, false));
+  tick();
+  EXPECT_FALSE(thread->cursorTimerRunning());
+  send(plain(Message::Tag::reset_cursor_blink));
+  EXPECT_TRUE(thread->cursorBlinkVisible());
+  EXPECT_FALSE(thread->cursorTimerRunning());
+  advanceMs(2000);
+  EXPECT_TRUE(thread->cursorBlinkVisible());
+}
+
+TEST_F(RendererThread, TheDrawTimerRunsOnlyForAnimatedCustomShaders) {
+  struct Case {
+    bool shaders;
+    CustomShaderAnimation animation;
+    bool focused;
+    bool active;
+  };
+  const Case cases[] = {
+      {false, CustomShaderAnimation::always, true, false},
+      {true, CustomShaderAnimation::false_, true, false},
+      {true, CustomShaderAnimation::true_, true, true},
+      {true, CustomShaderAnimation::true_, false, false},
+      {true, CustomShaderAnimation::always, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.shaders << int(c.animation) << c.focused);
+    FakeRenderer fake;
+    fake.custom_shaders = c.shaders;
+    Mailbox box;
+    Thread* t = *Thread::create(allocator, {.renderer = &fake,
+                                            .mailbox = &box,
+                                            .custom_shader_animation = c.animation,
+                                            .focused = c.focused,
+                                            .clock = fakeClock});
+    ASSERT_TRUE(t->start());
+    EXPECT_EQ(t->drawActive(), c.active);
+    EXPECT_EQ(t->drawTimerRunning(), c.active);
+    t->destroy();
+  }
+}
+
+TEST_F(RendererThread, TheDrawTimerFiresOnceMoreAfterFocusLossThenStops) {
+  renderer.custom_shaders = true;
+  begin();
+  advanceMs(9);
+  const int before = renderer.draws;
+  advanceMs(9);
+  EXPECT_EQ(renderer.draws, before + 1);
+  send(flag(Message::Tag::focus, false));
+  EXPECT_FALSE(thread->drawActive());
+  const int after_focus = renderer.draws;
+  advanceMs(9);
+  EXPECT_EQ(renderer.draws, after_focus + 1);
+  EXPECT_FALSE(thread->drawTimerRunning());
+  advanceMs(9);
+  EXPECT_EQ(renderer.draws, after_focus + 1);
+  send(flag(Message::Tag::focus, true));
+  EXPECT_TRUE(thread->drawTimerRunning());
+}
+
+TEST_F(RendererThread, AFailingConfigurationFreesItsRecordsAndLeavesLaterMessagesForTheNextWakeup) {
+  begin();
+  renderer.fail_config = true;
+  const std::size_t live = allocator.live_bytes;
+  const Message change{.change_config = {.allocator = &allocator,
+                                         .thread = *allocator.create<ThreadConfig>(),
+                                         .renderer = *allocator.create<generic::DerivedConfig>()}};
+  ASSERT_NE(mailbox.push(change, platform::PushMode::instant()), 0u);
+  send(resize(7));
+  EXPECT_EQ(renderer.config_changes, 1);
+  EXPECT_TRUE(renderer.sizes.empty());
+  EXPECT_EQ(allocator.live_bytes, live);
+  ASSERT_TRUE(thread->notifyWakeup());
+  tick();
+  EXPECT_EQ(renderer.sizes, std::vector<std::uint32_t>{7});
+}
+
+TEST(RendererMailbox, WhenFullAnInstantPushIsDroppedAndAWaitingPushGetsInOnceRoomIsMade) {
+  Mailbox mailbox;
+  for (std::uint32_t i = 0; i < Mailbox::capacity; ++i) ASSERT_NE(mailbox.push(resize(i), platform::PushMode::instant()), 0u);
+  EXPECT_EQ(mailbox.push(plain(Message::Tag::reset_cursor_blink), platform::PushMode::instant()), 0u);
+  std::atomic<bool> pushed{false};
+  std::thread io([&] {
+    EXPECT_NE(mailbox.push(resize(99), platform::PushMode::forever()), 0u);
+    pushed = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_FALSE(pushed);
+  ASSERT_TRUE(mailbox.pop());
+  io.join();
+  EXPECT_TRUE(pushed);
+}
+
+TEST(RendererThreadRunning, ADisplayRequestDrawsSynchronouslyOnTheRendererThreadAndStopEndsIt) {
+  testing::CountingAllocator allocator;
+  FakeRenderer renderer;
+  Mailbox mailbox;
+  Thread* thread = *Thread::create(allocator, {.renderer = &renderer, .mailbox = &mailbox});
+  ASSERT_TRUE(thread->spawn());
+  thread->displayRequest();
+  EXPECT_EQ(renderer.sync_draws, 1);
+  EXPECT_FALSE(pthread_equal(renderer.sync_draw_thread, pthread_self()));
+  thread->stopAndJoin();
+  thread->destroy();
+}
+
+TEST(RendererQos, FollowsVisibilityAndFocusAndSetsTheSchedulingPolicy) {
+  EXPECT_EQ(qosClassFor(false, true), QosClass::utility);
+  EXPECT_EQ(qosClassFor(true, false), QosClass::user_initiated);
+  EXPECT_EQ(qosClassFor(true, true), QosClass::user_interactive);
+  std::thread worker([] {
+    setQosClass(QosClass::utility);
+    EXPECT_EQ(sched_getscheduler(0), SCHED_BATCH);
+    setQosClass(QosClass::user_interactive);
+    EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER);
+  });
+  worker.join();
+}
+
+TEST(DisplayLink, TicksAtTheDisplaysRateUntilStopped) {
+  platform::gpu::DisplayRates rates;
+  rates.set(7, 1000);
+  platform::gpu::DisplayLink link(rates);
+  EXPECT_EQ(link.currentRate(), platform::gpu::DisplayRates::fallback_hz);
+  EXPECT_EQ(link.start().error(), Error::InvalidOperation);
+  std::atomic<int> ticks{0};
+  ASSERT_TRUE(link.setOutputCallback([](void* count) noexcept { return ++*static_cast<std::atomic<int>*>(count), 0; },
+                                     &ticks));
+  ASSERT_TRUE(link.setCurrentDisplay(7));
+  ASSERT_TRUE(link.start());
+  EXPECT_TRUE(link.running());
+  EXPECT_EQ(link.setOutputCallback(nullptr, nullptr).error(), Error::InvalidOperation);
+  while (ticks < 3) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  link.stop();
+  EXPECT_FALSE(link.running());
+  const int stopped_at = ticks;
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(ticks, stopped_at);
+}
+
+}  // namespace
+}  // namespace nimbrel::renderer
