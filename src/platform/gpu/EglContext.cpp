@@ -45,6 +45,21 @@ Result<EglContext> EglContext::openHeadless(const EglContext* share) noexcept {
   if (display == EGL_NO_DISPLAY || eglInitialize(display, nullptr, nullptr) != EGL_TRUE) {
     return fail(Error::NoMetalDevice);
   }
+  return create(display, share);
+}
+
+Result<EglContext> EglContext::openOnDevice(EGLDeviceEXT device) noexcept {
+  const auto getPlatformDisplay =
+      reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+  if (getPlatformDisplay == nullptr) return fail(Error::NoMetalDevice);
+  const EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_DEVICE_EXT, device, nullptr);
+  if (display == EGL_NO_DISPLAY || eglInitialize(display, nullptr, nullptr) != EGL_TRUE) {
+    return fail(Error::NoMetalDevice);
+  }
+  return create(display, nullptr);
+}
+
+Result<EglContext> EglContext::create(EGLDisplay display, const EglContext* share) noexcept {
   if (eglBindAPI(EGL_OPENGL_API) != EGL_TRUE) return fail(eglFailure("eglBindAPI"));
 
   const std::array<EGLint, 11> attributes{
@@ -62,7 +77,7 @@ Result<EglContext> EglContext::openHeadless(const EglContext* share) noexcept {
   TRY(made.makeCurrent());
   GLint max_texture_size = 0;
   systemGl().getIntegerv(GL_MAX_TEXTURE_SIZE, &max_texture_size);
-  made.max_texture_size_ = static_cast<std::uint32_t>(std::max(max_texture_size, 0));
+  made.max_texture_size_ = std::min(static_cast<std::uint32_t>(std::max(max_texture_size, 0)), max_texture_edge);
   return made;
 }
 

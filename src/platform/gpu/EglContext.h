@@ -7,6 +7,7 @@
 // own.
 
 #include <EGL/egl.h>
+#include <EGL/eglext.h>
 
 #include <cstdint>
 #include <utility>
@@ -14,6 +15,9 @@
 #include "base/Error.h"
 
 namespace nimbrel::platform::gpu {
+
+// No texture is made wider or taller than this, whatever the device allows.
+inline constexpr std::uint32_t max_texture_edge = 32768;
 
 class EglContext {
  public:
@@ -24,6 +28,8 @@ class EglContext {
   // objects (buffers, textures, fences), so another thread can wait on what
   // this one drew.
   [[nodiscard]] static Result<EglContext> openHeadless(const EglContext* share = nullptr) noexcept;
+  // The same on the EGL device `device` (see DeviceChoice.h).
+  [[nodiscard]] static Result<EglContext> openOnDevice(EGLDeviceEXT device) noexcept;
 
   EglContext(EglContext&& other) noexcept
       : display_(std::exchange(other.display_, EGL_NO_DISPLAY)),
@@ -37,7 +43,8 @@ class EglContext {
   // Unbinds whatever context the calling thread has.
   void releaseCurrent() const noexcept;
 
-  // The largest texture edge the device allows, in pixels (GL_MAX_TEXTURE_SIZE).
+  // The largest texture edge the device allows, in pixels
+  // (GL_MAX_TEXTURE_SIZE), held to max_texture_edge.
   std::uint32_t maxTextureSize() const noexcept { return max_texture_size_; }
 
   EGLDisplay display() const noexcept { return display_; }
@@ -45,6 +52,9 @@ class EglContext {
 
  private:
   EglContext(EGLDisplay display, EGLContext context) noexcept : display_(display), context_(context) {}
+
+  // Makes a context on an initialised `display` and reads its limits.
+  [[nodiscard]] static Result<EglContext> create(EGLDisplay display, const EglContext* share) noexcept;
 
   EGLDisplay display_;
   EGLContext context_;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/gpu/Gl.h"
@@ -29,7 +30,7 @@ TEST(EglContext, OpensARobustCoreContextOfAtLeastOpenGl43) {
   EXPECT_EQ(strategy, GL_LOSE_CONTEXT_ON_RESET);
   GLint max_texture_size = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_texture_size);
-  EXPECT_EQ(context->maxTextureSize(), static_cast<std::uint32_t>(max_texture_size));
+  EXPECT_EQ(context->maxTextureSize(), std::min(static_cast<std::uint32_t>(max_texture_size), max_texture_edge));
   EXPECT_GE(context->maxTextureSize(), 1024U);
 }
 
