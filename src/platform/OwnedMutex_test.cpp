@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/log/LogDestinations.h"
 #include "support/ChildRun.h"
 
 namespace nimbrel::platform {
@@ -23,6 +24,7 @@ TEST(OwnedMutex, TakingItAgainOnTheThreadThatHoldsItStopsADebugBuild) {
   GTEST_SKIP() << "checked in debug builds";
 #else
   const nimbrel::testing::ChildEnd end = nimbrel::testing::runInChild([] {
+    setLogDestinations({.stderr_ = true, .journal = false});
     OwnedMutex mutex;
     const std::lock_guard outer(mutex);
     const std::lock_guard again(mutex);

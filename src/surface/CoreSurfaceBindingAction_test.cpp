@@ -91,6 +91,14 @@ std::string written(const termio::IoMessage& message) {
 
 const B::CursorKey up_key{.normal = "\x1b[A", .application = "\x1bOA"};
 
+// The one clipboard read the application was asked for, whose request it
+// then drops as an application would after answering it.
+void expectOneRead(TestSurface& s, Clipboard clipboard) {
+  ASSERT_EQ(s.runtime.reads.size(), 1u);
+  EXPECT_EQ(s.runtime.reads[0].clipboard, clipboard);
+  s.surface->app.core.allocator.destroy(static_cast<ClipboardRequest*>(s.runtime.reads[0].request));
+}
+
 // clang-format off
 const std::vector<Row> rows = {
   // Actions of the whole application.
@@ -127,9 +135,9 @@ const std::vector<Row> rows = {
      EXPECT_TRUE(s.screen().selection());
    }},
   {.action = act<T::paste_from_clipboard>(), .performed = Performed::yes,
-   .check = [](TestSurface& s) { ASSERT_EQ(s.runtime.reads.size(), 1u); EXPECT_EQ(s.runtime.reads[0].clipboard, Clipboard::standard); }},
+   .check = [](TestSurface& s) { expectOneRead(s, Clipboard::standard); }},
   {.action = act<T::paste_from_selection>(), .performed = Performed::yes,
-   .check = [](TestSurface& s) { ASSERT_EQ(s.runtime.reads.size(), 1u); EXPECT_EQ(s.runtime.reads[0].clipboard, Clipboard::selection); }},
+   .check = [](TestSurface& s) { expectOneRead(s, Clipboard::selection); }},
   {.action = act<T::copy_url_to_clipboard>(), .performed = Performed::no},
   {.action = act<T::copy_title_to_clipboard>(), .performed = Performed::answer, .raised = NIMBREL_ACTION_COPY_TITLE_TO_CLIPBOARD},
 
@@ -390,12 +398,15 @@ TEST_F(BindingActionTest, EveryActionHasItsEffectWhateverTheApplicationAnswers) 
 }
 
 TEST_F(BindingActionTest, EscapeSequencesFillTheirBufferAndNoMore) {
+  // The actions only view their parameters.
+  const std::string longest_csi(126, 'x');
+  const std::string longest_esc(127, 'x');
   const struct {
     Action action;
     std::size_t length;  // of the whole sequence
   } cases[] = {
-      {act<T::csi>(std::string_view(std::string(126, 'x'))), 128},
-      {act<T::esc>(std::string_view(std::string(127, 'x'))), 128},
+      {act<T::csi>(std::string_view(longest_csi)), 128},
+      {act<T::esc>(std::string_view(longest_esc)), 128},
   };
   for (const auto& c : cases) {
     const std::unique_ptr<TestSurface> s = surface();

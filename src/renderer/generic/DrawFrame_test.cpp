@@ -117,6 +117,9 @@ class DrawFrame : public testing::GpuTest {
 
   void TearDown() override {
     renderer_.reset();
+    // Frames posted to the main thread and not yet shown are shown now, so
+    // the layer frees them.
+    main_.runPending();
     if (grid_started_) grid_.deinit(heapAllocator());
   }
 
