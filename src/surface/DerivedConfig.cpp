@@ -73,38 +73,6 @@ Result<DerivedConfig> DerivedConfig::init(Allocator& allocator, const config::Co
   return derived;
 }
 
-DerivedConfig::DerivedConfig(DerivedConfig&& other) noexcept
-    : clipboard_codepoint_map(other.clipboard_codepoint_map),
-      clipboard_trim_trailing_spaces(other.clipboard_trim_trailing_spaces),
-      copy_on_select(other.copy_on_select),
-      links(std::exchange(other.links, {})),
-      window_height(other.window_height),
-      window_width(other.window_width),
-      window_padding_x(other.window_padding_x),
-      window_padding_y(other.window_padding_y),
-      window_padding_balance(other.window_padding_balance),
-      title_fixed(other.title_fixed),
-      title_report(other.title_report),
-      desktop_notifications(other.desktop_notifications),
-      command(std::move(other.command)),
-      abnormal_command_exit_runtime(other.abnormal_command_exit_runtime),
-      wait_after_command(other.wait_after_command),
-      confirm_close_surface(other.confirm_close_surface),
-      clipboard_read(other.clipboard_read),
-      clipboard_write(other.clipboard_write),
-      mouse_shift_capture(other.mouse_shift_capture),
-      mouse_hide_while_typing(other.mouse_hide_while_typing),
-      vt_kam_allowed(other.vt_kam_allowed),
-      selection_clear_on_typing(other.selection_clear_on_typing),
-      scroll_to_bottom_on_keystroke(other.scroll_to_bottom_on_keystroke),
-      link_previews(other.link_previews),
-      macos_option_as_alt(other.macos_option_as_alt),
-      font_size(other.font_size),
-      selection_clear_on_copy(other.selection_clear_on_copy),
-      macos_non_native_fullscreen(other.macos_non_native_fullscreen),
-      mouse_reporting(other.mouse_reporting),
-      arena_(std::move(other.arena_)) {}
-
 DerivedConfig& DerivedConfig::operator=(DerivedConfig&& other) noexcept {
   if (this != &other) {
     this->~DerivedConfig();
@@ -114,7 +82,10 @@ DerivedConfig& DerivedConfig::operator=(DerivedConfig&& other) noexcept {
 }
 
 DerivedConfig::~DerivedConfig() {
-  for (Link& link : links) link.~Link();
+  // A moved-from configuration has no arena and its links are another's.
+  if (arena_) {
+    for (Link& link : links) link.~Link();
+  }
 }
 
 }  // namespace nimbrel::surface

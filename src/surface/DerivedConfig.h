@@ -28,7 +28,7 @@ class DerivedConfig {
   // OutOfMemory, or the error of a link pattern that does not compile.
   [[nodiscard]] static Result<DerivedConfig> init(Allocator& allocator, const config::Config& config) noexcept;
 
-  DerivedConfig(DerivedConfig&& other) noexcept;
+  DerivedConfig(DerivedConfig&& other) noexcept = default;
   // Frees what this one held first.
   DerivedConfig& operator=(DerivedConfig&& other) noexcept;
   ~DerivedConfig();
