@@ -16,6 +16,8 @@ struct RendererSize {
   std::uint32_t padding_bottom = 0;
   std::uint32_t padding_right = 0;
   std::uint32_t padding_left = 0;
+
+  friend bool operator==(const RendererSize&, const RendererSize&) = default;
 };
 
 struct GridSize {

@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "base/Allocator.h"
+#include "base/GridSize.h"
 #include "config/Enumerations.h"
 #include "font/SharedGridSet.h"
 #include "platform/BlockingQueue.h"
@@ -22,16 +23,7 @@ struct ThreadConfig {
 };
 
 // The surface's size in pixels: the screen, one cell, and the padding.
-struct SurfaceSize {
-  std::uint32_t screen_width = 0;
-  std::uint32_t screen_height = 0;
-  std::uint32_t cell_width = 0;
-  std::uint32_t cell_height = 0;
-  std::uint32_t padding_top = 0;
-  std::uint32_t padding_bottom = 0;
-  std::uint32_t padding_right = 0;
-  std::uint32_t padding_left = 0;
-};
+using SurfaceSize = RendererSize;
 
 union Message {
   enum class Tag : std::uint8_t {

@@ -116,12 +116,12 @@ Result<void> Renderer::drawLocked(bool sync) noexcept {
   if (width == 0 || height == 0) return {};
 
   const bool custom = p.shaders_ && p.shaders_->hasCustomShaders();
-  const bool same_size = p.screen_known_ && p.screen_.width == width && p.screen_.height == height;
+  const bool same_size = p.screen_known_ && p.screen_.screen_width == width && p.screen_.screen_height == height;
   if (same_size && !cells_rebuilt_ && !custom && !sync) return {};
   cells_rebuilt_ = false;
   if (!same_size) {
-    p.screen_.width = width;
-    p.screen_.height = height;
+    p.screen_.screen_width = width;
+    p.screen_.screen_height = height;
     p.screen_.cell_width = grid_.metrics().cell_width;
     p.screen_.cell_height = grid_.metrics().cell_height;
     p.screen_known_ = true;

@@ -7,22 +7,13 @@
 
 #include <cstdint>
 
+#include "base/GridSize.h"
 #include "renderer/Uniforms.h"
 
 namespace nimbrel::renderer::generic {
 
-struct ScreenSize {
-  std::uint32_t width = 0;
-  std::uint32_t height = 0;
-  std::uint32_t cell_width = 1;
-  std::uint32_t cell_height = 1;
-  std::uint32_t padding_top = 0;
-  std::uint32_t padding_right = 0;
-  std::uint32_t padding_bottom = 0;
-  std::uint32_t padding_left = 0;
-
-  friend bool operator==(const ScreenSize&, const ScreenSize&) = default;
-};
+// The screen and cell size and the four paddings, in pixels.
+using ScreenSize = RendererSize;
 
 // Sets projection_matrix, screen_size, cell_size and grid_padding for a grid
 // of `columns` × `rows` cells.

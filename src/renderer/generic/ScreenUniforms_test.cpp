@@ -23,15 +23,15 @@ TEST(ScreenUniforms, TheScreenEdgesMeetTheClipEdgesAndTheLeftOverRoomPadsRightAn
     std::array<float, 4> grid_padding;
   };
   const std::array cases{
-      Case{"cells fill the screen", {.width = 40, .height = 30, .cell_width = 10, .cell_height = 15}, 4, 2,
+      Case{"cells fill the screen", {.screen_width = 40, .screen_height = 30, .cell_width = 10, .cell_height = 15}, 4, 2,
            {0, 0, 0, 0}},
       Case{"padding and room left over",
-           {.width = 107, .height = 64, .cell_width = 10, .cell_height = 15, .padding_top = 2, .padding_right = 3,
-            .padding_bottom = 4, .padding_left = 1},
+           {.screen_width = 107, .screen_height = 64, .cell_width = 10, .cell_height = 15, .padding_top = 2,
+            .padding_bottom = 4, .padding_right = 3, .padding_left = 1},
            10, 3, {2, 3 + 3, 4 + 13, 1}},
       Case{"padding wider than the screen",
-           {.width = 10, .height = 10, .cell_width = 10, .cell_height = 15, .padding_top = 8, .padding_right = 8,
-            .padding_bottom = 8, .padding_left = 8},
+           {.screen_width = 10, .screen_height = 10, .cell_width = 10, .cell_height = 15, .padding_top = 8,
+            .padding_bottom = 8, .padding_right = 8, .padding_left = 8},
            1, 1, {8, 8, 8, 8}},
   };
   for (const Case& c : cases) {
@@ -39,14 +39,14 @@ TEST(ScreenUniforms, TheScreenEdgesMeetTheClipEdgesAndTheLeftOverRoomPadsRightAn
     Uniforms uniforms;
     applyScreenSize(uniforms, c.size, c.columns, c.rows);
     EXPECT_EQ(uniforms.grid_padding, c.grid_padding);
-    EXPECT_EQ(uniforms.screen_size, (std::array{float(c.size.width), float(c.size.height)}));
+    EXPECT_EQ(uniforms.screen_size, (std::array{float(c.size.screen_width), float(c.size.screen_height)}));
     EXPECT_EQ(uniforms.cell_size, (std::array{float(c.size.cell_width), float(c.size.cell_height)}));
     // The grid's top-left corner is pixel (0, 0); the screen's corners are
     // the padding away from it, the inner size never below 0.
     const float inner_width =
-        std::max<float>(0, float(c.size.width) - float(c.size.padding_left + c.size.padding_right));
+        std::max<float>(0, float(c.size.screen_width) - float(c.size.padding_left + c.size.padding_right));
     const float inner_height =
-        std::max<float>(0, float(c.size.height) - float(c.size.padding_top + c.size.padding_bottom));
+        std::max<float>(0, float(c.size.screen_height) - float(c.size.padding_top + c.size.padding_bottom));
     const auto top_left = project(uniforms, -float(c.size.padding_left), -float(c.size.padding_top));
     const auto bottom_right = project(uniforms, inner_width + float(c.size.padding_right),
                                       inner_height + float(c.size.padding_bottom));

@@ -18,7 +18,7 @@ TEST(ShaderClock, TimeAdvancesAndTheCursorAndFocusKeepWhenTheyChanged) {
   CellContents contents(heapAllocator());
   ASSERT_TRUE(contents.resize(4, 2));
   ASSERT_TRUE(contents.addCursor(CellContents::CursorLayer::in_front, cursorAt(2, 1)));
-  const ScreenSize screen{.width = 50, .height = 60, .cell_width = 10, .cell_height = 20, .padding_top = 5,
+  const ScreenSize screen{.screen_width = 50, .screen_height = 60, .cell_width = 10, .cell_height = 20, .padding_top = 5,
                           .padding_left = 3};
   shadertoy::Globals globals;
   ShaderClock clock;
