@@ -4,36 +4,16 @@
 #include <cstdint>
 
 #include "renderer/Overlay.h"
+#include "renderer/TestOverlay.h"
 
 namespace nimbrel::renderer {
 namespace {
 
-using Rgba = std::array<int, 4>;
-
-// The premultiplied colour at `alpha`, and `top` laid over `bottom`, as
-// the arithmetic of compositing says, independently of the rasteriser.
-Rgba premultiplied(std::array<int, 3> color, int alpha) {
-  return {color[0] * alpha / 255, color[1] * alpha / 255, color[2] * alpha / 255, alpha};
-}
-Rgba over(Rgba top, Rgba bottom) {
-  Rgba out{};
-  for (int i = 0; i < 4; ++i) out[i] = top[i] + bottom[i] * (255 - top[3]) / 255;
-  return out;
-}
-
-Rgba pixelAt(const Overlay& overlay, std::uint32_t x, std::uint32_t y) {
-  const auto bytes = overlay.pixels().subspan((std::size_t(y) * overlay.width() + x) * 4, 4);
-  return {bytes[0], bytes[1], bytes[2], bytes[3]};
-}
-
-::testing::AssertionResult near(Rgba actual, Rgba expected) {
-  for (int i = 0; i < 4; ++i) {
-    if (std::abs(actual[i] - expected[i]) > 1) {
-      return ::testing::AssertionFailure() << "channel " << i << ": " << actual[i] << " vs " << expected[i];
-    }
-  }
-  return ::testing::AssertionSuccess();
-}
+using testing::near;
+using testing::over;
+using testing::pixelAt;
+using testing::premultiplied;
+using testing::Rgba;
 
 // Cells 1 and 2 of row 1, 8 × 10 pixels each: pixels 8 to 23 across and
 // 10 to 19 down.

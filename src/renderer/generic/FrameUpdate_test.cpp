@@ -7,6 +7,7 @@
 
 #include "config/Config.h"
 #include "renderer/TestFontGrid.h"
+#include "renderer/TestOverlay.h"
 #include "renderer/generic/Renderer.h"
 #include "support/LogCapture.h"
 #include "support/TestAllocators.h"
@@ -324,26 +325,11 @@ TEST(FrameUpdate, PlacedImagesFollowTheTextWhenItScrolls) {
   EXPECT_TRUE(rig.renderer.images().kittyPlacements().empty());
 }
 
-using Rgba = std::array<int, 4>;
-
-Rgba premultiplied(std::array<int, 3> color, int alpha) {
-  return {color[0] * alpha / 255, color[1] * alpha / 255, color[2] * alpha / 255, alpha};
-}
-Rgba over(Rgba top, Rgba bottom) {
-  Rgba out{};
-  for (int i = 0; i < 4; ++i) out[i] = top[i] + bottom[i] * (255 - top[3]) / 255;
-  return out;
-}
-
-// Compositing rounds; the rasteriser may round the other way.
-::testing::AssertionResult near(Rgba actual, Rgba expected) {
-  for (int i = 0; i < 4; ++i) {
-    if (std::abs(actual[i] - expected[i]) > 1) {
-      return ::testing::AssertionFailure() << "channel " << i << ": " << actual[i] << " vs " << expected[i];
-    }
-  }
-  return ::testing::AssertionSuccess();
-}
+using renderer::testing::near;
+using renderer::testing::over;
+using renderer::testing::pixelAt;
+using renderer::testing::premultiplied;
+using renderer::testing::Rgba;
 
 // A two-row prompt "$ " / "> " followed by the input "ls" and its output:
 // a bar beside both prompt rows, prompt cells and input cells tinted, the
@@ -358,10 +344,7 @@ TEST(FrameUpdate, TheOverlayMarksPromptsAndInput) {
   const std::uint32_t cw = overlay.cellSize().width;
   const std::uint32_t ch = overlay.cellSize().height;
   ASSERT_GT(cw, 7u);
-  const auto pixel = [&](std::uint32_t x, std::uint32_t y) {
-    const auto bytes = overlay.pixels().subspan((std::size_t(y) * overlay.width() + x) * 4, 4);
-    return Rgba{bytes[0], bytes[1], bytes[2], bytes[3]};
-  };
+  const auto pixel = [&](std::uint32_t x, std::uint32_t y) { return pixelAt(overlay, x, y); };
   const Rgba prompt = premultiplied({255, 200, 64}, 96);
   const Rgba input = premultiplied({64, 200, 255}, 96);
   const auto middle = [ch](std::uint32_t row) { return row * ch + ch / 2; };
