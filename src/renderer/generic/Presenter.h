@@ -67,6 +67,11 @@ class Presenter {
   // the completion thread.
   void teardown() noexcept;
 
+  // The renderer's context, current on the calling thread from now on, or
+  // released by it; after start.
+  [[nodiscard]] Result<void> makeContextCurrent() const noexcept { return setup_.context->makeCurrent(); }
+  void releaseContext() const noexcept { setup_.context->releaseCurrent(); }
+
   std::mutex& drawLock() noexcept { return draw_lock_; }
   SwapChain& swapChain() noexcept { return swap_chain_; }
 
