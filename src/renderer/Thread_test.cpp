@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <sched.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -114,6 +117,31 @@ TEST_F(RendererThread, FocusTheSameAsBeforeChangesNothing) {
   send(flag(Message::Tag::focus, false));
   send(flag(Message::Tag::focus, false));
   EXPECT_EQ(renderer.focus_calls, std::vector<bool>{false});
+}
+
+// An unprivileged thread may not raise its priority back once lowered: the
+// classes move between scheduling policies instead, which it may always do.
+TEST_F(RendererThread, AnUnprivilegedThreadGoesFromHiddenToFocusedWithoutAPanic) {
+  const auto fromHiddenToFocused = [this] {
+    const uid_t nobody = 65534;
+    if (geteuid() == 0 && (setresgid(nobody, nobody, nobody) != 0 || setresuid(nobody, nobody, nobody) != 0)) {
+      std::_Exit(10);
+    }
+    begin({.visible = true, .focused = false});
+    const std::pair<Message, int> steps[] = {
+        {flag(Message::Tag::visible, false), SCHED_BATCH},
+        {flag(Message::Tag::visible, true), SCHED_OTHER},
+        {flag(Message::Tag::focus, true), SCHED_OTHER},
+    };
+    int step = 0;
+    for (const auto& [message, policy] : steps) {
+      ++step;
+      send(message);
+      if (sched_getscheduler(0) != policy) std::_Exit(step);
+    }
+    std::_Exit(0);
+  };
+  EXPECT_EXIT(fromHiddenToFocused(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(RendererThread, HidingReleasesTheTargetsOnceAndStopsDrawing) {
