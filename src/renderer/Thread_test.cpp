@@ -5,13 +5,17 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
-#include <utility>
+#include <optional>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/gpu/DisplayLink.h"
+#include "support/LogCapture.h"
 #include "support/TestAllocators.h"
 
 namespace nimbrel::renderer {
@@ -26,6 +30,12 @@ std::optional<MonotonicTime> fakeClock() noexcept { return MonotonicTime{100, fa
 
 // Records what the thread asks of the renderer.
 struct FakeRenderer : ThreadRenderer {
+  Result<void> threadStarted() noexcept override {
+    started_on = pthread_self();
+    if (fail_start) return fail(Error::MetalFailed);
+    return {};
+  }
+  void threadEnding() noexcept override { ended_on = pthread_self(); }
   Result<void> updateFrame(bool blink) noexcept override {
     updates.push_back(blink);
     return {};
@@ -58,6 +68,9 @@ struct FakeRenderer : ThreadRenderer {
   int config_changes = 0;
   bool custom_shaders = false;
   bool fail_config = false;
+  bool fail_start = false;
+  std::optional<pthread_t> started_on;
+  std::optional<pthread_t> ended_on;
 };
 
 Message flag(Message::Tag tag, bool value) { return Message{.flag = {tag, value}}; }
@@ -278,6 +291,39 @@ TEST(RendererThreadRunning, ADisplayRequestDrawsSynchronouslyOnTheRendererThread
   EXPECT_FALSE(pthread_equal(renderer.sync_draw_thread, pthread_self()));
   thread->stopAndJoin();
   thread->destroy();
+}
+
+// What the renderer draws with is the renderer thread's from first to last;
+// when it cannot be taken the thread ends before it draws.
+TEST(RendererThreadRunning, TheRendererIsTheThreadsFromStartToEndAndAFailedStartEndsIt) {
+  for (const bool fail_start : {false, true}) {
+    SCOPED_TRACE(fail_start);
+    const nimbrel::testing::LogCapture log;
+    testing::CountingAllocator allocator;
+    FakeRenderer renderer;
+    renderer.fail_start = fail_start;
+    Mailbox mailbox;
+    Thread* thread = *Thread::create(allocator, {.renderer = &renderer, .mailbox = &mailbox});
+    ASSERT_TRUE(thread->spawn());
+    if (!fail_start) thread->displayRequest();
+    thread->stopAndJoin();
+    thread->destroy();
+
+    ASSERT_TRUE(renderer.started_on);
+    EXPECT_FALSE(pthread_equal(*renderer.started_on, pthread_self()));
+    const bool logged = std::ranges::any_of(log.lines(), [](const std::string& line) {
+      return line.find("error in renderer err=error.MetalFailed") != std::string::npos;
+    });
+    EXPECT_EQ(logged, fail_start);
+    if (fail_start) {
+      EXPECT_FALSE(renderer.ended_on);
+      EXPECT_EQ(renderer.draws + renderer.sync_draws, 0);
+    } else {
+      ASSERT_TRUE(renderer.ended_on);
+      EXPECT_TRUE(pthread_equal(*renderer.ended_on, *renderer.started_on));
+      EXPECT_EQ(renderer.sync_draws, 1);
+    }
+  }
 }
 
 TEST(RendererQos, FollowsVisibilityAndFocusAndSetsTheSchedulingPolicy) {
