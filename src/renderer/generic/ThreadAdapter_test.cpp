@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "renderer/TestFontGrid.h"
 #include "renderer/TestGpu.h"
 #include "renderer/generic/HeadlessLayer.h"
+#include "support/TemporaryDirectory.h"
 #include "support/TestAllocators.h"
 #include "terminal/TerminalStream.h"
 
@@ -267,6 +269,27 @@ TEST_F(RendererOnItsThread, AConfigurationSetsItsUniformsAndANewBlendingRemakesT
     // The shaders for the new blending are built, and draw.
     EXPECT_TRUE(renderer_->drawFrame(true));
   }
+}
+
+// The renderer thread starts animating at once: it asks before the next draw
+// builds the shaders.
+TEST_F(RendererOnItsThread, NewCustomShadersCountAsLoadedBeforeTheDrawThatBuildsThem) {
+  const nimbrel::testing::TemporaryDirectory directory;
+  const std::string path = (directory.path() / "blue.glsl").string();
+  std::ofstream(path) << "void mainImage(out vec4 c, in vec2 p) { c = vec4(0.0, 0.0, 1.0, 1.0); }\n";
+  build(heapAllocator());
+  ASSERT_FALSE(renderer_->hasCustomShaders());
+
+  ASSERT_TRUE(renderer_->changeConfig(configWith({{"custom-shader", path.c_str()}})));
+  EXPECT_TRUE(renderer_->hasCustomShaders());
+  ASSERT_TRUE(renderer_->drawFrame(true));
+  EXPECT_TRUE(renderer_->hasCustomShaders());
+  const HeadlessLayer::Frame& shown = *layer_.lastFrame();
+  EXPECT_EQ(testing::pixelAt({shown.rgba.begin(), shown.rgba.end()}, shown.width, 5, 5),
+            (std::vector<int>{0, 0, 255, 255}));
+
+  ASSERT_TRUE(renderer_->changeConfig(configWith({})));
+  EXPECT_FALSE(renderer_->hasCustomShaders());
 }
 
 }  // namespace
