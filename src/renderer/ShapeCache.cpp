@@ -4,9 +4,12 @@
 
 namespace nimbrel::renderer {
 
-ShapeCache::~ShapeCache() {
-  for (const Bucket& bucket : buckets_) {
+ShapeCache::~ShapeCache() { clear(); }
+
+void ShapeCache::clear() noexcept {
+  for (Bucket& bucket : buckets_) {
     for (std::size_t i = 0; i < bucket.count; ++i) free(bucket.entries[i]);
+    bucket = {};
   }
 }
 

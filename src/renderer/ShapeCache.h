@@ -32,6 +32,8 @@ class ShapeCache {
   // bucket, first dropping the least recently used when the bucket is full.
   // OutOfMemory keeps the cache as it was.
   [[nodiscard]] Result<void> put(std::uint64_t hash, std::span<const font::shape::Cell> cells) noexcept;
+  // Frees every kept run; for when shaping would now give other results.
+  void clear() noexcept;
 
  private:
   struct Entry {

@@ -92,8 +92,11 @@ void Thread::run() noexcept {
 }
 
 Result<void> Thread::startAndLoop() noexcept {
-  TRY(start());
-  return loop_.run(platform::RunMode::until_done);
+  TRY(renderer_.threadStarted());
+  Result<void> ran = start();
+  if (ran) ran = loop_.run(platform::RunMode::until_done);
+  renderer_.threadEnding();
+  return ran;
 }
 
 Result<void> Thread::start() noexcept {

@@ -32,6 +32,10 @@ namespace nimbrel::renderer {
 class ThreadRenderer {
  public:
   virtual ~ThreadRenderer() = default;
+  // First and last on the renderer thread: what the renderer draws with
+  // becomes the thread's for its life. A failure ends the thread at start.
+  [[nodiscard]] virtual Result<void> threadStarted() noexcept { return {}; }
+  virtual void threadEnding() noexcept {}
   // Copies the terminal's state into the next frame.
   [[nodiscard]] virtual Result<void> updateFrame(bool cursor_blink_visible) noexcept = 0;
   // Draws and commits; a synchronous draw waits until the frame is shown.

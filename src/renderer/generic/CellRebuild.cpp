@@ -74,10 +74,10 @@ Result<void> Renderer::rebuildCells(const std::optional<Preedit>& preedit, Curso
   if (cursor && cursor_shown && !preedit) {
     CursorSettings settings = config_.cursor;
     settings.focused = focused_;
-    addCursor(grid_, allocator_, contents_, uniforms_, snapshot_, cursor_style, settings);
+    addCursor(*grid_, allocator_, contents_, uniforms_, snapshot_, cursor_style, settings);
   }
   if (draw_preedit) {
-    addPreedit(grid_, allocator_, contents_, *preedit, *preedit_layout, snapshot_.colors.foreground);
+    addPreedit(*grid_, allocator_, contents_, *preedit, *preedit_layout, snapshot_.colors.foreground);
   }
   snapshot_.dirty = Dirty::clean;
   cells_rebuilt_ = true;
@@ -111,7 +111,7 @@ Result<void> Renderer::rebuildRow(std::uint16_t y, const SnapshotRow& row, std::
   const GlyphSettings settings = glyphSettings();
 
   // The run being drawn, its glyphs and how many of them are drawn.
-  font::RunIterator runs(allocator_, grid_, shaper_, row, cursor_x);
+  font::RunIterator runs(allocator_, *grid_, shaper_, row, cursor_x);
   std::optional<font::shape::TextRun> run;
   std::span<const font::shape::Cell> glyphs;
   std::size_t drawn = 0;
@@ -161,7 +161,7 @@ Result<void> Renderer::rebuildRow(std::uint16_t y, const SnapshotRow& row, std::
       ++drawn;
       // A glyph of a column the pre-edit covers is not drawn.
       if (at < x) continue;
-      if (auto added = addGlyph(grid_, allocator_, settings, contents_, x, y, glyph_cells_.items(), glyph,
+      if (auto added = addGlyph(*grid_, allocator_, settings, contents_, x, y, glyph_cells_.items(), glyph,
                                 run->font_index, text, alpha);
           !added) {
         log(Level::warning, scope, "error adding glyph to cell, will be invalid x={} y={}, err={}", x, y,

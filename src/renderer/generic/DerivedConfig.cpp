@@ -3,6 +3,16 @@
 #include "renderer/CellColors.h"
 
 namespace nimbrel::renderer::generic {
+namespace {
+
+std::vector<DerivedConfig::CustomShaderFile> customShaderFiles(std::span<const config::Path> paths) {
+  std::vector<DerivedConfig::CustomShaderFile> files;
+  files.reserve(paths.size());
+  for (const config::Path& path : paths) files.push_back({.path = std::string(path.path), .kind = path.kind});
+  return files;
+}
+
+}  // namespace
 
 DerivedConfig DerivedConfig::from(const config::Config& config) noexcept {
   return {
@@ -42,6 +52,11 @@ DerivedConfig DerivedConfig::from(const config::Config& config) noexcept {
               .fit = config.background_image_fit,
               .repeat = config.background_image_repeat,
           },
+      .font_features = {config.font_feature.list.items().begin(), config.font_feature.list.items().end()},
+      .min_contrast = static_cast<float>(config.minimum_contrast),
+      .display_p3 = config.window_colorspace == config::WindowColorspace::display_p3,
+      .alpha_blending = config.alpha_blending,
+      .custom_shaders = customShaderFiles(config.custom_shader.paths()),
   };
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "config/Config.h"
 #include "renderer/BackgroundImage.h"
@@ -31,6 +32,18 @@ struct DerivedConfig {
   // configuration record it came from may go first.
   std::optional<std::string> background_image;
   BackgroundImageSettings background_image_settings;
+  // The shaper's font features, as written.
+  std::vector<std::string> font_features;
+  float min_contrast = 1;
+  bool display_p3 = false;
+  // Also selects the targets' pixel format.
+  config::AlphaBlending alpha_blending = config::AlphaBlending::native;
+  struct CustomShaderFile {
+    std::string path;
+    config::Path::Kind kind = config::Path::Kind::required;
+    bool operator==(const CustomShaderFile&) const = default;
+  };
+  std::vector<CustomShaderFile> custom_shaders;
 
   static DerivedConfig from(const config::Config& config) noexcept;
 };

@@ -94,6 +94,9 @@ bool takeErrors(Gl& gl) noexcept {
 Result<void> Renderer::startPresenting(const PresentSetup& setup) noexcept {
   TRY(presenter_.start(setup, allocator_));
   images_.max_texture_size = setup.context->maxTextureSize();
+  // Known before the first draw, so the renderer thread's draw timer runs
+  // from the start.
+  frame_.custom_shaders_loaded = presenter_.shaders_->hasCustomShaders();
   return {};
 }
 
@@ -122,8 +125,8 @@ Result<void> Renderer::drawLocked(bool sync) noexcept {
   if (!same_size) {
     p.screen_.screen_width = width;
     p.screen_.screen_height = height;
-    p.screen_.cell_width = grid_.metrics().cell_width;
-    p.screen_.cell_height = grid_.metrics().cell_height;
+    p.screen_.cell_width = grid_->metrics().cell_width;
+    p.screen_.cell_height = grid_->metrics().cell_height;
     p.screen_known_ = true;
     applyScreenSize(uniforms_, p.screen_, contents_.cols(), contents_.rows());
   }
@@ -180,9 +183,9 @@ Result<void> Renderer::drawLocked(bool sync) noexcept {
   if (bg_image != nullptr) TRY(upload(gl, frame.bg_image, std::as_bytes(std::span(&bg_image_record_, 1))));
 
   {
-    std::shared_lock atlas_lock(grid_.lock());
-    TRY(syncAtlas(gl, grid_.grayscaleAtlas(), frame.grayscale_atlas, frame.grayscale_uploaded));
-    TRY(syncAtlas(gl, grid_.colorAtlas(), frame.color_atlas, frame.color_uploaded));
+    std::shared_lock atlas_lock(grid_->lock());
+    TRY(syncAtlas(gl, grid_->grayscaleAtlas(), frame.grayscale_atlas, frame.grayscale_uploaded));
+    TRY(syncAtlas(gl, grid_->colorAtlas(), frame.color_atlas, frame.color_uploaded));
   }
 
   const OpenGL::Shaders& shaders = *p.shaders_;

@@ -128,7 +128,7 @@ Result<void> Renderer::updateFrame(State& state, bool blink_visible) noexcept {
     const bool rows_moved = snapshot_.dirty != RenderSnapshot::Dirty::clean && !storage.placements().empty();
     if (!storage.dirty && !images_.kittyVirtual() && !rows_moved) return;
     std::lock_guard draw(presenter_.drawLock());
-    const font::Metrics& metrics = grid_.metrics();
+    const font::Metrics& metrics = grid_->metrics();
     images_.prepKittyGraphics(allocator_, terminal, snapshot_.rowList(), metrics.cell_width, metrics.cell_height);
   };
   if (!TRY(copyFromTerminal(state, snapshot_, frame_, config_.scroll_to_bottom_on_output, arena, copied,
@@ -200,7 +200,7 @@ void Renderer::rebuildOverlay(std::span<const OverlayFeature> features) noexcept
     frame_.overlay.reset();
     return;
   }
-  const font::Metrics& metrics = grid_.metrics();
+  const font::Metrics& metrics = grid_->metrics();
   const CellSize cell{metrics.cell_width, metrics.cell_height};
   const std::uint64_t width = std::uint64_t(snapshot_.cols) * cell.width;
   const std::uint64_t height = std::uint64_t(snapshot_.rows) * cell.height;

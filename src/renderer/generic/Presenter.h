@@ -45,8 +45,10 @@ struct PresentSetup {
   // Where health and scrollbar reports go; none are sent without one.
   termio::AppMailbox* mailbox = nullptr;
   termio::SurfaceRef surface{};
+  // Those of the renderer's configuration, which replace them at each
+  // configuration change.
   config::AlphaBlending alpha_blending = config::AlphaBlending::native;
-  // Kept by the caller while the renderer lives.
+  // Kept by the caller until the renderer's first configuration change.
   std::span<const config::Path> custom_shaders;
 };
 
@@ -66,6 +68,11 @@ class Presenter {
   // Marks the swap chain defunct, waits for the frames in flight and stops
   // the completion thread.
   void teardown() noexcept;
+
+  // The renderer's context, current on the calling thread from now on, or
+  // released by it; after start.
+  [[nodiscard]] Result<void> makeContextCurrent() const noexcept { return setup_.context->makeCurrent(); }
+  void releaseContext() const noexcept { setup_.context->releaseCurrent(); }
 
   std::mutex& drawLock() noexcept { return draw_lock_; }
   SwapChain& swapChain() noexcept { return swap_chain_; }

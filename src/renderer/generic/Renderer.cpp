@@ -33,7 +33,7 @@ Sprite underlineSprite(Underline kind) {
 Renderer::Renderer(Allocator& allocator, font::SharedGrid& grid, font::Shaper&& shaper,
                    const DerivedConfig& config) noexcept
     : allocator_(allocator),
-      grid_(grid),
+      grid_(&grid),
       shaper_(std::move(shaper)),
       shape_cache_(allocator),
       contents_(allocator),
@@ -41,6 +41,7 @@ Renderer::Renderer(Allocator& allocator, font::SharedGrid& grid, font::Shaper&& 
       config_(config),
       images_(allocator) {
   writeBackgroundImageRecord();
+  applyConfigUniforms();
 }
 
 Renderer::~Renderer() { glyph_cells_.release(allocator_); }
@@ -52,7 +53,7 @@ Result<void> Renderer::addUnderline(std::uint16_t x, std::uint16_t y, Underline 
 
 Result<void> Renderer::addSprite(std::uint16_t x, std::uint16_t y, Sprite sprite, std::array<std::uint8_t, 3> color,
                                  std::uint8_t alpha) noexcept {
-  const font::CachedGlyph rendered = TRY(renderSprite(grid_, allocator_, sprite, 1));
+  const font::CachedGlyph rendered = TRY(renderSprite(*grid_, allocator_, sprite, 1));
   return contents_.addText(y, glyphRecord(rendered.glyph, x, y, {color[0], color[1], color[2], alpha}));
 }
 
@@ -68,7 +69,7 @@ Result<std::span<const font::shape::Cell>> Renderer::shapedCells(const font::sha
 }
 
 GlyphSettings Renderer::glyphSettings() const noexcept {
-  return {.metrics = grid_.metrics(), .thicken = config_.font_thicken,
+  return {.metrics = grid_->metrics(), .thicken = config_.font_thicken,
           .thicken_strength = config_.font_thicken_strength};
 }
 

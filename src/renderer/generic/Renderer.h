@@ -44,7 +44,7 @@ class Renderer {
   using SnapshotRow = terminal::RenderSnapshot::SnapshotRow;
 
   // `grid` is shared with the other surfaces of its font configuration and
-  // outlives the renderer.
+  // outlives the renderer (or its use, until changeFontGrid).
   Renderer(Allocator& allocator, font::SharedGrid& grid, font::Shaper&& shaper, const DerivedConfig& config) noexcept;
   ~Renderer();
   Renderer(const Renderer&) = delete;
@@ -110,6 +110,7 @@ class Renderer {
   // configuration names one, and rewrites the record when its settings
   // differ. The errors of loadBackgroundImage, with `next` stored.
   [[nodiscard]] Result<void> replaceConfig(const DerivedConfig& next) noexcept;
+  const DerivedConfig& config() const noexcept { return config_; }
   const BackgroundImage& backgroundImage() const noexcept { return background_image_; }
   const BackgroundImageRecord& backgroundImageRecord() const noexcept { return bg_image_record_; }
   std::uint64_t backgroundImageRecordWrites() const noexcept { return bg_image_record_writes_; }
@@ -121,6 +122,8 @@ class Renderer {
   // The run's glyphs, from the cache when it has them.
   [[nodiscard]] Result<std::span<const font::shape::Cell>> shapedCells(const font::shape::TextRun& run) noexcept;
   GlyphSettings glyphSettings() const noexcept;
+  // The uniforms that follow the configuration.
+  void applyConfigUniforms() noexcept;
   // The parts of updateFrame, in its order.
   void applySearchHighlights(Allocator& frame_allocator) noexcept;
   void rebuildOverlay(std::span<const OverlayFeature> features) noexcept;
@@ -128,7 +131,7 @@ class Renderer {
   void updateOverlayImage() noexcept;
 
   Allocator& allocator_;
-  font::SharedGrid& grid_;
+  font::SharedGrid* grid_;
   font::Shaper shaper_;
   ShapeCache shape_cache_;
   CellContents contents_;
@@ -146,6 +149,9 @@ class Renderer {
   BackgroundImageRecord bg_image_record_;
   std::uint64_t bg_image_record_writes_ = 0;
   ImageState images_;
+  // The custom shader files the presenter builds after a configuration
+  // change: views of config_'s.
+  std::vector<config::Path> custom_shader_paths_;
 
   // Drawing and presenting frames.
  public:
@@ -159,6 +165,26 @@ class Renderer {
   // the frame's permit given back.
   [[nodiscard]] Result<void> drawFrame(bool sync) noexcept;
   Presenter& presenter() noexcept { return presenter_; }
+
+  // What the renderer thread changes between frames; each takes the draw
+  // lock.
+  // Draws with `grid` from now on: every frame uploads its atlases afresh,
+  // the cell size and metrics are the grid's, nothing shaped is reused and
+  // the next update rebuilds every row. The caller releases the old grid.
+  void changeFontGrid(font::SharedGrid& grid) noexcept;
+  // Takes the padding of `size`; its screen and cell sizes stay the layer's
+  // and the grid's.
+  void setPadding(const RendererSize& size) noexcept;
+  // Takes a new configuration, its shaper made first: OutOfMemory (and the
+  // shaper's other errors) keep the old configuration and shaper. Then as
+  // replaceConfig, with a full rebuild next, and the shaders built again
+  // when the blending or the custom shaders changed.
+  [[nodiscard]] Result<void> changeConfig(const DerivedConfig& next) noexcept;
+  // Hidden: shrinks the targets once no frame is in flight.
+  void releaseTargets() noexcept;
+  // Whether the shader set has custom shaders, or will have once the draw
+  // a configuration change asked for builds it.
+  bool hasCustomShaders() const noexcept { return frame_.custom_shaders_loaded; }
 
  private:
   [[nodiscard]] Result<void> drawLocked(bool sync) noexcept;

@@ -1,0 +1,39 @@
+#include "renderer/generic/ThreadAdapter.h"
+
+#include <utility>
+
+namespace nimbrel::renderer::generic {
+
+Result<void> ThreadAdapter::threadStarted() noexcept { return renderer_.presenter().makeContextCurrent(); }
+
+void ThreadAdapter::threadEnding() noexcept { renderer_.presenter().releaseContext(); }
+
+Result<void> ThreadAdapter::updateFrame(bool cursor_blink_visible) noexcept {
+  return renderer_.updateFrame(state_, cursor_blink_visible);
+}
+
+Result<void> ThreadAdapter::drawFrame(bool sync) noexcept { return renderer_.drawFrame(sync); }
+
+void ThreadAdapter::setFocus(bool focused) noexcept { renderer_.setFocus(focused); }
+
+bool ThreadAdapter::hasCustomShaders() const noexcept { return renderer_.hasCustomShaders(); }
+
+void ThreadAdapter::releaseTargets() noexcept { renderer_.releaseTargets(); }
+
+void ThreadAdapter::changeFontGrid(font::SharedGrid& grid) noexcept { renderer_.changeFontGrid(grid); }
+
+void ThreadAdapter::resize(const SurfaceSize& size) noexcept { renderer_.setPadding(size); }
+
+Result<void> ThreadAdapter::changeConfig(const DerivedConfig& config) noexcept {
+  return renderer_.changeConfig(config);
+}
+
+void ThreadAdapter::setSearchMatches(std::optional<SearchMatches> matches) noexcept {
+  renderer_.setSearchMatches(std::move(matches));
+}
+
+void ThreadAdapter::setSearchSelected(std::optional<SearchMatch> selected) noexcept {
+  renderer_.setSearchSelected(std::move(selected));
+}
+
+}  // namespace nimbrel::renderer::generic
