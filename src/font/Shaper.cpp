@@ -96,7 +96,7 @@ Result<std::span<const shape::Cell>> Shaper::shape(const shape::TextRun& run) no
 }
 
 Result<void> Shaper::useGrid(SharedGrid* grid) noexcept {
-  if (font_cache_grid_ == grid) return {};
+  if (font_cache_grid_ == grid->serial()) return {};
   std::size_t dropped = 0;
   for (const CachedFont& entry : font_cache_.items()) dropped += entry.font != nullptr;
   TRY(release_pool_.reserve(*allocator_, release_pool_.size() + dropped));
@@ -106,7 +106,7 @@ Result<void> Shaper::useGrid(SharedGrid* grid) noexcept {
     }
   }
   font_cache_.clear();
-  font_cache_grid_ = grid;
+  font_cache_grid_ = grid->serial();
   return {};
 }
 
@@ -195,7 +195,7 @@ void Shaper::deinit() noexcept {
     if (entry.font != nullptr) platform::fonts::ShapingFont::release(entry.font);
   }
   font_cache_.release(*allocator_);
-  font_cache_grid_ = nullptr;
+  font_cache_grid_ = 0;
   if (!release_pool_.empty()) {
     log(Level::warning, shaper_scope, "BUG: CFRelease pool was not empty, releasing remaining objects");
     for (const ReleaseObject& object : release_pool_.items()) object.release(object.object);

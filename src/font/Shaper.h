@@ -86,7 +86,8 @@ class Shaper {
   GrowableArray<shape::Cell> cells_;
   std::optional<platform::fonts::ShapingBuffer> buffer_;
   GrowableArray<CachedFont> font_cache_;
-  SharedGrid* font_cache_grid_ = nullptr;
+  // The serial of the grid the cached fonts belong to; 0 for none.
+  std::uint64_t font_cache_grid_ = 0;
   GrowableArray<ReleaseObject> release_pool_;
   std::unique_ptr<ReleaseThread, ThreadStop> release_thread_;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -80,16 +81,20 @@ class ShaperTest : public ::testing::Test {
                                                testing::noto_color_emoji};
 
   void SetUp() override {
-    for (SharedGrid& grid : grids_) {
-      Collection collection(heapAllocator(), Collection::LoadOptions{.size = thirteen_pixels});
-      for (const std::string_view name : fonts) {
-        const std::string path = name.starts_with('/') ? std::string(name) : testing::fixtureFont(name);
-        auto font = platform::fonts::Font::open(*system_, path, 0, 12);
-        ASSERT_TRUE(font) << path;
-        ASSERT_TRUE(collection.addDeferred(DeferredFace{.font = std::move(*font), .variations = {}}, {}));
-      }
-      ASSERT_TRUE(grid.init(heapAllocator(), std::move(collection), {}, Metrics{}));
+    for (SharedGrid& grid : grids_) initGrid(grid, fonts);
+  }
+  void initGrid(SharedGrid& grid, std::span<const std::string_view> names) {
+    Collection collection(heapAllocator(), Collection::LoadOptions{.size = thirteen_pixels});
+    for (const std::string_view name : names) {
+      const std::string path = fontPath(name);
+      auto font = platform::fonts::Font::open(*system_, path, 0, 12);
+      ASSERT_TRUE(font) << path;
+      ASSERT_TRUE(collection.addDeferred(DeferredFace{.font = std::move(*font), .variations = {}}, {}));
     }
+    ASSERT_TRUE(grid.init(heapAllocator(), std::move(collection), {}, Metrics{}));
+  }
+  static std::string fontPath(std::string_view name) {
+    return name.starts_with('/') ? std::string(name) : testing::fixtureFont(name);
   }
   void TearDown() override {
     shaper_.reset();
@@ -139,8 +144,7 @@ TEST_P(ShaperOracleTest, GlyphsAndOffsetsAgreeWithHbShape) {
   const OracleCase& c = GetParam();
   shaper(c.features);
   const std::vector<Cell> cells = shape(c.text, c.cells, Index(Style::regular, std::uint16_t(c.font)));
-  const std::string font = fonts[c.font].starts_with('/') ? std::string(fonts[c.font])
-                                                          : testing::fixtureFont(fonts[c.font]);
+  const std::string font = fontPath(fonts[c.font]);
   std::string features;
   for (const std::string_view f : c.features) features += std::string(f) + ",";
   const std::vector<OracleGlyph> expected = oracle(font, utf8(c.text), features);
@@ -233,6 +237,19 @@ TEST_F(ShaperTest, ARunOnAnotherGridHandsTheOldFontsToTheReleaseThread) {
   shaper().endFrame();
   shaper().deinit();
   EXPECT_THAT(captured.lines(), ElementsAre());
+}
+
+TEST_F(ShaperTest, AGridMadeWhereAFreedOneWasIsShapedWithItsOwnFonts) {
+  const char32_t text[] = {U'A'};
+  const std::uint32_t cells[] = {0};
+  const std::uint32_t old_glyph = shape(text, cells, Index(Style::regular, 0)).at(0).glyph_index;
+  grids_[0].deinit(heapAllocator());
+  constexpr std::string_view other_fonts[] = {testing::noto_color_emoji};
+  initGrid(grids_[0], other_fonts);
+  const std::vector<OracleGlyph> expected = oracle(fontPath(testing::noto_color_emoji), "A", "");
+  ASSERT_EQ(expected.size(), 1u);
+  ASSERT_NE(expected[0].glyph, old_glyph);
+  EXPECT_EQ(shape(text, cells, Index(Style::regular, 0)).at(0).glyph_index, expected[0].glyph);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "font/SharedGrid.h"
 
+#include <atomic>
 #include <mutex>
 #include <shared_mutex>
 
@@ -28,6 +29,8 @@ Result<void> SharedGrid::init(Allocator& allocator, Collection&& collection,
   atlas_grayscale_ = std::move(*grayscale);
   atlas_color_ = std::move(*color);
   metrics_ = metrics;
+  static std::atomic<std::uint64_t> last_serial{0};
+  serial_ = last_serial.fetch_add(1, std::memory_order_relaxed) + 1;
   resolver_.emplace(allocator, std::move(collection), options);
   resolver_->setSpriteMetrics(metrics);
   return {};

@@ -6,6 +6,7 @@
 // of cached answers share the lock; anything that changes the grid takes it
 // alone.
 
+#include <cstdint>
 #include <optional>
 
 #include "base/Allocator.h"
@@ -65,6 +66,9 @@ class SharedGrid {
                                                                    const RenderOptions& options) noexcept;
 
   const Metrics& metrics() const noexcept { return metrics_; }
+  // Unique to each init in this process: a grid made where a freed one was
+  // is still told apart from it.
+  std::uint64_t serial() const noexcept { return serial_; }
   CodepointResolver& resolver() noexcept { return *resolver_; }
   Atlas& grayscaleAtlas() noexcept { return atlas_grayscale_; }
   Atlas& colorAtlas() noexcept { return atlas_color_; }
@@ -83,6 +87,7 @@ class SharedGrid {
   GridLock lock_;
   std::optional<CodepointResolver> resolver_;
   Metrics metrics_{};
+  std::uint64_t serial_ = 0;
   CodepointCache codepoints_;
   GlyphCache glyphs_;
   Atlas atlas_grayscale_;
