@@ -60,6 +60,12 @@ std::string written(TestSurface& s) {
 
 std::size_t raised(const TestSurface& s, nimbrel_action_tag_e tag) { return s.runtime.actionsTagged(tag).size(); }
 
+std::vector<nimbrel_action_mouse_shape_e> shapes(const TestSurface& s) {
+  std::vector<nimbrel_action_mouse_shape_e> shown;
+  for (const auto& action : s.runtime.actionsTagged(NIMBREL_ACTION_MOUSE_SHAPE)) shown.push_back(action.action.action.mouse_shape);
+  return shown;
+}
+
 void selectHello(TestSurface& s) {
   s.feed("hello world");
   ASSERT_TRUE(s.surface->setSelection(terminal::Selection::untracked(s.at(0, 0), s.at(4, 0), false)));
@@ -156,6 +162,22 @@ const std::vector<Case> cases = {
    {{press(Key::key_a, "a"), Effect::consumed}}, "",
    [](TestSurface& s) { scrolledBack(s); selectHello(s); s.surface->readonly = true; },
    [](TestSurface& s) { EXPECT_FALSE(s.screen().selection()); EXPECT_TRUE(atBottom(s)); }},
+  {"typing hides the pointer once", {"--mouse-hide-while-typing=true"},
+   {{press(Key::key_a, "a"), Effect::consumed}, {press(Key::key_b, "b"), Effect::consumed}}, "ab", nullptr,
+   [](TestSurface& s) { EXPECT_EQ(raised(s, NIMBREL_ACTION_MOUSE_VISIBILITY), 1u); EXPECT_TRUE(s.surface->mouse.hidden); }},
+  {"shift shows the text pointer and alt the crosshair", {},
+   {{shift_alone, Effect::ignored}, {press(Key::alt_left, "", Mods::alt), Effect::ignored},
+    {press(Key::control_left, "", Mods::ctrl), Effect::ignored}}, "", nullptr,
+   [](TestSurface& s) {
+     EXPECT_EQ(shapes(s), (std::vector{NIMBREL_MOUSE_SHAPE_TEXT, NIMBREL_MOUSE_SHAPE_CROSSHAIR}));
+   }},
+  {"while a program reports the mouse, alt shows the default pointer", {},
+   {{press(Key::alt_left, "", Mods::alt), Effect::ignored}}, "",
+   [](TestSurface& s) { s.feed("\x1b[?1000h"); },
+   [](TestSurface& s) {
+     // The modifier change first restores the program's pointer.
+     EXPECT_EQ(shapes(s), (std::vector{NIMBREL_MOUSE_SHAPE_TEXT, NIMBREL_MOUSE_SHAPE_DEFAULT}));
+   }},
   {"a key a binding does not know goes to the child", {"--keybind=ctrl+b=new_tab"},
    {{press(Key::arrow_up), Effect::consumed}, {released(press(Key::arrow_up)), Effect::ignored}}, "\x1b[A"},
 };
