@@ -22,22 +22,28 @@ namespace nimbrel::surface {
 
 namespace {
 
+// Names of this file alone: the files of a module are compiled together.
+using BindingAction = input::Binding::Action;
+using BindingTag = input::Binding::ActionTag;
+using BindingSet = input::Binding::Set;
+using BindingEntry = input::Binding::Set::Bindings::Entry;
 
-bool holdsAction(std::span<const input::Binding::Action> actions, std::initializer_list<input::Binding::ActionTag> tags) noexcept {
-  return std::ranges::any_of(actions, [&](const input::Binding::Action& action) { return std::ranges::count(tags, action.tag()) != 0; });
+bool holdsAction(std::span<const BindingAction> actions, std::initializer_list<BindingTag> tags) noexcept {
+  return std::ranges::any_of(actions,
+                             [&](const BindingAction& action) { return std::ranges::count(tags, action.tag()) != 0; });
 }
 
-bool closesSurface(const input::Binding::Action& action) noexcept {
-  return holdsAction({&action, 1}, {input::Binding::ActionTag::close_surface, input::Binding::ActionTag::close_tab, input::Binding::ActionTag::close_window});
+bool closesSurface(std::span<const BindingAction> actions) noexcept {
+  return holdsAction(actions, {BindingTag::close_surface, BindingTag::close_tab, BindingTag::close_window});
 }
 
 // The first catch_all without modifiers in the key tables, from the top,
 // then in the root set.
-const input::Binding::Set::Bindings::Entry* catchAll(const CoreSurface& surface, const input::Binding::Set& root) noexcept {
+const BindingEntry* catchAll(const CoreSurface& surface, const BindingSet& root) noexcept {
   const input::Binding::Trigger trigger{input::Binding::Trigger::CatchAll{}, {}};
   const std::span<const KeyTableStack::Entry> tables = surface.key_tables.entries();
   for (auto table = tables.rbegin(); table != tables.rend(); ++table) {
-    if (const input::Binding::Set::Bindings::Entry* entry = table->table->get(trigger)) return entry;
+    if (const BindingEntry* entry = table->table->get(trigger)) return entry;
   }
   return root.get(trigger);
 }
@@ -69,21 +75,21 @@ Result<CoreSurface::InputEffect> CoreSurface::keyCallback(const input::KeyEvent&
 }
 
 Result<std::optional<CoreSurface::InputEffect>> CoreSurface::runKeyBinding(const input::KeyEvent& event,
-                                                              termio::KeyEventRecord* record) noexcept {
+                                                                           termio::KeyEventRecord* record) noexcept {
   if (event.action == input::KeyAction::release) {
     // The release of a key whose press a binding consumed is never encoded.
     if (last_trigger && *last_trigger == input::bindingHash(event)) return InputEffect::consumed;
     return std::nullopt;
   }
 
-  const input::Binding::Set& root = app.config->keybind.set();
-  const input::Binding::Set::Bindings::Entry* hit = nullptr;
+  const BindingSet& root = app.config->keybind.set();
+  const BindingEntry* hit = nullptr;
   if (pending_sequence == nullptr) {
     const std::span<const KeyTableStack::Entry> tables = key_tables.entries();
     for (std::size_t i = tables.size(); i-- > 0 && hit == nullptr;) {
       hit = tables[i].table->getEvent(event);
       if (hit != nullptr && i + 1 == tables.size() && tables[i].once) {
-        TRY(performBindingAction(input::Binding::Action::make<input::Binding::ActionTag::deactivate_key_table>()));
+        TRY(performBindingAction(BindingAction::make<BindingTag::deactivate_key_table>()));
       }
     }
     if (hit == nullptr) hit = root.getEvent(event);
@@ -92,10 +98,10 @@ Result<std::optional<CoreSurface::InputEffect>> CoreSurface::runKeyBinding(const
     if (hit == nullptr) {
       // A modifier pressed on the way to the next key leaves the sequence be.
       if (isModifierKey(event.key)) return std::nullopt;
-      const input::Binding::Set::Bindings::Entry* fallback = catchAll(*this, root);
-      const std::span<const input::Binding::Action> fallback_actions =
-          fallback != nullptr ? actionsOf(fallback->value) : std::span<const input::Binding::Action>();
-      if (holdsAction(fallback_actions, {input::Binding::ActionTag::ignore})) {
+      const BindingEntry* fallback = catchAll(*this, root);
+      const std::span<const BindingAction> fallback_actions =
+          fallback != nullptr ? actionsOf(fallback->value) : std::span<const BindingAction>();
+      if (holdsAction(fallback_actions, {BindingTag::ignore})) {
         raise<RuntimeActionTag::key_sequence>(*this, std::nullopt);
         pending_sequence = nullptr;
         queued_writes.drop();
@@ -107,7 +113,7 @@ Result<std::optional<CoreSurface::InputEffect>> CoreSurface::runKeyBinding(const
   }
   if (hit == nullptr) return std::nullopt;
 
-  if (const auto* leader = std::get_if<input::Binding::Set::Leader>(&hit->value)) {
+  if (const auto* leader = std::get_if<BindingSet::Leader>(&hit->value)) {
     pending_sequence = leader->set;
     std::optional<AllocatedText>* bytes = record != nullptr ? &record->pty_bytes : nullptr;
     if (const std::optional<termio::WriteRequest> request = TRY(encodeKey(event, config.macos_option_as_alt, bytes))) {
@@ -120,7 +126,7 @@ Result<std::optional<CoreSurface::InputEffect>> CoreSurface::runKeyBinding(const
     return InputEffect::consumed;
   }
 
-  const std::span<const input::Binding::Action> actions = actionsOf(hit->value);
+  const std::span<const BindingAction> actions = actionsOf(hit->value);
   const input::Binding::Flags flags = flagsOf(hit->value);
   const bool consume = flags.consumed || flags.global || flags.all;
   last_trigger.reset();
@@ -130,11 +136,9 @@ Result<std::optional<CoreSurface::InputEffect>> CoreSurface::runKeyBinding(const
   if (flags.global || flags.all) {
     TRY(app.performAllAction(actions));
     performed = true;
-    if (holdsAction(actions, {input::Binding::ActionTag::close_surface, input::Binding::ActionTag::close_tab, input::Binding::ActionTag::close_window})) {
-      return InputEffect::closed;
-    }
+    if (closesSurface(actions)) return InputEffect::closed;
   } else {
-    for (const input::Binding::Action& action : actions) {
+    for (const BindingAction& action : actions) {
       const Result<bool> done = performBindingAction(action);
       if (!done) {
         log(Level::info, "surface", "key binding action failed action={} err={}",
@@ -144,11 +148,11 @@ Result<std::optional<CoreSurface::InputEffect>> CoreSurface::runKeyBinding(const
       performed = performed || *done;
       // The application may have freed the surface: the rest of the list
       // must not run on it.
-      if (*done && closesSurface(action)) return InputEffect::closed;
+      if (*done && closesSurface({&action, 1})) return InputEffect::closed;
     }
   }
 
-  if (performed && holdsAction(actions, {input::Binding::ActionTag::ignore})) {
+  if (performed && holdsAction(actions, {BindingTag::ignore})) {
     raise<RuntimeActionTag::key_sequence>(*this, std::nullopt);
     queued_writes.drop();
     return InputEffect::ignored;
@@ -168,7 +172,8 @@ Result<std::optional<CoreSurface::InputEffect>> CoreSurface::runKeyBinding(const
   return InputEffect::consumed;
 }
 
-Result<CoreSurface::InputEffect> CoreSurface::sendKey(const input::KeyEvent& event, termio::KeyEventRecord* record) noexcept {
+Result<CoreSurface::InputEffect> CoreSurface::sendKey(const input::KeyEvent& event,
+                                                     termio::KeyEventRecord* record) noexcept {
   // A press that no binding consumed: the release of an earlier binding's
   // key must reach a program that reads releases, even after the binding
   // went in a reload.

@@ -47,8 +47,10 @@ TEST(KeyCallbackPtyTest, TypedKeysReachTheChildAsTheirSequences) {
   ASSERT_TRUE(io.start(termio, child));
   ASSERT_TRUE(eventually([&] { return shows(surface, U"ready"); }));
 
-  for (const input::KeyEvent& key : {press(Key::key_a, "a", input::testing::ctrl), press(Key::tab, "", input::testing::shift),
-                                     press(Key::f5), press(Key::arrow_up), press(Key::enter, "\r")}) {
+  using input::testing::ctrl;
+  using input::testing::shift;
+  for (const input::KeyEvent& key : {press(Key::key_a, "a", ctrl), press(Key::tab, "", shift), press(Key::f5),
+                                     press(Key::arrow_up), press(Key::enter, "\r")}) {
     const Result<CoreSurface::InputEffect> effect = surface.keyCallback(key);
     ASSERT_TRUE(effect);
     EXPECT_EQ(*effect, CoreSurface::InputEffect::consumed);

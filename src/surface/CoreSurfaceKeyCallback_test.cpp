@@ -62,7 +62,9 @@ std::size_t raised(const TestSurface& s, nimbrel_action_tag_e tag) { return s.ru
 
 std::vector<nimbrel_action_mouse_shape_e> shapes(const TestSurface& s) {
   std::vector<nimbrel_action_mouse_shape_e> shown;
-  for (const auto& action : s.runtime.actionsTagged(NIMBREL_ACTION_MOUSE_SHAPE)) shown.push_back(action.action.action.mouse_shape);
+  for (const auto& action : s.runtime.actionsTagged(NIMBREL_ACTION_MOUSE_SHAPE)) {
+    shown.push_back(action.action.action.mouse_shape);
+  }
   return shown;
 }
 
@@ -115,7 +117,7 @@ const std::vector<Case> cases = {
    [](TestSurface& s) {
      EXPECT_EQ(s.surface->pending_sequence, nullptr);
      EXPECT_EQ(raised(s, NIMBREL_ACTION_NEW_WINDOW), 0u);
-     const std::vector<nimbrel::testing::RecordedAction> sequence = s.runtime.actionsTagged(NIMBREL_ACTION_KEY_SEQUENCE);
+     const auto sequence = s.runtime.actionsTagged(NIMBREL_ACTION_KEY_SEQUENCE);
      ASSERT_EQ(sequence.size(), 2u) << "begun with ctrl+a, ended by x";
      EXPECT_TRUE(sequence[0].action.action.key_sequence.active);
      EXPECT_FALSE(sequence[1].action.action.key_sequence.active);
@@ -164,7 +166,10 @@ const std::vector<Case> cases = {
    [](TestSurface& s) { EXPECT_FALSE(s.screen().selection()); EXPECT_TRUE(atBottom(s)); }},
   {"typing hides the pointer once", {"--mouse-hide-while-typing=true"},
    {{press(Key::key_a, "a"), Effect::consumed}, {press(Key::key_b, "b"), Effect::consumed}}, "ab", nullptr,
-   [](TestSurface& s) { EXPECT_EQ(raised(s, NIMBREL_ACTION_MOUSE_VISIBILITY), 1u); EXPECT_TRUE(s.surface->mouse.hidden); }},
+   [](TestSurface& s) {
+     EXPECT_EQ(raised(s, NIMBREL_ACTION_MOUSE_VISIBILITY), 1u);
+     EXPECT_TRUE(s.surface->mouse.hidden);
+   }},
   {"shift shows the text pointer and alt the crosshair", {},
    {{shift_alone, Effect::ignored}, {press(Key::alt_left, "", Mods::alt), Effect::ignored},
     {press(Key::control_left, "", Mods::ctrl), Effect::ignored}}, "", nullptr,

@@ -57,9 +57,9 @@ Result<void> CoreSurface::keyPointerUpdate(const input::KeyEvent& event) noexcep
   }
 
   if (isPointerShapeKey(event.key) && !mouse_over_link && !mouse.hidden) {
-    const terminal::MouseShape shape = !reporting || shift
-                                 ? (event.mods.has(input::Mods::alt) ? terminal::MouseShape::crosshair : terminal::MouseShape::text)
-                                 : terminal::MouseShape::default_;
+    using enum terminal::MouseShape;
+    const terminal::MouseShape shape = !reporting || shift ? (event.mods.has(input::Mods::alt) ? crosshair : text)
+                                                           : default_;
     raise<RuntimeActionTag::mouse_shape>(*this, shape);
   }
   return {};

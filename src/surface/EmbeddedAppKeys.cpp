@@ -52,7 +52,8 @@ Result<CoreSurface::InputEffect> EmbeddedApp::keyEvent(CoreSurface* surface, con
   }
   if (!core.focused) return CoreSurface::InputEffect::ignored;
   // A list with any surface action is the surface's to handle.
-  if (!std::ranges::all_of(actions, [](const input::Binding::Action& action) { return appAction(action.tag()).has_value(); })) {
+  const auto concerns_app = [](const input::Binding::Action& action) { return appAction(action.tag()).has_value(); };
+  if (!std::ranges::all_of(actions, concerns_app)) {
     return CoreSurface::InputEffect::ignored;
   }
   for (const input::Binding::Action& action : actions) core.performAction(*this, *appAction(action.tag()));
