@@ -33,6 +33,7 @@
 #include "renderer/RenderState.h"
 #include "surface/ClipboardRequest.h"
 #include "surface/DerivedConfig.h"
+#include "surface/InputEffect.h"
 #include "surface/KeyTableStack.h"
 #include "surface/MouseState.h"
 #include "surface/QueuedWrites.h"
@@ -356,9 +357,6 @@ class CoreSurface {
 
   // -- Key events (CoreSurfaceKeyCallback.cpp, CoreSurfaceKeyPointer.cpp) --
 
-  // What became of a key: not used, used, or used to close the surface,
-  // which may be gone.
-  enum class InputEffect : std::uint8_t { ignored = 0, consumed = 1, closed = 2 };
   // A key from the application: runs the binding it triggers, or has the
   // child receive it, and updates the pointer for it. Main thread, without
   // the lock. OutOfMemory, or the error of popping a once key table, of

@@ -50,7 +50,7 @@ const BindingEntry* catchAll(const CoreSurface& surface, const BindingSet& root)
 
 }  // namespace
 
-Result<CoreSurface::InputEffect> CoreSurface::keyCallback(const input::KeyEvent& delivered) noexcept {
+Result<InputEffect> CoreSurface::keyCallback(const input::KeyEvent& delivered) noexcept {
   input::KeyEvent event = delivered;
   event.mods = config.key_remap.apply(event.mods);
   const platform::CrashContextScope crash_context(this);
@@ -74,8 +74,8 @@ Result<CoreSurface::InputEffect> CoreSurface::keyCallback(const input::KeyEvent&
   return effect;
 }
 
-Result<std::optional<CoreSurface::InputEffect>> CoreSurface::runKeyBinding(const input::KeyEvent& event,
-                                                                           termio::KeyEventRecord* record) noexcept {
+Result<std::optional<InputEffect>> CoreSurface::runKeyBinding(const input::KeyEvent& event,
+                                                              termio::KeyEventRecord* record) noexcept {
   if (event.action == input::KeyAction::release) {
     // The release of a key whose press a binding consumed is never encoded.
     if (last_trigger && *last_trigger == input::bindingHash(event)) return InputEffect::consumed;
@@ -172,8 +172,7 @@ Result<std::optional<CoreSurface::InputEffect>> CoreSurface::runKeyBinding(const
   return InputEffect::consumed;
 }
 
-Result<CoreSurface::InputEffect> CoreSurface::sendKey(const input::KeyEvent& event,
-                                                     termio::KeyEventRecord* record) noexcept {
+Result<InputEffect> CoreSurface::sendKey(const input::KeyEvent& event, termio::KeyEventRecord* record) noexcept {
   // A press that no binding consumed: the release of an earlier binding's
   // key must reach a program that reads releases, even after the binding
   // went in a reload.

@@ -51,9 +51,9 @@ TEST(KeyCallbackPtyTest, TypedKeysReachTheChildAsTheirSequences) {
   using input::testing::shift;
   for (const input::KeyEvent& key : {press(Key::key_a, "a", ctrl), press(Key::tab, "", shift), press(Key::f5),
                                      press(Key::arrow_up), press(Key::enter, "\r")}) {
-    const Result<CoreSurface::InputEffect> effect = surface.keyCallback(key);
+    const Result<InputEffect> effect = surface.keyCallback(key);
     ASSERT_TRUE(effect);
-    EXPECT_EQ(*effect, CoreSurface::InputEffect::consumed);
+    EXPECT_EQ(*effect, InputEffect::consumed);
   }
   EXPECT_TRUE(eventually([&] { return shows(surface, U"^A^[[Z^[[15~^[[A"); }));
 

@@ -13,7 +13,7 @@
 namespace nimbrel::surface {
 namespace {
 
-using Effect = CoreSurface::InputEffect;
+using Effect = InputEffect;
 using input::Key;
 using input::KeyAction;
 using input::KeyEvent;

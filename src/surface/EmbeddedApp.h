@@ -19,7 +19,7 @@
 #include "input/Action.h"
 #include "input/KeyEvent.h"
 #include "surface/CoreApp.h"
-#include "surface/CoreSurface.h"
+#include "surface/InputEffect.h"
 #include "surface/Runtime.h"
 #include "surface/RuntimeAction.h"
 
@@ -95,8 +95,7 @@ class EmbeddedApp {
   // not (ignored). The app's route takes presses and repeats only, and of a
   // binding that is not global only one whose actions all concern the app,
   // while the application is focused. The errors of the surface's route.
-  [[nodiscard]] Result<CoreSurface::InputEffect> keyEvent(CoreSurface* surface,
-                                                          const input::KeyEvent& event) noexcept;
+  [[nodiscard]] Result<InputEffect> keyEvent(CoreSurface* surface, const input::KeyEvent& event) noexcept;
   // Whether a press or repeat has any binding in the app's bindings.
   bool keyIsBinding(const input::KeyEvent& event) const noexcept;
   // Performs each action in order: once on the app when it concerns the

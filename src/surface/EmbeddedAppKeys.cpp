@@ -3,12 +3,12 @@
 // and the actions a binding performs on every surface.
 
 #include <algorithm>
-#include <cstring>
 
 #include "base/GrowableArray.h"
 #include "input/KeyCodeTable.h"
 #include "platform/log/Log.h"
 #include "surface/AppAction.h"
+#include "surface/CoreSurface.h"
 #include "surface/EmbeddedApp.h"
 #include "surface/KeyKinds.h"
 
@@ -36,28 +36,28 @@ input::KeyEvent keyEventOf(const nimbrel_input_key_s& key) noexcept {
 
 }  // namespace
 
-Result<CoreSurface::InputEffect> EmbeddedApp::keyEvent(CoreSurface* surface, const input::KeyEvent& event) noexcept {
+Result<InputEffect> EmbeddedApp::keyEvent(CoreSurface* surface, const input::KeyEvent& event) noexcept {
   if (surface != nullptr) return surface->keyCallback(event);
 
-  if (event.action == input::KeyAction::release) return CoreSurface::InputEffect::ignored;
+  if (event.action == input::KeyAction::release) return InputEffect::ignored;
   const input::Binding::Set::Bindings::Entry* entry = core.config.keybind.getEvent(event);
   // Sequences belong to the surfaces.
   if (entry == nullptr || std::holds_alternative<input::Binding::Set::Leader>(entry->value)) {
-    return CoreSurface::InputEffect::ignored;
+    return InputEffect::ignored;
   }
   const std::span<const input::Binding::Action> actions = actionsOf(entry->value);
   if (flagsOf(entry->value).global) {
     TRY(performAllAction(actions));
-    return CoreSurface::InputEffect::consumed;
+    return InputEffect::consumed;
   }
-  if (!core.focused) return CoreSurface::InputEffect::ignored;
+  if (!core.focused) return InputEffect::ignored;
   // A list with any surface action is the surface's to handle.
   const auto concerns_app = [](const input::Binding::Action& action) { return appAction(action.tag()).has_value(); };
   if (!std::ranges::all_of(actions, concerns_app)) {
-    return CoreSurface::InputEffect::ignored;
+    return InputEffect::ignored;
   }
   for (const input::Binding::Action& action : actions) core.performAction(*this, *appAction(action.tag()));
-  return CoreSurface::InputEffect::consumed;
+  return InputEffect::consumed;
 }
 
 bool EmbeddedApp::keyIsBinding(const input::KeyEvent& event) const noexcept {
@@ -92,13 +92,13 @@ Result<void> EmbeddedApp::performAllAction(std::span<const input::Binding::Actio
 extern "C" {
 
 bool nimbrel_app_key(nimbrel_app_t app, nimbrel_input_key_s key) {
-  const nimbrel::Result<nimbrel::surface::CoreSurface::InputEffect> effect =
+  const nimbrel::Result<nimbrel::surface::InputEffect> effect =
       nimbrel::surface::EmbeddedApp::fromHandle(app).keyEvent(nullptr, nimbrel::surface::keyEventOf(key));
   if (!effect) {
     nimbrel::log(nimbrel::Level::warning, "embedded_window", "error processing key event err={}", effect.error());
     return false;
   }
-  return *effect != nimbrel::surface::CoreSurface::InputEffect::ignored;
+  return *effect != nimbrel::surface::InputEffect::ignored;
 }
 
 bool nimbrel_app_key_is_binding(nimbrel_app_t app, nimbrel_input_key_s key) {
