@@ -481,6 +481,31 @@ void nimbrel_app_keyboard_changed(nimbrel_app_t app);
    main thread after the wakeup callback. */
 void nimbrel_app_tick(nimbrel_app_t app);
 
+/* A key as the application delivers it. */
+typedef enum {
+  NIMBREL_KEY_RELEASE = 0,
+  NIMBREL_KEY_PRESS = 1,
+  NIMBREL_KEY_REPEAT = 2,
+} nimbrel_input_action_e;
+
+typedef struct {
+  nimbrel_input_action_e action;
+  uint32_t mods;          /* low 16 bits: as nimbrel_input_trigger_s's, with the side bits */
+  uint32_t consumed_mods; /* those the platform used up to make the text */
+  uint32_t keycode;       /* the XKB keycode (evdev code + 8) */
+  const char* text;       /* NUL-terminated UTF-8 the key typed, or NULL */
+  uint32_t unshifted_codepoint; /* the key's code point without modifiers; 0 for none */
+  bool composing;         /* the text is an input method's pre-edit */
+} nimbrel_input_key_s;
+
+/* Offers a key to the app's own bindings before any surface: true when a
+   binding used it (a global one even while the app is not focused). Errors
+   are logged and the key reported unused. Main thread only. */
+bool nimbrel_app_key(nimbrel_app_t app, nimbrel_input_key_s key);
+
+/* Whether a press or repeat would match any of the app's bindings. */
+bool nimbrel_app_key_is_binding(nimbrel_app_t app, nimbrel_input_key_s key);
+
 #ifdef __cplusplus
 }
 #endif

@@ -34,4 +34,9 @@ inline constexpr std::uint16_t binding_mods_mask = Mods::shift | Mods::ctrl | Mo
 
 constexpr Mods bindingMods(Mods mods) noexcept { return Mods{std::uint16_t(mods.bits & binding_mods_mask)}; }
 
+// Tells the key of a binding's press from other keys, to recognise its
+// release: the physical key, the unshifted code point and the binding
+// modifiers. Only equality of two hashes means anything.
+[[nodiscard]] std::uint64_t bindingHash(const KeyEvent& event) noexcept;
+
 }  // namespace nimbrel::input

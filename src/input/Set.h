@@ -19,6 +19,7 @@
 #include "base/Error.h"
 #include "input/Action.h"
 #include "input/Flags.h"
+#include "input/KeyEvent.h"
 #include "input/OrderedHashMap.h"
 #include "input/Trigger.h"
 
@@ -85,6 +86,12 @@ class Set {
   // The entry bound to the trigger (as stored, and its value), or null.
   // Allocates nothing.
   const Bindings::Entry* get(const Trigger& trigger) const noexcept;
+
+  // The binding a key event triggers, with the event's binding modifiers:
+  // by its physical key, by its text when that is one code point, by its
+  // unshifted code point, by catch_all, and when it holds modifiers by
+  // catch_all without them; the first found, or null. Allocates nothing.
+  const Bindings::Entry* getEvent(const KeyEvent& event) const noexcept;
 
   // The trigger the reverse map holds for the action.
   std::optional<Trigger> getTrigger(const Action& action) const noexcept;

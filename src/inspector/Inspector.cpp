@@ -16,7 +16,8 @@ Result<InspectorPtr> Inspector::create(Allocator& allocator, std::mutex& termina
 }
 
 Inspector::Inspector(Allocator& allocator, std::mutex& terminal_lock, VtEventRing vt_events) noexcept
-    : allocator_(allocator),
+    : key_events(allocator),
+      allocator_(allocator),
       terminal_lock_(terminal_lock),
       locked_{.vt_events = std::move(vt_events)},
       vt_stream_(VtRecorder{}, allocator) {}

@@ -4,7 +4,8 @@
 // from the child's output and the settings that decide what is recorded. The
 // io side records on its own thread under the terminal lock (the surface's
 // renderer-state mutex), so the events and settings are reached only by a
-// holder of that lock.
+// holder of that lock. The key events the surface hands it are the main
+// thread's.
 
 #include <imgui.h>
 
@@ -15,6 +16,7 @@
 #include "base/Allocator.h"
 #include "base/Error.h"
 #include "inspector/ActionTagSet.h"
+#include "inspector/KeyEventRing.h"
 #include "inspector/VtEventRing.h"
 #include "inspector/VtRecorder.h"
 #include "terminal/Terminal.h"
@@ -62,6 +64,15 @@ class Inspector final : public termio::InspectorLink {
   // The io side's feed, under the terminal lock: the byte through the
   // recording stream.
   void recordByte(const terminal::Terminal& terminal, std::uint8_t byte) noexcept override;
+
+  // Keeps the record among the last key events. OutOfMemory, the record
+  // then freed.
+  [[nodiscard]] Result<void> recordKeyEvent(termio::KeyEventRecord record) noexcept override {
+    return key_events.append(std::move(record));
+  }
+
+  // The last key events the surface handled; main thread only.
+  KeyEventRing key_events;
 
  private:
   Allocator& allocator_;

@@ -30,8 +30,10 @@
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/MonotonicTime.h"
 #include "renderer/Message.h"
+#include "renderer/RenderState.h"
 #include "surface/ClipboardRequest.h"
 #include "surface/DerivedConfig.h"
+#include "surface/InputEffect.h"
 #include "surface/KeyTableStack.h"
 #include "surface/MouseState.h"
 #include "surface/QueuedWrites.h"
@@ -43,7 +45,9 @@
 #include "terminal/Selection.h"
 #include "terminal/Terminal.h"
 #include "termio/AppMessage.h"
+#include "termio/InspectorLink.h"
 #include "termio/IoMailbox.h"
+#include "termio/KeyEventRecord.h"
 #include "termio/SurfaceMessage.h"
 #include "termio/SurfaceSize.h"
 #include "termio/WriteRequest.h"
@@ -351,6 +355,34 @@ class CoreSurface {
   // Whether mouse events may be reported to the child at all.
   bool mouse_reporting = config.mouse_reporting;
 
+  // -- Key events (CoreSurfaceKeyCallback.cpp, CoreSurfaceKeyPointer.cpp) --
+
+  // A key from the application: runs the binding it triggers, or has the
+  // child receive it, and updates the pointer for it. Main thread, without
+  // the lock. OutOfMemory, or the error of popping a once key table, of
+  // encoding, of holding a sequence's key, of clearing the selection or of
+  // waking the renderer.
+  [[nodiscard]] Result<InputEffect> keyCallback(const input::KeyEvent& event) noexcept;
+  // The modifiers held changed: the renderer draws the links they show.
+  void modsChanged(input::Mods mods) noexcept;
+  // Looks for a link at `position`, whose viewport cell is `cell`, and tells
+  // the application the pointer is over it, or left the one it was over.
+  // Takes the lock for the lookup only. The errors of the lookup.
+  [[nodiscard]] Result<void> mouseRefreshLinks(terminal::Coordinate::Surface position,
+                                               renderer::MouseState::Cell cell, bool was_over_link) noexcept;
+
+  // The binding hash of the press a binding consumed last, whose releases
+  // are consumed too.
+  std::optional<std::uint64_t> last_trigger;
+  // The key last held, without its text, for the releases focus loss makes up.
+  std::optional<input::KeyEvent> pressed_key;
+  // The surface's inspector while one is open.
+  termio::InspectorLink* inspector = nullptr;
+  // What the renderer reads of the pointer; under the lock.
+  renderer::MouseState renderer_mouse;
+  // The viewport cell the links were last looked up at.
+  std::optional<renderer::MouseState::Cell> link_point;
+
  private:
   // Message kinds with more to do than raise an action.
   [[nodiscard]] Result<platform::MonotonicTime> now() const noexcept;
@@ -384,6 +416,15 @@ class CoreSurface {
   [[nodiscard]] Result<void> pushHighlights(const search::MatchList* matches, bool selected) noexcept;
 
   std::optional<AllocatedText> title_;
+
+  // The steps of keyCallback after the crash context and the inspector's
+  // record (CoreSurfaceKeyCallback.cpp): the binding's effect, or none when
+  // the key goes on to the child; then the rest.
+  [[nodiscard]] Result<std::optional<InputEffect>> runKeyBinding(const input::KeyEvent& event,
+                                                                 termio::KeyEventRecord* record) noexcept;
+  [[nodiscard]] Result<InputEffect> sendKey(const input::KeyEvent& event, termio::KeyEventRecord* record) noexcept;
+  // The pointer's answer to a key (CoreSurfaceKeyPointer.cpp).
+  [[nodiscard]] Result<void> keyPointerUpdate(const input::KeyEvent& event) noexcept;
 };
 
 }  // namespace nimbrel::surface

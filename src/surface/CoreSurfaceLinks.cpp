@@ -3,6 +3,7 @@
 #include "base/Utf8.h"
 #include "platform/log/Log.h"
 #include "surface/CoreSurface.h"
+#include "surface/ShiftCapture.h"
 
 namespace nimbrel::surface {
 
@@ -62,22 +63,6 @@ Result<std::optional<Selection>> matchCovering(const Link& link, const terminal:
     from = match->end;
   }
   return std::nullopt;
-}
-
-// Whether the child, reporting the mouse, also gets shift-clicks: as
-// configured, or for true and false as the child last asked, if it did.
-bool childCapturesShift(config::MouseShiftCapture configured, terminal::MouseShiftCapture requested) noexcept {
-  switch (configured) {
-    case config::MouseShiftCapture::always:
-      return true;
-    case config::MouseShiftCapture::never:
-      return false;
-    case config::MouseShiftCapture::true_:
-    case config::MouseShiftCapture::false_:
-      if (requested == terminal::MouseShiftCapture::null) return configured == config::MouseShiftCapture::true_;
-      return requested == terminal::MouseShiftCapture::true_;
-  }
-  return false;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "surface/DerivedConfig.h"
 
+#include <algorithm>
 #include <utility>
 #include <variant>
 
@@ -53,6 +54,13 @@ Result<DerivedConfig> DerivedConfig::init(Allocator& allocator, const config::Co
   derived.selection_clear_on_typing = config.selection_clear_on_typing;
   derived.scroll_to_bottom_on_keystroke = config.scroll_to_bottom.has(config::ScrollToBottom::flag("keystroke"));
   derived.link_previews = config.link_previews;
+  const std::span<const config::KeyRemapSet::Mapping> remaps = config.key_remap.mappings();
+  const std::span<config::KeyRemapSet::Mapping> remap_copy =
+      TRY(arena.allocArray<config::KeyRemapSet::Mapping>(remaps.size()));
+  std::ranges::copy(remaps, remap_copy.begin());
+  derived.key_remap = {.mappings = remap_copy,
+                       .left_mapped = config.key_remap.leftMapped(),
+                       .right_mapped = config.key_remap.rightMapped()};
   derived.macos_option_as_alt = config.macos_option_as_alt;
   derived.font_size = config.font_size;
   derived.selection_clear_on_copy = config.selection_clear_on_copy;

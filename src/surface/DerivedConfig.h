@@ -14,6 +14,7 @@
 #include "config/Command.h"
 #include "config/Enumerations.h"
 #include "config/WindowPadding.h"
+#include "surface/KeyRemap.h"
 #include "surface/Link.h"
 #include "terminal/formatter/Options.h"
 
@@ -69,6 +70,8 @@ class DerivedConfig {
   bool scroll_to_bottom_on_keystroke = true;
   // Which links under the pointer the application is told of.
   config::LinkPreviews link_previews = config::LinkPreviews::true_;
+  // Modifier keys that act as others for key events.
+  KeyRemap key_remap;
   // Option as alt on macOS keyboards; none when not configured.
   std::optional<config::MacosOptionAsAlt> macos_option_as_alt;
   // What binding actions read: the size reset_font_size returns to, whether

@@ -10,12 +10,16 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "base/Allocator.h"
 #include "platform/Environment.h"
 #include "platform/keyboard/Keymap.h"
+#include "input/Action.h"
+#include "input/KeyEvent.h"
 #include "surface/CoreApp.h"
+#include "surface/InputEffect.h"
 #include "surface/Runtime.h"
 #include "surface/RuntimeAction.h"
 
@@ -83,6 +87,22 @@ class EmbeddedApp {
   // replaces the old one only once it compiled; a failure is logged and the
   // old one kept.
   void keyboardChanged() noexcept;
+
+  // -- Keys (EmbeddedAppKeys.cpp) --
+
+  // Where a key from the application goes: to a surface's keyCallback, or,
+  // with no surface, to the app's own bindings, which use it (consumed) or
+  // not (ignored). The app's route takes presses and repeats only, and of a
+  // binding that is not global only one whose actions all concern the app,
+  // while the application is focused. The errors of the surface's route.
+  [[nodiscard]] Result<InputEffect> keyEvent(CoreSurface* surface, const input::KeyEvent& event) noexcept;
+  // Whether a press or repeat has any binding in the app's bindings.
+  bool keyIsBinding(const input::KeyEvent& event) const noexcept;
+  // Performs each action in order: once on the app when it concerns the
+  // app, else on every surface the app lists when the walk reaches it (an
+  // action may close surfaces); a surface's error is logged and the walk
+  // goes on. OutOfMemory, nothing performed.
+  [[nodiscard]] Result<void> performAllAction(std::span<const input::Binding::Action> actions) noexcept;
 
   // The keymap text input is translated with; none until one compiled.
   std::optional<platform::Keymap> keymap;

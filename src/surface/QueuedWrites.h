@@ -8,9 +8,14 @@
 
 #include "base/Allocator.h"
 #include "base/GrowableArray.h"
+#include "termio/IoMessage.h"
 #include "termio/WriteRequest.h"
 
 namespace nimbrel::surface {
+
+// The io write that carries `request`'s bytes, taking over an owned copy.
+// OutOfMemory only for inline bytes too many for an inline write.
+[[nodiscard]] Result<termio::IoMessage> ioWriteOf(Allocator& allocator, const termio::WriteRequest& request) noexcept;
 
 class QueuedWrites {
  public:

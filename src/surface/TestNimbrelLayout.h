@@ -1,6 +1,6 @@
 #pragma once
 
-/* The layout of the embedding header's action records, as (figure, bytes)
+/* The layout of the embedding header's action and key records, as (figure, bytes)
    pairs: the test of the C header checks them as C11 reads it and as C++
    reads it, and that both agree. Valid C and C++. */
 
@@ -61,4 +61,9 @@
   X(sizeof(nimbrel_action_command_finished_s), 16)                     \
   X(offsetof(nimbrel_action_command_finished_s, duration), 8)          \
   X(sizeof(nimbrel_action_search_total_s), 8)                          \
-  X(sizeof(nimbrel_action_search_selected_s), 8)
+  X(sizeof(nimbrel_action_search_selected_s), 8)                       \
+  X(sizeof(nimbrel_input_key_s), 32)                                   \
+  X(offsetof(nimbrel_input_key_s, keycode), 12)                        \
+  X(offsetof(nimbrel_input_key_s, text), 16)                           \
+  X(offsetof(nimbrel_input_key_s, unshifted_codepoint), 24)            \
+  X(offsetof(nimbrel_input_key_s, composing), 28)

@@ -77,6 +77,7 @@ TEST(Termio, WithAnInspectorLinkedEachByteGoesToItBeforeTheStream) {
       seen += char(byte);
       cursor_columns.push_back(terminal.screen().cursor.x);
     }
+    Result<void> recordKeyEvent(KeyEventRecord) noexcept override { return {}; }
     std::string seen;
     std::vector<std::uint16_t> cursor_columns;
   } link;

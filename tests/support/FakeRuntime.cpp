@@ -66,7 +66,10 @@ void onWriteClipboard(void* userdata, Clipboard clipboard, const surface::Clipbo
   fake(userdata).writes.push_back(std::move(write));
 }
 
-void onCloseSurface(void* userdata, bool needs_confirm) { fake(userdata).close_requests.push_back(needs_confirm); }
+void onCloseSurface(void* userdata, bool needs_confirm) {
+  fake(userdata).close_requests.push_back(needs_confirm);
+  if (fake(userdata).on_close_surface) fake(userdata).on_close_surface();
+}
 
 }  // namespace
 

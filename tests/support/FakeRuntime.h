@@ -14,6 +14,7 @@
 #include <nimbrel/nimbrel.h>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -79,6 +80,9 @@ class FakeRuntime {
   // What each clipboard holds after the writes.
   std::map<Clipboard, std::vector<std::pair<std::string, std::string>>> clipboards;
   std::vector<bool> close_requests;  // needs_confirm of each
+  // Run on each close request after it is recorded, as an application that
+  // frees the surface right away would.
+  std::function<void()> on_close_surface;
 };
 
 }  // namespace nimbrel::testing
