@@ -29,6 +29,10 @@ struct LayerContents {
 struct MainQueue {
   void (*post)(void* userdata, void (*job)(void* data), void* data) = nullptr;
   void* userdata = nullptr;
+  // Runs every job still queued, on the main thread; the surface calls it
+  // once its renderer stopped, so that no frame outlives the layer. None
+  // when jobs never wait.
+  void (*drain)(void* userdata) = nullptr;
 };
 
 class PresentLayer {

@@ -43,6 +43,9 @@ void Presenter::teardown() noexcept {
   pthread_join(*completion_thread_, nullptr);
   completion_thread_.reset();
   completion_context_.reset();
+  // The GPU objects go here, in the context current on this thread.
+  for (SwapFrame& frame : swap_chain_.frames) frame = SwapFrame{};
+  shaders_.reset();
 }
 
 void Presenter::setPadding(std::uint32_t top, std::uint32_t right, std::uint32_t bottom, std::uint32_t left) noexcept {
