@@ -109,6 +109,8 @@ void Presenter::frameCompleted(const Committed& frame, bool failed) noexcept {
   if (!failed) {
     // The picture is taken now, while the permit still keeps the target.
     Result<LayerContents*> captured = setup_.layer->capture(platform::gpu::systemGl(), *frame.target);
+    // Frames complete in commit order, one at a time on this thread.
+    if (captured) (*captured)->sequence = completed_count_ + 1;
     if (!captured) {
       log(Level::warning, "metal", "error presenting frame err={}", captured.error());
     } else if (frame.sync) {
