@@ -49,10 +49,15 @@ RuntimeAction sizeLimits(const font::Metrics& metrics) noexcept {
   return RuntimeAction::make<RuntimeActionTag::reserved_22>(payload);
 }
 
-Result<void> copyShaderPaths(SurfaceParts& parts, std::span<const config::Path> paths) noexcept {
-  for (const config::Path& path : paths) {
+// Copies what the renderer and the child read after the configuration went.
+Result<void> copySettings(SurfaceParts& parts, const config::Config& config) noexcept {
+  for (const config::Path& path : config.custom_shader.paths()) {
     const std::string_view text = TRY(config::copyText(parts.arena, path.path));
     TRY(parts.custom_shaders.append(parts.arena, config::Path{.path = text, .kind = path.kind}));
+  }
+  for (const config::Input& input : config.input.items()) {
+    const std::string_view text = TRY(config::copyText(parts.arena, input.text));
+    TRY(parts.input.append(parts.arena, config::Input{.kind = input.kind, .text = text}));
   }
   return {};
 }
@@ -145,7 +150,7 @@ Result<CoreSurface*> CoreSurface::init(Allocator& allocator, EmbeddedApp& app, c
   s.parts = TRY(allocator.create<SurfaceParts>(allocator, TRY(platform::gpu::openChosenDevice(allocator)), layer));
   SurfaceParts& parts = *s.parts;
   TRY(parts.context.makeCurrent());
-  TRY(copyShaderPaths(parts, config.custom_shader.paths()));
+  TRY(copySettings(parts, config));
 
   font::Shaper shaper = TRY(font::Shaper::init(allocator, config.font_feature.list.items()));
   parts.renderer = TRY(allocator.create<renderer::generic::Renderer>(
@@ -185,7 +190,8 @@ Result<CoreSurface*> CoreSurface::init(Allocator& allocator, EmbeddedApp& app, c
                                              .stopping = s.stopping},
                        std::move(io_config), s.size);
   parts.io_thread.emplace(TRY(termio::IoThread::init()));
-  parts.subprocess.emplace(termio::Exec::Subprocess::Options{.spec = TRY(childSpec(allocator, s, config, options))});
+  parts.subprocess.emplace(termio::Exec::Subprocess::Options{.spec = TRY(childSpec(allocator, s, config, options)),
+                                                            .input = parts.input.items()});
   if (options.working_directory) {
     if (const Result<void> set = s.terminal.setPwd(*options.working_directory); !set) {
       log(Level::warning, "io_exec", "error setting initial pwd err={}", set.error());

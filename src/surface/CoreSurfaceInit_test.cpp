@@ -42,6 +42,10 @@ class MainJobs {
     }
     for (const auto& [job, data] : now) job(data);
   }
+  bool empty() {
+    std::lock_guard lock(mutex_);
+    return jobs_.empty();
+  }
 
  private:
   static void post(void* self, void (*job)(void*), void* data) {
@@ -147,6 +151,7 @@ TEST_F(SurfaceInit, RunsItsChildShowsItsFramesAndStopsWithinABound) {
       const auto started = std::chrono::steady_clock::now();
       CoreSurface::destroy(&surface);
       EXPECT_LT(std::chrono::steady_clock::now() - started, 800ms);
+      EXPECT_TRUE(jobs.empty()) << "no frame outlives the surface on the main queue";
       while (app->app->core.mailbox.pop()) {
       }
     }

@@ -8,6 +8,7 @@
 
 #include "base/Arena.h"
 #include "base/ArenaArray.h"
+#include "config/Input.h"
 #include "config/Path.h"
 #include "platform/gpu/DisplayLink.h"
 #include "platform/gpu/EglContext.h"
@@ -33,10 +34,12 @@ struct SurfaceParts {
   SurfaceParts& operator=(const SurfaceParts&) = delete;
 
   Allocator& allocator;
-  // Copies of the custom shader paths: the renderer reads them again
-  // whenever it reloads its shaders.
+  // Copies of the custom shader paths, which the renderer reads again
+  // whenever it reloads its shaders, and of the input the child is sent
+  // once it runs.
   config::Arena arena{allocator};
   ArenaArray<config::Path> custom_shaders;
+  ArenaArray<config::Input> input;
   platform::gpu::EglContext context;
   renderer::generic::PresentLayer* layer = nullptr;
   // Only with window-vsync.
