@@ -125,6 +125,16 @@ TEST_F(SurfaceInit, RunsItsChildShowsItsFramesAndStopsWithinABound) {
       ASSERT_TRUE(made) << errorName(made.error());
       CoreSurface& surface = **made;
       EXPECT_EQ(surface.parts->display_link.has_value(), vsync) << "no display link without vsync";
+      // A display id moves the link to that display's rate; without a link
+      // it is passed over.
+      app->app->core.display_rates.set(7, 144);
+      ASSERT_NE(surface.renderer_mailbox->push(renderer::Message{.display_id = {.id = 7}},
+                                               platform::PushMode::instant()),
+                0u);
+      ASSERT_TRUE(surface.renderer_wakeup->notify());
+      if (vsync) {
+        EXPECT_TRUE(eventually([&] { return surface.parts->display_link->currentRate() == 144; }));
+      }
       EXPECT_THAT(app->app->core.surfaces(), ::testing::Contains(::testing::Field(&SurfaceEntry::surface, &surface)));
 
       const std::vector<nimbrel::testing::RecordedAction> limits =
