@@ -74,7 +74,10 @@ TEST(CoreSurfaceDeinitTest, ThreadsStopWithinABoundThoughTheAppMailboxIsFull) {
   renderer::Mailbox mailbox;
   surface.renderer_thread = *renderer::Thread::create(heapAllocator(), {.renderer = &renderer, .mailbox = &mailbox});
   surface.renderer_highlights = &renderer;
-  const platform::Async& renderer_wakeup = surface.renderer_thread->wakeupHandle();
+  // The io thread outlives the renderer thread's record: it wakes a handle
+  // of the surface's own.
+  surface.renderer_wakeup = *surface.renderer_thread->wakeupHandle().duplicate();
+  const platform::Async& renderer_wakeup = *surface.renderer_wakeup;
 
   // The io thread over a pseudo-terminal pair, as the surface's.
   termio::testing::RecordingRenderer resizes;

@@ -176,6 +176,8 @@ Result<CoreSurface*> CoreSurface::init(Allocator& allocator, EmbeddedApp& app, c
                   .display_link = parts.display_link ? &*parts.display_link : nullptr,
                   .custom_shader_animation = config.custom_shader_animation}));
   s.renderer_mailbox = &parts.mailbox;
+  // The surface's own handle on the wakeup: the io thread keeps notifying
+  // it after the teardown freed the renderer thread's record.
   s.renderer_wakeup = TRY(s.renderer_thread->wakeupHandle().duplicate());
 
   // The io thread's record and the child.
@@ -185,7 +187,7 @@ Result<CoreSurface*> CoreSurface::init(Allocator& allocator, EmbeddedApp& app, c
                                              .io_mailbox = s.io_mailbox,
                                              .app_mailbox = app.core.mailbox,
                                              .surface = ref,
-                                             .renderer_wakeup = s.renderer_thread->wakeupHandle(),
+                                             .renderer_wakeup = *s.renderer_wakeup,
                                              .renderer = parts.inbox,
                                              .stopping = s.stopping},
                        std::move(io_config), s.size);
