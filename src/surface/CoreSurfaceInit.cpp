@@ -176,6 +176,7 @@ Result<CoreSurface*> CoreSurface::init(Allocator& allocator, EmbeddedApp& app, c
                   .display_link = parts.display_link ? &*parts.display_link : nullptr,
                   .custom_shader_animation = config.custom_shader_animation}));
   s.renderer_mailbox = &parts.mailbox;
+  s.renderer_highlights = &parts.inbox;
   // The surface's own handle on the wakeup: the io thread keeps notifying
   // it after the teardown freed the renderer thread's record.
   s.renderer_wakeup = TRY(s.renderer_thread->wakeupHandle().duplicate());

@@ -49,7 +49,7 @@ struct SurfaceParts {
   renderer::Mailbox mailbox;
   std::optional<renderer::State> state;
   std::optional<renderer::generic::ThreadAdapter> adapter;
-  RendererMailboxInbox inbox{mailbox};
+  RendererMailboxInbox inbox{mailbox, allocator};
   // The io side.
   std::optional<termio::Termio> termio;
   std::optional<termio::Exec::Subprocess> subprocess;
