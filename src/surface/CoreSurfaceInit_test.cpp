@@ -159,8 +159,13 @@ TEST_F(SurfaceInit, RunsItsChildShowsItsFramesAndStopsWithinABound) {
       while (app->app->core.mailbox.push({&surface, 0}, present, termio::PushMode::instant()) != 0) {
       }
       const auto started = std::chrono::steady_clock::now();
-      CoreSurface::destroy(&surface);
+      surface.deinit();
       EXPECT_LT(std::chrono::steady_clock::now() - started, 800ms);
+      // The renderer thread freed the swap chain before it ended.
+      renderer::generic::SwapChain& chain = surface.parts->renderer->presenter().swapChain();
+      EXPECT_TRUE(chain.defunct);
+      for (const renderer::generic::SwapFrame& frame : chain.frames) EXPECT_FALSE(frame.target);
+      CoreSurface::destroy(&surface);
       EXPECT_TRUE(jobs.empty()) << "no frame outlives the surface on the main queue";
       while (app->app->core.mailbox.pop()) {
       }
