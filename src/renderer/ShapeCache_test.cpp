@@ -50,5 +50,19 @@ TEST(ShapeCache, AFailedCopyKeepsTheBucket) {
   EXPECT_EQ(allocator.live_bytes, 0u);
 }
 
+TEST(ShapeCache, ClearingFreesEveryRunAndLeavesItUsable) {
+  nimbrel::testing::CountingAllocator allocator;
+  ShapeCache cache(allocator);
+  for (std::uint32_t n = 0; n < 8; ++n) ASSERT_TRUE(cache.put(inBucket7(n), runOf(n)));
+  ASSERT_TRUE(cache.put(8, runOf(100)));
+  cache.clear();
+  EXPECT_EQ(allocator.live_bytes, 0u);
+  EXPECT_FALSE(cache.get(8).has_value());
+  for (std::uint32_t n = 0; n < 8; ++n) EXPECT_FALSE(cache.get(inBucket7(n)).has_value()) << n;
+  // A full bucket again, with nothing left over from before.
+  for (std::uint32_t n = 10; n < 18; ++n) ASSERT_TRUE(cache.put(inBucket7(n), runOf(n)));
+  EXPECT_EQ(cache.get(inBucket7(10))->front().glyph_index, 10u);
+}
+
 }  // namespace
 }  // namespace nimbrel::renderer

@@ -23,8 +23,8 @@ using FontSource = std::variant<std::string, font::EmbeddedFont>;
 
 class TestFontGrid {
  public:
-  explicit TestFontGrid(std::initializer_list<FontSource> sources) {
-    const font::DesiredSize size{.points = 14, .xdpi = 72, .ydpi = 72};
+  explicit TestFontGrid(std::initializer_list<FontSource> sources, float points = 14) {
+    const font::DesiredSize size{.points = points, .xdpi = 72, .ydpi = 72};
     font::Collection collection(heapAllocator(), font::Collection::LoadOptions{.size = size});
     std::optional<font::Metrics> metrics;
     for (const FontSource& source : sources) {

@@ -3,12 +3,19 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <sched.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <optional>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/gpu/DisplayLink.h"
+#include "support/LogCapture.h"
 #include "support/TestAllocators.h"
 
 namespace nimbrel::renderer {
@@ -23,6 +30,12 @@ std::optional<MonotonicTime> fakeClock() noexcept { return MonotonicTime{100, fa
 
 // Records what the thread asks of the renderer.
 struct FakeRenderer : ThreadRenderer {
+  Result<void> threadStarted() noexcept override {
+    started_on = pthread_self();
+    if (fail_start) return fail(Error::MetalFailed);
+    return {};
+  }
+  void threadEnding() noexcept override { ended_on = pthread_self(); }
   Result<void> updateFrame(bool blink) noexcept override {
     updates.push_back(blink);
     return {};
@@ -55,6 +68,9 @@ struct FakeRenderer : ThreadRenderer {
   int config_changes = 0;
   bool custom_shaders = false;
   bool fail_config = false;
+  bool fail_start = false;
+  std::optional<pthread_t> started_on;
+  std::optional<pthread_t> ended_on;
 };
 
 Message flag(Message::Tag tag, bool value) { return Message{.flag = {tag, value}}; }
@@ -114,6 +130,31 @@ TEST_F(RendererThread, FocusTheSameAsBeforeChangesNothing) {
   send(flag(Message::Tag::focus, false));
   send(flag(Message::Tag::focus, false));
   EXPECT_EQ(renderer.focus_calls, std::vector<bool>{false});
+}
+
+// An unprivileged thread may not raise its priority back once lowered: the
+// classes move between scheduling policies instead, which it may always do.
+TEST_F(RendererThread, AnUnprivilegedThreadGoesFromHiddenToFocusedWithoutAPanic) {
+  const auto fromHiddenToFocused = [this] {
+    const uid_t nobody = 65534;
+    if (geteuid() == 0 && (setresgid(nobody, nobody, nobody) != 0 || setresuid(nobody, nobody, nobody) != 0)) {
+      std::_Exit(10);
+    }
+    begin({.visible = true, .focused = false});
+    const std::pair<Message, int> steps[] = {
+        {flag(Message::Tag::visible, false), SCHED_BATCH},
+        {flag(Message::Tag::visible, true), SCHED_OTHER},
+        {flag(Message::Tag::focus, true), SCHED_OTHER},
+    };
+    int step = 0;
+    for (const auto& [message, policy] : steps) {
+      ++step;
+      send(message);
+      if (sched_getscheduler(0) != policy) std::_Exit(step);
+    }
+    std::_Exit(0);
+  };
+  EXPECT_EXIT(fromHiddenToFocused(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(RendererThread, HidingReleasesTheTargetsOnceAndStopsDrawing) {
@@ -250,6 +291,39 @@ TEST(RendererThreadRunning, ADisplayRequestDrawsSynchronouslyOnTheRendererThread
   EXPECT_FALSE(pthread_equal(renderer.sync_draw_thread, pthread_self()));
   thread->stopAndJoin();
   thread->destroy();
+}
+
+// What the renderer draws with is the renderer thread's from first to last;
+// when it cannot be taken the thread ends before it draws.
+TEST(RendererThreadRunning, TheRendererIsTheThreadsFromStartToEndAndAFailedStartEndsIt) {
+  for (const bool fail_start : {false, true}) {
+    SCOPED_TRACE(fail_start);
+    const nimbrel::testing::LogCapture log;
+    testing::CountingAllocator allocator;
+    FakeRenderer renderer;
+    renderer.fail_start = fail_start;
+    Mailbox mailbox;
+    Thread* thread = *Thread::create(allocator, {.renderer = &renderer, .mailbox = &mailbox});
+    ASSERT_TRUE(thread->spawn());
+    if (!fail_start) thread->displayRequest();
+    thread->stopAndJoin();
+    thread->destroy();
+
+    ASSERT_TRUE(renderer.started_on);
+    EXPECT_FALSE(pthread_equal(*renderer.started_on, pthread_self()));
+    const bool logged = std::ranges::any_of(log.lines(), [](const std::string& line) {
+      return line.find("error in renderer err=error.MetalFailed") != std::string::npos;
+    });
+    EXPECT_EQ(logged, fail_start);
+    if (fail_start) {
+      EXPECT_FALSE(renderer.ended_on);
+      EXPECT_EQ(renderer.draws + renderer.sync_draws, 0);
+    } else {
+      ASSERT_TRUE(renderer.ended_on);
+      EXPECT_TRUE(pthread_equal(*renderer.ended_on, *renderer.started_on));
+      EXPECT_EQ(renderer.sync_draws, 1);
+    }
+  }
 }
 
 TEST(RendererQos, FollowsVisibilityAndFocusAndSetsTheSchedulingPolicy) {

@@ -45,8 +45,10 @@ struct PresentSetup {
   // Where health and scrollbar reports go; none are sent without one.
   termio::AppMailbox* mailbox = nullptr;
   termio::SurfaceRef surface{};
+  // Those of the renderer's configuration, which replace them at each
+  // configuration change.
   config::AlphaBlending alpha_blending = config::AlphaBlending::native;
-  // Kept by the caller while the renderer lives.
+  // Kept by the caller until the renderer's first configuration change.
   std::span<const config::Path> custom_shaders;
 };
 

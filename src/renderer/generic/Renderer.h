@@ -167,7 +167,7 @@ class Renderer {
   Presenter& presenter() noexcept { return presenter_; }
 
   // What the renderer thread changes between frames; each takes the draw
-  // lock, and all but changeFontGrid need startPresenting first.
+  // lock.
   // Draws with `grid` from now on: every frame uploads its atlases afresh,
   // the cell size and metrics are the grid's, nothing shaped is reused and
   // the next update rebuilds every row. The caller releases the old grid.
@@ -182,7 +182,8 @@ class Renderer {
   [[nodiscard]] Result<void> changeConfig(const DerivedConfig& next) noexcept;
   // Hidden: shrinks the targets once no frame is in flight.
   void releaseTargets() noexcept;
-  // Whether the last shader set built has custom shaders.
+  // Whether the shader set has custom shaders, or will have once the draw
+  // a configuration change asked for builds it.
   bool hasCustomShaders() const noexcept { return frame_.custom_shaders_loaded; }
 
  private:

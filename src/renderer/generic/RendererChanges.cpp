@@ -60,19 +60,24 @@ Result<void> Renderer::changeConfig(const DerivedConfig& next) noexcept {
   applyConfigUniforms();
   snapshot_.dirty = terminal::RenderSnapshot::Dirty::full;
 
+  // The presenter builds from the stored configuration from now on; its
+  // views are made again, since the one they viewed was replaced.
   PresentSetup& setup = presenter_.setup_;
-  if (shaders_changed) {
-    custom_shader_paths_.clear();
-    for (const DerivedConfig::CustomShaderFile& file : config_.custom_shaders) {
-      custom_shader_paths_.push_back({.path = file.path, .kind = file.kind});
-    }
-    setup.custom_shaders = custom_shader_paths_;
+  custom_shader_paths_.clear();
+  for (const DerivedConfig::CustomShaderFile& file : config_.custom_shaders) {
+    custom_shader_paths_.push_back({.path = file.path, .kind = file.kind});
   }
+  setup.custom_shaders = custom_shader_paths_;
   if (blending_changed) {
     setup.alpha_blending = config_.alpha_blending;
     ++presenter_.swap_chain_.target_generation;
   }
-  if (blending_changed || shaders_changed) presenter_.requestShaderReload();
+  if (blending_changed || shaders_changed) {
+    presenter_.requestShaderReload();
+    // What the next draw will build, so that the renderer thread animates
+    // new custom shaders at once; that draw corrects it if they fail.
+    frame_.custom_shaders_loaded = !config_.custom_shaders.empty();
+  }
   return replaced;
 }
 
