@@ -34,9 +34,9 @@ struct SurfaceParts {
   SurfaceParts& operator=(const SurfaceParts&) = delete;
 
   Allocator& allocator;
-  // Copies of the custom shader paths, which the renderer reads again
-  // whenever it reloads its shaders, and of the input the child is sent
-  // once it runs.
+  // Copies of the custom shader paths, which the renderer reads until its
+  // first configuration change, and of the input the child is sent once it
+  // runs.
   config::Arena arena{allocator};
   ArenaArray<config::Path> custom_shaders;
   ArenaArray<config::Input> input;
