@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "support/TestAllocators.h"
 
@@ -75,7 +76,7 @@ TEST(RendererMailboxInbox, HighlightsArriveAsTheRenderersMatchesAndTheListsAreTa
     RendererMailboxInbox inbox(mailbox, allocator);
     std::atomic<bool> stopping = false;
     search::MatchList* list = twoMatches(allocator);
-    const search::FlattenedHighlight second = (*list)[1];
+    const std::vector<search::HighlightChunk> second((*list)[1].chunks.begin(), (*list)[1].chunks.end());
     ASSERT_TRUE(inbox.pushViewportMatches(list, stopping));
     const renderer::Message viewport = *mailbox.pop();
     ASSERT_EQ(viewport.tag(), Tag::search_viewport_matches);
@@ -85,10 +86,10 @@ TEST(RendererMailboxInbox, HighlightsArriveAsTheRenderersMatchesAndTheListsAreTa
     EXPECT_EQ(matches[1].end_column, 1);
     ASSERT_EQ(matches[1].chunks.size(), 2u);
     for (std::size_t i = 0; i < 2; ++i) {
-      EXPECT_EQ(matches[1].chunks[i].node, second.chunks[i].node);
-      EXPECT_EQ(matches[1].chunks[i].serial, second.chunks[i].serial);
-      EXPECT_EQ(matches[1].chunks[i].first_row, second.chunks[i].start);
-      EXPECT_EQ(matches[1].chunks[i].end_row, second.chunks[i].end);
+      EXPECT_EQ(matches[1].chunks[i].node, second[i].node);
+      EXPECT_EQ(matches[1].chunks[i].serial, second[i].serial);
+      EXPECT_EQ(matches[1].chunks[i].first_row, second[i].start);
+      EXPECT_EQ(matches[1].chunks[i].end_row, second[i].end);
     }
     renderer::dispose(viewport);
 
