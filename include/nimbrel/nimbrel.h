@@ -59,7 +59,7 @@ typedef enum {
   NIMBREL_ACTION_EQUALIZE_SPLITS = 19,
   NIMBREL_ACTION_TOGGLE_SPLIT_ZOOM = 20,
   NIMBREL_ACTION_PRESENT_TERMINAL = 21,
-  NIMBREL_ACTION_RESERVED_22 = 22, /* never sent by the core */
+  NIMBREL_ACTION_RESERVED_22 = 22, /* a new surface's window size limits */
   NIMBREL_ACTION_RESET_WINDOW_SIZE = 23,
   NIMBREL_ACTION_INITIAL_SIZE = 24,
   NIMBREL_ACTION_CELL_SIZE = 25,
@@ -168,7 +168,9 @@ typedef struct {
   nimbrel_action_resize_split_direction_e direction;
 } nimbrel_action_resize_split_s;
 
-/* Tag 22 has no meaning; its bytes pass through unchanged. */
+/* Tag 22: sent once for a new surface, the window's size limits in pixels
+   as four native-endian uint32_t: minimum width, minimum height, maximum
+   width, maximum height (0: none). */
 typedef struct {
   uint8_t bytes[16];
 } nimbrel_action_reserved_22_s;

@@ -104,6 +104,8 @@ class Thread {
   [[nodiscard]] Result<void> notifyWakeup() const noexcept { return wakeup_.notify(); }
   [[nodiscard]] Result<void> notifyStop() const noexcept { return stop_.notify(); }
   [[nodiscard]] Result<void> notifyDrawNow() const noexcept { return draw_now_.notify(); }
+  // The handle other threads notify after pushing to the mailbox.
+  const platform::Async& wakeupHandle() const noexcept { return wakeup_; }
 
   // The layer's display request, from the embedder's main thread: the
   // renderer thread draws synchronously; waits at most `display_wait_ns`.

@@ -14,7 +14,9 @@
 #include "base/Allocator.h"
 #include "base/Arena.h"
 #include "base/GrowableArray.h"
+#include "font/SharedGridSet.h"
 #include "input/Set.h"
+#include "platform/gpu/DisplayLink.h"
 #include "surface/AppAction.h"
 #include "termio/AppMailbox.h"
 
@@ -105,6 +107,11 @@ class CoreApp {
   // that keep programs from flooding the user.
   std::optional<std::chrono::steady_clock::time_point> last_notification_at;
   std::uint64_t last_notification_hash = 0;
+  // The font grids the surfaces share, the embedder's; surfaces are made
+  // only once it is set.
+  font::SharedGridSet* font_grid_set = nullptr;
+  // The refresh rates the embedder reports, by display.
+  platform::gpu::DisplayRates display_rates;
 
  private:
   GrowableArray<SurfaceEntry> surfaces_;

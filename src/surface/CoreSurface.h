@@ -17,6 +17,7 @@
 
 #include "base/AllocatedText.h"
 #include "base/Allocator.h"
+#include "config/Command.h"
 #include "config/ConditionalState.h"
 #include "config/Enumerations.h"
 #include "font/Metrics.h"
@@ -60,9 +61,18 @@ namespace nimbrel::termio {
 class IoThread;
 }
 
+namespace nimbrel::renderer {
+class Thread;
+}
+
+namespace nimbrel::renderer::generic {
+class PresentLayer;
+}
+
 namespace nimbrel::surface {
 
 class EmbeddedApp;
+struct SurfaceParts;
 
 // How many pixels make a point, across and down, as the application last
 // reported it for the surface.
@@ -273,11 +283,6 @@ class CoreSurface {
   // delivers no more messages for the surface.
   void deinit() noexcept;
 
-  // A thread the surface joins: its handle and what asks it to stop.
-  struct JoinedThread {
-    pthread_t thread;
-    const platform::Async* stop;
-  };
   // The search thread while one runs, and its state.
   struct SearchThreadRun {
     search::SearchThread* state;
@@ -290,8 +295,9 @@ class CoreSurface {
   std::atomic<bool> search_stopping = false;
   // Where search highlights go; null while no renderer takes them.
   search::HighlightInbox* renderer_highlights = nullptr;
-  // The renderer and io threads while they run; the teardown joins them.
-  std::optional<JoinedThread> renderer_thread;
+  // The renderer and io threads while they run; the teardown joins them,
+  // and frees the renderer thread's record.
+  renderer::Thread* renderer_thread = nullptr;
   termio::IoThread* io_thread = nullptr;
   // Set once the teardown began: pushes of the io and renderer threads that
   // wait for room give up.
@@ -383,6 +389,38 @@ class CoreSurface {
   // The viewport cell the links were last looked up at.
   std::optional<renderer::MouseState::Cell> link_point;
 
+  // -- Start-up (CoreSurfaceInit.cpp) --
+
+  struct SurfaceOptions {
+    // Where frames are shown: the embedder's, kept until the surface is
+    // freed, and its frames posted to the main queue run or dropped. Its
+    // bounds give the surface its first size.
+    renderer::generic::PresentLayer* layer = nullptr;
+    // The application's own, handed back with every callback.
+    void* userdata = nullptr;
+    ContentScale content_scale;
+    // The child's working directory; none leaves it to the configuration.
+    std::optional<std::string_view> working_directory;
+    // Run instead of the configured command.
+    std::optional<config::Command> command;
+  };
+  // A surface on `app` drawing with `app`'s configuration, listed by the
+  // app, its renderer and io threads running. Every failure undoes what was
+  // made, in reverse order: NoMetalDevice, MetalFailed, OutOfMemory, the
+  // errors of the font grid, the shaders, the child's set-up, and
+  // SystemResources or Unexpected when a thread cannot start.
+  [[nodiscard]] static Result<CoreSurface*> init(Allocator& allocator, EmbeddedApp& app,
+                                                 const SurfaceOptions& options) noexcept;
+  // Stops the threads (deinit), unlists the surface and frees it with all
+  // that init made; main thread.
+  static void destroy(CoreSurface* surface) noexcept;
+  // Frees the renderer thread's record and what init made; the threads
+  // must have been joined.
+  ~CoreSurface();
+  // What init made besides the fields above; null for surfaces made
+  // otherwise.
+  SurfaceParts* parts = nullptr;
+
  private:
   // Message kinds with more to do than raise an action.
   [[nodiscard]] Result<platform::MonotonicTime> now() const noexcept;
@@ -408,6 +446,8 @@ class CoreSurface {
   void pushRenderer(const renderer::Message& message) noexcept;
   // Balances the size's padding from the configured one, when configured.
   void balanceConfiguredPadding() noexcept;
+  // The configured padding in pixels at the content scale.
+  termio::Padding configuredPadding() const noexcept;
 
   // Runs on the search thread (CoreSurfaceSearch.cpp).
   static void searchCallback(const search::SearchEvent& event, void* self) noexcept;

@@ -1,5 +1,3 @@
-#include <algorithm>
-#include <cmath>
 #include <memory>
 #include <utility>
 
@@ -7,24 +5,13 @@
 #include "platform/log/Log.h"
 #include "surface/CoreSurface.h"
 #include "surface/EmbeddedApp.h"
+#include "surface/FontSizeAt.h"
 #include "surface/IoConfig.h"
 #include "surface/RuntimeSenders.h"
 
 namespace nimbrel::surface {
 
 namespace {
-
-// Points the grid set can build a grid at; a size that is no number at all
-// would reach it as one.
-float heldFontSize(float points) noexcept {
-  if (!std::isfinite(points)) return 1;
-  return std::clamp(points, 1.0f, 255.0f);
-}
-
-std::uint16_t dpiOf(float scale) noexcept {
-  const float dpi = std::round(72 * scale);
-  return dpi >= 1 && dpi <= 65535 ? std::uint16_t(dpi) : 72;
-}
 
 // Frees a record of the surface's allocator unless handed on.
 template <class T>
@@ -88,8 +75,8 @@ Result<void> CoreSurface::setFontSize(float points) noexcept { return applyFontS
 Result<void> CoreSurface::applyFontSize(const config::Config& settings, float points) noexcept {
   font_size = heldFontSize(points);
   if (font_grid_set == nullptr) return std::unexpected(Error::Unexpected);
-  font::SharedGridSet::Ref grid = TRY(font_grid_set->acquire(
-      settings, {.points = font_size, .xdpi = dpiOf(content_scale.x), .ydpi = dpiOf(content_scale.y)}));
+  font::SharedGridSet::Ref grid =
+      TRY(font_grid_set->acquire(settings, fontSizeAt(font_size, content_scale.x, content_scale.y)));
 
   const font::Metrics& metrics = grid.grid().metrics();
   size.cell_width = metrics.cell_width;

@@ -1,5 +1,7 @@
 #include "platform/log/Log.h"
+#include "renderer/Thread.h"
 #include "surface/CoreSurface.h"
+#include "surface/SurfaceParts.h"
 #include "termio/IoThread.h"
 
 namespace nimbrel::surface {
@@ -9,18 +11,27 @@ void CoreSurface::deinit() noexcept {
   // wait that this flag cuts short: the mailbox is drained by this thread.
   stopping = true;
   stopSearchThread();
-  if (renderer_thread) {
-    if (const Result<void> sent = renderer_thread->stop->notify(); !sent) {
+  if (renderer_thread != nullptr) {
+    if (const Result<void> sent = renderer_thread->notifyStop(); !sent) {
       log(Level::error, "surface", "error notifying renderer thread to stop, may stall err={}", sent.error());
     }
-    pthread_join(renderer_thread->thread, nullptr);
-    renderer_thread.reset();
+    renderer_thread->stopAndJoin();
+    renderer_thread->destroy();
+    renderer_thread = nullptr;
   }
   if (io_thread != nullptr) {
     io_thread->stop();
     io_thread = nullptr;
   }
   log(Level::info, "surface", "surface closed addr={}", static_cast<const void*>(this));
+}
+
+CoreSurface::~CoreSurface() {
+  if (renderer_thread != nullptr) {
+    renderer_thread->stopAndJoin();
+    renderer_thread->destroy();
+  }
+  if (parts != nullptr) allocator.destroy(parts);
 }
 
 }  // namespace nimbrel::surface

@@ -1,5 +1,3 @@
-#include <poll.h>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -8,6 +6,7 @@
 #include <future>
 #include <vector>
 
+#include "renderer/Thread.h"
 #include "support/LogCapture.h"
 #include "surface/TestSurface.h"
 #include "termio/TestPtyPair.h"
@@ -19,14 +18,28 @@ using namespace std::chrono_literals;
 using termio::SurfaceMessage;
 using termio::testing::eventually;
 
-// A renderer thread that does nothing but push into the app mailbox, with the
-// bounded wait every thread the main thread joins uses, until it is stopped.
-// Highlights sent to it are counted and freed.
-class StubRenderer final : public search::HighlightInbox {
+// What the renderer thread drives: each frame reports the renderer's health
+// into the app mailbox, with the bounded wait every thread the main thread
+// joins uses. Highlights sent to it are counted and freed.
+class ReportingRenderer final : public renderer::ThreadRenderer, public search::HighlightInbox {
  public:
-  explicit StubRenderer(CoreSurface& surface, termio::SurfaceRef ref) : surface_(surface), ref_(ref) {
-    pthread_create(&thread_, nullptr, &StubRenderer::main, this);
+  explicit ReportingRenderer(CoreSurface& surface, termio::SurfaceRef ref) : surface_(surface), ref_(ref) {}
+
+  Result<void> updateFrame(bool) noexcept override {
+    const SurfaceMessage health{.payload = {.renderer_health = SurfaceMessage::RendererHealth::healthy},
+                                .tag = SurfaceMessage::Tag::renderer_health};
+    surface_.app.core.mailbox.pushBounded(ref_, health, surface_.stopping);
+    return {};
   }
+  Result<void> drawFrame(bool) noexcept override { return {}; }
+  void setFocus(bool) noexcept override {}
+  bool hasCustomShaders() const noexcept override { return false; }
+  void releaseTargets() noexcept override {}
+  void changeFontGrid(font::SharedGrid&) noexcept override {}
+  void resize(const renderer::SurfaceSize&) noexcept override {}
+  Result<void> changeConfig(const renderer::generic::DerivedConfig&) noexcept override { return {}; }
+  void setSearchMatches(std::optional<renderer::SearchMatches>) noexcept override {}
+  void setSearchSelected(std::optional<renderer::SearchMatch>) noexcept override {}
 
   bool pushSelectedMatch(search::MatchList* selected, const std::atomic<bool>&) noexcept override {
     return take(selected);
@@ -35,19 +48,9 @@ class StubRenderer final : public search::HighlightInbox {
     return take(matches);
   }
 
-  pthread_t thread() const { return thread_; }
-  platform::Async stop = *platform::Async::init();
   std::atomic<int> highlights = 0;
 
  private:
-  static void* main(void* self) {
-    auto& renderer = *static_cast<StubRenderer*>(self);
-    const SurfaceMessage health{.payload = {.renderer_health = SurfaceMessage::RendererHealth::healthy}, .tag = SurfaceMessage::Tag::renderer_health};
-    for (pollfd wait{renderer.stop.fd(), POLLIN, 0}; poll(&wait, 1, 1) == 0;) {
-      renderer.surface_.app.core.mailbox.pushBounded(renderer.ref_, health, renderer.surface_.stopping);
-    }
-    return nullptr;
-  }
   bool take(search::MatchList* list) {
     ++highlights;
     if (list != nullptr) surface_.allocator.destroy(list);
@@ -56,7 +59,6 @@ class StubRenderer final : public search::HighlightInbox {
 
   CoreSurface& surface_;
   termio::SurfaceRef ref_;
-  pthread_t thread_;
 };
 
 TEST(CoreSurfaceDeinitTest, ThreadsStopWithinABoundThoughTheAppMailboxIsFull) {
@@ -67,8 +69,17 @@ TEST(CoreSurfaceDeinitTest, ThreadsStopWithinABoundThoughTheAppMailboxIsFull) {
   CoreSurface& surface = *s.surface;
   const termio::SurfaceRef ref{&surface, s.entry.serial};
 
+  // The renderer thread, woken by the io thread's output.
+  ReportingRenderer renderer(surface, ref);
+  renderer::Mailbox mailbox;
+  surface.renderer_thread = *renderer::Thread::create(heapAllocator(), {.renderer = &renderer, .mailbox = &mailbox});
+  surface.renderer_highlights = &renderer;
+  // The io thread outlives the renderer thread's record: it wakes a handle
+  // of the surface's own.
+  surface.renderer_wakeup = *surface.renderer_thread->wakeupHandle().duplicate();
+  const platform::Async& renderer_wakeup = *surface.renderer_wakeup;
+
   // The io thread over a pseudo-terminal pair, as the surface's.
-  platform::Async renderer_wakeup = *platform::Async::init();
   termio::testing::RecordingRenderer resizes;
   termio::Termio termio(heapAllocator(),
                         {.terminal = surface.terminal, .renderer_state = surface.renderer_state_mutex,
@@ -83,14 +94,12 @@ TEST(CoreSurfaceDeinitTest, ThreadsStopWithinABoundThoughTheAppMailboxIsFull) {
   ASSERT_GE(slave, 0);
   surface.io_thread = &io;
 
-  StubRenderer renderer(surface, ref);
-  surface.renderer_highlights = &renderer;
-  surface.renderer_thread = CoreSurface::JoinedThread{renderer.thread(), &renderer.stop};
+  ASSERT_TRUE(surface.renderer_thread->spawn());
 
   ASSERT_TRUE(surface.startSearchThread("needle"));
   ASSERT_TRUE(eventually([&] { return renderer.highlights > 0; })) << "the search runs and reports";
   // Full: every thread that reports now waits for room, the search thread
-  // with a new count from the output below.
+  // with a new count from the output below, the renderer with its health.
   const SurfaceMessage present{.payload = {}, .tag = SurfaceMessage::Tag::present_surface};
   while (surface.app.core.mailbox.push(ref, present, termio::PushMode::instant()) != 0) {
   }
@@ -98,6 +107,8 @@ TEST(CoreSurfaceDeinitTest, ThreadsStopWithinABoundThoughTheAppMailboxIsFull) {
     std::lock_guard lock(surface.renderer_state_mutex);
     s.feed(std::string_view(output).substr(0, 280));
   }
+  // The renderer's next frame waits for room as well.
+  ASSERT_TRUE(surface.renderer_thread->notifyWakeup());
   std::this_thread::sleep_for(50ms);
 
   testing::LogCapture log;
@@ -112,7 +123,7 @@ TEST(CoreSurfaceDeinitTest, ThreadsStopWithinABoundThoughTheAppMailboxIsFull) {
   close(slave);
 
   EXPECT_FALSE(surface.search_thread);
-  EXPECT_FALSE(surface.renderer_thread);
+  EXPECT_EQ(surface.renderer_thread, nullptr);
   EXPECT_EQ(surface.io_thread, nullptr);
   EXPECT_THAT(log.lines(), ::testing::Contains(fmt::format("info(surface): surface closed addr={}",
                                                            static_cast<const void*>(&surface))));

@@ -20,15 +20,18 @@ void warnSmallGrid() noexcept {
 
 }  // namespace
 
+termio::Padding CoreSurface::configuredPadding() const noexcept {
+  return {
+      .top = pixelsOf(config.window_padding_y.first, content_scale.y),
+      .bottom = pixelsOf(config.window_padding_y.second, content_scale.y),
+      .right = pixelsOf(config.window_padding_x.second, content_scale.x),
+      .left = pixelsOf(config.window_padding_x.first, content_scale.x),
+  };
+}
+
 void CoreSurface::balanceConfiguredPadding() noexcept {
   if (config.window_padding_balance != config::WindowPaddingBalance::false_) {
-    const termio::Padding explicit_padding{
-        .top = pixelsOf(config.window_padding_y.first, content_scale.y),
-        .bottom = pixelsOf(config.window_padding_y.second, content_scale.y),
-        .right = pixelsOf(config.window_padding_x.second, content_scale.x),
-        .left = pixelsOf(config.window_padding_x.first, content_scale.x),
-    };
-    termio::balancePadding(size, explicit_padding, config.window_padding_balance);
+    termio::balancePadding(size, configuredPadding(), config.window_padding_balance);
   }
 }
 

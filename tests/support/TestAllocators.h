@@ -4,6 +4,7 @@
 // path, and one that counts, to prove that code meant not to allocate doesn't.
 
 #include <cstddef>
+#include <mutex>
 
 #include "base/Allocator.h"
 
@@ -20,6 +21,11 @@ class CountingAllocator : public Allocator {
   std::size_t allocations = 0;
   std::size_t frees = 0;
   std::size_t live_bytes = 0;
+
+ protected:
+  // Several threads may share one, as a surface's threads do; read the
+  // counts once they are joined.
+  std::mutex count_lock_;
 };
 
 // Fails the Nth allocation counted from 1 (and every one after it when

@@ -6,13 +6,18 @@
 // child has exited and all its output was read, or at the timeout, the tool
 // prints the screen as nimbrel-vt does and exits with the child's exit code,
 // or 124 when the child did not exit in time. A test tool: other terminals'
-// screens of the same command are compared with it.
+// screens of the same command are compared with it. With --png FILE the run
+// goes through a whole surface instead, its renderer drawing on a headless
+// layer (padding none, so that the frame is the grid), and the last frame
+// the layer showed is written to FILE as well.
 // NIMBREL_LOG=stderr shows the core's log lines.
 
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -24,14 +29,25 @@
 #include <fmt/format.h>
 
 #include "base/Arena.h"
+#include "config/Config.h"
 #include "config/Input.h"
+#include "font/SharedGridSet.h"
+#include "platform/fonts/FontCatalog.h"
+#include "platform/fonts/FontSystem.h"
 #include "platform/log/LogDestinations.h"
+#include "renderer/Thread.h"
+#include "renderer/generic/HeadlessLayer.h"
+#include "surface/CoreSurface.h"
+#include "surface/EmbeddedApp.h"
+#include "surface/FontSizeAt.h"
+#include "surface/SurfaceParts.h"
 #include "terminal/Terminal.h"
 #include "termio/Exec.h"
 #include "termio/InheritedEnvironment.h"
 #include "termio/IoThread.h"
 #include "termio/Subprocess.h"
 
+#include "RgbaPng.h"
 #include "ScreenPrint.h"
 #include "ToolNumbers.h"
 
@@ -48,7 +64,7 @@ constexpr int usage_error = 2;
 constexpr int timed_out = 124;
 constexpr std::string_view usage =
     "usage: nimbrel-pty [--cols N] [--rows N] [--format plain|vt] [--input TEXT] [--timeout S]\n"
-    "                   -- COMMAND [ARG...]\n";
+    "                   [--png FILE] -- COMMAND [ARG...]\n";
 // The pixels of a cell: only the window size the child reads depends on them.
 constexpr std::uint32_t cell_width = 10;
 constexpr std::uint32_t cell_height = 20;
@@ -59,6 +75,7 @@ struct Arguments {
   Format format = Format::plain;
   std::optional<std::string> input;
   std::chrono::duration<double> timeout{10};
+  std::optional<std::string> png;
   std::vector<std::string> command;
 };
 
@@ -88,6 +105,8 @@ std::variant<Arguments, std::string> parseArguments(int argc, char** argv) {
       args.format = *format;
     } else if (arg == "--input") {
       args.input = std::string(value);
+    } else if (arg == "--png") {
+      args.png = std::string(value);
     } else if (arg == "--timeout") {
       const auto seconds = parsePositive<double>(value);
       if (!seconds) return bad();
@@ -148,25 +167,156 @@ struct Surface {
   termio::Termio termio;
 };
 
+// The main thread's side of a run: what the app mailbox brings, and, for a
+// surface, the frames its renderer posts to the main queue.
+struct MainSide {
+  termio::AppMailbox& app_mailbox;
+  std::mutex& terminal_lock;
+  terminal::Terminal& terminal;
+  const termio::Exec::Subprocess& subprocess;
+  std::function<void()> run_jobs = [] {};
+};
+
 // The child's exit code once it exited and its output was all read; none
 // at the deadline. The terminal's password-input flag follows the io
 // thread's reports, as a surface keeps it.
-std::optional<std::uint32_t> waitForExit(Surface& surface, const termio::Exec::Subprocess& subprocess,
-                                         Clock::time_point deadline) {
+std::optional<std::uint32_t> waitForExit(const MainSide& main, Clock::time_point deadline) {
   std::optional<std::uint32_t> exit_code;
   while (Clock::now() < deadline) {
-    while (const std::optional<termio::AppMessage> message = surface.app_mailbox.pop()) {
+    while (const std::optional<termio::AppMessage> message = main.app_mailbox.pop()) {
       const termio::SurfaceMessage& sent = message->payload.surface_message.message;
       if (sent.tag == termio::SurfaceMessage::Tag::child_exited) exit_code = sent.payload.child_exited.exit_code;
       if (sent.tag == termio::SurfaceMessage::Tag::password_input) {
-        std::lock_guard lock(surface.renderer_state);
-        surface.terminal.flags.password_input = sent.payload.password_input;
+        std::lock_guard lock(main.terminal_lock);
+        main.terminal.flags.password_input = sent.payload.password_input;
       }
     }
-    if (exit_code && subprocess.outputEnded()) return exit_code;
+    main.run_jobs();
+    if (exit_code && main.subprocess.outputEnded()) return exit_code;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   return exit_code;
+}
+
+// Prints the screen; the tool's exit status.
+int finish(const Arguments& args, std::mutex& terminal_lock, const terminal::Terminal& terminal,
+           std::optional<std::uint32_t> exit_code) {
+  bool printed = false;
+  {
+    std::lock_guard lock(terminal_lock);
+    printed = tools::printScreen(terminal.screen(), args.format) && std::fflush(stdout) == 0;
+  }
+  if (!printed) {
+    fmt::print(stderr, "nimbrel-pty: cannot write the screen\n");
+    return 1;
+  }
+  return exit_code ? int(*exit_code & 0xff) : timed_out;
+}
+
+// The embedder's main queue: frames wait here until the main thread runs them.
+class MainJobs {
+ public:
+  renderer::generic::MainQueue queue() { return {.post = &MainJobs::post, .userdata = this, .drain = &MainJobs::drain}; }
+  void runAll() {
+    std::vector<std::pair<void (*)(void*), void*>> now;
+    {
+      std::lock_guard lock(mutex_);
+      now.swap(jobs_);
+    }
+    for (const auto& [job, data] : now) job(data);
+  }
+
+ private:
+  static void post(void* self, void (*job)(void*), void* data) {
+    auto& jobs = *static_cast<MainJobs*>(self);
+    std::lock_guard lock(jobs.mutex_);
+    jobs.jobs_.push_back({job, data});
+  }
+  static void drain(void* self) { static_cast<MainJobs*>(self)->runAll(); }
+
+  std::mutex mutex_;
+  std::vector<std::pair<void (*)(void*), void*>> jobs_;
+};
+
+// The default configuration without padding, sending `input`; the message
+// on failure.
+std::variant<std::unique_ptr<config::Config>, std::string> surfaceConfig(const Arguments& args) {
+  auto made = config::Config::makeDefault();
+  if (!made || !(*made)->finalize()) return std::string("no configuration");
+  std::unique_ptr<config::Config> config = std::move(*made);
+  config->window_padding_x = config->window_padding_y = {0, 0};
+  if (args.input && !config::Input::parse(config->input, config->arena(), "raw:" + *args.input)) {
+    return std::string("invalid value for --input");
+  }
+  return config;
+}
+
+// The run through a surface: the frame shown last goes to the PNG file.
+int runOnSurface(const Arguments& args) {
+  ::setenv("EGL_PLATFORM", "surfaceless", 1);
+  auto configured = surfaceConfig(args);
+  if (const auto* message = std::get_if<std::string>(&configured)) {
+    fmt::print(stderr, "nimbrel-pty: {}\n", *message);
+    return 1;
+  }
+  auto fonts = platform::fonts::FontSystem::create();
+  if (!fonts) return fmt::print(stderr, "nimbrel-pty: no font system\n"), 1;
+  auto catalog = platform::fonts::FontCatalog::create(**fonts);
+  if (!catalog) return fmt::print(stderr, "nimbrel-pty: no font catalog\n"), 1;
+  font::SharedGridSet grids(heapAllocator(), **catalog);
+  auto app = surface::EmbeddedApp::create(heapAllocator(), {},
+                                          std::move(std::get<std::unique_ptr<config::Config>>(configured)));
+  if (!app) return fmt::print(stderr, "nimbrel-pty: no app\n"), 1;
+  (*app)->core.font_grid_set = &grids;
+
+  int status = 1;
+  {
+    // The grid's cells give the layer its size.
+    const config::Config& config = *(*app)->config;
+    auto grid = grids.acquire(config, surface::fontSizeAt(surface::heldFontSize(config.font_size), 1, 1));
+    if (!grid) return fmt::print(stderr, "nimbrel-pty: no font grid: {}\n", grid.error()), 1;
+    const font::Metrics& metrics = grid->grid().metrics();
+    MainJobs jobs;
+    renderer::generic::HeadlessLayer layer(heapAllocator(), jobs.queue());
+    layer.setGeometry({.width = double(args.cols) * metrics.cell_width, .height = double(args.rows) * metrics.cell_height});
+
+    config::Arena arena;
+    config::Command::Direct direct;
+    for (const std::string& arg : args.command) {
+      const Result<std::string_view> copy = config::copyText(arena, arg);
+      if (!copy || !direct.args.append(arena, *copy)) return fmt::print(stderr, "nimbrel-pty: out of memory\n"), 1;
+    }
+    Result<surface::CoreSurface*> made = surface::CoreSurface::init(
+        heapAllocator(), **app, {.layer = &layer, .userdata = nullptr, .content_scale = {},
+                                 .working_directory = {}, .command = config::Command{direct}});
+    if (!made) return fmt::print(stderr, "nimbrel-pty: cannot make the surface: {}\n", made.error()), 1;
+    surface::CoreSurface& s = **made;
+
+    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(args.timeout);
+    const std::optional<std::uint32_t> exit_code =
+        waitForExit({.app_mailbox = (*app)->core.mailbox, .terminal_lock = s.renderer_state_mutex,
+                     .terminal = s.terminal, .subprocess = *s.parts->subprocess,
+                     .run_jobs = [&] { jobs.runAll(); }},
+                    deadline);
+    // A frame of everything read: an update after the last output, then a
+    // draw on the renderer thread after that update.
+    if (s.renderer_wakeup && s.renderer_wakeup->notify()) {
+      s.renderer_thread->displayRequest();
+      s.renderer_thread->displayRequest();
+    }
+    jobs.runAll();
+    status = finish(args, s.renderer_state_mutex, s.terminal, exit_code);
+    const renderer::generic::HeadlessLayer::Frame* frame = layer.lastFrame();
+    if (frame == nullptr) {
+      fmt::print(stderr, "nimbrel-pty: no frame was shown\n");
+      status = 1;
+    } else if (!tools::writeRgbaPng(*args.png, frame->rgba, frame->width, frame->height)) {
+      fmt::print(stderr, "nimbrel-pty: cannot write {}\n", *args.png);
+      status = 1;
+    }
+    surface::CoreSurface::destroy(&s);
+  }
+  return status;
 }
 
 }  // namespace
@@ -192,6 +342,7 @@ int main(int argc, char** argv) {
       return usage_error;
     }
   }
+  if (args.png) return runOnSurface(args);
   auto spec = childSpec(arena, args);
   if (const auto* message = std::get_if<std::string>(&spec)) {
     fmt::print(stderr, "nimbrel-pty: {}\n", *message);
@@ -211,17 +362,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(args.timeout);
-  const std::optional<std::uint32_t> exit_code = waitForExit(surface, subprocess, deadline);
-  bool printed = false;
-  {
-    std::lock_guard lock(surface.renderer_state);
-    printed = tools::printScreen(surface.terminal.screen(), args.format) && std::fflush(stdout) == 0;
-  }
+  const std::optional<std::uint32_t> exit_code = waitForExit(
+      {.app_mailbox = surface.app_mailbox, .terminal_lock = surface.renderer_state, .terminal = surface.terminal,
+       .subprocess = subprocess},
+      deadline);
+  const int status = finish(args, surface.renderer_state, surface.terminal, exit_code);
   surface.stopping = true;
   thread->stop();
-  if (!printed) {
-    fmt::print(stderr, "nimbrel-pty: cannot write the screen\n");
-    return 1;
-  }
-  return exit_code ? int(*exit_code & 0xff) : timed_out;
+  return status;
 }

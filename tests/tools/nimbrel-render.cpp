@@ -1,11 +1,10 @@
 // nimbrel-render: terminal output in, a PNG of the renderer's frame out. The
 // bytes go through the terminal-only stream, the renderer takes the screen
 // into its cells and draws one synchronous frame on a headless layer, whose
-// pixels are written with libspng. Only the fonts compiled into the core are
+// pixels are written as a PNG. Only the fonts compiled into the core are
 // used, so the picture is the same on every machine.
 
 #include <fcntl.h>
-#include <spng.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,6 +31,7 @@
 #include "renderer/generic/Renderer.h"
 #include "terminal/Terminal.h"
 #include "terminal/TerminalStream.h"
+#include "RgbaPng.h"
 #include "ToolNumbers.h"
 
 namespace {
@@ -117,25 +117,6 @@ terminal::ColorSet colorsOf(const config::Config& config) {
   return colors;
 }
 
-bool writePng(const std::string& path, const renderer::generic::HeadlessLayer::Frame& frame) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  spng_ctx* context = spng_ctx_new(SPNG_CTX_ENCODER);
-  spng_ihdr header{};
-  header.width = frame.width;
-  header.height = frame.height;
-  header.bit_depth = 8;
-  header.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
-  int status = spng_set_png_file(context, file);
-  if (status == 0) status = spng_set_ihdr(context, &header);
-  if (status == 0) {
-    status = spng_encode_image(context, frame.rgba.data(), frame.rgba.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE);
-  }
-  spng_ctx_free(context);
-  const bool closed = std::fclose(file) == 0;
-  return status == 0 && closed;
-}
-
 // The main thread is this one, which waits for its one frame: a job runs at once.
 void runHere(void*, void (*job)(void*), void* data) { job(data); }
 
@@ -202,7 +183,8 @@ int run(const Arguments& args) {
       status = fail(fmt::format("drawing failed: {}", errorName(drawn.error())));
     } else if (layer.lastFrame() == nullptr) {
       status = fail("no frame was shown");
-    } else if (!writePng(args.output, *layer.lastFrame())) {
+    } else if (!writeRgbaPng(args.output, layer.lastFrame()->rgba, layer.lastFrame()->width,
+                                    layer.lastFrame()->height)) {
       status = fail(fmt::format("cannot write {}", args.output));
     }
   }

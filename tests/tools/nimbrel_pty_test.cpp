@@ -17,11 +17,16 @@
 #include <string>
 #include <vector>
 
+#include "ReadPng.h"
 #include "RunCommand.h"
+#include "config/Config.h"
 
 namespace {
 
 using Ran = nimbrel::tools::testing::CommandOutput;
+using nimbrel::tools::testing::Image;
+using nimbrel::tools::testing::Pixel;
+using nimbrel::tools::testing::readPng;
 using nimbrel::tools::testing::runCommand;
 
 Ran run(const std::string& command) { return runCommand(command); }
@@ -106,6 +111,42 @@ TEST(NimbrelPty, BadArgumentsAreUsageErrors) {
     EXPECT_EQ(ran.status, 2) << args;
     EXPECT_NE(ran.out.find("usage: nimbrel-pty"), std::string::npos) << args;
   }
+}
+
+// With --png the run goes through a whole surface: the screen prints as
+// without it, and the frame shows the default palette's colours.
+TEST(NimbrelPty, WithPngTheSurfaceDrawsTheRunAndPrintsTheSameScreen) {
+  const std::string out = (std::filesystem::temp_directory_path() / ("npt-" + std::to_string(getpid()) + ".png")).string();
+  const std::string green_cells = R"x(--cols 20 --rows 2 -- printf '\033[42m    \033[0m')x";
+  const Ran drawn = pty("--png " + out + " " + green_cells);
+  if (drawn.out.find("NoMetalDevice") != std::string::npos) GTEST_SKIP() << "no usable EGL device";
+  EXPECT_EQ(drawn.status, 0) << drawn.out;
+  EXPECT_EQ(drawn.out, pty(green_cells).out);
+
+  const Image image = readPng(out);
+  std::filesystem::remove(out);
+  ASSERT_GT(image.width, 0u);
+  EXPECT_EQ(image.width % 20, 0u);
+  EXPECT_EQ(image.height % 2, 0u);
+  auto config = std::move(*nimbrel::config::Config::makeDefault());
+  ASSERT_TRUE(config->finalize());
+  const nimbrel::config::Color green = config->palette.colors[2];
+  const nimbrel::config::Color background = config->background;
+  const std::uint32_t cell_width = image.width / 20;
+  const std::uint32_t cell_height = image.height / 2;
+  // The cursor stands on the fifth cell.
+  for (const std::uint32_t col : {0, 1, 2, 3, 5}) {
+    const nimbrel::config::Color expected = col < 4 ? green : background;
+    EXPECT_EQ(image.at(col * cell_width + cell_width / 2, cell_height / 2),
+              (Pixel{expected.r, expected.g, expected.b, 255}))
+        << "cell " << col;
+  }
+
+  const std::string typed = R"x(--rows 4 --input 'one\ntwo\n' -- sh -c 'read a; read b; echo "[$a][$b]"')x";
+  const Ran surface = pty("--png " + out + " " + typed);
+  std::filesystem::remove(out);
+  EXPECT_EQ(surface.status, 0);
+  EXPECT_EQ(surface.out, "one\ntwo\n[one][two]\n\n") << "configured input reaches the surface's child";
 }
 
 // The same commands in nimbrel-pty and in a detached tmux session of the

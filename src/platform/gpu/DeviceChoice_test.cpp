@@ -130,6 +130,16 @@ TEST(DeviceChoice, TheChosenContextIsLeftForAnotherThreadToMakeCurrent) {
   EXPECT_EQ(std::min(static_cast<std::uint32_t>(max_texture_size), max_texture_edge), context->maxTextureSize());
 }
 
+TEST(DeviceChoice, AContextSharingTheChosenOneIsMadeOnItsDisplay) {
+  Result<EglContext> context = openChosenDevice(heapAllocator());
+  if (!context && context.error() == Error::NoMetalDevice) GTEST_SKIP() << "no usable EGL device";
+  ASSERT_TRUE(context) << errorName(context.error());
+  Result<EglContext> shared = EglContext::openHeadless(&*context);
+  ASSERT_TRUE(shared) << errorName(shared.error());
+  EXPECT_EQ(shared->display(), context->display());
+  shared->releaseCurrent();
+}
+
 TEST(DeviceChoice, AFailedProbeOpensNothingAndLeaksNothing) {
   testing::FailingAllocator allocator(1);
   Result<EglContext> context = openChosenDevice(allocator);

@@ -32,6 +32,9 @@ Error eglFailure(std::string_view call) noexcept {
 }  // namespace
 
 Result<EglContext> EglContext::openHeadless(const EglContext* share) noexcept {
+  // Contexts share objects only on one display: a device's context shares
+  // with one made on its display.
+  if (share != nullptr) return create(share->display_, share);
   if (!hasExtension(eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS), "EGL_MESA_platform_surfaceless")) {
     return fail(Error::NoMetalDevice);
   }

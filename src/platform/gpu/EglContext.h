@@ -24,9 +24,9 @@ class EglContext {
   // NoMetalDevice when EGL has no surfaceless display or cannot initialise
   // it; MetalFailed, logged as an error of scope metal, when the context
   // cannot be made or made current. The context is current on the calling
-  // thread when this returns. With `share`, the two contexts share their
-  // objects (buffers, textures, fences), so another thread can wait on what
-  // this one drew.
+  // thread when this returns. With `share`, the context is made on the
+  // display of `share` and the two share their objects (buffers, textures,
+  // fences), so another thread can wait on what this one drew.
   [[nodiscard]] static Result<EglContext> openHeadless(const EglContext* share = nullptr) noexcept;
   // The same on the EGL device `device` (see DeviceChoice.h).
   [[nodiscard]] static Result<EglContext> openOnDevice(EGLDeviceEXT device) noexcept;

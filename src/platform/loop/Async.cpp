@@ -1,5 +1,6 @@
 #include "platform/loop/Async.h"
 
+#include <fcntl.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -15,6 +16,12 @@ namespace nimbrel::platform {
 
 Result<Async> Async::init() noexcept {
   const int fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (fd < 0) return fail(Error::MachPortAllocFailed);
+  return Async(fd);
+}
+
+Result<Async> Async::duplicate() const noexcept {
+  const int fd = fcntl(fd_, F_DUPFD_CLOEXEC, 0);
   if (fd < 0) return fail(Error::MachPortAllocFailed);
   return Async(fd);
 }

@@ -15,6 +15,9 @@ class Async {
  public:
   // MachPortAllocFailed when no eventfd can be had.
   [[nodiscard]] static Result<Async> init() noexcept;
+  // A second handle on the same wakeup, for a holder that outlives this
+  // one's owner. MachPortAllocFailed when no descriptor can be had.
+  [[nodiscard]] Result<Async> duplicate() const noexcept;
 
   Async(Async&& other) noexcept;
   Async& operator=(Async&& other) noexcept;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -99,6 +100,18 @@ TEST(Async, AMovedAsyncKeepsItsDescriptor) {
   EXPECT_EQ(first.fd(), -1);
   ASSERT_TRUE(second.notify());
   EXPECT_TRUE(readable(second));
+}
+
+TEST(Async, ADuplicateWakesTheSameWaiterAndOutlivesTheOriginal) {
+  std::optional<Async> original = *Async::init();
+  const Async copy = *original->duplicate();
+  EXPECT_NE(copy.fd(), original->fd());
+  ASSERT_TRUE(copy.notify());
+  EXPECT_TRUE(readable(*original));
+  original->drain();
+  EXPECT_FALSE(readable(copy)) << "one counter behind both";
+  original.reset();
+  EXPECT_TRUE(copy.notify());
 }
 
 // Every waiting callback drains first, then keeps listening.

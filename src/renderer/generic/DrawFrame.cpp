@@ -242,7 +242,7 @@ Result<void> Renderer::drawLocked(bool sync) noexcept {
   permit.committed();
   LayerContents* shown =
       p.commit({.fence = fence, .target = &*frame.target, .encoding_failed = encoding_failed, .sync = sync});
-  if (shown != nullptr) p.setup_.layer->show(shown);
+  if (shown != nullptr) p.setup_.layer->present(shown);
   return {};
 }
 

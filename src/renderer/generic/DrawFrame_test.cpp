@@ -255,6 +255,25 @@ TEST_F(DrawFrame, AFrameOfAnOlderSizeIsDroppedAtPresent) {
   EXPECT_EQ(layer_.lastFrame()->height, 30U);
 }
 
+TEST_F(DrawFrame, AQueuedFrameOlderThanTheOneShownIsDropped) {
+  start();
+  print("ab");
+  ASSERT_TRUE(renderer_->drawFrame(false));
+  // Its present waits on the main thread while a display request draws
+  // and shows a newer frame.
+  const auto deadline = std::chrono::steady_clock::now() + 2s;
+  while (chain().in_flight.freeFrames() < SwapChain::frame_count && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(1ms);
+  }
+  print("c");
+  ASSERT_TRUE(renderer_->drawFrame(true));
+  ASSERT_EQ(layer_.shownCount(), 1U);
+  const std::vector<std::uint8_t> newest(layer_.lastFrame()->rgba.begin(), layer_.lastFrame()->rgba.end());
+  main_.runPending();
+  EXPECT_EQ(layer_.shownCount(), 1U);
+  EXPECT_TRUE(std::ranges::equal(layer_.lastFrame()->rgba, newest));
+}
+
 TEST_F(DrawFrame, TwoFailedFramesReportUnhealthyOnceAndTheNextGoodOneHealthyOnce) {
   start();
   print("ab");

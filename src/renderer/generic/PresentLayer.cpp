@@ -25,14 +25,17 @@ std::array<std::uint32_t, 2> PresentLayer::pixelSize() const noexcept {
   return {pixels(now.width, now.scale), pixels(now.height, now.scale)};
 }
 
-void presentOnMain(LayerContents* contents) noexcept {
-  PresentLayer& layer = *contents->layer;
-  const auto [width, height] = layer.pixelSize();
-  if (contents->width == width && contents->height == height) {
-    layer.show(contents);
+void PresentLayer::present(LayerContents* contents) noexcept {
+  std::lock_guard lock(present_lock_);
+  const auto [width, height] = pixelSize();
+  if (contents->width == width && contents->height == height && contents->sequence > shown_sequence_) {
+    shown_sequence_ = contents->sequence;
+    show(contents);
   } else {
-    layer.discard(contents);
+    discard(contents);
   }
 }
+
+void presentOnMain(LayerContents* contents) noexcept { contents->layer->present(contents); }
 
 }  // namespace nimbrel::renderer::generic

@@ -22,6 +22,8 @@ struct LayerContents {
   PresentLayer* layer = nullptr;
   std::uint32_t width = 0;
   std::uint32_t height = 0;
+  // The frame's place in drawing order, from 1.
+  std::uint64_t sequence = 0;
 };
 
 // Runs `job(data)` on the embedder's main thread: at once when called there,
@@ -29,6 +31,10 @@ struct LayerContents {
 struct MainQueue {
   void (*post)(void* userdata, void (*job)(void* data), void* data) = nullptr;
   void* userdata = nullptr;
+  // Runs every job still queued, on the main thread; the surface calls it
+  // once its renderer stopped, so that no frame outlives the layer. None
+  // when jobs never wait.
+  void (*drain)(void* userdata) = nullptr;
 };
 
 class PresentLayer {
@@ -61,6 +67,12 @@ class PresentLayer {
   // Frees contents that will not be shown.
   virtual void discard(LayerContents* contents) noexcept = 0;
 
+  // Shows `contents` when it has the layer's current pixel size and was
+  // drawn after the picture shown; frees it otherwise. One at a time, so
+  // that a synchronous draw's picture and the ones still queued for the
+  // main thread end in drawing order.
+  void present(LayerContents* contents) noexcept;
+
  protected:
   ~PresentLayer() = default;
 
@@ -68,10 +80,11 @@ class PresentLayer {
   mutable std::mutex mutex_;
   Geometry geometry_;
   MainQueue main_;
+  std::mutex present_lock_;
+  std::uint64_t shown_sequence_ = 0;
 };
 
-// Main thread: shows `contents` when it has the layer's current pixel size;
-// a frame drawn for an older size is dropped.
+// Main thread: presents `contents` on its layer.
 void presentOnMain(LayerContents* contents) noexcept;
 
 }  // namespace nimbrel::renderer::generic

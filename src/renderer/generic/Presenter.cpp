@@ -43,6 +43,9 @@ void Presenter::teardown() noexcept {
   pthread_join(*completion_thread_, nullptr);
   completion_thread_.reset();
   completion_context_.reset();
+  // The GPU objects go here, in the context current on this thread.
+  for (SwapFrame& frame : swap_chain_.frames) frame = SwapFrame{};
+  shaders_.reset();
 }
 
 void Presenter::setPadding(std::uint32_t top, std::uint32_t right, std::uint32_t bottom, std::uint32_t left) noexcept {
@@ -106,6 +109,8 @@ void Presenter::frameCompleted(const Committed& frame, bool failed) noexcept {
   if (!failed) {
     // The picture is taken now, while the permit still keeps the target.
     Result<LayerContents*> captured = setup_.layer->capture(platform::gpu::systemGl(), *frame.target);
+    // Frames complete in commit order, one at a time on this thread.
+    if (captured) (*captured)->sequence = completed_count_ + 1;
     if (!captured) {
       log(Level::warning, "metal", "error presenting frame err={}", captured.error());
     } else if (frame.sync) {

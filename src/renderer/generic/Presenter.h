@@ -65,8 +65,9 @@ class Presenter {
   // Builds the shader set and starts the completion thread. The errors of
   // the shaders (MetalFailed), of the shared context, and of the thread.
   [[nodiscard]] Result<void> start(const PresentSetup& setup, Allocator& allocator) noexcept;
-  // Marks the swap chain defunct, waits for the frames in flight and stops
-  // the completion thread.
+  // Marks the swap chain defunct, waits for the frames in flight, stops
+  // the completion thread and frees the frames' and shaders' GPU objects;
+  // the renderer's context must be current.
   void teardown() noexcept;
 
   // The renderer's context, current on the calling thread from now on, or

@@ -6,7 +6,11 @@ namespace nimbrel::renderer::generic {
 
 Result<void> ThreadAdapter::threadStarted() noexcept { return renderer_.presenter().makeContextCurrent(); }
 
-void ThreadAdapter::threadEnding() noexcept { renderer_.presenter().releaseContext(); }
+void ThreadAdapter::threadEnding() noexcept {
+  // The swap chain goes on the thread that drew with it, before the context leaves.
+  renderer_.presenter().teardown();
+  renderer_.presenter().releaseContext();
+}
 
 Result<void> ThreadAdapter::updateFrame(bool cursor_blink_visible) noexcept {
   return renderer_.updateFrame(state_, cursor_blink_visible);

@@ -1,0 +1,27 @@
+#include "surface/SurfaceParts.h"
+
+#include "platform/log/Log.h"
+
+namespace nimbrel::surface {
+
+SurfaceParts::~SurfaceParts() {
+  // Frames the renderer posted to the main queue still name the layer.
+  if (const renderer::generic::MainQueue& main = layer->mainQueue(); main.drain != nullptr) {
+    main.drain(main.userdata);
+  }
+  io_thread.reset();
+  subprocess.reset();
+  termio.reset();
+  adapter.reset();
+  state.reset();
+  if (renderer != nullptr) {
+    // Its GL objects go with it, in the context they were made in.
+    if (const Result<void> current = context.makeCurrent(); !current) {
+      log(Level::warning, "surface", "freeing the renderer without its context err={}", current.error());
+    }
+    allocator.destroy(renderer);
+  }
+  context.releaseCurrent();
+}
+
+}  // namespace nimbrel::surface
