@@ -384,8 +384,9 @@ class CoreSurface {
   std::optional<input::KeyEvent> pressed_key;
   // The surface's inspector while one is open.
   termio::InspectorLink* inspector = nullptr;
-  // What the renderer reads of the pointer; under the lock.
-  renderer::MouseState renderer_mouse;
+  // What the renderer reads each frame beside the terminal: the pointer's
+  // cell and modifiers, the pre-edit; under the lock.
+  renderer::State render_state{.mutex = renderer_state_mutex, .terminal = terminal, .preedit = {}, .mouse = {}};
   // The viewport cell the links were last looked up at.
   std::optional<renderer::MouseState::Cell> link_point;
 

@@ -167,9 +167,7 @@ Result<CoreSurface*> CoreSurface::init(Allocator& allocator, EmbeddedApp& app, c
   TRY(parts.renderer->loadBackgroundImage());
 
   // The renderer thread's record.
-  parts.state.emplace(
-      renderer::State{.mutex = s.renderer_state_mutex, .terminal = s.terminal, .preedit = {}, .mouse = {}});
-  parts.adapter.emplace(*parts.renderer, *parts.state);
+  parts.adapter.emplace(*parts.renderer, s.render_state);
   s.renderer_thread = TRY(renderer::Thread::create(
       allocator, {.renderer = &*parts.adapter,
                   .mailbox = &parts.mailbox,

@@ -75,7 +75,7 @@ void CoreSurface::modsChanged(input::Mods mods) noexcept {
         !childCapturesShift(config.mouse_shift_capture, terminal.flags.mouse_shift_capture)) {
       shown.bits &= std::uint16_t(~input::Mods::shift);
     }
-    renderer_mouse.mods = shown.bits;
+    render_state.mouse.mods = shown.bits;
     terminal.screen().dirty = true;
   }
   if (const Result<void> woken = wake(*this); !woken) {
@@ -108,7 +108,7 @@ Result<void> CoreSurface::mouseRefreshLinks(terminal::Coordinate::Surface positi
         }
       }
       if (url) {
-        renderer_mouse.point = cell;
+        render_state.mouse.point = cell;
         terminal.screen().dirty = true;
       }
     }

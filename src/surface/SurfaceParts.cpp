@@ -13,7 +13,6 @@ SurfaceParts::~SurfaceParts() {
   subprocess.reset();
   termio.reset();
   adapter.reset();
-  state.reset();
   if (renderer != nullptr) {
     // Its GL objects go with it, in the context they were made in.
     if (const Result<void> current = context.makeCurrent(); !current) {

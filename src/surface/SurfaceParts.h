@@ -47,7 +47,6 @@ struct SurfaceParts {
   renderer::generic::Renderer* renderer = nullptr;
   // The renderer thread's side.
   renderer::Mailbox mailbox;
-  std::optional<renderer::State> state;
   std::optional<renderer::generic::ThreadAdapter> adapter;
   RendererMailboxInbox inbox{mailbox, allocator};
   // The io side.
