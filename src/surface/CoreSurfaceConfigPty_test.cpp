@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "config/Config.h"
 #include "support/FontFixtures.h"
-#include "surface/TestSurface.h"
-#include "termio/TestSubprocess.h"
+#include "surface/TestPtySurface.h"
 
 namespace nimbrel::surface {
 namespace {
@@ -19,26 +20,11 @@ TEST(SurfaceConfigPtyTest, AReloadedFontSizeChangesTheSizeTheShellReads) {
   const auto catalog = nimbrel::testing::makeFontCatalog(*system);
   font::SharedGridSet grids(heapAllocator(), *catalog);
   renderer::Mailbox renderer;
-  TestSurface s(80, 24);
-  CoreSurface& surface = *s.surface;
+  testing::PtySurface pty("while read line; do stty size; done", {.screen_width = 900, .screen_height = 600});
+  CoreSurface& surface = pty.surface;
   surface.font_grid_set = &grids;
   surface.renderer_mailbox = &renderer;
-  surface.size.screen_width = 900;
-  surface.size.screen_height = 600;
-
-  platform::Async renderer_wakeup = *platform::Async::init();
-  termio::testing::RecordingRenderer resizes;
-  termio::Termio termio(heapAllocator(),
-                        {.terminal = surface.terminal, .renderer_state = surface.renderer_state_mutex,
-                         .io_mailbox = surface.io_mailbox, .app_mailbox = surface.app.core.mailbox,
-                         .surface = {&surface, s.entry.serial}, .renderer_wakeup = renderer_wakeup,
-                         .renderer = resizes, .stopping = surface.stopping},
-                        termio::DerivedConfig{}, surface.size);
-  config::Arena arena;
-  termio::Exec::Subprocess child(
-      {.spec = termio::testing::childSpec(arena, {.args = {"/bin/sh", "-c", "while read line; do stty size; done"}})});
-  termio::IoThread io = *termio::IoThread::init();
-  ASSERT_TRUE(io.start(termio, child));
+  ASSERT_TRUE(pty.start());
 
   const auto shellReads = [&](const std::string& size) {
     return eventually([&] {
@@ -46,14 +32,9 @@ TEST(SurfaceConfigPtyTest, AReloadedFontSizeChangesTheSizeTheShellReads) {
                               nullptr);
       surface.io_mailbox.notify();
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      std::lock_guard lock(surface.renderer_state_mutex);
-      const terminal::Screen& screen = surface.terminal.screen();
-      for (std::uint32_t y = 0; y < screen.rows(); ++y) {
-        std::string text;
-        for (const char32_t c : terminal::rowText(screen, y)) text += char(c);
-        if (text == size) return true;
-      }
-      return false;
+      std::u32string row;
+      for (const char c : size) row += char32_t(c);
+      return pty.shows(row);
     });
   };
   std::vector<std::string> sizes;
@@ -65,9 +46,6 @@ TEST(SurfaceConfigPtyTest, AReloadedFontSizeChangesTheSizeTheShellReads) {
     while (const std::optional<renderer::Message> message = renderer.pop()) renderer::dispose(*message);
   }
   EXPECT_NE(sizes[0], sizes[1]);
-
-  surface.stopping = true;
-  io.stop();
 }
 
 }  // namespace
