@@ -6,7 +6,7 @@
 #include <future>
 #include <vector>
 
-#include "renderer/Thread.h"
+#include "renderer/TestThreadRenderer.h"
 #include "support/LogCapture.h"
 #include "surface/TestSurface.h"
 #include "termio/TestPtyPair.h"
@@ -21,7 +21,7 @@ using termio::testing::eventually;
 // What the renderer thread drives: each frame reports the renderer's health
 // into the app mailbox, with the bounded wait every thread the main thread
 // joins uses. Highlights sent to it are counted and freed.
-class ReportingRenderer final : public renderer::ThreadRenderer, public search::HighlightInbox {
+class ReportingRenderer final : public renderer::testing::IdleThreadRenderer, public search::HighlightInbox {
  public:
   explicit ReportingRenderer(CoreSurface& surface, termio::SurfaceRef ref) : surface_(surface), ref_(ref) {}
 
@@ -31,15 +31,6 @@ class ReportingRenderer final : public renderer::ThreadRenderer, public search::
     surface_.app.core.mailbox.pushBounded(ref_, health, surface_.stopping);
     return {};
   }
-  Result<void> drawFrame(bool) noexcept override { return {}; }
-  void setFocus(bool) noexcept override {}
-  bool hasCustomShaders() const noexcept override { return false; }
-  void releaseTargets() noexcept override {}
-  void changeFontGrid(font::SharedGrid&) noexcept override {}
-  void resize(const renderer::SurfaceSize&) noexcept override {}
-  Result<void> changeConfig(const renderer::generic::DerivedConfig&) noexcept override { return {}; }
-  void setSearchMatches(std::optional<renderer::SearchMatches>) noexcept override {}
-  void setSearchSelected(std::optional<renderer::SearchMatch>) noexcept override {}
 
   bool pushSelectedMatch(search::MatchList* selected, const std::atomic<bool>&) noexcept override {
     return take(selected);

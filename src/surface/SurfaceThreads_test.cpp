@@ -7,22 +7,12 @@
 #include <fstream>
 #include <string>
 
+#include "renderer/TestThreadRenderer.h"
+
 namespace nimbrel::surface {
 namespace {
 
-class IdleRenderer final : public renderer::ThreadRenderer {
- public:
-  Result<void> updateFrame(bool) noexcept override { return {}; }
-  Result<void> drawFrame(bool) noexcept override { return {}; }
-  void setFocus(bool) noexcept override {}
-  bool hasCustomShaders() const noexcept override { return false; }
-  void releaseTargets() noexcept override {}
-  void changeFontGrid(font::SharedGrid&) noexcept override {}
-  void resize(const renderer::SurfaceSize&) noexcept override {}
-  Result<void> changeConfig(const renderer::generic::DerivedConfig&) noexcept override { return {}; }
-  void setSearchMatches(std::optional<renderer::SearchMatches>) noexcept override {}
-  void setSearchSelected(std::optional<renderer::SearchMatch>) noexcept override {}
-};
+using IdleRenderer = renderer::testing::IdleThreadRenderer;
 
 // Threads of this process named "renderer", as the kernel lists them.
 int rendererThreads() {
