@@ -14,6 +14,17 @@ namespace {
 // The item capacity of the style set laid out for a `styles` request.
 std::uint32_t styleItems(std::uint16_t styles) { return StyleSet::layout(std::bit_ceil(std::uint32_t{styles})).cap; }
 
+// Zeroes the block, the new page's style table last: what is zeroed last is
+// still in the core's cache when the page fills, and the table is what the
+// page reads at random, once for every style registered.
+void zeroStyleTableLast(std::span<std::byte> block, const PageLayout& layout) {
+  const std::uint64_t table = layout.styles.start + layout.styles_layout.table_start;
+  const std::uint64_t table_end = layout.styles.start + layout.styles_layout.values_start;
+  std::memset(block.data(), 0, table);
+  std::memset(block.data() + table_end, 0, block.size() - table_end);
+  std::memset(block.data() + table, 0, table_end - table);
+}
+
 }  // namespace
 
 Result<PageList::Node*> PageList::grow() noexcept {
@@ -137,7 +148,7 @@ PageList::Node* PageList::pruneFirst(const Page::Capacity& capacity) noexcept {
   }
   // Reuse the block in place: same node, same block, a fresh page.
   const std::span<std::byte> block{pruned->page.memory.data(), blockSize(pruned->page)};
-  std::memset(block.data(), 0, block.size());
+  zeroStyleTableLast(block, PageLayout::of(capacity));
   pruned->page = Page::init(capacity, block);
   pruned->page.size.rows = 1;
   pruned->serial = page_serial++;

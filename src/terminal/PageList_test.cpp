@@ -282,6 +282,19 @@ TEST_F(PruneFixture, ReusesTheFirstBlockForTheNewPage) {
   EXPECT_INTACT(list);
 }
 
+// Whatever the pruned page left anywhere in its block, the reused block holds
+// what a new page laid out in a zeroed block holds, byte for byte.
+TEST_F(PruneFixture, ReusedBlockMatchesAFreshPage) {
+  const std::span<std::byte> old_block{pruned->page.memory.data(), PageList::blockSize(pruned->page)};
+  std::fill(old_block.begin(), old_block.end(), std::byte{0xA5});
+
+  const PageList::Node* grown = *list.grow();
+  ASSERT_EQ(grown, pruned);
+  std::vector<std::byte> fresh(old_block.size());
+  (void)Page::init(grown->page.capacity, fresh);
+  EXPECT_TRUE(std::equal(old_block.begin(), old_block.end(), fresh.begin()));
+}
+
 TEST_F(PruneFixture, SteadyGrowthAtTheBudgetAllocatesNothing) {
   ASSERT_TRUE(list.grow());
   const std::size_t allocations = allocator.allocations;

@@ -25,17 +25,22 @@ struct Number {
 
 // Reads the window whole and picks the value by the digit count without
 // branching on it: counts change from one parameter to the next at random.
+// The picks are masks, and the two ways of not being a number one test,
+// which compilers otherwise turn into branches on the count.
 Number readNumber(const std::uint8_t* at) {
   const unsigned d0 = unsigned{at[0]} - '0';
   const unsigned d1 = unsigned{at[1]} - '0';
   const unsigned d2 = unsigned{at[2]} - '0';
   const unsigned d3 = unsigned{at[3]} - '0';
-  const bool two = d1 < 10;
-  const bool three = two && d2 < 10;
-  if (d0 >= 10 || (three && d3 < 10)) return {};
+  const unsigned two = d1 < 10;
+  const unsigned three = two & unsigned{d2 < 10};
+  if ((unsigned{d0 >= 10} | (three & unsigned{d3 < 10})) != 0) return {};
   const unsigned value_two = d0 * 10 + d1;
   const unsigned value_three = value_two * 10 + d2;
-  return {three ? value_three : two ? value_two : d0, 1u + two + three};
+  const unsigned two_mask = 0u - two;
+  const unsigned three_mask = 0u - three;
+  const unsigned value = (d0 & ~two_mask) | (value_two & two_mask & ~three_mask) | (value_three & three_mask);
+  return {value, 1u + two + three};
 }
 
 // Reads the sequence's parameters one by one, each behind its separator.
