@@ -1,7 +1,6 @@
 #include "platform/LocaleNames.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "base/Utf8.h"
 #include "platform/log/Log.h"
@@ -11,6 +10,7 @@ namespace nimbrel::platform {
 namespace {
 
 constexpr std::string_view utf8Codeset = ".UTF-8";
+constexpr std::string_view terminator{"", 1};
 
 // The first `-`-separated part of `text`, which loses it and its separator.
 std::string_view takeSubtag(std::string_view& text) noexcept {
@@ -20,9 +20,13 @@ std::string_view takeSubtag(std::string_view& text) noexcept {
   return part;
 }
 
+bool hasRoom(std::span<char> list, std::size_t written, std::size_t needed) noexcept {
+  return list.size() - written >= needed;
+}
+
 // Appends `text` at `written` when `needed` bytes (at least its size) are free.
 bool append(std::span<char> list, std::size_t& written, std::string_view text, std::size_t needed) noexcept {
-  if (list.size() - written < needed) return false;
+  if (!hasRoom(list, written, needed)) return false;
   text.copy(list.data() + written, text.size());
   written += text.size();
   return true;
@@ -43,7 +47,7 @@ Result<std::string_view> formatSystemLocale(LanguageAndCountry parts, std::span<
   std::size_t written = 0;
   const bool fits = append(buffer, written, parts.language, parts.language.size()) &&
                     append(buffer, written, "_", 1) && append(buffer, written, parts.country, parts.country.size()) &&
-                    append(buffer, written, utf8Codeset, utf8Codeset.size()) && append(buffer, written, {"", 1}, 1);
+                    append(buffer, written, utf8Codeset, utf8Codeset.size()) && append(buffer, written, terminator, 1);
   if (!fits) return std::unexpected(Error::NoSpaceLeft);
   return std::string_view(buffer.data(), written - 1);
 }
@@ -90,7 +94,7 @@ Result<std::size_t> buildLanguageList(std::string_view preferred, std::span<char
     if (const auto chinese = fixChineseLocale(entry)) {
       if (!append(list, written, *chinese, chinese->size() + 1)) return std::unexpected(Error::NoSpaceLeft);
     } else {
-      if (!append(list, written, {}, canonicalizingRoom(entry.size()))) return std::unexpected(Error::NoSpaceLeft);
+      if (!hasRoom(list, written, canonicalizingRoom(entry.size()))) return std::unexpected(Error::NoSpaceLeft);
       entry.copy(list.data() + written, entry.size());
       list[written + entry.size()] = '\0';
       written += canonicalizeLocaleName(list.subspan(written));
@@ -98,7 +102,7 @@ Result<std::size_t> buildLanguageList(std::string_view preferred, std::span<char
     if (!append(list, written, utf8Codeset, utf8Codeset.size())) return std::unexpected(Error::NoSpaceLeft);
   }
   if (written == 0) return 0;
-  if (written == list.size()) return std::unexpected(Error::NoSpaceLeft);
+  if (!hasRoom(list, written, 1)) return std::unexpected(Error::NoSpaceLeft);
   list[written] = '\0';
   return written;
 }
