@@ -35,9 +35,10 @@ TEST(ThreadContext, AScopeGivesItsThreadAnAlternateSignalStack) {
     ::sigaltstack(nullptr, &after);
   }).join();
   EXPECT_EQ(after.ss_flags & SS_DISABLE, 0);
-  EXPECT_GE(after.ss_size, std::size_t(64 * 1024));
   if ((before.ss_flags & SS_DISABLE) == 0) {
-    EXPECT_EQ(after.ss_sp, before.ss_sp) << "one already there is kept";
+    EXPECT_EQ(after.ss_sp, before.ss_sp) << "one already there (the sanitizer's) is kept";
+  } else {
+    EXPECT_GE(after.ss_size, std::size_t(64 * 1024));
   }
 }
 
