@@ -186,6 +186,16 @@ TEST(Recorder, ACrashOnAThreadWorkingForNoSurfaceHasNoThreadTypeOrGrid) {
   EXPECT_FALSE(event["contexts"].contains("Dimensions"));
 }
 
+TEST(Recorder, AfterCloseACrashEndsTheProcessUnrecorded) {
+  Fixture f;
+  const nimbrel::testing::ChildEnd crashed = f.child([] {
+    close();
+    writeThroughNull();
+  });
+  EXPECT_EQ(crashed.signal, SIGSEGV) << crashed.error_output;
+  EXPECT_TRUE(filesIn(f.home.path() / "cache/nimbrel/sentry/pending").empty());
+}
+
 TEST(Recorder, AStartThatFailsLeavesItsErrorOnStandardError) {
   Fixture f;
   std::ofstream(f.home / "cache") << "a file where the folder would be";

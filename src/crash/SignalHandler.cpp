@@ -213,8 +213,7 @@ void onCrash(int number, siginfo_t* info, void* context) noexcept {
   if (!repeatsOnReturn(number, *info)) ::raise(number);
 }
 
-template <std::size_t capacity>
-void prepareOs(Fragment<capacity>& fragment) noexcept {
+void prepareOs(decltype(Prepared::os)& fragment) noexcept {
   utsname system{};
   FixedText text = fragment.text();
   if (::uname(&system) == 0) {
