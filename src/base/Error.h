@@ -158,6 +158,14 @@
   X(InvalidDimensions)            \
   X(Defunct)                      \
   X(InvalidOperation)             \
+  X(UnexpectedEndOfInput)         \
+  X(EnvelopeMalformedHeaders)     \
+  X(EnvelopeItemMalformedHeaders) \
+  X(EnvelopeItemTypeMissing)      \
+  X(EnvelopeItemLengthMalformed)  \
+  X(EnvelopeItemPayloadTooShort)  \
+  X(EnvelopeItemPayloadNoNewline) \
+  X(SentryInitFailed)             \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {

@@ -27,10 +27,10 @@ Result<void> writeAll(int descriptor, std::string_view bytes) {
 
 }  // namespace
 
-Result<void> writeNewFile(std::string_view path, std::initializer_list<std::string_view> parts) noexcept {
+Result<void> writeNewFile(std::string_view path, std::initializer_list<std::string_view> parts, mode_t mode) noexcept {
   if (path.find('\0') != std::string_view::npos) return fail(Error::BadPathName);
   const AllocatedPath terminated = TRY(AllocatedPath::join(heapAllocator(), {path}));
-  const int descriptor = ::open(terminated.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int descriptor = ::open(terminated.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
   if (descriptor < 0) return fail(errorFromErrno(errno));
   Result<void> written;
   for (const std::string_view part : parts) {

@@ -14,12 +14,6 @@ namespace {
 constexpr Scope scope = "renderer_thread";
 constexpr Scope generic_scope = "generic_renderer";
 
-std::atomic<CrashStateHook> crash_state_hook{nullptr};
-
-void recordCrashState(const Thread* thread) noexcept {
-  if (const CrashStateHook hook = crash_state_hook.load(std::memory_order_acquire)) hook(thread);
-}
-
 using platform::CallbackAction;
 using platform::Completion;
 using platform::EventLoop;
@@ -32,8 +26,6 @@ Thread* threadOf(void* userdata) noexcept {
 }
 
 }  // namespace
-
-void setCrashStateHook(CrashStateHook hook) noexcept { crash_state_hook.store(hook, std::memory_order_release); }
 
 Result<Thread*> Thread::create(Allocator& allocator, const Setup& setup) noexcept {
   platform::EventLoop loop = TRY(platform::EventLoop::init(setup.clock));
@@ -50,6 +42,7 @@ Thread::Thread(Allocator& allocator, const Setup& setup, platform::EventLoop loo
       renderer_(*setup.renderer),
       mailbox_(*setup.mailbox),
       display_link_(setup.display_link),
+      crash_size_(setup.crash_size),
       loop_(std::move(loop)),
       wakeup_(std::move(wakeup)),
       stop_(std::move(stop)),
@@ -78,10 +71,12 @@ void* Thread::main(void* self) noexcept {
 
 void Thread::run() noexcept {
   platform::nameThread("renderer");
-  recordCrashState(this);
-  const Result<void> result = startAndLoop();
-  if (display_link_ != nullptr) display_link_->stop();
-  recordCrashState(nullptr);
+  const Result<void> result = [&] {
+    const crash::ThreadContextScope crash_context(crash::ThreadType::renderer, crash_size_);
+    const Result<void> looped = startAndLoop();
+    if (display_link_ != nullptr) display_link_->stop();
+    return looped;
+  }();
   if (!result) log(Level::warning, scope, "error in renderer err={}", result.error());
   // A display request still waiting gets no draw from here on.
   {

@@ -17,6 +17,7 @@
 #include "base/Allocator.h"
 #include "base/Error.h"
 #include "config/Enumerations.h"
+#include "crash/ThreadContext.h"
 #include "platform/gpu/DisplayLink.h"
 #include "platform/loop/Async.h"
 #include "platform/loop/Completion.h"
@@ -64,13 +65,6 @@ QosClass qosClassFor(bool visible, bool focused) noexcept;
 // logged and leaves the class unchanged; any other failure is fatal.
 void setQosClass(QosClass qos) noexcept;
 
-class Thread;
-// Records (or, with null, clears) that the calling thread is `thread`'s
-// renderer thread in the crash reporter's per-thread state.
-using CrashStateHook = void (*)(const Thread* thread) noexcept;
-// Connected by the crash reporter; none by default.
-void setCrashStateHook(CrashStateHook hook) noexcept;
-
 class Thread {
  public:
   static constexpr std::uint64_t cursor_interval_ns = 600'000'000;
@@ -88,6 +82,8 @@ class Thread {
     bool focused = true;
     // Tests pass a clock of their own.
     platform::Clock clock = platform::monotonicClock;
+    // The surface's size as a crash on the thread reports it.
+    const crash::SizeSource* crash_size = nullptr;
   };
 
   // The loop's and the handles' errors.
@@ -171,6 +167,7 @@ class Thread {
   ThreadRenderer& renderer_;
   Mailbox& mailbox_;
   platform::gpu::DisplayLink* display_link_;
+  const crash::SizeSource* crash_size_;
   platform::EventLoop loop_;
   platform::Async wakeup_;
   platform::Async stop_;

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "crash/ThreadContext.h"
 #include "platform/gpu/DisplayLink.h"
 #include "support/LogCapture.h"
 #include "support/TestAllocators.h"
@@ -32,6 +33,7 @@ std::optional<MonotonicTime> fakeClock() noexcept { return MonotonicTime{100, fa
 struct FakeRenderer : ThreadRenderer {
   Result<void> threadStarted() noexcept override {
     started_on = pthread_self();
+    crash_context = crash::threadContext();
     if (fail_start) return fail(Error::MetalFailed);
     return {};
   }
@@ -71,6 +73,7 @@ struct FakeRenderer : ThreadRenderer {
   bool fail_start = false;
   std::optional<pthread_t> started_on;
   std::optional<pthread_t> ended_on;
+  crash::ThreadContext crash_context;
 };
 
 Message flag(Message::Tag tag, bool value) { return Message{.flag = {tag, value}}; }
@@ -324,6 +327,20 @@ TEST(RendererThreadRunning, TheRendererIsTheThreadsFromStartToEndAndAFailedStart
       EXPECT_EQ(renderer.sync_draws, 1);
     }
   }
+}
+
+TEST(RendererThreadRunning, ACrashOnTheThreadIsReportedAsTheRenderersOfItsSurface) {
+  testing::CountingAllocator allocator;
+  FakeRenderer renderer;
+  Mailbox mailbox;
+  const crash::SizeSource size;
+  Thread* thread = *Thread::create(allocator, {.renderer = &renderer, .mailbox = &mailbox, .crash_size = &size});
+  ASSERT_TRUE(thread->spawn());
+  thread->stopAndJoin();
+  thread->destroy();
+  EXPECT_TRUE(renderer.crash_context.present);
+  EXPECT_EQ(renderer.crash_context.type, crash::ThreadType::renderer);
+  EXPECT_EQ(renderer.crash_context.size, &size);
 }
 
 TEST(RendererQos, FollowsVisibilityAndFocusAndSetsTheSchedulingPolicy) {

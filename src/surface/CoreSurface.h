@@ -20,6 +20,7 @@
 #include "config/Command.h"
 #include "config/ConditionalState.h"
 #include "config/Enumerations.h"
+#include "crash/ThreadContext.h"
 #include "font/Metrics.h"
 #include "font/SharedGridSet.h"
 #include "input/Action.h"
@@ -316,6 +317,8 @@ class CoreSurface {
   DerivedConfig config;
   // In pixels, and the scale that makes them points.
   termio::SurfaceSize size;
+  // A copy of `size` that a crash on any of the surface's threads reads.
+  crash::SizeSource crash_size;
   ContentScale content_scale;
   termio::IoMailbox io_mailbox;
   bool readonly = false;  // nothing is written to the child

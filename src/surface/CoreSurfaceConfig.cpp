@@ -82,6 +82,7 @@ Result<void> CoreSurface::applyFontSize(const config::Config& settings, float po
   size.cell_width = metrics.cell_width;
   size.cell_height = metrics.cell_height;
   balanceConfiguredPadding();
+  crash_size.store(size);
   io_mailbox.send(termio::IoMessage{.resize = {.size = size}}, nullptr);
   io_mailbox.notify();
 

@@ -172,7 +172,8 @@ Result<CoreSurface*> CoreSurface::init(Allocator& allocator, EmbeddedApp& app, c
       allocator, {.renderer = &*parts.adapter,
                   .mailbox = &parts.mailbox,
                   .display_link = parts.display_link ? &*parts.display_link : nullptr,
-                  .custom_shader_animation = config.custom_shader_animation}));
+                  .custom_shader_animation = config.custom_shader_animation,
+                  .crash_size = &s.crash_size}));
   s.renderer_mailbox = &parts.mailbox;
   s.renderer_highlights = &parts.inbox;
   // The surface's own handle on the wakeup: the io thread keeps notifying
@@ -188,7 +189,8 @@ Result<CoreSurface*> CoreSurface::init(Allocator& allocator, EmbeddedApp& app, c
                                              .surface = ref,
                                              .renderer_wakeup = *s.renderer_wakeup,
                                              .renderer = parts.inbox,
-                                             .stopping = s.stopping},
+                                             .stopping = s.stopping,
+                                             .crash_size = &s.crash_size},
                        std::move(io_config), s.size);
   parts.io_thread.emplace(TRY(termio::IoThread::init()));
   parts.subprocess.emplace(termio::Exec::Subprocess::Options{.spec = TRY(childSpec(allocator, s, config, options)),

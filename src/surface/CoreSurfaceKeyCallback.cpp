@@ -9,7 +9,7 @@
 
 #include "config/Config.h"
 #include "config/Keybinds.h"
-#include "platform/CrashContext.h"
+#include "crash/ThreadContext.h"
 #include "platform/log/Log.h"
 #include "surface/CoreSurface.h"
 #include "surface/EmbeddedApp.h"
@@ -53,7 +53,7 @@ const BindingEntry* catchAll(const CoreSurface& surface, const BindingSet& root)
 Result<InputEffect> CoreSurface::keyCallback(const input::KeyEvent& delivered) noexcept {
   input::KeyEvent event = delivered;
   event.mods = config.key_remap.apply(event.mods);
-  const platform::CrashContextScope crash_context(this);
+  const crash::ThreadContextScope crash_context(crash::ThreadType::main, &crash_size);
 
   std::optional<termio::KeyEventRecord> record;
   if (inspector != nullptr) record = TRY(termio::KeyEventRecord::create(allocator, event));

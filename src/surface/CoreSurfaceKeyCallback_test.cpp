@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "config/Config.h"
+#include "crash/ThreadContext.h"
 #include "input/TestKeys.h"
-#include "platform/CrashContext.h"
 #include "support/TestAllocators.h"
 #include "surface/TestSurface.h"
 
@@ -205,14 +205,14 @@ TEST(KeyCallback, EachKeyRunsItsBindingOrReachesTheChild) {
     }
     EXPECT_EQ(input::testing::readable(written(s)), input::testing::readable(c.written));
     if (c.check != nullptr) c.check(s);
-    EXPECT_EQ(platform::crashContext().surface, nullptr);
+    EXPECT_FALSE(crash::threadContext().present);
   }
 }
 
 // The application frees a surface as soon as it is asked to close it.
 void freeOnClose(TestSurface& s, const void** context_seen) {
   s.runtime.on_close_surface = [&s, context_seen] {
-    *context_seen = platform::crashContext().surface;
+    *context_seen = crash::threadContext().size;
     s.surface->app.core.deleteSurface(s.surface->app, *s.surface);
     s.surface.reset();
   };
@@ -235,7 +235,7 @@ TEST(KeyCallback, ABindingThatClosesTheSurfaceTouchesNothingAfterwards) {
       int records = 0;
     } inspector;
     s.surface->inspector = &inspector;
-    const void* surface = s.surface.get();
+    const void* surface_size = &s.surface->crash_size;
     const void* context_seen = nullptr;
     freeOnClose(s, &context_seen);
 
@@ -246,8 +246,8 @@ TEST(KeyCallback, ABindingThatClosesTheSurfaceTouchesNothingAfterwards) {
     EXPECT_EQ(s.runtime.close_requests.size(), 1u);
     EXPECT_EQ(s.runtime.actionsTagged(NIMBREL_ACTION_NEW_TAB).size(), 0u);
     EXPECT_EQ(inspector.records, 0);
-    EXPECT_EQ(context_seen, surface) << "the key's surface is named while it is handled";
-    EXPECT_EQ(platform::crashContext().surface, nullptr);
+    EXPECT_EQ(context_seen, surface_size) << "the key's surface is named while it is handled";
+    EXPECT_FALSE(crash::threadContext().present);
   }
 }
 
@@ -290,7 +290,7 @@ TEST(KeyCallback, AKeyWhoseTextCannotBeRecordedFailsAndClearsTheCrashContext) {
     allocator.failing = false;
     ASSERT_FALSE(effect);
     EXPECT_EQ(effect.error(), Error::OutOfMemory);
-    EXPECT_EQ(platform::crashContext().surface, nullptr);
+    EXPECT_FALSE(crash::threadContext().present);
     EXPECT_EQ(written(s), "") << "the key is not processed";
     EXPECT_TRUE(inspector.records.empty());
   }

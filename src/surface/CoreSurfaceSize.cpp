@@ -45,6 +45,7 @@ void CoreSurface::setScreenSize(std::uint32_t width, std::uint32_t height) noexc
   if (grid.columns < 5 && (size.padding_left != 0 || size.padding_right != 0)) warnSmallGrid();
   if (grid.rows < 2 && (size.padding_top != 0 || size.padding_bottom != 0)) warnSmallGrid();
 
+  crash_size.store(size);
   io_mailbox.send(termio::IoMessage{.resize = {.size = size}}, nullptr);
   io_mailbox.notify();
 }

@@ -68,6 +68,7 @@ TEST(SetScreenSize, BalancesTheConfiguredPaddingOnEveryCall) {
   EXPECT_EQ(sent.padding_top, 2u);
   EXPECT_EQ(sent.padding_bottom, 2u);
   EXPECT_EQ(s.surface->size.padding_left, 12u) << "the surface keeps the size it sent";
+  EXPECT_EQ(s.surface->crash_size.load(), sent) << "a crash reports the size sent";
   EXPECT_THAT(captured.lines(), IsEmpty());
 }
 

@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <mutex>
 
+#include "crash/ThreadContext.h"
 #include "platform/ErrnoName.h"
 #include "platform/log/Log.h"
 #include "platform/loop/LoopErrors.h"
-#include "termio/CrashThreadState.h"
 #include "termio/Termio.h"
 #include "termio/ThreadSpawn.h"
 
@@ -72,7 +72,7 @@ void* IoReader::main(void* self) noexcept {
 
 void IoReader::run() const noexcept {
   Termio& termio = *termio_;
-  markCrashThread(CrashThreadKind::io, termio.stream.handler.surface);
+  const crash::ThreadContextScope crash_context(crash::ThreadType::io, termio.crash_size);
   nameThread("io-reader");
   makeNonBlocking(master_);
 
@@ -123,7 +123,6 @@ void IoReader::run() const noexcept {
     break;
   }
   ended_.store(true, std::memory_order_release);
-  clearCrashThread();
 }
 
 }  // namespace nimbrel::termio

@@ -6,8 +6,8 @@
 #include <mutex>
 #include <string_view>
 
+#include "crash/ThreadContext.h"
 #include "platform/log/Log.h"
-#include "termio/CrashThreadState.h"
 #include "termio/ThreadSpawn.h"
 
 namespace nimbrel::termio {
@@ -79,12 +79,13 @@ void* IoThread::main(void* self) noexcept {
 }
 
 void IoThread::run() noexcept {
-  markCrashThread(CrashThreadKind::io, termio_->stream.handler.surface);
   nameThread("io");
   ExecThreadData data(loop_, *termio_);
   data_ = &data;
-  const Result<void> ran = enterAndRun(data);
-  clearCrashThread();
+  const Result<void> ran = [&] {
+    const crash::ThreadContextScope crash_context(crash::ThreadType::io, termio_->crash_size);
+    return enterAndRun(data);
+  }();
   if (!ran) {
     log(Level::warning, io_thread_scope, "error in io thread err={}", ran.error());
     showFailure(ran.error());

@@ -127,6 +127,13 @@ TEST(IoThread, FedOutputHasAllItsRepliesWritten) {
   EXPECT_EQ(t.readSlave(replies.size()), replies);
 }
 
+TEST(IoThread, ACrashOnTheThreadIsReportedAsTheIoOfItsSurface) {
+  IoThreadFixture t;
+  EXPECT_TRUE(t.backend.crash_context.present);
+  EXPECT_EQ(t.backend.crash_context.type, crash::ThreadType::io);
+  EXPECT_EQ(t.backend.crash_context.size, &t.crash_size);
+}
+
 TEST(IoThread, AFailedStartIsShownAndTheThreadStillStops) {
   nimbrel::testing::LogCapture captured;
   {

@@ -26,6 +26,7 @@ Termio::Termio(Allocator& allocator, const Links& links, DerivedConfig config, c
       renderer_wakeup(links.renderer_wakeup),
       renderer(links.renderer),
       stopping(links.stopping),
+      crash_size(links.crash_size),
       stream(IoHandler(links.terminal, allocator,
                        {.io = links.io_mailbox, .app = links.app_mailbox, .surface = links.surface,
                         .renderer_state = links.renderer_state, .stopping = links.stopping})) {

@@ -13,6 +13,7 @@
 #include "base/Allocator.h"
 #include "base/Error.h"
 #include "base/GridSize.h"
+#include "crash/ThreadContext.h"
 #include "platform/loop/Async.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/MonotonicTime.h"
@@ -45,6 +46,8 @@ class Termio {
     RendererInbox& renderer;
     // Set once the surface is stopping: pushes that wait for room give up.
     const std::atomic<bool>& stopping;
+    // The surface's size as a crash on the io threads reports it.
+    const crash::SizeSource* crash_size = nullptr;
   };
 
   // Takes over `config` and hands its values to the stream handler. Every
@@ -88,6 +91,7 @@ class Termio {
   const platform::Async& renderer_wakeup;
   RendererInbox& renderer;
   const std::atomic<bool>& stopping;
+  const crash::SizeSource* crash_size;
   IoStream stream;
   std::optional<OutputTap> output_tap;
   // The surface's inspector while it has one; set and cleared under the

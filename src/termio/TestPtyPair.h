@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include "crash/ThreadContext.h"
 #include "terminal/Terminal.h"
 #include "terminal/TestStream.h"
 #include "termio/ExecThreadData.h"
@@ -106,6 +107,7 @@ inline std::pair<int, int> openPtyPair() {
 class PtyPairBackend : public ExecBackend {
  public:
   Result<void> threadEnter(Termio& termio, ExecThreadData& data) noexcept override {
+    crash_context = crash::threadContext();
     if (fail_with) return fail(*fail_with);
     const auto [master, slave] = openPtyPair();
     if (master < 0) return fail(Error::OpenptyFailed);
@@ -131,6 +133,8 @@ class PtyPairBackend : public ExecBackend {
   }
 
   std::optional<Error> fail_with;
+  // The io thread's record as the enter step saw it.
+  crash::ThreadContext crash_context;
 
  private:
   std::mutex mutex_;
@@ -173,7 +177,7 @@ struct IoThreadFixture {
         termio(heapAllocator(),
                {.terminal = terminal, .renderer_state = renderer_state, .io_mailbox = io_mailbox,
                 .app_mailbox = app_mailbox, .surface = {nullptr, 1}, .renderer_wakeup = renderer_wakeup,
-                .renderer = renderer, .stopping = stopping},
+                .renderer = renderer, .stopping = stopping, .crash_size = &crash_size},
                DerivedConfig{}, initial_size),
         thread(*IoThread::init()) {
     backend.fail_with = enter_failure;
@@ -233,6 +237,7 @@ struct IoThreadFixture {
   platform::Async renderer_wakeup{*platform::Async::init()};
   RecordingRenderer renderer;
   std::atomic<bool> stopping{false};
+  crash::SizeSource crash_size;
   Termio termio;
   PtyPairBackend backend;
   IoThread thread;
