@@ -39,6 +39,7 @@ Result<void> accessible(std::string_view directory) noexcept {
 Result<void> Subprocess::threadEnter(Termio& termio, ExecThreadData& data) noexcept {
   StartInput input = TRY(StartInput::open(termio.allocator, input_));
   pty_.emplace(TRY(Pty::open(windowOf(termio))));
+  pty_open_.store(true, std::memory_order_release);
   if (const Result<void> put = spec_.env.put("NIMBREL_PANE_TTY", pty_->slaveName()); !put) {
     log(Level::warning, subprocess_scope, "failed to set NIMBREL_PANE_TTY err={}", put.error());
   }
@@ -103,7 +104,7 @@ void Subprocess::threadExit(Termio&, ExecThreadData& data) noexcept {
 }
 
 std::optional<std::string_view> Subprocess::ttyName() const noexcept {
-  if (!pty_) return std::nullopt;
+  if (!pty_open_.load(std::memory_order_acquire)) return std::nullopt;
   return pty_->slaveName();
 }
 

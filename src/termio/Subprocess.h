@@ -49,7 +49,7 @@ class Subprocess final : public ExecBackend {
   // Stops the child's process group and the reader.
   void threadExit(Termio& termio, ExecThreadData& data) noexcept override;
 
-  // The slave's device path, once the enter step opened it.
+  // The slave's device path, once the enter step opened it; any thread.
   std::optional<std::string_view> ttyName() const noexcept;
   // Everything the child side wrote has been processed: the reader has ended.
   // Asked while the io thread runs, by the thread that will stop it.
@@ -67,6 +67,9 @@ class Subprocess final : public ExecBackend {
   std::optional<rlimit> file_limit_;
   KillBounds kill_bounds_;
   std::optional<Pty> pty_;
+  // Set once pty_ is made, which the io thread does while others may ask
+  // for its name.
+  std::atomic<bool> pty_open_{false};
   Child child_;
   std::atomic<const IoReader*> reader_{nullptr};
 };

@@ -102,3 +102,14 @@ void EglContext::releaseCurrent() const noexcept {
 }
 
 }  // namespace nimbrel::platform::gpu
+
+// Under the thread sanitizer: Mesa is not built for it, and its threads sync
+// through futexes the sanitizer cannot see, so its own memory looks racy from
+// outside. Reports with Mesa's software rasteriser on either stack are left
+// out; everything of ours is still checked. It lives here, in what every
+// program that draws links, so that each such program has it, tools too.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+extern "C" const char* __tsan_default_suppressions() { return "race:swrast_dri.so\n"; }
+#endif
+#endif
