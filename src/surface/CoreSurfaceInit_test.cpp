@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "font/SharedGridSet.h"
 #include "platform/gpu/DeviceChoice.h"
 #include "renderer/generic/HeadlessLayer.h"
+#include "renderer/generic/MainJobQueue.h"
 #include "support/FontFixtures.h"
 #include "support/TestAllocators.h"
 #include "surface/SurfaceParts.h"
@@ -28,36 +28,6 @@ namespace {
 using namespace std::chrono_literals;
 using termio::testing::eventually;
 
-// The embedder's main queue: jobs wait until the test runs them.
-class MainJobs {
- public:
-  renderer::generic::MainQueue queue() {
-    return {.post = &MainJobs::post, .userdata = this, .drain = &MainJobs::drain};
-  }
-  void runAll() {
-    std::vector<std::pair<void (*)(void*), void*>> now;
-    {
-      std::lock_guard lock(mutex_);
-      now.swap(jobs_);
-    }
-    for (const auto& [job, data] : now) job(data);
-  }
-  bool empty() {
-    std::lock_guard lock(mutex_);
-    return jobs_.empty();
-  }
-
- private:
-  static void post(void* self, void (*job)(void*), void* data) {
-    auto& jobs = *static_cast<MainJobs*>(self);
-    std::lock_guard lock(jobs.mutex_);
-    jobs.jobs_.push_back({job, data});
-  }
-  static void drain(void* self) { static_cast<MainJobs*>(self)->runAll(); }
-
-  std::mutex mutex_;
-  std::vector<std::pair<void (*)(void*), void*>> jobs_;
-};
 
 // How many of this process's threads have each of the surface's names.
 int surfaceThreads() {
@@ -109,7 +79,7 @@ class SurfaceInit : public ::testing::Test {
   std::unique_ptr<platform::fonts::FontSystem> system_ = nimbrel::testing::makeFontSystem();
   std::unique_ptr<platform::fonts::FontCatalog> catalog_ = nimbrel::testing::makeFontCatalog(*system_);
   font::SharedGridSet grids{heapAllocator(), *catalog_};
-  MainJobs jobs;
+  renderer::generic::MainJobQueue jobs;
   renderer::generic::HeadlessLayer layer{heapAllocator(), jobs.queue()};
   config::Arena arena;
   std::unique_ptr<TestApp> app;
@@ -147,7 +117,7 @@ TEST_F(SurfaceInit, RunsItsChildShowsItsFramesAndStopsWithinABound) {
       EXPECT_THAT(values, ::testing::ElementsAre(10 * metrics.cell_width, 4 * metrics.cell_height, 0, 0));
 
       ASSERT_TRUE(eventually([&] {
-        jobs.runAll();
+        jobs.runPending();
         return layer.lastFrame() != nullptr && plainText(surface).starts_with("hello");
       })) << "the child's output is drawn and shown";
       const auto [width, height] = layer.pixelSize();

@@ -37,6 +37,7 @@
 #include "platform/log/LogDestinations.h"
 #include "renderer/Thread.h"
 #include "renderer/generic/HeadlessLayer.h"
+#include "renderer/generic/MainJobQueue.h"
 #include "surface/CoreSurface.h"
 #include "surface/EmbeddedApp.h"
 #include "surface/FontSizeAt.h"
@@ -213,30 +214,6 @@ int finish(const Arguments& args, std::mutex& terminal_lock, const terminal::Ter
   return exit_code ? int(*exit_code & 0xff) : timed_out;
 }
 
-// The embedder's main queue: frames wait here until the main thread runs them.
-class MainJobs {
- public:
-  renderer::generic::MainQueue queue() { return {.post = &MainJobs::post, .userdata = this, .drain = &MainJobs::drain}; }
-  void runAll() {
-    std::vector<std::pair<void (*)(void*), void*>> now;
-    {
-      std::lock_guard lock(mutex_);
-      now.swap(jobs_);
-    }
-    for (const auto& [job, data] : now) job(data);
-  }
-
- private:
-  static void post(void* self, void (*job)(void*), void* data) {
-    auto& jobs = *static_cast<MainJobs*>(self);
-    std::lock_guard lock(jobs.mutex_);
-    jobs.jobs_.push_back({job, data});
-  }
-  static void drain(void* self) { static_cast<MainJobs*>(self)->runAll(); }
-
-  std::mutex mutex_;
-  std::vector<std::pair<void (*)(void*), void*>> jobs_;
-};
 
 // The default configuration without padding, sending `input`; the message
 // on failure.
@@ -276,7 +253,7 @@ int runOnSurface(const Arguments& args) {
     auto grid = grids.acquire(config, surface::fontSizeAt(surface::heldFontSize(config.font_size), 1, 1));
     if (!grid) return fmt::print(stderr, "nimbrel-pty: no font grid: {}\n", grid.error()), 1;
     const font::Metrics& metrics = grid->grid().metrics();
-    MainJobs jobs;
+    renderer::generic::MainJobQueue jobs;
     renderer::generic::HeadlessLayer layer(heapAllocator(), jobs.queue());
     layer.setGeometry({.width = double(args.cols) * metrics.cell_width, .height = double(args.rows) * metrics.cell_height});
 
@@ -296,7 +273,7 @@ int runOnSurface(const Arguments& args) {
     const std::optional<std::uint32_t> exit_code =
         waitForExit({.app_mailbox = (*app)->core.mailbox, .terminal_lock = s.renderer_state_mutex,
                      .terminal = s.terminal, .subprocess = *s.parts->subprocess,
-                     .run_jobs = [&] { jobs.runAll(); }},
+                     .run_jobs = [&] { jobs.runPending(); }},
                     deadline);
     // A frame of everything read: an update after the last output, then a
     // draw on the renderer thread after that update.
@@ -304,7 +281,7 @@ int runOnSurface(const Arguments& args) {
       s.renderer_thread->displayRequest();
       s.renderer_thread->displayRequest();
     }
-    jobs.runAll();
+    jobs.runPending();
     status = finish(args, s.renderer_state_mutex, s.terminal, exit_code);
     const renderer::generic::HeadlessLayer::Frame* frame = layer.lastFrame();
     if (frame == nullptr) {

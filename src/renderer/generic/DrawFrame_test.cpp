@@ -12,6 +12,7 @@
 #include "font/EmbeddedFonts.h"
 #include "renderer/TestGpu.h"
 #include "renderer/generic/HeadlessLayer.h"
+#include "renderer/generic/MainJobQueue.h"
 #include "renderer/generic/Renderer.h"
 #include "support/FontFixtures.h"
 #include "support/TemporaryDirectory.h"
@@ -60,10 +61,8 @@ class FaultyGl final : public Gl {
 };
 
 // The main thread's queue: jobs wait until the test runs them.
-class TestMainQueue {
+class TestMainQueue : public MainJobQueue {
  public:
-  MainQueue queue() { return {.post = &TestMainQueue::post, .userdata = this}; }
-
   // Runs what was posted until `done` holds, or for two seconds.
   void runUntil(const std::function<bool()>& done) {
     const auto deadline = std::chrono::steady_clock::now() + 2s;
@@ -72,25 +71,6 @@ class TestMainQueue {
       std::this_thread::sleep_for(1ms);
     }
   }
-
-  void runPending() {
-    std::vector<std::pair<void (*)(void*), void*>> jobs;
-    {
-      std::lock_guard lock(mutex_);
-      jobs.swap(jobs_);
-    }
-    for (auto [job, data] : jobs) job(data);
-  }
-
- private:
-  static void post(void* self, void (*job)(void*), void* data) {
-    auto& queue = *static_cast<TestMainQueue*>(self);
-    std::lock_guard lock(queue.mutex_);
-    queue.jobs_.emplace_back(job, data);
-  }
-
-  std::mutex mutex_;
-  std::vector<std::pair<void (*)(void*), void*>> jobs_;
 };
 
 class DrawFrame : public testing::GpuTest {
