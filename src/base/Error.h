@@ -166,6 +166,8 @@
   X(EnvelopeItemPayloadTooShort)  \
   X(EnvelopeItemPayloadNoNewline) \
   X(SentryInitFailed)             \
+  X(MultipleActions)              \
+  X(ActionHelpRequested)          \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {
