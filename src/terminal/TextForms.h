@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "base/EnumText.h"
+#include "platform/log/ForeignArgument.h"
 #include "terminal/Parser.h"
 
 namespace nimbrel::terminal {
@@ -62,3 +63,8 @@ struct fmt::formatter<nimbrel::terminal::ByteList> : nimbrel::terminal::PlainFor
   fmt::format_context::iterator format(nimbrel::terminal::ByteList list, fmt::format_context& context) const;
 };
 
+// The sequence an error message shows.
+template <>
+struct nimbrel::LogFormOf<nimbrel::terminal::Parser::CsiRecord> {
+  static constexpr ForeignForm form = ForeignForm::csi_sequence;
+};
