@@ -1,6 +1,7 @@
 #include "font/ReleaseThread.h"
 
 #include "platform/ThreadSpawn.h"
+#include "platform/log/ErrorMessages.h"
 #include "platform/log/Log.h"
 
 namespace nimbrel::font {
@@ -41,8 +42,7 @@ Result<ReleaseThread*> ReleaseThread::create(Allocator& allocator) noexcept {
 
 void ReleaseThread::destroy(ReleaseThread* thread) noexcept {
   if (const Result<void> notified = thread->stop_.notify(); !notified) {
-    log(Level::error, "font_shaper", "error notifying cf release thread to stop, may stall err={}",
-        notified.error());
+    error_log::releaseThreadStopNotifyFailed(notified.error());
   }
   pthread_join(thread->handle_, nullptr);
   // The mailbox releases what the thread left queued as it goes.
@@ -77,7 +77,7 @@ void ReleaseThread::run() noexcept {
       "abrupt cf release thread exit detected, starting the event loop again to drain mailbox");
   drain = true;
   if (const Result<void> ran = loop_.run(platform::RunMode::until_done); !ran) {
-    log(Level::error, thread_scope, "failed to start the event loop for draining err={}", ran.error());
+    error_log::releaseThreadDrainFailed(ran.error());
   }
 }
 
@@ -85,7 +85,7 @@ platform::CallbackAction ReleaseThread::onWakeup(void* userdata, platform::Event
                                                  platform::OperationResult result) noexcept {
   auto& thread = *static_cast<ReleaseThread*>(userdata);
   if (!result) {
-    log(Level::error, thread_scope, "error in wakeup err={}", result.error());
+    error_log::releaseThreadWakeupFailed(result.error());
     return platform::CallbackAction::rearm;
   }
   thread.wakeup_.drain();

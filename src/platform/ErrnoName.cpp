@@ -2,17 +2,25 @@
 
 #include <string.h>
 
-#include <string_view>
-
 #include <fmt/format.h>
 
-fmt::format_context::iterator fmt::formatter<nimbrel::platform::ErrnoName>::format(
-    nimbrel::platform::ErrnoName name, fmt::format_context& ctx) const {
+namespace nimbrel::platform {
+
+std::string_view errnoSymbol(int value) noexcept {
   // glibc names 0 "0", which is no symbol.
-  if (name.value == 0) return fmt::format_to(ctx.out(), ".SUCCESS");
-  const char* symbol = strerrorname_np(name.value);
-  if (symbol == nullptr) return fmt::format_to(ctx.out(), "@enumFromInt({})", name.value);
+  if (value == 0) return "SUCCESS";
+  const char* symbol = strerrorname_np(value);
+  if (symbol == nullptr) return {};
   std::string_view text = symbol;
   if (text.starts_with('E')) text.remove_prefix(1);
-  return fmt::format_to(ctx.out(), ".{}", text);
+  return text;
+}
+
+}  // namespace nimbrel::platform
+
+fmt::format_context::iterator fmt::formatter<nimbrel::platform::ErrnoSymbol>::format(
+    nimbrel::platform::ErrnoSymbol symbol, fmt::format_context& ctx) const {
+  const std::string_view text = nimbrel::platform::errnoSymbol(symbol.value);
+  if (text.empty()) return fmt::format_to(ctx.out(), "{}", symbol.value);
+  return fmt::format_to(ctx.out(), "{}", text);
 }

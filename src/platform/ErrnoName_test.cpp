@@ -30,5 +30,16 @@ TEST(ErrnoName, PrintsTheSymbolWithoutItsE) {
   }
 }
 
+TEST(ErrnoSymbol, PrintsTheBareSymbolOrTheNumber) {
+  struct Case {
+    int value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, "SUCCESS"}, {ENOTTY, "NOTTY"}, {EAGAIN, "AGAIN"}, {EHWPOISON, "HWPOISON"}, {41, "41"}, {-1, "-1"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(fmt::format("errno={}", ErrnoSymbol{c.value}), fmt::format("errno={}", c.text));
+}
+
 }  // namespace
 }  // namespace nimbrel::platform

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "platform/Errno.h"
-#include "platform/log/Log.h"
+#include "platform/log/ErrorMessages.h"
 
 namespace nimbrel::platform {
 
@@ -137,7 +137,7 @@ void TempDir::remove() noexcept {
   closeDescriptor(descriptor_);
   if (base_ < 0) return;
   if (const Result<void> removed = removeTree(base_, name_.data()); !removed) {
-    log(Level::error, "tempdir", "error deleting temp dir err={}", removed.error());
+    error_log::tempDirDeleteFailed(removed.error());
   }
   closeDescriptor(base_);
 }

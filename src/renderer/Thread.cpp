@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/ThreadSpawn.h"
+#include "platform/log/ErrorMessages.h"
 #include "platform/log/Log.h"
 
 namespace nimbrel::renderer {
@@ -121,7 +122,7 @@ CallbackAction Thread::wakeupCallback(void* userdata, EventLoop&, Completion&, O
   Thread& self = *static_cast<Thread*>(userdata);
   self.wakeup_.drain();
   if (!result) {
-    log(Level::error, scope, "error in wakeup err={}", result.error());
+    error_log::rendererWakeupFailed(result.error());
     return CallbackAction::rearm;
   }
   self.drainMailbox();
@@ -143,7 +144,7 @@ CallbackAction Thread::drawNowCallback(void* userdata, EventLoop&, Completion&, 
   Thread& self = *static_cast<Thread*>(userdata);
   self.draw_now_.drain();
   if (!result) {
-    log(Level::error, scope, "error in draw now err={}", result.error());
+    error_log::rendererDrawNowFailed(result.error());
     return CallbackAction::rearm;
   }
   self.drawRequested();
@@ -152,7 +153,7 @@ CallbackAction Thread::drawNowCallback(void* userdata, EventLoop&, Completion&, 
 
 int Thread::displayLinkCallback(void* draw_now) noexcept {
   if (const Result<void> notified = static_cast<platform::Async*>(draw_now)->notify(); !notified)
-    log(Level::error, generic_scope, "error notifying draw_now err={}", notified.error());
+    error_log::drawNowNotifyFailed(notified.error());
   return 0;
 }
 
@@ -260,7 +261,7 @@ void Thread::syncDrawTimer() noexcept {
 void Thread::drainMailbox() noexcept {
   while (const std::optional<Message> message = mailbox_.pop()) {
     if (const Result<void> handled = handle(*message); !handled) {
-      log(Level::error, scope, "error draining mailbox err={}", handled.error());
+      error_log::rendererDrainFailed(handled.error());
       return;
     }
   }

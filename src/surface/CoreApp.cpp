@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "config/Config.h"
-#include "platform/log/Log.h"
+#include "platform/log/ErrorMessages.h"
 #include "surface/EmbeddedApp.h"
 #include "surface/RuntimeSenders.h"
 
@@ -91,7 +91,7 @@ bool CoreApp::performAction(EmbeddedApp& runtime, AppAction action) noexcept {
 void CoreApp::updateConfig(const config::Config& new_config) noexcept {
   Result<DerivedConfig> derived = DerivedConfig::init(allocator, new_config);
   if (!derived) {
-    log(Level::error, "embedded_window", "error updating app config err={}", derived.error());
+    error_log::appConfigUpdateFailed(derived.error());
     return;
   }
   config = std::move(*derived);

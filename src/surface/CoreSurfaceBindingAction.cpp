@@ -14,6 +14,7 @@
 #include "base/Escapes.h"
 #include "config/Config.h"
 #include "config/Keybinds.h"
+#include "platform/log/ErrorMessages.h"
 #include "platform/log/Log.h"
 #include "surface/AppAction.h"
 #include "surface/CoreSurface.h"
@@ -153,7 +154,7 @@ Result<std::optional<AllocatedText>> linkText(CoreSurface& surface) noexcept {
       Result<AllocatedText> text = surface.terminal.screen().selectionString(
           surface.allocator, {.selection = link->selection, .trim = surface.config.clipboard_trim_trailing_spaces});
       if (!text) {
-        log(Level::error, "surface", "error reading url string err={}", text.error());
+        error_log::urlReadFailed(text.error());
         return std::nullopt;
       }
       return std::optional(std::move(*text));
@@ -169,7 +170,7 @@ Result<bool> copyUrlToClipboard(CoreSurface& surface) noexcept {
   if (!text) return false;
   const std::array contents{ClipboardContent{.mime = "text/plain", .data = text->c_str()}};
   if (const Result<void> written = surface.setClipboardStrings(Clipboard::standard, contents, false); !written) {
-    log(Level::error, "surface", "error copying url to clipboard err={}", written.error());
+    error_log::copyUrlFailed(written.error());
     return false;
   }
   return true;

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "base/Writer.h"
+#include "platform/log/ErrorMessages.h"
 #include "platform/log/Log.h"
 #include "surface/CoreSurface.h"
 #include "surface/RuntimeSenders.h"
@@ -72,7 +73,7 @@ void CoreSurface::childExited(termio::SurfaceMessage::ChildExited exit) noexcept
     // The surface stays open either way, so that the user sees the failure.
     if (raise<RuntimeActionTag::show_child_exited>(*this, shown)) return;
     if (const Result<void> written = writeFailureReport(exit.runtime_ms); !written) {
-      log(Level::error, "surface", "error handling abnormal child exit err={}", written.error());
+      error_log::abnormalExitReportFailed(written.error());
     }
     return;
   }

@@ -4,7 +4,7 @@
 
 #include "base/Arena.h"
 #include "base/TextBuffer.h"
-#include "platform/log/Log.h"
+#include "platform/log/ErrorMessages.h"
 #include "surface/CoreSurface.h"
 #include "surface/EmbeddedApp.h"
 #include "terminal/formatter/ScreenFormatter.h"
@@ -118,8 +118,7 @@ Result<void> CoreSurface::copySelectionToClipboard(const Selection& selection, s
   }
   for (const Clipboard clipboard : clipboards) {
     if (const Result<void> written = setClipboardStrings(clipboard, contents.pairs(), false); !written) {
-      log(Level::error, "surface", "error setting clipboard string clipboard=.{} err={}", input::enumName(clipboard),
-          written.error());
+      error_log::clipboardStringFailedFor(enumText(clipboard), written.error());
     }
   }
   return {};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/log/ErrorMessages.h"
 #include "platform/log/Log.h"
 #include "surface/CoreSurface.h"
 #include "surface/EmbeddedApp.h"
@@ -65,7 +66,7 @@ Result<void> CoreSurface::clipboardWrite(std::string_view data, Clipboard clipbo
   if (const Result<void> written =
           setClipboardStrings(clipboard, {&pair, 1}, config.clipboard_write == config::ClipboardWrite::ask);
       !written) {
-    log(Level::error, "surface", "error setting clipboard string err={}", written.error());
+    error_log::clipboardStringFailed(written.error());
   }
   free_text();
   return {};

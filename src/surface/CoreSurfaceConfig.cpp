@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "config/Config.h"
+#include "platform/log/ErrorMessages.h"
 #include "platform/log/Log.h"
 #include "surface/CoreSurface.h"
 #include "surface/EmbeddedApp.h"
@@ -38,7 +39,7 @@ Result<void> CoreSurface::updateConfig(const config::Config& given) noexcept {
 
   Result<DerivedConfig> derived = DerivedConfig::init(allocator, effective);
   if (!derived) {
-    log(Level::error, "surface", "error updating configuration err={}", derived.error());
+    error_log::configurationUpdateFailed(derived.error());
     return {};
   }
   config = std::move(*derived);

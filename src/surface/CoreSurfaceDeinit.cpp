@@ -1,3 +1,4 @@
+#include "platform/log/ErrorMessages.h"
 #include "platform/log/Log.h"
 #include "renderer/Thread.h"
 #include "surface/CoreSurface.h"
@@ -13,7 +14,7 @@ void CoreSurface::deinit() noexcept {
   stopSearchThread();
   if (renderer_thread != nullptr) {
     if (const Result<void> sent = renderer_thread->notifyStop(); !sent) {
-      log(Level::error, "surface", "error notifying renderer thread to stop, may stall err={}", sent.error());
+      error_log::rendererThreadStopNotifyFailed(sent.error());
     }
     renderer_thread->stopAndJoin();
     renderer_thread->destroy();

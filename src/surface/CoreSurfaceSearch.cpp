@@ -1,5 +1,6 @@
 #include <utility>
 
+#include "platform/log/ErrorMessages.h"
 #include "platform/log/Log.h"
 #include "surface/CoreSurface.h"
 #include "surface/EmbeddedApp.h"
@@ -52,7 +53,7 @@ void CoreSurface::stopSearchThread() noexcept {
   // drains that mailbox, and it is busy joining.
   search_stopping = true;
   if (const Result<void> sent = search_thread->state->stop(); !sent) {
-    log(Level::error, "surface", "error notifying search thread to stop, may stall err={}", sent.error());
+    error_log::searchThreadStopNotifyFailed(sent.error());
   }
   pthread_join(search_thread->thread, nullptr);
   search::SearchThread::destroy(search_thread->state);

@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "platform/log/Log.h"
+#include "platform/log/ErrorMessages.h"
 #include "surface/EmbeddedApp.h"
 
 namespace nimbrel::surface {
@@ -46,7 +46,7 @@ void EmbeddedApp::keyboardChanged() noexcept {
   }
   Result<platform::Keymap> compiled = platform::Keymap::compile(layout, variant);
   if (!compiled) {
-    log(Level::error, "embedded_window", "error reloading keyboard map err={}", compiled.error());
+    error_log::keyboardMapReloadFailed(compiled.error());
     return;
   }
   keyboard_layout = keyboardLayoutOf(compiled->layout(), compiled->variant());

@@ -2,6 +2,7 @@
 
 #include <nimbrel/nimbrel.h>
 
+#include "platform/log/ErrorMessages.h"
 #include "platform/log/Log.h"
 #include "surface/CoreSurface.h"
 #include "surface/EmbeddedApp.h"
@@ -45,7 +46,7 @@ void EmbeddedApp::tick() noexcept {
           break;
         }
         if (const Result<void> handled = delivery.target.surface->handleMessage(delivery.message); !handled) {
-          log(Level::error, "embedded_window", "error app tick err={}", handled.error());
+          error_log::appTickFailed(handled.error());
           // The rest would otherwise wait for unrelated traffic.
           if (options.wakeup_cb != nullptr) options.wakeup_cb(options.userdata);
           return;

@@ -15,6 +15,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "platform/log/ErrorMessages.h"
 #include "platform/log/Log.h"
 #include "terminal/ControlFunctions.h"
 
@@ -75,11 +76,13 @@ enum class Arg : std::uint8_t {
   byte_list,      // the intermediates as a list of decimal numbers
 };
 
-// A line without text is not logged.
+// A line without text is not logged. An error-level line is one of the
+// core's error messages and goes out through its routine instead.
 struct Line {
   std::string_view text;
   Arg arg = Arg::sequence;
   Level level = Level::warning;
+  void (*error_message)(CsiSequence) noexcept = nullptr;
 };
 
 // What a test reads: the parameter count, or a parameter (its default when
@@ -382,7 +385,7 @@ inline constexpr Form forms[] = {
         .check(count(2, 3), sequence("ignoring CSI 22/23 t with extra parameters: "))
         .check(secondIn({0, 2}), sequence("ignoring CSI 22/23 t with extra parameters: "))
         .ignored(),
-    csi('t').check(countAtLeast(1), {"ignoring CSI t with no parameters: ", Arg::sequence, Level::error})
+    csi('t').check(countAtLeast(1), {{}, Arg::sequence, Level::error, error_log::csiTWithoutParameters})
         .refuse(sequence("ignoring CSI t with unimplemented parameter: ")),
     csiOthers('t', sequence("ignoring unimplemented CSI t with intermediates: ")),
 

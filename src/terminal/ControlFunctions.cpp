@@ -193,6 +193,7 @@ struct Sequence {
 };
 
 void logLine(const Line& line, const Sequence& sequence, std::uint16_t value) {
+  if (line.error_message != nullptr) return line.error_message(sequence.record);
   if (line.text.empty()) return;
   const std::string_view intermediates = sequence.record.intermediates;
   switch (line.arg) {

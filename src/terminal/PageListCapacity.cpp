@@ -3,6 +3,7 @@
 
 #include <limits>
 
+#include "platform/log/ErrorMessages.h"
 #include "platform/log/Log.h"
 #include "terminal/PageList.h"
 
@@ -70,7 +71,7 @@ Result<PageList::Node*> PageList::increaseCapacity(Node* node, std::optional<Cap
   // Every table of the new page is at least as large as the old one's, so
   // only a damaged page fails here: it stays as it was.
   if (const Result<void> cloned = cloneContent(created->page, old_page, adjustment.has_value()); !cloned) {
-    log(Level::error, "page_list", "increaseCapacity clone failed err={}", cloned.error());
+    error_log::capacityCloneFailed(cloned.error());
     releaseNode(created);
     return fail(Error::OutOfSpace);
   }

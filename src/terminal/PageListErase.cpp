@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/log/Log.h"
+#include "platform/log/ErrorMessages.h"
 #include "terminal/PageList.h"
 
 namespace nimbrel::terminal {
@@ -62,7 +62,7 @@ void PageList::eraseRows(point::Point start, std::optional<point::Point> end) no
   if (start.tag == point::Tag::active) {
     for (std::uint64_t row = 0; row < erased; ++row) {
       if (const Result<Node*> grown = grow(); !grown) {
-        log(Level::error, "page_list", "failed to regrow active area after erase err={}", grown.error());
+        error_log::eraseRegrowFailed(grown.error());
         return;
       }
     }

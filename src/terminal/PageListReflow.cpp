@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/log/ErrorMessages.h"
 #include "platform/log/Log.h"
 #include "terminal/PageList.h"
 
@@ -349,7 +350,7 @@ Result<void> PageList::moveLastRowToNewPage(ReflowCursor& out) noexcept {
   Page& from = old->page;
   Row& row = from.getRow(old_y);
   if (const Result<void> copied = out.page().cloneRowFrom(from, out.row(), row, 0, cols); !copied) {
-    log(Level::error, "page_list", "error cloning single row for moveLastRowToNewPage err={}", copied.error());
+    error_log::reflowMoveLastRowFailed(copied.error());
     log(Level::error, "page_list", "unexpected copy row failure");
     std::abort();
   }

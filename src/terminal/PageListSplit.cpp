@@ -3,7 +3,7 @@
 
 #include <cassert>
 
-#include "platform/log/Log.h"
+#include "platform/log/ErrorMessages.h"
 #include "terminal/PageList.h"
 
 namespace nimbrel::terminal {
@@ -25,7 +25,7 @@ Result<PageList::Node*> PageList::split(Node* node, std::uint16_t row) noexcept 
   for (std::uint16_t y = 0; y < tail.size.rows; ++y) {
     const Result<void> cloned = tail.cloneRowFrom(page, tail.getRow(y), page.getRow(row + y), 0, page.size.cols);
     if (!cloned) {
-      log(Level::error, "page_list", "error cloning rows for split err={}", cloned.error());
+      error_log::splitCloneRowsFailed(cloned.error());
       releaseNode(created);
       return fail(Error::OutOfSpace);
     }

@@ -1,5 +1,6 @@
 // Growing the cursor's page, keeping the cursor registered in the new page.
 
+#include "platform/log/ErrorMessages.h"
 #include "platform/log/Log.h"
 #include "terminal/Screen.h"
 
@@ -58,7 +59,7 @@ Result<void> Screen::appendGrapheme(Cell& cell, char32_t codepoint) noexcept {
   // The cell is in the new page now.
   Cell& moved = cursorPage().getCells(*cursor.page_row)[column];
   if (Result<void> appended = cursorPage().appendGrapheme(*cursor.page_row, moved, codepoint); !appended) {
-    log(Level::error, "screen", "grapheme append failed after capacity increase");
+    error_log::graphemeAppendFailed();
     return appended;
   }
   return {};

@@ -4,7 +4,7 @@
 #include <cassert>
 #include <utility>
 
-#include "platform/log/Log.h"
+#include "platform/log/ErrorMessages.h"
 #include "terminal/Screen.h"
 
 namespace nimbrel::terminal {
@@ -81,7 +81,7 @@ void Screen::cursorReload() noexcept {
   refreshCursorPointers();
   if (followPin() || cursor.style_id == 0) return;
   if (const Result<void> updated = manualStyleUpdate(); !updated) {
-    log(Level::error, "screen", "failed to update style on cursor reload err={}", updated.error());
+    error_log::cursorReloadStyleFailed(updated.error());
     cursor.style = {};
     cursor.style_id = 0;
   }
@@ -134,7 +134,7 @@ void Screen::registerAgain(Registration taken) noexcept {
   if (taken.style) {
     cursor.style = *taken.style;
     if (const Result<void> updated = manualStyleUpdate(); !updated) {
-      log(Level::error, "screen", "failed to update style on cursor change err={}", updated.error());
+      error_log::cursorStyleFailed(updated.error());
       cursor.style = {};
       cursor.style_id = 0;
     }
@@ -145,7 +145,7 @@ void Screen::registerAgain(Registration taken) noexcept {
     const auto* explicit_id = std::get_if<std::string_view>(&id);
     const Result<void> started = startHyperlink(
         taken.hyperlink->uri(), explicit_id != nullptr ? std::optional(*explicit_id) : std::nullopt);
-    if (!started) log(Level::error, "screen", "failed to update hyperlink on cursor change err={}", started.error());
+    if (!started) error_log::cursorHyperlinkFailed(started.error());
   }
 }
 

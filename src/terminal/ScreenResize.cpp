@@ -1,6 +1,7 @@
 // Resizing one screen: its page list, with the cursor, the saved cursor and
 // the cursor's style and hyperlink carried across.
 
+#include "platform/log/ErrorMessages.h"
 #include "platform/log/Log.h"
 #include "terminal/PromptIterator.h"
 #include "terminal/Screen.h"
@@ -79,12 +80,12 @@ void Screen::restoreRegistration(Registration taken) noexcept {
     const auto* explicit_id = std::get_if<std::string_view>(&id);
     const Result<void> started =
         startHyperlink(taken.hyperlink->uri(), explicit_id != nullptr ? std::optional(*explicit_id) : std::nullopt);
-    if (!started) log(Level::error, "screen", "failed to update hyperlink on resize err={}", started.error());
+    if (!started) error_log::resizeHyperlinkFailed(started.error());
   }
   if (taken.style) {
     cursor.style = *taken.style;
     if (const Result<void> updated = manualStyleUpdate(); !updated) {
-      log(Level::error, "screen", "failed to update style on cursor reload err={}", updated.error());
+      error_log::cursorReloadStyleFailed(updated.error());
       cursor.style = {};
       cursor.style_id = 0;
     }

@@ -3,7 +3,7 @@
 
 #include <cassert>
 
-#include "platform/log/Log.h"
+#include "platform/log/ErrorMessages.h"
 #include "terminal/Screen.h"
 
 namespace nimbrel::terminal {
@@ -41,10 +41,10 @@ Result<void> Screen::manualStyleUpdate() noexcept {
   const Result<void> retried = addCursorStyle();
   if (retried) return {};
   if (retried.error() == Error::NeedsRehash) {
-    log(Level::error, "screen", "style rehash resulted in needs rehash");
+    error_log::styleNeedsRehash();
     return {};
   }
-  log(Level::error, "screen", "style addition failed after capacity increase");
+  error_log::styleAddFailed();
   return fail(Error::OutOfMemory);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/log/ErrorMessages.h"
 #include "platform/log/Log.h"
 #include "terminal/Terminal.h"
 #include "terminal/kitty/Graphics.h"
@@ -91,7 +92,7 @@ void Terminal::eraseLine(EraseLine mode, bool protected_) noexcept {
     case EraseLine::complete:
       break;
     case EraseLine::right_unless_pending_wrap:
-      log(Level::error, "terminal", "unimplemented erase line mode: {}", enumText(mode));
+      error_log::eraseLineModeUnimplemented(enumText(mode));
       return;
   }
   cursor.pending_wrap = false;

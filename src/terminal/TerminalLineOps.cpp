@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/log/ErrorMessages.h"
 #include "platform/log/Log.h"
 #include "terminal/Terminal.h"
 
@@ -32,7 +33,7 @@ void Terminal::insertLines(std::uint16_t count) noexcept {
   const std::uint16_t inserted = std::min(count, rows_to_bottom);
 
   if (Result<TrackedPin> row = active.pages.trackPin(cursor.pin->down(rows_to_bottom - 1u).pin); !row) {
-    log(Level::error, "terminal", "insertLines trackPin error err={}", row.error());
+    error_log::insertLinesTrackPinFailed(row.error());
   } else {
     for (std::uint16_t i = 0; i < rows_to_bottom; ++i) {
       const std::uint16_t below_cursor = rows_to_bottom - 1u - i;

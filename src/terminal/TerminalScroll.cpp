@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/log/ErrorMessages.h"
 #include "platform/log/Log.h"
 #include "terminal/Terminal.h"
 
@@ -138,7 +139,7 @@ void Terminal::deleteLines(std::size_t n) noexcept {
   const std::size_t moved_rows = rows_to_bottom - deleted;
 
   if (Result<TrackedPin> row = active.pages.trackPin(*cursor.pin); !row) {
-    log(Level::error, "terminal", "deleteLines trackPin error err={}", row.error());
+    error_log::deleteLinesTrackPinFailed(row.error());
   } else {
     for (std::size_t i = 0; i < rows_to_bottom; ++i) {
       if (i < moved_rows) {

@@ -100,12 +100,6 @@ Out fmt::formatter<ByteList>::format(ByteList list, fmt::format_context& context
   return put(out, " }");
 }
 
-Out fmt::formatter<nimbrel::terminal::EnumText>::format(nimbrel::terminal::EnumText value,
-                                                        fmt::format_context& context) const {
-  if (value.name.empty()) return fmt::format_to(context.out(), "@enumFromInt({})", value.value);
-  return fmt::format_to(context.out(), ".{}", value.name);
-}
-
 Out fmt::formatter<Parser::Action>::format(const Parser::Action& action, fmt::format_context& context) const {
   Out out = fmt::format_to(context.out(), "terminal.Parser.Action{{ .{} = ", action_tag_names[std::size_t(action.tag)]);
   return put(writePayload(out, action), " }");

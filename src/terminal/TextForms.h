@@ -18,6 +18,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "base/EnumText.h"
+#include "platform/log/ForeignArgument.h"
 #include "terminal/Parser.h"
 
 namespace nimbrel::terminal {
@@ -26,17 +28,8 @@ struct ByteList {
   std::string_view bytes;
 };
 
-// An enumeration value: `name` is empty for a value without a name.
-struct EnumText {
-  std::string_view name;
-  unsigned value;
-};
-
-// `value` named by a table indexed by value, whose empty entries are holes.
-template <std::size_t count>
-constexpr EnumText enumText(const std::array<std::string_view, count>& names, unsigned value) {
-  return {value < count ? names[value] : std::string_view(), value};
-}
+using nimbrel::EnumText;
+using nimbrel::enumText;
 
 // The forms take no format options.
 struct PlainFormatter {
@@ -70,7 +63,8 @@ struct fmt::formatter<nimbrel::terminal::ByteList> : nimbrel::terminal::PlainFor
   fmt::format_context::iterator format(nimbrel::terminal::ByteList list, fmt::format_context& context) const;
 };
 
+// The sequence an error message shows.
 template <>
-struct fmt::formatter<nimbrel::terminal::EnumText> : nimbrel::terminal::PlainFormatter {
-  fmt::format_context::iterator format(nimbrel::terminal::EnumText value, fmt::format_context& context) const;
+struct nimbrel::LogFormOf<nimbrel::terminal::Parser::CsiRecord> {
+  static constexpr ForeignForm form = ForeignForm::csi_sequence;
 };

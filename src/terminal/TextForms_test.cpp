@@ -1,12 +1,15 @@
 #include "terminal/TextForms.h"
 
 #include <fmt/format.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <numeric>
 #include <string>
 #include <vector>
 
+#include "platform/log/ErrorMessages.h"
+#include "support/LogCapture.h"
 #include "terminal/TabClear.h"
 #include "terminal/osc/Parser.h"
 
@@ -126,6 +129,25 @@ TEST(TextFormsTest, PrintedCodePoints) {
       {U'\U0001F600', "terminal.Parser.Action{ .print = '\xf0\x9f\x98\x80' (U+1F600) }"},
   };
   for (const auto& c : cases) EXPECT_EQ(fmt::format("{}", Parser::Action::print(c.codepoint)), c.expected);
+}
+
+TEST(TextFormsTest, CsiRecordInBothLogDestinations) {
+  const std::uint16_t one_two[] = {1, 2};
+  const struct {
+    Csi csi;
+    std::string shown;
+  } cases[] = {
+      {{"", {}, {}, 't'}, "ESC [  {  } t"},
+      {{"?", one_two, {}, 't'}, "ESC [ ? { 1, 2 } t"},
+  };
+  for (const auto& c : cases) {
+    testing::LogCapture captured;
+    error_log::csiTWithoutParameters(c.csi);
+    const std::string message = "ignoring CSI t with no parameters: " + c.shown;
+    EXPECT_THAT(captured.lines(), ::testing::ElementsAre("error(stream): " + message));
+    EXPECT_THAT(captured.journal(), ::testing::ElementsAre(testing::JournalEntry{
+                                        platform::LogType::fault, "stream", "stream: " + message}));
+  }
 }
 
 }  // namespace

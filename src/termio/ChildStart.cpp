@@ -11,14 +11,12 @@
 
 #include "platform/Errno.h"
 #include "platform/ErrnoName.h"
-#include "platform/log/Log.h"
+#include "platform/log/ErrorMessages.h"
 #include "termio/ProgramSearch.h"
 
 namespace nimbrel::termio {
 
 namespace {
-
-constexpr Scope start_scope = "io_exec";
 
 // The dispositions a child must not inherit from the application.
 constexpr std::array reset_signals = {SIGABRT, SIGALRM, SIGBUS,  SIGCHLD, SIGFPE,  SIGHUP, SIGILL,
@@ -126,12 +124,11 @@ void logReports(int status) noexcept {
     if (count != ssize_t(sizeof record)) return;
     switch (record.step) {
       case ChildReport::Step::session:
-        log(Level::error, start_scope, "error initializing child: {}", Error::ProcessGroupFailed);
+        error_log::childInitFailed(Error::ProcessGroupFailed);
         break;
       case ChildReport::Step::controlling_terminal: {
-        log(Level::error, "pty", "error setting controlling terminal errno={}",
-            platform::ErrnoName{record.error_number});
-        log(Level::error, start_scope, "error initializing child: {}", Error::SetControllingTerminalFailed);
+        error_log::controllingTerminalFailed(platform::errnoEnumText(record.error_number));
+        error_log::childInitFailed(Error::SetControllingTerminalFailed);
         break;
       }
     }

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/log/Log.h"
+#include "platform/log/ErrorMessages.h"
 #include "terminal/ModeEffects.h"
 #include "termio/IoHandler.h"
 
@@ -75,7 +75,7 @@ void IoHandler::resizeToSurface() noexcept {
   const std::uint16_t columns = cellsIn(size.screen_width, size.padding_right, size.padding_left, size.cell_width);
   const std::uint16_t rows = cellsIn(size.screen_height, size.padding_top, size.padding_bottom, size.cell_height);
   if (const Result<void> resized = terminal.resize(columns, rows); !resized) {
-    log(Level::error, "io_handler", "error updating terminal size: {}", errorName(resized.error()));
+    error_log::terminalResizeFailed(resized.error());
   }
 }
 

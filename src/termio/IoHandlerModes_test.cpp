@@ -137,7 +137,7 @@ TEST(IoHandlerModes, AFailedMode40ResizeIsLoggedAndTheModeStays) {
   testing::LogCapture captured;
   t.feed("\x1b[?40h");
   allocator.refuse = false;
-  EXPECT_THAT(captured.lines(), ElementsAre("error(io_handler): error updating terminal size: OutOfMemory"));
+  EXPECT_THAT(captured.lines(), ElementsAre("error(io_handler): error updating terminal size: error.OutOfMemory"));
   EXPECT_TRUE(t.terminal->modes.get(Mode::enable_mode_3));
   EXPECT_EQ(t.terminal->cols, 20);
 }

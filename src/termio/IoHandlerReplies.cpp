@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "platform/log/Log.h"
+#include "platform/log/ErrorMessages.h"
 #include "terminal/Reports.h"
 #include "terminal/Screen.h"
 #include "termio/IoHandler.h"
@@ -50,7 +50,7 @@ void IoHandler::requestModeUnknown(std::uint16_t number, bool ansi) noexcept {
       terminal::modeReportState(terminal, terminal::modes::modeFromInt(number, ansi));
   ReplyBuffer buffer;
   const Result<std::string_view> reply = terminal::encodeModeReport(buffer, number, ansi, state);
-  if (!reply) return log(Level::error, "io_handler", "error encoding mode report err={}", reply.error());
+  if (!reply) return error_log::modeReportEncodeFailed(reply.error());
   // A reply this short travels inline: queueing it cannot fail.
   (void)queueWrite(bytesOf(*reply));
 }

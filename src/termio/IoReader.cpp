@@ -11,6 +11,7 @@
 
 #include "crash/ThreadContext.h"
 #include "platform/ErrnoName.h"
+#include "platform/log/ErrorMessages.h"
 #include "platform/log/Log.h"
 #include "platform/loop/LoopErrors.h"
 #include "termio/Termio.h"
@@ -119,7 +120,7 @@ void IoReader::run() const noexcept {
       break;
     }
     // Anything else would only repeat: the reader ends like at the end of output.
-    log(Level::error, reader_scope, "io reader error err={}", platform::loop_errors::ofTransfer(errno));
+    error_log::ioReaderFailed(platform::loop_errors::ofTransfer(errno));
     break;
   }
   ended_.store(true, std::memory_order_release);

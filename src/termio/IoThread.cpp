@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "crash/ThreadContext.h"
+#include "platform/log/ErrorMessages.h"
 #include "platform/log/Log.h"
 #include "termio/ThreadSpawn.h"
 
@@ -67,7 +68,7 @@ Result<void> IoThread::start(Termio& termio, ExecBackend& backend) noexcept {
 void IoThread::stop() noexcept {
   if (!thread_) return;
   if (const Result<void> sent = stop_.notify(); !sent) {
-    log(Level::error, io_thread_scope, "error notifying io thread to stop err={}", sent.error());
+    error_log::ioThreadStopNotifyFailed(sent.error());
   }
   pthread_join(*thread_, nullptr);
   thread_.reset();
@@ -96,7 +97,7 @@ void IoThread::run() noexcept {
     drain_ = true;
     armWaits();
     if (const Result<void> drained = loop_.run(platform::RunMode::until_done); !drained) {
-      log(Level::error, io_thread_scope, "failed to start the event loop for draining err={}", drained.error());
+      error_log::ioThreadLoopDrainFailed(drained.error());
     }
   }
   deferred_.release(termio_->allocator);

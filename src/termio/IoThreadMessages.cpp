@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string_view>
 
+#include "platform/log/ErrorMessages.h"
 #include "platform/log/Log.h"
 #include "terminal/Screen.h"
 #include "terminal/kitty/Graphics.h"
@@ -32,7 +33,7 @@ platform::CallbackAction IoThread::wakeupCallback(void* userdata, platform::Even
   IoMailbox& mailbox = self.termio_->io_mailbox;
   mailbox.wakeup().drain();
   if (!result) {
-    log(Level::error, mailbox_scope, "error in wakeup err={}", result.error());
+    error_log::ioThreadWakeupFailed(result.error());
     return platform::CallbackAction::rearm;
   }
   if (self.drain_) {
@@ -42,12 +43,12 @@ platform::CallbackAction IoThread::wakeupCallback(void* userdata, platform::Even
   while (const std::optional<IoMessage> message = mailbox.pop()) {
     if (const Result<void> handled = self.handle(*message); !handled) {
       // The rest waits for the next wakeup.
-      log(Level::error, mailbox_scope, "error draining mailbox err={}", handled.error());
+      error_log::ioThreadDrainFailed(handled.error());
       return platform::CallbackAction::rearm;
     }
   }
   if (const Result<void> woken = self.termio_->wakeRenderer(); !woken) {
-    log(Level::error, mailbox_scope, "error draining mailbox err={}", woken.error());
+    error_log::ioThreadDrainFailed(woken.error());
   }
   return platform::CallbackAction::rearm;
 }
@@ -206,7 +207,7 @@ Result<void> IoThread::focused(bool focused) noexcept {
   }
   if (report) {
     if (const Result<void> queued = queueWrite(*data_, bytesOf(focused ? "\x1b[I" : "\x1b[O"), false); !queued) {
-      log(Level::error, "io_exec", "error encoding focus event err={}", queued.error());
+      error_log::focusEncodeFailed(queued.error());
     }
   }
   data_->focused = focused;
@@ -233,7 +234,7 @@ void IoThread::runDeferred() noexcept {
   // Nothing carried out here feeds the stream, so the list only shrinks.
   for (const IoMessage& message : deferred_.items()) {
     if (const Result<void> handled = handle(message); !handled) {
-      log(Level::error, mailbox_scope, "error draining mailbox err={}", handled.error());
+      error_log::ioThreadDrainFailed(handled.error());
     }
   }
   deferred_.clear();

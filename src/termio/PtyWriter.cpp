@@ -4,7 +4,7 @@
 #include <new>
 #include <utility>
 
-#include "platform/log/Log.h"
+#include "platform/log/ErrorMessages.h"
 
 namespace nimbrel::termio {
 
@@ -83,7 +83,7 @@ platform::CallbackAction PtyWriter::written(void* userdata, platform::EventLoop&
       return platform::CallbackAction::rearm;
     }
   } else {
-    log(Level::error, "io_exec", "write error: {}", result.error());
+    error_log::ptyWriteFailed(result.error());
   }
   writer.head_ = buffer.next;
   if (writer.head_ == nullptr) writer.tail_ = nullptr;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "base/EnumText.h"
 #include "platform/log/Log.h"
 #include "platform/loop/LoopErrors.h"
 
@@ -296,7 +297,7 @@ void EventLoop::submitQueued() noexcept {
         stopCompletion(*completion);
         break;
       case CompletionState::active:
-        log(Level::error, loop_scope, "invalid state in submission queue state=.{}", input::enumName(completion->state));
+        log(Level::error, loop_scope, "invalid state in submission queue state={}", enumText(completion->state));
         break;
     }
     completion = next;
