@@ -7,6 +7,7 @@
  * payload, aimed at the whole app or at one surface. A payload's strings and
  * the records themselves live only for the duration of the callback: the
  * application copies what it keeps.
+ * The start-up call comes first: nimbrel_init.
  */
 
 #ifndef NIMBREL_H
@@ -19,6 +20,11 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* Starts the core, once per process, before any other nimbrel_ call: the
+   process's argument count and vector, as main has them (they must live as
+   long as the process). 0 on success; 1 after logging why it failed. */
+int nimbrel_init(uintptr_t argc, char** argv);
 
 /* Handles: pointers to the core's objects, opaque to the application. */
 typedef struct nimbrel_app_s* nimbrel_app_t;
