@@ -57,4 +57,8 @@ std::string_view actionHelp(Action action) noexcept;
 // InvalidAction, MultipleActions.
 [[nodiscard]] Result<std::optional<Action>> detect(std::span<const char* const> words) noexcept;
 
+// Runs the action (runAction); when it asks for help, its help text goes to
+// standard output instead and the status is 0. Other errors pass through.
+[[nodiscard]] Result<std::uint8_t> run(Action action) noexcept;
+
 }  // namespace nimbrel::cli

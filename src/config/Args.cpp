@@ -79,12 +79,9 @@ Result<void> recordRejection(Config& config, Diagnostic::Location location, std:
 }
 
 Result<void> applyArg(Config& config, std::string_view text, Diagnostic::Location location) {
-  if (text.size() < 2 || !text.starts_with("--")) return recordDiagnostic(config, location, text, "invalid field");
-
-  const std::string_view entry = text.substr(2);
-  const std::size_t equals = entry.find('=');
-  const std::string_view key = entry.substr(0, equals);
-  const Value value = equals == std::string_view::npos ? Value() : Value(entry.substr(equals + 1));
+  const std::optional<OptionWord> word = splitOptionWord(text);
+  if (!word) return recordDiagnostic(config, location, text, "invalid field");
+  const auto [key, value] = *word;
 
   const Result<void> parsed = config.parseField(key, value);
   if (parsed) return {};
@@ -116,6 +113,14 @@ Result<void> commandTail(Config& config, Source& source) {
 }
 
 }  // namespace
+
+std::optional<OptionWord> splitOptionWord(std::string_view word) noexcept {
+  if (word.size() < 2 || !word.starts_with("--")) return std::nullopt;
+  const std::string_view entry = word.substr(2);
+  const std::size_t equals = entry.find('=');
+  if (equals == std::string_view::npos) return OptionWord{entry, std::nullopt};
+  return OptionWord{entry.substr(0, equals), entry.substr(equals + 1)};
+}
 
 Result<void> parse(Config& config, Source& source) noexcept {
   while (const Value text = source.next()) {

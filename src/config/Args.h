@@ -29,6 +29,16 @@ class Source {
   ~Source() = default;
 };
 
+// A "--key=value" word taken apart: "--key" has no value, "--key=" an empty
+// one.
+struct OptionWord {
+  std::string_view key;
+  std::optional<std::string_view> value;
+};
+
+// Nothing when the word is shorter than two bytes or does not begin with "--".
+std::optional<OptionWord> splitOptionWord(std::string_view word) noexcept;
+
 // Applies every argument of `source` to the record, recording each as a
 // replay step. A bad argument becomes a diagnostic and the next one is
 // applied; "-e" makes the rest of the source the initial command. Only

@@ -1,0 +1,155 @@
+#include "cli/RunAction.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <string_view>
+#include <variant>
+
+#include "base/Arena.h"
+#include "cli/ActionOptions.h"
+#include "cli/BuildInfo.h"
+#include "cli/VersionHelp.h"
+#include "platform/BufferedFileWriter.h"
+#include "platform/log/Log.h"
+
+namespace nimbrel::cli {
+
+namespace {
+
+// Writes through `write` to standard output and flushes, on every path.
+template <class Write>
+Result<std::uint8_t> printed(Write&& write) {
+  platform::BufferedFileWriter out(STDOUT_FILENO);
+  const Result<void> written = write(out);
+  const Result<void> flushed = out.flush();
+  TRY(written);
+  TRY(flushed);
+  return 0;
+}
+
+Result<std::uint8_t> runVersion() {
+  const bool terminal = ::isatty(STDOUT_FILENO) == 1;
+  return printed([&](input::Writer& out) { return writeVersion(out, buildInfo(), terminal); });
+}
+
+Result<void> parseOptions(std::span<const args::Option> options, const args::Settings& settings) {
+  return args::parse(options, settings, TRY(platform::argsFromProcessInfo(heapAllocator())));
+}
+
+Result<std::uint8_t> runHelp() {
+  config::Arena memory;
+  HelpOptions options;
+  TRY(parseOptions(options.options(), {.memory = memory, .help_words_are_options = true}));
+  return printed([](input::Writer& out) { return writeUsage(out); });
+}
+
+// An action whose work this build lacks still reads its options, so that
+// its help and its option errors work.
+template <class Record>
+Result<std::uint8_t> parseThenUnavailable() {
+  config::Arena memory;
+  Record options;
+  TRY(parseOptions(options.options(), {.memory = memory}));
+  return fail(Error::NotImplemented);
+}
+
+// An action that reads its words itself; for now only the help words.
+Result<std::uint8_t> ownWordsThenUnavailable() {
+  platform::ArgIterator words = TRY(platform::argsFromProcessInfo(heapAllocator()));
+  while (const auto word = words.next()) {
+    if (*word == "-h" || *word == "--help") return fail(Error::ActionHelpRequested);
+  }
+  return fail(Error::NotImplemented);
+}
+
+// Collecting: problems with its own options are printed together, and end
+// the action with status 1.
+Result<std::uint8_t> runShowFace() {
+  config::Arena memory;
+  config::DiagnosticList diagnostics(memory);
+  ShowFaceOptions options;
+  const auto table = options.options();
+  const Result<void> parsed = parseOptions(table, {.memory = memory, .diagnostics = &diagnostics});
+  if (!parsed && parsed.error() == Error::ActionHelpRequested) return fail(parsed.error());
+
+  platform::BufferedFileWriter err(STDERR_FILENO);
+  const auto report = [&]() -> Result<bool> {
+    if (!parsed) {
+      TRY(err.write("Error parsing args: error."));
+      TRY(err.write(errorName(parsed.error())));
+      TRY(err.write("\n"));
+      return true;
+    }
+    bool reported = false;
+    for (const config::Diagnostic& diagnostic : diagnostics.diagnostics()) {
+      const bool own = std::ranges::any_of(table, [&](const args::Option& o) { return o.key == diagnostic.key; });
+      if (!std::holds_alternative<config::Diagnostic::Cli>(diagnostic.location) || !own) continue;
+      TRY(err.write("config error: "));
+      TRY(diagnostic.format(err));
+      TRY(err.write("\n"));
+      reported = true;
+    }
+    return reported;
+  };
+  const Result<bool> reported = report();
+  const Result<void> flushed = err.flush();
+  if (TRY(reported)) return 1;
+  TRY(flushed);
+  return fail(Error::NotImplemented);
+}
+
+}  // namespace
+
+Result<std::uint8_t> runAction(Action action) noexcept {
+  switch (action) {
+    case Action::version:
+      return runVersion();
+    case Action::help:
+      return runHelp();
+    case Action::list_fonts:
+      return parseThenUnavailable<ListFontsOptions>();
+    case Action::list_keybinds:
+      return parseThenUnavailable<ListKeybindsOptions>();
+    case Action::list_themes:
+      return parseThenUnavailable<ListThemesOptions>();
+    case Action::list_colors:
+      return parseThenUnavailable<ListColorsOptions>();
+    case Action::list_actions:
+      return parseThenUnavailable<ListActionsOptions>();
+    case Action::ssh_cache:
+      return parseThenUnavailable<SshCacheOptions>();
+    case Action::edit_config:
+    case Action::boo:
+      return parseThenUnavailable<NoOptions>();
+    case Action::show_config:
+      return parseThenUnavailable<ShowConfigOptions>();
+    case Action::validate_config:
+      return parseThenUnavailable<ValidateConfigOptions>();
+    case Action::show_face:
+      return runShowFace();
+    case Action::explain_config:
+    case Action::crash_report:
+    case Action::new_window:
+      return ownWordsThenUnavailable();
+  }
+  return fail(Error::NotImplemented);
+}
+
+Result<std::uint8_t> run(Action action) noexcept {
+  const Result<std::uint8_t> status = runAction(action);
+  if (status || status.error() != Error::ActionHelpRequested) return status;
+
+  platform::BufferedFileWriter out(STDOUT_FILENO);
+  if (const Result<void> written = out.write(actionHelp(action)); !written) {
+    log(Level::warning, defaultScope, "failed to write help text: {}\n", written.error());
+    return 1;
+  }
+  if (const Result<void> flushed = out.flush(); !flushed) {
+    log(Level::warning, defaultScope, "failed to flush help text: {}\n", flushed.error());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace nimbrel::cli
