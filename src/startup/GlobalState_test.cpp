@@ -48,13 +48,19 @@ TEST(GlobalState, ABadCommandLineFailsTheStartToTheSystemLog) {
 
 // A whole start, in a child process since it changes the process for good:
 // what it found and set is written to standard error for the parent to read.
+// It starts as `prlimit --nofile=1024:4096` would start it.
 TEST(GlobalState, AStartFillsTheStateAndLogsTheBuildFacts) {
+  rlimit own{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &own), 0);
+  if (own.rlim_max < 4096) GTEST_SKIP() << "the hard open-file limit here is below 4096";
   const nimbrel::testing::TemporaryDirectory cache;
   const nimbrel::testing::ChildEnd end = nimbrel::testing::runInChild([&] {
     setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
     setenv("NIMBREL_LOG", "stderr,no-macos", 1);
     setenv("NIMBREL_RESOURCES_DIR", "/opt/B/Contents/Resources/nimbrel", 1);
     signal(SIGPIPE, SIG_DFL);
+    const rlimit start{.rlim_cur = 1024, .rlim_max = 4096};
+    if (setrlimit(RLIMIT_NOFILE, &start) != 0) std::fputs("no limit set\n", stderr);
     char program[] = "vorlix";
     char* argv[] = {program};
     if (nimbrel_init(1, argv) != 0) std::fputs("start failed\n", stderr);
@@ -63,11 +69,14 @@ TEST(GlobalState, AStartFillsTheStateAndLogsTheBuildFacts) {
     sigaction(SIGPIPE, nullptr, &pipe_action);
     rlimit limits{};
     getrlimit(RLIMIT_NOFILE, &limits);
-    std::fprintf(stderr, "action=%d resources=%s locale=%s sigpipe=%s limits=%d\n", int(state.action.has_value()),
+    const platform::FileLimits kept = state.rlimits.value_or(platform::FileLimits{});
+    std::fprintf(stderr, "action=%d resources=%s locale=%s sigpipe=%s kept=%llu:%llu now=%llu:%llu\n",
+                 int(state.action.has_value()),
                  state.resourcesDir ? state.resourcesDir->c_str() : "-",
                  bindtextdomain(platform::translation_domain, nullptr),
                  pipe_action.sa_handler == SIG_IGN ? "ignored" : "default",
-                 int(state.rlimits && state.rlimits->maximum == limits.rlim_max));
+                 (unsigned long long)kept.current, (unsigned long long)kept.maximum,
+                 (unsigned long long)limits.rlim_cur, (unsigned long long)limits.rlim_max);
     awaitCrashStart();
   });
   EXPECT_EQ(end.signal, 0);
@@ -78,7 +87,7 @@ TEST(GlobalState, AStartFillsTheStateAndLogsTheBuildFacts) {
                                           "info: renderer=renderer.generic.Renderer(renderer.OpenGL)\n"
                                           "info: libsandur default backend=epoll\n"));
   EXPECT_THAT(end.error_output, HasSubstr("action=0 resources=/opt/B/Contents/Resources/nimbrel "
-                                          "locale=/opt/B/Contents/Resources/locale sigpipe=ignored limits=1\n"));
+                                          "locale=/opt/B/Contents/Resources/locale sigpipe=ignored kept=1024:4096 now=4096:4096\n"));
   EXPECT_THAT(end.error_output, ::testing::Not(HasSubstr("start failed")));
 }
 
