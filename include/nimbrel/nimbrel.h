@@ -7,6 +7,7 @@
  * payload, aimed at the whole app or at one surface. A payload's strings and
  * the records themselves live only for the duration of the callback: the
  * application copies what it keeps.
+ * The start-up calls come first: nimbrel_init, then nimbrel_cli_try_action.
  */
 
 #ifndef NIMBREL_H
@@ -19,6 +20,16 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* Starts the core, once per process, before any other nimbrel_ call: the
+   process's argument count and vector, as main has them (they must live as
+   long as the process). 0 on success; 1 after logging why it failed. */
+int nimbrel_init(uintptr_t argc, char** argv);
+
+/* Runs the plus-prefixed action the arguments given to nimbrel_init name, and
+   ends the process with its exit status; returns only when they name none.
+   Call it right after nimbrel_init. */
+void nimbrel_cli_try_action(void);
 
 /* Handles: pointers to the core's objects, opaque to the application. */
 typedef struct nimbrel_app_s* nimbrel_app_t;

@@ -168,6 +168,8 @@
   X(SentryInitFailed)             \
   X(MultipleActions)              \
   X(ActionHelpRequested)          \
+  X(GlslangInitFailed)            \
+  X(InvalidResourcesDir)          \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {

@@ -31,6 +31,11 @@ struct MatchParamDeleter {
 
 }  // namespace
 
+Result<void> initializeLibrary() noexcept {
+  TRY(errorFromCode(initialize()));
+  return {};
+}
+
 Result<Regex> Regex::compile(std::string_view pattern) noexcept {
   TRY(errorFromCode(initialize()));
   regex_t* regex = nullptr;

@@ -13,6 +13,10 @@
 
 namespace nimbrel::oni {
 
+// Sets the library up for UTF-8, once per process; later calls give the first
+// call's result. Compiling a pattern does it too. The library's error.
+[[nodiscard]] Result<void> initializeLibrary() noexcept;
+
 class Regex {
  public:
   // The library's error for a pattern it refuses (see errorFromCode).

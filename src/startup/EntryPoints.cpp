@@ -1,0 +1,32 @@
+// The start-up's entry points of the embedding interface.
+
+#include <nimbrel/nimbrel.h>
+
+#include <cstdlib>
+
+#include "cli/Action.h"
+#include "platform/Environment.h"
+#include "platform/ProcessArguments.h"
+#include "platform/log/Log.h"
+#include "startup/GlobalState.h"
+
+using namespace nimbrel;
+
+extern "C" int nimbrel_init(uintptr_t argc, char** argv) {
+  platform::keepProcessArguments({argv, std::size_t(argc)});
+  const Result<void> started = startup::initGlobalState(platform::processArguments(), platform::processEnvironment());
+  if (started) return 0;
+  log(Level::error, defaultScope, "failed to initialize nimbrel error={}", started.error());
+  return 1;
+}
+
+extern "C" void nimbrel_cli_try_action(void) {
+  const std::optional<cli::Action> action = startup::globalState().action;
+  if (!action) return;
+  log(Level::info, defaultScope, "executing CLI action=.{}", cli::actionName(*action));
+  const Result<std::uint8_t> status = cli::run(*action);
+  if (!status) log(Level::error, defaultScope, "CLI action failed error={}", status.error());
+  // The crash recording's start-up must not run beside the exit's destructors.
+  startup::awaitCrashStart();
+  std::exit(status ? *status : 1);
+}
