@@ -7,6 +7,7 @@
 #include "cli/Action.h"
 #include "platform/Environment.h"
 #include "platform/ProcessArguments.h"
+#include "platform/log/ErrorMessages.h"
 #include "platform/log/Log.h"
 #include "startup/GlobalState.h"
 
@@ -16,7 +17,7 @@ extern "C" int nimbrel_init(uintptr_t argc, char** argv) {
   platform::keepProcessArguments({argv, std::size_t(argc)});
   const Result<void> started = startup::initGlobalState(platform::processArguments(), platform::processEnvironment());
   if (started) return 0;
-  log(Level::error, defaultScope, "failed to initialize nimbrel error={}", started.error());
+  error_log::initFailed(started.error());
   return 1;
 }
 
@@ -25,7 +26,7 @@ extern "C" void nimbrel_cli_try_action(void) {
   if (!action) return;
   log(Level::info, defaultScope, "executing CLI action=.{}", cli::actionName(*action));
   const Result<std::uint8_t> status = cli::run(*action);
-  if (!status) log(Level::error, defaultScope, "CLI action failed error={}", status.error());
+  if (!status) error_log::cliActionFailed(status.error());
   // The crash recording's start-up must not run beside the exit's destructors.
   startup::awaitCrashStart();
   std::exit(status ? *status : 1);
