@@ -53,7 +53,7 @@ constexpr BuildInfo build_info{
     .build_mode = "Debug",
 #endif
     .app_runtime = "none",
-    .font_engine = "fontconfig",
+    .font_engine = "fontconfig_freetype",
     .renderer = "renderer.generic.Renderer(renderer.OpenGL)",
     .event_loop = "epoll",
 };

@@ -83,7 +83,7 @@ TEST(GlobalState, AStartFillsTheStateAndLogsTheBuildFacts) {
   EXPECT_THAT(end.error_output, HasSubstr("info: nimbrel version=0."));
   EXPECT_THAT(end.error_output, HasSubstr("info: nimbrel build optimize="));
   EXPECT_THAT(end.error_output, HasSubstr("info: runtime=.none\n"
-                                          "info: font_backend=.fontconfig\n"
+                                          "info: font_backend=.fontconfig_freetype\n"
                                           "info: renderer=renderer.generic.Renderer(renderer.OpenGL)\n"
                                           "info: libsandur default backend=epoll\n"));
   EXPECT_THAT(end.error_output, HasSubstr("action=0 resources=/opt/B/Contents/Resources/nimbrel "
