@@ -170,6 +170,7 @@
   X(ActionHelpRequested)          \
   X(GlslangInitFailed)            \
   X(InvalidResourcesDir)          \
+  X(InvalidColorSpec)             \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {
