@@ -171,6 +171,7 @@
   X(GlslangInitFailed)            \
   X(InvalidResourcesDir)          \
   X(PathTooLong)                  \
+  X(InvalidColorSpec)             \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {

@@ -19,6 +19,7 @@
 
 #include "support/LogCapture.h"
 #include "support/TestAllocators.h"
+#include "tui/InputParser.h"
 #include "tui/Overloaded.h"
 #include "tui/WinchHandler.h"
 
@@ -490,6 +491,23 @@ TEST(ReaderStop, ReturnsAtOnceWithoutAReader) {
   Pty pty;
   Loop<Recorded> loop(pty.terminal());
   loop.stop();
+}
+
+// The terminal's own parser behind the reader: a stray byte is dropped with
+// a warning and reading goes on, where a failed parse would end it.
+TEST(Reader, TheTerminalParserDropsAStrayByteAndReadsOn) {
+  testing::LogCapture log;
+  testing::CountingAllocator allocator;
+  InputParser parser;
+  Pty pty;
+  Loop<Recorded> loop{pty.terminal()};
+  ASSERT_TRUE(loop.start(general_events, parser, allocator));
+  pty.type("\x1b[I\x80" "a\x1b[?997;1n");
+  std::vector<std::string> events;
+  for (int i = 0; i < 4; ++i) events.push_back(describe(loop.queue.pop().event));
+  EXPECT_THAT(events, ElementsAre(initial, "focus in", "press 97 mods 0 text a", "light"));
+  loop.stop();
+  EXPECT_THAT(log.lines(), ElementsAre("warning(vaxis_parser): dropped input err=error.InvalidUtf8"));
 }
 
 }  // namespace
