@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <pty.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -13,12 +12,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/TestEnvironment.h"
+#include "support/PendingBytes.h"
 #include "support/TemporaryDirectory.h"
+#include "support/TemporaryHome.h"
 #include "support/TestAllocators.h"
 
 namespace nimbrel::cli::crashReport {
@@ -33,25 +33,9 @@ constexpr std::string_view this_app = "`vorlix` on PATH is this app, not the por
 constexpr std::string_view no_tool =
     "Sending needs the portable `vorlix` CLI on PATH (it holds the sign-in); it isn't installed.\n";
 
-std::string readFile(const std::filesystem::path& path) {
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+using nimbrel::testing::readFile;
 
-// What is waiting on `descriptor`, without blocking.
-std::string pending(int descriptor) {
-  std::string text;
-  char buffer[256];
-  pollfd ready{.fd = descriptor, .events = POLLIN, .revents = 0};
-  while (::poll(&ready, 1, 200) == 1 && (ready.revents & POLLIN) != 0) {
-    const ssize_t got = ::read(descriptor, buffer, sizeof(buffer));
-    if (got <= 0) break;
-    text.append(buffer, std::size_t(got));
-  }
-  return text;
-}
+using nimbrel::testing::pendingBytes;
 
 struct Outcome {
   Result<std::uint8_t> status;
@@ -116,7 +100,7 @@ class CrashReportTest : public ::testing::Test {
     ::cfmakeraw(&raw);
     EXPECT_EQ(::openpty(&controller, &terminal, nullptr, &raw, nullptr), 0);
     Outcome outcome = run(std::move(words), terminal);
-    outcome.output = pending(controller);
+    outcome.output = pendingBytes(controller);
     ::close(terminal);
     ::close(controller);
     return outcome;

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <pty.h>
 #include <unistd.h>
 
@@ -11,32 +10,18 @@
 #include <sstream>
 
 #include "platform/TestEnvironment.h"
+#include "support/PendingBytes.h"
 #include "support/TemporaryDirectory.h"
+#include "support/TemporaryHome.h"
 
 namespace nimbrel::cli {
 namespace {
 
 using Variables = std::map<std::string, std::string, std::less<>>;
 
-std::string readFile(const std::filesystem::path& path) {
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+using nimbrel::testing::readFile;
 
-// What is waiting on `descriptor`, without blocking.
-std::string pending(int descriptor) {
-  std::string text;
-  char buffer[256];
-  pollfd ready{.fd = descriptor, .events = POLLIN, .revents = 0};
-  while (::poll(&ready, 1, 200) == 1 && (ready.revents & POLLIN) != 0) {
-    const ssize_t got = ::read(descriptor, buffer, sizeof(buffer));
-    if (got <= 0) break;
-    text.append(buffer, std::size_t(got));
-  }
-  return text;
-}
+using nimbrel::testing::pendingBytes;
 
 // Standard output on a terminal (or a pipe), PATH leading to pager
 // stand-ins that record what they were given, SIGPIPE ignored as the
@@ -118,7 +103,7 @@ TEST_F(PagerTest, WithoutAPagerTheOutputStaysOnStandardOutput) {
     ASSERT_TRUE(pager.writer().write("page text"));
     pager.close();
     ASSERT_TRUE(pager.writer().flush());
-    EXPECT_EQ(pending(master_), "page text");
+    EXPECT_EQ(pendingBytes(master_), "page text");
     EXPECT_EQ(record("who"), "");
   }
 }
@@ -134,7 +119,7 @@ TEST_F(PagerTest, OutputThatIsNotATerminalStartsNoPager) {
   ASSERT_TRUE(pager.writer().flush());
   pager.close();
   ::dup2(slave_, STDOUT_FILENO);
-  EXPECT_EQ(pending(pipe_ends[0]), "piped");
+  EXPECT_EQ(pendingBytes(pipe_ends[0]), "piped");
   ::close(pipe_ends[0]);
   EXPECT_EQ(record("who"), "");
 }
