@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 
 #include "input/Action.h"
+#include "help/TestNames.h"
 
 namespace nimbrel::help {
 namespace {
@@ -55,38 +55,15 @@ TEST(ActionText, EveryActionHasText) {
 }
 
 TEST(ActionText, AgreesWithAScanOnNamesChangedCutOrGrown) {
-  const char replacements[] = {'a', 'z', '_', 'A', '\0', '\xff', ':'};
-  const auto check = [](const std::string& name) {
+  testing::forEachNearName(input::enum_names<ActionTag>, [](const std::string& name) {
     ASSERT_EQ(actionText(name), scanned(name)) << "name: " << name;
-  };
-  for (const std::string_view original : input::enum_names<ActionTag>) {
-    const std::string name(original);
-    for (std::size_t at = 0; at <= name.size(); ++at) {
-      check(name.substr(0, at));
-      for (const char added : replacements) check(std::string(name).insert(at, 1, added));
-      if (at == name.size()) continue;
-      check(std::string(name).erase(at, 1));
-      for (const char replacement : replacements) {
-        std::string changed = name;
-        changed[at] = replacement;
-        check(changed);
-      }
-    }
-  }
+  });
 }
 
 TEST(ActionText, AgreesWithAScanOnRandomStrings) {
-  std::mt19937 random(69);
-  const std::string_view alphabet = "abcdefghijklmnopqrstuvwxyz_";
-  std::uniform_int_distribution<std::size_t> length(0, 30);
-  std::uniform_int_distribution<std::size_t> letter(0, alphabet.size() - 1);
-  std::uniform_int_distribution<int> byte(0, 255);
-  for (int round = 0; round < 20000; ++round) {
-    std::string name(length(random), '\0');
-    const bool any_byte = round % 2 == 0;
-    for (char& c : name) c = any_byte ? char(byte(random)) : alphabet[letter(random)];
+  testing::forEachRandomName("abcdefghijklmnopqrstuvwxyz_", 30, [](const std::string& name) {
     ASSERT_EQ(actionText(name), scanned(name)) << "name: " << name;
-  }
+  });
 }
 
 }  // namespace

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 
 #include "config/KeyDocs.h"
 #include "config/KeyTable.h"
+#include "help/TestNames.h"
 
 namespace nimbrel::help {
 namespace {
@@ -40,32 +40,15 @@ TEST(ConfigText, FindsKeysWithTheirOwnTextByExactName) {
 }
 
 TEST(ConfigText, AgreesWithAScanOnNamesChangedCutOrGrown) {
-  const char replacements[] = {'a', 'z', '-', '_', 'A', '\0', '\xff'};
-  const auto check = [](const std::string& name) { ASSERT_EQ(configText(name), scanned(name)) << "name: " << name; };
-  for (const std::string_view original : config::key_names) {
-    const std::string name(original);
-    for (std::size_t at = 0; at <= name.size(); ++at) {
-      check(name.substr(0, at));
-      for (const char added : replacements) check(std::string(name).insert(at, 1, added));
-      if (at == name.size()) continue;
-      check(std::string(name).erase(at, 1));
-      for (const char replacement : replacements) {
-        std::string changed = name;
-        changed[at] = replacement;
-        check(changed);
-      }
-    }
-  }
+  testing::forEachNearName(config::key_names, [](const std::string& name) {
+    ASSERT_EQ(configText(name), scanned(name)) << "name: " << name;
+  });
 }
 
 TEST(ConfigText, AgreesWithAScanOnRandomStrings) {
-  std::mt19937 random(69);
-  const std::string_view alphabet = "abcdefghijklmnopqrstuvwxyz-";
-  for (int i = 0; i < 20000; ++i) {
-    std::string name(std::uniform_int_distribution<std::size_t>(0, 12)(random), ' ');
-    for (char& c : name) c = alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
-    ASSERT_EQ(configText(name), scanned(name)) << name;
-  }
+  testing::forEachRandomName("abcdefghijklmnopqrstuvwxyz-", 30, [](const std::string& name) {
+    ASSERT_EQ(configText(name), scanned(name)) << "name: " << name;
+  });
 }
 
 }  // namespace
