@@ -131,6 +131,14 @@ class DrawFrame : public testing::GpuTest {
   }
 
   SwapChain& chain() { return renderer_->presenter().swapChain(); }
+  // Until every frame's permit is back (the GPU is done with them), or two
+  // seconds.
+  void waitAllPermitsBack() {
+    const auto deadline = std::chrono::steady_clock::now() + 2s;
+    while (chain().in_flight.freeFrames() < SwapChain::frame_count && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(1ms);
+    }
+  }
 
   std::unique_ptr<platform::fonts::FontSystem> fonts_ = nimbrel::testing::makeFontSystem();
   font::SharedGrid grid_;
@@ -220,10 +228,7 @@ TEST_F(DrawFrame, AFrameOfAnOlderSizeIsDroppedAtPresent) {
   ASSERT_TRUE(renderer_->drawFrame(false));
   // The live resize reaches the layer before the frame does: its permit is
   // back, and its present queued on the main thread, not yet run.
-  const auto deadline = std::chrono::steady_clock::now() + 2s;
-  while (chain().in_flight.freeFrames() < SwapChain::frame_count && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(1ms);
-  }
+  waitAllPermitsBack();
   layer_.setGeometry({.width = 50, .height = 30, .scale = 1});
   main_.runPending();
   EXPECT_EQ(layer_.shownCount(), 0U);
@@ -241,10 +246,7 @@ TEST_F(DrawFrame, AQueuedFrameOlderThanTheOneShownIsDropped) {
   ASSERT_TRUE(renderer_->drawFrame(false));
   // Its present waits on the main thread while a display request draws
   // and shows a newer frame.
-  const auto deadline = std::chrono::steady_clock::now() + 2s;
-  while (chain().in_flight.freeFrames() < SwapChain::frame_count && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(1ms);
-  }
+  waitAllPermitsBack();
   print("c");
   ASSERT_TRUE(renderer_->drawFrame(true));
   ASSERT_EQ(layer_.shownCount(), 1U);
