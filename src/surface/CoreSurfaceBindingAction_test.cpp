@@ -11,6 +11,7 @@
 #include "font/SharedGridSet.h"
 #include "support/FontFixtures.h"
 #include "support/LogCapture.h"
+#include "renderer/TestMailbox.h"
 #include "surface/TestSurface.h"
 #include "terminal/TestStream.h"
 
@@ -325,14 +326,7 @@ class BindingActionTest : public ::testing::Test {
     while (const std::optional<termio::IoMessage> message = s.surface->io_mailbox.pop()) messages.push_back(*message);
     return messages;
   }
-  std::vector<RendererTag> rendererTags() {
-    std::vector<RendererTag> tags;
-    while (const std::optional<renderer::Message> message = renderer.pop()) {
-      tags.push_back(message->tag());
-      renderer::dispose(*message);
-    }
-    return tags;
-  }
+  std::vector<RendererTag> rendererTags() { return renderer::testing::drainTags(renderer); }
   void drain(TestSurface& s) {
     for (const termio::IoMessage& message : ioMessages(s)) termio::dispose(message);
     rendererTags();

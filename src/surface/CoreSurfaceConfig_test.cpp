@@ -12,6 +12,7 @@
 #include "support/FontFixtures.h"
 #include "support/LogCapture.h"
 #include "support/TestAllocators.h"
+#include "renderer/TestMailbox.h"
 #include "surface/TestSurface.h"
 #include "termio/DerivedConfig.h"
 
@@ -83,14 +84,7 @@ class SurfaceConfigTest : public ::testing::Test {
     }
     return tags;
   }
-  std::vector<RendererTag> rendererTags() {
-    std::vector<RendererTag> tags;
-    while (const std::optional<renderer::Message> message = renderer.pop()) {
-      tags.push_back(message->tag());
-      renderer::dispose(*message);
-    }
-    return tags;
-  }
+  std::vector<RendererTag> rendererTags() { return renderer::testing::drainTags(renderer); }
   std::vector<nimbrel_action_tag_e> actionTags() {
     std::vector<nimbrel_action_tag_e> tags;
     for (const nimbrel::testing::RecordedAction& action : s.runtime.actions) tags.push_back(action.action.tag);
