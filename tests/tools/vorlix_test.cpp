@@ -60,13 +60,16 @@ TEST(Vorlix, StartsActionsAndLogsWhereNimbrelLogSays) {
 }
 
 // The list-fonts action over the tests' own font folders (FONTCONFIG_FILE),
-// with fc-list reading the same configuration as its peer.
+// with fc-list reading the same configuration as its peer, and the user's
+// folders in a temporary directory.
 class VorlixListFonts : public ::testing::Test {
  protected:
-  static std::string withFonts(const std::string& command) {
-    return std::string("FONTCONFIG_FILE='") + NIMBREL_FONTCONFIG_FILE + "' " + command;
+  std::string withFonts(const std::string& command) const {
+    const std::string home = home_.path().string();
+    return std::string("HOME='") + home + "' XDG_CONFIG_HOME='" + home + "/config' XDG_CACHE_HOME='" + home +
+           "/cache' XDG_STATE_HOME='" + home + "/state' FONTCONFIG_FILE='" + NIMBREL_FONTCONFIG_FILE + "' " + command;
   }
-  static nimbrel::tools::testing::CommandOutput listFonts(const std::string& options) {
+  nimbrel::tools::testing::CommandOutput listFonts(const std::string& options) const {
     return runCommand(withFonts(std::string(NIMBREL_VORLIX) + " +list-fonts " + options + " 2>/dev/null"));
   }
   static std::vector<std::string> linesOf(const std::string& text) {
@@ -75,6 +78,8 @@ class VorlixListFonts : public ::testing::Test {
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
   }
+
+  nimbrel::testing::TemporaryDirectory home_;
 };
 
 TEST_F(VorlixListFonts, TheFamiliesAreFcListsMonospaceFamilies) {
