@@ -116,14 +116,14 @@ Result<std::uint8_t> run(Allocator& allocator, platform::ArgIterator arguments, 
 
   const std::unique_ptr<platform::fonts::FontCatalog> catalog =
       TRY(platform::fonts::FontCatalog::create(fonts.system, fonts.config_file));
-  font::discovery::DiscoverIterator found = TRY(font::discovery::discover(*catalog, allocator,
-                                                                          {
-                                                                              .family = family,
-                                                                              .style = options.style.value,
-                                                                              .bold = options.bold.value,
-                                                                              .italic = options.italic.value,
-                                                                              .monospace = !family,
-                                                                          }));
+  const font::discovery::Descriptor wanted{
+      .family = family,
+      .style = options.style.value,
+      .bold = options.bold.value,
+      .italic = options.italic.value,
+      .monospace = !family,
+  };
+  font::discovery::DiscoverIterator found = TRY(font::discovery::discover(*catalog, allocator, wanted));
   config::Arena names(allocator);
   Listing listing(names);
   TRY(collect(found, names, listing));
