@@ -18,7 +18,6 @@ namespace nimbrel::cli::listFonts {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 
 // The monospace fonts of the tests' font folders, sorted byte by byte:
 // "nimbrel lowercase" last, though it would come third if case were ignored.
