@@ -3,12 +3,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 #include <variant>
 
 #include "base/Arena.h"
 #include "cli/ActionOptions.h"
 #include "cli/BuildInfo.h"
+#include "cli/ListFonts.h"
+#include "cli/Printed.h"
 #include "cli/VersionHelp.h"
 #include "platform/BufferedFileWriter.h"
 #include "platform/log/Log.h"
@@ -17,17 +20,6 @@ namespace nimbrel::cli {
 
 namespace {
 
-// Writes through `write` to standard output and flushes, on every path.
-template <class Write>
-Result<std::uint8_t> printed(Write&& write) {
-  platform::BufferedFileWriter out(STDOUT_FILENO);
-  const Result<void> written = write(out);
-  const Result<void> flushed = out.flush();
-  TRY(written);
-  TRY(flushed);
-  return 0;
-}
-
 Result<std::uint8_t> runVersion() {
   const bool terminal = ::isatty(STDOUT_FILENO) == 1;
   return printed([&](input::Writer& out) { return writeVersion(out, buildInfo(), terminal); });
@@ -35,6 +27,11 @@ Result<std::uint8_t> runVersion() {
 
 Result<void> parseOptions(std::span<const args::Option> options, const args::Settings& settings) {
   return args::parse(options, settings, TRY(platform::argsFromProcessInfo(heapAllocator())));
+}
+
+Result<std::uint8_t> runListFonts() {
+  const std::unique_ptr<platform::fonts::FontSystem> system = TRY(platform::fonts::FontSystem::create());
+  return listFonts::run(heapAllocator(), TRY(platform::argsFromProcessInfo(heapAllocator())), {.system = *system});
 }
 
 Result<std::uint8_t> runHelp() {
@@ -108,7 +105,7 @@ Result<std::uint8_t> runAction(Action action) noexcept {
     case Action::help:
       return runHelp();
     case Action::list_fonts:
-      return parseThenUnavailable<ListFontsOptions>();
+      return runListFonts();
     case Action::list_keybinds:
       return parseThenUnavailable<ListKeybindsOptions>();
     case Action::list_themes:

@@ -8,9 +8,9 @@
 namespace nimbrel::platform {
 
 Result<void> BufferedFileWriter::write(std::string_view bytes) noexcept {
-  if (length_ + bytes.size() > buffer_.size()) {
+  if (length_ + bytes.size() > capacity_) {
     TRY(flush());
-    if (bytes.size() >= buffer_.size()) return writeAll(bytes);
+    if (bytes.size() >= capacity_) return writeAll(bytes);
   }
   std::copy(bytes.begin(), bytes.end(), buffer_.begin() + length_);
   length_ += bytes.size();

@@ -1,8 +1,9 @@
 #pragma once
 
-// Writes to an open file through a 4096-byte buffer, so that a formatter's
-// many small writes cost few system calls.
+// Writes to an open file through a buffer of up to 4096 bytes, so that a
+// formatter's many small writes cost few system calls.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -13,8 +14,12 @@ namespace nimbrel::platform {
 
 class BufferedFileWriter final : public input::Writer {
  public:
-  // The caller keeps `descriptor` open while writing and closes it.
-  explicit BufferedFileWriter(int descriptor) noexcept : descriptor_(descriptor) {}
+  static constexpr std::size_t max_capacity = 4096;
+
+  // The caller keeps `descriptor` open while writing and closes it. Up to
+  // `capacity` bytes (max_capacity at the most) wait in the buffer.
+  explicit BufferedFileWriter(int descriptor, std::size_t capacity = max_capacity) noexcept
+      : descriptor_(descriptor), capacity_(std::min(capacity, max_capacity)) {}
 
   // WriteFailed when the system refuses the bytes.
   Result<void> write(std::string_view bytes) noexcept override;
@@ -25,7 +30,8 @@ class BufferedFileWriter final : public input::Writer {
   [[nodiscard]] Result<void> writeAll(std::string_view bytes) noexcept;
 
   int descriptor_;
-  std::array<char, 4096> buffer_;
+  std::size_t capacity_;
+  std::array<char, max_capacity> buffer_;
   std::size_t length_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -36,6 +37,36 @@ TEST(BufferedFileWriterTest, WritesOfAnySizeArriveInOrder) {
   }
   ::close(file);
   EXPECT_EQ(contentsOf(path), expected);
+}
+
+// Bytes written so far sit in the pipe at once; FIONREAD counts them.
+int waiting(int descriptor) {
+  int count = -1;
+  EXPECT_EQ(::ioctl(descriptor, FIONREAD, &count), 0);
+  return count;
+}
+
+TEST(BufferedFileWriterTest, ASmallerBufferWritesOutWhenItIsFull) {
+  int pipe_ends[2];
+  ASSERT_EQ(::pipe(pipe_ends), 0);
+  {
+    BufferedFileWriter writer(pipe_ends[1], 2048);
+    ASSERT_TRUE(writer.write(std::string(2000, 'a')));
+    ASSERT_TRUE(writer.write(std::string(48, 'b')));
+    EXPECT_EQ(waiting(pipe_ends[0]), 0);
+    ASSERT_TRUE(writer.write("c"));
+    EXPECT_EQ(waiting(pipe_ends[0]), 2048);
+    ASSERT_TRUE(writer.write(std::string(2048, 'd')));  // as large as the buffer: written through
+    EXPECT_EQ(waiting(pipe_ends[0]), 2048 + 1 + 2048);
+    ASSERT_TRUE(writer.flush());
+    EXPECT_EQ(waiting(pipe_ends[0]), 2048 + 1 + 2048);
+  }
+  // Never more than the largest buffer there is.
+  BufferedFileWriter writer(pipe_ends[1], 100'000);
+  ASSERT_TRUE(writer.write(std::string(BufferedFileWriter::max_capacity + 1, 'e')));
+  EXPECT_EQ(waiting(pipe_ends[0]), 2048 + 1 + 2048 + BufferedFileWriter::max_capacity + 1);
+  ::close(pipe_ends[0]);
+  ::close(pipe_ends[1]);
 }
 
 TEST(BufferedFileWriterTest, ARefusedWriteFails) {

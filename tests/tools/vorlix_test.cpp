@@ -1,9 +1,12 @@
 // The application's start through the built program: which log lines reach
-// standard error, with and without an action, and how the process ends.
+// standard error, with and without an action, and how the process ends; the
+// font list against fc-list.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -54,6 +57,87 @@ TEST(Vorlix, StartsActionsAndLogsWhereNimbrelLogSays) {
     for (const std::string& text : c.shown) EXPECT_THAT(run.out, HasSubstr(text));
     for (const std::string& text : c.hidden) EXPECT_THAT(run.out, ::testing::Not(HasSubstr(text)));
   }
+}
+
+// The list-fonts action over the tests' own font folders (FONTCONFIG_FILE),
+// with fc-list reading the same configuration as its peer, and the user's
+// folders in a temporary directory.
+class VorlixListFonts : public ::testing::Test {
+ protected:
+  std::string withFonts(const std::string& command) const {
+    const std::string home = home_.path().string();
+    return std::string("HOME='") + home + "' XDG_CONFIG_HOME='" + home + "/config' XDG_CACHE_HOME='" + home +
+           "/cache' XDG_STATE_HOME='" + home + "/state' FONTCONFIG_FILE='" + NIMBREL_FONTCONFIG_FILE + "' " + command;
+  }
+  nimbrel::tools::testing::CommandOutput listFonts(const std::string& options) const {
+    return runCommand(withFonts(std::string(NIMBREL_VORLIX) + " +list-fonts " + options + " 2>/dev/null"));
+  }
+  static std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
+  nimbrel::testing::TemporaryDirectory home_;
+};
+
+TEST_F(VorlixListFonts, TheFamiliesAreFcListsMonospaceFamilies) {
+  const auto listed = listFonts("");
+  ASSERT_EQ(listed.status, 0);
+  std::set<std::string> families;
+  for (const std::string& line : linesOf(listed.out)) {
+    if (!line.empty() && !line.starts_with("  ")) families.insert(line);
+  }
+  // Dual, mono and charcell spacing; the first family name of each face,
+  // which fontconfig takes from the same name record a face's family is
+  // read from.
+  std::set<std::string> expected;
+  for (const char* spacing : {"90", "100", "110"}) {
+    const auto peer = runCommand(withFonts("fc-list --format '%{family[0]}\\n' :spacing=") + spacing);
+    ASSERT_EQ(peer.status, 0);
+    for (const std::string& family : linesOf(peer.out)) expected.insert(family);
+  }
+  EXPECT_GE(expected.size(), 3u);
+  EXPECT_EQ(families, expected);
+}
+
+TEST_F(VorlixListFonts, FacesOfEqualNamesAreEachListed) {
+  const auto listed = listFonts("--family='Nimbrel Fixture'");
+  ASSERT_EQ(listed.status, 0);
+  const auto peer = runCommand(withFonts("fc-list --format '%{file}\\n' 'Nimbrel Fixture'"));
+  ASSERT_EQ(peer.status, 0);
+  std::vector<std::string> expected = {"Nimbrel Fixture"};
+  expected.insert(expected.end(), linesOf(peer.out).size(), "  Nimbrel Fixture Regular");
+  expected.emplace_back("");
+  EXPECT_GT(expected.size(), 4u);
+  EXPECT_EQ(linesOf(listed.out), expected);
+}
+
+TEST_F(VorlixListFonts, BadOptionsEndWithStatusOneAndNoList) {
+  const struct {
+    const char* options;
+    const char* logged;
+  } cases[] = {
+      {"--family", "error: CLI action failed error=error.ValueRequired\n"},
+      {"'JetBrains Mono'", "error: CLI action failed error=error.InvalidField\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options);
+    const auto out = listFonts(c.options);
+    EXPECT_EQ(out.status, 1);
+    EXPECT_EQ(out.out, "");
+    const auto err = runCommand(withFonts(std::string("NIMBREL_LOG=stderr ") + NIMBREL_VORLIX + " +list-fonts " +
+                                          c.options + " 2>&1 >/dev/null"));
+    EXPECT_EQ(err.status, 1);
+    EXPECT_THAT(err.out, HasSubstr(c.logged));
+  }
+}
+
+TEST_F(VorlixListFonts, NoMatchPrintsNothing) {
+  const auto listed = listFonts("--family='No Such Family'");
+  EXPECT_EQ(listed.status, 0);
+  EXPECT_EQ(listed.out, "");
 }
 
 }  // namespace
