@@ -9,23 +9,41 @@
 #include "base/Arena.h"
 #include "cli/ActionOptions.h"
 #include "cli/BuildInfo.h"
+#include "cli/EditConfig.h"
+#include "cli/NewWindow.h"
+#include "cli/SshCacheAction.h"
+#include "cli/ValidateConfig.h"
 #include "cli/VersionHelp.h"
 #include "platform/BufferedFileWriter.h"
+#include "platform/Directory.h"
 #include "platform/log/Log.h"
 
 namespace nimbrel::cli {
 
 namespace {
 
-// Writes through `write` to standard output and flushes, on every path.
+// Runs `work` with writers on standard output and standard error, and
+// flushes both on every path.
+template <class Work>
+Result<std::uint8_t> withOutputs(Work&& work) {
+  platform::BufferedFileWriter out(STDOUT_FILENO);
+  platform::BufferedFileWriter err(STDERR_FILENO);
+  const Result<std::uint8_t> status = work(out, err);
+  const Result<void> out_flushed = out.flush();
+  const Result<void> err_flushed = err.flush();
+  const std::uint8_t done = TRY(status);
+  TRY(out_flushed);
+  TRY(err_flushed);
+  return done;
+}
+
+// Writes through `write` to standard output: status 0.
 template <class Write>
 Result<std::uint8_t> printed(Write&& write) {
-  platform::BufferedFileWriter out(STDOUT_FILENO);
-  const Result<void> written = write(out);
-  const Result<void> flushed = out.flush();
-  TRY(written);
-  TRY(flushed);
-  return 0;
+  return withOutputs([&](input::Writer& out, input::Writer&) -> Result<std::uint8_t> {
+    TRY(write(out));
+    return 0;
+  });
 }
 
 Result<std::uint8_t> runVersion() {
@@ -42,6 +60,42 @@ Result<std::uint8_t> runHelp() {
   HelpOptions options;
   TRY(parseOptions(options.options(), {.memory = memory, .help_words_are_options = true}));
   return printed([](input::Writer& out) { return writeUsage(out); });
+}
+
+Result<std::uint8_t> runValidateConfig() {
+  config::Arena memory;
+  ValidateConfigOptions options;
+  TRY(parseOptions(options.options(), {.memory = memory}));
+  const platform::Directory working_directory = TRY(platform::Directory::open({}));
+  const config::Surroundings surroundings;
+  return withOutputs([&](input::Writer& out, input::Writer&) {
+    return validateConfig::run(options.config_file.value, {surroundings, working_directory}, out);
+  });
+}
+
+Result<std::uint8_t> runEditConfig() {
+  config::Arena memory;
+  NoOptions options;
+  TRY(parseOptions(options.options(), {.memory = memory}));
+  const config::Surroundings surroundings;
+  return withOutputs([&](input::Writer&, input::Writer& err) { return editConfig::run({surroundings}, err); });
+}
+
+Result<std::uint8_t> runNewWindow() {
+  platform::ArgIterator words = TRY(platform::argsFromProcessInfo(heapAllocator()));
+  const platform::Directory working_directory = TRY(platform::Directory::open({}));
+  return withOutputs([&](input::Writer&, input::Writer& err) {
+    return newWindow::run(words, {platform::processEnvironment(), working_directory}, err);
+  });
+}
+
+Result<std::uint8_t> runSshCache() {
+  config::Arena memory;
+  SshCacheOptions options;
+  TRY(parseOptions(options.options(), {.memory = memory}));
+  return withOutputs([&](input::Writer& out, input::Writer& err) {
+    return sshCache::run(options, {platform::processEnvironment()}, out, err);
+  });
 }
 
 // An action whose work this build lacks still reads its options, so that
@@ -118,20 +172,22 @@ Result<std::uint8_t> runAction(Action action) noexcept {
     case Action::list_actions:
       return parseThenUnavailable<ListActionsOptions>();
     case Action::ssh_cache:
-      return parseThenUnavailable<SshCacheOptions>();
+      return runSshCache();
     case Action::edit_config:
+      return runEditConfig();
     case Action::boo:
       return parseThenUnavailable<NoOptions>();
     case Action::show_config:
       return parseThenUnavailable<ShowConfigOptions>();
     case Action::validate_config:
-      return parseThenUnavailable<ValidateConfigOptions>();
+      return runValidateConfig();
     case Action::show_face:
       return runShowFace();
     case Action::explain_config:
     case Action::crash_report:
-    case Action::new_window:
       return ownWordsThenUnavailable();
+    case Action::new_window:
+      return runNewWindow();
   }
   return fail(Error::NotImplemented);
 }
