@@ -16,7 +16,7 @@
 #include "platform/TestEnvironment.h"
 #include "support/FileSizeLimit.h"
 #include "support/TemporaryDirectory.h"
-#include "support/TemporaryHome.h"
+#include "support/FileContents.h"
 
 namespace nimbrel::cli::sshCache {
 namespace {
