@@ -1,6 +1,5 @@
 #include "cli/EditConfig.h"
 
-
 #include "base/TextBuffer.h"
 #include "cli/ShellEscapeWriter.h"
 #include "config/Config.h"
@@ -37,7 +36,7 @@ Result<void> writeNoEditor(input::Writer& err, std::string_view path) {
 
 Result<void> writeExecFailed(input::Writer& err, Error error, std::string_view editor, std::string_view path) {
   return input::writeAll(err, {"Failed to execute the editor. Error code=error.", errorName(error), exec_failed_text,
-                        "Editor: ", editor, "\nPath: ", path, "\n"});
+                               "Editor: ", editor, "\nPath: ", path, "\n"});
 }
 
 }  // namespace

@@ -72,7 +72,8 @@ TEST_F(NewWindow, CollectsTheWordsForTheNewWindow) {
     Result<Request> request = collect(memory, words, surroundings());
     ASSERT_TRUE(request);
     ASSERT_TRUE(addWorkingDirectory(memory, *request, surroundings()));
-    for (const std::string_view argument : request->arguments.items()) EXPECT_EQ(argument.data()[argument.size()], '\0');
+    for (const std::string_view argument : request->arguments.items())
+      EXPECT_EQ(argument.data()[argument.size()], '\0');
     EXPECT_THAT(request->arguments.items(), ElementsAreArray(c.arguments));
     EXPECT_EQ(request->options.class_, c.class_);
   }

@@ -45,7 +45,7 @@ Result<std::uint8_t> reportFailure(input::Writer& err, std::string_view verb, st
                                    std::string_view preposition, Error error) {
   if (error == Error::OutOfMemory) return fail(error);
   TRY(input::writeAll(err, {"Error: Unable to ", verb, " '", host, "' ", preposition, " cache. Error: error.",
-                     errorName(error), "\n"}));
+                            errorName(error), "\n"}));
   return 1;
 }
 
@@ -100,7 +100,7 @@ Result<std::uint8_t> clearCache(const platform::AllocatedPath& path, input::Writ
 }
 
 Result<std::uint8_t> addHost(Allocator& memory, std::string_view path, std::string_view host, Clock now,
-                         input::Writer& out, input::Writer& err) {
+                             input::Writer& out, input::Writer& err) {
   if (!isValidKey(host)) return reportInvalidHost(err, host);
   TRY(platform::makeDirectories(path.substr(0, path.rfind('/'))));
   const Result<std::optional<bool>> added =
@@ -117,7 +117,7 @@ Result<std::uint8_t> addHost(Allocator& memory, std::string_view path, std::stri
 }
 
 Result<std::uint8_t> removeHost(Allocator& memory, std::string_view path, std::string_view host, input::Writer& out,
-                            input::Writer& err) {
+                                input::Writer& err) {
   if (!isValidKey(host)) return reportInvalidHost(err, host);
   const Result<std::optional<bool>> removed =
       changeLocked(memory, path, platform::Creation::existing,
@@ -132,7 +132,7 @@ Result<std::uint8_t> removeHost(Allocator& memory, std::string_view path, std::s
 }
 
 Result<std::uint8_t> checkHost(Allocator& memory, std::string_view path, std::string_view host, input::Writer& out,
-                           input::Writer& err) {
+                               input::Writer& err) {
   if (!isValidKey(host)) return reportInvalidHost(err, host);
   const Result<Entries> entries = readCache(memory, path);
   if (!entries) {

@@ -14,9 +14,9 @@
 
 #include "base/TestWriters.h"
 #include "platform/TestEnvironment.h"
+#include "support/FileContents.h"
 #include "support/FileSizeLimit.h"
 #include "support/TemporaryDirectory.h"
-#include "support/FileContents.h"
 
 namespace nimbrel::cli::sshCache {
 namespace {
@@ -49,9 +49,7 @@ mode_t permissions(const std::string& path) {
 // A state folder of its own; the cache file in it is not there yet.
 class SshCache : public ::testing::Test {
  protected:
-  SshCache() {
-    environment.variables = {{"HOME", directory / "home"}, {"XDG_STATE_HOME", directory / "state"}};
-  }
+  SshCache() { environment.variables = {{"HOME", directory / "home"}, {"XDG_STATE_HOME", directory / "state"}}; }
 
   Outcome run(const SshCacheOptions& options) {
     input::testing::StringWriter out;
@@ -103,10 +101,10 @@ TEST_F(SshCache, AddingMakesAnOwnerOnlyFileAndAddingAgainUpdatesIt) {
 
 TEST_F(SshCache, ListsHostsInByteOrderWithTheirAges) {
   writeFile(cache,
-            "ab|" + std::to_string(now - 36 * 3600) + "\n" +      // yesterday
-            "b@host|" + std::to_string(now - 10 * 86400) + "\n" +  // ten days
-            "a|" + std::to_string(now) + "\n" +                    // today
-            "Z|" + std::to_string(now - 86399) + "\n");            // not yet a day
+            "ab|" + std::to_string(now - 36 * 3600) + "\n" +           // yesterday
+                "b@host|" + std::to_string(now - 10 * 86400) + "\n" +  // ten days
+                "a|" + std::to_string(now) + "\n" +                    // today
+                "Z|" + std::to_string(now - 86399) + "\n");            // not yet a day
   EXPECT_EQ(list(), (Outcome{0,
                              "Cached hosts (4):\n"
                              "  Z (today)\n"
@@ -139,8 +137,8 @@ TEST_F(SshCache, ClearWinsOverEveryOtherOperation) {
 TEST_F(SshCache, AnInvalidHostIsExplainedAndNothingIsTouched) {
   for (const std::string_view host : {"bad host", "@example.com", "-x.example.com", "a|b"}) {
     SCOPED_TRACE(host);
-    const std::string err = "Error: Invalid hostname format '" + std::string(host) +
-                            "'\nExpected format: hostname or user@hostname\n";
+    const std::string err =
+        "Error: Invalid hostname format '" + std::string(host) + "'\nExpected format: hostname or user@hostname\n";
     EXPECT_EQ(add(host), (Outcome{1, "", err}));
     EXPECT_EQ(remove(host), (Outcome{1, "", err}));
     EXPECT_EQ(check(host), (Outcome{1, "", err}));

@@ -60,11 +60,14 @@ TEST(ReplaceProcess, TheProgramStartsWithDefaultSignalsAndNoneBlocked) {
   if (child == 0) {
     ::dup2(pipe_ends[1], STDOUT_FILENO);
     unsettleSignals();
-    char sh[] = "/bin/sh";
-    char flag[] = "-c";
-    char script[] = "sed -n 's/^Sig\\(Ign\\|Blk\\):\t//p' /proc/$$/status";
-    char* const arguments[] = {sh, flag, script, nullptr};
-    (void)replaceProcess(sh, arguments);
+    // The program reads its own status: a shell would show its own mask
+    // of the moment, which may block signals while it starts a child.
+    char sed[] = "/bin/sed";
+    char quiet[] = "-n";
+    char script[] = "s/^Sig\\(Ign\\|Blk\\):\t//p";
+    char status[] = "/proc/self/status";
+    char* const arguments[] = {sed, quiet, script, status, nullptr};
+    (void)replaceProcess(sed, arguments);
     ::_exit(99);
   }
   ::close(pipe_ends[1]);

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "RunCommand.h"
-#include "support/TemporaryDirectory.h"
 #include "support/FileContents.h"
+#include "support/TemporaryDirectory.h"
 
 namespace nimbrel::tools::testing {
 
@@ -29,8 +29,10 @@ struct VorlixRun {
 class VorlixHome {
  public:
   VorlixHome() {
-    variables = {{"HOME", directory / "home"},          {"XDG_CONFIG_HOME", directory / "config"},
-                 {"XDG_DATA_HOME", directory / "data"}, {"XDG_STATE_HOME", directory / "state"},
+    variables = {{"HOME", directory / "home"},
+                 {"XDG_CONFIG_HOME", directory / "config"},
+                 {"XDG_DATA_HOME", directory / "data"},
+                 {"XDG_STATE_HOME", directory / "state"},
                  {"XDG_CACHE_HOME", directory / "cache"}};
   }
 

@@ -3,7 +3,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <sstream>
@@ -39,7 +38,8 @@ TEST(VorlixValidateConfig, ReportsEachProblemAndExitsWithWhetherThereWasOne) {
 
 TEST(VorlixValidateConfig, AMissingFileIsTheActionsFailure) {
   const VorlixHome home;
-  const VorlixRun missing = home.run("+validate-config --config-file=missing", {.variables = {{"NIMBREL_LOG", "stderr"}}});
+  const VorlixRun missing =
+      home.run("+validate-config --config-file=missing", {.variables = {{"NIMBREL_LOG", "stderr"}}});
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.out, "");
   EXPECT_THAT(missing.err, HasSubstr("error: CLI action failed error=error.FileNotFound\n"));
@@ -53,11 +53,16 @@ class VorlixEditConfig : public ::testing::Test {
     // The configuration folders hold a blank and a quote.
     home.variables["XDG_DATA_HOME"] = home.directory / "it's data";
     home.variables["XDG_CONFIG_HOME"] = home.directory / "it's config";
-    writeFile(recorder, "#!/bin/sh\n"
-                        "record=\"$(dirname \"$0\")/record\"\n"
-                        "echo \"$#\" > \"$record\"\n"
-                        "for argument; do echo \"[$argument]\"; done >> \"$record\"\n"
-                        "sed -n 's/^Sig\\(Ign\\|Blk\\):\\t//p' /proc/$$/status >> \"$record\"\n");
+    writeFile(recorder,
+              "#!/bin/sh\n"
+              "record=\"$(dirname \"$0\")/record\"\n"
+              "echo \"$#\" > \"$record\"\n"
+              "for argument; do echo \"[$argument]\"; done >> \"$record\"\n"
+              // Read by the shell itself, never while it starts a child
+              // with its signals blocked.
+              "while IFS= read -r line; do\n"
+              "  case \"$line\" in SigBlk:*|SigIgn:*) echo \"${line#*:}\";; esac\n"
+              "done < /proc/$$/status >> \"$record\"\n");
     ::chmod(recorder.c_str(), 0755);
   }
 
@@ -91,8 +96,8 @@ TEST_F(VorlixEditConfig, WithoutAnEditorItExplainsAndLinksThePath) {
 
 TEST_F(VorlixEditConfig, AnyOptionWordIsAnUnknownField) {
   for (const char* word : {"--wait", "--wait=1", "file"}) {
-    const VorlixRun run = home.run(std::string("+edit-config ") + word,
-                                   {.variables = {{"NIMBREL_LOG", "stderr"}, {"EDITOR", recorder}}});
+    const VorlixRun run =
+        home.run(std::string("+edit-config ") + word, {.variables = {{"NIMBREL_LOG", "stderr"}, {"EDITOR", recorder}}});
     EXPECT_EQ(run.status, 1) << word;
     EXPECT_THAT(run.err, HasSubstr("error: CLI action failed error=error.InvalidField\n")) << word;
   }

@@ -45,14 +45,15 @@ TEST_F(VorlixSshCache, AddsListsChecksRemovesAndClears) {
   expect("--host=other.example", {1, "'other.example' does not have Nimbrel terminfo installed.\n"});
 
   const std::time_t now = std::time(nullptr);
-  writeFile(cache, readFile(cache) + "user@old|" + std::to_string(now - 10 * 86400) + "|xterm-nimbrel\n" +
-                       "box|" + std::to_string(now - 36 * 3600) + "\n");
+  writeFile(cache, readFile(cache) + "user@old|" + std::to_string(now - 10 * 86400) + "|xterm-nimbrel\n" + "box|" +
+                       std::to_string(now - 36 * 3600) + "\n");
   expect("", {0,
               "Cached hosts (3):\n"
               "  box (yesterday)\n"
               "  example.com (today)\n"
               "  user@old (10 days ago)\n"});
-  expect("--expire-days=30", {0, "Cached hosts (3):\n  box (yesterday)\n  example.com (today)\n  user@old (10 days ago)\n"});
+  expect("--expire-days=30",
+         {0, "Cached hosts (3):\n  box (yesterday)\n  example.com (today)\n  user@old (10 days ago)\n"});
 
   expect("--remove=box", {0, "Removed 'box' from cache.\n"});
   expect("--remove=box", {0, "Removed 'box' from cache.\n"});
@@ -70,8 +71,7 @@ TEST_F(VorlixSshCache, AnInvalidHostGetsItsTwoLines) {
 TEST_F(VorlixSshCache, AddingWhileFlockHoldsTheCacheIsBusy) {
   expect("--add=example.com", {0, "Added 'example.com' to cache.\n"});
   const std::string before = readFile(cache);
-  expect("--add=other.example", {1, "", "Error: Cache is busy, try again\n"},
-         {.before = "flock " + shellWord(cache)});
+  expect("--add=other.example", {1, "", "Error: Cache is busy, try again\n"}, {.before = "flock " + shellWord(cache)});
   EXPECT_EQ(readFile(cache), before);
 }
 
