@@ -25,6 +25,17 @@ int rendererThreads() {
   return count;
 }
 
+// A joined thread can still be listed for a moment while the kernel lets go
+// of it: the count once it matches `expected`, or after a second.
+int rendererThreadsSettlingAt(int expected) {
+  int count = rendererThreads();
+  for (int wait = 0; wait < 1000 && count != expected; ++wait) {
+    ::usleep(1000);
+    count = rendererThreads();
+  }
+  return count;
+}
+
 struct IoStart {
   Result<void> outcome;
   int renderer_threads_seen = 0;
@@ -60,9 +71,9 @@ TEST(SurfaceThreads, TheRendererThreadIsJoinedWhenTheIoThreadCannotStart) {
       EXPECT_EQ(started.error(), c.io.error());
     }
     EXPECT_EQ(io.renderer_threads_seen, 1);
-    EXPECT_EQ(rendererThreads(), c.renderer_threads);
+    EXPECT_EQ(rendererThreadsSettlingAt(c.renderer_threads), c.renderer_threads);
     thread->stopAndJoin();
-    EXPECT_EQ(rendererThreads(), 0);
+    EXPECT_EQ(rendererThreadsSettlingAt(0), 0);
     thread->destroy();
   }
 }
