@@ -181,7 +181,8 @@ Result<void> printInvalidHost(input::Writer& out, std::string_view host) noexcep
 }
 
 Result<void> printCheckFailed(input::Writer& out, std::string_view host, Error error) noexcept {
-  return input::writeAll(out, {"Error: Unable to check host '", host, "' in cache. Error: error.", errorName(error), "\n"});
+  return input::writeAll(out,
+                         {"Error: Unable to check host '", host, "' in cache. Error: error.", errorName(error), "\n"});
 }
 
 Result<void> printHasTerminfo(input::Writer& out, std::string_view host) noexcept {
