@@ -75,6 +75,7 @@
   X(InputOutput)                  \
   X(IoctlError)                   \
   X(InvalidCachePath)             \
+  X(XdgLookupFailed)              \
   X(SyntaxError)                  \
   X(ChecksumMismatch)             \
   X(StreamTooLong)                \

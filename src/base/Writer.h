@@ -6,6 +6,7 @@
 #include <charconv>
 #include <concepts>
 #include <cstddef>
+#include <initializer_list>
 #include <span>
 #include <string_view>
 
@@ -45,6 +46,12 @@ class CountingWriter final : public Writer {
 
   std::size_t count = 0;
 };
+
+// The pieces one after the other; the first write that fails stops.
+[[nodiscard]] inline Result<void> writeAll(Writer& out, std::initializer_list<std::string_view> pieces) noexcept {
+  for (const std::string_view piece : pieces) TRY(out.write(piece));
+  return {};
+}
 
 // Decimal digits, with "-" before a negative value.
 template <std::integral T>

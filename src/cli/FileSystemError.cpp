@@ -17,6 +17,8 @@ Error fileSystemError(int error_number) noexcept {
     case ENOSPC:
     case EDQUOT:
       return Error::NoSpaceLeft;
+    case EFBIG:
+      return Error::FileTooBig;
     default:
       return platform::errorFromErrno(error_number);
   }

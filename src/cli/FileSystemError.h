@@ -8,7 +8,7 @@
 namespace nimbrel::cli {
 
 // PermissionDenied (EPERM), ReadOnlyFileSystem, InputOutput, NoSpaceLeft
-// (also a full quota); otherwise as the platform names them.
+// (also a full quota), FileTooBig; otherwise as the platform names them.
 [[nodiscard]] Error fileSystemError(int error_number) noexcept;
 
 }  // namespace nimbrel::cli

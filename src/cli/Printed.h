@@ -1,7 +1,7 @@
 #pragma once
 
-// An action's output written through one buffered writer and flushed on
-// every path, so that what was written before a failure still arrives.
+// An action's output written through buffered writers and flushed on every
+// path, so that what was written before a failure still arrives.
 
 #include <unistd.h>
 
@@ -25,6 +25,22 @@ template <class Write>
   TRY(written);
   TRY(flushed);
   return 0;
+}
+
+// Runs `work` (a function of the standard output and standard error
+// writers returning Result<std::uint8_t>) and flushes both: its status, or
+// the first error of the work and the two flushes.
+template <class Work>
+[[nodiscard]] Result<std::uint8_t> withOutputs(Work&& work) {
+  platform::BufferedFileWriter out(STDOUT_FILENO);
+  platform::BufferedFileWriter err(STDERR_FILENO);
+  const Result<std::uint8_t> status = work(out, err);
+  const Result<void> out_flushed = out.flush();
+  const Result<void> err_flushed = err.flush();
+  const std::uint8_t done = TRY(status);
+  TRY(out_flushed);
+  TRY(err_flushed);
+  return done;
 }
 
 }  // namespace nimbrel::cli

@@ -10,10 +10,15 @@
 #include "base/Arena.h"
 #include "cli/ActionOptions.h"
 #include "cli/BuildInfo.h"
+#include "cli/EditConfig.h"
 #include "cli/ListFonts.h"
+#include "cli/NewWindow.h"
 #include "cli/Printed.h"
+#include "cli/SshCacheAction.h"
+#include "cli/ValidateConfig.h"
 #include "cli/VersionHelp.h"
 #include "platform/BufferedFileWriter.h"
+#include "platform/Directory.h"
 #include "platform/log/Log.h"
 
 namespace nimbrel::cli {
@@ -39,6 +44,42 @@ Result<std::uint8_t> runHelp() {
   HelpOptions options;
   TRY(parseOptions(options.options(), {.memory = memory, .help_words_are_options = true}));
   return printed([](input::Writer& out) { return writeUsage(out); });
+}
+
+Result<std::uint8_t> runValidateConfig() {
+  config::Arena memory;
+  ValidateConfigOptions options;
+  TRY(parseOptions(options.options(), {.memory = memory}));
+  const platform::Directory working_directory = TRY(platform::Directory::open({}));
+  const config::Surroundings surroundings;
+  return withOutputs([&](input::Writer& out, input::Writer&) {
+    return validateConfig::run(options.config_file.value, {surroundings, working_directory}, out);
+  });
+}
+
+Result<std::uint8_t> runEditConfig() {
+  config::Arena memory;
+  NoOptions options;
+  TRY(parseOptions(options.options(), {.memory = memory}));
+  const config::Surroundings surroundings;
+  return withOutputs([&](input::Writer&, input::Writer& err) { return editConfig::run({surroundings}, err); });
+}
+
+Result<std::uint8_t> runNewWindow() {
+  platform::ArgIterator words = TRY(platform::argsFromProcessInfo(heapAllocator()));
+  const platform::Directory working_directory = TRY(platform::Directory::open({}));
+  return withOutputs([&](input::Writer&, input::Writer& err) {
+    return newWindow::run(words, {platform::processEnvironment(), working_directory}, err);
+  });
+}
+
+Result<std::uint8_t> runSshCache() {
+  config::Arena memory;
+  SshCacheOptions options;
+  TRY(parseOptions(options.options(), {.memory = memory}));
+  return withOutputs([&](input::Writer& out, input::Writer& err) {
+    return sshCache::run(options, {platform::processEnvironment()}, out, err);
+  });
 }
 
 // An action whose work this build lacks still reads its options, so that
@@ -115,20 +156,22 @@ Result<std::uint8_t> runAction(Action action) noexcept {
     case Action::list_actions:
       return parseThenUnavailable<ListActionsOptions>();
     case Action::ssh_cache:
-      return parseThenUnavailable<SshCacheOptions>();
+      return runSshCache();
     case Action::edit_config:
+      return runEditConfig();
     case Action::boo:
       return parseThenUnavailable<NoOptions>();
     case Action::show_config:
       return parseThenUnavailable<ShowConfigOptions>();
     case Action::validate_config:
-      return parseThenUnavailable<ValidateConfigOptions>();
+      return runValidateConfig();
     case Action::show_face:
       return runShowFace();
     case Action::explain_config:
     case Action::crash_report:
-    case Action::new_window:
       return ownWordsThenUnavailable();
+    case Action::new_window:
+      return runNewWindow();
   }
   return fail(Error::NotImplemented);
 }

@@ -87,6 +87,10 @@ TEST(RunAction, OptionErrorsPassToTheCaller) {
       {Action::help, {"+help", "--bogus"}, Error::InvalidField},
       {Action::validate_config, {"+validate-config", "--config-file"}, Error::ValueRequired},
       {Action::list_themes, {"+list-themes", "--color=blue"}, Error::InvalidValue},
+      {Action::edit_config, {"+edit-config", "--wait"}, Error::InvalidField},
+      {Action::edit_config, {"+edit-config", "file"}, Error::InvalidField},
+      {Action::ssh_cache, {"+ssh-cache", "--add=example.com", "--expire-days=soon"}, Error::InvalidValue},
+      {Action::ssh_cache, {"+ssh-cache", "--add"}, Error::ValueRequired},
       {Action::boo, {"+boo"}, Error::NotImplemented},
   };
   for (const auto& c : cases) {

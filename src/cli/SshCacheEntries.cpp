@@ -1,7 +1,6 @@
 #include "cli/SshCacheEntries.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <optional>
 #include <cstring>
 #include <span>
@@ -50,6 +49,11 @@ void freeText(Allocator& allocator, std::string_view text) noexcept {
   allocator.freeArray(std::span(const_cast<char*>(text.data()), text.size()));
 }
 
+void freeTexts(Allocator& allocator, const Entry& entry) noexcept {
+  freeText(allocator, entry.key);
+  freeText(allocator, entry.value);
+}
+
 // The whole file, one byte past the limit read at most to tell that it is over.
 Result<OwnedBytes> readWhole(Allocator& allocator, platform::File& file, std::size_t& filled) noexcept {
   constexpr std::size_t most = max_file_size + 1;
@@ -94,26 +98,12 @@ class Pieces {
   char separator_;
 };
 
+// A later line for a host replaces an earlier one only when it is newer.
 Result<void> add(Allocator& allocator, Entries& entries, std::string_view host, std::int64_t timestamp,
                  std::string_view terminfo) noexcept {
   const auto found = entries.find(host);
-  if (found == entries.end()) {
-    OwnedBytes key = TRY(copyText(allocator, host));
-    OwnedBytes value = TRY(copyText(allocator, terminfo));
-    const Entry entry{view(key.bytes()), timestamp, view(value.bytes())};
-    TRY(catchOutOfMemory([&] { entries.emplace(entry.key, entry); }));
-    key.release();
-    value.release();
-    return {};
-  }
-  Entry& stored = found->second;
-  if (timestamp <= stored.timestamp) return {};
-  if (stored.value != terminfo) {
-    OwnedBytes value = TRY(copyText(allocator, terminfo));
-    freeText(allocator, stored.value);
-    stored.value = view(value.release());
-  }
-  stored.timestamp = timestamp;
+  if (found != entries.end() && timestamp <= found->second.timestamp) return {};
+  TRY(setEntry(allocator, entries, host, timestamp, terminfo));
   return {};
 }
 
@@ -149,38 +139,58 @@ Result<Entries> readEntries(Allocator& allocator, platform::File& file) noexcept
   return entries;
 }
 
-void freeEntries(Allocator& allocator, Entries& entries) noexcept {
-  for (const auto& [host, entry] : entries) {
-    freeText(allocator, entry.key);
-    freeText(allocator, entry.value);
+Result<bool> setEntry(Allocator& allocator, Entries& entries, std::string_view host, std::int64_t timestamp,
+                      std::string_view value) noexcept {
+  const auto found = entries.find(host);
+  if (found == entries.end()) {
+    OwnedBytes key = TRY(copyText(allocator, host));
+    OwnedBytes copied_value = TRY(copyText(allocator, value));
+    const Entry entry{view(key.bytes()), timestamp, view(copied_value.bytes())};
+    TRY(catchOutOfMemory([&] { entries.emplace(entry.key, entry); }));
+    key.release();
+    copied_value.release();
+    return true;
   }
+  Entry& stored = found->second;
+  if (stored.value != value) {
+    OwnedBytes copied_value = TRY(copyText(allocator, value));
+    freeText(allocator, stored.value);
+    stored.value = view(copied_value.release());
+  }
+  stored.timestamp = timestamp;
+  return false;
+}
+
+bool removeEntry(Allocator& allocator, Entries& entries, std::string_view host) noexcept {
+  const auto found = entries.find(host);
+  if (found == entries.end()) return false;
+  const Entry entry = found->second;
+  entries.erase(found);
+  freeTexts(allocator, entry);
+  return true;
+}
+
+void freeEntries(Allocator& allocator, Entries& entries) noexcept {
+  for (const auto& [host, entry] : entries) freeTexts(allocator, entry);
   Entries emptied(entries.get_allocator());
   entries.swap(emptied);
 }
 
-namespace {
-
-Result<void> writeLine(input::Writer& out, std::initializer_list<std::string_view> pieces) noexcept {
-  for (const std::string_view piece : pieces) TRY(out.write(piece));
-  return {};
-}
-
-}  // namespace
-
 Result<void> printInvalidHost(input::Writer& out, std::string_view host) noexcept {
-  return writeLine(out, {"Error: Invalid hostname format '", host, "'\n"});
+  return input::writeAll(out, {"Error: Invalid hostname format '", host, "'\n"});
 }
 
 Result<void> printCheckFailed(input::Writer& out, std::string_view host, Error error) noexcept {
-  return writeLine(out, {"Error: Unable to check host '", host, "' in cache. Error: error.", errorName(error), "\n"});
+  return input::writeAll(out,
+                         {"Error: Unable to check host '", host, "' in cache. Error: error.", errorName(error), "\n"});
 }
 
 Result<void> printHasTerminfo(input::Writer& out, std::string_view host) noexcept {
-  return writeLine(out, {"'", host, "' has Nimbrel terminfo installed.\n"});
+  return input::writeAll(out, {"'", host, "' has Nimbrel terminfo installed.\n"});
 }
 
 Result<void> printNoTerminfo(input::Writer& out, std::string_view host) noexcept {
-  return writeLine(out, {"'", host, "' does not have Nimbrel terminfo installed.\n"});
+  return input::writeAll(out, {"'", host, "' does not have Nimbrel terminfo installed.\n"});
 }
 
 }  // namespace nimbrel::cli::sshCache

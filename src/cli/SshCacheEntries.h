@@ -27,6 +27,14 @@ using Entries = std::unordered_map<std::string_view, Entry, std::hash<std::strin
 // than 512 KiB; OutOfMemory. Nothing stays allocated after an error.
 [[nodiscard]] Result<Entries> readEntries(Allocator& allocator, platform::File& file) noexcept;
 
+// Gives `host` the entry {timestamp, value}, copying the texts it needs;
+// whether the host was new. OutOfMemory leaves the map as it was.
+[[nodiscard]] Result<bool> setEntry(Allocator& allocator, Entries& entries, std::string_view host,
+                                    std::int64_t timestamp, std::string_view value) noexcept;
+
+// Takes out the host's entry and frees its texts; whether there was one.
+bool removeEntry(Allocator& allocator, Entries& entries, std::string_view host) noexcept;
+
 // Frees every entry's texts and then the map.
 void freeEntries(Allocator& allocator, Entries& entries) noexcept;
 

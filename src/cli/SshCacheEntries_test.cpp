@@ -132,6 +132,38 @@ TEST_F(SshCacheRead, FailsEachAllocationWithOutOfMemoryAndLeaksNothing) {
   }
 }
 
+TEST_F(SshCacheRead, SetsAndRemovesEntriesOwningTheirTexts) {
+  CountingAllocator allocator;
+  Result<Entries> entries = read(allocator, "a|5|old-name\nb|7\n");
+  ASSERT_TRUE(entries);
+  std::string host = "c";
+  EXPECT_EQ(setEntry(allocator, *entries, host, 9, "xterm-nimbrel"), true);
+  host = "x";  // the map keeps its own copy
+  EXPECT_EQ(setEntry(allocator, *entries, "a", 3, "xterm-nimbrel"), false) << "set even when older";
+  EXPECT_EQ(contents(*entries),
+            (Expected{{"a", {3, "xterm-nimbrel"}}, {"b", {7, "xterm-nimbrel"}}, {"c", {9, "xterm-nimbrel"}}}));
+  EXPECT_TRUE(removeEntry(allocator, *entries, "b"));
+  EXPECT_FALSE(removeEntry(allocator, *entries, "b"));
+  EXPECT_EQ(contents(*entries), (Expected{{"a", {3, "xterm-nimbrel"}}, {"c", {9, "xterm-nimbrel"}}}));
+  freeEntries(allocator, *entries);
+  EXPECT_EQ(allocator.live_bytes, 0u);
+}
+
+TEST_F(SshCacheRead, SettingFailsWithOutOfMemoryAndLeavesTheMap) {
+  for (const std::string_view host : {"a", "new"}) {
+    SCOPED_TRACE(host);
+    testing::SwitchedAllocator allocator;
+    Result<Entries> entries = read(allocator, "a|5|old-name\n");
+    ASSERT_TRUE(entries);
+    allocator.failing = true;
+    EXPECT_EQ(setEntry(allocator, *entries, host, 9, "xterm-nimbrel"), fail(Error::OutOfMemory));
+    EXPECT_EQ(contents(*entries), (Expected{{"a", {5, "old-name"}}}));
+    allocator.failing = false;
+    freeEntries(allocator, *entries);
+    EXPECT_EQ(allocator.live_bytes, 0u);
+  }
+}
+
 TEST(SshCacheMessages, WriteTheirLineWithTheHostAsGiven) {
   const std::string host = "us\xffr@h\"o'st";
   struct Case {

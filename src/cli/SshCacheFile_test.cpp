@@ -2,22 +2,22 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "support/FileSizeLimit.h"
 #include "support/TemporaryDirectory.h"
 #include "support/TemporaryHome.h"
 
 namespace nimbrel::cli::sshCache {
 namespace {
 
+using testing::FileSizeLimit;
 using testing::readFile;
 using testing::TemporaryDirectory;
 using testing::writeFile;
@@ -98,27 +98,6 @@ TEST(SshCacheSave, RefusesTextsThatForgeEntries) {
   EXPECT_EQ(readFile(cache), "old|1|x\n");
   EXPECT_EQ(filesIn(directory), std::vector<std::string>{"ssh-cache"});
 }
-
-// While alive, the process may not write files longer than `bytes`; a write
-// past it fails with EFBIG instead of raising SIGXFSZ.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = old_;
-    limited.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, previous_handler_);
-  }
-
- private:
-  rlimit old_;
-  void (*previous_handler_)(int);
-};
 
 TEST(SshCacheSave, AFailedWriteLeavesTheOldFile) {
   TemporaryDirectory directory;

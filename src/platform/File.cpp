@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,14 +37,27 @@ FileKind kindOf(mode_t mode) {
   }
 }
 
+// The path with the zero byte the system calls want; one inside it would cut
+// the path short.
+Result<AllocatedPath> terminate(std::string_view path) {
+  if (path.find('\0') != std::string_view::npos) return fail(Error::BadPathName);
+  return AllocatedPath::join(heapAllocator(), {path});
+}
+
 }  // namespace
 
 Result<File> File::openForReading(std::string_view path, FinalLink final_link) noexcept {
-  // The system would read such a path only up to the zero byte.
-  if (path.find('\0') != std::string_view::npos) return fail(Error::BadPathName);
-  const AllocatedPath terminated = TRY(AllocatedPath::join(heapAllocator(), {path}));
+  const AllocatedPath terminated = TRY(terminate(path));
   const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (final_link == FinalLink::refuse ? O_NOFOLLOW : 0);
   const int descriptor = ::open(terminated.c_str(), flags);
+  if (descriptor < 0) return fail(errorFromErrno(errno));
+  return File(descriptor);
+}
+
+Result<File> File::openForUpdate(std::string_view path, Creation creation) noexcept {
+  const AllocatedPath terminated = TRY(terminate(path));
+  const int flags = O_RDWR | O_NONBLOCK | O_CLOEXEC | (creation == Creation::create ? O_CREAT : 0);
+  const int descriptor = ::open(terminated.c_str(), flags, 0600);
   if (descriptor < 0) return fail(errorFromErrno(errno));
   return File(descriptor);
 }
@@ -101,6 +115,27 @@ Result<std::string_view> File::path(std::span<char> buffer) const noexcept {
   if (std::size_t(length) == buffer.size()) return fail(Error::NameTooLong);
   return std::string_view(buffer.data(), std::size_t(length));
 }
+
+Result<bool> File::isAt(std::string_view path) const noexcept {
+  const AllocatedPath terminated = TRY(terminate(path));
+  struct stat named {};
+  if (::stat(terminated.c_str(), &named) != 0) {
+    if (errno == ENOENT) return false;
+    return fail(errorFromErrno(errno));
+  }
+  const Status self = TRY(status());
+  return named.st_dev == self.device && named.st_ino == self.inode;
+}
+
+Result<bool> File::tryLockExclusive() noexcept {
+  while (::flock(descriptor_, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) return false;
+    if (errno != EINTR) return fail(errorFromErrno(errno));
+  }
+  return true;
+}
+
+void File::unlock() noexcept { (void)::flock(descriptor_, LOCK_UN); }
 
 Result<void> File::removeName(std::string_view path) const noexcept {
   const std::size_t slash = path.rfind('/');

@@ -1,6 +1,7 @@
 #pragma once
 
-// A file opened for reading, read through the caller's buffer.
+// A file opened for reading, read through the caller's buffer, or opened for
+// update so that it can be locked.
 
 #include <sys/types.h>
 
@@ -26,6 +27,9 @@ NIMBREL_NAMED_ENUM(FileKind, std::uint8_t, NIMBREL_FILE_KINDS)
 // Whether opening may follow a symbolic link in the last component.
 enum class FinalLink : std::uint8_t { follow, refuse };
 
+// Whether opening for update makes a missing file.
+enum class Creation : std::uint8_t { existing, create };
+
 class File {
  public:
   // Opens without waiting for a writer, so that a named pipe or a device
@@ -34,6 +38,11 @@ class File {
   // OutOfMemory.
   [[nodiscard]] static Result<File> openForReading(std::string_view path,
                                                    FinalLink final_link = FinalLink::follow) noexcept;
+
+  // Opens for reading and writing; with `create` a missing file is made,
+  // readable and writable by its owner alone. FileNotFound, AccessDenied,
+  // NameTooLong, ...; OutOfMemory.
+  [[nodiscard]] static Result<File> openForUpdate(std::string_view path, Creation creation) noexcept;
 
   // The POSIX shared memory object `name`, opened for reading without
   // creating it and, like a file, without waiting. On failure the errno
@@ -68,6 +77,16 @@ class File {
   // `buffer`: where the file really is, whatever links led to it.
   // NameTooLong when it does not fit.
   [[nodiscard]] Result<std::string_view> path(std::span<char> buffer) const noexcept;
+
+  // Whether `path`, its links followed, names this very file now; false
+  // when it names another file or none. The errors of looking it up.
+  [[nodiscard]] Result<bool> isAt(std::string_view path) const noexcept;
+
+  // Takes an exclusive lock on the file without waiting; false when another
+  // open of it holds a lock. The lock lasts until unlock or close. The
+  // errors of locking.
+  [[nodiscard]] Result<bool> tryLockExclusive() noexcept;
+  void unlock() noexcept;
 
   // Removes the name `path` (absolute) from its directory, but only while
   // that name still refers to this very file: a file put there in its place

@@ -105,6 +105,44 @@ TEST_F(FileTest, RemovingALinkNameThatLeadsToTheFileRemovesNothing) {
   EXPECT_TRUE(fs::is_symlink(temporary.path() / "link"));
 }
 
+TEST_F(FileTest, OpensForUpdateMakingAnOwnerOnlyFileOnlyWhenAsked) {
+  const std::string fresh = temporary / "fresh";
+  EXPECT_EQ(File::openForUpdate(fresh, Creation::existing).error(), Error::FileNotFound);
+  const mode_t old_mask = ::umask(0);
+  const bool made = File::openForUpdate(fresh, Creation::create).has_value();
+  ::umask(old_mask);
+  ASSERT_TRUE(made);
+  EXPECT_EQ(fs::status(fresh).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  Result<File> existing = File::openForUpdate(temporary / "file", Creation::create);
+  ASSERT_TRUE(existing);
+  EXPECT_EQ(readAll(*existing), "0123456789") << "an existing file is kept";
+}
+
+// Locks belong to each open of a file, so two opens in one process contend as
+// two processes would.
+TEST_F(FileTest, AnExclusiveLockIsRefusedWhileAnotherOpenHoldsIt) {
+  Result<File> first = File::openForUpdate(temporary / "file", Creation::existing);
+  Result<File> second = File::openForUpdate(temporary / "file", Creation::existing);
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->tryLockExclusive(), true);
+  EXPECT_EQ(second->tryLockExclusive(), false);
+  first->unlock();
+  EXPECT_EQ(second->tryLockExclusive(), true);
+}
+
+TEST_F(FileTest, IsAtThePathOnlyWhileThePathNamesIt) {
+  const Result<File> file = File::openForReading(temporary / "file");
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->isAt(temporary / "file"), true);
+  EXPECT_EQ(file->isAt(temporary / "link"), true) << "links are followed";
+  std::ofstream(temporary / "other") << "other";
+  fs::rename(temporary.path() / "other", temporary.path() / "file");
+  EXPECT_EQ(file->isAt(temporary / "file"), false) << "another file took the name";
+  fs::remove(temporary.path() / "file");
+  EXPECT_EQ(file->isAt(temporary / "file"), false) << "no file has the name";
+  EXPECT_EQ(file->isAt(temporary / "fifo/x").error(), Error::NotDir);
+}
+
 TEST(SharedMemory, OpensReadsAndUnlinksAnObject) {
   const std::string name = "/nimbrel-file-test-" + std::to_string(::getpid());
   const int created = ::shm_open(name.c_str(), O_CREAT | O_EXCL | O_RDWR, 0600);

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <csignal>
 
@@ -12,6 +13,10 @@
 namespace nimbrel::platform {
 
 namespace {
+
+// What a started program must not inherit: a writer that ignores a closed
+// pipe, or a shell that cannot be interrupted.
+constexpr std::array default_signals = {SIGPIPE, SIGINT, SIGQUIT};
 
 Error spawnError(int error_number) noexcept {
   return error_number == EAGAIN || error_number == ENOMEM ? Error::SystemResources : errorFromErrno(error_number);
@@ -36,7 +41,7 @@ class SpawnSettings {
     sigset_t defaults;
     sigset_t none;
     sigemptyset(&defaults);
-    for (const int signal : {SIGPIPE, SIGINT, SIGQUIT}) sigaddset(&defaults, signal);
+    for (const int signal : default_signals) sigaddset(&defaults, signal);
     sigemptyset(&none);
     int error = posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     if (error == 0) error = posix_spawnattr_setsigdefault(&attributes_, &defaults);
@@ -64,6 +69,29 @@ Result<pid_t> spawnChild(char* const* arguments, std::optional<int> input) noexc
   if (error == 0) error = posix_spawnp(&child, arguments[0], settings.actions(), settings.attributes(), arguments, environ);
   if (error != 0) return fail(spawnError(error));
   return child;
+}
+
+Result<void> replaceProcess(const char* path, char* const* arguments) noexcept {
+  struct sigaction defaulted {};
+  defaulted.sa_handler = SIG_DFL;
+  sigemptyset(&defaulted.sa_mask);
+  std::array<struct sigaction, default_signals.size()> saved_actions;
+  for (std::size_t i = 0; i < default_signals.size(); ++i) {
+    (void)::sigaction(default_signals[i], &defaulted, &saved_actions[i]);
+  }
+  sigset_t none;
+  sigset_t saved_mask;
+  sigemptyset(&none);
+  (void)::sigprocmask(SIG_SETMASK, &none, &saved_mask);
+
+  ::execve(path, arguments, environ);
+  const int error_number = errno;
+
+  (void)::sigprocmask(SIG_SETMASK, &saved_mask, nullptr);
+  for (std::size_t i = 0; i < default_signals.size(); ++i) {
+    (void)::sigaction(default_signals[i], &saved_actions[i], nullptr);
+  }
+  return fail(spawnError(error_number));
 }
 
 Result<int> waitChild(pid_t child) noexcept {

@@ -20,6 +20,13 @@ namespace nimbrel::platform {
 // error of its start (FileNotFound for a program that does not exist).
 [[nodiscard]] Result<pid_t> spawnChild(char* const* arguments, std::optional<int> input) noexcept;
 
+// Replaces this process with the program at `path` (not looked up on PATH),
+// given the null-terminated `arguments` and the process's environment, with
+// the same signal settings as spawnChild gives a child. Returns only when the
+// program cannot be started: its error (FileNotFound, AccessDenied, ...),
+// with this process's signal settings as they were.
+[[nodiscard]] Result<void> replaceProcess(const char* path, char* const* arguments) noexcept;
+
 // Waits until `child` ends, through interruptions: its wait status. An error
 // when it is not a child of this process.
 [[nodiscard]] Result<int> waitChild(pid_t child) noexcept;

@@ -4,12 +4,11 @@
 // one temporary directory, given through an environment of the test's own,
 // and the default configuration files' paths inside it.
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 
 #include "platform/TestEnvironment.h"
+#include "support/FileContents.h"
 #include "support/TemporaryDirectory.h"
 
 namespace nimbrel::testing {
@@ -34,17 +33,5 @@ class TemporaryHome {
   TemporaryDirectory directory;
   platform::testing::TestEnvironment environment;
 };
-
-// Writes the file, making its directory first.
-inline void writeFile(const std::string& path, std::string_view contents) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << contents;
-}
-
-// The whole file as text.
-inline std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 }  // namespace nimbrel::testing

@@ -1,0 +1,67 @@
+#pragma once
+
+// Runs the built vorlix for the action tests, with a home of its own: HOME
+// and every XDG folder inside a temporary directory, so that nothing of the
+// real user's is read or written.
+
+#include <map>
+#include <string>
+
+#include "RunCommand.h"
+#include "support/FileContents.h"
+#include "support/TemporaryDirectory.h"
+
+namespace nimbrel::tools::testing {
+
+// One word for /bin/sh, whatever bytes `text` holds.
+inline std::string shellWord(const std::string& text) {
+  std::string word = "'";
+  for (const char c : text) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return word + "'";
+}
+
+struct VorlixRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+class VorlixHome {
+ public:
+  VorlixHome() {
+    variables = {{"HOME", directory / "home"},
+                 {"XDG_CONFIG_HOME", directory / "config"},
+                 {"XDG_DATA_HOME", directory / "data"},
+                 {"XDG_STATE_HOME", directory / "state"},
+                 {"XDG_CACHE_HOME", directory / "cache"}};
+  }
+
+  struct Options {
+    // Set for this run only, beside the folders.
+    std::map<std::string, std::string> variables = {};
+    // A command that runs vorlix, such as "flock FILE".
+    std::string before = "";
+    // The folder it runs in, when not this one.
+    std::string working = "";
+  };
+
+  // `arguments` as the shell reads them. VISUAL, EDITOR and NIMBREL_LOG are
+  // unset unless given.
+  VorlixRun run(const std::string& arguments, const Options& options) const {
+    std::string command = options.working.empty() ? "" : "cd " + shellWord(options.working) + " && ";
+    command += options.before + " env -u VISUAL -u EDITOR -u NIMBREL_LOG";
+    for (const auto& set : {variables, options.variables}) {
+      for (const auto& [name, value] : set) command += " " + name + "=" + shellWord(value);
+    }
+    const std::string err_file = directory / "stderr";
+    command += std::string(" ") + NIMBREL_VORLIX + " " + arguments + " 2>" + shellWord(err_file);
+    CommandOutput output = runCommand(command);
+    return {output.status, std::move(output.out), nimbrel::testing::readFile(err_file)};
+  }
+  VorlixRun run(const std::string& arguments) const { return run(arguments, Options{}); }
+
+  nimbrel::testing::TemporaryDirectory directory;
+  std::map<std::string, std::string> variables;
+};
+
+}  // namespace nimbrel::tools::testing
