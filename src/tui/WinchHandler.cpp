@@ -1,6 +1,7 @@
 #include "tui/WinchHandler.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <mutex>
+#include <new>
 #include <thread>
 
 #include "platform/log/Log.h"
@@ -67,16 +69,37 @@ void runCallbacks() noexcept {
   }
 }
 
+void closeWakePipe() noexcept {
+  ::close(wake_pipe[0]);
+  ::close(wake_pipe[1]);
+  wake_pipe[0] = wake_pipe[1] = -1;
+}
+
+// The watcher runs from the first install on. A forked child has no
+// watcher and must not read its parent's pipe: it starts afresh, with an
+// empty table.
+std::mutex watcher_lock;
+bool watching = false;
+
+void forgetWatcherInChild() noexcept {
+  if (wake_pipe[0] >= 0) closeWakePipe();
+  new (&watcher_lock) std::mutex;
+  watching = false;
+  new (&table()) Table;
+}
+
 bool startWatcher() noexcept {
-  if (::pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) return false;
+  std::lock_guard guard(watcher_lock);
+  if (watching) return true;
+  static const bool fork_handled = ::pthread_atfork(nullptr, nullptr, forgetWatcherInChild) == 0;
+  if (!fork_handled || ::pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) return false;
   try {
     std::thread(watch).detach();
   } catch (...) {
-    ::close(wake_pipe[0]);
-    ::close(wake_pipe[1]);
-    wake_pipe[0] = wake_pipe[1] = -1;
+    closeWakePipe();
     return false;
   }
+  watching = true;
   return true;
 }
 
@@ -115,8 +138,7 @@ void WinsizeRegistration::retire() noexcept {
 }
 
 void installWinchHandler() noexcept {
-  static const bool watching = startWatcher();
-  if (!watching) {
+  if (!startWatcher()) {
     log(Level::warning, "vaxis", "couldn't watch for size changes");
     return;
   }
