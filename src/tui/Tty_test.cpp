@@ -30,6 +30,15 @@ using nimbrel::testing::PtyTerminal;
 // Writes `text` to the terminal at once.
 bool say(Tty& tty, std::string_view text) { return tty.writer.write(text) && tty.writer.flush(); }
 
+// Runs `body` on the controlling terminal made raw; its result, or 2 when
+// the terminal could not be opened.
+template <class Body>
+int onRawTerminal(Body body) {
+  char buffer[256];
+  Result<Tty> tty = Tty::init(buffer);
+  return tty ? body(*tty) : 2;
+}
+
 // Reads exactly `count` bytes from the terminal.
 std::string readBytes(int descriptor, std::size_t count) {
   std::string bytes;
@@ -41,16 +50,15 @@ std::string readBytes(int descriptor, std::size_t count) {
 TEST(Tty, RawModeDeliversKeysAsTypedWithoutEcho) {
   PtyTerminal terminal;
   terminal.start([] {
-    char buffer[256];
-    Result<Tty> tty = Tty::init(buffer);
-    if (!tty) return 2;
-    say(*tty, "ready\n");
-    const std::string typed = readBytes(tty->descriptor(), 3);
-    std::string shown = "got";
-    for (const char byte : typed) shown += fmt::format(" {:02x}", static_cast<unsigned char>(byte));
-    say(*tty, shown + "\n");
-    tty->deinit();
-    return 0;
+    return onRawTerminal([](Tty& tty) {
+      say(tty, "ready\n");
+      const std::string typed = readBytes(tty.descriptor(), 3);
+      std::string shown = "got";
+      for (const char byte : typed) shown += fmt::format(" {:02x}", static_cast<unsigned char>(byte));
+      say(tty, shown + "\n");
+      tty.deinit();
+      return 0;
+    });
   });
   // Output is not translated: the line feed comes alone.
   ASSERT_EQ(terminal.waitFor("ready\n"), "ready\n");
@@ -64,15 +72,14 @@ TEST(Tty, DeinitGivesTheTerminalBackAsItWas) {
   PtyTerminal terminal;
   const std::string before = nimbrel::testing::sttySettings(terminal.deviceName());
   terminal.start([] {
-    char buffer[64];
-    Result<Tty> tty = Tty::init(buffer);
-    if (!tty) return 2;
-    say(*tty, "raw\n");
-    readBytes(tty->descriptor(), 1);
-    tty->deinit();
-    say(*tty, "restored\n");
-    readBytes(tty->descriptor(), 1);
-    return 0;
+    return onRawTerminal([](Tty& tty) {
+      say(tty, "raw\n");
+      readBytes(tty.descriptor(), 1);
+      tty.deinit();
+      say(tty, "restored\n");
+      readBytes(tty.descriptor(), 1);
+      return 0;
+    });
   });
   ASSERT_FALSE(terminal.waitFor("raw\n").empty());
   const std::string raw = nimbrel::testing::sttySettings(terminal.deviceName());
@@ -91,12 +98,11 @@ TEST(Tty, DrawsOnTheTerminalWhateverTheStandardStreams) {
     // Standard input and output are /dev/null; standard error goes too.
     const int null = ::open("/dev/null", O_WRONLY);
     ::dup2(null, STDERR_FILENO);
-    char buffer[64];
-    Result<Tty> tty = Tty::init(buffer);
-    if (!tty) return 2;
-    say(*tty, "drawn\n");
-    tty->deinit();
-    return 0;
+    return onRawTerminal([](Tty& tty) {
+      say(tty, "drawn\n");
+      tty.deinit();
+      return 0;
+    });
   });
   EXPECT_EQ(terminal.waitFor("drawn\n"), "drawn\n");
   EXPECT_EQ(terminal.finish(), 0);
@@ -146,16 +152,15 @@ TEST(Tty, AFailedRestoreIsLoggedAndPassedOver) {
   PtyTerminal terminal;
   terminal.start([] {
     ::signal(SIGHUP, SIG_IGN);
-    char buffer[64];
-    Result<Tty> tty = Tty::init(buffer);
-    if (!tty) return 2;
-    nimbrel::testing::LogCapture log({.stderr_ = true});
-    say(*tty, "hang up\n");
-    // The read ends when the other side is gone; then the terminal's
-    // attributes can no longer be set.
-    if (!readBytes(tty->descriptor(), 1).empty()) return 4;
-    tty->deinit();
-    return log.lines() == std::vector<std::string>{"error: couldn't restore terminal: error.ProcessOrphaned"} ? 0 : 3;
+    return onRawTerminal([](Tty& tty) {
+      nimbrel::testing::LogCapture log({.stderr_ = true});
+      say(tty, "hang up\n");
+      // The read ends when the other side is gone; then the terminal's
+      // attributes can no longer be set.
+      if (!readBytes(tty.descriptor(), 1).empty()) return 4;
+      tty.deinit();
+      return log.lines() == std::vector<std::string>{"error: couldn't restore terminal: error.ProcessOrphaned"} ? 0 : 3;
+    });
   });
   ASSERT_FALSE(terminal.waitFor("hang up\n").empty());
   terminal.hangUp();
@@ -191,31 +196,30 @@ struct SizeWatch {
 TEST(Tty, ASizeChangeStormNeitherDeadlocksNorLosesTheLastSize) {
   PtyTerminal terminal;
   terminal.start([] {
-    char buffer[64];
-    Result<Tty> tty = Tty::init(buffer);
-    if (!tty) return 2;
-    SizeWatch watch(tty->descriptor());
-    Result<WinsizeRegistration> registered = Tty::notifyWinsize({&watch, &SizeWatch::changed});
-    if (!registered) return 3;
-    say(*tty, "storm\n");
-    pollfd typed{tty->descriptor(), POLLIN, 0};
-    while (::poll(&typed, 1, 0) == 0) {
-      {
-        std::lock_guard guard(watch.queue_lock);
-        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    return onRawTerminal([](Tty& tty) {
+      SizeWatch watch(tty.descriptor());
+      Result<WinsizeRegistration> registered = Tty::notifyWinsize({&watch, &SizeWatch::changed});
+      if (!registered) return 3;
+      say(tty, "storm\n");
+      pollfd typed{tty.descriptor(), POLLIN, 0};
+      while (::poll(&typed, 1, 0) == 0) {
+        {
+          std::lock_guard guard(watch.queue_lock);
+          std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+        Result<WinsizeRegistration> other = Tty::notifyWinsize({&watch, [](void*) noexcept {}});
+        if (!other) return 4;
       }
-      Result<WinsizeRegistration> other = Tty::notifyWinsize({&watch, [](void*) noexcept {}});
-      if (!other) return 4;
-    }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (watch.seen.load() != SizeWatch::current(tty->descriptor()) && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    const std::uint32_t seen = watch.seen.load();
-    say(*tty, fmt::format("last {} {}\n", seen >> 16, seen & 0xffff));
-    registered->retire();
-    tty->deinit();
-    return 0;
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      while (watch.seen.load() != SizeWatch::current(tty.descriptor()) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      const std::uint32_t seen = watch.seen.load();
+      say(tty, fmt::format("last {} {}\n", seen >> 16, seen & 0xffff));
+      registered->retire();
+      tty.deinit();
+      return 0;
+    });
   });
   ASSERT_FALSE(terminal.waitFor("storm\n").empty());
   std::mt19937 random(3);
