@@ -24,8 +24,8 @@ bool sameBytes(const ArenaArray<char>& list, std::string_view bytes) noexcept { 
 class Walk {
  public:
   Walk(Ui& ui, FlushingWriter& out) noexcept
-      : ui_(ui), out_(out), caps_(ui.input.caps), width_method_(caps_.width_method.load()),
-        scaled_text_(caps_.scaled_text.load()), explicit_width_(caps_.explicit_width.load()) {}
+      : ui_(ui), out_(out), width_method_(ui.input.caps.width_method.load()),
+        scaled_text_(ui.input.caps.scaled_text.load()), explicit_width_(ui.input.caps.explicit_width.load()) {}
 
   Result<void> cells() noexcept {
     TRY(walkCells());
@@ -203,7 +203,6 @@ class Walk {
 
   Ui& ui_;
   FlushingWriter& out_;
-  const Caps& caps_;
   const WidthMethod width_method_;
   const bool scaled_text_;
   const bool explicit_width_;
