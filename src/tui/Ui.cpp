@@ -9,6 +9,12 @@ void Ui::freeScreen(Allocator& allocator) noexcept {
   screen.cells = {};
 }
 
+void Ui::dropFrames(Allocator& allocator) noexcept {
+  freeScreen(allocator);
+  screen = Screen{};
+  last.release();
+}
+
 Result<void> Ui::resize(Allocator& allocator, FlushingWriter& writer, Winsize size) noexcept {
   freeScreen(allocator);
   screen = Screen{
@@ -23,14 +29,14 @@ Result<void> Ui::resize(Allocator& allocator, FlushingWriter& writer, Winsize si
   if (count != 0) {
     const Result<std::span<Cell>> cells = allocator.allocArray<Cell>(count);
     if (!cells) {
-      last.release();
+      dropFrames(allocator);
       return fail(cells.error());
     }
     std::uninitialized_fill(cells->begin(), cells->end(), Cell{});
     screen.cells = *cells;
   }
   if (const Result<void> rebuilt = last.rebuild(allocator, size.cols, size.rows); !rebuilt) {
-    freeScreen(allocator);
+    dropFrames(allocator);
     return rebuilt;
   }
   if (state.alt_screen) {

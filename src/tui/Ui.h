@@ -84,6 +84,8 @@ class Ui {
 
  private:
   void freeScreen(Allocator& allocator) noexcept;
+  // Both frames empty, of size 0 x 0.
+  void dropFrames(Allocator& allocator) noexcept;
   // Back to the drawing area's origin; `state.cursor` is left as it was.
   [[nodiscard]] Result<void> returnToOrigin(FlushingWriter& writer) noexcept;
 };

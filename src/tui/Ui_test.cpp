@@ -87,7 +87,9 @@ TEST(UiResize, AFailedAllocationLeavesBothFramesEmpty) {
     }
     EXPECT_EQ(resized.error(), Error::OutOfMemory);
     EXPECT_TRUE(ui.screen.cells.empty()) << failing;
+    EXPECT_EQ(ui.screen.width * ui.screen.height, 0) << failing;
     EXPECT_TRUE(ui.last.cells.empty()) << failing;
+    EXPECT_EQ(ui.last.width * ui.last.height, 0) << failing;
     ui.deinit(&allocator, out);
     EXPECT_EQ(allocator.live_bytes, 0u) << failing;
   }
