@@ -173,6 +173,9 @@
   X(InvalidResourcesDir)          \
   X(PathTooLong)                  \
   X(InvalidColorSpec)             \
+  X(NoDevice)                     \
+  X(NotATerminal)                 \
+  X(ProcessOrphaned)              \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {

@@ -19,7 +19,7 @@ constexpr Scope resolver_scope = "font_codepoint_resolver";
 bool isCjkIdeograph(char32_t codepoint) { return codepoint >= 0x4E00 && codepoint <= 0x9FFF; }
 
 Presentation defaultPresentation(char32_t codepoint) {
-  return terminal::unicode::properties(codepoint).emojiPresentation() ? Presentation::emoji : Presentation::text;
+  return terminal::unicode::Properties::get(codepoint).emojiPresentation() ? Presentation::emoji : Presentation::text;
 }
 
 }  // namespace

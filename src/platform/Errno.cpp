@@ -23,6 +23,9 @@ Error errorFromErrno(int error_number) noexcept {
       return Error::SystemFdQuotaExceeded;
     case ENOMEM:
       return Error::SystemResources;
+    case ENXIO:
+    case ENODEV:
+      return Error::NoDevice;
     default:
       return Error::Unexpected;
   }

@@ -17,7 +17,7 @@ TEST(PlaceholderDiacritics, AreTheAscendingCombiningMarksTheProtocolNumbers) {
   EXPECT_EQ(marks.back(), U'\U0001D244');
   EXPECT_EQ(std::ranges::adjacent_find(marks, std::greater_equal<>{}), marks.end()) << "strictly ascending";
   for (const char32_t mark : marks) {
-    const auto properties = terminal::unicode::properties(mark);
+    const auto properties = terminal::unicode::Properties::get(mark);
     EXPECT_EQ(properties.graphemeClass(), terminal::unicode::GraphemeClass::extend) << std::hex << std::uint32_t(mark);
     EXPECT_EQ(properties.width(), 0) << std::hex << std::uint32_t(mark);
   }

@@ -24,7 +24,7 @@ const std::vector<char32_t>& marks() {
   static const std::vector<char32_t> table = [] {
     std::vector<char32_t> found;
     for (char32_t cp = 0x300; found.size() < 301; ++cp) {
-      const auto properties = terminal::unicode::properties(cp);
+      const auto properties = terminal::unicode::Properties::get(cp);
       if (properties.graphemeClass() == terminal::unicode::GraphemeClass::extend && properties.width() == 0) {
         found.push_back(cp);
       }

@@ -96,10 +96,10 @@ enum class ClusterWidth { unchanged, wide, narrow };
 // sequence for, and so is dropped.
 std::optional<ClusterWidth> widthAfterJoining(char32_t base, char32_t codepoint) {
   if (codepoint == text_presentation || codepoint == emoji_presentation) {
-    if (!unicode::properties(base).emojiVsBase()) return std::nullopt;
+    if (!unicode::Properties::get(base).emojiVsBase()) return std::nullopt;
     return codepoint == emoji_presentation ? ClusterWidth::wide : ClusterWidth::narrow;
   }
-  return unicode::properties(codepoint).nonWidening() ? ClusterWidth::unchanged : ClusterWidth::wide;
+  return unicode::Properties::get(codepoint).nonWidening() ? ClusterWidth::unchanged : ClusterWidth::wide;
 }
 
 // At the last column the cursor stays and the next character wraps first.
@@ -231,7 +231,7 @@ Result<void> appendZeroWidth(Terminal& terminal, char32_t codepoint, const Print
   }
   Cell& cell = screen.cursorRowCell(previous->x);
   const bool selector = codepoint == text_presentation || codepoint == emoji_presentation;
-  if (selector && unicode::properties(cell.codepoint()).graphemeClass() !=
+  if (selector && unicode::Properties::get(cell.codepoint()).graphemeClass() !=
                       unicode::GraphemeClass::extended_pictographic) {
     return {};
   }
@@ -272,7 +272,7 @@ Result<void> Terminal::print(char32_t codepoint) noexcept {
   if (codepoint > last_latin1) {
     const bool clustering = modes.get(Mode::grapheme_cluster);
     if (clustering && cursor.x != 0 && TRY(joinCluster(*this, codepoint, limits))) return {};
-    width = unicode::properties(codepoint).width();
+    width = unicode::Properties::get(codepoint).width();
     if (width == 0) return clustering ? Result<void>{} : appendZeroWidth(*this, codepoint, limits);
   }
 

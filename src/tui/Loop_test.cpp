@@ -359,13 +359,11 @@ TEST(Reader, ShiftAndAltF3AreAnswersOnlyBeforeTheDeviceAttributes) {
                                                "info(vaxis): scaled text capability detected"));
 }
 
-void ignoreWinch(int) {}
-
 TEST(Reader, AnInBandSizeReportRestoresTheDefaultWinchHandling) {
-  struct sigaction handler {};
-  handler.sa_handler = &ignoreWinch;
-  ASSERT_EQ(sigaction(SIGWINCH, &handler, nullptr), 0);
-  noteWinchHandlerInstalled();
+  installWinchHandler();
+  struct sigaction installed {};
+  ASSERT_EQ(sigaction(SIGWINCH, nullptr, &installed), 0);
+  ASSERT_NE(installed.sa_handler, SIG_DFL);
 
   Reading reading(every_input_event);
   reading.start(general_events);

@@ -9,11 +9,11 @@
 #include <string_view>
 
 #include "base/Error.h"
-#include "base/Writer.h"
+#include "tui/FlushingWriter.h"
 
 namespace nimbrel::tui {
 
-class TtyWriter final : public input::Writer {
+class TtyWriter final : public FlushingWriter {
  public:
   // The buffer is the caller's and must outlive the writer.
   TtyWriter(int descriptor, std::span<char> buffer) noexcept : descriptor_(descriptor), buffer_(buffer) {}
@@ -23,7 +23,7 @@ class TtyWriter final : public input::Writer {
   // buffer is empty.
   Result<void> write(std::string_view bytes) noexcept override;
   // Sends what the buffer holds. WriteFailed.
-  [[nodiscard]] Result<void> flush() noexcept;
+  [[nodiscard]] Result<void> flush() noexcept override;
 
   std::size_t buffered() const noexcept { return end_; }
 

@@ -29,7 +29,7 @@ const std::vector<char32_t> newer_than_icu = {
 TEST(EmojiPresentation, AgreesWithIcuWhereverIcuKnowsTheCodepoint) {
   std::vector<char32_t> differences;
   for (char32_t c = 0; c <= 0x10FFFF; ++c) {
-    if (properties(c).emojiPresentation() != bool(u_hasBinaryProperty(UChar32(c), UCHAR_EMOJI_PRESENTATION))) {
+    if (Properties::get(c).emojiPresentation() != bool(u_hasBinaryProperty(UChar32(c), UCHAR_EMOJI_PRESENTATION))) {
       differences.push_back(c);
     }
   }
@@ -53,7 +53,7 @@ TEST(EmojiPresentation, Examples) {
       {0x110000, false},  // beyond Unicode
   };
   for (const auto& [codepoint, expected] : cases) {
-    EXPECT_EQ(properties(codepoint).emojiPresentation(), expected) << std::hex << "U+" << unsigned(codepoint);
+    EXPECT_EQ(Properties::get(codepoint).emojiPresentation(), expected) << std::hex << "U+" << unsigned(codepoint);
   }
 }
 

@@ -149,7 +149,7 @@ static_assert(boundaryMask(U"\u1100\u1161\u11A8") == 0);
 
 }  // namespace
 
-Properties properties(char32_t codepoint) { return lookup(codepoint); }
+Properties Properties::get(char32_t codepoint) { return lookup(codepoint); }
 
 bool graphemeBreak(char32_t prev, char32_t next, BreakState& state) { return breakStep(prev, next, state); }
 

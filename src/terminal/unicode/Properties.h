@@ -1,9 +1,10 @@
 #pragma once
 
-// What printing needs to know about a code point (cell width, grapheme class,
-// emoji variation sequence, emoji presentation) and whether a grapheme
-// cluster boundary lies between two code points. Both come from compiled-in
-// tables built from Unicode 17.0 data.
+// What printing and measuring need to know about a code point (cell width,
+// grapheme class, emoji variation sequence, emoji presentation, general
+// category, East Asian Width) and whether a grapheme cluster boundary lies
+// between two code points. Both come from compiled-in tables built from
+// Unicode 17.0 data.
 
 #include <cstdint>
 #include <optional>
@@ -33,16 +34,33 @@ enum class GraphemeClass : std::uint8_t {
 
 inline constexpr unsigned graphemeClassCount = unsigned(GraphemeClass::consonant) + 1;
 
-// The 16-bit property word of a code point.
-struct Properties {
-  static constexpr std::uint16_t widthMask = 0x3;
-  static constexpr std::uint16_t nonWideningBit = 1 << 2;
-  static constexpr unsigned graphemeClassShift = 3;
-  static constexpr std::uint16_t graphemeClassMask = 0x1f << graphemeClassShift;
-  static constexpr std::uint16_t emojiVsBaseBit = 1 << 8;
-  static constexpr std::uint16_t emojiPresentationBit = 1 << 9;
+// The Unicode General_Category values, in their standard order.
+enum class GeneralCategory : std::uint8_t {
+  Lu, Ll, Lt, Lm, Lo, Mn, Mc, Me, Nd, Nl, No, Pc, Pd, Ps, Pe,
+  Pi, Pf, Po, Sm, Sc, Sk, So, Zs, Zl, Zp, Cc, Cf, Cs, Co, Cn,
+};
 
-  std::uint16_t word = 0;
+enum class EastAsianWidth : std::uint8_t { neutral, fullwidth, halfwidth, wide, narrow, ambiguous };
+
+// The 32-bit property word of a code point.
+struct Properties {
+  static constexpr std::uint32_t widthMask = 0x3;
+  static constexpr std::uint32_t nonWideningBit = 1 << 2;
+  static constexpr unsigned graphemeClassShift = 3;
+  static constexpr std::uint32_t graphemeClassMask = 0x1f << graphemeClassShift;
+  static constexpr std::uint32_t emojiVsBaseBit = 1 << 8;
+  static constexpr std::uint32_t emojiPresentationBit = 1 << 9;
+  static constexpr unsigned generalCategoryShift = 10;
+  static constexpr std::uint32_t generalCategoryMask = 0x1f << generalCategoryShift;
+  static constexpr unsigned eastAsianWidthShift = 15;
+  static constexpr std::uint32_t eastAsianWidthMask = 0x7 << eastAsianWidthShift;
+
+  std::uint32_t word = 0;
+
+  // Code points above U+10FFFF are no characters; they get the properties
+  // of an unassigned code point (width 1, class other, category Cn, no
+  // flags) so that a stray value never reads outside the tables.
+  static Properties get(char32_t codepoint);
 
   // Cells the code point takes on its own: 0, 1 or 2.
   constexpr unsigned width() const { return word & widthMask; }
@@ -61,13 +79,16 @@ struct Properties {
   // (Emoji_Presentation).
   constexpr bool emojiPresentation() const { return (word & emojiPresentationBit) != 0; }
 
+  constexpr GeneralCategory generalCategory() const {
+    return GeneralCategory((word & generalCategoryMask) >> generalCategoryShift);
+  }
+
+  constexpr EastAsianWidth eastAsianWidth() const {
+    return EastAsianWidth((word & eastAsianWidthMask) >> eastAsianWidthShift);
+  }
+
   constexpr bool operator==(const Properties&) const = default;
 };
-
-// Code points above U+10FFFF are no characters; they get the properties of an
-// unassigned code point (width 1, class other, no flags) so that a stray value
-// never reads outside the tables.
-Properties properties(char32_t codepoint);
 
 // Carried from one code point pair of a cluster to the next.
 enum class BreakState : std::uint8_t {

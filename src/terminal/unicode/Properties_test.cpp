@@ -60,7 +60,7 @@ TEST(Properties, Width) {
       {0x10FFFF, 1, "last code point, noncharacter"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(properties(c.codepoint).width(), c.width) << std::hex << "U+" << unsigned(c.codepoint) << ": " << c.why;
+    EXPECT_EQ(Properties::get(c.codepoint).width(), c.width) << std::hex << "U+" << unsigned(c.codepoint) << ": " << c.why;
   }
 }
 
@@ -94,7 +94,7 @@ TEST(Properties, GraphemeClass) {
       {0x0915, consonant},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(properties(c.codepoint).graphemeClass(), c.graphemeClass) << std::hex << "U+" << unsigned(c.codepoint);
+    EXPECT_EQ(Properties::get(c.codepoint).graphemeClass(), c.graphemeClass) << std::hex << "U+" << unsigned(c.codepoint);
   }
 }
 
@@ -105,7 +105,7 @@ TEST(Properties, EmojiVariationSequenceBases) {
       {U'a', false},    {0xFE0F, false},
   };
   for (const auto& [codepoint, expected] : cases) {
-    EXPECT_EQ(properties(codepoint).emojiVsBase(), expected) << std::hex << "U+" << unsigned(codepoint);
+    EXPECT_EQ(Properties::get(codepoint).emojiVsBase(), expected) << std::hex << "U+" << unsigned(codepoint);
   }
 }
 
@@ -113,28 +113,32 @@ TEST(Properties, EmojiVariationSequenceBases) {
 // width and class, and the counts of distinct words and of variation
 // sequence bases pin the generated tables.
 TEST(Properties, EveryCodepoint) {
-  std::set<std::uint16_t> words;
+  std::set<std::uint32_t> words;
   unsigned vsBases = 0;
   for (char32_t c = 0; c <= lastCodepoint; ++c) {
-    const Properties p = properties(c);
+    const Properties p = Properties::get(c);
     words.insert(p.word);
     vsBases += p.emojiVsBase();
-    ASSERT_EQ(p.word >> 10, 0) << std::hex << "U+" << unsigned(c);
+    ASSERT_EQ(p.word >> 18, 0u) << std::hex << "U+" << unsigned(c);
     ASSERT_LE(p.width(), 2u);
     ASSERT_LT(unsigned(p.graphemeClass()), graphemeClassCount);
+    ASSERT_LE(p.generalCategory(), GeneralCategory::Cn);
+    ASSERT_LE(p.eastAsianWidth(), EastAsianWidth::ambiguous);
     const bool expectNonWidening =
         p.width() == 0 || p.graphemeClass() == prepend || p.graphemeClass() == emoji_modifier;
     ASSERT_EQ(p.nonWidening(), expectNonWidening) << std::hex << "U+" << unsigned(c);
   }
-  EXPECT_EQ(words.size(), 31u);
+  EXPECT_EQ(words.size(), 143u);
   EXPECT_EQ(vsBases, 371u);
 }
 
 TEST(Properties, ValuesBeyondUnicodeReadAsUnassigned) {
-  const Properties unassigned = properties(0x50000);
-  EXPECT_EQ(unassigned, Properties{1});
+  const Properties unassigned = Properties::get(0x50000);
+  EXPECT_EQ(unassigned.width(), 1u);
+  EXPECT_EQ(unassigned.generalCategory(), GeneralCategory::Cn);
+  EXPECT_EQ(unassigned.eastAsianWidth(), EastAsianWidth::neutral);
   for (char32_t c : {char32_t{0x110000}, char32_t{0x1FFFFF}, char32_t{0x200000}, char32_t{0xFFFFFFFF}}) {
-    EXPECT_EQ(properties(c), unassigned) << std::hex << unsigned(c);
+    EXPECT_EQ(Properties::get(c), unassigned) << std::hex << unsigned(c);
   }
 }
 
@@ -217,8 +221,8 @@ bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 bool touchesControl(char32_t prev, char32_t next) { return isControl(prev) || isControl(next); }
 
 bool modifierWithoutBase(char32_t prev, char32_t next) {
-  return properties(next).graphemeClass() == emoji_modifier &&
-         properties(prev).graphemeClass() != emoji_modifier_base;
+  return Properties::get(next).graphemeClass() == emoji_modifier &&
+         Properties::get(prev).graphemeClass() != emoji_modifier_base;
 }
 
 struct Deviation {

@@ -29,7 +29,7 @@ GraphemeClass withoutTerminalClass(char32_t c, unsigned width) {
 }  // namespace
 
 GraphemeClass graphemeClass(char32_t codepoint) noexcept {
-  const terminal::unicode::Properties properties = terminal::unicode::properties(codepoint);
+  const terminal::unicode::Properties properties = terminal::unicode::Properties::get(codepoint);
   switch (properties.graphemeClass()) {
     case Terminal::other:
       return withoutTerminalClass(codepoint, properties.width());
