@@ -37,6 +37,10 @@ enum class KeyboardLayout : std::uint8_t { us_standard = 1, us_international = 2
 [[nodiscard]] std::optional<KeyboardLayout> keyboardLayoutOf(std::string_view layout,
                                                              std::string_view variant) noexcept;
 
+// The core's key event for a key the application delivers; it borrows the
+// key's text.
+[[nodiscard]] input::KeyEvent keyEventOf(const nimbrel_input_key_s& key) noexcept;
+
 class EmbeddedApp {
  public:
   struct Destroy {
