@@ -1037,6 +1037,119 @@ NIMBREL_API nimbrel_info_s nimbrel_info(void) NIMBREL_NOEXCEPT;
 NIMBREL_API void nimbrel_string_free(nimbrel_string_s string) NIMBREL_NOEXCEPT;
 
 /*
+ * Configurations. A configuration handed to the app or a surface is cloned
+ * there: the caller keeps its own and may change or free it afterwards.
+ */
+
+/* Every key at its default; NULL on failure. */
+NIMBREL_API nimbrel_config_t nimbrel_config_new(void) NIMBREL_NOEXCEPT;
+/* A new configuration sharing nothing with config; NULL on failure. */
+NIMBREL_API nimbrel_config_t nimbrel_config_clone(nimbrel_config_t config) NIMBREL_NOEXCEPT;
+/* Releases a configuration the caller made or cloned. NULL does nothing. */
+NIMBREL_API void nimbrel_config_free(nimbrel_config_t config) NIMBREL_NOEXCEPT;
+
+/* The loads add to what the configuration holds; later values win. Problems
+   in the files become diagnostics; a failure of the whole load is logged and
+   keeps what was loaded before it. */
+NIMBREL_API void nimbrel_config_load_cli_args(nimbrel_config_t config) NIMBREL_NOEXCEPT;   /* --key=value arguments */
+NIMBREL_API void nimbrel_config_load_default_files(nimbrel_config_t config) NIMBREL_NOEXCEPT;
+NIMBREL_API void nimbrel_config_load_file(nimbrel_config_t config, const char* path) NIMBREL_NOEXCEPT;
+NIMBREL_API void nimbrel_config_load_recursive_files(nimbrel_config_t config) NIMBREL_NOEXCEPT; /* those config-file names */
+/* Completes a loaded configuration: derived defaults, environment, theme. */
+NIMBREL_API void nimbrel_config_finalize(nimbrel_config_t config) NIMBREL_NOEXCEPT;
+
+NIMBREL_API uint32_t nimbrel_config_diagnostics_count(nimbrel_config_t config) NIMBREL_NOEXCEPT;
+/* The diagnostic at index; past the end, an empty static message. */
+NIMBREL_API nimbrel_diagnostic_s nimbrel_config_get_diagnostic(nimbrel_config_t config, uint32_t index) NIMBREL_NOEXCEPT;
+
+/* Writes the value of the key named by key_len bytes (exact case) to out, in
+   the C form the list below gives for it, and returns true; false, writing
+   nothing, for another name, a key that cannot be read, or a key marked
+   "unset: false" that holds no value. Texts, paths and lists point into the
+   configuration; enumeration values are static NUL-terminated names.
+
+   bool:
+     "font-thicken", "background-image-repeat", "selection-clear-on-typing",
+     "selection-clear-on-copy", "palette-generate", "palette-harmonious", "cursor-style-blink"
+     (unset: false), "cursor-click-to-move", "mouse-hide-while-typing", "mouse-reporting",
+     "background-opacity-cells", "wait-after-command", "link-url", "maximize", "window-vsync",
+     "window-inherit-working-directory", "tab-inherit-working-directory",
+     "split-inherit-working-directory", "window-inherit-font-size", "window-step-resize",
+     "focus-follows-mouse", "clipboard-trim-trailing-spaces", "clipboard-paste-protection",
+     "clipboard-paste-bracketed-safe", "title-report", "config-default-files",
+     "quit-after-last-window-closed", "initial-window", "quick-terminal-autohide", "vt-kam-allowed",
+     "macos-window-shadow", "macos-auto-secure-input", "macos-secure-input-indication",
+     "macos-applescript", "linux-cgroup-hard-fail", "gtk-opengl-debug", "gtk-titlebar",
+     "gtk-titlebar-hide-when-maximized", "gtk-wide-tabs", "desktop-notifications", "progress-style"
+   uint32_t:
+     "font-thicken-strength", "abnormal-command-exit-runtime", "window-height", "window-width",
+     "image-storage-limit", "click-repeat-interval"
+   uint32_t, the flags from bit 0 in their order:
+     "font-synthetic-style", "font-shaping-break", "freetype-load-flags", "scroll-to-bottom",
+     "split-preserve-zoom", "notify-on-command-finish-action", "shell-integration-features",
+     "bell-features", "app-notifications"
+   float:
+     "font-size", "background-image-opacity"
+   double:
+     "minimum-contrast", "cursor-opacity", "background-opacity", "unfocused-split-opacity",
+     "quick-terminal-animation-duration", "bell-audio-volume", "faint-opacity"
+   const char*, the value's name:
+     "alpha-blending", "grapheme-width-method", "background-image-position", "background-image-fit",
+     "cursor-style", "mouse-shift-capture", "notify-on-command-finish", "scrollbar",
+     "link-previews", "fullscreen", "window-padding-balance", "window-padding-color",
+     "window-decoration", "window-subtitle", "window-theme", "window-colorspace",
+     "window-save-state", "window-new-tab-position", "window-show-tab-bar", "resize-overlay",
+     "resize-overlay-position", "clipboard-read", "clipboard-write", "copy-on-select",
+     "right-click-action", "middle-click-action", "confirm-close-surface",
+     "quick-terminal-position", "gtk-quick-terminal-layer", "quick-terminal-screen",
+     "quick-terminal-space-behavior", "quick-terminal-keyboard-interactivity", "shell-integration",
+     "osc-color-report-format", "custom-shader-animation", "macos-non-native-fullscreen",
+     "macos-window-buttons", "macos-titlebar-style", "macos-titlebar-proxy-icon",
+     "macos-dock-drop-behavior", "macos-option-as-alt" (unset: false), "macos-hidden", "macos-icon",
+     "macos-icon-frame", "macos-shortcuts", "linux-cgroup", "gtk-single-instance",
+     "gtk-tabs-location", "gtk-toolbar-style", "gtk-titlebar-style", "async-backend", "auto-update"
+     (unset: false), "auto-update-channel" (unset: false)
+   const char*, NULL when unset:
+     "language", "title", "class", "x11-instance-name", "window-title-font-family",
+     "macos-custom-icon"
+   nimbrel_config_color_s:
+     "background", "foreground", "unfocused-split-fill" (unset: false), "split-divider-color"
+     (unset: false), "window-titlebar-background" (unset: false), "window-titlebar-foreground"
+     (unset: false), "macos-icon-nimbo-color" (unset: false)
+   nimbrel_config_palette_s:
+     "palette"
+   uint64_t milliseconds, 4294967295 at most:
+     "notify-on-command-finish-after", "resize-overlay-duration",
+     "quit-after-last-window-closed-delay" (unset: false), "undo-timeout"
+   nimbrel_config_path_s:
+     "background-image" (unset: false), "bell-audio-path" (unset: false)
+   int16_t: false 0, true 20, "macos-glass-regular" -1, "macos-glass-clear" -2, else the radius:
+     "background-blur"
+   int16_t:
+     "window-position-x" (unset: false), "window-position-y" (unset: false)
+   nimbrel_config_quick_terminal_size_s:
+     "quick-terminal-size"
+   nimbrel_config_command_list_s:
+     "command-palette-entry"
+   nimbrel_config_color_list_s:
+     "macos-icon-screen-color" (unset: false)
+   Never readable: the other 59 keys (font families, styles and features, the
+   adjustments, lists, maps and commands).
+ */
+NIMBREL_API bool nimbrel_config_get(nimbrel_config_t config, void* out, const char* key, size_t key_len) NIMBREL_NOEXCEPT;
+
+/* The trigger bound to the action text ("name" or "name:parameter"); the
+   empty trigger when no binding has it or the text is malformed (logged). */
+NIMBREL_API nimbrel_input_trigger_s nimbrel_config_trigger(nimbrel_config_t config, const char* action, size_t action_len) NIMBREL_NOEXCEPT;
+
+/* The configuration file to open in an editor: the first non-empty file of
+   the preferred and older names in the application-support folder, then in
+   the XDG configuration folder; else the first empty one; else the first of
+   them, created empty with its folders. The caller frees the path with
+   nimbrel_string_free; an empty string on failure. */
+NIMBREL_API nimbrel_string_s nimbrel_config_open_path(void) NIMBREL_NOEXCEPT;
+
+/*
  * The keyboard layout (Linux). The app reads the layout the embedder names,
  * an XKB layout ("us") and variant ("intl"; NULL or "" for the layout's
  * own); without one, XKB_DEFAULT_LAYOUT and XKB_DEFAULT_VARIANT, else "us".
