@@ -1150,6 +1150,23 @@ NIMBREL_API nimbrel_input_trigger_s nimbrel_config_trigger(nimbrel_config_t conf
 NIMBREL_API nimbrel_string_s nimbrel_config_open_path(void) NIMBREL_NOEXCEPT;
 
 /*
+ * The app: one per process, made after the configuration was loaded.
+ */
+
+/* Copies the runtime record and clones the configuration; NULL on failure. */
+NIMBREL_API nimbrel_app_t nimbrel_app_new(const nimbrel_runtime_config_s* runtime, nimbrel_config_t config) NIMBREL_NOEXCEPT;
+/* Hands the configuration to every surface, then keeps a clone of the one in
+   effect under the app's colour scheme and sends it as config_change. */
+NIMBREL_API void nimbrel_app_update_config(nimbrel_app_t app, nimbrel_config_t config) NIMBREL_NOEXCEPT;
+/* Whether quitting now needs the user's confirmation. */
+NIMBREL_API bool nimbrel_app_needs_confirm_quit(nimbrel_app_t app) NIMBREL_NOEXCEPT;
+/* Whether the configuration binds a global key, outside key sequences. */
+NIMBREL_API bool nimbrel_app_has_global_keybinds(nimbrel_app_t app) NIMBREL_NOEXCEPT;
+/* The app's light or dark scheme (nimbrel_color_scheme_e); a change asks the
+   application, through a soft reload_config, to load its configuration again. */
+NIMBREL_API void nimbrel_app_set_color_scheme(nimbrel_app_t app, int32_t scheme) NIMBREL_NOEXCEPT;
+
+/*
  * The keyboard layout (Linux). The app reads the layout the embedder names,
  * an XKB layout ("us") and variant ("intl"; NULL or "" for the layout's
  * own); without one, XKB_DEFAULT_LAYOUT and XKB_DEFAULT_VARIANT, else "us".

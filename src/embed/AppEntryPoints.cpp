@@ -1,7 +1,9 @@
-// The app's keyboard, key and tick entry points.
+// The app's entry points: its configuration, the questions before quitting,
+// its colour scheme, the keyboard, keys and the tick.
 
 #include <nimbrel/nimbrel.h>
 
+#include "embed/ConfigHandle.h"
 #include "embed/Guard.h"
 #include "platform/log/ErrorMessages.h"
 #include "platform/log/Log.h"
@@ -19,6 +21,26 @@ void logKeyFailure(Error error) noexcept {
 }  // namespace
 
 extern "C" {
+
+void nimbrel_app_update_config(nimbrel_app_t app, nimbrel_config_t config) noexcept {
+  embed::guarded(error_log::configUpdateFailed,
+                 [&] { EmbeddedApp::fromHandle(app).updateConfig(embed::configOf(config)); });
+}
+
+bool nimbrel_app_needs_confirm_quit(nimbrel_app_t app) noexcept {
+  return embed::guarded(false, [](Error error) { error_log::entryPointFailed("nimbrel_app_needs_confirm_quit", error); },
+                        [&] { return EmbeddedApp::fromHandle(app).needsConfirmQuit(); });
+}
+
+bool nimbrel_app_has_global_keybinds(nimbrel_app_t app) noexcept {
+  return embed::guarded(false, [](Error error) { error_log::entryPointFailed("nimbrel_app_has_global_keybinds", error); },
+                        [&] { return EmbeddedApp::fromHandle(app).hasGlobalKeybinds(); });
+}
+
+void nimbrel_app_set_color_scheme(nimbrel_app_t app, int32_t scheme) noexcept {
+  embed::guarded([](Error error) { error_log::entryPointFailed("nimbrel_app_set_color_scheme", error); },
+                 [&] { EmbeddedApp::fromHandle(app).setColorScheme(scheme); });
+}
 
 bool nimbrel_app_set_keyboard_layout(nimbrel_app_t app, const char* layout, const char* variant) noexcept {
   return embed::guarded(false, error_log::keyboardMapReloadFailed, [&] {
