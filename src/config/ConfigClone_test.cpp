@@ -9,13 +9,7 @@
 namespace nimbrel::config {
 namespace {
 
-std::vector<std::string_view> changedKeys(const Config& reference, const Config& candidate) {
-  std::vector<std::string_view> changed;
-  for (std::size_t i = 0; i < key_count; ++i) {
-    if (Config::changed(reference, candidate, Key(i))) changed.push_back(key_names[i]);
-  }
-  return changed;
-}
+using testing::changedKeys;
 
 TEST(ConfigClone, TheCopyHoldsEveryValueAndDiagnosticAndOutlivesTheOriginal) {
   testing::TemporaryDirectory dir;

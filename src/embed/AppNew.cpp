@@ -29,9 +29,11 @@ surface::RuntimeOptions optionsOf(const nimbrel_runtime_config_s& runtime) noexc
 
 Result<EmbeddedApp*> newApp(const nimbrel_runtime_config_s& runtime, const config::Config& config) noexcept {
   Allocator& allocator = *startup::globalState().allocator;
-  std::unique_ptr<config::Config> copy = TRY(config.clone(allocator, embed::processSurroundings()));
+  const config::Surroundings surroundings = embed::processSurroundings();
+  std::unique_ptr<config::Config> copy = TRY(config.clone(allocator, surroundings));
   std::unique_ptr<surface::AppFonts> fonts = TRY(surface::AppFonts::create(allocator));
   EmbeddedApp* const app = TRY(EmbeddedApp::create(allocator, optionsOf(runtime), std::move(copy))).release();
+  app->resources_dir = surroundings.resources_dir;
   app->core.fonts = std::move(fonts);
   app->core.font_grid_set = &app->core.fonts->grids;
   // Keys are translated to text under the layout; there is none to begin

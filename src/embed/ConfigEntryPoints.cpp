@@ -67,7 +67,7 @@ nimbrel_config_t nimbrel_config_clone(nimbrel_config_t handle) noexcept {
 
 void nimbrel_config_free(nimbrel_config_t handle) noexcept {
   guarded([](Error error) { error_log::entryPointFailed("nimbrel_config_free", error); },
-          [&] { std::unique_ptr<config::Config>(&configOf(handle)).reset(); });
+          [&] { std::unique_ptr<config::Config>(reinterpret_cast<config::Config*>(handle)).reset(); });
 }
 
 void nimbrel_config_load_cli_args(nimbrel_config_t handle) noexcept {

@@ -131,6 +131,10 @@ class EmbeddedApp {
   // goes on. OutOfMemory, nothing performed.
   [[nodiscard]] Result<void> performAllAction(std::span<const input::Binding::Action> actions) noexcept;
 
+  // The resources folder start-up found, whose themes the configurations
+  // the app reads and keeps may name.
+  std::optional<std::string_view> resources_dir;
+
   // The keymap text input is translated with; none until one compiled.
   std::optional<platform::Keymap> keymap;
   // Where the XKB_DEFAULT_* variables are read.

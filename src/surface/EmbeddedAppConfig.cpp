@@ -22,15 +22,17 @@ void EmbeddedApp::updateConfig(const config::Config& given) noexcept {
     }
   }
 
+  const config::Surroundings surroundings{.resources_dir = resources_dir};
   std::unique_ptr<config::Config> conditional;
-  if (Result<std::unique_ptr<config::Config>> changed = given.changeConditionalState(core.conditional_state)) {
+  if (Result<std::unique_ptr<config::Config>> changed =
+          given.changeConditionalState(core.conditional_state, surroundings)) {
     conditional = std::move(*changed);
   } else {
     log(Level::warning, "app", "failed to apply conditional state to config err={}", changed.error());
   }
   const config::Config& effective = conditional ? *conditional : given;
 
-  if (Result<std::unique_ptr<config::Config>> kept = effective.clone(core.allocator)) {
+  if (Result<std::unique_ptr<config::Config>> kept = effective.clone(core.allocator, surroundings)) {
     config = std::move(*kept);
   } else {
     error_log::appConfigUpdateFailed(kept.error());
