@@ -33,7 +33,11 @@ TEST(Info, TheVersionIsTheCoreVersionAndTheCommitInOneStaticText) {
   const std::string version(first.version, first.version_len);
   EXPECT_EQ(version.size(), 21u);
   EXPECT_TRUE(std::regex_match(version, std::regex(R"(\d+\.\d+\.\d+-HEAD-\+[0-9a-f]{9})"))) << version;
-  EXPECT_EQ(first.build_mode, NIMBREL_BUILD_MODE_RELEASE_FAST);
+#ifdef NDEBUG
+  EXPECT_EQ(first.build_mode, NIMBREL_BUILD_MODE_RELEASE_FAST) << "a release build";
+#else
+  EXPECT_EQ(first.build_mode, NIMBREL_BUILD_MODE_DEBUG);
+#endif
 }
 
 }  // namespace
