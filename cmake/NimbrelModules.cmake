@@ -16,7 +16,10 @@ function(nimbrel_module name)
   add_library(nimbrel_${name} STATIC ${sources})
   target_include_directories(nimbrel_${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(nimbrel_${name} PUBLIC ${NIMBREL_FMT})
-  set_target_properties(nimbrel_${name} PROPERTIES UNITY_BUILD ${NIMBREL_UNITY})
+  # Position-independent with hidden symbols: libnimbrel.so is made of these
+  # archives and exports only what the embedding header marks.
+  set_target_properties(nimbrel_${name} PROPERTIES UNITY_BUILD ${NIMBREL_UNITY} POSITION_INDEPENDENT_CODE ON
+                                                   CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   foreach(dependency ${arg_DEPENDS})
     target_link_libraries(nimbrel_${name} PUBLIC nimbrel_${dependency})
   endforeach()

@@ -2,11 +2,18 @@
  * The embedding interface of the terminal core: plain C records and
  * functions named nimbrel_*, valid C11 and C++.
  *
- * This part holds the runtime actions: the requests the core makes of the
- * application through its action callback. Each is a tag and a 24-byte
- * payload, aimed at the whole app or at one surface. A payload's strings and
- * the records themselves live only for the duration of the callback: the
- * application copies what it keeps.
+ * Records are laid out as the C ABI lays their fields out in the order
+ * given; enumerations cross as int32_t fields beside their constants.
+ * Text passed in is NUL-terminated UTF-8 unless a length comes with it, and
+ * the core copies what it keeps. Text handed out is static, borrowed from a
+ * handle until it changes or goes, or the caller's, freed through the
+ * function its returning call names.
+ *
+ * The runtime actions are the requests the core makes of the application
+ * through its action callback. Each is a tag and a 24-byte payload, aimed at
+ * the whole app or at one surface. A payload's strings and the records
+ * themselves live only for the duration of the callback: the application
+ * copies what it keeps.
  * The start-up calls come first: nimbrel_init, then nimbrel_cli_try_action.
  */
 
@@ -17,6 +24,18 @@
 #include <stddef.h>
 #include <stdint.h>
 
+/* The library exports these functions alone; to C++ they never throw. */
+#if defined(__GNUC__)
+#define NIMBREL_API __attribute__((visibility("default")))
+#else
+#define NIMBREL_API
+#endif
+#ifdef __cplusplus
+#define NIMBREL_NOEXCEPT noexcept
+#else
+#define NIMBREL_NOEXCEPT
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -24,17 +43,18 @@ extern "C" {
 /* Starts the core, once per process, before any other nimbrel_ call: the
    process's argument count and vector, as main has them (they must live as
    long as the process). 0 on success; 1 after logging why it failed. */
-int nimbrel_init(uintptr_t argc, char** argv);
+NIMBREL_API int nimbrel_init(uintptr_t argc, char** argv) NIMBREL_NOEXCEPT;
 
 /* Runs the plus-prefixed action the arguments given to nimbrel_init name, and
    ends the process with its exit status; returns only when they name none.
    Call it right after nimbrel_init. */
-void nimbrel_cli_try_action(void);
+NIMBREL_API void nimbrel_cli_try_action(void) NIMBREL_NOEXCEPT;
 
 /* Handles: pointers to the core's objects, opaque to the application. */
 typedef struct nimbrel_app_s* nimbrel_app_t;
 typedef struct nimbrel_surface_s* nimbrel_surface_t;
 typedef struct nimbrel_config_s* nimbrel_config_t;
+typedef struct nimbrel_inspector_s* nimbrel_inspector_t;
 
 /* Whom a runtime action is aimed at: the app, or one surface. */
 typedef enum {
@@ -43,7 +63,7 @@ typedef enum {
 } nimbrel_target_tag_e;
 
 typedef struct {
-  nimbrel_target_tag_e tag;
+  int32_t tag; /* nimbrel_target_tag_e */
   nimbrel_surface_t surface; /* meaningless for the app */
 } nimbrel_target_s;
 
@@ -176,7 +196,7 @@ typedef enum {
 
 typedef struct {
   uint16_t amount;
-  nimbrel_action_resize_split_direction_e direction;
+  int32_t direction; /* nimbrel_action_resize_split_direction_e */
 } nimbrel_action_resize_split_s;
 
 /* Tag 22: sent once for a new surface, the window's size limits in pixels
@@ -317,16 +337,11 @@ typedef enum {
   NIMBREL_TRIGGER_CATCH_ALL = 2,
 } nimbrel_input_trigger_tag_e;
 
-typedef union {
-  uint32_t physical; /* the core's physical key number */
-  uint32_t unicode;  /* a code point, 21 bits */
-} nimbrel_input_trigger_key_u;
-
+/* All zero for no trigger. */
 typedef struct {
-  nimbrel_input_trigger_tag_e tag;
-  nimbrel_input_trigger_key_u key;
-  uint16_t mods; /* shift 1, ctrl 2, alt 4, super 8, and the lock and side bits */
-  uint16_t reserved; /* zero */
+  int32_t tag;  /* nimbrel_input_trigger_tag_e */
+  uint32_t key; /* a nimbrel_input_key_e, or a code point (21 bits) */
+  int32_t mods; /* nimbrel_input_mods_e bits, the low 16 used */
 } nimbrel_input_trigger_s;
 
 /* key_sequence: active with the key just pressed while a sequence goes on;
@@ -344,7 +359,7 @@ typedef enum {
 
 /* key_table: the name is meaningful only for activate. */
 typedef struct {
-  nimbrel_action_key_table_kind_e kind;
+  int32_t kind; /* nimbrel_action_key_table_kind_e */
   const char* name; /* len bytes, not NUL-terminated */
   size_t len;
 } nimbrel_action_key_table_s;
@@ -379,7 +394,7 @@ typedef enum {
 } nimbrel_action_open_url_kind_e;
 
 typedef struct {
-  nimbrel_action_open_url_kind_e kind;
+  int32_t kind; /* nimbrel_action_open_url_kind_e */
   const char* url; /* len bytes, not NUL-terminated */
   size_t len;
 } nimbrel_action_open_url_s;
@@ -398,7 +413,7 @@ typedef enum {
 } nimbrel_action_progress_report_state_e;
 
 typedef struct {
-  nimbrel_action_progress_report_state_e state;
+  int32_t state; /* nimbrel_action_progress_report_state_e */
   int8_t progress; /* a percentage, 0 to 100; -1 for none */
 } nimbrel_action_progress_report_s;
 
@@ -427,31 +442,31 @@ typedef enum {
 /* The payload, named after its action. Actions without one leave all 24
    bytes zero. */
 typedef union {
-  nimbrel_action_close_tab_mode_e close_tab;
-  nimbrel_action_split_direction_e new_split;
-  nimbrel_fullscreen_e toggle_fullscreen;
+  int32_t close_tab; /* nimbrel_action_close_tab_mode_e */
+  int32_t new_split; /* nimbrel_action_split_direction_e */
+  int32_t toggle_fullscreen; /* nimbrel_fullscreen_e */
   nimbrel_action_move_tab_s move_tab;
   int32_t goto_tab; /* nimbrel_action_goto_tab_e, or a tab index */
-  nimbrel_action_goto_split_e goto_split;
-  nimbrel_action_goto_window_e goto_window;
+  int32_t goto_split; /* nimbrel_action_goto_split_e */
+  int32_t goto_window; /* nimbrel_action_goto_window_e */
   nimbrel_action_resize_split_s resize_split;
   nimbrel_action_reserved_22_s reserved_22;
   nimbrel_action_initial_size_s initial_size;
   nimbrel_action_cell_size_s cell_size;
   nimbrel_action_scrollbar_s scrollbar;
-  nimbrel_action_inspector_e inspector;
+  int32_t inspector; /* nimbrel_action_inspector_e */
   nimbrel_action_desktop_notification_s desktop_notification;
   nimbrel_action_set_title_s set_title;
   nimbrel_action_set_tab_title_s set_tab_title;
-  nimbrel_action_prompt_title_e prompt_title;
+  int32_t prompt_title; /* nimbrel_action_prompt_title_e */
   nimbrel_action_pwd_s pwd;
-  nimbrel_action_mouse_shape_e mouse_shape;
-  nimbrel_action_mouse_visibility_e mouse_visibility;
+  int32_t mouse_shape; /* nimbrel_action_mouse_shape_e */
+  int32_t mouse_visibility; /* nimbrel_action_mouse_visibility_e */
   nimbrel_action_mouse_over_link_s mouse_over_link;
-  nimbrel_action_renderer_health_e renderer_health;
-  nimbrel_action_quit_timer_e quit_timer;
-  nimbrel_action_float_window_e float_window;
-  nimbrel_action_secure_input_e secure_input;
+  int32_t renderer_health; /* nimbrel_action_renderer_health_e */
+  int32_t quit_timer; /* nimbrel_action_quit_timer_e */
+  int32_t float_window; /* nimbrel_action_float_window_e */
+  int32_t secure_input; /* nimbrel_action_secure_input_e */
   nimbrel_action_key_sequence_s key_sequence;
   nimbrel_action_key_table_s key_table;
   nimbrel_action_color_change_s color_change;
@@ -464,14 +479,692 @@ typedef union {
   nimbrel_action_start_search_s start_search;
   nimbrel_action_search_total_s search_total;
   nimbrel_action_search_selected_s search_selected;
-  nimbrel_action_readonly_e readonly;
+  int32_t readonly; /* nimbrel_action_readonly_e */
   uint64_t bytes_[3]; /* keeps the union 24 bytes */
 } nimbrel_action_u;
 
 typedef struct {
-  nimbrel_action_tag_e tag;
+  int32_t tag; /* nimbrel_action_tag_e */
   nimbrel_action_u action;
 } nimbrel_action_s;
+
+/* -- Strings and build information -- */
+
+/* A string the core allocated for the caller, who frees it with
+   nimbrel_string_free. With sentinel a NUL follows the len bytes inside the
+   same allocation. */
+typedef struct {
+  const char* ptr; /* NULL: no string */
+  size_t len;
+  bool sentinel;
+} nimbrel_string_s;
+
+typedef enum {
+  NIMBREL_BUILD_MODE_DEBUG = 0,
+  NIMBREL_BUILD_MODE_RELEASE_SAFE = 1,
+  NIMBREL_BUILD_MODE_RELEASE_FAST = 2,
+  NIMBREL_BUILD_MODE_RELEASE_SMALL = 3,
+} nimbrel_build_mode_e;
+
+typedef struct {
+  int32_t build_mode;  /* nimbrel_build_mode_e */
+  const char* version; /* static, version_len bytes, not NUL-terminated */
+  size_t version_len;
+} nimbrel_info_s;
+
+/* -- Clipboards -- */
+
+typedef enum {
+  NIMBREL_CLIPBOARD_STANDARD = 0,
+  NIMBREL_CLIPBOARD_SELECTION = 1,
+  NIMBREL_CLIPBOARD_PRIMARY = 2,
+} nimbrel_clipboard_e;
+
+typedef struct {
+  const char* mime; /* NUL-terminated: "text/plain", "text/html" */
+  const char* data; /* NUL-terminated */
+} nimbrel_clipboard_content_s;
+
+/* The kind of a pending clipboard request, the first byte of its state. */
+typedef enum {
+  NIMBREL_CLIPBOARD_REQUEST_PASTE = 0,
+  NIMBREL_CLIPBOARD_REQUEST_OSC_52_READ = 1,
+  NIMBREL_CLIPBOARD_REQUEST_OSC_52_WRITE = 2,
+} nimbrel_clipboard_request_e;
+
+/* -- The runtime: the application's six callbacks -- */
+
+/* After every attempt to queue work for the main thread, from any thread:
+   the application arranges a call of nimbrel_app_tick on its main thread. */
+typedef void (*nimbrel_runtime_wakeup_cb)(void* userdata);
+/* A runtime action; true when the application handled it. The records live
+   only for the call. */
+typedef bool (*nimbrel_runtime_action_cb)(nimbrel_app_t app, nimbrel_target_s target, nimbrel_action_s action);
+/* Starts reading a clipboard (nimbrel_clipboard_e) for the surface whose
+   userdata is given; true when the application will answer with the
+   request state. */
+typedef bool (*nimbrel_runtime_read_clipboard_cb)(void* userdata, int32_t clipboard, void* request);
+/* Asks the user whether the clipboard access with this text may go ahead;
+   kind is a nimbrel_clipboard_request_e. */
+typedef void (*nimbrel_runtime_confirm_read_clipboard_cb)(void* userdata, const char* text, void* request,
+                                                          int32_t kind);
+/* Puts count contents on a clipboard; they live only for the call. */
+typedef void (*nimbrel_runtime_write_clipboard_cb)(void* userdata, int32_t clipboard,
+                                                   const nimbrel_clipboard_content_s* contents, size_t count,
+                                                   bool confirm);
+/* Asks the application to close the surface, asking the user first when
+   needs_confirm is set. */
+typedef void (*nimbrel_runtime_close_surface_cb)(void* userdata, bool needs_confirm);
+
+/* Given to nimbrel_app_new, which copies it. */
+typedef struct {
+  void* userdata;
+  bool supports_selection_clipboard;
+  nimbrel_runtime_wakeup_cb wakeup_cb;
+  nimbrel_runtime_action_cb action_cb;
+  nimbrel_runtime_read_clipboard_cb read_clipboard_cb;
+  nimbrel_runtime_confirm_read_clipboard_cb confirm_read_clipboard_cb;
+  nimbrel_runtime_write_clipboard_cb write_clipboard_cb;
+  nimbrel_runtime_close_surface_cb close_surface_cb; /* may be NULL */
+} nimbrel_runtime_config_s;
+
+/* -- Surfaces: what they draw into and how they start -- */
+
+/* 1 and 2 are other platforms' views and are refused here. A Linux surface
+   draws through its host's OpenGL context; a headless one draws nothing. */
+typedef enum {
+  NIMBREL_PLATFORM_INVALID = 0,
+  NIMBREL_PLATFORM_MACOS = 1,
+  NIMBREL_PLATFORM_IOS = 2,
+  NIMBREL_PLATFORM_LINUX = 3,
+  NIMBREL_PLATFORM_HEADLESS = 4,
+} nimbrel_platform_e;
+
+/* The host of a Linux surface, each function called with its userdata:
+   OpenGL's entry points and current context, the frame to show, and the
+   main-queue post that runs job(data) on the host's main thread (at once
+   when called there; it must accept every job). */
+typedef struct {
+  void* userdata;
+  void* (*get_proc_address)(void* userdata, const char* name);
+  bool (*make_current)(void* userdata);
+  void (*present)(void* userdata);
+  void (*post)(void* userdata, void (*job)(void* data), void* data);
+} nimbrel_platform_linux_s;
+
+typedef struct {
+  void* nsview;
+} nimbrel_platform_macos_s;
+
+typedef struct {
+  void* uiview;
+} nimbrel_platform_ios_s;
+
+typedef union {
+  nimbrel_platform_macos_s macos;
+  nimbrel_platform_ios_s ios;
+  const nimbrel_platform_linux_s* linux_host; /* must not be NULL */
+} nimbrel_platform_u;
+
+typedef enum {
+  NIMBREL_SURFACE_CONTEXT_WINDOW = 0,
+  NIMBREL_SURFACE_CONTEXT_TAB = 1,
+  NIMBREL_SURFACE_CONTEXT_SPLIT = 2,
+} nimbrel_surface_context_e;
+
+typedef struct {
+  const char* key;   /* NUL-terminated */
+  const char* value; /* NUL-terminated */
+} nimbrel_env_var_s;
+
+typedef struct {
+  int32_t platform_tag; /* nimbrel_platform_e */
+  nimbrel_platform_u platform;
+  void* userdata;
+  double scale_factor;
+  float font_size; /* points; 0 keeps the configuration's */
+  const char* working_directory;
+  const char* command;
+  nimbrel_env_var_s* env_vars;
+  size_t env_var_count;
+  const char* initial_input;
+  bool wait_after_command;
+  int32_t context; /* nimbrel_surface_context_e */
+} nimbrel_surface_config_s;
+
+typedef enum {
+  NIMBREL_COLOR_SCHEME_LIGHT = 0,
+  NIMBREL_COLOR_SCHEME_DARK = 1,
+} nimbrel_color_scheme_e;
+
+/* -- Configuration values -- */
+
+typedef struct {
+  const char* message; /* NUL-terminated, owned by the configuration */
+} nimbrel_diagnostic_s;
+
+typedef struct {
+  uint8_t r;
+  uint8_t g;
+  uint8_t b;
+} nimbrel_config_color_s;
+
+typedef struct {
+  nimbrel_config_color_s colors[256];
+} nimbrel_config_palette_s;
+
+typedef struct {
+  const char* path; /* NUL-terminated, owned by the configuration */
+  bool optional;
+} nimbrel_config_path_s;
+
+typedef enum {
+  NIMBREL_QUICK_TERMINAL_SIZE_NONE = 0,
+  NIMBREL_QUICK_TERMINAL_SIZE_PERCENTAGE = 1,
+  NIMBREL_QUICK_TERMINAL_SIZE_PIXELS = 2,
+} nimbrel_quick_terminal_size_tag_e;
+
+typedef union {
+  float percentage;
+  uint32_t pixels;
+} nimbrel_quick_terminal_size_value_u;
+
+typedef struct {
+  int32_t tag; /* nimbrel_quick_terminal_size_tag_e */
+  nimbrel_quick_terminal_size_value_u value;
+} nimbrel_quick_terminal_size_s;
+
+typedef struct {
+  nimbrel_quick_terminal_size_s primary;
+  nimbrel_quick_terminal_size_s secondary;
+} nimbrel_config_quick_terminal_size_s;
+
+/* Four NUL-terminated texts owned by the configuration. */
+typedef struct {
+  const char* action_key;
+  const char* action;
+  const char* title;
+  const char* description;
+} nimbrel_command_s;
+
+typedef struct {
+  const nimbrel_command_s* commands;
+  size_t len;
+} nimbrel_config_command_list_s;
+
+typedef struct {
+  const nimbrel_config_color_s* colors; /* packed, three bytes each */
+  size_t len;
+} nimbrel_config_color_list_s;
+
+/* -- Keys and modifiers -- */
+
+/* Bits of a modifier set. A side bit counts only with its modifier's bit;
+   without it the key is the left one, or of unknown side. */
+typedef enum {
+  NIMBREL_MODS_NONE = 0,
+  NIMBREL_MODS_SHIFT = 1 << 0,
+  NIMBREL_MODS_CTRL = 1 << 1,
+  NIMBREL_MODS_ALT = 1 << 2,
+  NIMBREL_MODS_SUPER = 1 << 3,
+  NIMBREL_MODS_CAPS = 1 << 4,
+  NIMBREL_MODS_SHIFT_RIGHT = 1 << 6,
+  NIMBREL_MODS_CTRL_RIGHT = 1 << 7,
+  NIMBREL_MODS_ALT_RIGHT = 1 << 8,
+  NIMBREL_MODS_SUPER_RIGHT = 1 << 9,
+} nimbrel_input_mods_e;
+
+/* The physical keys, numbered as the core numbers them. */
+typedef enum {
+  NIMBREL_KEY_UNIDENTIFIED = 0,
+  NIMBREL_KEY_BACKQUOTE = 1,
+  NIMBREL_KEY_BACKSLASH = 2,
+  NIMBREL_KEY_BRACKET_LEFT = 3,
+  NIMBREL_KEY_BRACKET_RIGHT = 4,
+  NIMBREL_KEY_COMMA = 5,
+  NIMBREL_KEY_DIGIT_0 = 6,
+  NIMBREL_KEY_DIGIT_1 = 7,
+  NIMBREL_KEY_DIGIT_2 = 8,
+  NIMBREL_KEY_DIGIT_3 = 9,
+  NIMBREL_KEY_DIGIT_4 = 10,
+  NIMBREL_KEY_DIGIT_5 = 11,
+  NIMBREL_KEY_DIGIT_6 = 12,
+  NIMBREL_KEY_DIGIT_7 = 13,
+  NIMBREL_KEY_DIGIT_8 = 14,
+  NIMBREL_KEY_DIGIT_9 = 15,
+  NIMBREL_KEY_EQUAL = 16,
+  NIMBREL_KEY_INTL_BACKSLASH = 17,
+  NIMBREL_KEY_INTL_RO = 18,
+  NIMBREL_KEY_INTL_YEN = 19,
+  NIMBREL_KEY_A = 20,
+  NIMBREL_KEY_B = 21,
+  NIMBREL_KEY_C = 22,
+  NIMBREL_KEY_D = 23,
+  NIMBREL_KEY_E = 24,
+  NIMBREL_KEY_F = 25,
+  NIMBREL_KEY_G = 26,
+  NIMBREL_KEY_H = 27,
+  NIMBREL_KEY_I = 28,
+  NIMBREL_KEY_J = 29,
+  NIMBREL_KEY_K = 30,
+  NIMBREL_KEY_L = 31,
+  NIMBREL_KEY_M = 32,
+  NIMBREL_KEY_N = 33,
+  NIMBREL_KEY_O = 34,
+  NIMBREL_KEY_P = 35,
+  NIMBREL_KEY_Q = 36,
+  NIMBREL_KEY_R = 37,
+  NIMBREL_KEY_S = 38,
+  NIMBREL_KEY_T = 39,
+  NIMBREL_KEY_U = 40,
+  NIMBREL_KEY_V = 41,
+  NIMBREL_KEY_W = 42,
+  NIMBREL_KEY_X = 43,
+  NIMBREL_KEY_Y = 44,
+  NIMBREL_KEY_Z = 45,
+  NIMBREL_KEY_MINUS = 46,
+  NIMBREL_KEY_PERIOD = 47,
+  NIMBREL_KEY_QUOTE = 48,
+  NIMBREL_KEY_SEMICOLON = 49,
+  NIMBREL_KEY_SLASH = 50,
+  NIMBREL_KEY_ALT_LEFT = 51,
+  NIMBREL_KEY_ALT_RIGHT = 52,
+  NIMBREL_KEY_BACKSPACE = 53,
+  NIMBREL_KEY_CAPS_LOCK = 54,
+  NIMBREL_KEY_CONTEXT_MENU = 55,
+  NIMBREL_KEY_CONTROL_LEFT = 56,
+  NIMBREL_KEY_CONTROL_RIGHT = 57,
+  NIMBREL_KEY_ENTER = 58,
+  NIMBREL_KEY_META_LEFT = 59,
+  NIMBREL_KEY_META_RIGHT = 60,
+  NIMBREL_KEY_SHIFT_LEFT = 61,
+  NIMBREL_KEY_SHIFT_RIGHT = 62,
+  NIMBREL_KEY_SPACE = 63,
+  NIMBREL_KEY_TAB = 64,
+  NIMBREL_KEY_CONVERT = 65,
+  NIMBREL_KEY_KANA_MODE = 66,
+  NIMBREL_KEY_NON_CONVERT = 67,
+  NIMBREL_KEY_DELETE_ = 68,
+  NIMBREL_KEY_END = 69,
+  NIMBREL_KEY_HELP = 70,
+  NIMBREL_KEY_HOME = 71,
+  NIMBREL_KEY_INSERT = 72,
+  NIMBREL_KEY_PAGE_DOWN = 73,
+  NIMBREL_KEY_PAGE_UP = 74,
+  NIMBREL_KEY_ARROW_DOWN = 75,
+  NIMBREL_KEY_ARROW_LEFT = 76,
+  NIMBREL_KEY_ARROW_RIGHT = 77,
+  NIMBREL_KEY_ARROW_UP = 78,
+  NIMBREL_KEY_NUM_LOCK = 79,
+  NIMBREL_KEY_NUMPAD_0 = 80,
+  NIMBREL_KEY_NUMPAD_1 = 81,
+  NIMBREL_KEY_NUMPAD_2 = 82,
+  NIMBREL_KEY_NUMPAD_3 = 83,
+  NIMBREL_KEY_NUMPAD_4 = 84,
+  NIMBREL_KEY_NUMPAD_5 = 85,
+  NIMBREL_KEY_NUMPAD_6 = 86,
+  NIMBREL_KEY_NUMPAD_7 = 87,
+  NIMBREL_KEY_NUMPAD_8 = 88,
+  NIMBREL_KEY_NUMPAD_9 = 89,
+  NIMBREL_KEY_NUMPAD_ADD = 90,
+  NIMBREL_KEY_NUMPAD_BACKSPACE = 91,
+  NIMBREL_KEY_NUMPAD_CLEAR = 92,
+  NIMBREL_KEY_NUMPAD_CLEAR_ENTRY = 93,
+  NIMBREL_KEY_NUMPAD_COMMA = 94,
+  NIMBREL_KEY_NUMPAD_DECIMAL = 95,
+  NIMBREL_KEY_NUMPAD_DIVIDE = 96,
+  NIMBREL_KEY_NUMPAD_ENTER = 97,
+  NIMBREL_KEY_NUMPAD_EQUAL = 98,
+  NIMBREL_KEY_NUMPAD_MEMORY_ADD = 99,
+  NIMBREL_KEY_NUMPAD_MEMORY_CLEAR = 100,
+  NIMBREL_KEY_NUMPAD_MEMORY_RECALL = 101,
+  NIMBREL_KEY_NUMPAD_MEMORY_STORE = 102,
+  NIMBREL_KEY_NUMPAD_MEMORY_SUBTRACT = 103,
+  NIMBREL_KEY_NUMPAD_MULTIPLY = 104,
+  NIMBREL_KEY_NUMPAD_PAREN_LEFT = 105,
+  NIMBREL_KEY_NUMPAD_PAREN_RIGHT = 106,
+  NIMBREL_KEY_NUMPAD_SUBTRACT = 107,
+  NIMBREL_KEY_NUMPAD_SEPARATOR = 108,
+  NIMBREL_KEY_NUMPAD_UP = 109,
+  NIMBREL_KEY_NUMPAD_DOWN = 110,
+  NIMBREL_KEY_NUMPAD_RIGHT = 111,
+  NIMBREL_KEY_NUMPAD_LEFT = 112,
+  NIMBREL_KEY_NUMPAD_BEGIN = 113,
+  NIMBREL_KEY_NUMPAD_HOME = 114,
+  NIMBREL_KEY_NUMPAD_END = 115,
+  NIMBREL_KEY_NUMPAD_INSERT = 116,
+  NIMBREL_KEY_NUMPAD_DELETE = 117,
+  NIMBREL_KEY_NUMPAD_PAGE_UP = 118,
+  NIMBREL_KEY_NUMPAD_PAGE_DOWN = 119,
+  NIMBREL_KEY_ESCAPE = 120,
+  NIMBREL_KEY_F1 = 121,
+  NIMBREL_KEY_F2 = 122,
+  NIMBREL_KEY_F3 = 123,
+  NIMBREL_KEY_F4 = 124,
+  NIMBREL_KEY_F5 = 125,
+  NIMBREL_KEY_F6 = 126,
+  NIMBREL_KEY_F7 = 127,
+  NIMBREL_KEY_F8 = 128,
+  NIMBREL_KEY_F9 = 129,
+  NIMBREL_KEY_F10 = 130,
+  NIMBREL_KEY_F11 = 131,
+  NIMBREL_KEY_F12 = 132,
+  NIMBREL_KEY_F13 = 133,
+  NIMBREL_KEY_F14 = 134,
+  NIMBREL_KEY_F15 = 135,
+  NIMBREL_KEY_F16 = 136,
+  NIMBREL_KEY_F17 = 137,
+  NIMBREL_KEY_F18 = 138,
+  NIMBREL_KEY_F19 = 139,
+  NIMBREL_KEY_F20 = 140,
+  NIMBREL_KEY_F21 = 141,
+  NIMBREL_KEY_F22 = 142,
+  NIMBREL_KEY_F23 = 143,
+  NIMBREL_KEY_F24 = 144,
+  NIMBREL_KEY_F25 = 145,
+  NIMBREL_KEY_FN = 146,
+  NIMBREL_KEY_FN_LOCK = 147,
+  NIMBREL_KEY_PRINT_SCREEN = 148,
+  NIMBREL_KEY_SCROLL_LOCK = 149,
+  NIMBREL_KEY_PAUSE = 150,
+  NIMBREL_KEY_BROWSER_BACK = 151,
+  NIMBREL_KEY_BROWSER_FAVORITES = 152,
+  NIMBREL_KEY_BROWSER_FORWARD = 153,
+  NIMBREL_KEY_BROWSER_HOME = 154,
+  NIMBREL_KEY_BROWSER_REFRESH = 155,
+  NIMBREL_KEY_BROWSER_SEARCH = 156,
+  NIMBREL_KEY_BROWSER_STOP = 157,
+  NIMBREL_KEY_EJECT = 158,
+  NIMBREL_KEY_LAUNCH_APP_1 = 159,
+  NIMBREL_KEY_LAUNCH_APP_2 = 160,
+  NIMBREL_KEY_LAUNCH_MAIL = 161,
+  NIMBREL_KEY_MEDIA_PLAY_PAUSE = 162,
+  NIMBREL_KEY_MEDIA_SELECT = 163,
+  NIMBREL_KEY_MEDIA_STOP = 164,
+  NIMBREL_KEY_MEDIA_TRACK_NEXT = 165,
+  NIMBREL_KEY_MEDIA_TRACK_PREVIOUS = 166,
+  NIMBREL_KEY_POWER = 167,
+  NIMBREL_KEY_SLEEP = 168,
+  NIMBREL_KEY_AUDIO_VOLUME_DOWN = 169,
+  NIMBREL_KEY_AUDIO_VOLUME_MUTE = 170,
+  NIMBREL_KEY_AUDIO_VOLUME_UP = 171,
+  NIMBREL_KEY_WAKE_UP = 172,
+  NIMBREL_KEY_COPY = 173,
+  NIMBREL_KEY_CUT = 174,
+  NIMBREL_KEY_PASTE = 175,
+} nimbrel_input_key_e;
+
+typedef enum {
+  NIMBREL_KEY_RELEASE = 0,
+  NIMBREL_KEY_PRESS = 1,
+  NIMBREL_KEY_REPEAT = 2,
+} nimbrel_input_action_e;
+
+/* A key as the application delivers it. */
+typedef struct {
+  int32_t action;         /* nimbrel_input_action_e */
+  int32_t mods;           /* nimbrel_input_mods_e bits; the low 16 are read */
+  int32_t consumed_mods;  /* those the platform used up to make the text */
+  uint32_t keycode;       /* the XKB keycode (evdev code + 8) */
+  const char* text;       /* NUL-terminated UTF-8 the key typed, or NULL */
+  uint32_t unshifted_codepoint; /* the key's code point without modifiers; 0 for none */
+  bool composing;         /* the text is an input method's pre-edit */
+} nimbrel_input_key_s;
+
+/* A key binding's flags, from its prefixes. */
+typedef enum {
+  NIMBREL_BINDING_FLAGS_CONSUMED = 1 << 0,
+  NIMBREL_BINDING_FLAGS_ALL = 1 << 1,
+  NIMBREL_BINDING_FLAGS_GLOBAL = 1 << 2,
+  NIMBREL_BINDING_FLAGS_PERFORMABLE = 1 << 3,
+} nimbrel_binding_flags_e;
+
+/* -- Reading text -- */
+
+/* Text the core allocated (text_len + 1 bytes, NUL-terminated), with where
+   a placed range lies on the surface. */
+typedef struct {
+  double top_left_x;
+  double top_left_y;
+  uint32_t cell_offset;
+  uint32_t cell_span;
+  const char* text;
+  size_t text_len;
+} nimbrel_text_s;
+
+typedef enum {
+  NIMBREL_POINT_ACTIVE = 0,
+  NIMBREL_POINT_VIEWPORT = 1,
+  NIMBREL_POINT_SCREEN = 2,
+  NIMBREL_POINT_HISTORY = 3, /* the rows above the active ones */
+} nimbrel_point_tag_e;
+
+typedef enum {
+  NIMBREL_POINT_COORD_EXACT = 0,
+  NIMBREL_POINT_COORD_TOP_LEFT = 1,
+  NIMBREL_POINT_COORD_BOTTOM_RIGHT = 2,
+} nimbrel_point_coord_e;
+
+typedef struct {
+  int32_t tag;   /* nimbrel_point_tag_e */
+  int32_t coord; /* nimbrel_point_coord_e */
+  uint32_t x;
+  uint32_t y;
+} nimbrel_point_s;
+
+typedef struct {
+  nimbrel_point_s start;
+  nimbrel_point_s end;
+  bool rectangle;
+} nimbrel_selection_s;
+
+typedef struct {
+  uint16_t cols;
+  uint16_t rows;
+  uint32_t lines;
+  uint32_t cursor_x;
+  uint32_t cursor_y;
+  bool cursor_visible;
+} nimbrel_screen_info_s;
+
+/* -- A surface's size and output -- */
+
+typedef struct {
+  uint16_t columns;
+  uint16_t rows;
+  uint32_t width_px;
+  uint32_t height_px;
+  uint32_t cell_width_px;
+  uint32_t cell_height_px;
+} nimbrel_surface_size_s;
+
+/* A copy of the child's output, valid only during the call. */
+typedef void (*nimbrel_output_tap_cb)(void* context, const uint8_t* bytes, size_t len);
+
+/* -- The mouse -- */
+
+typedef enum {
+  NIMBREL_MOUSE_RELEASE = 0,
+  NIMBREL_MOUSE_PRESS = 1,
+} nimbrel_input_mouse_state_e;
+
+typedef enum {
+  NIMBREL_MOUSE_UNKNOWN = 0,
+  NIMBREL_MOUSE_LEFT = 1,
+  NIMBREL_MOUSE_RIGHT = 2,
+  NIMBREL_MOUSE_MIDDLE = 3,
+  NIMBREL_MOUSE_FOUR = 4,
+  NIMBREL_MOUSE_FIVE = 5,
+  NIMBREL_MOUSE_SIX = 6,
+  NIMBREL_MOUSE_SEVEN = 7,
+  NIMBREL_MOUSE_EIGHT = 8,
+  NIMBREL_MOUSE_NINE = 9,
+  NIMBREL_MOUSE_TEN = 10,
+  NIMBREL_MOUSE_ELEVEN = 11,
+} nimbrel_input_mouse_button_e;
+
+typedef enum {
+  NIMBREL_MOUSE_MOMENTUM_NONE = 0,
+  NIMBREL_MOUSE_MOMENTUM_BEGAN = 1,
+  NIMBREL_MOUSE_MOMENTUM_STATIONARY = 2,
+  NIMBREL_MOUSE_MOMENTUM_CHANGED = 3,
+  NIMBREL_MOUSE_MOMENTUM_ENDED = 4,
+  NIMBREL_MOUSE_MOMENTUM_CANCELLED = 5,
+  NIMBREL_MOUSE_MOMENTUM_MAY_BEGIN = 6,
+} nimbrel_input_mouse_momentum_e;
+
+typedef enum {
+  NIMBREL_MOUSE_PRESSURE_NONE = 0,
+  NIMBREL_MOUSE_PRESSURE_NORMAL = 1,
+  NIMBREL_MOUSE_PRESSURE_DEEP = 2,
+} nimbrel_input_mouse_pressure_e;
+
+/* Bit 0: the delta is precise (pixels from a high-resolution device); bits
+   1 to 3: the nimbrel_input_mouse_momentum_e phase. */
+typedef int32_t nimbrel_input_scroll_mods_t;
+
+/*
+ * Functions. Every one is called on the application's main thread, and none
+ * lets a failure escape: it logs one line and returns a neutral value (NULL,
+ * false, zero, an empty record).
+ */
+
+/* The build: its mode and its version text, static. Cannot fail. */
+NIMBREL_API nimbrel_info_s nimbrel_info(void) NIMBREL_NOEXCEPT;
+
+/* Frees a string the core returned as the caller's. A NULL ptr is nothing to
+   free, whatever len and sentinel say. */
+NIMBREL_API void nimbrel_string_free(nimbrel_string_s string) NIMBREL_NOEXCEPT;
+
+/*
+ * Configurations. A configuration handed to the app or a surface is cloned
+ * there: the caller keeps its own and may change or free it afterwards.
+ */
+
+/* Every key at its default; NULL on failure. */
+NIMBREL_API nimbrel_config_t nimbrel_config_new(void) NIMBREL_NOEXCEPT;
+/* A new configuration sharing nothing with config; NULL on failure. */
+NIMBREL_API nimbrel_config_t nimbrel_config_clone(nimbrel_config_t config) NIMBREL_NOEXCEPT;
+/* Releases a configuration the caller made or cloned. NULL does nothing. */
+NIMBREL_API void nimbrel_config_free(nimbrel_config_t config) NIMBREL_NOEXCEPT;
+
+/* The loads add to what the configuration holds; later values win. Problems
+   in the files become diagnostics; a failure of the whole load is logged and
+   keeps what was loaded before it. */
+NIMBREL_API void nimbrel_config_load_cli_args(nimbrel_config_t config) NIMBREL_NOEXCEPT;   /* --key=value arguments */
+NIMBREL_API void nimbrel_config_load_default_files(nimbrel_config_t config) NIMBREL_NOEXCEPT;
+NIMBREL_API void nimbrel_config_load_file(nimbrel_config_t config, const char* path) NIMBREL_NOEXCEPT;
+NIMBREL_API void nimbrel_config_load_recursive_files(nimbrel_config_t config) NIMBREL_NOEXCEPT; /* those config-file names */
+/* Completes a loaded configuration: derived defaults, environment, theme. */
+NIMBREL_API void nimbrel_config_finalize(nimbrel_config_t config) NIMBREL_NOEXCEPT;
+
+NIMBREL_API uint32_t nimbrel_config_diagnostics_count(nimbrel_config_t config) NIMBREL_NOEXCEPT;
+/* The diagnostic at index; past the end, an empty static message. */
+NIMBREL_API nimbrel_diagnostic_s nimbrel_config_get_diagnostic(nimbrel_config_t config, uint32_t index) NIMBREL_NOEXCEPT;
+
+/* Writes the value of the key named by key_len bytes (exact case) to out, in
+   the C form the list below gives for it, and returns true; false, writing
+   nothing, for another name, a key that cannot be read, or a key marked
+   "unset: false" that holds no value. Texts, paths and lists point into the
+   configuration; enumeration values are static NUL-terminated names.
+
+   bool:
+     "font-thicken", "background-image-repeat", "selection-clear-on-typing",
+     "selection-clear-on-copy", "palette-generate", "palette-harmonious", "cursor-style-blink"
+     (unset: false), "cursor-click-to-move", "mouse-hide-while-typing", "mouse-reporting",
+     "background-opacity-cells", "wait-after-command", "link-url", "maximize", "window-vsync",
+     "window-inherit-working-directory", "tab-inherit-working-directory",
+     "split-inherit-working-directory", "window-inherit-font-size", "window-step-resize",
+     "focus-follows-mouse", "clipboard-trim-trailing-spaces", "clipboard-paste-protection",
+     "clipboard-paste-bracketed-safe", "title-report", "config-default-files",
+     "quit-after-last-window-closed", "initial-window", "quick-terminal-autohide", "vt-kam-allowed",
+     "macos-window-shadow", "macos-auto-secure-input", "macos-secure-input-indication",
+     "macos-applescript", "linux-cgroup-hard-fail", "gtk-opengl-debug", "gtk-titlebar",
+     "gtk-titlebar-hide-when-maximized", "gtk-wide-tabs", "desktop-notifications", "progress-style"
+   uint32_t:
+     "font-thicken-strength", "abnormal-command-exit-runtime", "window-height", "window-width",
+     "image-storage-limit", "click-repeat-interval"
+   uint32_t, the flags from bit 0 in their order:
+     "font-synthetic-style", "font-shaping-break", "freetype-load-flags", "scroll-to-bottom",
+     "split-preserve-zoom", "notify-on-command-finish-action", "shell-integration-features",
+     "bell-features", "app-notifications"
+   float:
+     "font-size", "background-image-opacity"
+   double:
+     "minimum-contrast", "cursor-opacity", "background-opacity", "unfocused-split-opacity",
+     "quick-terminal-animation-duration", "bell-audio-volume", "faint-opacity"
+   const char*, the value's name:
+     "alpha-blending", "grapheme-width-method", "background-image-position", "background-image-fit",
+     "cursor-style", "mouse-shift-capture", "notify-on-command-finish", "scrollbar",
+     "link-previews", "fullscreen", "window-padding-balance", "window-padding-color",
+     "window-decoration", "window-subtitle", "window-theme", "window-colorspace",
+     "window-save-state", "window-new-tab-position", "window-show-tab-bar", "resize-overlay",
+     "resize-overlay-position", "clipboard-read", "clipboard-write", "copy-on-select",
+     "right-click-action", "middle-click-action", "confirm-close-surface",
+     "quick-terminal-position", "gtk-quick-terminal-layer", "quick-terminal-screen",
+     "quick-terminal-space-behavior", "quick-terminal-keyboard-interactivity", "shell-integration",
+     "osc-color-report-format", "custom-shader-animation", "macos-non-native-fullscreen",
+     "macos-window-buttons", "macos-titlebar-style", "macos-titlebar-proxy-icon",
+     "macos-dock-drop-behavior", "macos-option-as-alt" (unset: false), "macos-hidden", "macos-icon",
+     "macos-icon-frame", "macos-shortcuts", "linux-cgroup", "gtk-single-instance",
+     "gtk-tabs-location", "gtk-toolbar-style", "gtk-titlebar-style", "async-backend", "auto-update"
+     (unset: false), "auto-update-channel" (unset: false)
+   const char*, NULL when unset:
+     "language", "title", "class", "x11-instance-name", "window-title-font-family",
+     "macos-custom-icon"
+   nimbrel_config_color_s:
+     "background", "foreground", "unfocused-split-fill" (unset: false), "split-divider-color"
+     (unset: false), "window-titlebar-background" (unset: false), "window-titlebar-foreground"
+     (unset: false), "macos-icon-nimbo-color" (unset: false)
+   nimbrel_config_palette_s:
+     "palette"
+   uint64_t milliseconds, 4294967295 at most:
+     "notify-on-command-finish-after", "resize-overlay-duration",
+     "quit-after-last-window-closed-delay" (unset: false), "undo-timeout"
+   nimbrel_config_path_s:
+     "background-image" (unset: false), "bell-audio-path" (unset: false)
+   int16_t: false 0, true 20, "macos-glass-regular" -1, "macos-glass-clear" -2, else the radius:
+     "background-blur"
+   int16_t:
+     "window-position-x" (unset: false), "window-position-y" (unset: false)
+   nimbrel_config_quick_terminal_size_s:
+     "quick-terminal-size"
+   nimbrel_config_command_list_s:
+     "command-palette-entry"
+   nimbrel_config_color_list_s:
+     "macos-icon-screen-color" (unset: false)
+   Never readable: the other 59 keys (font families, styles and features, the
+   adjustments, lists, maps and commands).
+ */
+NIMBREL_API bool nimbrel_config_get(nimbrel_config_t config, void* out, const char* key, size_t key_len) NIMBREL_NOEXCEPT;
+
+/* The trigger bound to the action text ("name" or "name:parameter"); the
+   empty trigger when no binding has it or the text is malformed (logged). */
+NIMBREL_API nimbrel_input_trigger_s nimbrel_config_trigger(nimbrel_config_t config, const char* action, size_t action_len) NIMBREL_NOEXCEPT;
+
+/* The configuration file to open in an editor: the first non-empty file of
+   the preferred and older names in the application-support folder, then in
+   the XDG configuration folder; else the first empty one; else the first of
+   them, created empty with its folders. The caller frees the path with
+   nimbrel_string_free; an empty string on failure. */
+NIMBREL_API nimbrel_string_s nimbrel_config_open_path(void) NIMBREL_NOEXCEPT;
+
+/*
+ * The app: one per process, made after the configuration was loaded.
+ */
+
+/* Copies the runtime record and clones the configuration; NULL on failure. */
+NIMBREL_API nimbrel_app_t nimbrel_app_new(const nimbrel_runtime_config_s* runtime, nimbrel_config_t config) NIMBREL_NOEXCEPT;
+/* Hands the configuration to every surface, then keeps a clone of the one in
+   effect under the app's colour scheme and sends it as config_change. */
+NIMBREL_API void nimbrel_app_update_config(nimbrel_app_t app, nimbrel_config_t config) NIMBREL_NOEXCEPT;
+/* Whether quitting now needs the user's confirmation. */
+NIMBREL_API bool nimbrel_app_needs_confirm_quit(nimbrel_app_t app) NIMBREL_NOEXCEPT;
+/* Whether the configuration binds a global key, outside key sequences. */
+NIMBREL_API bool nimbrel_app_has_global_keybinds(nimbrel_app_t app) NIMBREL_NOEXCEPT;
+/* The app's light or dark scheme (nimbrel_color_scheme_e); a change asks the
+   application, through a soft reload_config, to load its configuration again. */
+NIMBREL_API void nimbrel_app_set_color_scheme(nimbrel_app_t app, int32_t scheme) NIMBREL_NOEXCEPT;
 
 /*
  * The keyboard layout (Linux). The app reads the layout the embedder names,
@@ -483,41 +1176,24 @@ typedef struct {
 /* Names the layout that nimbrel_app_keyboard_changed reads; a NULL or empty
    layout returns to the environment's. False, keeping the names given
    before, when a name is longer than 63 bytes. */
-bool nimbrel_app_set_keyboard_layout(nimbrel_app_t app, const char* layout, const char* variant);
+NIMBREL_API bool nimbrel_app_set_keyboard_layout(nimbrel_app_t app, const char* layout, const char* variant) NIMBREL_NOEXCEPT;
 
 /* Reads the keyboard layout again after it changed. The new layout replaces
    the old one only once it loaded; when it cannot be loaded the error is
    logged and the old one stays. */
-void nimbrel_app_keyboard_changed(nimbrel_app_t app);
+NIMBREL_API void nimbrel_app_keyboard_changed(nimbrel_app_t app) NIMBREL_NOEXCEPT;
 
 /* Handles what the core's threads queued for the main thread; call it on the
    main thread after the wakeup callback. */
-void nimbrel_app_tick(nimbrel_app_t app);
-
-/* A key as the application delivers it. */
-typedef enum {
-  NIMBREL_KEY_RELEASE = 0,
-  NIMBREL_KEY_PRESS = 1,
-  NIMBREL_KEY_REPEAT = 2,
-} nimbrel_input_action_e;
-
-typedef struct {
-  nimbrel_input_action_e action;
-  uint32_t mods;          /* low 16 bits: as nimbrel_input_trigger_s's, with the side bits */
-  uint32_t consumed_mods; /* those the platform used up to make the text */
-  uint32_t keycode;       /* the XKB keycode (evdev code + 8) */
-  const char* text;       /* NUL-terminated UTF-8 the key typed, or NULL */
-  uint32_t unshifted_codepoint; /* the key's code point without modifiers; 0 for none */
-  bool composing;         /* the text is an input method's pre-edit */
-} nimbrel_input_key_s;
+NIMBREL_API void nimbrel_app_tick(nimbrel_app_t app) NIMBREL_NOEXCEPT;
 
 /* Offers a key to the app's own bindings before any surface: true when a
    binding used it (a global one even while the app is not focused). Errors
    are logged and the key reported unused. Main thread only. */
-bool nimbrel_app_key(nimbrel_app_t app, nimbrel_input_key_s key);
+NIMBREL_API bool nimbrel_app_key(nimbrel_app_t app, nimbrel_input_key_s key) NIMBREL_NOEXCEPT;
 
 /* Whether a press or repeat would match any of the app's bindings. */
-bool nimbrel_app_key_is_binding(nimbrel_app_t app, nimbrel_input_key_s key);
+NIMBREL_API bool nimbrel_app_key_is_binding(nimbrel_app_t app, nimbrel_input_key_s key) NIMBREL_NOEXCEPT;
 
 #ifdef __cplusplus
 }

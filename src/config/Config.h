@@ -140,6 +140,13 @@ class Config {
   // not at all, and the steps done before an error stay done.
   [[nodiscard]] Result<void> finalize(const Surroundings& surroundings = {}) noexcept;
 
+  // An independent copy on `backing`, sharing no storage with this record:
+  // its steps replayed under the same conditional state, finished when this
+  // one was, with this record's diagnostics. OutOfMemory, or an error of
+  // replaying or finishing it; nothing stays allocated then.
+  [[nodiscard]] Result<std::unique_ptr<Config>> clone(Allocator& backing,
+                                                      const Surroundings& surroundings = {}) const noexcept;
+
   // A new finished record replayed under `state`; null when the record does
   // not depend on anything that differs in `state`. This record is only read.
   [[nodiscard]] Result<std::unique_ptr<Config>> changeConditionalState(
@@ -172,6 +179,8 @@ class Config {
   ConditionalSet _conditional_set;
   ArenaArray<Replay::Step> _replay_steps;
   bool _xdg_terminal_exec = false;
+  // finalize() succeeded.
+  bool _finalized = false;
 
   // Loading from files and the command line. Every operation takes the
   // environment that locates the home and XDG folders, and adds to what the

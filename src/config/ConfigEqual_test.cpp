@@ -4,17 +4,12 @@
 #include <vector>
 
 #include "config/Config.h"
+#include "support/ConfigTesting.h"
 
 namespace nimbrel::config {
 namespace {
 
-std::vector<std::string_view> changedKeys(const Config& reference, const Config& candidate) {
-  std::vector<std::string_view> changed;
-  for (std::size_t i = 0; i < key_count; ++i) {
-    if (Config::changed(reference, candidate, Key(i))) changed.push_back(key_names[i]);
-  }
-  return changed;
-}
+using testing::changedKeys;
 
 void apply(Config& config, std::string_view key, const std::vector<std::string_view>& values) {
   for (const std::string_view value : values) {
@@ -143,7 +138,7 @@ TEST(ConfigEqual, EdgeCases) {
       {"font-style", {"Bold"}, {"bold"}, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.key << ", case " << &c - cases.data());
+    SCOPED_TRACE(::testing::Message() << c.key << ", case " << &c - cases.data());
     const auto reference = Config::makeDefault().value();
     const auto candidate = Config::makeDefault().value();
     apply(*reference, c.key, c.reference);

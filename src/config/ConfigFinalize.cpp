@@ -71,6 +71,7 @@ Result<void> Config::finalize(const Surroundings& surroundings) noexcept {
   if (!auto_update_channel) auto_update_channel = AutoUpdateChannel::tip;
   faint_opacity = clampNumber(faint_opacity, 0.0, 1.0, 1.0);
   key_remap.putRightSideFirst();
+  _finalized = true;
   return {};
 }
 

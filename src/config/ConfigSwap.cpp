@@ -22,6 +22,7 @@ void Config::replaceWith(std::unique_ptr<Config> fresh) noexcept {
   swap(_conditional_set, fresh->_conditional_set);
   swap(_replay_steps, fresh->_replay_steps);
   swap(_read_default_files, fresh->_read_default_files);
+  swap(_finalized, fresh->_finalized);
   // `_xdg_terminal_exec` tells how the process was started, which no step
   // records: it stays.
 }

@@ -4,6 +4,7 @@
 
 #include "config/Config.h"
 #include "platform/log/ErrorMessages.h"
+#include "surface/CoreSurface.h"
 #include "surface/EmbeddedApp.h"
 #include "surface/RuntimeSenders.h"
 
@@ -50,6 +51,12 @@ void CoreApp::deleteSurface(EmbeddedApp& runtime, CoreSurface& surface) noexcept
     if (surfaces_.empty()) raise<RuntimeActionTag::quit_timer>(runtime, NIMBREL_QUIT_TIMER_START);
     return;
   }
+}
+
+void CoreApp::teardown() noexcept {
+  for (const SurfaceEntry& entry : surfaces_.items()) entry.surface->deinit();
+  surfaces_.release(allocator);
+  if (font_grid_set != nullptr) font_grid_set->deinit();
 }
 
 bool CoreApp::holds(SurfaceEntry entry) const noexcept {

@@ -14,10 +14,12 @@
 #include "base/Allocator.h"
 #include "base/Arena.h"
 #include "base/GrowableArray.h"
+#include "config/ConditionalState.h"
 #include "font/SharedGridSet.h"
 #include "input/Set.h"
 #include "platform/gpu/DisplayLink.h"
 #include "surface/AppAction.h"
+#include "surface/AppFonts.h"
 #include "termio/AppMailbox.h"
 
 namespace nimbrel::config {
@@ -95,6 +97,11 @@ class CoreApp {
   // logs the error and keeps the one it has.
   void updateConfig(const config::Config& config) noexcept;
 
+  // The app's end, before its record goes: every surface still listed is
+  // stopped (deinit) in list order, the list freed, then the grid set torn
+  // down under its lock. The surfaces' records stay their owners'.
+  void teardown() noexcept;
+
   // Whether the caller runs on the thread that made the app.
   bool onMainThread() const noexcept { return std::this_thread::get_id() == main_thread_; }
 
@@ -107,9 +114,14 @@ class CoreApp {
   // that keep programs from flooding the user.
   std::optional<std::chrono::steady_clock::time_point> last_notification_at;
   std::uint64_t last_notification_hash = 0;
-  // The font grids the surfaces share, the embedder's; surfaces are made
-  // only once it is set.
+  // The font grids the surfaces share: those of `fonts` for an app made
+  // through the embedding interface, else ones the caller gives; surfaces
+  // are made only once it is set.
   font::SharedGridSet* font_grid_set = nullptr;
+  std::unique_ptr<AppFonts> fonts;
+  // The state the configuration's conditional values are read under: the
+  // application's light or dark scheme.
+  config::ConditionalState conditional_state;
   // The refresh rates the embedder reports, by display.
   platform::gpu::DisplayRates display_rates;
 

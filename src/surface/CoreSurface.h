@@ -267,8 +267,13 @@ class CoreSurface {
   // clipboard untouched (CoreSurfaceClipboard.cpp).
   [[nodiscard]] Result<void> setClipboardStrings(Clipboard clipboard, std::span<const ClipboardContent> contents,
                                                  bool confirm) noexcept;
-  // Asks the application to close the surface, with confirmation when
-  // read-only, or unless the child exited, as confirm-close-surface says.
+  // Whether closing the surface needs the user's confirmation: when
+  // read-only; not once the child exited; else as confirm-close-surface
+  // says, its true meaning unless the cursor is at a prompt of the primary
+  // screen.
+  bool needsConfirmQuit() noexcept;
+  // Asks the application to close the surface, with confirmation as
+  // needsConfirmQuit says.
   void close() noexcept;
 
   // -- The search thread and the teardown (CoreSurfaceSearch.cpp, CoreSurfaceDeinit.cpp) --

@@ -27,8 +27,9 @@ namespace scroll = terminal::scroll;
 
 enum class Performed { yes, no, answer };
 
+// The value takes the member's type: enumeration constants fill int32_t members.
 template <class M>
-nimbrel_action_u payload(M nimbrel_action_u::*member, M value) {
+nimbrel_action_u payload(M nimbrel_action_u::*member, std::type_identity_t<M> value) {
   nimbrel_action_u out;
   std::memset(&out, 0, sizeof out);
   out.*member = value;

@@ -131,7 +131,7 @@ Result<void> CoreSurface::setClipboardStrings(Clipboard clipboard, std::span<con
   // The runtime's callback takes a C array it may not keep.
   const std::span<ClipboardContent> pairs = TRY(allocator.allocArray<ClipboardContent>(contents.size()));
   std::copy(contents.begin(), contents.end(), pairs.begin());
-  write(runtime.userdata, clipboard, pairs.data(), pairs.size(), confirm);
+  write(runtime.userdata, std::to_underlying(clipboard), pairs.data(), pairs.size(), confirm);
   allocator.freeArray(pairs);
   return {};
 }

@@ -35,7 +35,7 @@ Result<bool> CoreSurface::startClipboardRequest(Clipboard clipboard, ClipboardRe
   Allocator& owner = app.core.allocator;
   ClipboardRequest* const state = TRY(owner.create<ClipboardRequest>(request));
   const ReadClipboardCallback read = app.options.read_clipboard_cb;
-  if (read == nullptr || !read(runtime.userdata, clipboard, state)) {
+  if (read == nullptr || !read(runtime.userdata, std::to_underlying(clipboard), state)) {
     owner.destroy(state);
     return false;
   }

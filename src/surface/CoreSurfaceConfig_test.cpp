@@ -87,7 +87,7 @@ class SurfaceConfigTest : public ::testing::Test {
   std::vector<RendererTag> rendererTags() { return renderer::testing::drainTags(renderer); }
   std::vector<nimbrel_action_tag_e> actionTags() {
     std::vector<nimbrel_action_tag_e> tags;
-    for (const nimbrel::testing::RecordedAction& action : s.runtime.actions) tags.push_back(action.action.tag);
+    for (const nimbrel::testing::RecordedAction& action : s.runtime.actions) tags.push_back(nimbrel_action_tag_e(action.action.tag));
     return tags;
   }
 

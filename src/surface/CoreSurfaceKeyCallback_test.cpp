@@ -63,7 +63,7 @@ std::size_t raised(const TestSurface& s, nimbrel_action_tag_e tag) { return s.ru
 std::vector<nimbrel_action_mouse_shape_e> shapes(const TestSurface& s) {
   std::vector<nimbrel_action_mouse_shape_e> shown;
   for (const auto& action : s.runtime.actionsTagged(NIMBREL_ACTION_MOUSE_SHAPE)) {
-    shown.push_back(action.action.action.mouse_shape);
+    shown.push_back(nimbrel_action_mouse_shape_e(action.action.action.mouse_shape));
   }
   return shown;
 }

@@ -301,22 +301,24 @@ Result<void> CoreSurface::selectionScrollTick(bool active) noexcept {
   return {};
 }
 
+bool CoreSurface::needsConfirmQuit() noexcept {
+  if (readonly) return true;
+  if (child_exited) return false;
+  switch (config.confirm_close_surface) {
+    case config::ConfirmCloseSurface::always: return true;
+    case config::ConfirmCloseSurface::false_: return false;
+    case config::ConfirmCloseSurface::true_: break;
+  }
+  const std::lock_guard lock(renderer_state_mutex);
+  if (terminal.screens.active_key == terminal::ScreenKey::alternate) return true;
+  const terminal::Screen::Cursor& cursor = terminal.screen().cursor;
+  const bool at_prompt = cursor.page_row->semanticPrompt() != terminal::Row::SemanticPrompt::none ||
+                         cursor.semantic_content != 0;
+  return !at_prompt;
+}
+
 void CoreSurface::close() noexcept {
-  const bool needs_confirm = [&] {
-    if (readonly) return true;
-    if (child_exited) return false;
-    switch (config.confirm_close_surface) {
-      case config::ConfirmCloseSurface::always: return true;
-      case config::ConfirmCloseSurface::false_: return false;
-      case config::ConfirmCloseSurface::true_: break;
-    }
-    const std::lock_guard lock(renderer_state_mutex);
-    if (terminal.screens.active_key == terminal::ScreenKey::alternate) return true;
-    const terminal::Screen::Cursor& cursor = terminal.screen().cursor;
-    const bool at_prompt = cursor.page_row->semanticPrompt() != terminal::Row::SemanticPrompt::none ||
-                           cursor.semantic_content != 0;
-    return !at_prompt;
-  }();
+  const bool needs_confirm = needsConfirmQuit();
   const CloseSurfaceCallback callback = app.options.close_surface_cb;
   if (callback == nullptr) {
     log(Level::info, "embedded_window", "runtime embedder does not support closing a surface");

@@ -523,7 +523,7 @@ TEST_F(SurfaceMessages, PasswordInputTogglesSecureInputAndRedrawsOnChangesOnly) 
     EXPECT_EQ(s.surface->terminal.flags.password_input, step.payload);
     std::vector<nimbrel_action_secure_input_e> raised;
     for (const RecordedAction& action : app.runtime.actionsTagged(NIMBREL_ACTION_SECURE_INPUT)) {
-      raised.push_back(action.action.action.secure_input);
+      raised.push_back(nimbrel_action_secure_input_e(action.action.action.secure_input));
     }
     EXPECT_EQ(raised, step.raised);
     EXPECT_EQ(readable(*s.surface->renderer_wakeup), step.redrawn);

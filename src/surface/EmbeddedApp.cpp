@@ -27,6 +27,13 @@ EmbeddedApp::EmbeddedApp(Allocator& allocator, const RuntimeOptions& options, st
 
 EmbeddedApp::~EmbeddedApp() = default;
 
+void EmbeddedApp::destroy(EmbeddedApp* app) noexcept {
+  Allocator& allocator = app->core.allocator;
+  app->config.reset();
+  app->core.teardown();
+  allocator.destroy(app);
+}
+
 bool EmbeddedApp::performAction(RuntimeAction::Target target, const RuntimeAction& action) noexcept {
 #ifndef NDEBUG
   // The application's interface code is not thread-safe; the core's other

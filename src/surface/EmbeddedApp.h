@@ -37,6 +37,10 @@ enum class KeyboardLayout : std::uint8_t { us_standard = 1, us_international = 2
 [[nodiscard]] std::optional<KeyboardLayout> keyboardLayoutOf(std::string_view layout,
                                                              std::string_view variant) noexcept;
 
+// The core's key event for a key the application delivers; it borrows the
+// key's text.
+[[nodiscard]] input::KeyEvent keyEventOf(const nimbrel_input_key_s& key) noexcept;
+
 class EmbeddedApp {
  public:
   struct Destroy {
@@ -49,6 +53,10 @@ class EmbeddedApp {
   // OutOfMemory.
   [[nodiscard]] static Result<Ptr> create(Allocator& allocator, const RuntimeOptions& options,
                                           std::unique_ptr<config::Config> config) noexcept;
+
+  // The app's end: its configuration goes, then the core app's teardown
+  // (CoreApp::teardown), then the record.
+  static void destroy(EmbeddedApp* app) noexcept;
 
   ~EmbeddedApp();
   EmbeddedApp(const EmbeddedApp&) = delete;
@@ -74,6 +82,25 @@ class EmbeddedApp {
   std::unique_ptr<config::Config> config;
   // The keyboard layout, when it is one that matters to the key encoder.
   std::optional<KeyboardLayout> keyboard_layout;
+
+  // -- The configuration and the quit questions (EmbeddedAppConfig.cpp) --
+
+  // Hands `config` to every surface in list order (the first that fails is
+  // logged and ends the update); then keeps a clone of it as it reads under
+  // the app's conditional state and raises config_change with that. A
+  // failed conditional reading is logged and the configuration taken as
+  // given; a failed clone is logged, the old one kept and the action raised
+  // all the same.
+  void updateConfig(const config::Config& config) noexcept;
+  // Whether any surface needs the user's confirmation to close.
+  bool needsConfirmQuit() noexcept;
+  // Whether a binding at the top of the configuration's bindings is global;
+  // sequences are not looked into.
+  bool hasGlobalKeybinds() const noexcept;
+  // Takes the application's light (0) or dark (1) scheme into the
+  // conditional state and, when it changed, asks for a soft reload of the
+  // configuration. Another value is logged and ignored.
+  void setColorScheme(std::int32_t scheme) noexcept;
 
   // -- The keyboard layout (EmbeddedAppKeyboard.cpp) --
 
@@ -103,6 +130,10 @@ class EmbeddedApp {
   // action may close surfaces); a surface's error is logged and the walk
   // goes on. OutOfMemory, nothing performed.
   [[nodiscard]] Result<void> performAllAction(std::span<const input::Binding::Action> actions) noexcept;
+
+  // The resources folder start-up found, whose themes the configurations
+  // the app reads and keeps may name.
+  std::optional<std::string_view> resources_dir;
 
   // The keymap text input is translated with; none until one compiled.
   std::optional<platform::Keymap> keymap;

@@ -54,15 +54,3 @@ void EmbeddedApp::keyboardChanged() noexcept {
 }
 
 }  // namespace nimbrel::surface
-
-extern "C" {
-
-bool nimbrel_app_set_keyboard_layout(nimbrel_app_t app, const char* layout, const char* variant) {
-  return nimbrel::surface::EmbeddedApp::fromHandle(app).setKeyboardLayout(layout != nullptr ? layout : "",
-                                                                         variant != nullptr ? variant : "");
-}
-
-void nimbrel_app_keyboard_changed(nimbrel_app_t app) {
-  nimbrel::surface::EmbeddedApp::fromHandle(app).keyboardChanged();
-}
-}

@@ -16,9 +16,10 @@ namespace nimbrel::surface {
 
 namespace {
 
-
 // Code points end below this; the application's larger values mean none.
 constexpr std::uint32_t codepoint_end = 0x200000;
+
+}  // namespace
 
 input::KeyEvent keyEventOf(const nimbrel_input_key_s& key) noexcept {
   return {
@@ -33,8 +34,6 @@ input::KeyEvent keyEventOf(const nimbrel_input_key_s& key) noexcept {
       .composing = key.composing,
   };
 }
-
-}  // namespace
 
 Result<InputEffect> EmbeddedApp::keyEvent(CoreSurface* surface, const input::KeyEvent& event) noexcept {
   if (surface != nullptr) return surface->keyCallback(event);
@@ -88,20 +87,3 @@ Result<void> EmbeddedApp::performAllAction(std::span<const input::Binding::Actio
 }
 
 }  // namespace nimbrel::surface
-
-extern "C" {
-
-bool nimbrel_app_key(nimbrel_app_t app, nimbrel_input_key_s key) {
-  const nimbrel::Result<nimbrel::surface::InputEffect> effect =
-      nimbrel::surface::EmbeddedApp::fromHandle(app).keyEvent(nullptr, nimbrel::surface::keyEventOf(key));
-  if (!effect) {
-    nimbrel::log(nimbrel::Level::warning, "embedded_window", "error processing key event err={}", effect.error());
-    return false;
-  }
-  return *effect != nimbrel::surface::InputEffect::ignored;
-}
-
-bool nimbrel_app_key_is_binding(nimbrel_app_t app, nimbrel_input_key_s key) {
-  return nimbrel::surface::EmbeddedApp::fromHandle(app).keyIsBinding(nimbrel::surface::keyEventOf(key));
-}
-}

@@ -21,7 +21,7 @@ constexpr std::uint32_t unknown_keycode = 0;
 
 nimbrel_input_key_s key(std::uint32_t keycode, const char* text, std::uint32_t mods,
                         nimbrel_input_action_e action = NIMBREL_KEY_PRESS) {
-  return {.action = action, .mods = mods, .consumed_mods = 0, .keycode = keycode, .text = text,
+  return {.action = action, .mods = std::int32_t(mods), .consumed_mods = 0, .keycode = keycode, .text = text,
           .unshifted_codepoint = 0, .composing = false};
 }
 
@@ -80,7 +80,7 @@ TEST(AppKeys, TheAppTakesGlobalKeysAndItsOwnActionsOnly) {
     EXPECT_EQ(nimbrel_app_key_is_binding(app.app->handle(), c.key), c.is_binding);
     EXPECT_EQ(nimbrel_app_key(app.app->handle(), c.key), c.used);
     std::vector<nimbrel_action_tag_e> raised;
-    for (const nimbrel::testing::RecordedAction& action : app.runtime.actions) raised.push_back(action.action.tag);
+    for (const nimbrel::testing::RecordedAction& action : app.runtime.actions) raised.push_back(nimbrel_action_tag_e(action.action.tag));
     EXPECT_EQ(raised, c.raised);
     EXPECT_EQ(writtenTo(first), c.written);
     EXPECT_EQ(writtenTo(second), c.written);

@@ -63,5 +63,3 @@ void EmbeddedApp::tick() noexcept {
 }
 
 }  // namespace nimbrel::surface
-
-extern "C" void nimbrel_app_tick(nimbrel_app_t app) { nimbrel::surface::EmbeddedApp::fromHandle(app).tick(); }

@@ -17,36 +17,34 @@ namespace nimbrel::surface {
 using termio::Clipboard;
 
 // One MIME type ("text/plain", "text/html") and its data, both zero-terminated.
-struct ClipboardContent {
-  const char* mime;
-  const char* data;
-};
+using ClipboardContent = nimbrel_clipboard_content_s;
 
 // Why a clipboard is read: the user pastes, or a program asked to read or
 // to write it (OSC 52).
 enum class ClipboardRequestKind : std::int32_t { paste, osc_52_read, osc_52_write };
 
+// The callbacks as the C header types them; clipboards and request kinds
+// cross as their numbers.
+//
 // Asks the application to drain the app mailbox on its main thread; called
 // from any thread, with the app's userdata.
-using WakeupCallback = void (*)(void* userdata);
+using WakeupCallback = nimbrel_runtime_wakeup_cb;
 // Delivers a runtime action to the application; true when it handled it.
 // The records, and every string they point to, live only for the call.
-using ActionCallback = bool (*)(nimbrel_app_t app, nimbrel_target_s target, nimbrel_action_s action);
+using ActionCallback = nimbrel_runtime_action_cb;
 // Starts reading a clipboard for the surface; true when the application will
 // answer with the request state, which the core owns until then.
-using ReadClipboardCallback = bool (*)(void* userdata, Clipboard clipboard, void* request);
+using ReadClipboardCallback = nimbrel_runtime_read_clipboard_cb;
 // Asks the user whether the clipboard access with this text may go ahead.
-using ConfirmReadClipboardCallback = void (*)(void* userdata, const char* text, void* request,
-                                              ClipboardRequestKind kind);
+using ConfirmReadClipboardCallback = nimbrel_runtime_confirm_read_clipboard_cb;
 // Puts `count` contents on a clipboard, with the surface's userdata. It runs
 // with the surface's renderer-state mutex held, so it must not call back into
 // the surface, and it must copy what it keeps: the contents are freed when it
 // returns. With `confirm` the application asks the user before writing.
-using WriteClipboardCallback = void (*)(void* userdata, Clipboard clipboard, const ClipboardContent* contents,
-                                        std::size_t count, bool confirm);
+using WriteClipboardCallback = nimbrel_runtime_write_clipboard_cb;
 // Asks the application to close the surface, after asking the user when
 // `needs_confirm` is set.
-using CloseSurfaceCallback = void (*)(void* userdata, bool needs_confirm);
+using CloseSurfaceCallback = nimbrel_runtime_close_surface_cb;
 
 struct RuntimeOptions {
   void* userdata = nullptr;  // the application's

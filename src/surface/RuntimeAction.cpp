@@ -75,10 +75,11 @@ void put(const T& value, T& out) noexcept {
   out = value;
 }
 
-template <class Core, class C>
-  requires(std::is_enum_v<Core> && std::is_enum_v<C> && !std::is_same_v<Core, C>)
-void put(Core value, C& out) noexcept {
-  out = C(std::to_underlying(value));
+// The C records hold enumerations as 32-bit numbers.
+template <class Core>
+  requires std::is_enum_v<Core>
+void put(Core value, std::int32_t& out) noexcept {
+  out = std::int32_t(std::to_underlying(value));
 }
 
 void put(std::int64_t amount, nimbrel_action_move_tab_s& out) noexcept { out.amount = amount; }
@@ -108,10 +109,7 @@ void put(std::string_view url, nimbrel_action_mouse_over_link_s& out) noexcept {
 void put(const KeySequence& trigger, nimbrel_action_key_sequence_s& out) noexcept {
   if (!trigger) return;  // the end: all zero
   out.active = true;
-  out.trigger.tag = nimbrel_input_trigger_tag_e(trigger->key.index());
-  if (const auto* key = std::get_if<input::Key>(&trigger->key)) out.trigger.key.physical = std::to_underlying(*key);
-  if (const auto* code_point = std::get_if<char32_t>(&trigger->key)) out.trigger.key.unicode = *code_point & 0x1FFFFF;
-  out.trigger.mods = trigger->mods.bits;
+  out.trigger = triggerToC(*trigger);
 }
 
 void put(const KeyTable& value, nimbrel_action_key_table_s& out) noexcept {
@@ -151,11 +149,18 @@ void put(const std::optional<std::uint64_t>& index, nimbrel_action_search_select
 
 }  // namespace
 
+nimbrel_input_trigger_s triggerToC(const input::Binding::Trigger& trigger) noexcept {
+  nimbrel_input_trigger_s out{.tag = std::int32_t(trigger.key.index()), .key = 0, .mods = trigger.mods.bits};
+  if (const auto* key = std::get_if<input::Key>(&trigger.key)) out.key = std::to_underlying(*key);
+  if (const auto* code_point = std::get_if<char32_t>(&trigger.key)) out.key = *code_point & 0x1FFFFF;
+  return out;
+}
+
 nimbrel_action_s RuntimeAction::toC() const noexcept {
   nimbrel_action_s out;
   // Padding included: the application sees zero wherever no field is.
   std::memset(&out, 0, sizeof out);
-  out.tag = nimbrel_action_tag_e(std::to_underlying(tag()));
+  out.tag = std::to_underlying(tag());
 #define NIMBREL_RUNTIME_ACTION_PUT_none(name)
 #define NIMBREL_RUNTIME_ACTION_PUT_data(name) put(get<Tag::name>(), out.action.name);
 #define NIMBREL_RUNTIME_ACTION_TO_C(name, targets, kind, Type) \

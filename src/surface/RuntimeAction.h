@@ -129,4 +129,8 @@ class RuntimeAction {
   Payload payload_;
 };
 
+// A binding's trigger in its C form: the key's kind, the physical key's
+// number or the code point (21 bits), the modifiers.
+[[nodiscard]] nimbrel_input_trigger_s triggerToC(const input::Binding::Trigger& trigger) noexcept;
+
 }  // namespace nimbrel::surface

@@ -30,7 +30,7 @@ nimbrel_action_u zeroed() {
 void keySequence(nimbrel_action_u& p, nimbrel_input_trigger_tag_e kind, std::uint32_t key, std::uint16_t mods) {
   p.key_sequence.active = true;
   p.key_sequence.trigger.tag = kind;
-  p.key_sequence.trigger.key.unicode = key;
+  p.key_sequence.trigger.key = key;
   p.key_sequence.trigger.mods = mods;
 }
 

@@ -7,6 +7,14 @@
 
 namespace nimbrel::testing {
 
+std::vector<std::string_view> changedKeys(const config::Config& reference, const config::Config& candidate) {
+  std::vector<std::string_view> changed;
+  for (std::size_t i = 0; i < config::key_count; ++i) {
+    if (config::Config::changed(reference, candidate, config::Key(i))) changed.push_back(config::key_names[i]);
+  }
+  return changed;
+}
+
 std::vector<std::string> diagnosticLines(const config::Config& config) {
   std::vector<std::string> lines;
   for (std::size_t i = 0; i < config._diagnostics.size(); ++i) lines.emplace_back(config._diagnostics.text(i));

@@ -11,6 +11,9 @@
 
 namespace nimbrel::testing {
 
+// The names of the keys whose values differ between the two, in key order.
+std::vector<std::string_view> changedKeys(const config::Config& reference, const config::Config& candidate);
+
 // The formatted line of every diagnostic, in order.
 std::vector<std::string> diagnosticLines(const config::Config& config);
 

@@ -44,22 +44,23 @@ void onWakeup(void* userdata) { ++fake(userdata).wakeups; }
 
 bool onAction(nimbrel_app_t app, nimbrel_target_s target, nimbrel_action_s action) {
   FakeRuntime& runtime = fake(surface::EmbeddedApp::fromHandle(app).options.userdata);
-  runtime.actions.push_back({target.tag, target.surface, action, textsOf(action)});
-  const auto answer = runtime.answers.find(action.tag);
+  runtime.actions.push_back({nimbrel_target_tag_e(target.tag), target.surface, action, textsOf(action)});
+  const auto answer = runtime.answers.find(nimbrel_action_tag_e(action.tag));
   return answer == runtime.answers.end() ? runtime.handles_actions : answer->second;
 }
 
-bool onReadClipboard(void* userdata, Clipboard clipboard, void* request) {
-  fake(userdata).reads.push_back({clipboard, request});
+bool onReadClipboard(void* userdata, std::int32_t clipboard, void* request) {
+  fake(userdata).reads.push_back({Clipboard(clipboard), request});
   return fake(userdata).accepts_clipboard_reads;
 }
 
-void onConfirmReadClipboard(void* userdata, const char* text, void* request, ClipboardRequestKind kind) {
-  fake(userdata).confirms.push_back({text, request, kind});
+void onConfirmReadClipboard(void* userdata, const char* text, void* request, std::int32_t kind) {
+  fake(userdata).confirms.push_back({text, request, ClipboardRequestKind(kind)});
 }
 
-void onWriteClipboard(void* userdata, Clipboard clipboard, const surface::ClipboardContent* contents,
+void onWriteClipboard(void* userdata, std::int32_t clipboard_number, const surface::ClipboardContent* contents,
                       std::size_t count, bool confirm) {
+  const Clipboard clipboard{clipboard_number};
   ClipboardWrite write{clipboard, {}, confirm};
   for (std::size_t i = 0; i < count; ++i) write.contents.emplace_back(contents[i].mime, contents[i].data);
   fake(userdata).clipboards[clipboard] = write.contents;

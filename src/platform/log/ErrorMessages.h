@@ -43,6 +43,7 @@
   X(tuiSetTitleFailed, defaultScope, "set_title error: {}", (Error err), (err))                                   \
   X(ttyNameAllocFailed, "embedded_window", "error allocating tty name err={}", (Error err), (err))                \
   X(appTickFailed, "embedded_window", "error app tick err={}", (Error err), (err))                                \
+  X(entryPointFailed, "embedded_window", "error in {} err={}", (std::string_view entry, Error err), (entry, err))  \
   X(clipboardCompleteFailed, "embedded_window", "error completing clipboard request err={}", (Error err), (err))  \
   X(contentScaleFailed, "embedded_window", "error in content scale callback err={}", (Error err), (err))          \
   X(cursorPosFailed, "embedded_window", "error in cursor pos callback err={}", (Error err), (err))                \

@@ -1,0 +1,137 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <nimbrel/nimbrel.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config/Config.h"
+#include "support/ConfigTesting.h"
+#include "support/FakeRuntime.h"
+#include "support/LogCapture.h"
+#include "surface/EmbeddedApp.h"
+
+namespace nimbrel::embed {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using surface::EmbeddedApp;
+
+nimbrel_runtime_config_s runtimeOf(const testing::FakeRuntime& fake) {
+  const surface::RuntimeOptions& o = fake.options;
+  return {o.userdata,           o.supports_selection_clipboard, o.wakeup_cb,          o.action_cb,
+          o.read_clipboard_cb,  o.confirm_read_clipboard_cb,    o.write_clipboard_cb, o.close_surface_cb};
+}
+
+nimbrel_config_t handleOf(config::Config& config) { return reinterpret_cast<nimbrel_config_t>(&config); }
+
+// An app made through the interface from a configuration of arguments,
+// with a recording runtime; it goes through the app's own teardown.
+struct App {
+  explicit App(std::vector<std::string_view> args = {}) : config(testing::configFromArgs(std::move(args))) {
+    const nimbrel_runtime_config_s c_runtime = runtimeOf(runtime);
+    app = nimbrel_app_new(&c_runtime, handleOf(*config));
+  }
+  ~App() {
+    if (app != nullptr) EmbeddedApp::destroy(&EmbeddedApp::fromHandle(app));
+  }
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  EmbeddedApp& embedded() const { return EmbeddedApp::fromHandle(app); }
+
+  testing::FakeRuntime runtime;
+  std::unique_ptr<config::Config> config;
+  nimbrel_app_t app = nullptr;
+};
+
+TEST(AppHandle, TheAppKeepsACloneOfAConfigurationThatWasNeverFinalized) {
+  App made({"--font-size=17", "--title=unfinished"});
+  ASSERT_NE(made.app, nullptr);
+  made.config.reset();  // the caller's goes; the app's stays
+  EXPECT_EQ(made.embedded().config->font_size, 17.0f);
+  EXPECT_EQ(made.embedded().config->title, "unfinished");
+  EXPECT_FALSE(made.embedded().config->_finalized);
+  EXPECT_EQ(made.embedded().options.userdata, &made.runtime);
+  EXPECT_NE(made.embedded().core.font_grid_set, nullptr);
+}
+
+TEST(AppHandle, AnUpdateWithoutSurfacesStillSendsTheConfigChange) {
+  App made;
+  ASSERT_NE(made.app, nullptr);
+  const std::unique_ptr<config::Config> next = testing::configFromArgs({"--font-size=21"});
+  nimbrel_app_update_config(made.app, handleOf(*next));
+  const std::vector<testing::RecordedAction> changes = made.runtime.actionsTagged(NIMBREL_ACTION_CONFIG_CHANGE);
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_EQ(changes[0].target, NIMBREL_TARGET_APP);
+  // No conditional value differs, so the configuration sent is the one given.
+  EXPECT_EQ(changes[0].action.action.config_change.config, handleOf(*next));
+  EXPECT_NE(made.embedded().config.get(), next.get());
+  EXPECT_EQ(made.embedded().config->font_size, 21.0f);
+}
+
+TEST(AppHandle, OnlyATopLevelGlobalBindingIsAGlobalKeybind) {
+  const struct {
+    std::vector<std::string_view> args;
+    bool global;
+  } cases[] = {
+      {{"--keybind=clear"}, false},
+      {{"--keybind=clear", "--keybind=ctrl+a=new_window"}, false},
+      {{"--keybind=clear", "--keybind=global:ctrl+a=new_window"}, true},
+      {{"--keybind=clear", "--keybind=global:ctrl+a>ctrl+b=new_window"}, false},
+      {{"--keybind=clear", "--keybind=ctrl+x=new_tab", "--keybind=global:ctrl+y=toggle_quick_terminal"}, true},
+  };
+  for (const auto& c : cases) {
+    App made(c.args);
+    ASSERT_NE(made.app, nullptr);
+    EXPECT_EQ(nimbrel_app_has_global_keybinds(made.app), c.global) << c.args.back();
+  }
+}
+
+TEST(AppHandle, AChangedSchemeAsksForASoftReloadOnce) {
+  App made;
+  ASSERT_NE(made.app, nullptr);
+  nimbrel_app_set_color_scheme(made.app, NIMBREL_COLOR_SCHEME_LIGHT);  // the scheme it starts with
+  nimbrel_app_set_color_scheme(made.app, NIMBREL_COLOR_SCHEME_DARK);
+  nimbrel_app_set_color_scheme(made.app, NIMBREL_COLOR_SCHEME_DARK);
+  const std::vector<testing::RecordedAction> reloads = made.runtime.actionsTagged(NIMBREL_ACTION_RELOAD_CONFIG);
+  ASSERT_EQ(reloads.size(), 1u);
+  EXPECT_TRUE(reloads[0].action.action.reload_config.soft);
+  EXPECT_EQ(made.embedded().core.conditional_state.theme, config::ConditionalTheme::dark);
+}
+
+TEST(AppHandle, ASchemeOutOfRangeIsLoggedAndIgnored) {
+  App made;
+  ASSERT_NE(made.app, nullptr);
+  for (const int32_t scheme : {2, -1}) {
+    testing::LogCapture captured;
+    nimbrel_app_set_color_scheme(made.app, scheme);
+    EXPECT_THAT(captured.lines(),
+                ElementsAre("warning(embedded_window): invalid color scheme value=" + std::to_string(scheme)));
+  }
+  EXPECT_THAT(made.runtime.actions, IsEmpty());
+  EXPECT_EQ(made.embedded().core.conditional_state.theme, config::ConditionalTheme::light);
+}
+
+TEST(AppHandle, AnAppWithoutSurfacesNeedsNoConfirmationToQuit) {
+  App made;
+  ASSERT_NE(made.app, nullptr);
+  EXPECT_FALSE(nimbrel_app_needs_confirm_quit(made.app));
+}
+
+TEST(AppHandle, WithoutAKeyboardLayoutThereIsNoApp) {
+  ASSERT_EQ(::setenv("XKB_DEFAULT_LAYOUT", "no-such-layout", 1), 0);
+  testing::LogCapture captured;
+  App made;
+  ::unsetenv("XKB_DEFAULT_LAYOUT");
+  EXPECT_EQ(made.app, nullptr);
+  EXPECT_THAT(captured.lines(), ::testing::Contains("error(embedded_window): error initializing app "
+                                                    "err=error.GetInputSourceFailed"));
+}
+
+}  // namespace
+}  // namespace nimbrel::embed
