@@ -22,6 +22,9 @@ class Pager {
   // the output on standard output. While a pager runs, SIGINT and SIGQUIT are
   // ignored here, so that Ctrl-C in the pager does not end the action.
   [[nodiscard]] static Pager open(Allocator& allocator, const platform::Environment& environment) noexcept;
+  // open, unless the user asked for no pager: then standard output.
+  [[nodiscard]] static Pager openUnless(bool no_pager, Allocator& allocator,
+                                        const platform::Environment& environment) noexcept;
   ~Pager() { close(); }
   Pager(const Pager&) = delete;
   Pager& operator=(const Pager&) = delete;
