@@ -88,13 +88,12 @@ Result<std::uint8_t> explain(const Request& request, std::string_view name, cons
   return 0;
 }
 
-Result<std::uint8_t> run(platform::ArgIterator& words, const platform::Environment& environment,
-                         const Lookups& lookups) noexcept {
+Result<std::uint8_t> run(platform::ArgIterator& words, const platform::Environment& environment) noexcept {
   const Request request = TRY(readWords(words, heapAllocator()));
   const std::optional<std::string_view> name = nameToExplain(request);
   if (!name) return writeUsage();
   Pager pager = Pager::openUnless(request.no_pager, heapAllocator(), environment);
-  const Result<std::uint8_t> status = explain(request, *name, lookups, pager.writer());
+  const Result<std::uint8_t> status = explain(request, *name, helpTexts(), pager.writer());
   const Result<void> flushed = pager.writer().flush();
   pager.close();
   const std::uint8_t explained = TRY(status);

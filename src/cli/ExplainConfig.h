@@ -47,7 +47,6 @@ std::optional<std::string_view> nameToExplain(const Request& request) noexcept;
 
 // The whole action on standard output, or the pager unless "--no-pager";
 // without a name the usage on standard error, and 1.
-[[nodiscard]] Result<std::uint8_t> run(platform::ArgIterator& words, const platform::Environment& environment,
-                                       const Lookups& lookups = helpTexts()) noexcept;
+[[nodiscard]] Result<std::uint8_t> run(platform::ArgIterator& words, const platform::Environment& environment) noexcept;
 
 }  // namespace nimbrel::cli::explainConfig

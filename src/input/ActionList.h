@@ -64,8 +64,9 @@
     "normal, and `application` while the program has switched it to\n" \
     "application mode. The view scrolls to the bottom first.\n" \
     "\n" \
-    "The action has no text form, so a `keybind` entry cannot name it; a\n" \
-    "`command-palette-entry` can, as in `cursor_key:normal:a,application:b`.") \
+    "The action has no text form, so a `keybind` entry cannot name it. A\n" \
+    "`command-palette-entry` can, with the action quoted as a whole, as in\n" \
+    "`action:\"cursor_key:normal:a,application:b\"`.") \
   X(reset, Nothing, no_default, \
     "Reset the terminal.\n" \
     "\n" \
@@ -416,8 +417,7 @@
   X(close_surface, Nothing, no_default, \
     "Close the focused terminal, with its split, tab or window.\n" \
     "\n" \
-    "When its program is still running, Nimbrel asks first (see\n" \
-    "`confirm-close-surface`).") \
+    "Nimbrel may ask first, as `confirm-close-surface` says.") \
   X(close_tab, CloseTabMode, CloseTabMode::this_, \
     "Close tabs of the focused window.\n" \
     "\n" \
@@ -437,7 +437,7 @@
   X(close_window, Nothing, no_default, \
     "Close the focused window with all its tabs and splits.") \
   X(close_all_windows, Nothing, no_default, \
-    "Close all windows; this has no effect and is kept for old configurations.") \
+    "Do nothing: this action is kept so that older configurations still load.") \
   X(toggle_maximize, Nothing, no_default, \
     "Maximize the window or give it back its size, where windows can be\n" \
     "maximized.") \
