@@ -9,6 +9,7 @@
 #include "base/Error.h"
 #include "base/TextBuffer.h"
 #include "base/Writer.h"
+#include "platform/PageAllocator.h"
 
 namespace nimbrel::cli::listActions {
 
@@ -21,10 +22,11 @@ namespace nimbrel::cli::listActions {
 
 // Without docs the names in tag order, each on its line. With docs each
 // action's section: an empty line, its name line, then its help text line by
-// line through one help buffer on `allocator`, released at the end. The
-// first failed write or growth ends it, and nothing more is written: the
+// line through one help buffer on `allocator` (whole pages of the system's
+// by default), which holds one section at a time and is released at the end.
+// The first failed write or growth ends it, and nothing more is written: the
 // writer's error, or WriteFailed.
 [[nodiscard]] Result<void> generateReference(input::Writer& out, bool with_docs,
-                                             Allocator& allocator = heapAllocator()) noexcept;
+                                             Allocator& allocator = platform::pageAllocator()) noexcept;
 
 }  // namespace nimbrel::cli::listActions

@@ -24,6 +24,7 @@ using nimbrel::testing::writeFile;
 using nimbrel::tools::testing::shellWord;
 using nimbrel::tools::testing::VorlixHome;
 using nimbrel::tools::testing::VorlixRun;
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
@@ -110,7 +111,7 @@ class VorlixPager : public ::testing::Test {
   std::pair<std::string, int> onTerminal(const std::string& arguments,
                                          const std::map<std::string, std::string>& variables,
                                          const std::string& until = "Nimbrel.") {
-    const std::string command = home.command(arguments, {.variables = variables});
+    const std::string command = home.command(arguments, {.variables = variables}) + " 2>" + shellWord(err_file);
     PtyTerminal terminal;
     terminal.start([&] {
       const int tty = ::open("/dev/tty", O_RDWR);
@@ -125,6 +126,7 @@ class VorlixPager : public ::testing::Test {
 
   VorlixHome home;
   const std::string pager = home.directory / "bin/pager";
+  const std::string err_file = home.directory / "stderr";
 };
 
 TEST_F(VorlixPager, OnATerminalTheTextPassesThroughThePager) {
@@ -159,6 +161,20 @@ TEST_F(VorlixPager, ShowConfigPagesItsOutputToo) {
   EXPECT_EQ(plain_status, 0);
   EXPECT_THAT(unpaged, HasSubstr("font-size = 17"));
   EXPECT_THAT(unpaged, Not(HasSubstr("paged: ")));
+}
+
+// The user quits the pager before the output is through: the next write
+// fails, and the action ends with that failure once the pager is gone.
+TEST_F(VorlixPager, APagerQuitEarlyMakesTheActionFail) {
+  const std::string quitter = home.directory / "bin/quitter";
+  writeFile(quitter, "#!/bin/sh\necho quit Nimbrel.\nexit 0\n");
+  ::chmod(quitter.c_str(), 0755);
+  const auto [shown, status] =
+      onTerminal("+show-config --default --docs", {{"PAGER", quitter}, {"NIMBREL_LOG", "stderr"}});
+  EXPECT_EQ(status, 1);
+  EXPECT_THAT(shown, HasSubstr("quit Nimbrel."));
+  EXPECT_THAT(nimbrel::testing::readFile(err_file),
+              EndsWith("info: executing CLI action=.show-config\nerror: CLI action failed error=error.WriteFailed\n"));
 }
 
 }  // namespace
