@@ -92,13 +92,8 @@ Result<std::uint8_t> run(platform::ArgIterator& words, const platform::Environme
   const Request request = TRY(readWords(words, heapAllocator()));
   const std::optional<std::string_view> name = nameToExplain(request);
   if (!name) return writeUsage();
-  Pager pager = Pager::openUnless(request.no_pager, heapAllocator(), environment);
-  const Result<std::uint8_t> status = explain(request, *name, helpTexts(), pager.writer());
-  const Result<void> flushed = pager.writer().flush();
-  pager.close();
-  const std::uint8_t explained = TRY(status);
-  TRY(flushed);
-  return explained;
+  return paged(request.no_pager, environment,
+               [&](input::Writer& out) { return explain(request, *name, helpTexts(), out); });
 }
 
 }  // namespace nimbrel::cli::explainConfig

@@ -21,12 +21,8 @@ Result<void> print(const config::Config& config, const ShowConfigOptions& option
 
 Result<std::uint8_t> run(const ShowConfigOptions& options, const config::Surroundings& surroundings) noexcept {
   const std::unique_ptr<config::Config> config = TRY(configuration(options, surroundings));
-  Pager pager = Pager::openUnless(options.no_pager.value, heapAllocator(), surroundings.environment);
-  const Result<void> printed = print(*config, options, pager.writer());
-  const Result<void> flushed = pager.writer().flush();
-  pager.close();
-  TRY(printed);
-  TRY(flushed);
+  TRY(paged(options.no_pager.value, surroundings.environment,
+            [&](input::Writer& out) { return print(*config, options, out); }));
   return 0;
 }
 

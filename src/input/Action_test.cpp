@@ -285,6 +285,14 @@ TEST(Action, HelpTextsKeepTheirConventions) {
   EXPECT_EQ(conventionProblems("Quit nimbrel.").size(), 1u);
 }
 
+TEST(Action, TheShortestTextsStandAsWritten) {
+  EXPECT_EQ(help(ActionTag::quit), "Quit Nimbrel.");
+  EXPECT_EQ(help(ActionTag::esc), "Send an `ESC` sequence.");
+  EXPECT_EQ(help(ActionTag::csi),
+            "Send a CSI sequence.\n\nThe value should be the CSI sequence without the CSI header (`ESC [` or\n"
+            "`\\x1b[`).\n\nFor example, `csi:0m` can be sent to reset all styles of the current text.");
+}
+
 // Four texts end with a line feed; the listing drops the empty line after
 // it, and all others end on their last line.
 TEST(Action, OnlyFourHelpTextsEndWithALineFeed) {
