@@ -24,6 +24,8 @@ class TextBuffer final : public input::Writer {
   [[nodiscard]] Result<void> reserve(std::size_t capacity) noexcept { return bytes_.reserve(allocator_, capacity); }
 
   std::string_view text() const noexcept { return {bytes_.begin(), bytes_.size()}; }
+  // Empty again, its memory kept for what comes next.
+  void clear() noexcept { bytes_.clear(); }
 
   // What was written, followed by a zero byte, in memory of exactly its
   // length + 1 (the buffer's own, shrunk in place when the allocator can);

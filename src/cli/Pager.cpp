@@ -58,6 +58,11 @@ Pager Pager::open(Allocator& allocator, const platform::Environment& environment
   return Pager(started->first, started->second);
 }
 
+Pager Pager::openUnless(bool no_pager, Allocator& allocator, const platform::Environment& environment) noexcept {
+  if (no_pager) return Pager();
+  return open(allocator, environment);
+}
+
 void Pager::close() noexcept {
   if (!active()) return;
   (void)writer_.flush();

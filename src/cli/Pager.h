@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <utility>
 
 #include "base/Allocator.h"
 #include "platform/BufferedFileWriter.h"
@@ -22,6 +23,9 @@ class Pager {
   // the output on standard output. While a pager runs, SIGINT and SIGQUIT are
   // ignored here, so that Ctrl-C in the pager does not end the action.
   [[nodiscard]] static Pager open(Allocator& allocator, const platform::Environment& environment) noexcept;
+  // open, unless the user asked for no pager: then standard output.
+  [[nodiscard]] static Pager openUnless(bool no_pager, Allocator& allocator,
+                                        const platform::Environment& environment) noexcept;
   ~Pager() { close(); }
   Pager(const Pager&) = delete;
   Pager& operator=(const Pager&) = delete;
@@ -46,5 +50,20 @@ class Pager {
   struct sigaction interrupt_{};
   struct sigaction quit_{};
 };
+
+// Runs `write` (a function of an input::Writer& returning a Result) on the
+// pager's writer, the pager opened unless `no_pager`; then flushes the writer
+// and closes the pager, whatever failed. The result of `write`, else the
+// flush's error.
+template <class Write>
+[[nodiscard]] auto paged(bool no_pager, const platform::Environment& environment, Write&& write) noexcept
+    -> decltype(write(std::declval<input::Writer&>())) {
+  Pager pager = Pager::openUnless(no_pager, heapAllocator(), environment);
+  auto written = write(pager.writer());
+  const Result<void> flushed = pager.writer().flush();
+  pager.close();
+  if (written && !flushed) return fail(flushed.error());
+  return written;
+}
 
 }  // namespace nimbrel::cli

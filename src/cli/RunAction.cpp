@@ -11,9 +11,12 @@
 #include "cli/ActionOptions.h"
 #include "cli/BuildInfo.h"
 #include "cli/EditConfig.h"
+#include "cli/ExplainConfig.h"
+#include "cli/ListActions.h"
 #include "cli/ListFonts.h"
 #include "cli/NewWindow.h"
 #include "cli/Printed.h"
+#include "cli/ShowConfig.h"
 #include "cli/SshCacheAction.h"
 #include "cli/ValidateConfig.h"
 #include "cli/VersionHelp.h"
@@ -44,6 +47,29 @@ Result<std::uint8_t> runHelp() {
   HelpOptions options;
   TRY(parseOptions(options.options(), {.memory = memory, .help_words_are_options = true}));
   return printed([](input::Writer& out) { return writeUsage(out); });
+}
+
+// A failed listing is not flushed: what it left in the buffer is dropped.
+Result<std::uint8_t> runListActions() {
+  config::Arena memory;
+  ListActionsOptions options;
+  TRY(parseOptions(options.options(), {.memory = memory}));
+  platform::BufferedFileWriter out(STDOUT_FILENO);
+  TRY(listActions::generateReference(out, options.docs.value));
+  TRY(out.flush());
+  return 0;
+}
+
+Result<std::uint8_t> runShowConfig() {
+  config::Arena memory;
+  ShowConfigOptions options;
+  TRY(parseOptions(options.options(), {.memory = memory}));
+  return showConfig::run(options, {});
+}
+
+Result<std::uint8_t> runExplainConfig() {
+  platform::ArgIterator words = TRY(platform::argsFromProcessInfo(heapAllocator()));
+  return explainConfig::run(words, platform::processEnvironment());
 }
 
 Result<std::uint8_t> runValidateConfig() {
@@ -154,7 +180,7 @@ Result<std::uint8_t> runAction(Action action) noexcept {
     case Action::list_colors:
       return parseThenUnavailable<ListColorsOptions>();
     case Action::list_actions:
-      return parseThenUnavailable<ListActionsOptions>();
+      return runListActions();
     case Action::ssh_cache:
       return runSshCache();
     case Action::edit_config:
@@ -162,12 +188,13 @@ Result<std::uint8_t> runAction(Action action) noexcept {
     case Action::boo:
       return parseThenUnavailable<NoOptions>();
     case Action::show_config:
-      return parseThenUnavailable<ShowConfigOptions>();
+      return runShowConfig();
     case Action::validate_config:
       return runValidateConfig();
     case Action::show_face:
       return runShowFace();
     case Action::explain_config:
+      return runExplainConfig();
     case Action::crash_report:
       return ownWordsThenUnavailable();
     case Action::new_window:

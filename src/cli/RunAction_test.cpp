@@ -91,6 +91,8 @@ TEST(RunAction, OptionErrorsPassToTheCaller) {
       {Action::edit_config, {"+edit-config", "file"}, Error::InvalidField},
       {Action::ssh_cache, {"+ssh-cache", "--add=example.com", "--expire-days=soon"}, Error::InvalidValue},
       {Action::ssh_cache, {"+ssh-cache", "--add"}, Error::ValueRequired},
+      {Action::list_actions, {"+list-actions", "--docs=maybe"}, Error::InvalidValue},
+      {Action::show_config, {"+show-config", "--doc"}, Error::InvalidField},
       {Action::boo, {"+boo"}, Error::NotImplemented},
   };
   for (const auto& c : cases) {

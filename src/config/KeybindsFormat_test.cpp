@@ -140,7 +140,9 @@ TEST(KeybindsFormat, TheDocumentedFormPrecedesRootBindingsWithTheirHelp) {
   const std::vector<std::string> entries = {"ctrl+a=new_window", "a>b=new_tab", "c=reset",
                                             "chain=quit", "foo/x=ignore"};
   EXPECT_EQ(written(entries, TextForm::documented),
-            "\n# new_window\n#   Open a new window.\nkeybind = ctrl+a=new_window\n"
+            "\n# new_window\n#   Open a new window.\n#   \n"
+            "#   It starts in the working directory of the focused terminal when\n"
+            "#   `window-inherit-working-directory` is set.\nkeybind = ctrl+a=new_window\n"
             "\nkeybind = a>b=new_tab\n"
             "\nkeybind = c=reset\nkeybind = chain=quit\n"
             "keybind = foo/x=ignore\n");

@@ -1,6 +1,9 @@
 #include "input/Action.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -228,6 +231,97 @@ TEST(Action, TableCounts) {
   EXPECT_EQ(tagName(ActionTag(0)), "ignore");
   EXPECT_EQ(tagName(ActionTag(48)), "new_split");
   EXPECT_EQ(tagName(ActionTag(84)), "crash");
+}
+
+// What every help text keeps to, so that the listing and the explain action
+// print it as it stands: ASCII lines of at most 78 characters split by LF
+// alone; a summary first; paragraphs split by one empty line; list items
+// "  - " with their explanations four spaces in, outside fenced blocks; no
+// trailing blanks; the product named Nimbrel.
+std::vector<std::string> conventionProblems(std::string_view text) {
+  std::vector<std::string> problems;
+  std::vector<std::string_view> lines;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  if (lines.back().empty() && lines.size() > 1) lines.pop_back();  // a final LF
+  const auto problem = [&](std::size_t line, std::string_view what) {
+    problems.push_back("line " + std::to_string(line + 1) + ": " + std::string(what));
+  };
+  if (lines.front().empty() || lines.front().front() == ' ') problem(0, "no summary first");
+  if (lines.back().empty()) problem(lines.size() - 1, "ends with an empty line");
+  bool fenced = false;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view line = lines[i];
+    if (line.size() > 78) problem(i, "longer than 78");
+    if (std::ranges::any_of(line, [](char c) { return c < 0x20 || c > 0x7e; })) problem(i, "not printable ASCII");
+    if (line.ends_with(' ')) problem(i, "trailing blank");
+    if (line.empty() && i > 0 && lines[i - 1].empty()) problem(i, "two empty lines");
+    if (line.starts_with("```")) fenced = !fenced;
+    if (fenced || !line.starts_with(' ')) continue;
+    if (!line.starts_with("  - ") && !(line.starts_with("    ") && line[4] != ' ')) problem(i, "indented otherwise");
+  }
+  if (fenced) problems.push_back("unclosed fence");
+  for (std::size_t at = text.find("imbrel"); at != std::string_view::npos; at = text.find("imbrel", at + 1)) {
+    if (at == 0 || text[at - 1] != 'N') problems.push_back("the product misnamed");
+  }
+  return problems;
+}
+
+TEST(Action, HelpTextsKeepTheirConventions) {
+  for (const ActionTag tag : enumValues<ActionTag>()) {
+    SCOPED_TRACE(tagName(tag));
+    EXPECT_EQ(conventionProblems(help(tag)), std::vector<std::string>{});
+  }
+  // The checks themselves.
+  EXPECT_EQ(conventionProblems("Summary.\n\n  - `a`\n\n    What a does.\n").size(), 0u);
+  EXPECT_EQ(conventionProblems("Summary.\n\n\nMore.").size(), 1u);
+  EXPECT_EQ(conventionProblems("Summary.\r\nMore.").size(), 1u);
+  EXPECT_EQ(conventionProblems(std::string(79, 'x')).size(), 1u);
+  EXPECT_EQ(conventionProblems("Summary.\n   odd indent").size(), 1u);
+  EXPECT_EQ(conventionProblems("Quit nimbrel.").size(), 1u);
+}
+
+TEST(Action, TheShortestTextsStandAsWritten) {
+  EXPECT_EQ(help(ActionTag::quit), "Quit Nimbrel.");
+  EXPECT_EQ(help(ActionTag::esc), "Send an `ESC` sequence.");
+  EXPECT_EQ(help(ActionTag::csi),
+            "Send a CSI sequence.\n\nThe value should be the CSI sequence without the CSI header (`ESC [` or\n"
+            "`\\x1b[`).\n\nFor example, `csi:0m` can be sent to reset all styles of the current text.");
+}
+
+// Four texts end with a line feed; the listing drops the empty line after
+// it, and all others end on their last line.
+TEST(Action, OnlyFourHelpTextsEndWithALineFeed) {
+  std::vector<std::string_view> ending;
+  for (const ActionTag tag : enumValues<ActionTag>()) {
+    if (help(tag).ends_with('\n')) ending.push_back(tagName(tag));
+  }
+  EXPECT_EQ(ending, (std::vector<std::string_view>{"adjust_selection", "write_scrollback_file", "new_split", "crash"}));
+}
+
+// Each value an action's parameter can take, as the action's own formatter
+// writes it, stands in backticks in its help text.
+TEST(Action, HelpTextsNameEveryParameterValue) {
+  forEachTag([&]<ActionTag tag>() {
+    using P = Action::ParamOf<tag>;
+    if constexpr (!std::is_arithmetic_v<P> && !std::same_as<P, Nothing>) {
+      for (const auto& value : samples<P>()) {
+        const std::string text = formatted(Action::make<tag>(value));
+        std::string_view parameter = std::string_view(text).substr(text.find(':') + 1);
+        while (!parameter.empty()) {
+          const std::string_view piece = parameter.substr(0, parameter.find(','));
+          parameter.remove_prefix(std::min(parameter.size(), piece.size() + 1));
+          if (std::isdigit(static_cast<unsigned char>(piece.front()))) continue;
+          EXPECT_NE(help(tag).find("`" + std::string(piece) + "`"), std::string_view::npos)
+              << tagName(tag) << " does not name " << piece;
+        }
+      }
+    }
+  });
 }
 
 }  // namespace

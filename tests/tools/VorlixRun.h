@@ -45,17 +45,21 @@ class VorlixHome {
     std::string working = "";
   };
 
-  // `arguments` as the shell reads them. VISUAL, EDITOR and NIMBREL_LOG are
-  // unset unless given.
-  VorlixRun run(const std::string& arguments, const Options& options) const {
+  // The shell command that runs vorlix with `arguments` as the shell reads
+  // them. VISUAL, EDITOR, NIMBREL_LOG, NIMBREL_PAGER and PAGER are unset
+  // unless given.
+  std::string command(const std::string& arguments, const Options& options) const {
     std::string command = options.working.empty() ? "" : "cd " + shellWord(options.working) + " && ";
-    command += options.before + " env -u VISUAL -u EDITOR -u NIMBREL_LOG";
+    command += options.before + " env -u VISUAL -u EDITOR -u NIMBREL_LOG -u NIMBREL_PAGER -u PAGER";
     for (const auto& set : {variables, options.variables}) {
       for (const auto& [name, value] : set) command += " " + name + "=" + shellWord(value);
     }
+    return command + " " + NIMBREL_VORLIX + " " + arguments;
+  }
+
+  VorlixRun run(const std::string& arguments, const Options& options) const {
     const std::string err_file = directory / "stderr";
-    command += std::string(" ") + NIMBREL_VORLIX + " " + arguments + " 2>" + shellWord(err_file);
-    CommandOutput output = runCommand(command);
+    CommandOutput output = runCommand(command(arguments, options) + " 2>" + shellWord(err_file));
     return {output.status, std::move(output.out), nimbrel::testing::readFile(err_file)};
   }
   VorlixRun run(const std::string& arguments) const { return run(arguments, Options{}); }
