@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "terminal/TestStream.h"
 #include "tui/UiTesting.h"
 
 namespace nimbrel::tui {
@@ -69,6 +70,28 @@ TEST(PrettyPrint, ALinkEndsBeforeAMoveAndAtTheEnd) {
   test.at(2, 0).link = {"https://y.example", ""};
   EXPECT_EQ(test.print(), start + "\x1b]8;;https://x.example\x1b\\a\x1b]8;;\x1b\\\x1b[1C\x1b]8;;https://y.example\x1b\\b" +
                               "\x1b]8;;\x1b\\\r\n|" + left_for_the_caller);
+}
+
+TEST(PrettyPrint, ABackgroundEndsBeforeEveryLineFeed) {
+  PrintUi test(2, 2);
+  test.put(0, 0, "a", {.bg = Color::index(1)});
+  test.put(1, 1, "b", {.bg = Color::index(2)});
+  EXPECT_EQ(test.print(), start + "\x1b[41ma\x1b[m\n\r\x1b[1C\x1b[42mb\x1b[m\r\n|" + left_for_the_caller);
+}
+
+// A terminal that scrolls while the block is printed must not paint the
+// blank cells of the new lines.
+TEST(PrettyPrint, ScrollingLeavesTheBlankCellsBlank) {
+  PrintUi test(3, 6);
+  for (std::uint16_t row = 0; row < 6; ++row) test.put(2, row, "x", {.bg = Color::rgb(9, 9, 9)});
+  terminal::StreamTerminal replay(3, 2);
+  replay.feed(test.print());
+  for (std::uint32_t row = 0; row < 2; ++row) {
+    for (std::uint16_t col = 0; col < 2; ++col) {
+      EXPECT_EQ(terminal::readActive(replay.screen(), col, row).style, terminal::Style{}) << col << "," << row;
+    }
+  }
+  EXPECT_EQ(terminal::readActive(replay.screen(), 2, 0).text, U"x");
 }
 
 TEST(PrettyPrint, AWideCharacterMarksTheCellsItCovers) {

@@ -35,6 +35,8 @@ class Walk {
     TRY(walkCells());
     // A link left on would take in whatever the next frame writes first.
     if (!link_.empty()) TRY(hyperlinkEnd(out_));
+    // The printer's caller goes on to a new line.
+    if (printing_) TRY(endBackground());
     return {};
   }
 
@@ -151,11 +153,20 @@ class Walk {
       if (col_ > cursor_.col) return cursorForward(out_, unsigned(col_ - cursor_.col));
       if (col_ == cursor_.col) return {};
     } else {
+      if (printing_) TRY(endBackground());
       for (unsigned r = cursor_.row; r < row_; ++r) TRY(lineFeed(out_));
     }
     TRY(carriageReturn(out_));
     if (col_ != 0) TRY(cursorForward(out_, col_));
     return {};
+  }
+
+  // A line feed that scrolls the terminal clears the new line in the
+  // background colour in effect: the printer's blank cells would take it.
+  Result<void> endBackground() noexcept {
+    if (style_.bg == Color{}) return {};
+    style_ = {};
+    return resetSgr(out_);
   }
 
   Result<void> placeImage(const ImagePlacement& image) noexcept {
