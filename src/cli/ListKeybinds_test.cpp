@@ -93,7 +93,9 @@ TEST(ListKeybinds, StrictWeakOrder) {
     }
     items.push_back({tables[random() % std::size(tables)], sequence, {}});
   }
-  const auto unordered = [](const KeybindEntry& a, const KeybindEntry& b) { return !lessThan(a, b) && !lessThan(b, a); };
+  const auto unordered = [](const KeybindEntry& a, const KeybindEntry& b) {
+    return !lessThan(a, b) && !lessThan(b, a);
+  };
   for (const KeybindEntry& a : items) {
     ASSERT_FALSE(lessThan(a, a));
     for (const KeybindEntry& b : items) {

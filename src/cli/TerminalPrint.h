@@ -19,7 +19,9 @@ namespace nimbrel::cli {
 using TerminalSizeReader = Result<tui::Winsize> (*)(int descriptor) noexcept;
 [[nodiscard]] Result<tui::Winsize> readTerminalSize(int descriptor) noexcept;
 
-inline Result<void> graphemeClusteringOn(input::Writer& out) noexcept { return tui::sequences::print(out, "\x1b[?2027h"); }
+inline Result<void> graphemeClusteringOn(input::Writer& out) noexcept {
+  return tui::sequences::print(out, "\x1b[?2027h");
+}
 inline Result<void> graphemeClusteringOff(input::Writer& out) noexcept {
   return tui::sequences::print(out, "\x1b[?2027l");
 }

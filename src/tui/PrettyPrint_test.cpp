@@ -68,8 +68,9 @@ TEST(PrettyPrint, ALinkEndsBeforeAMoveAndAtTheEnd) {
   test.at(0, 0).link = {"https://x.example", ""};
   test.put(2, 0, "b");
   test.at(2, 0).link = {"https://y.example", ""};
-  EXPECT_EQ(test.print(), start + "\x1b]8;;https://x.example\x1b\\a\x1b]8;;\x1b\\\x1b[1C\x1b]8;;https://y.example\x1b\\b" +
-                              "\x1b]8;;\x1b\\\r\n|" + left_for_the_caller);
+  const std::string link_end = "\x1b]8;;\x1b\\";
+  EXPECT_EQ(test.print(), start + "\x1b]8;;https://x.example\x1b\\a" + link_end + "\x1b[1C" +
+                              "\x1b]8;;https://y.example\x1b\\b" + link_end + "\r\n|" + left_for_the_caller);
 }
 
 TEST(PrettyPrint, ABackgroundEndsBeforeEveryLineFeed) {

@@ -15,7 +15,6 @@ constexpr std::string_view mouse_shape_names[] = {
 
 }  // namespace
 
-
 Result<void> Ui::render(FlushingWriter& writer) noexcept {
   using namespace sequences;
   const auto failed = [&](Error error) -> Result<void> {

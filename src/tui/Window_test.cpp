@@ -138,7 +138,9 @@ TEST(Window, FillCoversTheRectangleOnTheScreen) {
   const FillCase cases[] = {
       {"the whole screen", {.width = 5, .height = 3}, {"#####", "#####", "#####"}},
       {"inside", {.x_off = 1, .y_off = 1, .width = 2, .height = 1}, {".....", ".##..", "....."}},
-      {"past the right and bottom edges", {.x_off = 3, .y_off = 2, .width = 9, .height = 9}, {".....", ".....", "...##"}},
+      {"past the right and bottom edges",
+       {.x_off = 3, .y_off = 2, .width = 9, .height = 9},
+       {".....", ".....", "...##"}},
       {"left of the screen: only what remains of its width", {.x_off = -3, .width = 5, .height = 1},
        {"##...", ".....", "....."}},
       {"above the screen", {.y_off = -2, .width = 1, .height = 3}, {"#....", ".....", "....."}},
