@@ -176,6 +176,7 @@
   X(NoDevice)                     \
   X(NotATerminal)                 \
   X(ProcessOrphaned)              \
+  X(NotInPrimaryScreen)           \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {

@@ -42,17 +42,17 @@ std::strong_ordering compareTriggers(std::span<const Trigger> a, std::span<const
 }
 
 // Less when `a` sorts first, by the first rule that tells the items apart.
-std::strong_ordering compare(const Item& a, const Item& b) {
-  if (a.label.has_value() != b.label.has_value()) return a.label.has_value() <=> b.label.has_value();
+std::strong_ordering compare(const KeybindEntry& a, const KeybindEntry& b) {
+  if (a.table.has_value() != b.table.has_value()) return a.table.has_value() <=> b.table.has_value();
   // std::string_view compares its bytes as unsigned characters.
-  if (a.label && *a.label != *b.label) return *a.label <=> *b.label;
-  if (a.sequence.size() != b.sequence.size()) return b.sequence.size() <=> a.sequence.size();
-  if (const auto order = modifierCount(b.sequence) <=> modifierCount(a.sequence); order != 0) return order;
-  return compareTriggers(a.sequence, b.sequence);
+  if (a.table && *a.table != *b.table) return *a.table <=> *b.table;
+  if (a.triggers.size() != b.triggers.size()) return b.triggers.size() <=> a.triggers.size();
+  if (const auto order = modifierCount(b.triggers) <=> modifierCount(a.triggers); order != 0) return order;
+  return compareTriggers(a.triggers, b.triggers);
 }
 
 }  // namespace
 
-bool lessThan(const Item& a, const Item& b) noexcept { return compare(a, b) < 0; }
+bool lessThan(const KeybindEntry& a, const KeybindEntry& b) noexcept { return compare(a, b) < 0; }
 
 }  // namespace nimbrel::cli::listKeybinds

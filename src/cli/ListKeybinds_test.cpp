@@ -31,9 +31,9 @@ const Trigger shift_x = trigger(Mods::shift, input::Key::key_x);
 const Trigger ctrl_x = trigger(Mods::ctrl, input::Key::key_x);
 
 struct OrderCase {
-  std::optional<std::string_view> first_label;
+  std::optional<std::string_view> first_table;
   std::vector<Trigger> first;
-  std::optional<std::string_view> second_label;
+  std::optional<std::string_view> second_table;
   std::vector<Trigger> second;
   const char* why;
 };
@@ -59,8 +59,8 @@ TEST(ListKeybinds, Order) {
       {{}, {ctrl_letter_z}, {}, {ctrl_catch_all}, "catch_all after every other key"},
   };
   for (const auto& c : cases) {
-    const Item first{c.first_label, c.first, {}};
-    const Item second{c.second_label, c.second, {}};
+    const KeybindEntry first{c.first_table, c.first, {}};
+    const KeybindEntry second{c.second_table, c.second, {}};
     EXPECT_TRUE(lessThan(first, second)) << c.why;
     EXPECT_FALSE(lessThan(second, first)) << c.why;
   }
@@ -69,35 +69,37 @@ TEST(ListKeybinds, Order) {
 TEST(ListKeybinds, EqualItemsAreUnordered) {
   const std::vector<Trigger> key{ctrl_a};
   const std::vector<Trigger> same_number{ctrl_key_number_20};
-  const Item physical{"t", key, {}};
-  const Item codepoint{"t", same_number, {}};
+  const KeybindEntry physical{"t", key, {}};
+  const KeybindEntry codepoint{"t", same_number, {}};
   EXPECT_FALSE(lessThan(physical, physical));
   EXPECT_FALSE(lessThan(physical, codepoint)) << "a key and a code point of the same number";
   EXPECT_FALSE(lessThan(codepoint, physical));
 }
 
 // Irreflexive, transitive, and with incomparability transitive too, over
-// random items whose labels, modifiers and key numbers often coincide.
+// random items whose tables, modifiers and key numbers often coincide.
 TEST(ListKeybinds, StrictWeakOrder) {
   std::mt19937 random(115);
-  const std::optional<std::string_view> labels[] = {std::nullopt, "a", "ab", "b"};
+  const std::optional<std::string_view> tables[] = {std::nullopt, "a", "ab", "b"};
   const std::uint16_t mods[] = {0, Mods::shift, Mods::ctrl, Mods::ctrl | Mods::shift, Mods::caps_lock | Mods::ctrl,
                                 Mods::super};
   const Trigger::Key keys[] = {input::Key::key_a, input::Key::key_b, char32_t(input::Key::key_a), U'a',
                                Trigger::CatchAll{}};
   std::vector<std::vector<Trigger>> sequences(60);
-  std::vector<Item> items;
+  std::vector<KeybindEntry> items;
   for (auto& sequence : sequences) {
     for (std::size_t n = 1 + random() % 2; n > 0; --n) {
       sequence.push_back(trigger(mods[random() % std::size(mods)], keys[random() % std::size(keys)]));
     }
-    items.push_back({labels[random() % std::size(labels)], sequence, {}});
+    items.push_back({tables[random() % std::size(tables)], sequence, {}});
   }
-  const auto unordered = [](const Item& a, const Item& b) { return !lessThan(a, b) && !lessThan(b, a); };
-  for (const Item& a : items) {
+  const auto unordered = [](const KeybindEntry& a, const KeybindEntry& b) {
+    return !lessThan(a, b) && !lessThan(b, a);
+  };
+  for (const KeybindEntry& a : items) {
     ASSERT_FALSE(lessThan(a, a));
-    for (const Item& b : items) {
-      for (const Item& c : items) {
+    for (const KeybindEntry& b : items) {
+      for (const KeybindEntry& c : items) {
         ASSERT_TRUE(!(lessThan(a, b) && lessThan(b, c)) || lessThan(a, c));
         ASSERT_TRUE(!(unordered(a, b) && unordered(b, c)) || unordered(a, c));
       }

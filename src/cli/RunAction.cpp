@@ -13,13 +13,16 @@
 #include "cli/EditConfig.h"
 #include "cli/ExplainConfig.h"
 #include "cli/ListActions.h"
+#include "cli/ListColors.h"
 #include "cli/ListFonts.h"
+#include "cli/ListKeybinds.h"
 #include "cli/NewWindow.h"
 #include "cli/Printed.h"
 #include "cli/ShowConfig.h"
 #include "cli/SshCacheAction.h"
 #include "cli/ValidateConfig.h"
 #include "cli/VersionHelp.h"
+#include "config/Config.h"
 #include "platform/BufferedFileWriter.h"
 #include "platform/Directory.h"
 #include "platform/log/Log.h"
@@ -28,9 +31,10 @@ namespace nimbrel::cli {
 
 namespace {
 
+bool outputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
+
 Result<std::uint8_t> runVersion() {
-  const bool terminal = ::isatty(STDOUT_FILENO) == 1;
-  return printed([&](input::Writer& out) { return writeVersion(out, buildInfo(), terminal); });
+  return printed([&](input::Writer& out) { return writeVersion(out, buildInfo(), outputIsTerminal()); });
 }
 
 Result<void> parseOptions(std::span<const args::Option> options, const args::Settings& settings) {
@@ -40,6 +44,29 @@ Result<void> parseOptions(std::span<const args::Option> options, const args::Set
 Result<std::uint8_t> runListFonts() {
   const std::unique_ptr<platform::fonts::FontSystem> system = TRY(platform::fonts::FontSystem::create());
   return listFonts::run(heapAllocator(), TRY(platform::argsFromProcessInfo(heapAllocator())), {.system = *system});
+}
+
+Result<std::uint8_t> runListKeybinds() {
+  config::Arena memory;
+  ListKeybindsOptions options;
+  TRY(parseOptions(options.options(), {.memory = memory}));
+  // The defaults read no file of the user's.
+  const std::unique_ptr<config::Config> config =
+      options.default_.value ? TRY(config::Config::makeDefault()) : TRY(config::Config::load());
+  if (!options.plain.value && outputIsTerminal()) return listKeybinds::prettyPrint(heapAllocator(), config->keybind);
+  const auto form = options.docs.value ? config::Keybinds::TextForm::documented : config::Keybinds::TextForm::plain;
+  return printed([&](input::Writer& out) { return config->keybind.formatEntry("keybind", out, form); },
+                 STDOUT_FILENO, 1024);
+}
+
+Result<std::uint8_t> runListColors() {
+  config::Arena memory;
+  ListColorsOptions options;
+  TRY(parseOptions(options.options(), {.memory = memory}));
+  const GrowableArray<listColors::NamedColor> colors = TRY(listColors::sortedColors(memory));
+  if (!options.plain.value && outputIsTerminal()) return listColors::printColumns(heapAllocator(), colors.items());
+  return printed([&](input::Writer& out) { return listColors::writePlain(out, colors.items()); }, STDOUT_FILENO,
+                 4096);
 }
 
 Result<std::uint8_t> runHelp() {
@@ -174,11 +201,11 @@ Result<std::uint8_t> runAction(Action action) noexcept {
     case Action::list_fonts:
       return runListFonts();
     case Action::list_keybinds:
-      return parseThenUnavailable<ListKeybindsOptions>();
+      return runListKeybinds();
     case Action::list_themes:
       return parseThenUnavailable<ListThemesOptions>();
     case Action::list_colors:
-      return parseThenUnavailable<ListColorsOptions>();
+      return runListColors();
     case Action::list_actions:
       return runListActions();
     case Action::ssh_cache:

@@ -67,6 +67,14 @@ class Ui {
   // terminal.
   [[nodiscard]] Result<void> render(FlushingWriter& writer) noexcept;
 
+  // Writes the screen's cells not left at their default where the terminal's
+  // cursor stands, moving only down and right, and ends at the start of
+  // the line after the last written row; flushes. The last frame is not
+  // compared with, and `state.cursor` stays as it was. The sequences that
+  // end the update are left for the caller's next flush. Refused with
+  // NotInPrimaryScreen on the alternate screen; the writer's errors.
+  [[nodiscard]] Result<void> prettyPrint(FlushingWriter& writer) noexcept;
+
   // Undoes the modes the kit switched on, in a fixed order, and flushes;
   // write failures end the reset early and are otherwise absorbed. With
   // an allocator, the one the frames were made with, frees them. The

@@ -10,14 +10,11 @@ namespace nimbrel::terminal::color {
 
 namespace {
 
-struct NamedColor {
-  std::string_view name;
-  RGB rgb;
-};
-
 #include "terminal/color/X11Colors.inc"
 
 }  // namespace
+
+std::span<const NamedColor> x11Colors() noexcept { return named_colors; }
 
 std::optional<RGB> x11Color(std::string_view name) noexcept {
   name = trimSpaces(name);
