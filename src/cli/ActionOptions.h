@@ -89,10 +89,10 @@ struct ValidateConfigOptions {
 inline constexpr std::array<std::string_view, 4> face_style_names = {"regular", "bold", "italic", "bold_italic"};
 inline constexpr std::array<std::string_view, 2> presentation_names = {"text", "emoji"};
 
-// Its problems are collected and reported together.
 // A code point is written back as UTF-8, which a surrogate has not.
 inline bool isScalarValue(std::uint64_t value) noexcept { return !unicode::isSurrogate(char32_t(value)); }
 
+// Its problems are collected and reported together.
 struct ShowFaceOptions {
   args::Number cp{.max = 0x10ffff, .accepts = isScalarValue};
   args::Text string;

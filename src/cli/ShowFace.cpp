@@ -82,7 +82,8 @@ struct Lookup {
 Result<std::optional<std::uint8_t>> reportText(const Lookup& report, Writer& messages,
                                                std::string_view text) noexcept {
   if (!unicode::isValidUtf8(text)) {
-    return std::optional<std::uint8_t>(TRY(ended(messages, "Unable to parse string as unicode: ", Error::InvalidUtf8)));
+    const std::uint8_t status = TRY(ended(messages, "Unable to parse string as unicode: ", Error::InvalidUtf8));
+    return std::optional(status);
   }
   while (!text.empty()) {
     const std::optional<char32_t> codepoint = unicode::takeCodepoint(text);

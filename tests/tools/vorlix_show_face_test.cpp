@@ -35,44 +35,33 @@ TEST_F(VorlixShowFace, ACodePointInEveryBaseNamesTheConfiguredFace) {
   }
 }
 
-TEST_F(VorlixShowFace, EachLineTellsWhoDrawsTheCodePoint) {
+// Problems are told on standard output too, and end the action with status 1.
+TEST_F(VorlixShowFace, EachLineTellsWhoDrawsTheCodePointOrWhatIsWrong) {
   const struct {
     const char* options;
+    int status;
     const char* out;
   } cases[] = {
-      {"--cp=0x2500", "U+2500 « ─ » is handled by Nimbrel's internal sprites.\n"},
-      {"--cp=0x10FFFD", "U+10FFFD « \xf4\x8f\xbf\xbd » not found.\n"},
-      {"--string=Hx --cp=65",
+      {"--cp=0x2500", 0, "U+2500 « ─ » is handled by Nimbrel's internal sprites.\n"},
+      {"--cp=0x10FFFD", 0, "U+10FFFD « \xf4\x8f\xbf\xbd » not found.\n"},
+      {"--string=Hx --cp=65", 0,
        "U+41 « A » found in face “Nimbrel Fixture”.\n"
        "U+48 « H » found in face “Nimbrel Fixture”.\n"
        "U+78 « x » found in face “Nimbrel Fixture”.\n"},
-  };
-  for (const auto& c : cases) {
-    const VorlixRun run = showFace(c.options);
-    EXPECT_EQ(run.status, 0) << c.options;
-    EXPECT_EQ(run.out, c.out) << c.options;
-  }
-}
-
-TEST_F(VorlixShowFace, ProblemsAreToldOnStandardOutputWithStatusOne) {
-  const struct {
-    const char* options;
-    const char* out;
-  } cases[] = {
-      {"", "You must specify a codepoint with --cp or a string with --string\n"},
-      {"--style=bold", "You must specify a codepoint with --cp or a string with --string\n"},
-      {"--style=heavy",
+      {"", 1, "You must specify a codepoint with --cp or a string with --string\n"},
+      {"--style=bold", 1, "You must specify a codepoint with --cp or a string with --string\n"},
+      {"--style=heavy", 1,
        "config error: cli:2:style: invalid value \"heavy\", valid values are: regular, bold, italic, "
        "bold_italic\n"},
-      {"--cp=0xD800 --presentation=", "config error: cli:2:cp: invalid value \"0xD800\"\n"},
-      {"--cp=0x110000", "config error: cli:2:cp: invalid value \"0x110000\"\n"},
-      {"--string=\"$(printf 'A\\377')\"", "Unable to parse string as unicode: error.InvalidUtf8"},
-      {"--cp=65 --string=\"$(printf '\\377')\"",
+      {"--cp=0xD800 --presentation=", 1, "config error: cli:2:cp: invalid value \"0xD800\"\n"},
+      {"--cp=0x110000", 1, "config error: cli:2:cp: invalid value \"0x110000\"\n"},
+      {"--string=\"$(printf 'A\\377')\"", 1, "Unable to parse string as unicode: error.InvalidUtf8"},
+      {"--cp=65 --string=\"$(printf '\\377')\"", 1,
        "U+41 « A » found in face “Nimbrel Fixture”.\nUnable to parse string as unicode: error.InvalidUtf8"},
   };
   for (const auto& c : cases) {
     const VorlixRun run = showFace(c.options);
-    EXPECT_EQ(run.status, 1) << c.options;
+    EXPECT_EQ(run.status, c.status) << c.options;
     EXPECT_EQ(run.out, c.out) << c.options;
   }
 }
