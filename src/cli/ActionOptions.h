@@ -4,8 +4,10 @@
 // command line.
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
+#include "base/Utf8.h"
 #include "cli/Options.h"
 
 namespace nimbrel::cli {
@@ -87,9 +89,12 @@ struct ValidateConfigOptions {
 inline constexpr std::array<std::string_view, 4> face_style_names = {"regular", "bold", "italic", "bold_italic"};
 inline constexpr std::array<std::string_view, 2> presentation_names = {"text", "emoji"};
 
+// A code point is written back as UTF-8, which a surrogate has not.
+inline bool isScalarValue(std::uint64_t value) noexcept { return !unicode::isSurrogate(char32_t(value)); }
+
 // Its problems are collected and reported together.
 struct ShowFaceOptions {
-  args::Number cp{.max = 0x10ffff};
+  args::Number cp{.max = 0x10ffff, .accepts = isScalarValue};
   args::Text string;
   args::Choice style{.names = face_style_names, .fallback = 0};
   args::Choice presentation{.names = presentation_names, .fallback = std::nullopt};

@@ -59,6 +59,7 @@ Result<void> parseNumber(Number& number, Value value) {
   }
   const Result<std::uint64_t> parsed = input::parseInteger<std::uint64_t>(*value, {.base_prefixes = true});
   if (!parsed || *parsed > number.max) return fail(Error::InvalidValue);
+  if (number.accepts != nullptr && !number.accepts(*parsed)) return fail(Error::InvalidValue);
   number.value = *parsed;
   return {};
 }

@@ -37,10 +37,11 @@ struct Choice {
   std::optional<std::size_t> value = fallback;
 };
 
-// Decimal, or after "0x", "0o" or "0b"; no more than `max`. "--key=" makes it
-// absent again.
+// Decimal, or after "0x", "0o" or "0b"; no more than `max`, and one that
+// `accepts` takes when it is given. "--key=" makes it absent again.
 struct Number {
   std::uint64_t max;
+  bool (*accepts)(std::uint64_t) noexcept = nullptr;
   std::optional<std::uint64_t> value{};
 };
 

@@ -124,6 +124,8 @@ TEST(OptionsStrict, CodePointsInEveryBase) {
   const std::pair<const char*, std::optional<std::uint64_t>> cases[] = {
       {"--cp=65", 65}, {"--cp=0x41", 65}, {"--cp=0o101", 65}, {"--cp=0b1000001", 65},
       {"--cp=0x10ffff", 0x10ffff}, {"--cp=0x110000", std::nullopt}, {"--cp=0x", std::nullopt},
+      {"--cp=0xd7ff", 0xd7ff},     {"--cp=0xd800", std::nullopt},   {"--cp=57343", std::nullopt},
+      {"--cp=0xe000", 0xe000},
   };
   for (const auto& [word, expected] : cases) {
     config::Arena memory;

@@ -27,13 +27,20 @@ template <class Write>
   return 0;
 }
 
-// Runs `work` (a function of the standard output and standard error
-// writers returning Result<std::uint8_t>) and flushes both: its status, or
+// Where withOutputs' two writers write, and how much each holds.
+struct Outputs {
+  int out = STDOUT_FILENO;
+  int err = STDERR_FILENO;
+  std::size_t capacity = platform::BufferedFileWriter::max_capacity;
+};
+
+// Runs `work` (a function of the output and error writers returning
+// Result<std::uint8_t>) and flushes both, the output first: its status, or
 // the first error of the work and the two flushes.
 template <class Work>
-[[nodiscard]] Result<std::uint8_t> withOutputs(Work&& work) {
-  platform::BufferedFileWriter out(STDOUT_FILENO);
-  platform::BufferedFileWriter err(STDERR_FILENO);
+[[nodiscard]] Result<std::uint8_t> withOutputs(Work&& work, const Outputs& outputs = {}) {
+  platform::BufferedFileWriter out(outputs.out, outputs.capacity);
+  platform::BufferedFileWriter err(outputs.err, outputs.capacity);
   const Result<std::uint8_t> status = work(out, err);
   const Result<void> out_flushed = out.flush();
   const Result<void> err_flushed = err.flush();

@@ -2,14 +2,13 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <memory>
 #include <string_view>
-#include <variant>
 
 #include "base/Arena.h"
 #include "cli/ActionOptions.h"
 #include "cli/BuildInfo.h"
+#include "cli/CrashReport.h"
 #include "cli/EditConfig.h"
 #include "cli/ExplainConfig.h"
 #include "cli/ListActions.h"
@@ -19,12 +18,14 @@
 #include "cli/NewWindow.h"
 #include "cli/Printed.h"
 #include "cli/ShowConfig.h"
+#include "cli/ShowFace.h"
 #include "cli/SshCacheAction.h"
 #include "cli/ValidateConfig.h"
 #include "cli/VersionHelp.h"
 #include "config/Config.h"
 #include "platform/BufferedFileWriter.h"
 #include "platform/Directory.h"
+#include "platform/fonts/FontCatalog.h"
 #include "platform/log/Log.h"
 
 namespace nimbrel::cli {
@@ -81,7 +82,7 @@ Result<std::uint8_t> runListActions() {
   config::Arena memory;
   ListActionsOptions options;
   TRY(parseOptions(options.options(), {.memory = memory}));
-  platform::BufferedFileWriter out(STDOUT_FILENO);
+  platform::BufferedFileWriter out(STDOUT_FILENO, 4096);
   TRY(listActions::generateReference(out, options.docs.value));
   TRY(out.flush());
   return 0;
@@ -145,49 +146,22 @@ Result<std::uint8_t> parseThenUnavailable() {
   return fail(Error::NotImplemented);
 }
 
-// An action that reads its words itself; for now only the help words.
-Result<std::uint8_t> ownWordsThenUnavailable() {
+// Its face lines and its messages share standard output; the lines come
+// first.
+Result<std::uint8_t> runShowFace() {
   platform::ArgIterator words = TRY(platform::argsFromProcessInfo(heapAllocator()));
-  while (const auto word = words.next()) {
-    if (*word == "-h" || *word == "--help") return fail(Error::ActionHelpRequested);
-  }
-  return fail(Error::NotImplemented);
+  const std::unique_ptr<platform::fonts::FontSystem> system = TRY(platform::fonts::FontSystem::create());
+  const std::unique_ptr<platform::fonts::FontCatalog> catalog = TRY(platform::fonts::FontCatalog::create(*system));
+  return withOutputs(
+      [&](input::Writer& out, input::Writer& messages) {
+        return showFace::run(heapAllocator(), std::move(words), *catalog, out, messages);
+      },
+      {.out = STDOUT_FILENO, .err = STDOUT_FILENO, .capacity = 1024});
 }
 
-// Collecting: problems with its own options are printed together, and end
-// the action with status 1.
-Result<std::uint8_t> runShowFace() {
-  config::Arena memory;
-  config::DiagnosticList diagnostics(memory);
-  ShowFaceOptions options;
-  const auto table = options.options();
-  const Result<void> parsed = parseOptions(table, {.memory = memory, .diagnostics = &diagnostics});
-  if (!parsed && parsed.error() == Error::ActionHelpRequested) return fail(parsed.error());
-
-  platform::BufferedFileWriter err(STDERR_FILENO);
-  const auto report = [&]() -> Result<bool> {
-    if (!parsed) {
-      TRY(err.write("Error parsing args: error."));
-      TRY(err.write(errorName(parsed.error())));
-      TRY(err.write("\n"));
-      return true;
-    }
-    bool reported = false;
-    for (const config::Diagnostic& diagnostic : diagnostics.diagnostics()) {
-      const bool own = std::ranges::any_of(table, [&](const args::Option& o) { return o.key == diagnostic.key; });
-      if (!std::holds_alternative<config::Diagnostic::Cli>(diagnostic.location) || !own) continue;
-      TRY(err.write("config error: "));
-      TRY(diagnostic.format(err));
-      TRY(err.write("\n"));
-      reported = true;
-    }
-    return reported;
-  };
-  const Result<bool> reported = report();
-  const Result<void> flushed = err.flush();
-  if (TRY(reported)) return 1;
-  TRY(flushed);
-  return fail(Error::NotImplemented);
+Result<std::uint8_t> runCrashReport() {
+  platform::ArgIterator words = TRY(platform::argsFromProcessInfo(heapAllocator()));
+  return crashReport::run(heapAllocator(), words, platform::processEnvironment());
 }
 
 }  // namespace
@@ -223,7 +197,7 @@ Result<std::uint8_t> runAction(Action action) noexcept {
     case Action::explain_config:
       return runExplainConfig();
     case Action::crash_report:
-      return ownWordsThenUnavailable();
+      return runCrashReport();
     case Action::new_window:
       return runNewWindow();
   }

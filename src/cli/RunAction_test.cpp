@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/Action.h"
 #include "cli/BuildInfo.h"
+#include "support/FileSizeLimit.h"
 #include "support/LogCapture.h"
 #include "support/StartedWith.h"
 
@@ -66,12 +68,17 @@ Outcome runWith(Action action, std::vector<std::string> words) {
 }
 
 TEST(RunAction, HelpWordsShowTheActionsHelpWhereverTheyStand) {
-  for (const auto& words : {std::vector<std::string>{"--help", "+list-fonts"},
-                            std::vector<std::string>{"+list-fonts", "-h"},
-                            std::vector<std::string>{"+list-fonts", "--help", "--size=3"}}) {
-    const Outcome outcome = runWith(Action::list_fonts, words);
+  const std::pair<Action, std::vector<std::string>> cases[] = {
+      {Action::list_fonts, {"--help", "+list-fonts"}},
+      {Action::list_fonts, {"+list-fonts", "-h"}},
+      {Action::list_fonts, {"+list-fonts", "--help", "--size=3"}},
+      {Action::list_actions, {"+list-actions", "--help"}},
+      {Action::crash_report, {"+crash-report", "--send", "-h"}},
+  };
+  for (const auto& [action, words] : cases) {
+    const Outcome outcome = runWith(action, words);
     EXPECT_EQ(outcome.status, 0) << words[0];
-    EXPECT_EQ(outcome.out, actionHelp(Action::list_fonts)) << words[0];
+    EXPECT_EQ(outcome.out, actionHelp(action)) << words[0];
   }
 }
 
@@ -92,6 +99,8 @@ TEST(RunAction, OptionErrorsPassToTheCaller) {
       {Action::ssh_cache, {"+ssh-cache", "--add=example.com", "--expire-days=soon"}, Error::InvalidValue},
       {Action::ssh_cache, {"+ssh-cache", "--add"}, Error::ValueRequired},
       {Action::list_actions, {"+list-actions", "--docs=maybe"}, Error::InvalidValue},
+      {Action::list_actions, {"+list-actions", "--doc"}, Error::InvalidField},
+      {Action::crash_report, {"+crash-report", "--sent"}, Error::InvalidField},
       {Action::show_config, {"+show-config", "--doc"}, Error::InvalidField},
       {Action::boo, {"+boo"}, Error::NotImplemented},
   };
@@ -136,11 +145,24 @@ TEST(RunAction, VersionToAFileHasNoEscapesAndShowsTheBuild) {
 TEST(RunAction, ShowFaceReportsItsOwnOptionsProblemsTogether) {
   const Outcome outcome = runWith(Action::show_face, {"+show-face", "--style=fancy", "--bogus", "--cp=0x110000"});
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.err,
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(outcome.out,
             "config error: cli:2:style: invalid value \"fancy\", valid values are: regular, bold, italic, "
             "bold_italic\n"
             "config error: cli:4:cp: invalid value \"0x110000\"\n");
   EXPECT_EQ(runWith(Action::show_face, {"+show-face", "--bogus", "--help"}).status, 0);
+}
+
+TEST(RunAction, AFailedListingEndsWhereTheOutputFailed) {
+  const std::string full = runWith(Action::list_actions, {"+list-actions", "--docs"}).out;
+  ASSERT_GT(full.size(), 3 * std::size_t(4096));
+  testing::StartedWith started({"+list-actions", "--docs"});
+  Redirected out(STDOUT_FILENO);
+  {
+    const testing::FileSizeLimit limit(6000);
+    EXPECT_EQ(run(Action::list_actions), fail(Error::WriteFailed));
+  }
+  EXPECT_EQ(out.text(), full.substr(0, 6000));
 }
 
 TEST(RunAction, FailedWritesAreReported) {

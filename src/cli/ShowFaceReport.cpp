@@ -24,9 +24,7 @@ Result<void> writeSubject(Writer& out, char32_t codepoint) noexcept {
 }
 
 Result<std::optional<std::uint8_t>> failed(Writer& err, std::string_view what, Error error) noexcept {
-  TRY(err.write(what));
-  TRY(err.write("error."));
-  TRY(err.write(errorName(error)));
+  TRY(writeFailure(err, what, error));
   return std::optional<std::uint8_t>(1);
 }
 
@@ -37,6 +35,12 @@ Result<std::optional<std::uint8_t>> sprite(Writer& out, char32_t codepoint) noex
 }
 
 }  // namespace
+
+Result<void> writeFailure(Writer& out, std::string_view what, Error error) noexcept {
+  TRY(out.write(what));
+  TRY(out.write("error."));
+  return out.write(errorName(error));
+}
 
 Result<std::optional<std::uint8_t>> printCodepoint(Writer& out, Writer& err, font::SharedGrid& grid, font::Style style,
                                                    std::optional<font::Presentation> presentation,

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "base/Error.h"
 #include "base/Writer.h"
@@ -12,6 +13,10 @@
 #include "font/Style.h"
 
 namespace nimbrel::cli::showFace {
+
+// A failure as the action tells it: `what`, "error." and the error's name.
+// The writer's error.
+[[nodiscard]] Result<void> writeFailure(input::Writer& out, std::string_view what, Error error) noexcept;
 
 // Looks the code point (its low 21 bits) up in the grid's resolver and
 // reports it on `out`. A face that cannot be had or named is reported on

@@ -1,6 +1,6 @@
 // The application's start through the built program: which log lines reach
 // standard error, with and without an action, and how the process ends; the
-// font list against fc-list.
+// font list against fc-list; the crash reports' listing.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "RunCommand.h"
+#include "VorlixRun.h"
 #include "support/TemporaryDirectory.h"
 
 namespace {
@@ -138,6 +139,18 @@ TEST_F(VorlixListFonts, NoMatchPrintsNothing) {
   const auto listed = listFonts("--family='No Such Family'");
   EXPECT_EQ(listed.status, 0);
   EXPECT_EQ(listed.out, "");
+}
+
+TEST(VorlixCrashReport, TheCommandsStatusIsTheProcesses) {
+  const nimbrel::tools::testing::VorlixHome home;
+  EXPECT_EQ(home.run("+crash-report").status, 0) << "no reports: nothing to list";
+  nimbrel::testing::writeFile(home.directory / "state/nimbrel/crash/one.nimbrelcrash", "");
+  const auto listed = home.run("+crash-report");
+  EXPECT_EQ(listed.status, 0);
+  EXPECT_THAT(listed.out, ::testing::StartsWith("one.nimbrelcrash ("));
+  const auto sent = home.run("+crash-report --send", {.variables = {{"PATH", home.directory / "empty"}}});
+  EXPECT_EQ(sent.status, 1);
+  EXPECT_THAT(sent.out, HasSubstr("it isn't installed.\n"));
 }
 
 }  // namespace
