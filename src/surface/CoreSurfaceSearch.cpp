@@ -62,13 +62,11 @@ void CoreSurface::stopSearchThread() noexcept {
 }
 
 bool CoreSurface::startSearchAction(EmbeddedApp& app, RuntimeAction::Target target, std::string_view needle) noexcept {
-  const RuntimeAction action = RuntimeAction::make<RuntimeActionTag::start_search>(needle);
-  return target.surface != nullptr ? raiseToSurface(*target.surface, action) : raiseToApp(app, action);
+  return raiseToTarget(app, target, RuntimeAction::make<RuntimeActionTag::start_search>(needle));
 }
 
 bool CoreSurface::endSearchAction(EmbeddedApp& app, RuntimeAction::Target target) noexcept {
-  const RuntimeAction action = RuntimeAction::make<RuntimeActionTag::end_search>();
-  return target.surface != nullptr ? raiseToSurface(*target.surface, action) : raiseToApp(app, action);
+  return raiseToTarget(app, target, RuntimeAction::make<RuntimeActionTag::end_search>());
 }
 
 void CoreSurface::scrollToActive() noexcept {

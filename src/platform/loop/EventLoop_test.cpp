@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "platform/loop/TestLoop.h"
-#include "support/ChildRun.h"
 #include "support/DescriptorLimit.h"
 
 namespace nimbrel::platform {
@@ -451,20 +450,8 @@ TEST_F(Loop, ATimerfdWakesTheLoopAndCallbacksSeeTheTimeAfterTheWait) {
   EXPECT_GE(seen.now.total(), expiry.total());
 }
 
-// What EventLoop::init reports in a child process that may open only `free`
-// more descriptors, and how many more descriptors the child has open then
-// than before: "<error or ok> +<count>".
 std::string initUnderLimit(int free) {
-  return nimbrel::testing::runInChild([free] {
-           const std::size_t before = nimbrel::testing::openDescriptors();
-           const Result<EventLoop> loop = [free] {
-             const nimbrel::testing::DescriptorLimit limit(free);
-             return EventLoop::init();
-           }();
-           const std::size_t opened = nimbrel::testing::openDescriptors() - before;
-           std::fprintf(stderr, "%s +%zu", loop ? "ok" : errorName(loop.error()).data(), opened);
-         })
-      .error_output;
+  return nimbrel::testing::setUpUnderLimit(free, [] { return EventLoop::init(); });
 }
 
 TEST(EventLoopInit, NoDescriptorForEpollIsProcessFdQuotaExceeded) {

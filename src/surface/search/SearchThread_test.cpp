@@ -9,14 +9,12 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
 
-#include "support/ChildRun.h"
 #include "support/DescriptorLimit.h"
 #include "support/TestAllocators.h"
 #include "terminal/Point.h"
@@ -238,18 +236,11 @@ TEST(SearchThreadTest, ResetsAndScreenSwitchesDuringASearchRunClean) {
 // The loop takes two descriptors and each handle one: with three free, the
 // stop handle fails, and the wakeup handle and the loop's two go with it.
 TEST(SearchThreadTest, AFailedStopHandleClosesWhatTheSetUpOpened) {
-  const nimbrel::testing::ChildEnd end = nimbrel::testing::runInChild([] {
-    terminal::Terminal terminal = *terminal::Terminal::init(heapAllocator(), {.cols = 4, .rows = 2});
-    std::mutex mutex;
-    const std::size_t before = nimbrel::testing::openDescriptors();
-    const Result<SearchThread*> thread = [&] {
-      const nimbrel::testing::DescriptorLimit limit(3);
-      return SearchThread::init(heapAllocator(), {mutex, terminal, nullptr, nullptr});
-    }();
-    const std::size_t opened = nimbrel::testing::openDescriptors() - before;
-    std::fprintf(stderr, "%s +%zu", thread ? "ok" : errorName(thread.error()).data(), opened);
-  });
-  EXPECT_EQ(end.error_output, "MachPortAllocFailed +0");
+  terminal::Terminal terminal = *terminal::Terminal::init(heapAllocator(), {.cols = 4, .rows = 2});
+  std::mutex mutex;
+  EXPECT_EQ(nimbrel::testing::setUpUnderLimit(
+                3, [&] { return SearchThread::init(heapAllocator(), {mutex, terminal, nullptr, nullptr}); }),
+            "MachPortAllocFailed +0");
 }
 
 TEST(SearchThreadTest, AFailedStateAllocationClosesTheLoopAndHandles) {
