@@ -1,10 +1,14 @@
 #include "surface/EmbeddedApp.h"
 
 #include <dlfcn.h>
+#include <fmt/format.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -12,7 +16,9 @@
 #include "config/Config.h"
 #include "support/ConfigTesting.h"
 #include "support/FakeRuntime.h"
+#include "support/LogCapture.h"
 #include "support/TestAllocators.h"
+#include "surface/TestSurface.h"
 
 namespace nimbrel::surface {
 namespace {
@@ -45,6 +51,8 @@ class RecordingAllocator final : public nimbrel::testing::CountingAllocator {
 
   std::vector<const void*> allocated;
   std::vector<Release> released;
+  // Called at each keymap unref, to look at the app then.
+  std::function<void()> at_keymap_unref;
 };
 
 RecordingAllocator* recording = nullptr;
@@ -59,6 +67,7 @@ extern "C" void xkb_keymap_unref(xkb_keymap* keymap) {
   static const Unref real = reinterpret_cast<Unref>(dlsym(RTLD_NEXT, "xkb_keymap_unref"));
   if (nimbrel::surface::recording != nullptr && keymap != nullptr) {
     nimbrel::surface::recording->released.push_back({nimbrel::surface::Release::Kind::keymap, keymap});
+    if (nimbrel::surface::recording->at_keymap_unref) nimbrel::surface::recording->at_keymap_unref();
   }
   real(keymap);
 }
@@ -103,6 +112,25 @@ TEST(AppEnd, ReleasesTheLayoutThenTheBuffersThenTheRecordThenTheCoreApp) {
   // The core app's own state goes with it, after the record.
   EXPECT_GT(core_at, record_at + 1);
   EXPECT_EQ(allocator.live_bytes, 0u);
+}
+
+TEST(AppEnd, ClosesTheSurfacesItStillListsBeforeReleasingAnything) {
+  TestApp app;
+  TestSurface first(app, 10, 3);
+  TestSurface second(app, 10, 3);
+  CoreApp& core = app.app->core;
+  RecordingAllocator allocator;
+  std::optional<std::size_t> listed_at_unref;
+  allocator.at_keymap_unref = [&] { listed_at_unref = core.surfaces().size(); };
+  nimbrel::testing::LogCapture captured;
+  recording = &allocator;
+  EmbeddedApp::destroy(app.app.release());
+  recording = nullptr;
+  const auto closed = [](const TestSurface& s) {
+    return fmt::format("info(surface): surface closed addr={}", static_cast<const void*>(s.surface.get()));
+  };
+  EXPECT_THAT(captured.lines(), ::testing::ElementsAre(closed(first), closed(second)));
+  EXPECT_EQ(listed_at_unref, 0u);
 }
 
 }  // namespace
