@@ -97,7 +97,7 @@ class CoreApp {
   // logs the error and keeps the one it has.
   void updateConfig(const config::Config& config) noexcept;
 
-  // Frees what `create` made; no surface is closed.
+  // Frees a core app made with Allocator::create, closing no surface.
   struct Free {
     void operator()(CoreApp* core) const noexcept { core->allocator.destroy(core); }
   };
