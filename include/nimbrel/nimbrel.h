@@ -1160,7 +1160,8 @@ NIMBREL_API void* nimbrel_app_userdata(nimbrel_app_t app) NIMBREL_NOEXCEPT;
 /* Ends the app: surfaces still open are closed (their threads joined), then
    its keyboard layout, configuration and record are released, then the core
    app. Main thread only, and never while another of the application's
-   threads may still call into the app: nothing waits for such a call. */
+   threads may still call into the app: nothing waits for such a call. NULL
+   does nothing. */
 NIMBREL_API void nimbrel_app_free(nimbrel_app_t app) NIMBREL_NOEXCEPT;
 /* Whether the application is active: call it once after nimbrel_app_new and
    on every change. */

@@ -29,6 +29,7 @@ void* nimbrel_app_userdata(nimbrel_app_t app) noexcept {
 }
 
 void nimbrel_app_free(nimbrel_app_t app) noexcept {
+  if (app == nullptr) return;
   embed::guarded([](Error error) { error_log::entryPointFailed("nimbrel_app_free", error); },
                  [&] { EmbeddedApp::destroy(&EmbeddedApp::fromHandle(app)); });
 }

@@ -73,6 +73,8 @@ TEST(AppHandle, TheUserdataIsTheOneTheAppWasMadeWith) {
   }
 }
 
+TEST(AppHandle, FreeingNoAppDoesNothing) { nimbrel_app_free(nullptr); }
+
 TEST(AppHandle, FocusKeepsTheLastValueSet) {
   const struct {
     std::vector<bool> sets;
