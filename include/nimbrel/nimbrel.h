@@ -1155,6 +1155,17 @@ NIMBREL_API nimbrel_string_s nimbrel_config_open_path(void) NIMBREL_NOEXCEPT;
 
 /* Copies the runtime record and clones the configuration; NULL on failure. */
 NIMBREL_API nimbrel_app_t nimbrel_app_new(const nimbrel_runtime_config_s* runtime, nimbrel_config_t config) NIMBREL_NOEXCEPT;
+/* The userdata of the runtime record the app was made with, NULL too. */
+NIMBREL_API void* nimbrel_app_userdata(nimbrel_app_t app) NIMBREL_NOEXCEPT;
+/* Ends the app: surfaces still open are closed (their threads joined), then
+   its keyboard layout, configuration and record are released, then the core
+   app. Main thread only, and never while another of the application's
+   threads may still call into the app: nothing waits for such a call. NULL
+   does nothing. */
+NIMBREL_API void nimbrel_app_free(nimbrel_app_t app) NIMBREL_NOEXCEPT;
+/* Whether the application is active: call it once after nimbrel_app_new and
+   on every change. */
+NIMBREL_API void nimbrel_app_set_focus(nimbrel_app_t app, bool focused) NIMBREL_NOEXCEPT;
 /* Hands the configuration to every surface, then keeps a clone of the one in
    effect under the app's colour scheme and sends it as config_change. */
 NIMBREL_API void nimbrel_app_update_config(nimbrel_app_t app, nimbrel_config_t config) NIMBREL_NOEXCEPT;

@@ -1,5 +1,6 @@
-// The app's entry points: its configuration, the questions before quitting,
-// its colour scheme, the keyboard, keys and the tick.
+// The app's entry points: its userdata, its end and focus, its
+// configuration, the questions before quitting, its colour scheme, the
+// keyboard, keys and the tick.
 
 #include <nimbrel/nimbrel.h>
 
@@ -21,6 +22,22 @@ void logKeyFailure(Error error) noexcept {
 }  // namespace
 
 extern "C" {
+
+void* nimbrel_app_userdata(nimbrel_app_t app) noexcept {
+  return embed::guarded<void*>(nullptr, [](Error error) { error_log::entryPointFailed("nimbrel_app_userdata", error); },
+                               [&] { return EmbeddedApp::fromHandle(app).options.userdata; });
+}
+
+void nimbrel_app_free(nimbrel_app_t app) noexcept {
+  if (app == nullptr) return;
+  embed::guarded([](Error error) { error_log::entryPointFailed("nimbrel_app_free", error); },
+                 [&] { EmbeddedApp::destroy(&EmbeddedApp::fromHandle(app)); });
+}
+
+void nimbrel_app_set_focus(nimbrel_app_t app, bool focused) noexcept {
+  embed::guarded([](Error error) { error_log::entryPointFailed("nimbrel_app_set_focus", error); },
+                 [&] { EmbeddedApp::fromHandle(app).setFocus(focused); });
+}
 
 void nimbrel_app_update_config(nimbrel_app_t app, nimbrel_config_t config) noexcept {
   embed::guarded(error_log::configUpdateFailed,

@@ -30,14 +30,14 @@ nimbrel_runtime_config_s runtimeOf(const testing::FakeRuntime& fake) {
 nimbrel_config_t handleOf(config::Config& config) { return reinterpret_cast<nimbrel_config_t>(&config); }
 
 // An app made through the interface from a configuration of arguments,
-// with a recording runtime; it goes through the app's own teardown.
+// with a recording runtime; it goes through the app's own end.
 struct App {
   explicit App(std::vector<std::string_view> args = {}) : config(testing::configFromArgs(std::move(args))) {
     const nimbrel_runtime_config_s c_runtime = runtimeOf(runtime);
     app = nimbrel_app_new(&c_runtime, handleOf(*config));
   }
   ~App() {
-    if (app != nullptr) EmbeddedApp::destroy(&EmbeddedApp::fromHandle(app));
+    if (app != nullptr) nimbrel_app_free(app);
   }
   App(const App&) = delete;
   App& operator=(const App&) = delete;
@@ -58,6 +58,37 @@ TEST(AppHandle, TheAppKeepsACloneOfAConfigurationThatWasNeverFinalized) {
   EXPECT_FALSE(made.embedded().config->_finalized);
   EXPECT_EQ(made.embedded().options.userdata, &made.runtime);
   EXPECT_NE(made.embedded().core.font_grid_set, nullptr);
+}
+
+TEST(AppHandle, TheUserdataIsTheOneTheAppWasMadeWith) {
+  for (const bool null : {false, true}) {
+    testing::FakeRuntime runtime;
+    nimbrel_runtime_config_s c_runtime = runtimeOf(runtime);
+    if (null) c_runtime.userdata = nullptr;
+    const std::unique_ptr<config::Config> config = testing::configFromArgs({});
+    const nimbrel_app_t app = nimbrel_app_new(&c_runtime, handleOf(*config));
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(nimbrel_app_userdata(app), null ? nullptr : &runtime);
+    nimbrel_app_free(app);
+  }
+}
+
+TEST(AppHandle, FreeingNoAppDoesNothing) { nimbrel_app_free(nullptr); }
+
+TEST(AppHandle, FocusKeepsTheLastValueSet) {
+  const struct {
+    std::vector<bool> sets;
+    bool focused;
+  } cases[] = {
+      {{}, false}, {{true}, true}, {{true, true}, true}, {{true, false}, false}, {{false, false}, false},
+  };
+  for (const auto& c : cases) {
+    App made;
+    ASSERT_NE(made.app, nullptr);
+    for (const bool focused : c.sets) nimbrel_app_set_focus(made.app, focused);
+    EXPECT_EQ(made.embedded().core.focused, c.focused) << c.sets.size() << " sets";
+    EXPECT_THAT(made.runtime.actions, IsEmpty()) << "focus is only recorded";
+  }
 }
 
 TEST(AppHandle, AnUpdateWithoutSurfacesStillSendsTheConfigChange) {

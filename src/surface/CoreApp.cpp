@@ -53,10 +53,15 @@ void CoreApp::deleteSurface(EmbeddedApp& runtime, CoreSurface& surface) noexcept
   }
 }
 
-void CoreApp::teardown() noexcept {
+void CoreApp::closeSurfaces() noexcept {
   for (const SurfaceEntry& entry : surfaces_.items()) entry.surface->deinit();
   surfaces_.release(allocator);
-  if (font_grid_set != nullptr) font_grid_set->deinit();
+}
+
+void CoreApp::destroy(CoreApp* core) noexcept {
+  core->closeSurfaces();
+  if (core->font_grid_set != nullptr) core->font_grid_set->deinit();
+  Free{}(core);
 }
 
 bool CoreApp::holds(SurfaceEntry entry) const noexcept {

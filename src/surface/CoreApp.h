@@ -97,10 +97,18 @@ class CoreApp {
   // logs the error and keeps the one it has.
   void updateConfig(const config::Config& config) noexcept;
 
-  // The app's end, before its record goes: every surface still listed is
-  // stopped (deinit) in list order, the list freed, then the grid set torn
-  // down under its lock. The surfaces' records stay their owners'.
-  void teardown() noexcept;
+  // Frees a core app made with Allocator::create, closing no surface.
+  struct Free {
+    void operator()(CoreApp* core) const noexcept { core->allocator.destroy(core); }
+  };
+  using Ptr = std::unique_ptr<CoreApp, Free>;
+
+  // Stops (deinit) every surface still listed, in list order, and frees the
+  // list. The surfaces' records stay their owners'.
+  void closeSurfaces() noexcept;
+  // The app's end: the surfaces closed, the grid set torn down under its
+  // lock, then the core app freed.
+  static void destroy(CoreApp* core) noexcept;
 
   // Whether the caller runs on the thread that made the app.
   bool onMainThread() const noexcept { return std::this_thread::get_id() == main_thread_; }

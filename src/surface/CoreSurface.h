@@ -284,6 +284,14 @@ class CoreSurface {
   [[nodiscard]] Result<void> startSearchThread(std::string_view needle) noexcept;
   // Stops, joins and frees the search thread; nothing when none runs.
   void stopSearchThread() noexcept;
+  // Asks the application to show its search interface with `needle`, which
+  // has a NUL after it; whether it did.
+  static bool startSearchAction(EmbeddedApp& app, RuntimeAction::Target target, std::string_view needle) noexcept;
+  // Asks the application to hide its search interface; whether it did.
+  static bool endSearchAction(EmbeddedApp& app, RuntimeAction::Target target) noexcept;
+  // Shows the active area again and has the renderer redraw; a failed
+  // wakeup is logged. With the renderer-state mutex held.
+  void scrollToActive() noexcept;
   // Stops and joins the surface's threads, search, renderer and io in this
   // order, before anything they use goes; main thread only, once the app
   // delivers no more messages for the surface.

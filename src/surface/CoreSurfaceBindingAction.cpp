@@ -54,10 +54,7 @@ Result<void> wakeRenderer(CoreSurface& surface) noexcept {
 // Shows the active area again after something was typed.
 void scrollToBottom(CoreSurface& surface) noexcept {
   const std::lock_guard lock(surface.renderer_state_mutex);
-  surface.terminal.screen().scroll(terminal::scroll::Active{});
-  if (const Result<void> woken = wakeRenderer(surface); !woken) {
-    log(Level::warning, "surface", "error scrolling to bottom err={}", woken.error());
-  }
+  surface.scrollToActive();
 }
 
 // Sends `bytes` to the child, inline or as a copy, then scrolls to the
@@ -203,7 +200,7 @@ Result<bool> runSearch(CoreSurface& surface, std::string_view needle) noexcept {
     surface.stopSearchThread();
     return true;
   }
-  const search::SearchMessage message = TRY(search::SearchMessage::needle(surface.allocator, needle));
+  const search::SearchMessage message = TRY(search::SearchThread::needleMessage(surface.allocator, needle));
   (void)surface.search_thread->state->push(message);
   return true;
 }
@@ -220,13 +217,13 @@ bool navigateSearch(CoreSurface& surface, input::Binding::Navigate direction) no
 Result<bool> searchSelection(CoreSurface& surface) noexcept {
   const std::optional<AllocatedText> text = TRY(surface.selectionString(surface.allocator));
   if (!text) return false;
-  return raise<RuntimeActionTag::start_search>(surface, text->view());
+  return CoreSurface::startSearchAction(surface.app, {&surface}, text->view());
 }
 
 bool endSearch(CoreSurface& surface) noexcept {
   const bool running = surface.search_thread.has_value();
   surface.stopSearchThread();
-  raise<RuntimeActionTag::end_search>(surface);
+  CoreSurface::endSearchAction(surface.app, {&surface});
   return running;
 }
 
@@ -460,7 +457,7 @@ Result<bool> CoreSurface::performBindingAction(const Action& action) noexcept {
     case navigate_search:
       return navigateSearch(*this, action.get<navigate_search>());
     case start_search:
-      return raise<R::start_search>(*this, "");
+      return startSearchAction(app, {this}, "");
     case end_search:
       return endSearch(*this);
 

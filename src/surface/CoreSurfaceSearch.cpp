@@ -4,6 +4,7 @@
 #include "platform/log/Log.h"
 #include "surface/CoreSurface.h"
 #include "surface/EmbeddedApp.h"
+#include "surface/RuntimeSenders.h"
 
 namespace nimbrel::surface {
 
@@ -30,7 +31,7 @@ Result<void> CoreSurface::startSearchThread(std::string_view needle) noexcept {
   search::SearchThread* const state = TRY(search::SearchThread::init(
       allocator, {.renderer_state = renderer_state_mutex, .terminal = terminal, .callback = &searchCallback,
                   .userdata = this}));
-  const Result<search::SearchMessage> first = search::SearchMessage::needle(allocator, needle);
+  const Result<search::SearchMessage> first = search::SearchThread::needleMessage(allocator, needle);
   if (!first) {
     search::SearchThread::destroy(state);
     return fail(first.error());
@@ -58,6 +59,22 @@ void CoreSurface::stopSearchThread() noexcept {
   pthread_join(search_thread->thread, nullptr);
   search::SearchThread::destroy(search_thread->state);
   search_thread.reset();
+}
+
+bool CoreSurface::startSearchAction(EmbeddedApp& app, RuntimeAction::Target target, std::string_view needle) noexcept {
+  return raiseToTarget(app, target, RuntimeAction::make<RuntimeActionTag::start_search>(needle));
+}
+
+bool CoreSurface::endSearchAction(EmbeddedApp& app, RuntimeAction::Target target) noexcept {
+  return raiseToTarget(app, target, RuntimeAction::make<RuntimeActionTag::end_search>());
+}
+
+void CoreSurface::scrollToActive() noexcept {
+  terminal.screen().scroll(terminal::scroll::Active{});
+  if (!renderer_wakeup) return;
+  if (const Result<void> woken = renderer_wakeup->notify(); !woken) {
+    log(Level::warning, "surface", "error scrolling to bottom err={}", woken.error());
+  }
 }
 
 void CoreSurface::searchCallback(const SearchEvent& event, void* self) noexcept {

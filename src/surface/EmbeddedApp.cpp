@@ -11,27 +11,32 @@ namespace nimbrel::surface {
 Result<EmbeddedApp::Ptr> EmbeddedApp::create(Allocator& allocator, const RuntimeOptions& options,
                                              std::unique_ptr<config::Config> config) noexcept {
   CoreApp::DerivedConfig derived = TRY(CoreApp::DerivedConfig::init(allocator, *config));
-  EmbeddedApp* const app =
-      TRY(allocator.create<EmbeddedApp>(allocator, options, std::move(config), std::move(derived)));
+  CoreApp::Ptr core(TRY(allocator.create<CoreApp>(
+      allocator, std::move(derived), termio::AppMailbox::Wakeup{.callback = options.wakeup_cb, .userdata = options.userdata})));
+  EmbeddedApp* const app = TRY(allocator.create<EmbeddedApp>(options, std::move(config), std::move(core)));
   // A host without keyboard layouts (headless, the command line) still gets
   // its app; keys are then encoded as under an unknown layout.
   app->keyboardChanged();
   return Ptr(app, Destroy{&allocator});
 }
 
-EmbeddedApp::EmbeddedApp(Allocator& allocator, const RuntimeOptions& options, std::unique_ptr<config::Config> config,
-                         CoreApp::DerivedConfig derived) noexcept
-    : options(options),
-      config(std::move(config)),
-      core(allocator, std::move(derived), {.callback = options.wakeup_cb, .userdata = options.userdata}) {}
+EmbeddedApp::EmbeddedApp(const RuntimeOptions& options, std::unique_ptr<config::Config> config,
+                         CoreApp::Ptr core) noexcept
+    : options(options), config(std::move(config)), core(*core), owned_core_(std::move(core)) {}
 
 EmbeddedApp::~EmbeddedApp() = default;
 
 void EmbeddedApp::destroy(EmbeddedApp* app) noexcept {
-  Allocator& allocator = app->core.allocator;
+  app->core.closeSurfaces();
+  CoreApp* const core = app->owned_core_.release();
+  app->keymap.reset();
   app->config.reset();
-  app->core.teardown();
-  allocator.destroy(app);
+  core->allocator.destroy(app);
+  CoreApp::destroy(core);
+}
+
+void EmbeddedApp::setFocus(bool focused) noexcept {
+  if (core.focused != focused) core.focused = focused;
 }
 
 bool EmbeddedApp::performAction(RuntimeAction::Target target, const RuntimeAction& action) noexcept {

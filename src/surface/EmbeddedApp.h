@@ -54,8 +54,11 @@ class EmbeddedApp {
   [[nodiscard]] static Result<Ptr> create(Allocator& allocator, const RuntimeOptions& options,
                                           std::unique_ptr<config::Config> config) noexcept;
 
-  // The app's end: its configuration goes, then the core app's teardown
-  // (CoreApp::teardown), then the record.
+  // The app's end, in this order: the core app taken from the record, the
+  // keyboard layout released, the configuration's buffers freed, the record
+  // freed, the core app destroyed (CoreApp::destroy). Surfaces still listed
+  // are closed before all of it, since their threads reach the core app
+  // through this record. No other thread may use the app meanwhile.
   static void destroy(EmbeddedApp* app) noexcept;
 
   ~EmbeddedApp();
@@ -73,6 +76,9 @@ class EmbeddedApp {
   // queued; a surface message that fails is logged, ends the tick and wakes
   // the application again for the rest.
   void tick() noexcept;
+
+  // Records whether the application is active, when that changed.
+  void setFocus(bool focused) noexcept;
 
   // The handle the application knows the app by.
   nimbrel_app_t handle() noexcept { return reinterpret_cast<nimbrel_app_t>(this); }
@@ -139,7 +145,8 @@ class EmbeddedApp {
   std::optional<platform::Keymap> keymap;
   // Where the XKB_DEFAULT_* variables are read.
   const platform::Environment* environment = &platform::processEnvironment();
-  CoreApp core;
+  // A block of its own, which the app's end frees after the record.
+  CoreApp& core;
 
  private:
   struct KeyboardNames {
@@ -148,10 +155,10 @@ class EmbeddedApp {
   };
   // The names the embedder gave; none to read the environment's.
   std::optional<KeyboardNames> keyboard_names_;
+  CoreApp::Ptr owned_core_;
 
   friend class nimbrel::Allocator;
-  EmbeddedApp(Allocator& allocator, const RuntimeOptions& options, std::unique_ptr<config::Config> config,
-              CoreApp::DerivedConfig derived) noexcept;
+  EmbeddedApp(const RuntimeOptions& options, std::unique_ptr<config::Config> config, CoreApp::Ptr core) noexcept;
 };
 
 }  // namespace nimbrel::surface

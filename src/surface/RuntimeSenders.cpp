@@ -18,6 +18,10 @@ bool raiseToSurface(CoreSurface& surface, const RuntimeAction& action) noexcept 
   return surface.app.performAction({&surface}, action);
 }
 
+bool raiseToTarget(EmbeddedApp& app, RuntimeAction::Target target, const RuntimeAction& action) noexcept {
+  return target.surface != nullptr ? raiseToSurface(*target.surface, action) : raiseToApp(app, action);
+}
+
 bool raiseNewWindow(EmbeddedApp& app, std::optional<SurfaceEntry> parent) noexcept {
   if (parent && app.core.holds(*parent)) return raise<RuntimeActionTag::new_window>(*parent->surface);
   return raise<RuntimeActionTag::new_window>(app);

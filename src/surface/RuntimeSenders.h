@@ -17,6 +17,8 @@ class EmbeddedApp;
 
 bool raiseToApp(EmbeddedApp& app, const RuntimeAction& action) noexcept;
 bool raiseToSurface(CoreSurface& surface, const RuntimeAction& action) noexcept;
+// To the target's surface, or to `app` when the target is the app.
+bool raiseToTarget(EmbeddedApp& app, RuntimeAction::Target target, const RuntimeAction& action) noexcept;
 
 template <RuntimeActionTag tag>
   requires(raisedTo(tag) == ActionTargets::app || raisedTo(tag) == ActionTargets::either)

@@ -1,7 +1,7 @@
 /* An application of the embedding interface, written in C against the
    header and linked to libnimbrel.so: it loads a configuration file, reads
-   values back, makes the app with recording callbacks and checks what the
-   app asks of it. Usage: embedder CONFIG-FILE. Exit status 0 when every
+   values back, makes the app with recording callbacks, checks what the app
+   asks of it and frees it. Usage: embedder CONFIG-FILE. Exit status 0 when every
    check holds; each failed check is printed. */
 
 #include <nimbrel/nimbrel.h>
@@ -64,9 +64,6 @@ static bool get(nimbrel_config_t config, void* out, const char* key) {
   return nimbrel_config_get(config, out, key, strlen(key));
 }
 
-/* Kept until the process ends: the interface frees apps only later. */
-static nimbrel_app_t app;
-
 int main(int argc, char** argv) {
   if (argc != 2) {
     fprintf(stderr, "usage: embedder CONFIG-FILE\n");
@@ -103,7 +100,7 @@ int main(int argc, char** argv) {
   CHECK(trigger.mods == (NIMBREL_MODS_CTRL | NIMBREL_MODS_SHIFT));
 
   const nimbrel_runtime_config_s runtime = {
-      .userdata = NULL,
+      .userdata = &seen,
       .supports_selection_clipboard = true,
       .wakeup_cb = onWakeup,
       .action_cb = onAction,
@@ -112,9 +109,11 @@ int main(int argc, char** argv) {
       .write_clipboard_cb = onWriteClipboard,
       .close_surface_cb = onCloseSurface,
   };
-  app = nimbrel_app_new(&runtime, config);
+  nimbrel_app_t app = nimbrel_app_new(&runtime, config);
   CHECK(app != NULL);
   if (app == NULL) return 1;
+  CHECK(nimbrel_app_userdata(app) == &seen);
+  nimbrel_app_set_focus(app, true);
   CHECK(!nimbrel_app_needs_confirm_quit(app));
   CHECK(!nimbrel_app_has_global_keybinds(app));
 
@@ -130,6 +129,7 @@ int main(int argc, char** argv) {
   CHECK(seen.reloads == 1 && seen.soft);
 
   nimbrel_config_free(seen.kept);
+  nimbrel_app_free(app);
   const nimbrel_info_s info = nimbrel_info();
   CHECK(info.version_len == 21);
   return failures == 0 ? 0 : 1;

@@ -4,7 +4,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -13,6 +12,7 @@
 #include <utility>
 
 #include "platform/loop/EventLoop.h"
+#include "support/DescriptorLimit.h"
 #include "support/LogCapture.h"
 
 namespace nimbrel::platform {
@@ -77,17 +77,10 @@ TEST(Async, AFailedDrainIsLogged) {
 }
 
 TEST(Async, NoDescriptorLeftIsMachPortAllocFailed) {
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
-  // The lowest free descriptor number as the limit: nothing more can open.
-  const int lowest_free = dup(0);
-  ASSERT_GE(lowest_free, 0);
-  close(lowest_free);
-  rlimit tight = saved;
-  tight.rlim_cur = rlim_t(lowest_free);
-  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
-  const Result<Async> result = Async::init();
-  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+  const Result<Async> result = [] {
+    const nimbrel::testing::DescriptorLimit limit(0);
+    return Async::init();
+  }();
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error(), Error::MachPortAllocFailed);
 }
@@ -129,15 +122,17 @@ TEST(AsyncWait, TenNotificationsMakeOneCallback) {
   std::pair<const Async*, int> seen{&async, 0};
   Completion completion;
   async.wait(loop, completion, &seen, drainAndCount);
-  ASSERT_TRUE(loop.run(RunMode::no_wait));
-  for (int i = 0; i < 10; ++i) ASSERT_TRUE(async.notify());
-  ASSERT_TRUE(loop.run(RunMode::no_wait));
-  EXPECT_EQ(seen.second, 1);
-  ASSERT_TRUE(loop.run(RunMode::no_wait));
-  EXPECT_EQ(seen.second, 1);
+  // Before the loop ever ran, then while it waits.
+  for (const int expected : {1, 2}) {
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(async.notify());
+    ASSERT_TRUE(loop.run(RunMode::no_wait));
+    EXPECT_EQ(seen.second, expected);
+    ASSERT_TRUE(loop.run(RunMode::no_wait));
+    EXPECT_EQ(seen.second, expected);
+  }
   ASSERT_TRUE(async.notify());
   ASSERT_TRUE(loop.run(RunMode::no_wait));
-  EXPECT_EQ(seen.second, 2);
+  EXPECT_EQ(seen.second, 3);
 }
 
 TEST(AsyncWait, ANotificationFromAnotherThreadWakesAWaitingLoop) {

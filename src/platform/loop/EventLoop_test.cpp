@@ -1,10 +1,10 @@
 #include "platform/loop/EventLoop.h"
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/timerfd.h>
 #include <sys/un.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <gmock/gmock.h>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/loop/TestLoop.h"
+#include "support/DescriptorLimit.h"
 
 namespace nimbrel::platform {
 namespace {
@@ -449,46 +450,38 @@ TEST_F(Loop, ATimerfdWakesTheLoopAndCallbacksSeeTheTimeAfterTheWait) {
   EXPECT_GE(seen.now.total(), expiry.total());
 }
 
-// Makes the lowest free descriptor number the limit, so the next `free`
-// descriptors open and then nothing does.
-class DescriptorLimit {
- public:
-  explicit DescriptorLimit(int free) {
-    getrlimit(RLIMIT_NOFILE, &saved_);
-    const int lowest = ::dup(0);
-    ::close(lowest);
-    rlimit tight = saved_;
-    tight.rlim_cur = rlim_t(lowest + free);
-    setrlimit(RLIMIT_NOFILE, &tight);
-    lowest_ = lowest;
-  }
-  ~DescriptorLimit() { setrlimit(RLIMIT_NOFILE, &saved_); }
-  int lowest() const { return lowest_; }
-
- private:
-  rlimit saved_{};
-  int lowest_ = -1;
-};
+std::string initUnderLimit(int free) {
+  return nimbrel::testing::setUpUnderLimit(free, [] { return EventLoop::init(); });
+}
 
 TEST(EventLoopInit, NoDescriptorForEpollIsProcessFdQuotaExceeded) {
-  Result<EventLoop> loop = [] {
-    DescriptorLimit limit(0);
-    return EventLoop::init();
-  }();
-  ASSERT_FALSE(loop);
-  EXPECT_EQ(loop.error(), Error::ProcessFdQuotaExceeded);
+  EXPECT_EQ(initUnderLimit(0), "ProcessFdQuotaExceeded +0");
 }
 
 TEST(EventLoopInit, NoDescriptorForTheWakeupClosesTheEpollDescriptor) {
-  int lowest = -1;
-  Result<EventLoop> loop = [&] {
-    DescriptorLimit limit(1);
-    lowest = limit.lowest();
-    return EventLoop::init();
-  }();
-  ASSERT_FALSE(loop);
-  EXPECT_EQ(loop.error(), Error::MachPortAllocFailed);
-  EXPECT_EQ(::fcntl(lowest, F_GETFD), -1) << "the epoll descriptor was left open";
+  EXPECT_EQ(initUnderLimit(1), "MachPortAllocFailed +0");
+}
+
+TEST(EventLoopInit, TwoFreeDescriptorsAreEnough) { EXPECT_EQ(initUnderLimit(2), "ok +2"); }
+
+std::optional<MonotonicTime> fixedClock() noexcept { return MonotonicTime{42, 7}; }
+std::optional<MonotonicTime> failingClock() noexcept { return std::nullopt; }
+
+std::uint64_t monotonicNow() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return std::uint64_t(now.tv_sec) * 1'000'000'000 + std::uint64_t(now.tv_nsec);
+}
+
+TEST(EventLoopInit, StartsAtTheClocksReadingAndAFailedReadIsNoError) {
+  EXPECT_EQ(EventLoop::init(fixedClock)->now().total(), 42'000'000'007u);
+  const Result<EventLoop> unread = EventLoop::init(failingClock);
+  ASSERT_TRUE(unread);
+  EXPECT_EQ(unread->now().total(), 0u);
+  const std::uint64_t before = monotonicNow();
+  const std::uint64_t started = EventLoop::init()->now().total();
+  EXPECT_LE(before, started);
+  EXPECT_LE(started, monotonicNow());
 }
 
 }  // namespace

@@ -53,9 +53,7 @@ struct SearchMessage {
   Payload payload;
   Tag tag;
 
-  // `needle` inline when shorter than 256 bytes, otherwise copied into
-  // memory of `allocator`. OutOfMemory.
-  [[nodiscard]] static Result<SearchMessage> needle(Allocator& allocator, std::string_view needle) noexcept;
+  // A change of needle is made by SearchThread::needleMessage.
   static SearchMessage selectMatch(SelectDirection direction) noexcept;
 };
 static_assert(sizeof(SearchMessage) == 272);

@@ -1,4 +1,5 @@
 #include "surface/search/SearchMessage.h"
+#include "surface/search/SearchThread.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ TEST(SearchMessageTest, NeedlesUpTo255BytesStayInlineLongerOnesAreCopied) {
     nimbrel::testing::CountingAllocator allocator;
     std::string needle(length, '\0');
     for (std::size_t i = 0; i < length; ++i) needle[i] = char('a' + i % 26);
-    const SearchMessage message = *SearchMessage::needle(allocator, needle);
+    const SearchMessage message = *SearchThread::needleMessage(allocator, needle);
     needle.assign(length, '?');  // the message keeps its own bytes
     EXPECT_EQ(message.payload.change_needle.kind, kind);
     ASSERT_EQ(message.payload.change_needle.view().size(), length);
@@ -33,7 +34,7 @@ TEST(SearchMessageTest, NeedlesUpTo255BytesStayInlineLongerOnesAreCopied) {
 
 TEST(SearchMessageTest, ANeedleThatCannotBeCopiedIsOutOfMemory) {
   nimbrel::testing::FailingAllocator failing(1);
-  EXPECT_EQ(SearchMessage::needle(failing, std::string(300, 'x')).error(), Error::OutOfMemory);
+  EXPECT_EQ(SearchThread::needleMessage(failing, std::string(300, 'x')).error(), Error::OutOfMemory);
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "platform/log/Log.h"
@@ -47,6 +49,24 @@ SearchThread::SearchThread(Allocator& allocator, const Options& options, platfor
       stop_(std::move(stop)),
       viewport_matches_(allocator),
       last_viewport_(allocator) {}
+
+Result<SearchMessage> SearchThread::needleMessage(Allocator& allocator, std::string_view needle) noexcept {
+  SearchMessage message;
+  std::memset(&message, 0, sizeof message);
+  message.tag = SearchMessage::Tag::change_needle;
+  NeedleData& data = message.payload.change_needle;
+  if (needle.size() < 256) {
+    data.kind = NeedleData::Kind::small;
+    std::ranges::copy(needle, data.small.bytes.begin());
+    data.small.length = std::uint8_t(needle.size());
+    return message;
+  }
+  const std::span<char> copy = TRY(allocator.allocArray<char>(needle.size()));
+  std::ranges::copy(needle, copy.begin());
+  data.kind = NeedleData::Kind::alloc;
+  data.slice = {copy.data(), copy.size(), &allocator};
+  return message;
+}
 
 Result<SearchThread*> SearchThread::init(Allocator& allocator, const Options& options) noexcept {
   platform::EventLoop loop = TRY(platform::EventLoop::init());

@@ -54,6 +54,11 @@ class SearchThread {
     void* userdata = nullptr;
   };
 
+  // The message changing the needle: inline when shorter than 256 bytes,
+  // otherwise a copy in memory of `allocator` that the message owns.
+  // OutOfMemory.
+  [[nodiscard]] static Result<SearchMessage> needleMessage(Allocator& allocator, std::string_view needle) noexcept;
+
   // The thread's state, before the thread: the mailbox, the loop and both
   // handles. The errors of the loop and the handles; OutOfMemory.
   [[nodiscard]] static Result<SearchThread*> init(Allocator& allocator, const Options& options) noexcept;

@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/DescriptorLimit.h"
+#include "support/TestAllocators.h"
 #include "terminal/Point.h"
 #include "terminal/TerminalStream.h"
 
@@ -58,7 +60,7 @@ class Harness {
     std::lock_guard lock(mutex);
     stream.nextSlice(bytes);
   }
-  void search(std::string_view needle) { ASSERT_TRUE(thread->push(*SearchMessage::needle(heapAllocator(), needle))); }
+  void search(std::string_view needle) { ASSERT_TRUE(thread->push(*SearchThread::needleMessage(heapAllocator(), needle))); }
   void select(SelectDirection direction) { ASSERT_TRUE(thread->push(SearchMessage::selectMatch(direction))); }
 
   // Waits, for a while at most, until the events seen so far satisfy `done`.
@@ -229,6 +231,27 @@ TEST(SearchThreadTest, ResetsAndScreenSwitchesDuringASearchRunClean) {
   h.search("in it");
   h.stop();
   EXPECT_EQ(h.seen().back().tag, Tag::quit);
+}
+
+// The loop takes two descriptors and each handle one: with three free, the
+// stop handle fails, and the wakeup handle and the loop's two go with it.
+TEST(SearchThreadTest, AFailedStopHandleClosesWhatTheSetUpOpened) {
+  terminal::Terminal terminal = *terminal::Terminal::init(heapAllocator(), {.cols = 4, .rows = 2});
+  std::mutex mutex;
+  EXPECT_EQ(nimbrel::testing::setUpUnderLimit(
+                3, [&] { return SearchThread::init(heapAllocator(), {mutex, terminal, nullptr, nullptr}); }),
+            "MachPortAllocFailed +0");
+}
+
+TEST(SearchThreadTest, AFailedStateAllocationClosesTheLoopAndHandles) {
+  terminal::Terminal terminal = *terminal::Terminal::init(heapAllocator(), {.cols = 4, .rows = 2});
+  std::mutex mutex;
+  nimbrel::testing::FailingAllocator failing(1);
+  const std::size_t before = nimbrel::testing::openDescriptors();
+  const Result<SearchThread*> thread = SearchThread::init(failing, {mutex, terminal, nullptr, nullptr});
+  ASSERT_FALSE(thread);
+  EXPECT_EQ(thread.error(), Error::OutOfMemory);
+  EXPECT_EQ(nimbrel::testing::openDescriptors(), before);
 }
 
 }  // namespace
