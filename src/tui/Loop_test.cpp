@@ -17,6 +17,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/Futex.h"
 #include "support/LogCapture.h"
 #include "support/TestAllocators.h"
 #include "tui/InputParser.h"
@@ -342,7 +343,9 @@ TEST(Reader, ShiftAndAltF3AreAnswersOnlyBeforeTheDeviceAttributes) {
   InputState& state = reading.loop.state;
   state.queries_done = false;
   reading.start(general_events);
-  std::thread querying([&] { state.query_futex.wait(0); });
+  std::thread querying([&] {
+    while (state.query_futex.load() == 0) platform::waitOnWord(state.query_futex, 0, std::chrono::seconds(1));
+  });
   reading.pty.type("<s3><a3>z");
   EXPECT_THAT(reading.next(2), ElementsAre(initial, "press 122 mods 0 text z"));
   EXPECT_TRUE(state.caps.explicit_width && state.caps.scaled_text);
@@ -506,6 +509,43 @@ TEST(Reader, TheTerminalParserDropsAStrayByteAndReadsOn) {
   EXPECT_THAT(events, ElementsAre(initial, "focus in", "press 97 mods 0 text a", "light"));
   loop.stop();
   EXPECT_THAT(log.lines(), ElementsAre("warning(vaxis_parser): dropped input err=error.InvalidUtf8"));
+}
+
+}  // namespace
+}  // namespace nimbrel::tui
+
+namespace nimbrel::tui {
+namespace {
+
+// What the loop's queue holds, ended by a marker pushed after it.
+std::vector<std::string> queuedBefore(Loop<Recorded>& loop) {
+  EXPECT_TRUE(loop.queue.push(Recorded(FocusIn{})));
+  std::vector<std::string> queued;
+  for (Event event = loop.queue.pop().event; !std::holds_alternative<FocusIn>(event); event = loop.queue.pop().event) {
+    queued.push_back(describe(event));
+  }
+  return queued;
+}
+
+TEST(WinsizeCallback, PostsTheTerminalSizeUnlessSizesComeInBand) {
+  Pty pty;
+  Loop<Recorded> loop(pty.terminal());
+  Loop<Recorded>::winsizeCallback(&loop);
+  EXPECT_THAT(queuedBefore(loop), ElementsAre(initial));
+
+  loop.state.in_band_resize = true;
+  Loop<Recorded>::winsizeCallback(&loop);
+  EXPECT_THAT(queuedBefore(loop), IsEmpty());
+}
+
+TEST(WinsizeCallback, PostsNothingWhenTheSizeCannotBeRead) {
+  int pipe_ends[2];
+  ASSERT_EQ(::pipe(pipe_ends), 0);
+  Loop<Recorded> loop(pipe_ends[0]);
+  Loop<Recorded>::winsizeCallback(&loop);
+  EXPECT_THAT(queuedBefore(loop), IsEmpty());
+  ::close(pipe_ends[0]);
+  ::close(pipe_ends[1]);
 }
 
 }  // namespace
