@@ -16,6 +16,7 @@
 #include "platform/Environment.h"
 #include "tui/Event.h"
 #include "tui/TextInput.h"
+#include "tui/Window.h"
 
 namespace nimbrel::cli::listThemes {
 
@@ -59,6 +60,20 @@ struct ThemePreview {
 // only when no brightness is asked for. OutOfMemory, with `filtered`
 // holding what was gathered and the selection unchanged.
 [[nodiscard]] Result<void> filterThemes(ThemePreview& state) noexcept;
+
+// Draws the selected theme from column `x` of `parent` to its right edge:
+// its name and path, the problems of its file, its palette, a sample
+// listing and prose, all in its colours; "No theme found!" over the whole
+// of `parent` when nothing is selected; why the file could not be loaded
+// when it cannot. Texts the screen keeps are made in `allocator`, which
+// must outlive the render (a frame's arena). The error of building the
+// default configuration, or OutOfMemory.
+[[nodiscard]] Result<void> loadTheme(ThemePreview& state, Allocator& allocator, const tui::Window& parent,
+                                     std::uint16_t x) noexcept;
+
+// "file://" and the path with every byte outside the unreserved and
+// path characters percent-encoded; "/" for an empty path. In `allocator`.
+[[nodiscard]] Result<std::string_view> fileUri(Allocator& allocator, std::string_view path) noexcept;
 
 // The relative luminance of a colour, from 0 for black to 1 for white.
 [[nodiscard]] float luminance(std::uint8_t r, std::uint8_t g, std::uint8_t b) noexcept;
