@@ -1,3 +1,4 @@
+#include "tui/TestKeys.h"
 #include "tui/Key.h"
 
 #include <gtest/gtest.h>
@@ -8,15 +9,7 @@
 namespace nimbrel::tui {
 namespace {
 
-Key keyOf(char32_t codepoint, std::uint8_t mods, std::string_view text = {},
-          std::optional<char32_t> shifted = std::nullopt) {
-  Key key;
-  key.codepoint = codepoint;
-  key.mods = mods;
-  EXPECT_TRUE(key.text.append(text));
-  key.shifted_codepoint = shifted;
-  return key;
-}
+using testing::keyOf;
 
 TEST(KeyMatches, ByCodepointTextOrShiftedCodepoint) {
   constexpr std::uint8_t shift = Key::shift, ctrl = Key::ctrl, alt = Key::alt;

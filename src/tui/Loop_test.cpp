@@ -1,3 +1,4 @@
+#include "tui/TestKeys.h"
 #include "tui/Loop.h"
 
 #include <fcntl.h>
@@ -32,13 +33,7 @@ using ::testing::IsEmpty;
 
 constexpr Winsize initial_size{24, 80, 640, 480};
 
-Key keyOf(char32_t codepoint, std::uint8_t mods = 0, std::string_view text = {}) {
-  Key key;
-  key.codepoint = codepoint;
-  key.mods = mods;
-  EXPECT_TRUE(key.text.append(text));
-  return key;
-}
+using testing::keyOf;
 
 // A parser with a script: byte strings it knows, each with what it gives.
 // A proper prefix of one is an unfinished sequence; 0xFF fails with
@@ -204,8 +199,8 @@ struct Reading {
     while (log.standardError().empty()) std::this_thread::yield();
   }
 
-  testing::LogCapture log;
-  testing::CountingAllocator allocator;
+  nimbrel::testing::LogCapture log;
+  nimbrel::testing::CountingAllocator allocator;
   ScriptedParser parser;
   Pty pty;
   Loop<Recorded> loop{pty.terminal()};
@@ -406,12 +401,12 @@ TEST(Reader, AParseErrorEndsTheThread) {
 // The terminal opened for writing only: its size can be read, its input
 // cannot.
 TEST(Reader, AReadErrorEndsTheThread) {
-  testing::LogCapture log;
+  nimbrel::testing::LogCapture log;
   Pty pty;
   const int write_only = ::open(ttyname(pty.terminal()), O_WRONLY | O_NOCTTY | O_CLOEXEC);
   ASSERT_GE(write_only, 0);
   ScriptedParser parser({});
-  testing::CountingAllocator allocator;
+  nimbrel::testing::CountingAllocator allocator;
   {
     Loop<Recorded> loop(write_only);
     ASSERT_TRUE(loop.start(general_events, parser, allocator));
@@ -426,11 +421,11 @@ TEST(Reader, AReadErrorEndsTheThread) {
 }
 
 TEST(Reader, NoTerminalSizeEndsTheThreadBeforeAnyEvent) {
-  testing::LogCapture log;
+  nimbrel::testing::LogCapture log;
   int pipe_ends[2];
   ASSERT_EQ(::pipe(pipe_ends), 0);
   ScriptedParser parser({});
-  testing::CountingAllocator allocator;
+  nimbrel::testing::CountingAllocator allocator;
   {
     Loop<Recorded> loop(pipe_ends[0]);
     ASSERT_TRUE(loop.start(general_events, parser, allocator));
@@ -497,8 +492,8 @@ TEST(ReaderStop, ReturnsAtOnceWithoutAReader) {
 // The terminal's own parser behind the reader: a stray byte is dropped with
 // a warning and reading goes on, where a failed parse would end it.
 TEST(Reader, TheTerminalParserDropsAStrayByteAndReadsOn) {
-  testing::LogCapture log;
-  testing::CountingAllocator allocator;
+  nimbrel::testing::LogCapture log;
+  nimbrel::testing::CountingAllocator allocator;
   InputParser parser;
   Pty pty;
   Loop<Recorded> loop{pty.terminal()};
