@@ -166,6 +166,37 @@ TEST(ThemePreviewPanel, ThirtyFourRowsHoldHeaderPaletteAndSampleExactly) {
   EXPECT_EQ(preview.panelRow(33), "  ✦ at 10:24:07 →");
 }
 
+TEST(ThemePreviewPanel, ProseWordsCarryTheirStyles) {
+  Preview preview("Calm", theme_colors);
+  preview.draw();
+  const auto underlined = [](tui::UnderlineStyle underline) {
+    return Style{.fg = theme_fg, .bg = theme_bg, .ul_style = underline};
+  };
+  const std::pair<std::string, Style> words[] = {
+      {" ipsum ", {.fg = Color::rgb(0, 0xFF, 0), .bg = theme_bg}},
+      {" consectetur ", {.fg = theme_fg, .bg = theme_bg, .bold = true}},
+      {" Praesent ", {.fg = theme_fg, .bg = theme_bg, .bold = true, .italic = true}},
+      {" auctor ", underlined(tui::UnderlineStyle::single)},
+      {" dui ", underlined(tui::UnderlineStyle::double_)},
+      {" odio ", underlined(tui::UnderlineStyle::curly)},
+      {" enim ", underlined(tui::UnderlineStyle::dotted)},
+      {" erat ", underlined(tui::UnderlineStyle::dashed)},
+      {" dolor ", {.fg = theme_fg, .bg = theme_bg}},
+  };
+  for (const auto& [word, style] : words) {
+    SCOPED_TRACE(word);
+    bool found = false;
+    for (std::uint16_t row = 35; row < 50 && !found; ++row) {
+      const std::string line = preview.panelRow(row);
+      const std::size_t at = line.find(word);
+      if (at == std::string::npos) continue;
+      found = true;
+      EXPECT_EQ(preview.at(std::uint16_t(preview_column + at + 1), row).style, style);
+    }
+    EXPECT_TRUE(found);
+  }
+}
+
 TEST(FileUri, EscapesWhatIsNoPathCharacter) {
   config::Arena arena;
   const std::pair<std::string_view, std::string_view> cases[] = {

@@ -15,16 +15,16 @@ constexpr std::uint8_t gutter = 238, keyword = 5, type = 12, function = 2, numbe
 
 constexpr SampleSegment gutterOf(std::string_view bytes) { return ink(gutter, bytes); }
 
-#define NIMBREL_SAMPLE_FILE "fizzbuzz.zig"
+constexpr std::string_view sample_file = "fizzbuzz.zig";
 
 // Each row's segments, end to end in one table.
 constexpr SampleSegment segments[] = {
     // 0
-    ink(2, "→"), text(" "), ink(4, "bat"), text(" "), {NIMBREL_SAMPLE_FILE, Role::palette_underlined, 6},
+    ink(2, "→"), text(" "), ink(4, "bat"), text(" "), {sample_file, Role::palette_underlined, 6},
     // 1
     gutterOf("───────┬"),
     // 2
-    gutterOf("       │ "), text("File: "), {NIMBREL_SAMPLE_FILE, Role::bold, 0},
+    gutterOf("       │ "), text("File: "), {sample_file, Role::bold, 0},
     // 3
     gutterOf("───────┼"),
     // 4
