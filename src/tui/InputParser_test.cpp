@@ -1,3 +1,4 @@
+#include "tui/TestKeys.h"
 #include "tui/InputParser.h"
 
 #include <gmock/gmock.h>
@@ -23,15 +24,7 @@ using ::testing::IsEmpty;
 
 constexpr std::size_t whole = std::string::npos;  // n: the case's whole input
 
-Key keyOf(char32_t codepoint, std::uint8_t mods = 0, std::string_view text = {},
-          std::optional<char32_t> shifted = std::nullopt) {
-  Key key;
-  key.codepoint = codepoint;
-  key.mods = mods;
-  EXPECT_TRUE(key.text.append(text));
-  key.shifted_codepoint = shifted;
-  return key;
-}
+using testing::keyOf;
 
 Event press(char32_t codepoint, std::uint8_t mods = 0, std::string_view text = {},
             std::optional<char32_t> shifted = std::nullopt) {
@@ -186,8 +179,8 @@ std::vector<Case> edgeCases() {
 TEST(InputParser, ParsesTheFrontOfTheInput) {
   for (const Case& c : edgeCases()) {
     SCOPED_TRACE(::testing::PrintToString(c.input));
-    testing::LogCapture captured({.stderr_ = true});
-    testing::CountingAllocator allocator;
+    nimbrel::testing::LogCapture captured({.stderr_ = true});
+    nimbrel::testing::CountingAllocator allocator;
     InputParser parser;
     const nimbrel::Result<Parser::Result> parsed = parser.parse(c.input, allocator);
     ASSERT_TRUE(parsed.has_value());
@@ -202,7 +195,7 @@ TEST(InputParser, ParsesTheFrontOfTheInput) {
 }
 
 TEST(InputParser, ClipboardReportFailsOnlyForWantOfMemory) {
-  testing::FailingAllocator allocator(1);
+  nimbrel::testing::FailingAllocator allocator(1);
   InputParser parser;
   EXPECT_EQ(parser.parse("\x1b]52;c;aGVsbG8=\a", allocator), fail(Error::OutOfMemory));
   EXPECT_EQ(allocator.live_bytes, 0u);
@@ -311,7 +304,7 @@ std::vector<Event> parseInReads(std::string_view input, std::vector<std::size_t>
 }
 
 TEST(InputParser, ReadsInPiecesGiveTheEventsOfTheWholeInput) {
-  const testing::LogCapture captured({.stderr_ = true});
+  const nimbrel::testing::LogCapture captured({.stderr_ = true});
   std::string input;
   std::vector<bool> cuttable;  // after each byte
   for (int round = 0; round < 3; ++round) {

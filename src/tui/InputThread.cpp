@@ -9,6 +9,7 @@
 #include <cstring>
 #include <span>
 
+#include "platform/Futex.h"
 #include "platform/ThreadSpawn.h"
 #include "platform/log/Log.h"
 #include "tui/LogCapability.h"
@@ -158,7 +159,7 @@ class Reader {
       case Capability::da1:
         state_.queries_done.store(true);
         state_.query_futex.store(1);
-        state_.query_futex.notify_all();
+        platform::wakeAllOnWord(state_.query_futex);
         return;
       case Capability::color_scheme_updates:
         logCapability("color_scheme_updates");

@@ -56,6 +56,11 @@ struct Key {
   std::optional<char32_t> base_layout_codepoint;
   std::uint8_t mods = 0;
 
+  // Whether this key is `c` pressed with exactly the modifiers `m`: by its
+  // code point, by the text it types, or by its shifted code point. Caps
+  // lock and num lock are not counted.
+  [[nodiscard]] bool matches(char32_t c, std::uint8_t m) const noexcept;
+
   friend bool operator==(const Key&, const Key&) = default;
 };
 

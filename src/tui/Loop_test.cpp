@@ -1,3 +1,4 @@
+#include "tui/TestKeys.h"
 #include "tui/Loop.h"
 
 #include <fcntl.h>
@@ -17,6 +18,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/Futex.h"
 #include "support/LogCapture.h"
 #include "support/TestAllocators.h"
 #include "tui/InputParser.h"
@@ -31,13 +33,7 @@ using ::testing::IsEmpty;
 
 constexpr Winsize initial_size{24, 80, 640, 480};
 
-Key keyOf(char32_t codepoint, std::uint8_t mods = 0, std::string_view text = {}) {
-  Key key;
-  key.codepoint = codepoint;
-  key.mods = mods;
-  EXPECT_TRUE(key.text.append(text));
-  return key;
-}
+using testing::keyOf;
 
 // A parser with a script: byte strings it knows, each with what it gives.
 // A proper prefix of one is an unfinished sequence; 0xFF fails with
@@ -203,8 +199,8 @@ struct Reading {
     while (log.standardError().empty()) std::this_thread::yield();
   }
 
-  testing::LogCapture log;
-  testing::CountingAllocator allocator;
+  nimbrel::testing::LogCapture log;
+  nimbrel::testing::CountingAllocator allocator;
   ScriptedParser parser;
   Pty pty;
   Loop<Recorded> loop{pty.terminal()};
@@ -342,7 +338,9 @@ TEST(Reader, ShiftAndAltF3AreAnswersOnlyBeforeTheDeviceAttributes) {
   InputState& state = reading.loop.state;
   state.queries_done = false;
   reading.start(general_events);
-  std::thread querying([&] { state.query_futex.wait(0); });
+  std::thread querying([&] {
+    while (state.query_futex.load() == 0) platform::waitOnWord(state.query_futex, 0, std::chrono::seconds(1));
+  });
   reading.pty.type("<s3><a3>z");
   EXPECT_THAT(reading.next(2), ElementsAre(initial, "press 122 mods 0 text z"));
   EXPECT_TRUE(state.caps.explicit_width && state.caps.scaled_text);
@@ -403,12 +401,12 @@ TEST(Reader, AParseErrorEndsTheThread) {
 // The terminal opened for writing only: its size can be read, its input
 // cannot.
 TEST(Reader, AReadErrorEndsTheThread) {
-  testing::LogCapture log;
+  nimbrel::testing::LogCapture log;
   Pty pty;
   const int write_only = ::open(ttyname(pty.terminal()), O_WRONLY | O_NOCTTY | O_CLOEXEC);
   ASSERT_GE(write_only, 0);
   ScriptedParser parser({});
-  testing::CountingAllocator allocator;
+  nimbrel::testing::CountingAllocator allocator;
   {
     Loop<Recorded> loop(write_only);
     ASSERT_TRUE(loop.start(general_events, parser, allocator));
@@ -423,11 +421,11 @@ TEST(Reader, AReadErrorEndsTheThread) {
 }
 
 TEST(Reader, NoTerminalSizeEndsTheThreadBeforeAnyEvent) {
-  testing::LogCapture log;
+  nimbrel::testing::LogCapture log;
   int pipe_ends[2];
   ASSERT_EQ(::pipe(pipe_ends), 0);
   ScriptedParser parser({});
-  testing::CountingAllocator allocator;
+  nimbrel::testing::CountingAllocator allocator;
   {
     Loop<Recorded> loop(pipe_ends[0]);
     ASSERT_TRUE(loop.start(general_events, parser, allocator));
@@ -494,8 +492,8 @@ TEST(ReaderStop, ReturnsAtOnceWithoutAReader) {
 // The terminal's own parser behind the reader: a stray byte is dropped with
 // a warning and reading goes on, where a failed parse would end it.
 TEST(Reader, TheTerminalParserDropsAStrayByteAndReadsOn) {
-  testing::LogCapture log;
-  testing::CountingAllocator allocator;
+  nimbrel::testing::LogCapture log;
+  nimbrel::testing::CountingAllocator allocator;
   InputParser parser;
   Pty pty;
   Loop<Recorded> loop{pty.terminal()};
@@ -506,6 +504,43 @@ TEST(Reader, TheTerminalParserDropsAStrayByteAndReadsOn) {
   EXPECT_THAT(events, ElementsAre(initial, "focus in", "press 97 mods 0 text a", "light"));
   loop.stop();
   EXPECT_THAT(log.lines(), ElementsAre("warning(vaxis_parser): dropped input err=error.InvalidUtf8"));
+}
+
+}  // namespace
+}  // namespace nimbrel::tui
+
+namespace nimbrel::tui {
+namespace {
+
+// What the loop's queue holds, ended by a marker pushed after it.
+std::vector<std::string> queuedBefore(Loop<Recorded>& loop) {
+  EXPECT_TRUE(loop.queue.push(Recorded(FocusIn{})));
+  std::vector<std::string> queued;
+  for (Event event = loop.queue.pop().event; !std::holds_alternative<FocusIn>(event); event = loop.queue.pop().event) {
+    queued.push_back(describe(event));
+  }
+  return queued;
+}
+
+TEST(WinsizeCallback, PostsTheTerminalSizeUnlessSizesComeInBand) {
+  Pty pty;
+  Loop<Recorded> loop(pty.terminal());
+  Loop<Recorded>::winsizeCallback(&loop);
+  EXPECT_THAT(queuedBefore(loop), ElementsAre(initial));
+
+  loop.state.in_band_resize = true;
+  Loop<Recorded>::winsizeCallback(&loop);
+  EXPECT_THAT(queuedBefore(loop), IsEmpty());
+}
+
+TEST(WinsizeCallback, PostsNothingWhenTheSizeCannotBeRead) {
+  int pipe_ends[2];
+  ASSERT_EQ(::pipe(pipe_ends), 0);
+  Loop<Recorded> loop(pipe_ends[0]);
+  Loop<Recorded>::winsizeCallback(&loop);
+  EXPECT_THAT(queuedBefore(loop), IsEmpty());
+  ::close(pipe_ends[0]);
+  ::close(pipe_ends[1]);
 }
 
 }  // namespace

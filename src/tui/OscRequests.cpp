@@ -16,7 +16,7 @@ bool isControl(char32_t codepoint) noexcept { return codepoint < 0x20 || (codepo
 // Writes `text` without control characters, and without ";" when
 // `drop_semicolons`. Bytes that are not UTF-8 become U+FFFD, so that no
 // lone byte reaches a terminal that reads 8-bit controls.
-Result<void> writePlain(TtyWriter& writer, std::string_view text, bool drop_semicolons) noexcept {
+Result<void> writePlain(FlushingWriter& writer, std::string_view text, bool drop_semicolons) noexcept {
   unicode::Utf8Decoder decoder(text);
   std::size_t run = 0;  // start of the bytes not yet written
   while (true) {
@@ -33,14 +33,14 @@ Result<void> writePlain(TtyWriter& writer, std::string_view text, bool drop_semi
 
 }  // namespace
 
-Result<void> setTitle(TtyWriter& writer, std::string_view title) noexcept {
+Result<void> setTitle(FlushingWriter& writer, std::string_view title) noexcept {
   TRY(writer.write("\x1b]2;"));
   TRY(writePlain(writer, title, false));
   TRY(writer.write(string_terminator));
   return writer.flush();
 }
 
-Result<void> copyToClipboard(TtyWriter& writer, Allocator& allocator, std::string_view text) noexcept {
+Result<void> copyToClipboard(FlushingWriter& writer, Allocator& allocator, std::string_view text) noexcept {
   std::span<char> encoded;
   if (!text.empty()) encoded = TRY(allocator.allocArray<char>(base64EncodedLength(text.size())));
   base64Encode(text, encoded);
@@ -54,7 +54,7 @@ Result<void> copyToClipboard(TtyWriter& writer, Allocator& allocator, std::strin
   return written;
 }
 
-Result<void> notify(TtyWriter& writer, std::optional<std::string_view> title, std::string_view body) noexcept {
+Result<void> notify(FlushingWriter& writer, std::optional<std::string_view> title, std::string_view body) noexcept {
   if (title) {
     TRY(writer.write("\x1b]777;notify;"));
     TRY(writePlain(writer, *title, true));
@@ -67,7 +67,7 @@ Result<void> notify(TtyWriter& writer, std::optional<std::string_view> title, st
   return writer.flush();
 }
 
-Result<void> queryColor(TtyWriter& writer, ColorKind kind) noexcept {
+Result<void> queryColor(FlushingWriter& writer, ColorKind kind) noexcept {
   switch (kind.which) {
     case ColorKind::Which::foreground:
       TRY(writer.write("\x1b]10;?"));

@@ -11,24 +11,24 @@
 #include "base/Allocator.h"
 #include "base/Error.h"
 #include "tui/Event.h"
-#include "tui/TtyWriter.h"
+#include "tui/FlushingWriter.h"
 
 namespace nimbrel::tui {
 
 // OSC 2, then a flush.
-[[nodiscard]] Result<void> setTitle(TtyWriter& writer, std::string_view title) noexcept;
+[[nodiscard]] Result<void> setTitle(FlushingWriter& writer, std::string_view title) noexcept;
 
 // OSC 52 to the clipboard selection "c" with the text in base64, then a
 // flush. OutOfMemory, before anything is written, when the encoded text
 // cannot be allocated.
-[[nodiscard]] Result<void> copyToClipboard(TtyWriter& writer, Allocator& allocator, std::string_view text) noexcept;
+[[nodiscard]] Result<void> copyToClipboard(FlushingWriter& writer, Allocator& allocator, std::string_view text) noexcept;
 
 // A desktop notification, then a flush: OSC 777 with a title, whose ";"
 // would end it and is dropped too; OSC 9 without one.
-[[nodiscard]] Result<void> notify(TtyWriter& writer, std::optional<std::string_view> title,
+[[nodiscard]] Result<void> notify(FlushingWriter& writer, std::optional<std::string_view> title,
                                   std::string_view body) noexcept;
 
 // Asks for a colour (OSC 10, 11, 12, or 4 with the palette index), then a flush.
-[[nodiscard]] Result<void> queryColor(TtyWriter& writer, ColorKind kind) noexcept;
+[[nodiscard]] Result<void> queryColor(FlushingWriter& writer, ColorKind kind) noexcept;
 
 }  // namespace nimbrel::tui

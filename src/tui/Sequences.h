@@ -113,6 +113,14 @@ inline Result<void> mouseShape(Writer& out, std::string_view name) noexcept {
 }
 inline Result<void> cursorShape(Writer& out, unsigned shape) noexcept { return print(out, "\x1b[", shape, " q"); }
 
+inline Result<void> pushKittyKeyboard(Writer& out, unsigned flags) noexcept {
+  return print(out, "\x1b[>", flags, "u");
+}
+inline Result<void> graphemeClusteringOn(Writer& out) noexcept { return print(out, "\x1b[?2027h"); }
+inline Result<void> mouseReportsInCells(Writer& out) noexcept { return print(out, "\x1b[?1002;1003;1004;1006h"); }
+inline Result<void> mouseReportsInPixels(Writer& out) noexcept { return print(out, "\x1b[?1002;1003;1004;1016h"); }
+inline Result<void> colorSchemeReportsOn(Writer& out) noexcept { return print(out, "\x1b[?996n\x1b[?2031h"); }
+
 // What the reset on exit writes.
 inline Result<void> defaultCursorShape(Writer& out) noexcept { return print(out, "\x1b[0 q"); }
 inline Result<void> popKittyKeyboard(Writer& out) noexcept { return print(out, "\x1b[<u"); }

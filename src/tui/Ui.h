@@ -15,6 +15,7 @@
 
 #include "base/Allocator.h"
 #include "base/Error.h"
+#include "platform/Environment.h"
 #include "tui/Event.h"
 #include "tui/FlushingWriter.h"
 #include "tui/InputState.h"
@@ -75,6 +76,22 @@ class Ui {
   // NotInPrimaryScreen on the alternate screen; the writer's errors.
   [[nodiscard]] Result<void> prettyPrint(FlushingWriter& writer) noexcept;
 
+  // Asks the terminal what it supports in one batch of queries and waits
+  // up to one second for the answers, which the reader thread, already
+  // running on `input`, takes in. Then applies the overrides of the
+  // environment and turns on what the answers allow: the kitty keyboard
+  // flags and grapheme clustering. The writer's errors.
+  [[nodiscard]] Result<void> queryTerminal(FlushingWriter& writer, const platform::Environment& environment) noexcept;
+
+  // Mouse reports of motion, buttons and focus, in pixels when the
+  // terminal knows them; off turns every mouse mode off. The writer's errors.
+  [[nodiscard]] Result<void> setMouseMode(FlushingWriter& writer, bool on) noexcept;
+
+  // Asks for the colour scheme now and on every change. The flag that the
+  // reset undoes it is set only once the request has gone out. The writer's
+  // errors.
+  [[nodiscard]] Result<void> subscribeToColorSchemeUpdates(FlushingWriter& writer) noexcept;
+
   // Undoes the modes the kit switched on, in a fixed order, and flushes;
   // write failures end the reset early and are otherwise absorbed. With
   // an allocator, the one the frames were made with, frees them. The
@@ -87,6 +104,9 @@ class Ui {
   InputState& input;
   bool refresh = false;  // the next render writes every cell
   SgrForm sgr = SgrForm::standard;
+  // Kitty keyboard flags pushed when the terminal knows the protocol (five
+  // bits); by default only escape codes made unambiguous.
+  std::uint8_t kitty_keyboard_flags = 1;
   // Direct underline colours are written with an empty colour space.
   bool underline_color_workaround = true;
 
