@@ -1,6 +1,5 @@
 #include "cli/Boo.h"
 
-#include <algorithm>
 #include <variant>
 
 #include "tui/Clock.h"
@@ -51,29 +50,24 @@ void Boo::fill(std::string_view frame) noexcept {
       style = default_style;
       continue;
     }
-    const std::string_view character = frame.substr(at, std::min(sequenceLength(frame[at]), frame.size() - at));
+    // A sequence cut by the frame's end takes the bytes left.
+    const std::string_view character = frame.substr(at, sequenceLength(frame[at]));
     at += character.size();
     bool visible = false;
     switch (markup) {
       case Markup::normal:
-        if (character == "<") {
-          style = highlight_style;
-          markup = Markup::opening_tag;
-        } else {
+      case Markup::highlighted:
+        if (character != "<") {
           visible = true;
+          break;
         }
+        // A tag opens a highlighted run, and another one ends it.
+        style = markup == Markup::normal ? highlight_style : default_style;
+        markup = Markup::opening_tag;
         break;
       case Markup::opening_tag:
         if (character == "/") markup = Markup::closing_tag;
         if (character == ">") markup = Markup::highlighted;
-        break;
-      case Markup::highlighted:
-        if (character == "<") {
-          style = default_style;
-          markup = Markup::opening_tag;
-        } else {
-          visible = true;
-        }
         break;
       case Markup::closing_tag:
         if (character == ">") markup = Markup::normal;
