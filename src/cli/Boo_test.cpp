@@ -86,6 +86,15 @@ TEST(Boo, OneFrameKeepsTheIndexAtZero) {
   EXPECT_EQ(fixture.commands.items().size(), 3u);
 }
 
+TEST(Boo, WithoutFramesTicksGoOnAndNothingIsDrawn) {
+  Fixture fixture({});
+  ASSERT_TRUE(fixture.send(tui::Init{}));
+  ASSERT_TRUE(fixture.send(tui::Tick{}));
+  EXPECT_EQ(fixture.boo->index, 0);
+  EXPECT_EQ(fixture.boo->cells[0].char_.grapheme, "?");
+  EXPECT_EQ(fixture.commands.items().size(), 2u);
+}
+
 TEST(Boo, ATickThatCannotBeAskedForFailsAfterTheFrameIsDrawn) {
   Fixture fixture({"a", "b"});
   testing::FailingAllocator failing(1);

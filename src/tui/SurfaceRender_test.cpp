@@ -95,5 +95,15 @@ TEST(SurfaceRender, ShowsTheCursorOfTheFocusedWidgetOnly) {
   }
 }
 
+TEST(SurfaceRender, HidesACursorInsideTheWindowButPastTheScreen) {
+  TestScreen screen(6, 4);
+  Drawn drawn({"abc"});
+  Surface surface = drawn.surface();
+  surface.cursor = Surface::Cursor{.row = 0, .col = 8, .shape = 2};
+  surface.render({.screen = &screen.screen, .width = 10, .height = 10}, drawn.widget());
+  EXPECT_FALSE(screen.screen.cursor_vis);
+  EXPECT_EQ(screen.screen.cursor_shape, 2);
+}
+
 }  // namespace
 }  // namespace nimbrel::tui
