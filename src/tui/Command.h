@@ -13,7 +13,7 @@
 
 namespace nimbrel::tui {
 
-// A widget's tick at a deadline, in milliseconds of the realtime clock.
+// A widget's tick at a deadline, in milliseconds of monotonicMilliseconds().
 struct Timer {
   std::int64_t deadline = 0;
   Widget widget;

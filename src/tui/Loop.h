@@ -8,8 +8,6 @@
 //   ThemeEvent event = loop.queue.pop();
 //   loop.stop();
 
-#include <sys/ioctl.h>
-
 #include <concepts>
 #include <type_traits>
 #include <variant>
@@ -21,6 +19,7 @@
 #include "tui/InputState.h"
 #include "tui/InputThread.h"
 #include "tui/Parser.h"
+#include "tui/Tty.h"
 
 namespace nimbrel::tui {
 
@@ -66,18 +65,13 @@ class Loop {
     input_.join();
   }
 
-  // The size-change callback, with the loop as its context: posts the
-  // terminal's new size, unless the terminal reports sizes in band. Runs on
-  // the size-change watcher thread, so waiting for room in the queue stalls
-  // no signal handling.
+  // The size-change callback, with the loop as its context: handles the
+  // change for this loop's terminal and queue (Tty::handleResizeSignal).
   static void winsizeCallback(void* context) noexcept
     requires std::constructible_from<QueueEvent, const Winsize&>
   {
     auto& loop = *static_cast<Loop*>(context);
-    if (loop.state.in_band_resize.load()) return;
-    winsize size{};
-    if (::ioctl(loop.tty, TIOCGWINSZ, &size) != 0) return;
-    (void)loop.queue.push(QueueEvent(Winsize{size.ws_row, size.ws_col, size.ws_xpixel, size.ws_ypixel}));
+    Tty::handleResizeSignal(loop.tty, loop.state, loop.queue);
   }
 
   const int tty;

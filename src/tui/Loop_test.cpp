@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -541,6 +542,41 @@ TEST(WinsizeCallback, PostsNothingWhenTheSizeCannotBeRead) {
   EXPECT_THAT(queuedBefore(loop), IsEmpty());
   ::close(pipe_ends[0]);
   ::close(pipe_ends[1]);
+}
+
+}  // namespace
+}  // namespace nimbrel::tui
+
+namespace nimbrel::tui {
+namespace {
+
+// Pushes the marker that ends what a size change posted: size-change
+// callbacks run in the order they were registered.
+void pushMarker(void* context) noexcept { (void)static_cast<Loop<Recorded>*>(context)->queue.push(Recorded(FocusIn{})); }
+
+std::vector<std::string> postedBySizeChange(Loop<Recorded>& loop, int terminal, Winsize size) {
+  winsize changed{size.rows, size.cols, size.x_pixel, size.y_pixel};
+  EXPECT_EQ(::ioctl(terminal, TIOCSWINSZ, &changed), 0);
+  std::raise(SIGWINCH);
+  std::vector<std::string> posted;
+  for (Event event = loop.queue.pop().event; !std::holds_alternative<FocusIn>(event); event = loop.queue.pop().event) {
+    posted.push_back(describe(event));
+  }
+  return posted;
+}
+
+TEST(ResizeSignal, PostsTheNewSizeOnceUnlessSizesComeInBand) {
+  installWinchHandler();
+  Pty pty;
+  Loop<Recorded> loop(pty.terminal());
+  Result<WinsizeRegistration> resize = Tty::notifyWinsize({&loop, &Loop<Recorded>::winsizeCallback});
+  ASSERT_TRUE(resize);
+  Result<WinsizeRegistration> marker = Tty::notifyWinsize({&loop, &pushMarker});
+  ASSERT_TRUE(marker);
+
+  EXPECT_THAT(postedBySizeChange(loop, pty.terminal(), {30, 100, 1000, 600}), ElementsAre("size 30x100 1000x600"));
+  loop.state.in_band_resize = true;
+  EXPECT_THAT(postedBySizeChange(loop, pty.terminal(), {31, 101, 0, 0}), IsEmpty());
 }
 
 }  // namespace

@@ -9,11 +9,16 @@
 //   ... draw through tty.writer ...
 //   tty.deinit();
 
+#include <sys/ioctl.h>
 #include <termios.h>
 
+#include <concepts>
 #include <span>
 
 #include "base/Error.h"
+#include "tui/Event.h"
+#include "tui/EventQueue.h"
+#include "tui/InputState.h"
 #include "tui/TtyWriter.h"
 #include "tui/WinchHandler.h"
 
@@ -35,6 +40,20 @@ class Tty {
   // eight are registered.
   [[nodiscard]] static Result<WinsizeRegistration> notifyWinsize(WinsizeHandler handler) noexcept {
     return registerWinsizeHandler(handler);
+  }
+
+  // What a size change does for the interface reading `state` and `queue`:
+  // posts the size of the terminal behind `descriptor`, unless the
+  // terminal reports sizes in band or the size cannot be read. Posting may
+  // wait for room, so this runs on the size-change watcher thread, never
+  // in the signal handler.
+  template <class QueueEvent>
+    requires std::constructible_from<QueueEvent, const Winsize&>
+  static void handleResizeSignal(int descriptor, const InputState& state, EventQueue<QueueEvent>& queue) noexcept {
+    if (state.in_band_resize.load()) return;
+    winsize size{};
+    if (::ioctl(descriptor, TIOCGWINSZ, &size) != 0) return;
+    (void)queue.push(QueueEvent(Winsize{size.ws_row, size.ws_col, size.ws_xpixel, size.ws_ypixel}));
   }
 
   int descriptor() const noexcept { return descriptor_; }
