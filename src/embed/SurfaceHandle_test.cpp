@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -14,6 +15,8 @@
 #include "embed/TestApp.h"
 #include "platform/gpu/DeviceChoice.h"
 #include "support/LogCapture.h"
+#include "support/TemporaryDirectory.h"
+#include "surface/SurfaceParts.h"
 #include "support/TemporaryDirectory.h"
 #include "terminal/TestStream.h"
 #include "termio/TestPtyPair.h"
@@ -125,6 +128,141 @@ TEST_F(HeadlessSurface, RunsItsProgramAndAnswersAboutItsLife) {
   EXPECT_EQ(quitTimers(app), (std::vector{int(NIMBREL_QUIT_TIMER_STOP), int(NIMBREL_QUIT_TIMER_START)}));
   EXPECT_TRUE(app.embedded().core.surfaces().empty());
   EXPECT_THAT(captured.lines(), Contains(std::string(closed)));
+}
+
+// A surface of `app` made from `options`, freed at the end.
+struct Made {
+  Made(const testing::InterfaceApp& app, const nimbrel_surface_config_s& options)
+      : surface(nimbrel_surface_new(app.app, &options)) {}
+  ~Made() { nimbrel_surface_free(surface); }
+  Made(const Made&) = delete;
+  Made& operator=(const Made&) = delete;
+  nimbrel_surface_t surface;
+};
+
+std::u32string u32(std::string_view text) { return {text.begin(), text.end()}; }
+
+TEST_F(HeadlessSurface, TakesWhatItsOptionsAskFor) {
+  const testing::TemporaryDirectory configured;
+  const testing::TemporaryDirectory requested;
+  const std::string plain = configured / "plain";
+  std::ofstream(plain) << "x";
+  const std::string too_long(1024, 'd');
+  nimbrel_env_var_s pairs[] = {{"K", "1"}, {"OTHER", "o"}, {"K", "2"}};
+  const std::string configured_path = configured.path().string();
+  const std::string requested_path = requested.path().string();
+
+  const struct {
+    const char* name;
+    const char* working_directory;
+    const char* command;
+    std::size_t env_count;
+    const char* initial_input;
+    std::u32string shows;
+    std::optional<std::string> log_line;
+  } cases[] = {
+      {"a directory is where the child starts", requested_path.c_str(), "pwd; exec sleep 30", 0, nullptr,
+       u32(requested_path), std::nullopt},
+      {"a file leaves the configured folder", plain.c_str(), "pwd; exec sleep 30", 0, nullptr, u32(configured_path),
+       "warning(embedded_window): requested working directory is not a directory dir=" + plain},
+      {"1024 bytes are too long to open", too_long.c_str(), "pwd; exec sleep 30", 0, nullptr, u32(configured_path),
+       "warning(embedded_window): error opening requested working directory dir=" + too_long +
+           " err=error.NameTooLong"},
+      {"the later pair wins", nullptr, "printf '[%s%s]' \"$K\" \"$OTHER\"; exec sleep 30", 3, nullptr, U"[2o]",
+       std::nullopt},
+      {"the input is kept escaped", nullptr, "exec sleep 30", 0, "a\n\"\x01", U"", std::nullopt},
+  };
+  const std::string flag = "--working-directory=" + configured_path;
+  testing::InterfaceApp app({flag});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    nimbrel_surface_config_s options = headless(c.command);
+    options.working_directory = c.working_directory;
+    options.env_vars = pairs;
+    options.env_var_count = c.env_count;
+    options.initial_input = c.initial_input;
+    testing::LogCapture captured;
+    const Made made(app, options);
+    ASSERT_NE(made.surface, nullptr);
+    surface::CoreSurface& core = coreOf(made.surface);
+    EXPECT_TRUE(core.config.wait_after_command) << "a command waits after it ends";
+    if (!c.shows.empty()) {
+      EXPECT_TRUE(shows(made.surface, c.shows));
+    }
+    if (c.log_line) {
+      EXPECT_THAT(captured.lines(), Contains(*c.log_line));
+    }
+    if (c.initial_input != nullptr) {
+      ASSERT_EQ(core.parts->input.items().size(), 1u);
+      EXPECT_EQ(core.parts->input.items()[0].text, "a\\n\\\"\\x01");
+    }
+  }
+}
+
+TEST_F(HeadlessSurface, WithoutACommandWaitingAfterItIsTheOptionsChoice) {
+  testing::InterfaceApp app({"--command=sleep 30"});
+  for (const bool wait : {false, true}) {
+    nimbrel_surface_config_s options = headless(nullptr);
+    options.wait_after_command = wait;
+    const Made made(app, options);
+    ASSERT_NE(made.surface, nullptr);
+    EXPECT_EQ(coreOf(made.surface).config.wait_after_command, wait);
+  }
+}
+
+TEST_F(HeadlessSurface, AsksToConfirmClosingUnlessAtAPromptOfThePrimaryScreen) {
+  const struct {
+    const char* name;
+    const char* command;
+    bool readonly;
+    bool at_prompt;
+    bool needs_confirm;
+  } cases[] = {
+      {"a marked prompt", "printf '\\033]133;A\\007$ '; exec sleep 30", false, true, false},
+      {"the alternate screen", "printf '\\033]133;A\\007\\033[?1049h$ '; exec sleep 30", false, false, true},
+      {"a read-only surface", "printf '\\033]133;A\\007$ '; exec sleep 30", true, true, true},
+  };
+  testing::InterfaceApp app({"--confirm-close-surface=true"});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Made made(app, headless(c.command));
+    ASSERT_NE(made.surface, nullptr);
+    ASSERT_TRUE(shows(made.surface, U"$"));
+    coreOf(made.surface).readonly = c.readonly;
+    EXPECT_EQ(nimbrel_surface_cursor_at_prompt(made.surface), c.at_prompt);
+    EXPECT_EQ(nimbrel_surface_needs_confirm_quit(made.surface), c.needs_confirm);
+  }
+}
+
+TEST_F(HeadlessSurface, ARead_onlySurfaceNeedsConfirmationEvenAfterItsChildExited) {
+  testing::InterfaceApp app({"--confirm-close-surface=true"});
+  const Made made(app, headless("exit 0"));
+  ASSERT_NE(made.surface, nullptr);
+  EXPECT_TRUE(eventually([&] {
+    nimbrel_app_tick(app.app);
+    return nimbrel_surface_process_exited(made.surface);
+  }));
+  EXPECT_FALSE(nimbrel_surface_needs_confirm_quit(made.surface));
+  coreOf(made.surface).readonly = true;
+  EXPECT_TRUE(nimbrel_surface_needs_confirm_quit(made.surface));
+}
+
+TEST_F(HeadlessSurface, InheritedOptionsCarryTheWorkingDirectoryOnlyWhereConfigured) {
+  const testing::TemporaryDirectory folder;
+  testing::InterfaceApp app({"--tab-inherit-working-directory=false", "--font-size=15"});
+  nimbrel_surface_config_s options = headless("exec sleep 30");
+  const std::string path = folder.path().string();
+  options.working_directory = path.c_str();
+  const Made made(app, options);
+  ASSERT_NE(made.surface, nullptr);
+  const nimbrel_surface_config_s window = nimbrel_surface_inherited_config(made.surface, NIMBREL_SURFACE_CONTEXT_WINDOW);
+  ASSERT_NE(window.working_directory, nullptr);
+  EXPECT_STREQ(window.working_directory, path.c_str());
+  EXPECT_EQ(window.font_size, 15.0f);
+  EXPECT_EQ(window.scale_factor, 1.0);
+  const nimbrel_surface_config_s tab = nimbrel_surface_inherited_config(made.surface, NIMBREL_SURFACE_CONTEXT_TAB);
+  EXPECT_EQ(tab.working_directory, nullptr);
+  EXPECT_EQ(tab.context, NIMBREL_SURFACE_CONTEXT_TAB);
 }
 
 }  // namespace

@@ -137,6 +137,14 @@ std::string escapedInput(std::string_view text) {
   return escaped;
 }
 
+// The folder the configuration names, if it names one (a finished
+// configuration has resolved "home" into one).
+std::optional<std::string_view> configuredDirectory(const config::Config& config) noexcept {
+  if (!config.working_directory) return std::nullopt;
+  const auto* path = std::get_if<config::WorkingDirectory::Path>(&config.working_directory->value);
+  return path != nullptr ? std::optional(path->path) : std::nullopt;
+}
+
 bool given(const char* text) noexcept { return text != nullptr && *text != '\0'; }
 
 // What the options change in the working copy.
@@ -197,6 +205,7 @@ Result<SurfaceHandle*> newSurface(EmbeddedApp& app, const nimbrel_surface_config
         directory = requested;
       }
     }
+    if (!directory) directory = configuredDirectory(*copy);
     TRY(applyOptions(*copy, options));
     surface::CoreSurface* core = TRY(surface::CoreSurface::init(
         allocator, app, {.layer = &record->layer, .userdata = options.userdata,
