@@ -41,10 +41,12 @@ nimbrel_surface_config_s headless(const char* command) {
 
 surface::CoreSurface& coreOf(nimbrel_surface_t surface) { return *SurfaceHandle::of(surface).core; }
 
-// Whether a row of the surface's screen reads `text`, within a bound.
+// Whether a row of the surface's screen reads `text`, within a bound; the
+// app mailbox is drained meanwhile, as an application would on its wakeups.
 bool shows(nimbrel_surface_t surface, std::u32string_view text) {
   surface::CoreSurface& core = coreOf(surface);
   return eventually([&] {
+    nimbrel_app_tick(nimbrel_surface_app(surface));
     const std::lock_guard lock(core.renderer_state_mutex);
     const terminal::Screen& screen = core.terminal.screen();
     for (std::uint32_t y = 0; y < screen.rows(); ++y) {
@@ -108,7 +110,7 @@ class HeadlessSurface : public ::testing::Test {
 TEST_F(HeadlessSurface, RunsItsProgramAndAnswersAboutItsLife) {
   testing::InterfaceApp app({"--confirm-close-surface=true"});
   int userdata = 0;
-  nimbrel_surface_config_s options = headless("printf ready; exec sleep 30");
+  nimbrel_surface_config_s options = headless("direct:/bin/echo ready");
   options.userdata = &userdata;
   const nimbrel_surface_t surface = nimbrel_surface_new(app.app, &options);
   ASSERT_NE(surface, nullptr);
@@ -116,10 +118,8 @@ TEST_F(HeadlessSurface, RunsItsProgramAndAnswersAboutItsLife) {
   EXPECT_EQ(nimbrel_surface_app(surface), app.app);
   EXPECT_EQ(quitTimers(app), std::vector{int(NIMBREL_QUIT_TIMER_STOP)});
   EXPECT_TRUE(shows(surface, U"ready"));
-  EXPECT_FALSE(nimbrel_surface_process_exited(surface));
   EXPECT_FALSE(nimbrel_surface_has_selection(surface));
   EXPECT_FALSE(nimbrel_surface_cursor_at_prompt(surface));
-  EXPECT_TRUE(nimbrel_surface_needs_confirm_quit(surface)) << "a running program, no prompt";
 
   char closed[64];
   std::snprintf(closed, sizeof closed, "info(surface): surface closed addr=%p", static_cast<void*>(&coreOf(surface)));
@@ -213,20 +213,22 @@ TEST_F(HeadlessSurface, WithoutACommandWaitingAfterItIsTheOptionsChoice) {
 TEST_F(HeadlessSurface, AsksToConfirmClosingUnlessAtAPromptOfThePrimaryScreen) {
   const struct {
     const char* name;
-    const char* command;
+    const char* output;
     bool readonly;
     bool at_prompt;
     bool needs_confirm;
   } cases[] = {
-      {"a marked prompt", "printf '\\033]133;A\\007$ '; exec sleep 30", false, true, false},
-      {"the alternate screen", "printf '\\033]133;A\\007\\033[?1049h$ '; exec sleep 30", false, false, true},
-      {"a read-only surface", "printf '\\033]133;A\\007$ '; exec sleep 30", true, true, true},
+      {"a marked prompt", "\x1b]133;A\x07$ ", false, true, false},
+      {"the alternate screen", "\x1b]133;A\x07\x1b[?1049h$ ", false, false, true},
+      {"a read-only surface", "\x1b]133;A\x07$ ", true, true, true},
+      {"no prompt", "$ ", false, false, true},
   };
   testing::InterfaceApp app({"--confirm-close-surface=true"});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const Made made(app, headless(c.command));
+    const Made made(app, headless("direct:/bin/cat"));
     ASSERT_NE(made.surface, nullptr);
+    ASSERT_TRUE(nimbrel_surface_feed_output(made.surface, c.output, std::strlen(c.output)));
     ASSERT_TRUE(shows(made.surface, U"$"));
     coreOf(made.surface).readonly = c.readonly;
     EXPECT_EQ(nimbrel_surface_cursor_at_prompt(made.surface), c.at_prompt);
