@@ -110,14 +110,16 @@ class HeadlessSurface : public ::testing::Test {
 TEST_F(HeadlessSurface, RunsItsProgramAndAnswersAboutItsLife) {
   testing::InterfaceApp app({"--confirm-close-surface=true"});
   int userdata = 0;
-  nimbrel_surface_config_s options = headless("direct:/bin/echo ready");
+  nimbrel_surface_config_s options = headless("direct:/bin/cat");
   options.userdata = &userdata;
   const nimbrel_surface_t surface = nimbrel_surface_new(app.app, &options);
   ASSERT_NE(surface, nullptr);
   EXPECT_EQ(nimbrel_surface_userdata(surface), &userdata);
   EXPECT_EQ(nimbrel_surface_app(surface), app.app);
   EXPECT_EQ(quitTimers(app), std::vector{int(NIMBREL_QUIT_TIMER_STOP)});
-  EXPECT_TRUE(shows(surface, U"ready"));
+  ASSERT_TRUE(nimbrel_surface_write_raw(surface, "ready\n", 6));
+  EXPECT_TRUE(shows(surface, U"ready")) << "the terminal's echo, then cat's";
+  EXPECT_FALSE(nimbrel_surface_process_exited(surface));
   EXPECT_FALSE(nimbrel_surface_has_selection(surface));
   EXPECT_FALSE(nimbrel_surface_cursor_at_prompt(surface));
 
@@ -161,14 +163,14 @@ TEST_F(HeadlessSurface, TakesWhatItsOptionsAskFor) {
     std::u32string shows;
     std::optional<std::string> log_line;
   } cases[] = {
-      {"a directory is where the child starts", requested_path.c_str(), "pwd; exec sleep 30", 0, nullptr,
+      {"a directory is where the child starts", requested_path.c_str(), "pwd; read line", 0, nullptr,
        u32(requested_path), std::nullopt},
-      {"a file leaves the configured folder", plain.c_str(), "pwd; exec sleep 30", 0, nullptr, u32(configured_path),
+      {"a file leaves the configured folder", plain.c_str(), "pwd; read line", 0, nullptr, u32(configured_path),
        "warning(embedded_window): requested working directory is not a directory dir=" + plain},
-      {"1024 bytes are too long to open", too_long.c_str(), "pwd; exec sleep 30", 0, nullptr, u32(configured_path),
+      {"1024 bytes are too long to open", too_long.c_str(), "pwd; read line", 0, nullptr, u32(configured_path),
        "warning(embedded_window): error opening requested working directory dir=" + too_long +
            " err=error.NameTooLong"},
-      {"the later pair wins", nullptr, "printf '[%s%s]' \"$K\" \"$OTHER\"; exec sleep 30", 3, nullptr, U"[2o]",
+      {"the later pair wins", nullptr, "printf '[%s%s]' \"$K\" \"$OTHER\"; read line", 3, nullptr, U"[2o]",
        std::nullopt},
       {"the input is kept escaped", nullptr, "exec sleep 30", 0, "a\n\"\x01", U"", std::nullopt},
   };
