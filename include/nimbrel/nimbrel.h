@@ -1206,6 +1206,49 @@ NIMBREL_API bool nimbrel_app_key(nimbrel_app_t app, nimbrel_input_key_s key) NIM
 /* Whether a press or repeat would match any of the app's bindings. */
 NIMBREL_API bool nimbrel_app_key_is_binding(nimbrel_app_t app, nimbrel_input_key_s key) NIMBREL_NOEXCEPT;
 
+/*
+ * Surfaces: one terminal each, its child on a pseudo-terminal and its
+ * threads. Main thread only. Here only NIMBREL_PLATFORM_HEADLESS surfaces
+ * can be made: they run their child and draw, but show nothing.
+ */
+
+/* Options with scale_factor 1.0 and everything else zero. */
+NIMBREL_API nimbrel_surface_config_s nimbrel_surface_config_new(void) NIMBREL_NOEXCEPT;
+/* A new surface of the app, its child started; NULL on failure, logged.
+   Creating a surface stops the quit timer. */
+NIMBREL_API nimbrel_surface_t nimbrel_surface_new(nimbrel_app_t app, const nimbrel_surface_config_s* config) NIMBREL_NOEXCEPT;
+/* Ends the surface: its threads joined, its child ended; when it was the
+   app's last, the quit timer starts. NULL does nothing. */
+NIMBREL_API void nimbrel_surface_free(nimbrel_surface_t surface) NIMBREL_NOEXCEPT;
+NIMBREL_API void* nimbrel_surface_userdata(nimbrel_surface_t surface) NIMBREL_NOEXCEPT;
+NIMBREL_API nimbrel_app_t nimbrel_surface_app(nimbrel_surface_t surface) NIMBREL_NOEXCEPT;
+/* Options for a new window, tab or split next to this surface: its font size
+   and working directory as the configuration inherits them, scale_factor
+   1.0; platform is not written. The working directory belongs to the
+   surface and stays valid until the next call on it or its free. */
+NIMBREL_API nimbrel_surface_config_s nimbrel_surface_inherited_config(nimbrel_surface_t surface, int32_t context) NIMBREL_NOEXCEPT;
+/* Hands the surface a new configuration; a failure is logged and the old
+   settings stay. */
+NIMBREL_API void nimbrel_surface_update_config(nimbrel_surface_t surface, nimbrel_config_t config) NIMBREL_NOEXCEPT;
+/* Whether closing the surface needs the user's confirmation. */
+NIMBREL_API bool nimbrel_surface_needs_confirm_quit(nimbrel_surface_t surface) NIMBREL_NOEXCEPT;
+/* Whether the surface's child has exited. */
+NIMBREL_API bool nimbrel_surface_process_exited(nimbrel_surface_t surface) NIMBREL_NOEXCEPT;
+/* Whether the active screen has a selection. */
+NIMBREL_API bool nimbrel_surface_has_selection(nimbrel_surface_t surface) NIMBREL_NOEXCEPT;
+/* Whether the cursor is at a prompt or its input on the primary screen. */
+NIMBREL_API bool nimbrel_surface_cursor_at_prompt(nimbrel_surface_t surface) NIMBREL_NOEXCEPT;
+
+/* Sends the bytes to the child unchanged (no paste framing, no key
+   encoding); a read-only surface drops them and still answers true. False
+   only when the bytes could not be copied. The bytes are copied before the
+   call returns. */
+NIMBREL_API bool nimbrel_surface_write_raw(nimbrel_surface_t surface, const char* bytes, uint64_t len) NIMBREL_NOEXCEPT;
+/* Has the terminal process the bytes as if the child had printed them, on
+   a read-only surface too; nothing reaches the child. False only when the
+   bytes could not be copied. */
+NIMBREL_API bool nimbrel_surface_feed_output(nimbrel_surface_t surface, const char* bytes, uint64_t len) NIMBREL_NOEXCEPT;
+
 #ifdef __cplusplus
 }
 #endif

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "config/Config.h"
+#include "embed/TestApp.h"
 #include "support/ConfigTesting.h"
 #include "support/FakeRuntime.h"
 #include "support/LogCapture.h"
@@ -21,33 +22,9 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using surface::EmbeddedApp;
 
-nimbrel_runtime_config_s runtimeOf(const testing::FakeRuntime& fake) {
-  const surface::RuntimeOptions& o = fake.options;
-  return {o.userdata,           o.supports_selection_clipboard, o.wakeup_cb,          o.action_cb,
-          o.read_clipboard_cb,  o.confirm_read_clipboard_cb,    o.write_clipboard_cb, o.close_surface_cb};
-}
-
-nimbrel_config_t handleOf(config::Config& config) { return reinterpret_cast<nimbrel_config_t>(&config); }
-
-// An app made through the interface from a configuration of arguments,
-// with a recording runtime; it goes through the app's own end.
-struct App {
-  explicit App(std::vector<std::string_view> args = {}) : config(testing::configFromArgs(std::move(args))) {
-    const nimbrel_runtime_config_s c_runtime = runtimeOf(runtime);
-    app = nimbrel_app_new(&c_runtime, handleOf(*config));
-  }
-  ~App() {
-    if (app != nullptr) nimbrel_app_free(app);
-  }
-  App(const App&) = delete;
-  App& operator=(const App&) = delete;
-
-  EmbeddedApp& embedded() const { return EmbeddedApp::fromHandle(app); }
-
-  testing::FakeRuntime runtime;
-  std::unique_ptr<config::Config> config;
-  nimbrel_app_t app = nullptr;
-};
+using App = testing::InterfaceApp;
+using testing::handleOf;
+using testing::runtimeOf;
 
 TEST(AppHandle, TheAppKeepsACloneOfAConfigurationThatWasNeverFinalized) {
   App made({"--font-size=17", "--title=unfinished"});

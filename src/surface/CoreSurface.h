@@ -272,6 +272,10 @@ class CoreSurface {
   // says, its true meaning unless the cursor is at a prompt of the primary
   // screen.
   bool needsConfirmQuit() noexcept;
+  // Whether the cursor is at a prompt or its input on the primary screen:
+  // its row carries a prompt mark or the cursor is inside one; under the
+  // renderer-state lock.
+  bool cursorAtPrompt() noexcept;
   // Asks the application to close the surface, with confirmation as
   // needsConfirmQuit says.
   void close() noexcept;
@@ -420,6 +424,10 @@ class CoreSurface {
     std::optional<std::string_view> working_directory;
     // Run instead of the configured command.
     std::optional<config::Command> command;
+    // What to draw and run with; none takes the app's.
+    const config::Config* config = nullptr;
+    // The handle callbacks name the surface by; none names it by itself.
+    nimbrel_surface_t handle = nullptr;
   };
   // A surface on `app` drawing with `app`'s configuration, listed by the
   // app, its renderer and io threads running. Every failure undoes what was

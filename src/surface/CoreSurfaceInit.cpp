@@ -100,8 +100,9 @@ Result<CoreSurface*> CoreSurface::init(Allocator& allocator, EmbeddedApp& app, c
   // The app's configuration under the surface's conditional state; the
   // app's own when nothing in it depends on that state.
   const config::ConditionalState conditional_state{};
-  const std::unique_ptr<config::Config> conditional = TRY(app.config->changeConditionalState(conditional_state));
-  const config::Config& config = conditional ? *conditional : *app.config;
+  const config::Config& given = options.config != nullptr ? *options.config : *app.config;
+  const std::unique_ptr<config::Config> conditional = TRY(given.changeConditionalState(conditional_state));
+  const config::Config& config = conditional ? *conditional : given;
   DerivedConfig derived = TRY(DerivedConfig::init(allocator, config));
 
   const float points = heldFontSize(config.font_size);
@@ -129,7 +130,7 @@ Result<CoreSurface*> CoreSurface::init(Allocator& allocator, EmbeddedApp& app, c
                                                     std::move(derived), std::move(io_wakeup))));
   }
   CoreSurface& s = *surface;
-  s.runtime.handle = reinterpret_cast<nimbrel_surface_t>(&s);
+  s.runtime.handle = options.handle != nullptr ? options.handle : reinterpret_cast<nimbrel_surface_t>(&s);
   s.content_scale = options.content_scale;
   s.font_grid_set = app.core.font_grid_set;
   s.font_size = points;

@@ -309,12 +309,14 @@ bool CoreSurface::needsConfirmQuit() noexcept {
     case config::ConfirmCloseSurface::false_: return false;
     case config::ConfirmCloseSurface::true_: break;
   }
+  return !cursorAtPrompt();
+}
+
+bool CoreSurface::cursorAtPrompt() noexcept {
   const std::lock_guard lock(renderer_state_mutex);
-  if (terminal.screens.active_key == terminal::ScreenKey::alternate) return true;
+  if (terminal.screens.active_key == terminal::ScreenKey::alternate) return false;
   const terminal::Screen::Cursor& cursor = terminal.screen().cursor;
-  const bool at_prompt = cursor.page_row->semanticPrompt() != terminal::Row::SemanticPrompt::none ||
-                         cursor.semantic_content != 0;
-  return !at_prompt;
+  return cursor.page_row->semanticPrompt() != terminal::Row::SemanticPrompt::none || cursor.semantic_content != 0;
 }
 
 void CoreSurface::close() noexcept {

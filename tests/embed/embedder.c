@@ -1,7 +1,7 @@
 /* An application of the embedding interface, written in C against the
    header and linked to libnimbrel.so: it loads a configuration file, reads
    values back, makes the app with recording callbacks, checks what the app
-   asks of it and frees it. Usage: embedder CONFIG-FILE. Exit status 0 when every
+   asks of it, runs a headless surface and frees both. Usage: embedder CONFIG-FILE. Exit status 0 when every
    check holds; each failed check is printed. */
 
 #include <nimbrel/nimbrel.h>
@@ -31,7 +31,7 @@ static void onWakeup(void* userdata) { (void)userdata; }
 
 static bool onAction(nimbrel_app_t app, nimbrel_target_s target, nimbrel_action_s action) {
   (void)app;
-  CHECK(target.tag == NIMBREL_TARGET_APP);
+  CHECK(target.tag == NIMBREL_TARGET_APP || (target.tag == NIMBREL_TARGET_SURFACE && target.surface != NULL));
   if (action.tag == NIMBREL_ACTION_CONFIG_CHANGE) {
     ++seen.config_changes;
     /* Valid only during the call: an application keeps a clone. */
@@ -127,6 +127,24 @@ int main(int argc, char** argv) {
   nimbrel_app_set_color_scheme(app, NIMBREL_COLOR_SCHEME_DARK);
   nimbrel_app_set_color_scheme(app, NIMBREL_COLOR_SCHEME_DARK);
   CHECK(seen.reloads == 1 && seen.soft);
+
+  nimbrel_surface_config_s options = nimbrel_surface_config_new();
+  CHECK(options.scale_factor == 1.0);
+  options.platform_tag = NIMBREL_PLATFORM_HEADLESS;
+  options.command = "direct:/bin/cat";
+  options.userdata = &options;
+  nimbrel_surface_t surface = nimbrel_surface_new(app, &options);
+  CHECK(surface != NULL);
+  if (surface != NULL) {
+    CHECK(nimbrel_surface_userdata(surface) == &options);
+    CHECK(nimbrel_surface_app(surface) == app);
+    static const char line[] = "echo\n";
+    CHECK(nimbrel_surface_write_raw(surface, line, sizeof line - 1));
+    CHECK(nimbrel_surface_feed_output(surface, line, sizeof line - 1));
+    CHECK(!nimbrel_surface_has_selection(surface));
+    nimbrel_app_tick(app);
+    nimbrel_surface_free(surface);
+  }
 
   nimbrel_config_free(seen.kept);
   nimbrel_app_free(app);

@@ -1,0 +1,39 @@
+#pragma once
+
+// A surface as the application holds it (its handle in the embedding
+// interface): the core surface, what it draws on, and what the application
+// gave at creation.
+
+#include <nimbrel/nimbrel.h>
+
+#include <optional>
+
+#include "base/AllocatedText.h"
+#include "renderer/generic/HeadlessLayer.h"
+#include "surface/CoreSurface.h"
+#include "surface/EmbeddedApp.h"
+
+namespace nimbrel::embed {
+
+struct SurfaceHandle {
+  // Made by nimbrel_surface_new: the app's, the options' platform and
+  // userdata, a size of 800 by 600 until the application sets one.
+  SurfaceHandle(surface::EmbeddedApp& app, const nimbrel_surface_config_s& options) noexcept;
+
+  static SurfaceHandle& of(nimbrel_surface_t surface) noexcept { return *reinterpret_cast<SurfaceHandle*>(surface); }
+  nimbrel_surface_t handle() noexcept { return reinterpret_cast<nimbrel_surface_t>(this); }
+
+  surface::EmbeddedApp& app;
+  std::int32_t platform_tag;
+  nimbrel_platform_u platform;
+  void* userdata;
+  surface::ContentScale content_scale;
+  // Frames of a headless surface are drawn and kept here, their jobs run
+  // at once wherever they are posted: nobody waits to show them.
+  renderer::generic::HeadlessLayer layer;
+  surface::CoreSurface* core = nullptr;
+  // The working directory the last inherited configuration handed out.
+  std::optional<AllocatedText> inherited_working_directory;
+};
+
+}  // namespace nimbrel::embed
