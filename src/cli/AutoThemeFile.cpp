@@ -39,8 +39,9 @@ Result<void> write(ThemePreview& state) noexcept {
     file.emplace(TRY(platform::AllocatedPath::join(state.allocator, {*folder, auto_theme_file})));
   }
   TRY(platform::makeDirectories(*folderOf(file->view())));
-  return replaceFile(file->view(), readable_by_all,
-                     [&](input::Writer& out) { return input::writeAll(out, {"theme = ", theme, "\n"}); });
+  return replaceFile(file->view(), readable_by_all, [&](input::Writer& out) {
+    return input::writeAll(out, {"theme = ", theme, "\n"});
+  });
 }
 
 }  // namespace

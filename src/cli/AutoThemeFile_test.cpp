@@ -19,9 +19,8 @@ namespace fs = std::filesystem;
 class AutoThemeFileTest : public ::testing::Test {
  protected:
   AutoThemeFileTest() {
-    environment.variables = {{"HOME", folder / "home"},
-                             {"XDG_CONFIG_HOME", folder / "config"},
-                             {"XDG_DATA_HOME", folder / "data"}};
+    environment.variables = {
+        {"HOME", folder / "home"}, {"XDG_CONFIG_HOME", folder / "config"}, {"XDG_DATA_HOME", folder / "data"}};
   }
 
   // Selects `name`, alone in the list, and presses "w".
@@ -54,13 +53,16 @@ TEST_F(AutoThemeFileTest, GoesBesideTheXdgConfigurationWhenOnlyThatExists) {
 TEST_F(AutoThemeFileTest, WithoutAConfigurationGoesBesideTheApplicationSupportPath) {
   write("Night");
   EXPECT_EQ(testing::readFile(folder / "data/com.tobrennik.nimbrel/auto/theme.nimbrel"), "theme = Night\n");
-  struct stat status{};
+  struct stat status {};
   ASSERT_EQ(::stat((folder / "data/com.tobrennik.nimbrel/auto/theme.nimbrel").c_str(), &status), 0);
-  EXPECT_EQ(status.st_mode & 0044, 0044 & ~[] {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
-  }()) << "made for everyone to read, as the umask allows";
+  EXPECT_EQ(
+      status.st_mode & 0044, 0044 &
+                                 ~[] {
+                                   const mode_t mask = ::umask(0);
+                                   ::umask(mask);
+                                   return mask;
+                                 }())
+      << "made for everyone to read, as the umask allows";
 }
 
 TEST_F(AutoThemeFileTest, ASecondWriteReplacesTheLineAndLeavesNoTemporaryFile) {
@@ -72,11 +74,10 @@ TEST_F(AutoThemeFileTest, ASecondWriteReplacesTheLineAndLeavesNoTemporaryFile) {
 
 TEST_F(AutoThemeFileTest, NamesThatWouldStartLinesOfTheirOwnWriteNothing) {
   write("Night");
-  for (const std::string& name : {std::string("Evil\ncommand = /bin/sh"), std::string("Cr\r"), std::string("Del\x7F"),
-                                 std::string("Tab\t")}) {
+  for (const std::string& name :
+       {std::string("Evil\ncommand = /bin/sh"), std::string("Cr\r"), std::string("Del\x7F"), std::string("Tab\t")}) {
     write(name);
-    EXPECT_EQ(testing::readFile(folder / "data/com.tobrennik.nimbrel/auto/theme.nimbrel"), "theme = Night\n")
-        << name;
+    EXPECT_EQ(testing::readFile(folder / "data/com.tobrennik.nimbrel/auto/theme.nimbrel"), "theme = Night\n") << name;
   }
   // Bytes above 0x7F are text.
   write("Ros\xC3\xA9");

@@ -38,15 +38,13 @@ Result<void> addFolder(Allocator& arena, const config::ThemeDirIterator::Dir& fo
   while (const std::optional<platform::RegularFiles::File> file = TRY(opened->next())) {
     if (file->name == ".DS_Store") continue;
     const std::string_view path = TRY(copied(arena, {directory, separator, file->name}));
-    TRY(themes.append(arena, {.path = path, .theme = path.substr(path.size() - file->name.size()),
-                              .location = folder.location}));
+    TRY(themes.append(
+        arena, {.path = path, .theme = path.substr(path.size() - file->name.size()), .location = folder.location}));
   }
   return {};
 }
 
-std::string_view locationName(Location location) noexcept {
-  return location == Location::user ? "user" : "resources";
-}
+std::string_view locationName(Location location) noexcept { return location == Location::user ? "user" : "resources"; }
 
 }  // namespace
 
@@ -78,8 +76,8 @@ Result<void> writePlain(input::Writer& out, input::Writer& err, std::span<const 
   return {};
 }
 
-Result<std::uint8_t> runBrowser(Allocator& allocator, std::span<ThemeEntry> themes,
-                                const ListThemesOptions& options, const platform::Environment& environment) noexcept {
+Result<std::uint8_t> runBrowser(Allocator& allocator, std::span<ThemeEntry> themes, const ListThemesOptions& options,
+                                const platform::Environment& environment) noexcept {
   std::array<char, 4096> buffer;
   tui::Tty tty = TRY(tui::Tty::init(buffer));
   tui::Loop<BrowserEvent> loop(tty.descriptor());

@@ -2,21 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "platform/TestEnvironment.h"
+#include "cli/TestThemeBrowser.h"
 #include "support/FileContents.h"
-#include "support/TemporaryDirectory.h"
 #include "tui/TestKeys.h"
-#include "tui/UiTesting.h"
 
 namespace nimbrel::cli::listThemes {
 namespace {
 
+using testing::Browser;
+using testing::numbered;
 using tui::Key;
 using tui::testing::keyOf;
 
@@ -35,46 +34,6 @@ constexpr char32_t kp_end = 57424;
 
 // A key that types its own character.
 Key typed(char c, std::uint8_t mods = 0) { return keyOf(char32_t(c), mods, mods == 0 ? std::string(1, c) : ""); }
-
-// Themes named as given, handled without a terminal.
-struct Browser {
-  explicit Browser(std::vector<std::string> themes) : screen(80, 24) {
-    environment.variables = {{"HOME", folder / "home"}, {"XDG_CONFIG_HOME", folder / "config"},
-                             {"XDG_DATA_HOME", folder / "data"}};
-    for (const std::string& name : themes) {
-      const std::string& path = paths.emplace_back(folder / name);
-      testing::writeFile(path, "background = #000000\n");
-      entries.push_back({path, names.emplace_back(name)});
-    }
-    state = std::make_unique<ThemePreview>(heapAllocator(), entries, environment);
-    EXPECT_TRUE(filterThemes(*state));
-  }
-
-  void press(const Key& key) { ASSERT_TRUE(handleEvent(*state, tui::KeyPress{key}, screen.ui, screen.out)); }
-  void press(std::initializer_list<Key> keys) {
-    for (const Key& key : keys) press(key);
-  }
-
-  std::vector<std::string> shown() const {
-    std::vector<std::string> shown;
-    for (const std::size_t index : state->filtered) shown.emplace_back(entries[index].theme);
-    return shown;
-  }
-
-  testing::TemporaryDirectory folder;
-  platform::testing::TestEnvironment environment;
-  std::deque<std::string> paths;
-  std::deque<std::string> names;
-  std::vector<ThemeEntry> entries;
-  std::unique_ptr<ThemePreview> state;
-  tui::testing::TestUi screen;
-};
-
-std::vector<std::string> numbered(std::size_t count) {
-  std::vector<std::string> names;
-  for (std::size_t i = 0; i < count; ++i) names.push_back("Theme " + std::to_string(100 + i));
-  return names;
-}
 
 TEST(ThemeBrowser, ListKeysMoveTheSelection) {
   struct Case {
@@ -154,7 +113,10 @@ TEST(ThemeBrowser, SearchFieldEdits) {
       {"Left twice, Backspace", {keyOf(57350), keyOf(57350), keyOf(127)}, "ros", " p"},
       {"Home, Delete", {keyOf(57356), keyOf(57349)}, "", "osé p"},
       {"Ctrl+A, Ctrl+F, Ctrl+K", {keyOf('a', Key::ctrl), keyOf('f', Key::ctrl), keyOf('k', Key::ctrl)}, "r", ""},
-      {"Ctrl+B thrice, Ctrl+U", {keyOf('b', Key::ctrl), keyOf('b', Key::ctrl), keyOf('b', Key::ctrl), keyOf('u', Key::ctrl)}, "", "é p"},
+      {"Ctrl+B thrice, Ctrl+U",
+       {keyOf('b', Key::ctrl), keyOf('b', Key::ctrl), keyOf('b', Key::ctrl), keyOf('u', Key::ctrl)},
+       "",
+       "é p"},
       {"Alt+B, Ctrl+E", {keyOf('b', Key::alt), keyOf('e', Key::ctrl)}, "rosé p", ""},
       {"Ctrl+W", {keyOf('w', Key::ctrl)}, "rosé ", ""},
       {"Alt+Backspace twice", {keyOf(127, Key::alt), keyOf(127, Key::alt)}, "", ""},
@@ -200,7 +162,8 @@ TEST(ThemeBrowser, SaveScreenWritesTheAutomaticThemeFile) {
   Browser browser({"Night"});
   browser.press({keyOf(enter), typed('w')});
   EXPECT_EQ(browser.state->mode, Mode::save);
-  EXPECT_EQ(testing::readFile(browser.folder / "data/com.tobrennik.nimbrel/auto/theme.nimbrel"), "theme = Night\n");
+  EXPECT_EQ(nimbrel::testing::readFile(browser.folder / "data/com.tobrennik.nimbrel/auto/theme.nimbrel"),
+            "theme = Night\n");
   browser.press(typed('q'));
   EXPECT_TRUE(browser.state->should_quit);
 }
@@ -212,7 +175,8 @@ TEST(ThemeBrowser, OtherEventsAreKept) {
   EXPECT_EQ(browser.state->mouse, mouse);
   ASSERT_TRUE(handleEvent(*browser.state, tui::ColorScheme::dark, browser.screen.ui, browser.screen.out));
   EXPECT_EQ(browser.state->color_scheme, tui::ColorScheme::dark);
-  ASSERT_TRUE(handleEvent(*browser.state, tui::Winsize{.rows = 30, .cols = 100}, browser.screen.ui, browser.screen.out));
+  ASSERT_TRUE(
+      handleEvent(*browser.state, tui::Winsize{.rows = 30, .cols = 100}, browser.screen.ui, browser.screen.out));
   EXPECT_EQ(browser.screen.ui.screen.width, 100);
 }
 

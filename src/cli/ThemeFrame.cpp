@@ -37,7 +37,8 @@ FrameColors frameColors(tui::ColorScheme scheme) noexcept {
   const Style pane = paneStyle(scheme);
   return {
       .pane = pane,
-      .selected = {.fg = Color::rgb(0x00, 0xAA, 0x00), .bg = dark ? Color::rgb(0x33, 0x33, 0x33) : Color::rgb(0xAA, 0xAA, 0xAA)},
+      .selected = {.fg = Color::rgb(0x00, 0xAA, 0x00),
+                   .bg = dark ? Color::rgb(0x33, 0x33, 0x33) : Color::rgb(0xAA, 0xAA, 0xAA)},
       .hovered = {.fg = pane.fg, .bg = dark ? Color::rgb(0x22, 0x22, 0x22) : Color::rgb(0xBB, 0xBB, 0xBB)},
   };
 }
@@ -45,8 +46,11 @@ FrameColors frameColors(tui::ColorScheme scheme) noexcept {
 // An overlay window: bordered and filled in the pane style.
 Window overlay(const Window& screen, std::int32_t x, std::int32_t y, std::uint16_t width, std::uint16_t height,
                const Style& pane) noexcept {
-  const Window inside = screen.child(
-      {.x_off = x, .y_off = y, .width = width, .height = height, .border = {.where = BorderOptions::all, .style = pane}});
+  const Window inside = screen.child({.x_off = x,
+                                      .y_off = y,
+                                      .width = width,
+                                      .height = height,
+                                      .border = {.where = BorderOptions::all, .style = pane}});
   inside.fill(blank(pane));
   return inside;
 }
@@ -128,7 +132,8 @@ constexpr std::array<HelpRow, 19> help_rows = {{
 }};
 
 void drawHelp(const Window& screen, const Style& pane) noexcept {
-  const Window help = overlay(screen, std::max(screen.width / 2 - 30, 0), std::max(screen.height / 2 - 11, 0), 60, 22, pane);
+  const Window help =
+      overlay(screen, std::max(screen.width / 2 - 30, 0), std::max(screen.height / 2 - 11, 0), 60, 22, pane);
   for (std::uint16_t i = 0; i < help_rows.size(); ++i) {
     const auto row = std::uint16_t(i + 1);
     printAt(help, row, 2, {help_rows[i].keys, pane});
@@ -207,7 +212,8 @@ void drawSearch(ThemePreview& state, tui::Screen& screen, const Window& whole, c
 constexpr std::string_view documentation_address = "https://nimbrel.org/docs/config/reference";
 
 Result<void> drawSave(const ThemePreview& state, const Window& whole, Allocator& arena, const Style& pane) noexcept {
-  const Window save = overlay(whole, std::max(whole.width / 2 - 46, 0), std::max(whole.height / 2 - 8, 0), 92, 17, pane);
+  const Window save =
+      overlay(whole, std::max(whole.width / 2 - 46, 0), std::max(whole.height / 2 - 8, 0), 92, 17, pane);
   const std::string_view name = state.filtered.empty() ? "" : state.themes[state.filtered[state.current]].theme;
   const std::span<char> line = TRY(arena.allocArray<char>(8 + name.size()));
   input::SpanWriter out(line);

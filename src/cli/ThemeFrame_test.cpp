@@ -1,70 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <optional>
 #include <string>
-#include <vector>
 
-#include "base/Arena.h"
-#include "cli/ThemePreview.h"
-#include "platform/TestEnvironment.h"
-#include "support/FileContents.h"
-#include "support/TemporaryDirectory.h"
-#include "tui/UiTesting.h"
+#include "cli/TestThemeBrowser.h"
 
 namespace nimbrel::cli::listThemes {
 namespace {
 
+using testing::Browser;
+using testing::numbered;
 using tui::Color;
 using tui::Style;
 
 constexpr Color black = Color::rgb(0, 0, 0);
 constexpr Color white = Color::rgb(0xFF, 0xFF, 0xFF);
 constexpr Color green = Color::rgb(0x00, 0xAA, 0x00);
-
-// Themes named as given, each a small file, browsed on a composed screen.
-struct Browser {
-  explicit Browser(const std::vector<std::string>& themes, std::uint16_t cols = 80, std::uint16_t rows = 24)
-      : screen(cols, rows) {
-    environment.variables = {{"HOME", folder / "home"}};
-    for (const std::string& name : themes) {
-      const std::string& path = paths.emplace_back(folder / name);
-      testing::writeFile(path, "background = #102030\n");
-      entries.push_back({path, names.emplace_back(name)});
-    }
-    state = std::make_unique<ThemePreview>(heapAllocator(), entries, environment);
-    EXPECT_TRUE(filterThemes(*state));
-  }
-
-  // A new frame's arena each time, kept until the next frame, as a render would.
-  void draw() {
-    arena.emplace();
-    ASSERT_TRUE(drawFrame(*state, screen.ui.screen, *arena));
-  }
-
-  const tui::Cell& at(std::uint16_t col, std::uint16_t row) { return screen.at(col, row); }
-
-  std::string text(std::uint16_t row, std::uint16_t from, std::uint16_t count) {
-    std::string bytes;
-    for (std::uint16_t col = from; col < from + count; ++col) bytes += at(col, row).char_.grapheme;
-    return bytes;
-  }
-
-  testing::TemporaryDirectory folder;
-  platform::testing::TestEnvironment environment;
-  std::deque<std::string> paths;
-  std::deque<std::string> names;
-  std::vector<ThemeEntry> entries;
-  std::unique_ptr<ThemePreview> state;
-  tui::testing::TestUi screen;
-  std::optional<config::Arena> arena;
-};
-
-std::vector<std::string> numbered(std::size_t count) {
-  std::vector<std::string> names;
-  for (std::size_t i = 0; i < count; ++i) names.push_back("Theme " + std::to_string(100 + i));
-  return names;
-}
 
 TEST(ThemeFrame, ASelectedShortNameGetsAFullWidthBar) {
   Browser browser({"Night", "Day"});

@@ -42,6 +42,8 @@ class TextInput {
   void deleteAfterCursor() noexcept;
   void cursorLeft() noexcept;
   void cursorRight() noexcept;
+  // The cursor to an end of the text, or the text between it and that end
+  // removed.
   void moveToStart() noexcept;
   void moveToEnd() noexcept;
   void deleteToEnd() noexcept;

@@ -125,8 +125,7 @@ class VorlixThemeBrowserOnTmux : public ::testing::Test {
         "stty -g >" + shellWord(stty_before) + "; " +
         home.command("+list-themes", {.variables = {{"NIMBREL_RESOURCES_DIR", home.directory / "resources"}}}) +
         "; stty -g >" + shellWord(stty_after) + "; printf 'PROMPT>'; " + tmux_ + "wait-for -S ended; exec cat";
-    ASSERT_EQ(runCommand(tmux_ + "new-session -d -x 120 -y 40 " + shellWord(command) + " \\; set -g status off")
-                  .status,
+    ASSERT_EQ(runCommand(tmux_ + "new-session -d -x 120 -y 40 " + shellWord(command) + " \\; set -g status off").status,
               0);
     ASSERT_TRUE(paneShows("Rose Pine Moon")) << pane();
     for (const std::string& key : keys) {
