@@ -59,6 +59,6 @@ std::string_view actionHelp(Action action) noexcept;
 
 // Runs the action (runAction); when it asks for help, its help text goes to
 // standard output instead and the status is 0. Other errors pass through.
-[[nodiscard]] Result<std::uint8_t> run(Action action) noexcept;
+[[nodiscard]] Result<std::uint8_t> run(Action action, std::optional<std::string_view> resources_dir) noexcept;
 
 }  // namespace nimbrel::cli

@@ -1,6 +1,5 @@
 #include "cli/CrashReport.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -22,6 +21,7 @@
 #include "config/Duration.h"
 #include "platform/BufferedFileWriter.h"
 #include "platform/Errno.h"
+#include "platform/RegularFiles.h"
 #include "platform/SpawnChild.h"
 #include "platform/XdgDir.h"
 
@@ -88,39 +88,13 @@ Result<GrowableArray<Report>> readReports(Allocator& arena, const platform::Envi
   const platform::AllocatedPath path =
       TRY(platform::xdgDir(arena, environment, platform::xdg::Kind::state, {.subdir = "nimbrel/crash"}));
   if (path.view().size() >= max_path) return reports;
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (descriptor < 0) return reports;
-  DIR* const directory = ::fdopendir(descriptor);
-  if (directory == nullptr) {
-    ::close(descriptor);
-    return reports;
+  Result<platform::RegularFiles> opened = platform::RegularFiles::open(path.c_str());
+  if (!opened) return reports;
+  while (const std::optional<platform::RegularFiles::File> file = TRY(opened->next())) {
+    const std::span<char> copy = TRY(arena.allocArray<char>(file->name.size()));
+    std::memcpy(copy.data(), file->name.data(), file->name.size());
+    TRY(reports.append(arena, {modificationTime(file->status), {copy.data(), copy.size()}}));
   }
-  Result<void> read = {};
-  while (read) {
-    errno = 0;
-    const dirent* const entry = ::readdir(directory);
-    if (entry == nullptr) {
-      if (errno != 0) read = fail(platform::errorFromErrno(errno));
-      break;
-    }
-    if (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN) continue;
-    struct stat status{};
-    if (::fstatat(descriptor, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
-      read = fail(platform::errorFromErrno(errno));
-      break;
-    }
-    if (!S_ISREG(status.st_mode)) continue;
-    const std::string_view name = entry->d_name;
-    const Result<std::span<char>> copy = arena.allocArray<char>(name.size());
-    if (!copy) {
-      read = fail(copy.error());
-      break;
-    }
-    std::memcpy(copy->data(), name.data(), name.size());
-    read = reports.append(arena, {modificationTime(status), {copy->data(), name.size()}});
-  }
-  ::closedir(directory);
-  if (!read) return fail(read.error());
   return reports;
 }
 

@@ -15,6 +15,7 @@
 #include "cli/ListColors.h"
 #include "cli/ListFonts.h"
 #include "cli/ListKeybinds.h"
+#include "cli/ListThemes.h"
 #include "cli/NewWindow.h"
 #include "cli/Printed.h"
 #include "cli/ShowConfig.h"
@@ -136,6 +137,18 @@ Result<std::uint8_t> runSshCache() {
   });
 }
 
+Result<std::uint8_t> runListThemes(std::optional<std::string_view> resources_dir) {
+  config::Arena memory;
+  ListThemesOptions options;
+  TRY(parseOptions(options.options(), {.memory = memory}));
+  const listThemes::Surroundings surroundings{platform::processEnvironment(), resources_dir};
+  return withOutputs(
+      [&](input::Writer& out, input::Writer& err) {
+        return listThemes::run(memory, options, surroundings, outputIsTerminal(), out, err);
+      },
+      {.capacity = 4096});
+}
+
 // An action whose work this build lacks still reads its options, so that
 // its help and its option errors work.
 template <class Record>
@@ -166,7 +179,7 @@ Result<std::uint8_t> runCrashReport() {
 
 }  // namespace
 
-Result<std::uint8_t> runAction(Action action) noexcept {
+Result<std::uint8_t> runAction(Action action, std::optional<std::string_view> resources_dir) noexcept {
   switch (action) {
     case Action::version:
       return runVersion();
@@ -177,7 +190,7 @@ Result<std::uint8_t> runAction(Action action) noexcept {
     case Action::list_keybinds:
       return runListKeybinds();
     case Action::list_themes:
-      return parseThenUnavailable<ListThemesOptions>();
+      return runListThemes(resources_dir);
     case Action::list_colors:
       return runListColors();
     case Action::list_actions:
@@ -204,8 +217,8 @@ Result<std::uint8_t> runAction(Action action) noexcept {
   return fail(Error::NotImplemented);
 }
 
-Result<std::uint8_t> run(Action action) noexcept {
-  const Result<std::uint8_t> status = runAction(action);
+Result<std::uint8_t> run(Action action, std::optional<std::string_view> resources_dir) noexcept {
+  const Result<std::uint8_t> status = runAction(action, resources_dir);
   if (status || status.error() != Error::ActionHelpRequested) return status;
 
   platform::BufferedFileWriter out(STDOUT_FILENO);

@@ -5,6 +5,8 @@
 // status.
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "base/Error.h"
 #include "cli/Action.h"
@@ -14,6 +16,7 @@ namespace nimbrel::cli {
 // The exit status, or an error for the caller to report: ActionHelpRequested
 // when a help word is among the arguments, the option errors, WriteFailed,
 // OutOfMemory, and NotImplemented for an action this build cannot run yet.
-[[nodiscard]] Result<std::uint8_t> runAction(Action action) noexcept;
+// `resources_dir` is the resources folder start-up found, if any.
+[[nodiscard]] Result<std::uint8_t> runAction(Action action, std::optional<std::string_view> resources_dir) noexcept;
 
 }  // namespace nimbrel::cli

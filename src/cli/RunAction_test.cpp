@@ -63,7 +63,7 @@ Outcome runWith(Action action, std::vector<std::string> words) {
   testing::StartedWith started(std::move(words));
   Redirected out(STDOUT_FILENO);
   Redirected err(STDERR_FILENO);
-  const Result<std::uint8_t> status = run(action);
+  const Result<std::uint8_t> status = run(action, std::nullopt);
   return {status, out.text(), err.text()};
 }
 
@@ -160,7 +160,7 @@ TEST(RunAction, AFailedListingEndsWhereTheOutputFailed) {
   Redirected out(STDOUT_FILENO);
   {
     const testing::FileSizeLimit limit(6000);
-    EXPECT_EQ(run(Action::list_actions), fail(Error::WriteFailed));
+    EXPECT_EQ(run(Action::list_actions, std::nullopt), fail(Error::WriteFailed));
   }
   EXPECT_EQ(out.text(), full.substr(0, 6000));
 }
@@ -172,8 +172,8 @@ TEST(RunAction, FailedWritesAreReported) {
   testing::LogCapture captured;
   {
     Redirected out(STDOUT_FILENO, ::dup(full));
-    EXPECT_EQ(runAction(Action::version), fail(Error::WriteFailed));
-    EXPECT_EQ(run(Action::list_colors), 1);
+    EXPECT_EQ(runAction(Action::version, std::nullopt), fail(Error::WriteFailed));
+    EXPECT_EQ(run(Action::list_colors, std::nullopt), 1);
   }
   ::close(full);
   EXPECT_THAT(captured.lines(), ElementsAre("warning: failed to flush help text: error.WriteFailed", ""))

@@ -46,18 +46,6 @@ bool holdsEveryWord(std::string_view name, std::string_view search) noexcept {
   return true;
 }
 
-// A theme that cannot be loaded cannot be classified; only running out of
-// memory is an error.
-Result<Brightness> classify(const ThemeEntry& entry, const platform::Environment& environment) noexcept {
-  const std::unique_ptr<config::Config> config = TRY(config::Config::makeDefault());
-  if (const Result<void> loaded = config->loadFile(entry.path, environment); !loaded) {
-    if (loaded.error() == Error::OutOfMemory) return fail(Error::OutOfMemory);
-    return Brightness::unloadable;
-  }
-  const config::Color background = config->background;
-  return luminance(background.r, background.g, background.b) < 0.5f ? Brightness::dark : Brightness::light;
-}
-
 bool passes(Brightness brightness, ColorSchemeFilter filter) noexcept {
   switch (filter) {
     case ColorSchemeFilter::all:
@@ -74,6 +62,16 @@ bool passes(Brightness brightness, ColorSchemeFilter filter) noexcept {
 
 float luminance(std::uint8_t r, std::uint8_t g, std::uint8_t b) noexcept {
   return 0.2126f * float(r) / 255.0f + 0.7152f * float(g) / 255.0f + 0.0722f * float(b) / 255.0f;
+}
+
+Result<Brightness> classify(const ThemeEntry& entry, const platform::Environment& environment) noexcept {
+  const std::unique_ptr<config::Config> config = TRY(config::Config::makeDefault());
+  if (const Result<void> loaded = config->loadFile(entry.path, environment); !loaded) {
+    if (loaded.error() == Error::OutOfMemory) return fail(Error::OutOfMemory);
+    return Brightness::unloadable;
+  }
+  const config::Color background = config->background;
+  return luminance(background.r, background.g, background.b) < 0.5f ? Brightness::dark : Brightness::light;
 }
 
 Result<void> filterThemes(ThemePreview& state) noexcept {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -32,6 +33,9 @@ struct ThemeEntry {
 
 enum class ColorSchemeFilter : std::uint8_t { all, dark, light };
 
+// Which screen the browser shows.
+enum class Mode : std::uint8_t { list, help, search, save };
+
 struct ThemePreview {
   explicit ThemePreview(Allocator& allocator, std::span<ThemeEntry> themes,
                         const platform::Environment& environment = platform::processEnvironment()) noexcept
@@ -46,7 +50,13 @@ struct ThemePreview {
   std::size_t current = 0;              // the selected position in `filtered`
   std::size_t window = 0;               // the position in `filtered` on the list's top row
   tui::TextInput text_input;
+  // Graphemes of the search text scrolled off the field's left edge.
+  std::uint16_t search_offset = 0;
+  // The last mouse event since the previous frame, applied when the next is drawn.
+  std::optional<tui::Mouse> mouse;
+  bool should_quit = false;
   bool hex = false;  // palette numbers in hexadecimal
+  Mode mode = Mode::list;
   tui::ColorScheme color_scheme = tui::ColorScheme::light;
   ColorSchemeFilter color_filter = ColorSchemeFilter::all;
   // Where theme files find the home folder.
@@ -74,6 +84,26 @@ struct ThemePreview {
 // "file://" and the path with every byte outside the unreserved and
 // path characters percent-encoded; "/" for an empty path. In `allocator`.
 [[nodiscard]] Result<std::string_view> fileUri(Allocator& allocator, std::string_view path) noexcept;
+
+// How the background of the theme file classifies it: dark below a
+// luminance of 0.5; unloadable when the file cannot be loaded into a fresh
+// default configuration. Only OutOfMemory and the errors of building that
+// configuration fail.
+[[nodiscard]] Result<Brightness> classify(const ThemeEntry& entry, const platform::Environment& environment) noexcept;
+
+// The list pane's and the overlays' colours: white on black in the dark
+// scheme, black on white in the light one.
+[[nodiscard]] tui::Style paneStyle(tui::ColorScheme scheme) noexcept;
+
+// Moves the selection `by` positions, within the list; to 0 on an empty one.
+void moveSelection(ThemePreview& state, std::int64_t by) noexcept;
+
+// Draws one whole frame into `screen`: the list of themes, the preview of
+// the selected one and the overlay of the mode. The stored mouse event is
+// applied first (in list mode) and the selection scrolled into view. Texts
+// the screen keeps are made in `arena`, a frame's arena. OutOfMemory and the
+// errors of loadTheme.
+[[nodiscard]] Result<void> drawFrame(ThemePreview& state, tui::Screen& screen, Allocator& arena) noexcept;
 
 // The relative luminance of a colour, from 0 for black to 1 for white.
 [[nodiscard]] float luminance(std::uint8_t r, std::uint8_t g, std::uint8_t b) noexcept;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "base/Writer.h"
+#include "cli/PaneDrawing.h"
 #include "cli/ThemePreview.h"
 #include "cli/ThemeSample.h"
 #include "config/Config.h"
@@ -30,13 +31,8 @@ struct PaneColors {
 };
 
 PaneColors paneColors(tui::ColorScheme scheme) noexcept {
-  const tui::Color white = tui::Color::rgb(0xFF, 0xFF, 0xFF);
-  const tui::Color black = tui::Color::rgb(0, 0, 0);
-  const tui::Color background = scheme == tui::ColorScheme::dark ? black : white;
-  return {
-      .pane = {.fg = scheme == tui::ColorScheme::dark ? white : black, .bg = background},
-      .problem = {.fg = tui::Color::rgb(0xFF, 0, 0), .bg = background},
-  };
+  const Style pane = paneStyle(scheme);
+  return {.pane = pane, .problem = {.fg = tui::Color::rgb(0xFF, 0, 0), .bg = pane.bg}};
 }
 
 // The theme's colours, the unset ones taken as the preview shows them.
@@ -90,16 +86,9 @@ struct ThemeColors {
   }
 };
 
-Cell blank(const Style& style) noexcept { return {.style = style}; }
-
 std::uint16_t centred(std::uint16_t width, std::size_t length) noexcept {
   const long start = long(width / 2) - long(length / 2);
   return std::uint16_t(std::max(start, 0L));
-}
-
-void printAt(const Window& window, std::uint16_t row, std::uint16_t col, Segment segment,
-             PrintOptions::Wrap wrap = PrintOptions::Wrap::grapheme) noexcept {
-  (void)window.print(std::span(&segment, 1), {.row_offset = row, .col_offset = col, .wrap = wrap});
 }
 
 // What a writer function writes, in `allocator`.
@@ -226,6 +215,12 @@ Result<std::uint16_t> drawProblems(const Window& parent, Allocator& allocator, s
 }
 
 }  // namespace
+
+tui::Style paneStyle(tui::ColorScheme scheme) noexcept {
+  const tui::Color white = tui::Color::rgb(0xFF, 0xFF, 0xFF);
+  const tui::Color black = tui::Color::rgb(0, 0, 0);
+  return scheme == tui::ColorScheme::dark ? Style{.fg = white, .bg = black} : Style{.fg = black, .bg = white};
+}
 
 Result<std::string_view> fileUri(Allocator& allocator, std::string_view path) noexcept {
   return textOf(allocator, [&](input::Writer& out) -> Result<void> {

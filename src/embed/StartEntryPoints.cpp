@@ -30,7 +30,9 @@ extern "C" void nimbrel_cli_try_action(void) noexcept {
     const std::optional<cli::Action> action = startup::globalState().action;
     if (!action) return;
     log(Level::info, defaultScope, "executing CLI action=.{}", cli::actionName(*action));
-    const Result<std::uint8_t> status = cli::run(*action);
+    const std::optional<platform::AllocatedPath>& resources = startup::globalState().resourcesDir;
+    const Result<std::uint8_t> status =
+        cli::run(*action, resources ? std::optional(resources->view()) : std::nullopt);
     if (!status) error_log::cliActionFailed(status.error());
     // The crash recording's start-up must not run beside the exit's destructors.
     startup::awaitCrashStart();

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <type_traits>
 
 namespace nimbrel::tui {
@@ -40,13 +41,14 @@ class EventQueue {
     ++waiting_consumers_;
     not_empty_.wait(lock, [&] { return read_ != write_; });
     --waiting_consumers_;
-    // Each pop wakes a waiting producer, not only the pop that ends a full
-    // queue: of two producers waiting, the second would otherwise wait on
-    // with room to spare, for good once the first stops pushing.
-    if (waiting_producers_ > 0) not_full_.notify_one();
-    const Event event = slots_[read_ % capacity];
-    read_ = (read_ + 1) % index_range;
-    return event;
+    return takeOldest();
+  }
+
+  // The oldest event, or nothing at once when the queue is empty.
+  std::optional<Event> tryPop() noexcept {
+    std::unique_lock lock(mutex_);
+    if (read_ == write_) return std::nullopt;
+    return takeOldest();
   }
 
   // Releases every producer waiting for room and drops later pushes: the
@@ -67,6 +69,17 @@ class EventQueue {
   // Indices count to twice the capacity, so that a full queue (the writer a
   // lap ahead) differs from an empty one without a counter.
   static constexpr std::uint32_t index_range = 2 * capacity;
+
+  // Under the lock, with an event queued.
+  Event takeOldest() noexcept {
+    // Each pop wakes a waiting producer, not only the pop that ends a full
+    // queue: of two producers waiting, the second would otherwise wait on
+    // with room to spare, for good once the first stops pushing.
+    if (waiting_producers_ > 0) not_full_.notify_one();
+    const Event event = slots_[read_ % capacity];
+    read_ = (read_ + 1) % index_range;
+    return event;
+  }
 
   bool full() const noexcept { return (write_ + index_range - read_) % index_range == capacity; }
 

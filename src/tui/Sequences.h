@@ -120,6 +120,7 @@ inline Result<void> graphemeClusteringOn(Writer& out) noexcept { return print(ou
 inline Result<void> mouseReportsInCells(Writer& out) noexcept { return print(out, "\x1b[?1002;1003;1004;1006h"); }
 inline Result<void> mouseReportsInPixels(Writer& out) noexcept { return print(out, "\x1b[?1002;1003;1004;1016h"); }
 inline Result<void> colorSchemeReportsOn(Writer& out) noexcept { return print(out, "\x1b[?996n\x1b[?2031h"); }
+inline Result<void> alternateScreenOn(Writer& out) noexcept { return print(out, "\x1b[?1049h"); }
 
 // What the reset on exit writes.
 inline Result<void> defaultCursorShape(Writer& out) noexcept { return print(out, "\x1b[0 q"); }

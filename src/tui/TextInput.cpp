@@ -136,4 +136,51 @@ void TextInput::deleteWordAfter() noexcept {
   settleOnClusterBoundary();
 }
 
+std::size_t TextInput::lastClusterStart() const noexcept {
+  const std::string_view before = beforeCursor();
+  unicode::GraphemeIterator clusters(before);
+  std::size_t start = 0;
+  while (const auto cluster = clusters.next()) start = cluster->start;
+  return start;
+}
+
+std::size_t TextInput::firstClusterLength() const noexcept {
+  unicode::GraphemeIterator clusters(afterCursor());
+  const auto cluster = clusters.next();
+  return cluster ? cluster->length : 0;
+}
+
+void TextInput::deleteBeforeCursor() noexcept {
+  const std::size_t start = lastClusterStart();
+  gap_length_ += first_length_ - start;
+  first_length_ = start;
+  settleOnClusterBoundary();
+}
+
+void TextInput::deleteAfterCursor() noexcept {
+  gap_length_ += firstClusterLength();
+  settleOnClusterBoundary();
+}
+
+void TextInput::cursorLeft() noexcept { moveCursorTo(lastClusterStart()); }
+
+void TextInput::cursorRight() noexcept { moveCursorTo(first_length_ + firstClusterLength()); }
+
+void TextInput::moveToStart() noexcept { moveCursorTo(0); }
+
+void TextInput::moveToEnd() noexcept { moveCursorTo(first_length_ + afterCursor().size()); }
+
+void TextInput::deleteToEnd() noexcept { gap_length_ = buffer_.size() - first_length_; }
+
+void TextInput::deleteToStart() noexcept {
+  gap_length_ += first_length_;
+  first_length_ = 0;
+  settleOnClusterBoundary();
+}
+
+void TextInput::clearRetainingCapacity() noexcept {
+  first_length_ = 0;
+  gap_length_ = buffer_.size();
+}
+
 }  // namespace nimbrel::tui

@@ -36,6 +36,21 @@ class TextInput {
   // Removes what moveForwardWordwise would pass over.
   void deleteWordAfter() noexcept;
 
+  // The grapheme cluster before (or after) the cursor removed, or passed
+  // over; nothing at the start (or the end) of the text.
+  void deleteBeforeCursor() noexcept;
+  void deleteAfterCursor() noexcept;
+  void cursorLeft() noexcept;
+  void cursorRight() noexcept;
+  // The cursor to an end of the text, or the text between it and that end
+  // removed.
+  void moveToStart() noexcept;
+  void moveToEnd() noexcept;
+  void deleteToEnd() noexcept;
+  void deleteToStart() noexcept;
+  // Empties the text; the buffer is kept for what is typed next.
+  void clearRetainingCapacity() noexcept;
+
   std::string_view beforeCursor() const noexcept { return {buffer_.data(), first_length_}; }
   std::string_view afterCursor() const noexcept {
     const std::size_t after = first_length_ + gap_length_;
@@ -54,6 +69,8 @@ class TextInput {
   void settleOnClusterBoundary() noexcept;
   std::size_t wordStartBefore(std::size_t cursor) noexcept;
   std::size_t wordEndAfter(std::size_t cursor) noexcept;
+  std::size_t lastClusterStart() const noexcept;
+  std::size_t firstClusterLength() const noexcept;
 
   Allocator& allocator_;
   std::span<char> buffer_;

@@ -43,18 +43,21 @@ class VorlixHome {
     std::string before = "";
     // The folder it runs in, when not this one.
     std::string working = "";
+    // The program, when not the built one.
+    std::string program = NIMBREL_VORLIX;
   };
 
   // The shell command that runs vorlix with `arguments` as the shell reads
-  // them. VISUAL, EDITOR, NIMBREL_LOG, NIMBREL_PAGER and PAGER are unset
-  // unless given.
+  // them. VISUAL, EDITOR, NIMBREL_LOG, NIMBREL_PAGER, PAGER and
+  // NIMBREL_RESOURCES_DIR are unset unless given.
   std::string command(const std::string& arguments, const Options& options) const {
     std::string command = options.working.empty() ? "" : "cd " + shellWord(options.working) + " && ";
-    command += options.before + " env -u VISUAL -u EDITOR -u NIMBREL_LOG -u NIMBREL_PAGER -u PAGER";
+    command += options.before +
+               " env -u VISUAL -u EDITOR -u NIMBREL_LOG -u NIMBREL_PAGER -u PAGER -u NIMBREL_RESOURCES_DIR";
     for (const auto& set : {variables, options.variables}) {
       for (const auto& [name, value] : set) command += " " + name + "=" + shellWord(value);
     }
-    return command + " " + NIMBREL_VORLIX + " " + arguments;
+    return command + " " + shellWord(options.program) + " " + arguments;
   }
 
   VorlixRun run(const std::string& arguments, const Options& options) const {
