@@ -17,7 +17,6 @@
 #include "support/LogCapture.h"
 #include "support/TemporaryDirectory.h"
 #include "surface/SurfaceParts.h"
-#include "support/TemporaryDirectory.h"
 #include "terminal/TestStream.h"
 #include "termio/TestPtyPair.h"
 
@@ -144,10 +143,9 @@ struct Made {
 
 std::u32string u32(std::string_view text) { return {text.begin(), text.end()}; }
 
-// Off until its fault is found: under load, now and then a child's shell
-// ends within a few milliseconds of starting (its `read` returns at once),
-// so the surface reports a failed launch instead of the expected screen.
-TEST_F(HeadlessSurface, DISABLED_TakesWhatItsOptionsAskFor) {
+// A command runs as "exec -l <command>" in a login shell, so each is one
+// program: a list would end with its first command.
+TEST_F(HeadlessSurface, TakesWhatItsOptionsAskFor) {
   const testing::TemporaryDirectory configured;
   const testing::TemporaryDirectory requested;
   const std::string plain = configured / "plain";
@@ -156,6 +154,7 @@ TEST_F(HeadlessSurface, DISABLED_TakesWhatItsOptionsAskFor) {
   nimbrel_env_var_s pairs[] = {{"K", "1"}, {"OTHER", "o"}, {"K", "2"}};
   const std::string configured_path = configured.path().string();
   const std::string requested_path = requested.path().string();
+  const char* const held_pwd = "sh -c 'pwd; read line'";
 
   const struct {
     const char* name;
@@ -166,16 +165,16 @@ TEST_F(HeadlessSurface, DISABLED_TakesWhatItsOptionsAskFor) {
     std::u32string shows;
     std::optional<std::string> log_line;
   } cases[] = {
-      {"a directory is where the child starts", requested_path.c_str(), "pwd; read line", 0, nullptr,
+      {"a directory is where the child starts", requested_path.c_str(), held_pwd, 0, nullptr,
        u32(requested_path), std::nullopt},
-      {"a file leaves the configured folder", plain.c_str(), "pwd; read line", 0, nullptr, u32(configured_path),
+      {"a file leaves the configured folder", plain.c_str(), held_pwd, 0, nullptr, u32(configured_path),
        "warning(embedded_window): requested working directory is not a directory dir=" + plain},
-      {"1024 bytes are too long to open", too_long.c_str(), "pwd; read line", 0, nullptr, u32(configured_path),
+      {"1024 bytes are too long to open", too_long.c_str(), held_pwd, 0, nullptr, u32(configured_path),
        "warning(embedded_window): error opening requested working directory dir=" + too_long +
            " err=error.NameTooLong"},
-      {"the later pair wins", nullptr, "printf '[%s%s]' \"$K\" \"$OTHER\"; read line", 3, nullptr, U"[2o]",
+      {"the later pair wins", nullptr, "sh -c 'printf \"[%s%s]\" \"$K\" \"$OTHER\"; read line'", 3, nullptr, U"[2o]",
        std::nullopt},
-      {"the input is kept escaped", nullptr, "exec sleep 30", 0, "a\n\"\x01", U"", std::nullopt},
+      {"the input is kept escaped", nullptr, "sleep 30", 0, "a\n\"\x01", U"", std::nullopt},
   };
   const std::string flag = "--working-directory=" + configured_path;
   testing::InterfaceApp app({flag});
@@ -257,7 +256,7 @@ TEST_F(HeadlessSurface, ARead_onlySurfaceNeedsConfirmationEvenAfterItsChildExite
 TEST_F(HeadlessSurface, InheritedOptionsCarryTheWorkingDirectoryOnlyWhereConfigured) {
   const testing::TemporaryDirectory folder;
   testing::InterfaceApp app({"--tab-inherit-working-directory=false", "--font-size=15"});
-  nimbrel_surface_config_s options = headless("exec sleep 30");
+  nimbrel_surface_config_s options = headless("sleep 30");
   const std::string path = folder.path().string();
   options.working_directory = path.c_str();
   const Made made(app, options);
