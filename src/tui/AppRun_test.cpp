@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "support/PtyTerminal.h"
 #include "tui/App.h"
@@ -72,6 +73,29 @@ TEST(AppRun, AKeyBurstLargerThanTheQueueArrivesWholeAndCtrlCStillQuits) {
   EXPECT_LT(queries, paste);
   EXPECT_LT(paste, scheme);
   EXPECT_LT(scheme, mouse);
+}
+
+TEST(AppRun, AFullSizeChangeTableEndsTheRunWithTheReaderStopped) {
+  PtyTerminal terminal;
+  terminal.start([] {
+    ::alarm(30);
+    std::vector<WinsizeRegistration> taken;
+    while (Result<WinsizeRegistration> registered = Tty::notifyWinsize({nullptr, [](void*) noexcept {}})) {
+      taken.push_back(std::move(*registered));
+    }
+    char buffer[1024];
+    Result<Tty> tty = Tty::init(buffer);
+    if (!tty) return 2;
+    KeyCounter counter;
+    App app(heapAllocator(), *tty);
+    const Result<void> ran = app.run(counter.widget());
+    app.deinit();
+    return ran.error() == Error::OutOfMemory && !taken.empty() ? 0 : 1;
+  });
+  ASSERT_TRUE(terminal.answer({{"\x1b[c", "\x1b[?62c"}}));
+  // Only a reader that was stopped lets the run return.
+  EXPECT_FALSE(terminal.waitFor("\x1b[?1049l").empty());
+  EXPECT_EQ(terminal.finish(), 0);
 }
 
 }  // namespace

@@ -338,6 +338,18 @@ TEST_F(AppLoop, QuitSkipsTheFrame) {
   EXPECT_EQ(root.draws, 0);
 }
 
+TEST_F(AppLoop, APastesTextIsFreedOnceTheWidgetsHaveSeenIt) {
+  iterate();  // the loop's own lists are made
+  const std::size_t before = allocator.live_bytes;
+  const Result<std::span<char>> text = allocator.allocArray<char>(5);
+  ASSERT_TRUE(text);
+  std::ranges::copy(std::string_view("hello"), text->begin());
+  push(Paste{*text});
+  iterate();
+  EXPECT_THAT(calls, ElementsAre("root capture other", "root target other"));
+  EXPECT_EQ(allocator.live_bytes, before);
+}
+
 TEST_F(AppLoop, AWidgetsErrorEndsTheIteration) {
   root.effect = [](EventContext&, const AppEvent&) -> Result<void> { return fail(Error::InvalidField); };
   push(KeyPress{testing::keyOf('x')});
