@@ -27,9 +27,12 @@ Result<void> App::run(const Widget& root, Clock clock) noexcept {
 
 Result<void> App::startAndRun(const Widget& root, Clock clock, Parser& parser,
                               WinsizeRegistration& registration) noexcept {
-  TRY(loop.start(general_events, parser, allocator));
+  // Queued before the reader starts: input typed ahead could otherwise
+  // fill the queue first, and these pushes would wait for a drain that
+  // never comes.
   (void)loop.queue.push(Init{});
   (void)loop.queue.push(FocusIn{});
+  TRY(loop.start(general_events, parser, allocator));
 
   TRY(sequences::alternateScreenOn(writer));
   TRY(writer.flush());
