@@ -7,6 +7,7 @@
 
 #include "base/Arena.h"
 #include "cli/ActionOptions.h"
+#include "cli/BooAction.h"
 #include "cli/BuildInfo.h"
 #include "cli/CrashReport.h"
 #include "cli/EditConfig.h"
@@ -149,14 +150,11 @@ Result<std::uint8_t> runListThemes(std::optional<std::string_view> resources_dir
       {.capacity = 4096});
 }
 
-// An action whose work this build lacks still reads its options, so that
-// its help and its option errors work.
-template <class Record>
-Result<std::uint8_t> parseThenUnavailable() {
+Result<std::uint8_t> runBoo() {
   config::Arena memory;
-  Record options;
+  NoOptions options;
   TRY(parseOptions(options.options(), {.memory = memory}));
-  return fail(Error::NotImplemented);
+  return boo::run(heapAllocator());
 }
 
 // Its face lines and its messages share standard output; the lines come
@@ -200,7 +198,7 @@ Result<std::uint8_t> runAction(Action action, std::optional<std::string_view> re
     case Action::edit_config:
       return runEditConfig();
     case Action::boo:
-      return parseThenUnavailable<NoOptions>();
+      return runBoo();
     case Action::show_config:
       return runShowConfig();
     case Action::validate_config:

@@ -102,7 +102,7 @@ TEST(RunAction, OptionErrorsPassToTheCaller) {
       {Action::list_actions, {"+list-actions", "--doc"}, Error::InvalidField},
       {Action::crash_report, {"+crash-report", "--sent"}, Error::InvalidField},
       {Action::show_config, {"+show-config", "--doc"}, Error::InvalidField},
-      {Action::boo, {"+boo"}, Error::NotImplemented},
+      {Action::boo, {"+boo", "--speed=2"}, Error::InvalidField},
   };
   for (const auto& c : cases) {
     const Outcome outcome = runWith(c.action, c.words);

@@ -20,7 +20,16 @@ struct Init {
   friend bool operator==(Init, Init) = default;
 };
 
-struct AppEvent : std::variant<KeyPress, Mouse, FocusIn, FocusOut, Winsize, Tick, Init> {
+// The pointer came over the widget. MouseLeave tells a widget that it went
+// away again, and the focused widgets that it left the terminal's window.
+struct MouseEnter {
+  friend bool operator==(MouseEnter, MouseEnter) = default;
+};
+
+// A paste's text belongs to the application, which frees it once the
+// widgets have seen it.
+struct AppEvent : std::variant<KeyPress, KeyRelease, Mouse, MouseEnter, MouseLeave, FocusIn, FocusOut, PasteStart,
+                               PasteEnd, Paste, ColorReport, ColorScheme, Winsize, Tick, Init> {
   using variant::variant;
 };
 

@@ -20,6 +20,9 @@ struct DrawContext {
   std::optional<std::uint16_t> max_width{};
   std::optional<std::uint16_t> max_height{};
   WidthMethod width_method = WidthMethod::unicode;
+  // Pixels of one cell; 0 when the terminal does not tell.
+  std::uint16_t cell_width_pixels = 0;
+  std::uint16_t cell_height_pixels = 0;
 };
 
 }  // namespace nimbrel::tui

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <type_traits>
+#include <utility>
 
 namespace nimbrel::tui {
 
@@ -49,6 +50,20 @@ class EventQueue {
     std::unique_lock lock(mutex_);
     if (read_ == write_) return std::nullopt;
     return takeOldest();
+  }
+
+  // Hands every queued event to `handle`, oldest first, holding the lock
+  // throughout, until the queue is empty or `handle` fails; that failure.
+  // Each event taken wakes a producer waiting for room, as pop() does, so a
+  // burst larger than the queue still comes through.
+  template <class Handle>
+  auto drain(Handle&& handle) noexcept -> decltype(handle(std::declval<const Event&>())) {
+    std::unique_lock lock(mutex_);
+    while (read_ != write_) {
+      const Event event = takeOldest();
+      if (auto handled = handle(event); !handled) return handled;
+    }
+    return {};
   }
 
   // Releases every producer waiting for room and drops later pushes: the

@@ -121,6 +121,7 @@ inline Result<void> mouseReportsInCells(Writer& out) noexcept { return print(out
 inline Result<void> mouseReportsInPixels(Writer& out) noexcept { return print(out, "\x1b[?1002;1003;1004;1016h"); }
 inline Result<void> colorSchemeReportsOn(Writer& out) noexcept { return print(out, "\x1b[?996n\x1b[?2031h"); }
 inline Result<void> alternateScreenOn(Writer& out) noexcept { return print(out, "\x1b[?1049h"); }
+inline Result<void> bracketedPasteOn(Writer& out) noexcept { return print(out, "\x1b[?2004h"); }
 
 // What the reset on exit writes.
 inline Result<void> defaultCursorShape(Writer& out) noexcept { return print(out, "\x1b[0 q"); }
