@@ -11,14 +11,15 @@
 #include <thread>
 #include <vector>
 
+#include "TmuxPane.h"
 #include "VorlixRun.h"
 #include "cli/BooFrames.h"
 
 namespace {
 
-using nimbrel::tools::testing::runCommand;
-using nimbrel::tools::testing::shellWord;
+using nimbrel::tools::testing::TmuxPane;
 using nimbrel::tools::testing::VorlixHome;
+using nimbrel::tools::testing::withTerminalRecorded;
 using ::testing::HasSubstr;
 
 using Characters = std::vector<std::string>;
@@ -60,30 +61,19 @@ std::vector<std::vector<Characters>> shownFrames() {
 
 class VorlixBooOnTmux : public ::testing::Test {
  protected:
-  VorlixBooOnTmux() {
-    setenv("TMUX_TMPDIR", (home.directory / "tmux").c_str(), 1);
-    std::filesystem::create_directories(home.directory / "tmux");
-  }
-  ~VorlixBooOnTmux() override { runCommand(tmux + "kill-server 2>/dev/null"); }
-
   // Starts the animation on a pane of `cols` x `rows`, with the terminal's
   // settings written down before and after and the exit status kept.
   void start(int cols, int rows) {
-    const std::string command = "stty -g >" + shellWord(file("stty-before")) + "; " +
-                                home.command("+boo", {}) + "; echo $? >" + shellWord(file("status")) +
-                                "; stty -g >" + shellWord(file("stty-after")) + "; printf 'PROMPT>'; " + tmux +
-                                "wait-for -S ended; exec cat";
-    ASSERT_EQ(runCommand(tmux + "new-session -d -x " + std::to_string(cols) + " -y " + std::to_string(rows) + " " +
-                         shellWord(command) + " \\; set -g status off")
-                  .status,
-              0);
+    ASSERT_TRUE(tmux.start(withTerminalRecorded(home.command("+boo", {}), file("stty-before"), file("stty-after"),
+                                                file("status")),
+                           cols, rows));
   }
 
   std::string file(const std::string& name) const { return home.directory / name; }
 
   std::vector<Characters> paneLines() const {
     std::vector<Characters> lines;
-    const std::string text = runCommand(tmux + "capture-pane -p").out;
+    const std::string text = tmux.capture();
     for (std::size_t at = 0; at < text.size();) {
       const std::size_t end = std::min(text.find('\n', at), text.size());
       lines.push_back(charactersOf(std::string_view(text).substr(at, end - at)));
@@ -115,40 +105,26 @@ class VorlixBooOnTmux : public ::testing::Test {
     return false;
   }
 
-  // Tries for up to five seconds.
-  template <class Condition>
-  static bool eventually(Condition condition) {
-    for (int tries = 0; tries < 100; ++tries) {
-      if (condition()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
-
-  std::string pane() const { return runCommand(tmux + "capture-pane -p").out; }
-  void resize(int cols, int rows) const {
-    runCommand(tmux + "resize-window -x " + std::to_string(cols) + " -y " + std::to_string(rows));
-  }
   bool running() const { return !std::filesystem::exists(file("status")); }
 
   const VorlixHome home;
-  const std::string tmux = "tmux -L boo -f /dev/null ";
+  const TmuxPane tmux{home.directory / "tmux", "boo"};
   const std::vector<std::vector<Characters>> frames = shownFrames();
 };
 
 TEST_F(VorlixBooOnTmux, PlaysCentredSaysHowLargeTheScreenMustBeAndEndsOnCtrlC) {
   ASSERT_EQ(frames.size(), 235u);
   start(120, 50);
-  EXPECT_TRUE(eventually([&] { return showsFrameAt(4, 10); })) << pane();
+  EXPECT_TRUE(TmuxPane::eventually([&] { return showsFrameAt(4, 10); })) << tmux.capture();
 
-  runCommand(tmux + "send-keys q");
+  tmux.sendKeys("q");
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_TRUE(running()) << "q does nothing";
 
-  resize(99, 41);
+  tmux.resize(99, 41);
   const std::string message = "Screen must be at least 100w x 41h";
   const std::string centred = std::string((99 - message.size()) / 2, ' ') + message;
-  EXPECT_TRUE(eventually([&] {
+  EXPECT_TRUE(TmuxPane::eventually([&] {
     const std::vector<Characters> lines = paneLines();
     for (std::size_t row = 0; row < lines.size(); ++row) {
       const std::string expected = row == 20 ? centred : "";
@@ -157,16 +133,16 @@ TEST_F(VorlixBooOnTmux, PlaysCentredSaysHowLargeTheScreenMustBeAndEndsOnCtrlC) {
       if (shown != expected) return false;
     }
     return lines.size() >= 21;
-  })) << pane();
+  })) << tmux.capture();
 
-  resize(120, 50);
-  EXPECT_TRUE(eventually([&] { return showsFrameAt(4, 10); })) << pane();
+  tmux.resize(120, 50);
+  EXPECT_TRUE(TmuxPane::eventually([&] { return showsFrameAt(4, 10); })) << tmux.capture();
 
-  runCommand(tmux + "send-keys C-c");
-  ASSERT_EQ(runCommand("timeout 10 " + tmux + "wait-for ended").status, 0) << pane();
+  tmux.sendKeys("C-c");
+  ASSERT_TRUE(tmux.waitEnded()) << tmux.capture();
   EXPECT_EQ(nimbrel::testing::readFile(file("status")), "0\n");
-  EXPECT_EQ(runCommand(tmux + "display -p '#{alternate_on}'").out, "0\n");
-  EXPECT_THAT(pane(), HasSubstr("PROMPT>")) << "the primary screen is back";
+  EXPECT_FALSE(tmux.alternateScreenOn());
+  EXPECT_THAT(tmux.capture(), HasSubstr("PROMPT>")) << "the primary screen is back";
   EXPECT_EQ(nimbrel::testing::readFile(file("stty-after")), nimbrel::testing::readFile(file("stty-before")));
 }
 

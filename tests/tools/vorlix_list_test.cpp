@@ -4,7 +4,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -16,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "TmuxPane.h"
 #include "VorlixRun.h"
 
 namespace {
@@ -23,6 +23,7 @@ namespace {
 using nimbrel::testing::writeFile;
 using nimbrel::tools::testing::runCommand;
 using nimbrel::tools::testing::shellWord;
+using nimbrel::tools::testing::TmuxPane;
 using nimbrel::tools::testing::VorlixHome;
 using nimbrel::tools::testing::VorlixRun;
 using ::testing::HasSubstr;
@@ -136,41 +137,25 @@ TEST(VorlixListKeybinds, PlainFormsOfTheUsersAndTheDefaultBindings) {
 // A pane of 120 columns runs the action, then prints a prompt.
 class VorlixListOnTmux : public ::testing::Test {
  protected:
-  void SetUp() override {
-    // tmux keeps its socket in TMUX_TMPDIR: the test's own folder.
-    dir_ = std::filesystem::temp_directory_path() / ("nlt-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir_);
-    setenv("TMUX_TMPDIR", dir_.c_str(), 1);
-    tmux_ = "tmux -L list -f /dev/null ";
-  }
-  void TearDown() override {
-    runCommand(tmux_ + "kill-server 2>/dev/null");
-    std::filesystem::remove_all(dir_);
-  }
-
   // Every line the pane shows or scrolled away, up to the prompt's, which
   // is last; trailing blanks dropped.
   std::vector<std::string> shown(const std::string& arguments) {
     std::string command = "env";
     for (const auto& [name, value] : home_.variables) command += " " + name + "=" + shellWord(value);
-    command += std::string(" ") + NIMBREL_VORLIX + " " + arguments + "; printf 'PROMPT>'; " + tmux_ +
-               "wait-for -S printed; exec cat";
-    EXPECT_EQ(runCommand(tmux_ + "new-session -d -x 120 -y 30 " + shellWord(command) + " \\; set -g status off")
-                  .status,
-              0);
-    EXPECT_EQ(runCommand(tmux_ + "wait-for printed").status, 0);
-    std::vector<std::string> all = lines(runCommand(tmux_ + "capture-pane -p -S - -E -").out);
+    command += std::string(" ") + NIMBREL_VORLIX + " " + arguments;
+    EXPECT_TRUE(tmux_.start(command, 120, 30));
+    EXPECT_TRUE(tmux_.waitEnded());
+    std::vector<std::string> all = lines(tmux_.capture("-S - -E -"));
     for (std::string& line : all) line.erase(line.find_last_not_of(' ') + 1);
     while (!all.empty() && all.back().empty()) all.pop_back();
-    EXPECT_EQ(runCommand(tmux_ + "display -p '#{alternate_on}'").out, "0\n");
+    EXPECT_FALSE(tmux_.alternateScreenOn());
     return all;
   }
 
   VorlixHome home_;
 
  private:
-  std::filesystem::path dir_;
-  std::string tmux_;
+  const TmuxPane tmux_{home_.directory / "tmux", "list"};
 };
 
 TEST_F(VorlixListOnTmux, ListColorsPrintsItsColumnsAboveThePrompt) {

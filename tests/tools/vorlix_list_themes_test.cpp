@@ -11,15 +11,16 @@
 #include <thread>
 #include <vector>
 
+#include "TmuxPane.h"
 #include "VorlixRun.h"
 
 namespace {
 
 using nimbrel::testing::writeFile;
-using nimbrel::tools::testing::runCommand;
-using nimbrel::tools::testing::shellWord;
+using nimbrel::tools::testing::TmuxPane;
 using nimbrel::tools::testing::VorlixHome;
 using nimbrel::tools::testing::VorlixRun;
+using nimbrel::tools::testing::withTerminalRecorded;
 using ::testing::HasSubstr;
 
 constexpr std::string_view missing_resources =
@@ -104,57 +105,36 @@ TEST(VorlixListThemesWithoutResources, WarnsAndListsTheUsersThemes) {
 class VorlixThemeBrowserOnTmux : public ::testing::Test {
  protected:
   VorlixThemeBrowserOnTmux() {
-    setenv("TMUX_TMPDIR", (home.directory / "tmux").c_str(), 1);
-    std::filesystem::create_directories(home.directory / "tmux");
     writeFile(home.directory / "config/nimbrel/themes/Rose Pine", "background = #191724\n");
     writeFile(home.directory / "resources/themes/Rose Pine Moon", "background = #232136\n");
     writeFile(home.directory / "resources/themes/Night", "background = #000000\n");
-  }
-  ~VorlixThemeBrowserOnTmux() override {
-    for (int run = 1; run <= runs_; ++run) runCommand(tmux(run) + "kill-server 2>/dev/null");
   }
 
   // Runs the browser, waits for its first frame, types the keys (each a
   // tmux send-keys word) and waits for the program to end.
   void browse(const std::vector<std::string>& keys) {
     // A server of its own each run: one being shut down refuses a session.
-    tmux_ = tmux(++runs_);
+    const TmuxPane tmux(home.directory / "tmux", "themes" + std::to_string(++runs_));
     const std::string stty_before = home.directory / "stty-before";
     const std::string stty_after = home.directory / "stty-after";
-    const std::string command =
-        "stty -g >" + shellWord(stty_before) + "; " +
-        home.command("+list-themes", {.variables = {{"NIMBREL_RESOURCES_DIR", home.directory / "resources"}}}) +
-        "; stty -g >" + shellWord(stty_after) + "; printf 'PROMPT>'; " + tmux_ + "wait-for -S ended; exec cat";
-    ASSERT_EQ(runCommand(tmux_ + "new-session -d -x 120 -y 40 " + shellWord(command) + " \\; set -g status off").status,
-              0);
-    ASSERT_TRUE(paneShows("Rose Pine Moon")) << pane();
+    const std::string browser =
+        home.command("+list-themes", {.variables = {{"NIMBREL_RESOURCES_DIR", home.directory / "resources"}}});
+    ASSERT_TRUE(tmux.start(withTerminalRecorded(browser, stty_before, stty_after, home.directory / "status"), 120, 40));
+    ASSERT_TRUE(tmux.shows("Rose Pine Moon")) << tmux.capture();
     for (const std::string& key : keys) {
-      runCommand(tmux_ + "send-keys " + key);
+      tmux.sendKeys(key);
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    ASSERT_EQ(runCommand("timeout 10 " + tmux_ + "wait-for ended").status, 0) << pane();
-    EXPECT_EQ(runCommand(tmux_ + "display -p '#{alternate_on}'").out, "0\n");
-    EXPECT_THAT(pane(), HasSubstr("PROMPT>")) << "the primary screen is back";
+    ASSERT_TRUE(tmux.waitEnded()) << tmux.capture();
+    EXPECT_FALSE(tmux.alternateScreenOn());
+    EXPECT_THAT(tmux.capture(), HasSubstr("PROMPT>")) << "the primary screen is back";
     EXPECT_EQ(nimbrel::testing::readFile(stty_after), nimbrel::testing::readFile(stty_before));
-  }
-
-  static std::string tmux(int run) { return "tmux -L themes" + std::to_string(run) + " -f /dev/null "; }
-
-  std::string pane() const { return runCommand(tmux_ + "capture-pane -p").out; }
-
-  bool paneShows(const std::string& text) const {
-    for (int tries = 0; tries < 100; ++tries) {
-      if (pane().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
   }
 
   const VorlixHome home;
 
  private:
   int runs_ = 0;
-  std::string tmux_;
 };
 
 TEST_F(VorlixThemeBrowserOnTmux, SearchSelectAndWriteTheAutomaticThemeFile) {
