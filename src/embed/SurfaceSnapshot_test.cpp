@@ -10,7 +10,6 @@
 
 #include "embed/SurfaceHandle.h"
 #include "embed/TestApp.h"
-#include "platform/gpu/DeviceChoice.h"
 #include "support/LogCapture.h"
 #include "support/TestAllocators.h"
 #include "terminal/TestStream.h"
@@ -39,13 +38,8 @@ std::string drawing() {
 class SnapshotSurfaces : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (const Result<platform::gpu::EglContext> device = platform::gpu::openChosenDevice(heapAllocator());
-        !device && device.error() == Error::NoMetalDevice) {
-      GTEST_SKIP() << "no usable EGL device";
-    }
-    nimbrel_surface_config_s options = nimbrel_surface_config_new();
-    options.platform_tag = NIMBREL_PLATFORM_HEADLESS;
-    options.command = "direct:/bin/cat";
+    if (testing::gpuMissing()) GTEST_SKIP() << "no usable EGL device";
+    const nimbrel_surface_config_s options = testing::headless("direct:/bin/cat");
     original = nimbrel_surface_new(app.app, &options);
     replayed = nimbrel_surface_new(app.app, &options);
     ASSERT_NE(original, nullptr);
