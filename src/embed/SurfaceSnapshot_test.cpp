@@ -137,8 +137,8 @@ TEST_F(SnapshotSurfaces, AFailedSnapshotLeavesTheOutputsUntouched) {
     EXPECT_EQ(allocator.live_bytes, 0u);
     const bool has_line = !captured.lines().empty();
     if (has_line) {
-      EXPECT_THAT(captured.lines(), Contains(AnyOf("warning(embedded_window): error formatting vt snapshot err=error.OutOfMemory",
-                                                   "warning(embedded_window): error formatting vt snapshot err=error.WriteFailed")));
+      const std::string line = "warning(embedded_window): error formatting vt snapshot err=error.";
+      EXPECT_THAT(captured.lines(), Contains(AnyOf(line + "OutOfMemory", line + "WriteFailed")));
     }
     (has_line ? logged : silent) = true;
   }

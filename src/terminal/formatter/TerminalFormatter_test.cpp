@@ -36,7 +36,9 @@ std::string lineEnds(int count) {
 
 std::string manyLines(int count, std::string_view last) {
   std::string text;
-  for (int line = 0; line < count; ++line) text += "\x1b[3" + std::to_string(line % 8) + "mline " + std::to_string(line) + "\r\n";
+  for (int line = 0; line < count; ++line) {
+    text += "\x1b[3" + std::to_string(line % 8) + "mline " + std::to_string(line) + "\r\n";
+  }
   return text + std::string(last);
 }
 
@@ -69,7 +71,9 @@ class TerminalRoundTrip : public ::testing::TestWithParam<Case> {};
 // which shows nothing: rows not joined on replay leave an empty cell instead.
 CellContent shown(const Screen& screen, std::uint16_t x, std::uint32_t y) {
   CellContent content = shownByVt(screen, x, y, point::Tag::screen);
-  if (content.wide == Cell::Wide::spacer_head) content = CellContent{.text = U" ", .wide = Cell::Wide::narrow, .style = {}, .link = std::nullopt};
+  if (content.wide == Cell::Wide::spacer_head) {
+    content = CellContent{.text = U" ", .wide = Cell::Wide::narrow, .style = {}, .link = std::nullopt};
+  }
   return content;
 }
 
