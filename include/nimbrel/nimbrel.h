@@ -1249,6 +1249,17 @@ NIMBREL_API bool nimbrel_surface_write_raw(nimbrel_surface_t surface, const char
    bytes could not be copied. */
 NIMBREL_API bool nimbrel_surface_feed_output(nimbrel_surface_t surface, const char* bytes, uint64_t len) NIMBREL_NOEXCEPT;
 
+/* A snapshot of the surface as VT bytes that rebuild its 256-colour palette,
+   every row from the oldest history row on with its styles, and the
+   cursor's style and open hyperlink when fed to a fresh terminal of the same
+   size (nimbrel_surface_feed_output). No modes, margins, tab stops or cursor
+   position. On true, *bytes and *len hold the caller's bytes, no NUL after
+   them, to give back with nimbrel_surface_free_vt_snapshot; on false,
+   logged, they are untouched. */
+NIMBREL_API bool nimbrel_surface_vt_snapshot(nimbrel_surface_t surface, const char** bytes, uint64_t* len) NIMBREL_NOEXCEPT;
+/* Frees a snapshot; NULL or a zero length frees nothing. */
+NIMBREL_API void nimbrel_surface_free_vt_snapshot(const char* bytes, uint64_t len) NIMBREL_NOEXCEPT;
+
 #ifdef __cplusplus
 }
 #endif

@@ -14,21 +14,31 @@ Result<void> TextBuffer::write(std::string_view bytes) noexcept {
 
 Result<AllocatedText> TextBuffer::take() noexcept {
   TRY(bytes_.append(allocator_, '\0'));
-  const std::size_t size = bytes_.size();
-  char* text = bytes_.begin();
-  if (bytes_.capacity() != size && !allocator_.resize(text, bytes_.capacity(), size, 1)) {
-    auto* const exact = static_cast<char*>(allocator_.allocate(size, 1));
-    if (exact == nullptr) {
-      bytes_.truncate(size - 1);
-      return fail(Error::OutOfMemory);
-    }
-    std::memcpy(exact, text, size);
-    bytes_.release(allocator_);
-    text = exact;
+  const Result<std::span<char>> text = takeBytes();
+  if (!text) {
+    bytes_.truncate(bytes_.size() - 1);
+    return fail(text.error());
   }
-  // The memory is the text's now: the buffer lets go of it without freeing.
+  return AllocatedText(allocator_, {text->data(), text->size() - 1});
+}
+
+Result<std::span<char>> TextBuffer::takeBytes() noexcept {
+  const std::size_t size = bytes_.size();
+  if (size == 0) {
+    bytes_.release(allocator_);
+    return std::span<char>{};
+  }
+  char* bytes = bytes_.begin();
+  if (bytes_.capacity() != size && !allocator_.resize(bytes, bytes_.capacity(), size, 1)) {
+    auto* const exact = static_cast<char*>(allocator_.allocate(size, 1));
+    if (exact == nullptr) return fail(Error::OutOfMemory);
+    std::memcpy(exact, bytes, size);
+    bytes_.release(allocator_);
+    bytes = exact;
+  }
+  // The memory is the caller's now: the buffer lets go of it without freeing.
   [[maybe_unused]] GrowableArray<char> given_away = std::move(bytes_);
-  return AllocatedText(allocator_, {text, size - 1});
+  return std::span<char>(bytes, size);
 }
 
 }  // namespace nimbrel

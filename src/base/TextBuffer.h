@@ -3,6 +3,7 @@
 // A writer that keeps what it is given in growing memory of an allocator, for
 // a text that is then handed on whole.
 
+#include <span>
 #include <string_view>
 
 #include "base/AllocatedText.h"
@@ -31,6 +32,10 @@ class TextBuffer final : public input::Writer {
   // length + 1 (the buffer's own, shrunk in place when the allocator can);
   // the buffer is then empty. OutOfMemory leaves the buffer as it was.
   [[nodiscard]] Result<AllocatedText> take() noexcept;
+  // What was written, in memory of exactly its length, no zero byte after
+  // it, or no memory when nothing was; the caller frees it through the
+  // buffer's allocator. OutOfMemory leaves the buffer as it was.
+  [[nodiscard]] Result<std::span<char>> takeBytes() noexcept;
 
  private:
   Allocator& allocator_;

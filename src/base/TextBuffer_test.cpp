@@ -65,6 +65,24 @@ TEST(TextBuffer, AFailedTakeKeepsTheText) {
   }
 }
 
+// The bytes alone, in exactly their length; nothing at all when empty.
+TEST(TextBuffer, HandsOnBytesInExactlyTheirLength) {
+  CountingAllocator allocator;
+  TextBuffer buffer(allocator);
+  for (int i = 0; i < 50; ++i) ASSERT_TRUE(buffer.write("bytes;"));
+  const std::span<char> bytes = *buffer.takeBytes();
+  EXPECT_EQ(std::string_view(bytes.data(), bytes.size()), [] {
+    std::string expected;
+    for (int i = 0; i < 50; ++i) expected += "bytes;";
+    return expected;
+  }());
+  EXPECT_EQ(allocator.live_bytes, bytes.size());
+  EXPECT_TRUE(buffer.text().empty());
+  allocator.free(bytes.data(), bytes.size(), 1);
+  EXPECT_TRUE(buffer.takeBytes()->empty());
+  EXPECT_EQ(allocator.live_bytes, 0u);
+}
+
 TEST(AllocatedText, CopiesAndMoves) {
   CountingAllocator allocator;
   {

@@ -7,7 +7,6 @@
 
 #include "embed/SurfaceHandle.h"
 #include "embed/TestApp.h"
-#include "platform/gpu/DeviceChoice.h"
 #include "terminal/TestStream.h"
 #include "termio/TestPtyPair.h"
 
@@ -21,13 +20,8 @@ using termio::testing::eventually;
 class EchoSurface : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (const Result<platform::gpu::EglContext> device = platform::gpu::openChosenDevice(heapAllocator());
-        !device && device.error() == Error::NoMetalDevice) {
-      GTEST_SKIP() << "no usable EGL device";
-    }
-    nimbrel_surface_config_s options = nimbrel_surface_config_new();
-    options.platform_tag = NIMBREL_PLATFORM_HEADLESS;
-    options.command = "direct:/bin/cat";
+    if (testing::gpuMissing()) GTEST_SKIP() << "no usable EGL device";
+    const nimbrel_surface_config_s options = testing::headless("direct:/bin/cat");
     surface = nimbrel_surface_new(app.app, &options);
     ASSERT_NE(surface, nullptr);
   }

@@ -62,11 +62,13 @@ inline std::vector<CellContent> activeCells(const Screen& screen) {
 // What a cell shows as far as VT output carries it, for comparing a screen
 // with one that replayed its VT text: no hyperlink, an empty unstyled cell as
 // a space, and a cell holding only a background as a space in that colour.
-inline CellContent shownByVt(const Screen& screen, std::uint16_t x, std::uint32_t y) {
-  CellContent content = readActive(screen, x, y);
-  content.link.reset();
-  const Pin pin = *screen.pages.pin({point::Tag::active, x, y});
+// Row y counts from the top of `region`.
+inline CellContent shownByVt(const Screen& screen, std::uint16_t x, std::uint32_t y,
+                             point::Tag region = point::Tag::active) {
+  const Pin pin = *screen.pages.pin({region, x, y});
   const Page& page = pin.node->page;
+  CellContent content = readCell(page, pin.y, pin.x);
+  content.link.reset();
   const Cell& cell = page.getCells(page.getRow(pin.y))[pin.x];
   switch (cell.contentTag()) {
     case Cell::ContentTag::bg_color_palette:

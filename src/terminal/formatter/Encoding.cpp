@@ -154,17 +154,21 @@ Result<void> encodeUtf8String(Format emit, std::string_view text, input::Writer&
 
 }  // namespace
 
+Result<void> writeOscColor(std::string_view code, Rgb rgb, input::Writer& out) noexcept {
+  std::array<char, 32> buffer{};
+  const auto end = fmt::format_to_n(buffer.data(), buffer.size(), "\x1b]{};rgb:{:02x}/{:02x}/{:02x}\x1b\\", code,
+                                    rgb.r, rgb.g, rgb.b)
+                       .out;
+  return out.write({buffer.data(), std::size_t(end - buffer.data())});
+}
+
 Result<void> writeVtColors(const Options& opts, input::Writer& out) noexcept {
-  const std::array<std::pair<int, const std::optional<Rgb>*>, 2> colors{{
-      {10, &opts.foreground},
-      {11, &opts.background},
+  const std::array<std::pair<std::string_view, const std::optional<Rgb>*>, 2> colors{{
+      {"10", &opts.foreground},
+      {"11", &opts.background},
   }};
   for (const auto& [code, color] : colors) {
-    if (!color->has_value()) continue;
-    const Rgb rgb = **color;
-    std::array<char, 32> buffer{};
-    const auto end = fmt::format_to(buffer.data(), "\x1b]{};rgb:{:02x}/{:02x}/{:02x}\x1b\\", code, rgb.r, rgb.g, rgb.b);
-    TRY(out.write({buffer.data(), std::size_t(end - buffer.data())}));
+    if (color->has_value()) TRY(writeOscColor(code, **color, out));
   }
   return {};
 }

@@ -14,6 +14,11 @@
 
 namespace nimbrel::terminal::formatter {
 
+// VT: ESC ] code ";rgb:" and the colour as two lower-case hex digits a
+// component, "/" between them, then ESC backslash; code "4;1" sets palette
+// entry 1.
+[[nodiscard]] Result<void> writeOscColor(std::string_view code, Rgb rgb, input::Writer& out) noexcept;
+
 // VT: the foreground (OSC 10) and background (OSC 11) colour sequences.
 [[nodiscard]] Result<void> writeVtColors(const Options& opts, input::Writer& out) noexcept;
 

@@ -64,18 +64,35 @@ Result<void> writeHyperlink(const CursorHyperlink& link, input::Writer& out) {
 }  // namespace
 
 Result<void> ScreenFormatter::format(input::Writer& writer) const noexcept {
-  if (content.tag == Content::Tag::selection) TRY(formatContent(writer));
+  if (content.tag == Content::Tag::selection) {
+    const PageFormatter::TrailingState owed = TRY(formatContent(writer));
+    // The line end after the last row with content is owed too, and not needed.
+    if (blank_rows_at_end && opts.emit != Format::html && owed.blank_rows > 1) {
+      TRY(formatBlankRowsAtEnd(owed.blank_rows - 1, writer));
+    }
+  }
   if (opts.emit != Format::vt || !extra.any()) return {};
   TRY_MAP(formatExtras(writer), writeFailed);
   if (pin_map == nullptr) return {};
   input::CountingWriter counter;
   TRY_MAP(formatExtras(counter), writeFailed);
+  return mapAfterContent(counter.count);
+}
+
+Result<void> ScreenFormatter::formatBlankRowsAtEnd(std::size_t rows, input::Writer& writer) const noexcept {
+  const std::string_view line_end = opts.emit == Format::vt ? "\r\n" : "\n";
+  for (std::size_t row = 0; row < rows; ++row) TRY_MAP(writer.write(line_end), writeFailed);
+  if (pin_map == nullptr) return {};
+  return mapAfterContent(rows * line_end.size());
+}
+
+Result<void> ScreenFormatter::mapAfterContent(std::size_t bytes) const noexcept {
   const Pin fill = pin_map->empty() ? Pin{.node = screen->pages.first} : pin_map->back();
-  TRY_MAP(pin_map->append(fill, counter.count), writeFailed);
+  TRY_MAP(pin_map->append(fill, bytes), writeFailed);
   return {};
 }
 
-Result<void> ScreenFormatter::formatContent(input::Writer& writer) const noexcept {
+Result<PageFormatter::TrailingState> ScreenFormatter::formatContent(input::Writer& writer) const noexcept {
   const Corners corners = cornersOf(screen->pages, content.selection);
   PageIterator chunks{
       .row = corners.top_left, .limit = corners.bottom_right, .direction = PageIterator::Direction::down};
@@ -102,7 +119,7 @@ Result<void> ScreenFormatter::formatContent(input::Writer& writer) const noexcep
       TRY_MAP(pin_map->append(pin), writeFailed);
     }
   }
-  return {};
+  return trailing.value_or(PageFormatter::TrailingState{});
 }
 
 Result<void> ScreenFormatter::formatExtras(input::Writer& out) const noexcept {

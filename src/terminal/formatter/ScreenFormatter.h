@@ -15,6 +15,7 @@
 #include "terminal/Selection.h"
 #include "terminal/formatter/MapList.h"
 #include "terminal/formatter/Options.h"
+#include "terminal/formatter/PageFormatter.h"
 
 namespace nimbrel::terminal::formatter {
 
@@ -49,10 +50,18 @@ struct ScreenFormatter {
   Content content;
   PinMap* pin_map = nullptr;  // one pin appended per output byte
   Extra extra;
+  // Plain and VT output: the blank rows that end the content are written as
+  // line ends too, so that a terminal replaying the output of a whole screen
+  // holds as many rows, each in its place.
+  bool blank_rows_at_end = false;
 
  private:
-  [[nodiscard]] Result<void> formatContent(input::Writer& writer) const noexcept;
+  // What the last page call owed: line ends and spaces not written.
+  [[nodiscard]] Result<PageFormatter::TrailingState> formatContent(input::Writer& writer) const noexcept;
+  [[nodiscard]] Result<void> formatBlankRowsAtEnd(std::size_t rows, input::Writer& writer) const noexcept;
   [[nodiscard]] Result<void> formatExtras(input::Writer& writer) const noexcept;
+  // Bytes written after the content map to the last pin of the content.
+  [[nodiscard]] Result<void> mapAfterContent(std::size_t bytes) const noexcept;
 };
 
 }  // namespace nimbrel::terminal::formatter

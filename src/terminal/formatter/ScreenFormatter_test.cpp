@@ -104,6 +104,31 @@ TEST_F(WidePagesTest, TrailingBlankRowsOfTheLastPagesAreDropped) {
   EXPECT_EQ(run(formatter(Format::plain)), "\n\na");
 }
 
+// Kept, they bring the output to the screen's last row: one line end fewer
+// than rows, whatever the pages. HTML output keeps dropping them.
+TEST_F(WidePagesTest, TrailingBlankRowsCanBeKeptAsLineEnds) {
+  ScreenFormatter f = formatter(Format::plain);
+  f.blank_rows_at_end = true;
+  EXPECT_EQ(run(f), std::string(99, '\n')) << "a blank screen";
+  printAt(2, "a");
+  EXPECT_EQ(run(f), "\n\na" + std::string(97, '\n'));
+  f.opts.emit = Format::vt;
+  std::string vt = "\r\n\r\na";
+  for (int row = 0; row < 97; ++row) vt += "\r\n";
+  EXPECT_EQ(run(f), vt);
+  f.opts.emit = Format::html;
+  f.blank_rows_at_end = false;
+  const std::string html = run(f);
+  f.blank_rows_at_end = true;
+  EXPECT_EQ(run(f), html);
+  f.opts.emit = Format::plain;
+  PinMap pins(allocator);
+  f.pin_map = &pins;
+  const std::string text = run(f);
+  ASSERT_EQ(pins.size(), text.size());
+  EXPECT_EQ(pins.items().back(), (Pin{.node = screen().pages.first, .y = 2, .x = 0})) << "the last content's pin";
+}
+
 TEST_F(WidePagesTest, EachPageCarriesItsOwnHtmlWrapper) {
   printAt(10, "a");
   printAt(50, "<");
