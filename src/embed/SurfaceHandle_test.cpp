@@ -13,7 +13,7 @@
 
 #include "embed/SurfaceHandle.h"
 #include "embed/TestApp.h"
-#include "platform/gpu/DeviceChoice.h"
+#include "embed/TestSurface.h"
 #include "support/LogCapture.h"
 #include "support/TemporaryDirectory.h"
 #include "surface/SurfaceParts.h"
@@ -26,17 +26,8 @@ namespace {
 using ::testing::Contains;
 using termio::testing::eventually;
 
-bool gpuMissing() {
-  const Result<platform::gpu::EglContext> device = platform::gpu::openChosenDevice(heapAllocator());
-  return !device && device.error() == Error::NoMetalDevice;
-}
-
-nimbrel_surface_config_s headless(const char* command) {
-  nimbrel_surface_config_s options = nimbrel_surface_config_new();
-  options.platform_tag = NIMBREL_PLATFORM_HEADLESS;
-  options.command = command;
-  return options;
-}
+using testing::gpuMissing;
+using testing::headless;
 
 surface::CoreSurface& coreOf(nimbrel_surface_t surface) { return *SurfaceHandle::of(surface).core; }
 

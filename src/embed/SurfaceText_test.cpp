@@ -13,7 +13,7 @@
 
 #include "embed/SurfaceHandle.h"
 #include "embed/TestApp.h"
-#include "platform/gpu/DeviceChoice.h"
+#include "embed/TestSurface.h"
 #include "terminal/TestStream.h"
 #include "termio/TestPtyPair.h"
 
@@ -52,18 +52,11 @@ std::string numbered(int n) {
 
 // A headless 80x24 surface whose screen the test draws with fed output; its
 // child, cat, is never written to.
-class TextSurface : public ::testing::Test {
+class TextSurface : public testing::CatSurface {
  protected:
   void SetUp() override {
-    if (const Result<platform::gpu::EglContext> device = platform::gpu::openChosenDevice(heapAllocator());
-        !device && device.error() == Error::NoMetalDevice) {
-      GTEST_SKIP() << "no usable EGL device";
-    }
-    nimbrel_surface_config_s options = nimbrel_surface_config_new();
-    options.platform_tag = NIMBREL_PLATFORM_HEADLESS;
-    options.command = "direct:/bin/cat";
-    surface = nimbrel_surface_new(app.app, &options);
-    ASSERT_NE(surface, nullptr);
+    CatSurface::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     const termio::SurfaceSize& size = core().size;
     core().setScreenSize(80 * size.cell_width + size.padding_left + size.padding_right,
                          24 * size.cell_height + size.padding_top + size.padding_bottom);
@@ -72,8 +65,6 @@ class TextSurface : public ::testing::Test {
       return core().terminal.cols == 80 && core().terminal.rows == 24;
     }));
   }
-  void TearDown() override { nimbrel_surface_free(surface); }
-
   surface::CoreSurface& core() { return *SurfaceHandle::of(surface).core; }
 
   // Feeds `bytes` and waits until the terminal processed them: a title fed
@@ -165,8 +156,6 @@ class TextSurface : public ::testing::Test {
             (double(y + 1) * size.cell_height - core().font_metrics.cell_baseline + size.padding_top) / scale.y};
   }
 
-  testing::InterfaceApp app;
-  nimbrel_surface_t surface = nullptr;
   int feeds = 0;
 };
 
