@@ -6,7 +6,6 @@
 
 #include "embed/Strings.h"
 #include "platform/log/Log.h"
-#include "startup/GlobalState.h"
 #include "terminal/PageList.h"
 
 namespace nimbrel::embed {
@@ -111,7 +110,7 @@ bool readSelectionText(const surface::CoreSurface& core, const terminal::Selecti
   };
   const terminal::Screen& screen = core.terminal.screen();
   const Result<AllocatedText> text =
-      screen.selectionString(*startup::globalState().allocator, {.selection = selection, .trim = false});
+      screen.selectionString(core.allocator, {.selection = selection, .trim = false});
   if (!text) return failed(text.error());
   const terminal::PageList& pages = screen.pages;
   const Placement placement =
