@@ -13,7 +13,6 @@
 
 #include "embed/SurfaceHandle.h"
 #include "embed/TestApp.h"
-#include "embed/TestSurface.h"
 #include "support/LogCapture.h"
 #include "support/TemporaryDirectory.h"
 #include "surface/SurfaceParts.h"
@@ -25,7 +24,6 @@ namespace {
 
 using ::testing::Contains;
 using termio::testing::eventually;
-
 using testing::gpuMissing;
 using testing::headless;
 

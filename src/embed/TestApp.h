@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "config/Config.h"
+#include "platform/gpu/DeviceChoice.h"
 #include "support/ConfigTesting.h"
 #include "support/FakeRuntime.h"
 #include "surface/EmbeddedApp.h"
@@ -21,6 +22,20 @@ inline nimbrel_runtime_config_s runtimeOf(const FakeRuntime& fake) {
   const surface::RuntimeOptions& o = fake.options;
   return {o.userdata,           o.supports_selection_clipboard, o.wakeup_cb,          o.action_cb,
           o.read_clipboard_cb,  o.confirm_read_clipboard_cb,    o.write_clipboard_cb, o.close_surface_cb};
+}
+
+// Whether no GPU device is here for headless surfaces to draw with.
+inline bool gpuMissing() {
+  const Result<platform::gpu::EglContext> device = platform::gpu::openChosenDevice(heapAllocator());
+  return !device && device.error() == Error::NoMetalDevice;
+}
+
+// Options of a headless surface running `command`.
+inline nimbrel_surface_config_s headless(const char* command) {
+  nimbrel_surface_config_s options = nimbrel_surface_config_new();
+  options.platform_tag = NIMBREL_PLATFORM_HEADLESS;
+  options.command = command;
+  return options;
 }
 
 inline nimbrel_config_t handleOf(config::Config& config) { return reinterpret_cast<nimbrel_config_t>(&config); }

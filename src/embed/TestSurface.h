@@ -7,25 +7,9 @@
 
 #include <nimbrel/nimbrel.h>
 
-#include "base/Allocator.h"
 #include "embed/TestApp.h"
-#include "platform/gpu/DeviceChoice.h"
 
 namespace nimbrel::testing {
-
-// Whether no EGL device is there to draw a headless surface's frames.
-inline bool gpuMissing() {
-  const Result<platform::gpu::EglContext> device = platform::gpu::openChosenDevice(heapAllocator());
-  return !device && device.error() == Error::NoMetalDevice;
-}
-
-// Options for a headless surface running `command`.
-inline nimbrel_surface_config_s headless(const char* command) {
-  nimbrel_surface_config_s options = nimbrel_surface_config_new();
-  options.platform_tag = NIMBREL_PLATFORM_HEADLESS;
-  options.command = command;
-  return options;
-}
 
 // A headless surface whose child, cat, prints back each line it reads,
 // after the terminal echoed it; skipped where none can be drawn.
