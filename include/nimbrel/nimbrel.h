@@ -1249,6 +1249,37 @@ NIMBREL_API bool nimbrel_surface_write_raw(nimbrel_surface_t surface, const char
    bytes could not be copied. */
 NIMBREL_API bool nimbrel_surface_feed_output(nimbrel_surface_t surface, const char* bytes, uint64_t len) NIMBREL_NOEXCEPT;
 
+/*
+ * Reading text. Each read fills the caller's nimbrel_text_s and answers
+ * true; the text is the caller's until nimbrel_surface_free_text. On false
+ * nothing is written and nothing needs freeing. A placed range tells where
+ * its first visible cell lies, in points from the surface's top-left (x at
+ * the cell's left edge, y on its text baseline), and its first cell and
+ * extent as viewport cell indices (row * columns + column); a range wholly
+ * outside the viewport reads -1.0, -1.0, 0, 0.
+ */
+
+/* The active screen's selection, placed; false without one. */
+NIMBREL_API bool nimbrel_surface_read_selection(nimbrel_surface_t surface, nimbrel_text_s* text) NIMBREL_NOEXCEPT;
+/* The text between two points of the active screen, in either order,
+   placed; false when a point names no cell. An exact point is held to the
+   grid's last column and row; any coord other than exact and top-left is
+   bottom-right. */
+NIMBREL_API bool nimbrel_surface_read_text(nimbrel_surface_t surface, nimbrel_selection_s selection,
+                                           nimbrel_text_s* text) NIMBREL_NOEXCEPT;
+/* What was typed at the prompt on the cursor's line, wrapped rows joined,
+   up to the cursor; not placed, cell_span its length. False on the
+   alternate screen, away from a prompt, or with nothing typed. */
+NIMBREL_API bool nimbrel_surface_read_cursor_line(nimbrel_surface_t surface, nimbrel_text_s* text) NIMBREL_NOEXCEPT;
+/* The viewport, or every row from the oldest, as text with VT styling
+   ending in ESC [0m; not placed, cell_span its length. The info holds the
+   grid, the rows read and the cursor counted from the first of them. */
+NIMBREL_API bool nimbrel_surface_read_screen_vt(nimbrel_surface_t surface, bool include_scrollback,
+                                                nimbrel_text_s* text, nimbrel_screen_info_s* info) NIMBREL_NOEXCEPT;
+/* Frees the record's text (NULL does nothing); the record is not changed.
+   Any thread. */
+NIMBREL_API void nimbrel_surface_free_text(nimbrel_surface_t surface, nimbrel_text_s* text) NIMBREL_NOEXCEPT;
+
 /* A snapshot of the surface as VT bytes that rebuild its 256-colour palette,
    every row from the oldest history row on with its styles, and the
    cursor's style and open hyperlink when fed to a fresh terminal of the same

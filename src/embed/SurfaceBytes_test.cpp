@@ -7,6 +7,7 @@
 
 #include "embed/SurfaceHandle.h"
 #include "embed/TestApp.h"
+#include "embed/TestSurface.h"
 #include "terminal/TestStream.h"
 #include "termio/TestPtyPair.h"
 
@@ -15,18 +16,8 @@ namespace {
 
 using termio::testing::eventually;
 
-// A headless surface whose child, cat, prints back each line it reads,
-// after the terminal echoed it.
-class EchoSurface : public ::testing::Test {
+class EchoSurface : public testing::CatSurface {
  protected:
-  void SetUp() override {
-    if (testing::gpuMissing()) GTEST_SKIP() << "no usable EGL device";
-    const nimbrel_surface_config_s options = testing::headless("direct:/bin/cat");
-    surface = nimbrel_surface_new(app.app, &options);
-    ASSERT_NE(surface, nullptr);
-  }
-  void TearDown() override { nimbrel_surface_free(surface); }
-
   std::u32string screenText() {
     surface::CoreSurface& core = *SurfaceHandle::of(surface).core;
     const std::lock_guard lock(core.renderer_state_mutex);
@@ -45,9 +36,6 @@ class EchoSurface : public ::testing::Test {
   }
   bool write(const std::string& bytes) { return nimbrel_surface_write_raw(surface, bytes.data(), bytes.size()); }
   bool feed(const std::string& bytes) { return nimbrel_surface_feed_output(surface, bytes.data(), bytes.size()); }
-
-  testing::InterfaceApp app;
-  nimbrel_surface_t surface = nullptr;
 };
 
 TEST_F(EchoSurface, RawBytesOfEitherSizeReachTheChildInOrder) {

@@ -9,6 +9,7 @@
 #include "platform/log/Log.h"
 #include "surface/CoreSurface.h"
 #include "surface/EmbeddedApp.h"
+#include "surface/PromptCursor.h"
 #include "surface/RuntimeSenders.h"
 #include "terminal/Title.h"
 
@@ -314,9 +315,7 @@ bool CoreSurface::needsConfirmQuit() noexcept {
 
 bool CoreSurface::cursorAtPrompt() noexcept {
   const std::lock_guard lock(renderer_state_mutex);
-  if (terminal.screens.active_key == terminal::ScreenKey::alternate) return false;
-  const terminal::Screen::Cursor& cursor = terminal.screen().cursor;
-  return cursor.page_row->semanticPrompt() != terminal::Row::SemanticPrompt::none || cursor.semantic_content != 0;
+  return surface::cursorAtPrompt(terminal);
 }
 
 void CoreSurface::close() noexcept {
