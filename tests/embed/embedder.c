@@ -1,13 +1,19 @@
 /* An application of the embedding interface, written in C against the
    header and linked to libnimbrel.so: it loads a configuration file, reads
    values back, makes the app with recording callbacks, checks what the app
-   asks of it, runs a headless surface and frees both. Usage: embedder CONFIG-FILE. Exit status 0 when every
-   check holds; each failed check is printed. */
+   asks of it, runs headless surfaces (a shell it types into and reads back,
+   and a second one its snapshot rebuilds) and frees them all. Usage:
+   embedder CONFIG-FILE. Exit status 0 when every check holds; each failed
+   check is printed. */
+
+#define _POSIX_C_SOURCE 200809L
 
 #include <nimbrel/nimbrel.h>
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
+#include <time.h>
 
 static int failures;
 
@@ -62,6 +68,128 @@ static void onCloseSurface(void* userdata, bool needs_confirm) { (void)userdata,
 
 static bool get(nimbrel_config_t config, void* out, const char* key) {
   return nimbrel_config_get(config, out, key, strlen(key));
+}
+
+/* Ticks the app, as an application does on its wakeups, and waits 10 ms. */
+static void waitALittle(nimbrel_app_t app) {
+  nimbrel_app_tick(app);
+  const struct timespec pause = {0, 10 * 1000 * 1000};
+  nanosleep(&pause, NULL);
+}
+
+/* The viewport as VT text, or NULL; the caller frees it. `info` gets the
+   grid and the cursor. */
+static char* screenText(nimbrel_surface_t surface, nimbrel_screen_info_s* info) {
+  nimbrel_text_s text;
+  if (!nimbrel_surface_read_screen_vt(surface, false, &text, info)) return NULL;
+  char* copy = malloc(text.text_len + 1);
+  if (copy != NULL) memcpy(copy, text.text, text.text_len + 1);
+  nimbrel_surface_free_text(surface, &text);
+  return copy;
+}
+
+/* The row of VT text whose characters, escapes left out, are `wanted`, or
+   the first row with any when `wanted` is NULL; -1 for none. Rows end in
+   CR LF. */
+static int rowReading(const char* vt, const char* wanted) {
+  char shown[512];
+  size_t length = 0;
+  int row = 0;
+  for (const char* at = vt;; ++at) {
+    if (*at == '\0' || *at == '\r') {
+      shown[length] = '\0';
+      if (wanted == NULL ? length > 0 : strcmp(shown, wanted) == 0) return row;
+      if (*at == '\0') return -1;
+      length = 0;
+      ++row;
+      if (at[1] == '\n') ++at;
+    } else if (*at == 0x1b && at[1] == '[') {
+      at += 2;
+      while (*at != '\0' && (*at < 0x40 || *at > 0x7e)) ++at;
+      if (*at == '\0') return -1;
+    } else if (*at == 0x1b && at[1] == ']') {
+      while (at[1] != '\0' && at[1] != '\a' && !(at[0] == 0x1b && at[1] == '\\')) ++at;
+      if (at[1] == '\0') return -1;
+      ++at;
+    } else if (length + 1 < sizeof shown) {
+      shown[length++] = *at;
+    }
+  }
+}
+
+/* The viewport row that reads `wanted` (NULL: anything), within five
+   seconds; -1 for none.
+   `info` gets the grid and the cursor. */
+static int waitForRow(nimbrel_app_t app, nimbrel_surface_t surface, const char* wanted, nimbrel_screen_info_s* info) {
+  for (int tries = 0; tries < 500; ++tries) {
+    char* text = screenText(surface, info);
+    const int row = text == NULL ? -1 : rowReading(text, wanted);
+    free(text);
+    if (row >= 0) return row;
+    waitALittle(app);
+  }
+  return -1;
+}
+
+/* Whether both viewports read alike as VT text within five seconds. */
+static bool sameScreens(nimbrel_app_t app, nimbrel_surface_t a, nimbrel_surface_t b) {
+  for (int tries = 0; tries < 500; ++tries) {
+    nimbrel_screen_info_s info;
+    char* first = screenText(a, &info);
+    char* second = screenText(b, &info);
+    const bool same = first != NULL && second != NULL && strcmp(first, second) == 0;
+    free(first);
+    free(second);
+    if (same) return true;
+    waitALittle(app);
+  }
+  return false;
+}
+
+/* A shell types a command; its output is found in the screen's VT text,
+   read back as a range, and rebuilt on a second surface from a snapshot. */
+static void typeReadAndRebuild(nimbrel_app_t app) {
+  nimbrel_surface_config_s options = nimbrel_surface_config_new();
+  options.platform_tag = NIMBREL_PLATFORM_HEADLESS;
+  options.command = "/bin/sh";
+  nimbrel_surface_t shell = nimbrel_surface_new(app, &options);
+  options.command = "direct:/bin/cat";
+  nimbrel_surface_t copy = nimbrel_surface_new(app, &options);
+  CHECK(shell != NULL && copy != NULL);
+  if (shell != NULL && copy != NULL) {
+    /* Typed once the shell prompts: what a starting shell finds typed ahead
+       may be flushed. The output differs from the echoed command line. */
+    nimbrel_screen_info_s info;
+    CHECK(waitForRow(app, shell, NULL, &info) >= 0);
+    static const char command[] = "echo hi-$((40 + 2))\n";
+    CHECK(nimbrel_surface_write_raw(shell, command, sizeof command - 1));
+    const int row = waitForRow(app, shell, "hi-42", &info);
+    CHECK(row >= 0);
+
+    const nimbrel_selection_s line = {
+        .start = {.tag = NIMBREL_POINT_VIEWPORT, .coord = NIMBREL_POINT_COORD_EXACT, .x = 0, .y = (uint32_t)row},
+        .end = {.tag = NIMBREL_POINT_VIEWPORT, .coord = NIMBREL_POINT_COORD_EXACT, .x = 1000, .y = (uint32_t)row},
+        .rectangle = false,
+    };
+    nimbrel_text_s text;
+    CHECK(row >= 0 && nimbrel_surface_read_text(shell, line, &text));
+    if (row >= 0) {
+      CHECK(strcmp(text.text, "hi-42") == 0);
+      CHECK(text.cell_offset == (uint32_t)row * info.cols);
+      CHECK(text.cell_span == info.cols - 1u); /* the whole row */
+      nimbrel_surface_free_text(shell, &text);
+    }
+
+    const char* snapshot = NULL;
+    uint64_t length = 0;
+    CHECK(nimbrel_surface_vt_snapshot(shell, &snapshot, &length));
+    CHECK(snapshot != NULL && length > 0);
+    CHECK(nimbrel_surface_feed_output(copy, snapshot, length));
+    nimbrel_surface_free_vt_snapshot(snapshot, length);
+    CHECK(sameScreens(app, shell, copy));
+  }
+  if (shell != NULL) nimbrel_surface_free(shell);
+  if (copy != NULL) nimbrel_surface_free(copy);
 }
 
 int main(int argc, char** argv) {
@@ -145,6 +273,7 @@ int main(int argc, char** argv) {
     nimbrel_app_tick(app);
     nimbrel_surface_free(surface);
   }
+  typeReadAndRebuild(app);
 
   nimbrel_config_free(seen.kept);
   nimbrel_app_free(app);
