@@ -50,4 +50,6 @@ void CoreSurface::setScreenSize(std::uint32_t width, std::uint32_t height) noexc
   io_mailbox.notify();
 }
 
+void CoreSurface::sizeCallback(std::uint32_t width, std::uint32_t height) noexcept { setScreenSize(width, height); }
+
 }  // namespace nimbrel::surface
