@@ -73,21 +73,6 @@ Result<void> CoreSurface::updateConfig(const config::Config& given) noexcept {
 
 Result<void> CoreSurface::setFontSize(float points) noexcept { return applyFontSize(*app.config, points); }
 
-Result<void> CoreSurface::contentScaleCallback(const font::DesiredSize& scale) noexcept {
-  if (scale.xdpi == 0 || scale.ydpi == 0) return fail(Error::InvalidValue);
-  // The scale is what later font sizes are drawn at; a refused one leaves
-  // the surface drawing as before.
-  const ContentScale previous_scale = content_scale;
-  const float previous_points = font_size;
-  content_scale = {.x = float(scale.xdpi) / 72, .y = float(scale.ydpi) / 72};
-  if (Result<void> applied = setFontSize(scale.points); !applied) {
-    content_scale = previous_scale;
-    font_size = previous_points;
-    return applied;
-  }
-  return {};
-}
-
 Result<void> CoreSurface::applyFontSize(const config::Config& settings, float points) noexcept {
   font_size = heldFontSize(points);
   if (font_grid_set == nullptr) return std::unexpected(Error::Unexpected);
