@@ -177,6 +177,10 @@
   X(NotATerminal)                 \
   X(ProcessOrphaned)              \
   X(NotInPrimaryScreen)           \
+  X(NSViewMustBeSet)              \
+  X(UIViewMustBeSet)              \
+  X(LinuxHostMustBeSet)           \
+  X(InvalidEnumTag)               \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {

@@ -66,11 +66,11 @@ TEST(SurfaceNew, RefusesPlatformsItCannotDrawOn) {
     nimbrel_platform_u platform;
     const char* line;
   } cases[] = {
-      {7, {}, "error(embedded_window): error initializing surface err=error.InvalidValue"},
-      {NIMBREL_PLATFORM_INVALID, {}, "error(embedded_window): error initializing surface err=error.InvalidValue"},
-      {NIMBREL_PLATFORM_MACOS, {}, "error(embedded_window): error initializing surface err=error.ValueRequired"},
-      {NIMBREL_PLATFORM_IOS, {}, "error(embedded_window): error initializing surface err=error.ValueRequired"},
-      {NIMBREL_PLATFORM_LINUX, {}, "error(embedded_window): error initializing surface err=error.ValueRequired"},
+      {7, {}, "error(embedded_window): error initializing surface err=error.InvalidEnumTag"},
+      {NIMBREL_PLATFORM_INVALID, {}, "error(embedded_window): error initializing surface err=error.InvalidEnumTag"},
+      {NIMBREL_PLATFORM_MACOS, {}, "error(embedded_window): error initializing surface err=error.NSViewMustBeSet"},
+      {NIMBREL_PLATFORM_IOS, {}, "error(embedded_window): error initializing surface err=error.UIViewMustBeSet"},
+      {NIMBREL_PLATFORM_LINUX, {}, "error(embedded_window): error initializing surface err=error.LinuxHostMustBeSet"},
       {NIMBREL_PLATFORM_LINUX, {.linux_host = &host},
        "error(embedded_window): error initializing surface err=error.Unexpected"},
   };

@@ -29,18 +29,15 @@ constexpr std::size_t max_path_bytes = 1024;
 
 void runAtOnce(void*, void (*job)(void*), void* data) noexcept { job(data); }
 
-// A view or host that must be given is ValueRequired, an unknown tag
-// InvalidValue.
+// Each platform but the headless one needs its view or host given.
 Result<void> checkPlatform(const nimbrel_surface_config_s& options) noexcept {
+  const auto given = [](const void* view, Error missing) { return view != nullptr ? Result<void>{} : fail(missing); };
   switch (options.platform_tag) {
-    case NIMBREL_PLATFORM_MACOS:
-      return options.platform.macos.nsview != nullptr ? Result<void>{} : fail(Error::ValueRequired);
-    case NIMBREL_PLATFORM_IOS:
-      return options.platform.ios.uiview != nullptr ? Result<void>{} : fail(Error::ValueRequired);
-    case NIMBREL_PLATFORM_LINUX:
-      return options.platform.linux_host != nullptr ? Result<void>{} : fail(Error::ValueRequired);
+    case NIMBREL_PLATFORM_MACOS: return given(options.platform.macos.nsview, Error::NSViewMustBeSet);
+    case NIMBREL_PLATFORM_IOS: return given(options.platform.ios.uiview, Error::UIViewMustBeSet);
+    case NIMBREL_PLATFORM_LINUX: return given(options.platform.linux_host, Error::LinuxHostMustBeSet);
     case NIMBREL_PLATFORM_HEADLESS: return {};
-    default: return fail(Error::InvalidValue);
+    default: return fail(Error::InvalidEnumTag);
   }
 }
 

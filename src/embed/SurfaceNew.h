@@ -17,9 +17,10 @@ namespace nimbrel::embed {
 // context (window, tab, split) is on.
 bool inheritsWorkingDirectory(const config::Config& config, std::int32_t context) noexcept;
 
-// A surface of `app` made as `options` ask: ValueRequired for a platform
-// whose view or host is missing, InvalidValue for an unknown platform,
-// Unexpected for one that has nothing to draw on here, OutOfMemory, or an error of starting the core
+// A surface of `app` made as `options` ask: NSViewMustBeSet,
+// UIViewMustBeSet or LinuxHostMustBeSet for a platform whose view or host is
+// missing, InvalidEnumTag for an unknown platform, Unexpected for one that
+// has nothing to draw on here, OutOfMemory, or an error of starting the core
 // surface or setting its font size. A failure leaves nothing made; it
 // starts the quit timer when no surface is left.
 [[nodiscard]] Result<SurfaceHandle*> newSurface(surface::EmbeddedApp& app,

@@ -21,6 +21,7 @@
 #include "config/ConditionalState.h"
 #include "config/Enumerations.h"
 #include "crash/ThreadContext.h"
+#include "font/DesiredSize.h"
 #include "font/Metrics.h"
 #include "font/SharedGridSet.h"
 #include "input/Action.h"
@@ -208,6 +209,14 @@ class CoreSurface {
   // warns of a grid the padding leaves almost no room for, and sends the
   // size to the io thread, which resizes the terminal and the pty.
   void setScreenSize(std::uint32_t width, std::uint32_t height) noexcept;
+  // The application's new size for the view, in pixels: setScreenSize. The
+  // renderer hears of it once, from the io thread after its resize.
+  void sizeCallback(std::uint32_t width, std::uint32_t height) noexcept;
+  // The application's new resolution: draws at `scale.points` with its dots
+  // per inch, which become the content scale, and takes the new cell size.
+  // InvalidValue for a resolution of 0, or an error of setFontSize; the
+  // font, size and scale are then as before.
+  [[nodiscard]] Result<void> contentScaleCallback(const font::DesiredSize& scale) noexcept;
 
   // -- Configuration and font size (CoreSurfaceConfig.cpp) --
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <thread>
@@ -245,6 +246,75 @@ TEST_F(SurfaceConfigTest, ANewSizeHandsTheOldGridToTheRenderer) {
   renderer::dispose(*switched);
   EXPECT_EQ(grids.size(), 1u);
   ioTags();
+}
+
+TEST_F(SurfaceConfigTest, AContentScaleOfTwoDrawsAtTwiceTheResolution) {
+  ASSERT_TRUE(surface().updateConfig(*config({"--font-size=12"})));
+  const termio::SurfaceSize before = surface().size;
+  ioTags();
+  rendererTags();
+  s.runtime.actions.clear();
+
+  ASSERT_TRUE(surface().contentScaleCallback({.points = 12, .xdpi = 144, .ydpi = 144}));
+  EXPECT_EQ(surface().font_grid.key().font_size, (font::DesiredSize{.points = 12, .xdpi = 144, .ydpi = 144}));
+  EXPECT_EQ(surface().content_scale.x, 2);
+  EXPECT_EQ(surface().content_scale.y, 2);
+  // Whole-pixel cells double give or take the rounding of each.
+  EXPECT_NEAR(double(surface().size.cell_width), 2.0 * before.cell_width, 2);
+  EXPECT_NEAR(double(surface().size.cell_height), 2.0 * before.cell_height, 2);
+  const std::vector<termio::IoMessage> sent = ioMessages();
+  ASSERT_EQ(sent.size(), 1u);
+  ASSERT_EQ(sent[0].tag(), IoTag::resize);
+  EXPECT_EQ(sent[0].resize.size.cell_height, surface().size.cell_height);
+  EXPECT_THAT(rendererTags(), ElementsAre(RendererTag::font_grid));
+  EXPECT_THAT(actionTags(), ElementsAre(NIMBREL_ACTION_CELL_SIZE));
+
+  // A later size keeps the resolution.
+  ASSERT_TRUE(surface().setFontSize(20));
+  EXPECT_EQ(surface().font_grid.key().font_size, (font::DesiredSize{.points = 20, .xdpi = 144, .ydpi = 144}));
+  ioTags();
+  rendererTags();
+}
+
+TEST_F(SurfaceConfigTest, ARefusedContentScaleLeavesTheSurfaceDrawingAsBefore) {
+  ASSERT_TRUE(surface().updateConfig(*config({"--font-size=12"})));
+  ioTags();
+  rendererTags();
+  s.runtime.actions.clear();
+  ArmedAllocator failing;
+  font::SharedGridSet failing_grids(failing, *catalog_);
+  const struct {
+    std::string_view reason;
+    font::SharedGridSet* grid_set;
+    font::DesiredSize scale;
+    Error error;
+  } cases[] = {
+      {"no vertical resolution", &grids, {.points = 14, .xdpi = 144, .ydpi = 0}, Error::InvalidValue},
+      {"no horizontal resolution", &grids, {.points = 14, .xdpi = 0, .ydpi = 144}, Error::InvalidValue},
+      {"no grids to draw from", nullptr, {.points = 14, .xdpi = 144, .ydpi = 144}, Error::Unexpected},
+      {"no memory for the grid", &failing_grids, {.points = 14, .xdpi = 144, .ydpi = 144}, Error::OutOfMemory},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    const termio::SurfaceSize size = surface().size;
+    const font::GridKey& key = surface().font_grid.key();
+    surface().font_grid_set = c.grid_set;
+    failing.arm(1);
+    const Result<void> scaled = surface().contentScaleCallback(c.scale);
+    failing.arm(0);
+    surface().font_grid_set = &grids;
+    ASSERT_FALSE(scaled);
+    EXPECT_EQ(scaled.error(), c.error);
+    EXPECT_EQ(surface().font_size, 12);
+    EXPECT_EQ(surface().content_scale.x, 1);
+    EXPECT_EQ(surface().content_scale.y, 1);
+    EXPECT_EQ(std::memcmp(&surface().size, &size, sizeof size), 0);
+    EXPECT_EQ(&surface().font_grid.key(), &key);
+    EXPECT_THAT(ioTags(), ElementsAre());
+    EXPECT_THAT(rendererTags(), ElementsAre());
+    EXPECT_THAT(actionTags(), ElementsAre());
+  }
+  EXPECT_EQ(failing_grids.size(), 0u);
 }
 
 TEST_F(SurfaceConfigTest, AReloadDropsThePendingSequenceWithoutWritingItsKeys) {

@@ -50,4 +50,21 @@ void CoreSurface::setScreenSize(std::uint32_t width, std::uint32_t height) noexc
   io_mailbox.notify();
 }
 
+void CoreSurface::sizeCallback(std::uint32_t width, std::uint32_t height) noexcept { setScreenSize(width, height); }
+
+Result<void> CoreSurface::contentScaleCallback(const font::DesiredSize& scale) noexcept {
+  if (scale.xdpi == 0 || scale.ydpi == 0) return fail(Error::InvalidValue);
+  // The scale is what later font sizes are drawn at; a refused one leaves
+  // the surface drawing as before.
+  const ContentScale previous_scale = content_scale;
+  const float previous_points = font_size;
+  content_scale = {.x = float(scale.xdpi) / 72, .y = float(scale.ydpi) / 72};
+  if (Result<void> applied = setFontSize(scale.points); !applied) {
+    content_scale = previous_scale;
+    font_size = previous_points;
+    return applied;
+  }
+  return {};
+}
+
 }  // namespace nimbrel::surface

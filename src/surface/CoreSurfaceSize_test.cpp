@@ -1,10 +1,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "renderer/TestMailbox.h"
 #include "support/LogCapture.h"
+#include "surface/TestPtySurface.h"
 #include "surface/TestSurface.h"
 
 namespace nimbrel::surface {
@@ -55,21 +59,57 @@ TEST(SetScreenSize, WarnsOfAGridThePaddingLeavesNoRoomFor) {
 }
 
 TEST(SetScreenSize, BalancesTheConfiguredPaddingOnEveryCall) {
-  TestSurface s(10, 5, {"--window-padding-balance=true", "--window-padding-x=4", "--window-padding-y=2"});
-  s.surface->content_scale = {2, 1};
-  s.surface->size = {.cell_width = 10, .cell_height = 20, .padding_top = 99, .padding_left = 99};
-  nimbrel::testing::LogCapture captured;
-  s.surface->setScreenSize(105, 64);
-  const termio::SurfaceSize sent = sentSize(*s.surface);
-  // 105 - 16 px of padding hold 8 columns, leaving 25 px: 12 each side; 64 -
-  // 4 px hold 3 rows, leaving 4: 2 each side.
-  EXPECT_EQ(sent.padding_left, 12u);
-  EXPECT_EQ(sent.padding_right, 12u);
-  EXPECT_EQ(sent.padding_top, 2u);
-  EXPECT_EQ(sent.padding_bottom, 2u);
-  EXPECT_EQ(s.surface->size.padding_left, 12u) << "the surface keeps the size it sent";
-  EXPECT_EQ(s.surface->crash_size.load(), sent) << "a crash reports the size sent";
-  EXPECT_THAT(captured.lines(), IsEmpty());
+  // The application's size call is the same resize.
+  for (const auto resize : {&CoreSurface::setScreenSize, &CoreSurface::sizeCallback}) {
+    TestSurface s(10, 5, {"--window-padding-balance=true", "--window-padding-x=4", "--window-padding-y=2"});
+    s.surface->content_scale = {2, 1};
+    s.surface->size = {.cell_width = 10, .cell_height = 20, .padding_top = 99, .padding_left = 99};
+    nimbrel::testing::LogCapture captured;
+    (s.surface.get()->*resize)(105, 64);
+    const termio::SurfaceSize sent = sentSize(*s.surface);
+    // 105 - 16 px of padding hold 8 columns, leaving 25 px: 12 each side; 64 -
+    // 4 px hold 3 rows, leaving 4: 2 each side.
+    EXPECT_EQ(sent.padding_left, 12u);
+    EXPECT_EQ(sent.padding_right, 12u);
+    EXPECT_EQ(sent.padding_top, 2u);
+    EXPECT_EQ(sent.padding_bottom, 2u);
+    EXPECT_EQ(s.surface->size.padding_left, 12u) << "the surface keeps the size it sent";
+    EXPECT_EQ(s.surface->crash_size.load(), sent) << "a crash reports the size sent";
+    EXPECT_THAT(captured.lines(), IsEmpty());
+  }
+}
+
+// A new size reaches the terminal's grid, the window size the shell reads
+// from the pseudo-terminal, and the renderer, which hears of it once.
+TEST(SizeCallback, ResizesTheTerminalThePtyAndTheRendererOnce) {
+  testing::PtySurface pty("while read line; do stty size; done",
+                          {.screen_width = 800, .screen_height = 480, .cell_width = 10, .cell_height = 20});
+  CoreSurface& surface = pty.surface;
+  renderer::Mailbox surface_renderer;
+  surface.renderer_mailbox = &surface_renderer;
+  ASSERT_TRUE(pty.start());
+  const std::size_t resizes_before = pty.renderer.resizes().size();
+
+  surface.sizeCallback(505, 243);  // 50 columns and 12 rows, with pixels to spare
+  const auto resized = [&] {
+    const std::lock_guard lock(surface.renderer_state_mutex);
+    return surface.terminal.cols == 50 && surface.terminal.rows == 12;
+  };
+  ASSERT_TRUE(termio::testing::eventually(resized));
+  EXPECT_TRUE(termio::testing::eventually([&] {
+    surface.io_mailbox.send(*termio::IoMessage::writeReq(heapAllocator(), {reinterpret_cast<const std::uint8_t*>("\n"), 1}),
+                            nullptr);
+    surface.io_mailbox.notify();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return pty.shows(U"12 50");
+  }));
+
+  const std::vector<termio::testing::RecordingRenderer::Resize> told = pty.renderer.resizes();
+  ASSERT_EQ(told.size(), resizes_before + 1);
+  EXPECT_EQ(told.back().size.screen_width, 505u);
+  EXPECT_EQ(told.back().size.screen_height, 243u);
+  EXPECT_EQ(renderer::testing::drainTags(surface_renderer), std::vector<renderer::Message::Tag>{})
+      << "nothing goes to the renderer beside the io thread's resize";
 }
 
 }  // namespace
