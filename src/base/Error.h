@@ -181,6 +181,7 @@
   X(UIViewMustBeSet)              \
   X(LinuxHostMustBeSet)           \
   X(InvalidEnumTag)               \
+  X(EmptyScreen)                  \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {

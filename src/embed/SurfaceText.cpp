@@ -157,14 +157,11 @@ bool nimbrel_surface_read_screen_vt(nimbrel_surface_t surface, bool include_scro
     const std::lock_guard lock(core.renderer_state_mutex);
     const Tag tag = include_scrollback ? Tag::screen : Tag::viewport;
     const std::optional<Pin> end = core.terminal.screen().pages.bottomRightPin(tag);
-    if (!end) {
-      log(Level::warning, "embedded_window", "error reading screen vt err=error.EmptyScreen");
-      return false;
-    }
     const auto failed = [](Error error) {
       log(Level::warning, "embedded_window", "error reading screen vt err={}", error);
       return false;
     };
+    if (!end) return failed(Error::EmptyScreen);
     TextBuffer screen_vt(core.allocator);
     nimbrel_screen_info_s screen_info{};
     if (const Result<void> formatted = formatScreenVt(core.terminal, tag, *end, screen_vt, screen_info); !formatted) {
