@@ -182,6 +182,7 @@
   X(LinuxHostMustBeSet)           \
   X(InvalidEnumTag)               \
   X(EmptyScreen)                  \
+  X(UnsafePaste)                  \
   NIMBREL_REGEX_ERRORS(X)
 
 namespace nimbrel {
