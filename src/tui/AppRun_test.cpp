@@ -36,20 +36,26 @@ struct KeyCounter {
 
 std::string::size_type at(const std::string& text, std::string_view part) { return text.find(part); }
 
+// In the child: runs `counter` full screen on the controlling terminal and
+// gives the terminal back. NoDevice when there is none to open.
+Result<void> runOnTheTerminal(KeyCounter& counter) {
+  char buffer[1024];
+  Result<Tty> tty = Tty::init(buffer);
+  if (!tty) return fail(Error::NoDevice);
+  App app(heapAllocator(), *tty);
+  const Result<void> ran = app.run(counter.widget());
+  app.deinit();
+  return ran;
+}
+
 TEST(AppRun, AKeyBurstLargerThanTheQueueArrivesWholeAndCtrlCStillQuits) {
   constexpr int burst = 600;
   PtyTerminal terminal;
   terminal.start([] {
     // A reader that stays blocked would keep the keys from coming: end then.
     ::alarm(30);
-    char buffer[1024];
-    Result<Tty> tty = Tty::init(buffer);
-    if (!tty) return 2;
     KeyCounter counter;
-    App app(heapAllocator(), *tty);
-    const Result<void> ran = app.run(counter.widget());
-    app.deinit();
-    if (!ran) return 3;
+    if (!runOnTheTerminal(counter)) return 2;
     return counter.count == burst ? 0 : 1;
   });
   // Typed while the application waits for the answers to its queries, so
@@ -83,14 +89,9 @@ TEST(AppRun, AFullSizeChangeTableEndsTheRunWithTheReaderStopped) {
     while (Result<WinsizeRegistration> registered = Tty::notifyWinsize({nullptr, [](void*) noexcept {}})) {
       taken.push_back(std::move(*registered));
     }
-    char buffer[1024];
-    Result<Tty> tty = Tty::init(buffer);
-    if (!tty) return 2;
     KeyCounter counter;
-    App app(heapAllocator(), *tty);
-    const Result<void> ran = app.run(counter.widget());
-    app.deinit();
-    return ran.error() == Error::OutOfMemory && !taken.empty() ? 0 : 1;
+    const Result<void> ran = runOnTheTerminal(counter);
+    return !ran && ran.error() == Error::OutOfMemory && !taken.empty() ? 0 : 1;
   });
   ASSERT_TRUE(terminal.answer({{"\x1b[c", "\x1b[?62c"}}));
   // Only a reader that was stopped lets the run return.
