@@ -64,7 +64,13 @@ std::string describe(const AppEvent& event) {
                     event);
 }
 
-struct Placed;
+struct Recorder;
+
+// A child drawn at an origin.
+struct Placed {
+  Recorder* recorder;
+  Point origin;
+};
 
 // A widget that writes down every call, does what the test asks of it, and
 // draws its children where the test puts them.
@@ -95,11 +101,6 @@ struct Recorder {
   Widget widget() { return {this, &capture, &handle, &drawRecorder}; }
   // Without a capture handler: only at target and bubbling.
   Widget targetOnly() { return {this, nullptr, &handle, &drawRecorder}; }
-};
-
-struct Placed {
-  Recorder* recorder;
-  Point origin;
 };
 
 Result<Surface> Recorder::drawRecorder(void* self, const DrawContext& context) noexcept {
