@@ -13,8 +13,8 @@ using namespace nimbrel;
 namespace {
 
 std::uint8_t flagBits(input::Binding::Flags flags) noexcept {
-  return std::uint8_t((flags.consumed ? NIMBREL_BINDING_FLAGS_CONSUMED : 0) | (flags.all ? NIMBREL_BINDING_FLAGS_ALL : 0) |
-                      (flags.global ? NIMBREL_BINDING_FLAGS_GLOBAL : 0) |
+  return std::uint8_t((flags.consumed ? NIMBREL_BINDING_FLAGS_CONSUMED : 0) |
+                      (flags.all ? NIMBREL_BINDING_FLAGS_ALL : 0) | (flags.global ? NIMBREL_BINDING_FLAGS_GLOBAL : 0) |
                       (flags.performable ? NIMBREL_BINDING_FLAGS_PERFORMABLE : 0));
 }
 

@@ -70,8 +70,8 @@ TEST(SurfaceKeys, AskTheSurfacesBindingsAndLayout) {
 
   ASSERT_TRUE(nimbrel_app_set_keyboard_layout(app.app, "us", "intl"));
   nimbrel_app_keyboard_changed(app.app);
-  EXPECT_EQ(nimbrel_surface_key_translation_mods(surface, NIMBREL_MODS_ALT | NIMBREL_MODS_ALT_RIGHT | NIMBREL_MODS_SHIFT),
-            NIMBREL_MODS_ALT_RIGHT | NIMBREL_MODS_SHIFT);
+  const std::int32_t right_alt_shift = NIMBREL_MODS_ALT | NIMBREL_MODS_ALT_RIGHT | NIMBREL_MODS_SHIFT;
+  EXPECT_EQ(nimbrel_surface_key_translation_mods(surface, right_alt_shift), NIMBREL_MODS_ALT_RIGHT | NIMBREL_MODS_SHIFT);
   ASSERT_TRUE(nimbrel_app_set_keyboard_layout(app.app, "de", nullptr));
   nimbrel_app_keyboard_changed(app.app);
   EXPECT_EQ(nimbrel_surface_key_translation_mods(surface, NIMBREL_MODS_ALT), NIMBREL_MODS_ALT);
