@@ -1250,6 +1250,30 @@ NIMBREL_API bool nimbrel_surface_write_raw(nimbrel_surface_t surface, const char
 NIMBREL_API bool nimbrel_surface_feed_output(nimbrel_surface_t surface, const char* bytes, uint64_t len) NIMBREL_NOEXCEPT;
 
 /*
+ * A surface's keys. The application asks which modifiers to have the
+ * platform translate a key with, lets it make the key's text, and delivers
+ * the key. The key's keycode is the XKB keycode; one no key has is an
+ * unidentified key.
+ */
+
+/* The modifiers to translate a key with: mods without the alt bit where alt
+   acts as alt (macos-option-as-alt, which when unset means under the "us"
+   and "us(intl)" layouts), else mods unchanged. */
+NIMBREL_API int32_t nimbrel_surface_key_translation_mods(nimbrel_surface_t surface, int32_t mods) NIMBREL_NOEXCEPT;
+/* Delivers a key to the surface's bindings or its child: true when it was
+   used (or closed the surface, which may then be gone), false when it was
+   not or its handling failed (logged). */
+NIMBREL_API bool nimbrel_surface_key(nimbrel_surface_t surface, const nimbrel_input_key_s* key) NIMBREL_NOEXCEPT;
+/* Whether the key would trigger one of the surface's bindings, after
+   key-remap, nothing performed: during a key sequence only the sequence's,
+   else the key tables' from the newest and then the surface's own. A
+   release never does. When true and flags is not NULL, the binding's
+   nimbrel_binding_flags_e are written there (a sequence's first key:
+   NIMBREL_BINDING_FLAGS_CONSUMED); when false flags is not written. */
+NIMBREL_API bool nimbrel_surface_key_is_binding(nimbrel_surface_t surface, const nimbrel_input_key_s* key,
+                                                uint8_t* flags) NIMBREL_NOEXCEPT;
+
+/*
  * Reading text. Each read fills the caller's nimbrel_text_s and answers
  * true; the text is the caller's until nimbrel_surface_free_text. On false
  * nothing is written and nothing needs freeing. A placed range tells where

@@ -6,20 +6,13 @@
 
 #include "embed/ConfigHandle.h"
 #include "embed/Guard.h"
+#include "embed/KeyFailure.h"
 #include "platform/log/ErrorMessages.h"
-#include "platform/log/Log.h"
 #include "surface/EmbeddedApp.h"
 
 using namespace nimbrel;
+using embed::logKeyFailure;
 using surface::EmbeddedApp;
-
-namespace {
-
-void logKeyFailure(Error error) noexcept {
-  log(Level::warning, "embedded_window", "error processing key event err={}", error);
-}
-
-}  // namespace
 
 extern "C" {
 

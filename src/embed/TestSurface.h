@@ -7,7 +7,14 @@
 
 #include <nimbrel/nimbrel.h>
 
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "embed/SurfaceHandle.h"
 #include "embed/TestApp.h"
+#include "terminal/TestStream.h"
+#include "termio/TestPtyPair.h"
 
 namespace nimbrel::testing {
 
@@ -22,6 +29,25 @@ class CatSurface : public ::testing::Test {
     ASSERT_NE(surface, nullptr);
   }
   void TearDown() override { nimbrel_surface_free(surface); }
+
+  // The active screen's rows, each followed by "|".
+  std::u32string screenText() {
+    surface::CoreSurface& core = *embed::SurfaceHandle::of(surface).core;
+    const std::lock_guard lock(core.renderer_state_mutex);
+    std::u32string text;
+    const terminal::Screen& screen = core.terminal.screen();
+    for (std::uint32_t y = 0; y < screen.rows(); ++y) text += terminal::rowText(screen, y) + U"|";
+    return text;
+  }
+  // Whether a row shows exactly `row` soon.
+  bool showsRow(std::string_view row) {
+    const std::u32string wanted = U"|" + std::u32string(row.begin(), row.end()) + U"|";
+    // The app mailbox is drained as an application would on its wakeups.
+    return termio::testing::eventually([&] {
+      nimbrel_app_tick(app.app);
+      return (U"|" + screenText()).find(wanted) != std::u32string::npos;
+    });
+  }
 
   InterfaceApp app;
   nimbrel_surface_t surface = nullptr;

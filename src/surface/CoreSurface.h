@@ -398,6 +398,15 @@ class CoreSurface {
   // encoding, of holding a sequence's key, of clearing the selection or of
   // waking the renderer.
   [[nodiscard]] Result<InputEffect> keyCallback(const input::KeyEvent& event) noexcept;
+  // The modifiers the application has the platform translate a key with:
+  // without alt where alt acts as alt, so that the key types its plain
+  // character (CoreSurfaceKeyIsBinding.cpp).
+  [[nodiscard]] input::Mods keyTranslationMods(input::Mods mods) const noexcept;
+  // The flags of the binding `event` would trigger after key-remap, nothing
+  // performed: in the pending sequence alone, else in the key tables from
+  // the newest, then in the root set. None for a release or no binding; a
+  // sequence's leader has `consumed` alone.
+  [[nodiscard]] std::optional<input::Binding::Flags> keyBindingFlags(const input::KeyEvent& event) const noexcept;
   // The modifiers held changed: the renderer draws the links they show.
   void modsChanged(input::Mods mods) noexcept;
   // Looks for a link at `position`, whose viewport cell is `cell`, and tells
@@ -497,6 +506,14 @@ class CoreSurface {
   [[nodiscard]] Result<std::optional<InputEffect>> runKeyBinding(const input::KeyEvent& event,
                                                                  termio::KeyEventRecord* record) noexcept;
   [[nodiscard]] Result<InputEffect> sendKey(const input::KeyEvent& event, termio::KeyEventRecord* record) noexcept;
+  // The binding `event` triggers outside a sequence: in the key tables from
+  // the newest, then in the root set; whether it came from a once table on
+  // top, which its use pops.
+  struct TableBinding {
+    const input::Binding::Set::Bindings::Entry* entry = nullptr;
+    bool pops_table = false;
+  };
+  [[nodiscard]] TableBinding tableBinding(const input::KeyEvent& event) const noexcept;
   // The pointer's answer to a key (CoreSurfaceKeyPointer.cpp).
   [[nodiscard]] Result<void> keyPointerUpdate(const input::KeyEvent& event) noexcept;
 };

@@ -12,27 +12,13 @@
 #include "platform/log/Log.h"
 #include "surface/CoreSurface.h"
 #include "surface/EmbeddedApp.h"
+#include "surface/OptionAsAlt.h"
 
 namespace nimbrel::surface {
 
 namespace {
 
-using input::KeyEncoder::OptionAsAlt;
 using terminal::Mode;
-
-OptionAsAlt optionAsAlt(config::MacosOptionAsAlt setting) {
-  switch (setting) {
-    case config::MacosOptionAsAlt::false_:
-      return OptionAsAlt::false_;
-    case config::MacosOptionAsAlt::true_:
-      return OptionAsAlt::true_;
-    case config::MacosOptionAsAlt::left:
-      return OptionAsAlt::left;
-    case config::MacosOptionAsAlt::right:
-      return OptionAsAlt::right;
-  }
-  return OptionAsAlt::false_;
-}
 
 termio::WriteRequest inlineRequest(std::string_view bytes) {
   termio::WriteRequest request{};
@@ -67,13 +53,7 @@ Result<std::optional<termio::WriteRequest>> CoreSurface::encodeKey(
     options.alt_esc_prefix = modes.get(Mode::alt_esc_prefix);
     options.modify_other_keys_state_2 = terminal.flags.modify_other_keys_2;
     options.kitty_flags = terminal.screen().kitty_keyboard.current();
-    if (option_as_alt) {
-      options.option_as_alt = optionAsAlt(*option_as_alt);
-    } else if (event.mods.has(input::Mods::alt)) {
-      // Option is alt under the layouts whose option characters are not
-      // typed with it.
-      options.option_as_alt = app.keyboard_layout ? OptionAsAlt::true_ : OptionAsAlt::false_;
-    }
+    options.option_as_alt = optionAsAltUnder(option_as_alt, app.keyboard_layout.has_value());
   }
 
   std::array<char, inline_key_bytes> small;

@@ -85,14 +85,9 @@ Result<std::optional<InputEffect>> CoreSurface::runKeyBinding(const input::KeyEv
   const BindingSet& root = app.config->keybind.set();
   const BindingEntry* hit = nullptr;
   if (pending_sequence == nullptr) {
-    const std::span<const KeyTableStack::Entry> tables = key_tables.entries();
-    for (std::size_t i = tables.size(); i-- > 0 && hit == nullptr;) {
-      hit = tables[i].table->getEvent(event);
-      if (hit != nullptr && i + 1 == tables.size() && tables[i].once) {
-        TRY(performBindingAction(BindingAction::make<BindingTag::deactivate_key_table>()));
-      }
-    }
-    if (hit == nullptr) hit = root.getEvent(event);
+    const TableBinding found = tableBinding(event);
+    hit = found.entry;
+    if (found.pops_table) TRY(performBindingAction(BindingAction::make<BindingTag::deactivate_key_table>()));
   } else {
     hit = pending_sequence->getEvent(event);
     if (hit == nullptr) {
@@ -170,6 +165,16 @@ Result<std::optional<InputEffect>> CoreSurface::runKeyBinding(const input::KeyEv
     }
   }
   return InputEffect::consumed;
+}
+
+CoreSurface::TableBinding CoreSurface::tableBinding(const input::KeyEvent& event) const noexcept {
+  const std::span<const KeyTableStack::Entry> tables = key_tables.entries();
+  for (std::size_t i = tables.size(); i-- > 0;) {
+    if (const BindingEntry* entry = tables[i].table->getEvent(event)) {
+      return {.entry = entry, .pops_table = i + 1 == tables.size() && tables[i].once};
+    }
+  }
+  return {.entry = app.config->keybind.set().getEvent(event)};
 }
 
 Result<InputEffect> CoreSurface::sendKey(const input::KeyEvent& event, termio::KeyEventRecord* record) noexcept {

@@ -69,6 +69,58 @@ const std::vector<Case> cases = {
 };
 // clang-format on
 
+TEST(AppKeys, TheKeyRecordBecomesTheCoreEvent) {
+  const nimbrel_input_key_s full = {.action = NIMBREL_KEY_REPEAT, .mods = std::int32_t(0x7FFF0000 | ctrl | input::Mods::ctrl_side),
+                                    .consumed_mods = input::Mods::shift, .keycode = xkb_q, .text = "Q",
+                                    .unshifted_codepoint = 'q', .composing = true};
+  const input::KeyEvent event = keyEventOf(full);
+  EXPECT_EQ(event.text, "Q");
+  EXPECT_EQ(event.action, input::KeyAction::repeat);
+  EXPECT_EQ(event.key, input::Key::key_q);
+  EXPECT_EQ(event.unshifted_codepoint, std::uint32_t('q'));
+  EXPECT_EQ(event.mods.bits, ctrl | input::Mods::ctrl_side) << "the low 16 bits alone";
+  EXPECT_EQ(event.consumed_mods.bits, input::Mods::shift);
+  EXPECT_TRUE(event.composing);
+}
+
+TEST(AppKeys, KeyRecordEdges) {
+  struct Edge {
+    const char* name;
+    nimbrel_input_key_s key;
+    std::string_view text;
+    input::Key physical;
+    std::uint32_t unshifted;
+  };
+  const auto with = [](std::uint32_t keycode, const char* text, std::uint32_t unshifted) {
+    nimbrel_input_key_s record = key(keycode, text, 0);
+    record.unshifted_codepoint = unshifted;
+    return record;
+  };
+  // clang-format off
+  const std::vector<Edge> edges = {
+    {"no text", with(xkb_q, nullptr, 0), "", input::Key::key_q, 0},
+    {"empty text", with(xkb_q, "", 0), "", input::Key::key_q, 0},
+    {"the last code point", with(xkb_q, "q", 0x1FFFFF), "q", input::Key::key_q, 0x1FFFFF},
+    {"past the code points", with(xkb_q, "q", 0x200000), "q", input::Key::key_q, 0},
+    {"far past them", with(xkb_q, "q", 0xFFFFFFFF), "q", input::Key::key_q, 0},
+    {"a code no key has", with(unknown_keycode, "q", 'q'), "q", input::Key::unidentified, 'q'},
+    {"below the XKB codes", with(7, "", 0), "", input::Key::unidentified, 0},
+    {"the code of keys without one", with(0xFFFF + 8, "", 0), "", input::Key::unidentified, 0},
+    {"escape", with(9, "\x1b", 0), "\x1b", input::Key::escape, 0},
+    {"enter", with(36, "\r", 0), "\r", input::Key::enter, 0},
+    {"the right shift", with(62, "", 0), "", input::Key::shift_right, 0},
+    {"keypad enter", with(104, "\r", 0), "\r", input::Key::numpad_enter, 0},
+  };
+  // clang-format on
+  for (const Edge& edge : edges) {
+    SCOPED_TRACE(edge.name);
+    const input::KeyEvent event = keyEventOf(edge.key);
+    EXPECT_EQ(event.text, edge.text);
+    EXPECT_EQ(event.key, edge.physical);
+    EXPECT_EQ(event.unshifted_codepoint, edge.unshifted);
+  }
+}
+
 TEST(AppKeys, TheAppTakesGlobalKeysAndItsOwnActionsOnly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -2,7 +2,8 @@
    header and linked to libnimbrel.so: it loads a configuration file, reads
    values back, makes the app with recording callbacks, checks what the app
    asks of it, runs headless surfaces (a shell it types into and reads back,
-   and a second one its snapshot rebuilds) and frees them all. Usage:
+   a second one its snapshot rebuilds, and a shell it types into with keys)
+   and frees them all. Usage:
    embedder CONFIG-FILE. Exit status 0 when every check holds; each failed
    check is printed. */
 
@@ -192,6 +193,39 @@ static void typeReadAndRebuild(nimbrel_app_t app) {
   if (copy != NULL) nimbrel_surface_free(copy);
 }
 
+/* Key presses and releases of `echo hi` and Enter, each with its XKB
+   keycode (evdev + 8) and its text, reach a shell, which prints hi. */
+static void typeWithKeys(nimbrel_app_t app) {
+  static const struct {
+    char text;
+    uint32_t evdev;
+  } keys[] = {{'e', 18}, {'c', 46}, {'h', 35}, {'o', 24}, {' ', 57}, {'h', 35}, {'i', 23}, {'\r', 28}};
+  nimbrel_surface_config_s options = nimbrel_surface_config_new();
+  options.platform_tag = NIMBREL_PLATFORM_HEADLESS;
+  options.command = "/bin/sh";
+  nimbrel_surface_t shell = nimbrel_surface_new(app, &options);
+  CHECK(shell != NULL);
+  if (shell == NULL) return;
+  nimbrel_screen_info_s info;
+  CHECK(waitForRow(app, shell, NULL, &info) >= 0);
+  for (size_t i = 0; i < sizeof keys / sizeof keys[0]; ++i) {
+    const char text[2] = {keys[i].text, '\0'};
+    nimbrel_input_key_s key = {
+        .action = NIMBREL_KEY_PRESS,
+        .mods = nimbrel_surface_key_translation_mods(shell, NIMBREL_MODS_NONE),
+        .keycode = keys[i].evdev + 8,
+        .text = text,
+        .unshifted_codepoint = keys[i].text == '\r' ? 0 : (uint32_t)keys[i].text,
+    };
+    CHECK(nimbrel_surface_key(shell, &key));
+    key.action = NIMBREL_KEY_RELEASE;
+    key.text = NULL;
+    CHECK(!nimbrel_surface_key(shell, &key)); /* the legacy encoding sends no releases */
+  }
+  CHECK(waitForRow(app, shell, "hi", &info) >= 0);
+  nimbrel_surface_free(shell);
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     fprintf(stderr, "usage: embedder CONFIG-FILE\n");
@@ -274,6 +308,7 @@ int main(int argc, char** argv) {
     nimbrel_surface_free(surface);
   }
   typeReadAndRebuild(app);
+  typeWithKeys(app);
 
   nimbrel_config_free(seen.kept);
   nimbrel_app_free(app);
