@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -156,6 +158,7 @@ TEST(PageListReclaim, AStandardBlockIsReusedByTheNextPage) {
   const std::size_t live = counting.live_bytes;
   ASSERT_EQ(list.reclaimMemory(list.page_size - 1), std_page_size);
   EXPECT_EQ(counting.live_bytes, live);
+  EXPECT_TRUE(std::all_of(block, block + std_page_size, [](std::byte byte) { return byte == std::byte{0}; }));
 
   const std::size_t allocations = counting.allocations;
   PageList::Node* const last = list.last;
