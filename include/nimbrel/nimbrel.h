@@ -1315,6 +1315,16 @@ NIMBREL_API bool nimbrel_surface_vt_snapshot(nimbrel_surface_t surface, const ch
 /* Frees a snapshot; NULL or a zero length frees nothing. */
 NIMBREL_API void nimbrel_surface_free_vt_snapshot(const char* bytes, uint64_t len) NIMBREL_NOEXCEPT;
 
+/*
+ * Memory.
+ */
+
+/* Gives back whole pages of the primary screen's oldest scrollback while
+   its pages take more than threshold bytes, keeping at least one page and
+   the screen's rows; a view held on a row that goes shows the top. Returns
+   the bytes given back, 0 when none. */
+NIMBREL_API uint64_t nimbrel_surface_reclaim_memory(nimbrel_surface_t surface, uint64_t threshold) NIMBREL_NOEXCEPT;
+
 #ifdef __cplusplus
 }
 #endif

@@ -97,11 +97,13 @@ Result<std::span<std::byte>> PageList::takePageMemory(std::size_t size, BlockSou
 // other has a block of its own, exactly its layout's size.
 bool PageList::inPooledBlock(const Page& page) noexcept { return page.memory.size() <= std_page_size; }
 
-void PageList::givePageMemory(const Page& page) noexcept {
+void PageList::givePageMemory(const Page& page, LargeBlock large) noexcept {
   if (inPooledBlock(page)) {
     page_pool_.give({page.memory.data(), std_page_size});
-  } else {
+  } else if (large == LargeBlock::keep) {
     spare_blocks_.give(page.memory, spareLimit());
+  } else {
+    allocator_.free(page.memory.data(), page.memory.size(), PageLayout::block_alignment);
   }
 }
 
@@ -113,10 +115,10 @@ std::size_t PageList::blockSizeFor(const Page::Capacity& capacity) noexcept {
   return std::max<std::size_t>(PageLayout::of(capacity).total_size, std_page_size);
 }
 
-void PageList::releaseNode(Node* node) noexcept {
+void PageList::releaseNode(Node* node, LargeBlock large) noexcept {
   assert(node->pins.empty());
   page_size -= blockSize(node->page);
-  givePageMemory(node->page);
+  givePageMemory(node->page, large);
   std::destroy_at(node);
   node_pool_.give(node);
 }

@@ -69,9 +69,21 @@ class PageList {
   // active area that the budget cannot hold.
   [[nodiscard]] Result<Node*> grow() noexcept;
 
+  // What becomes of a page block larger than the standard size when its
+  // page goes: kept for a new page of its size, or freed.
+  enum class LargeBlock : std::uint8_t { keep, free };
+
   // Gives an unlinked node, which no tracked pin points into, and its page
   // block back to the pools.
-  void releaseNode(Node* node) noexcept;
+  void releaseNode(Node* node, LargeBlock large = LargeBlock::keep) noexcept;
+
+  // Gives the memory of the oldest pages back while the pages take more
+  // than `threshold` bytes, keeping at least one page and the rows of the
+  // active area (PageListReclaim.cpp). Tracked pins of a page that goes
+  // move to the new first page's top-left, flagged as garbage; standard
+  // blocks go back to the pool, larger ones to the allocator. Returns the
+  // bytes of page memory given back.
+  std::size_t reclaimMemory(std::size_t threshold) noexcept;
 
   // Puts items on the pools' free lists ahead of use.
   [[nodiscard]] Result<void> preheat(std::size_t nodes, std::size_t pages, std::size_t pins) noexcept;
@@ -239,7 +251,7 @@ class PageList {
   [[nodiscard]] Result<Node*> createNode(const Page::Capacity& capacity,
                                          BlockSource source = BlockSource::allocator) noexcept;
   [[nodiscard]] Result<std::span<std::byte>> takePageMemory(std::size_t size, BlockSource source) noexcept;
-  void givePageMemory(const Page& page) noexcept;
+  void givePageMemory(const Page& page, LargeBlock large) noexcept;
   // The bytes of larger blocks given back that the list keeps for new pages.
   std::size_t spareLimit() const noexcept { return maxSize() / 2; }
   static bool inPooledBlock(const Page& page) noexcept;
@@ -275,6 +287,9 @@ class PageList {
   // Prunes pages above the active area, oldest first and up to `keep`, while
   // the pages take more than the budget.
   void pruneToBudget(const Node* keep) noexcept;
+  // Likewise while the pages take more than `limit` bytes, up to `keep`
+  // when there is one.
+  void pruneWhileOver(std::size_t limit, const Node* keep, LargeBlock large) noexcept;
   static void linkLast(Node*& first, Node*& last, Node* node) noexcept;
 
   Pin viewportTopLeft() const noexcept;

@@ -157,8 +157,10 @@ PageList::Node* PageList::pruneFirst(const Page::Capacity& capacity) noexcept {
   return pruned;
 }
 
-void PageList::pruneToBudget(const Node* keep) noexcept {
-  while (page_size > maxSize() && first != keep && firstIsHistory(0)) releaseNode(unlinkFirst());
+void PageList::pruneToBudget(const Node* keep) noexcept { pruneWhileOver(maxSize(), keep, LargeBlock::keep); }
+
+void PageList::pruneWhileOver(std::size_t limit, const Node* keep, LargeBlock large) noexcept {
+  while (page_size > limit && first != keep && firstIsHistory(0)) releaseNode(unlinkFirst(), large);
 }
 
 }  // namespace nimbrel::terminal
