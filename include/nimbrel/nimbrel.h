@@ -1274,6 +1274,18 @@ NIMBREL_API bool nimbrel_surface_key_is_binding(nimbrel_surface_t surface, const
                                                 uint8_t* flags) NIMBREL_NOEXCEPT;
 
 /*
+ * Typed text and the input method's composition.
+ */
+/* Types the UTF-8 bytes as a paste the user confirmed: framed when the
+   child asked for bracketed paste, control bytes sent as spaces and, when
+   unframed, line feeds as carriage returns. Nothing reaches a read-only
+   surface's child. */
+NIMBREL_API void nimbrel_surface_text(nimbrel_surface_t surface, const char* utf8, uintptr_t len) NIMBREL_NOEXCEPT;
+/* Shows the UTF-8 text the input method is composing at the cursor; a
+   length of 0 clears it. Invalid UTF-8 clears it too. */
+NIMBREL_API void nimbrel_surface_preedit(nimbrel_surface_t surface, const char* utf8, uintptr_t len) NIMBREL_NOEXCEPT;
+
+/*
  * Reading text. Each read fills the caller's nimbrel_text_s and answers
  * true; the text is the caller's until nimbrel_surface_free_text. On false
  * nothing is written and nothing needs freeing. A placed range tells where

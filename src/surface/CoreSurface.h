@@ -133,6 +133,25 @@ class CoreSurface {
   // without a selection. The wakeup's error (CoreSurfaceKeepInView.cpp).
   [[nodiscard]] Result<void> keepSelectionEndInView() noexcept;
 
+  // -- Pasting and typed text (CoreSurfacePaste.cpp) --
+
+  // Sends `text` to the child as a paste: framed when the child asked for
+  // bracketed paste, control bytes made spaces and, unframed, line feeds made
+  // carriage returns; the viewport goes to the bottom first. Unless
+  // `allow_unsafe`, UnsafePaste, with nothing sent, for text that
+  // clipboard-paste-protection holds back. Nothing is written while
+  // read-only. OutOfMemory, after the pieces already sent. Main thread,
+  // without the lock.
+  [[nodiscard]] Result<void> completePaste(std::span<const std::uint8_t> text, bool allow_unsafe) noexcept;
+
+  // -- The input method's pre-edit (CoreSurfacePreedit.cpp) --
+
+  // Shows `utf8` at the cursor as the text being composed, or nothing when
+  // it is empty; zero-width code points take no cell. The old pre-edit goes
+  // first, and the selection with selection-clear-on-typing. InvalidUtf8,
+  // with no pre-edit left, or the renderer wakeup's error. Takes the lock.
+  [[nodiscard]] Result<void> preeditCallback(std::string_view utf8) noexcept;
+
   // -- Links (CoreSurfaceLinks.cpp) --
 
   struct LinkMatch {

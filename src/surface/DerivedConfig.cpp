@@ -48,6 +48,8 @@ Result<DerivedConfig> DerivedConfig::init(Allocator& allocator, const config::Co
   derived.confirm_close_surface = config.confirm_close_surface;
   derived.clipboard_read = config.clipboard_read;
   derived.clipboard_write = config.clipboard_write;
+  derived.clipboard_paste_protection = config.clipboard_paste_protection;
+  derived.clipboard_paste_bracketed_safe = config.clipboard_paste_bracketed_safe;
   derived.mouse_shift_capture = config.mouse_shift_capture;
   derived.mouse_hide_while_typing = config.mouse_hide_while_typing;
   derived.vt_kam_allowed = config.vt_kam_allowed;

@@ -59,6 +59,10 @@ class DerivedConfig {
   // What programs may do with the clipboard (OSC 52).
   config::ClipboardRead clipboard_read = config::ClipboardRead::ask;
   config::ClipboardWrite clipboard_write = config::ClipboardWrite::allow;
+  // Pastes that could run commands wait for the user's confirmation; a
+  // bracketed paste's line ends count as safe with bracketed_safe.
+  bool clipboard_paste_protection = true;
+  bool clipboard_paste_bracketed_safe = true;
   // Whether a program reporting the mouse may have shift-clicks too.
   config::MouseShiftCapture mouse_shift_capture = config::MouseShiftCapture::false_;
   // The pointer hides while the user types.
