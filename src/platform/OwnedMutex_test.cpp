@@ -34,5 +34,37 @@ TEST(OwnedMutex, TakingItAgainOnTheThreadThatHoldsItStopsADebugBuild) {
 #endif
 }
 
+TEST(OwnedMutex, CodeRunUnderAPlainLockCountsAsItsHolder) {
+  OwnedMutex mutex;
+  std::mutex& plain = mutex;
+  const std::lock_guard lock(plain);
+  EXPECT_FALSE(mutex.heldHere()) << "a plain lock records no thread";
+  {
+    const OwnedMutex::HeldByCaller held(mutex);
+    EXPECT_TRUE(mutex.heldHere());
+    bool elsewhere = true;
+    std::thread([&] { elsewhere = mutex.heldHere(); }).join();
+    EXPECT_FALSE(elsewhere);
+  }
+  EXPECT_FALSE(mutex.heldHere());
+}
+
+TEST(OwnedMutex, TakingItUnderAPlainLockMarkedAsHeldStopsADebugBuild) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "checked in debug builds";
+#else
+  const nimbrel::testing::ChildEnd end = nimbrel::testing::runInChild([] {
+    setLogDestinations({.stderr_ = true, .journal = false});
+    OwnedMutex mutex;
+    std::mutex& plain = mutex;
+    const std::lock_guard outer(plain);
+    const OwnedMutex::HeldByCaller held(mutex);
+    const std::lock_guard again(mutex);
+  });
+  EXPECT_TRUE(end.aborted());
+  EXPECT_THAT(end.error_output, ::testing::HasSubstr("lock taken again on the thread that holds it"));
+#endif
+}
+
 }  // namespace
 }  // namespace nimbrel::platform
