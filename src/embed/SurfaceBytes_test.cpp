@@ -18,22 +18,8 @@ using termio::testing::eventually;
 
 class EchoSurface : public testing::CatSurface {
  protected:
-  std::u32string screenText() {
-    surface::CoreSurface& core = *SurfaceHandle::of(surface).core;
-    const std::lock_guard lock(core.renderer_state_mutex);
-    std::u32string text;
-    const terminal::Screen& screen = core.terminal.screen();
-    for (std::uint32_t y = 0; y < screen.rows(); ++y) text += terminal::rowText(screen, y) + U"|";
-    return text;
-  }
-  bool showsRow(std::string_view row) {
-    const std::u32string wanted = U"|" + std::u32string(row.begin(), row.end()) + U"|";
-    // The app mailbox is drained as an application would on its wakeups.
-    return eventually([&] {
-      nimbrel_app_tick(app.app);
-      return (U"|" + screenText()).find(wanted) != std::u32string::npos;
-    });
-  }
+  std::u32string screenText() { return testing::screenText(surface); }
+  bool showsRow(std::string_view row) { return testing::showsRow(app.app, surface, row); }
   bool write(const std::string& bytes) { return nimbrel_surface_write_raw(surface, bytes.data(), bytes.size()); }
   bool feed(const std::string& bytes) { return nimbrel_surface_feed_output(surface, bytes.data(), bytes.size()); }
 };

@@ -43,21 +43,8 @@ struct ShownSurface {
 
   surface::CoreSurface& core() const { return *SurfaceHandle::of(surface).core; }
   SurfaceHandle& handle() const { return SurfaceHandle::of(surface); }
-  std::u32string screenText() {
-    const std::lock_guard lock(core().renderer_state_mutex);
-    std::u32string text;
-    const terminal::Screen& screen = core().terminal.screen();
-    for (std::uint32_t y = 0; y < screen.rows(); ++y) text += terminal::rowText(screen, y) + U"|";
-    return text;
-  }
-  // Whether a row reads `row` exactly, within a few seconds.
-  bool showsRow(std::string_view row) {
-    const std::u32string wanted = U"|" + std::u32string(row.begin(), row.end()) + U"|";
-    return eventually([&] {
-      nimbrel_app_tick(app.app);
-      return (U"|" + screenText()).find(wanted) != std::u32string::npos;
-    });
-  }
+  std::u32string screenText() const { return testing::screenText(surface); }
+  bool showsRow(std::string_view row) const { return testing::showsRow(app.app, surface, row); }
   void write(std::string_view bytes) { ASSERT_TRUE(nimbrel_surface_write_raw(surface, bytes.data(), bytes.size())); }
   void feed(std::string_view bytes) { ASSERT_TRUE(nimbrel_surface_feed_output(surface, bytes.data(), bytes.size())); }
 

@@ -7,9 +7,37 @@
 
 #include <nimbrel/nimbrel.h>
 
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "embed/SurfaceHandle.h"
 #include "embed/TestApp.h"
+#include "terminal/TestStream.h"
+#include "termio/TestPtyPair.h"
 
 namespace nimbrel::testing {
+
+// The rows of the surface's active screen, each followed by '|'.
+inline std::u32string screenText(nimbrel_surface_t surface) {
+  surface::CoreSurface& core = *embed::SurfaceHandle::of(surface).core;
+  const std::lock_guard lock(core.renderer_state_mutex);
+  std::u32string text;
+  const terminal::Screen& screen = core.terminal.screen();
+  for (std::uint32_t y = 0; y < screen.rows(); ++y) text += terminal::rowText(screen, y) + U"|";
+  return text;
+}
+
+// Whether a row of the surface reads `row` exactly within a few seconds;
+// the app mailbox is drained meanwhile, as an application would on its
+// wakeups.
+inline bool showsRow(nimbrel_app_t app, nimbrel_surface_t surface, std::string_view row) {
+  const std::u32string wanted = U"|" + std::u32string(row.begin(), row.end()) + U"|";
+  return termio::testing::eventually([&] {
+    nimbrel_app_tick(app);
+    return (U"|" + screenText(surface)).find(wanted) != std::u32string::npos;
+  });
+}
 
 // A headless surface whose child, cat, prints back each line it reads,
 // after the terminal echoed it; skipped where none can be drawn.

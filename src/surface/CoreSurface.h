@@ -519,6 +519,8 @@ class CoreSurface {
   void balanceConfiguredPadding() noexcept;
   // The configured padding in pixels at `scale`.
   termio::Padding configuredPadding(ContentScale scale) const noexcept;
+  // Replaces the size's padding.
+  void usePadding(const termio::Padding& padding) noexcept;
   // Releases the key last held and the modifiers it was held with, after
   // focus went.
   void releaseHeldKeys() noexcept;

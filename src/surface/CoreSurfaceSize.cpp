@@ -51,14 +51,15 @@ void CoreSurface::setScreenSize(std::uint32_t width, std::uint32_t height) noexc
   io_mailbox.notify();
 }
 
+void CoreSurface::usePadding(const termio::Padding& padding) noexcept {
+  size.padding_top = padding.top;
+  size.padding_bottom = padding.bottom;
+  size.padding_right = padding.right;
+  size.padding_left = padding.left;
+}
+
 void CoreSurface::rescalePadding(ContentScale scale) noexcept {
-  if (config.window_padding_balance == config::WindowPaddingBalance::false_) {
-    const termio::Padding padding = configuredPadding(scale);
-    size.padding_top = padding.top;
-    size.padding_bottom = padding.bottom;
-    size.padding_right = padding.right;
-    size.padding_left = padding.left;
-  }
+  if (config.window_padding_balance == config::WindowPaddingBalance::false_) usePadding(configuredPadding(scale));
   setScreenSize(size.screen_width, size.screen_height);
 }
 
