@@ -218,9 +218,9 @@ class CoreSurface {
   // font, size and scale are then as before.
   [[nodiscard]] Result<void> contentScaleCallback(const font::DesiredSize& scale) noexcept;
 
-  // Step 5 and 6 of a new content scale: unless the padding is balanced,
-  // the configured padding in pixels at `scale` (as the application gave
-  // it, before it became dots per inch); then the current screen size taken
+  // After a new content scale: unless the padding is balanced, the
+  // configured padding in pixels at `scale` (as the application gave it,
+  // before it became dots per inch); then the current screen size taken
   // anew, so that grid and pty follow the new cell size.
   void rescalePadding(ContentScale scale) noexcept;
   // Points to whole pixels at `scale` pixels per point, in single precision.
