@@ -1328,6 +1328,43 @@ NIMBREL_API bool nimbrel_surface_vt_snapshot(nimbrel_surface_t surface, const ch
 NIMBREL_API void nimbrel_surface_free_vt_snapshot(const char* bytes, uint64_t len) NIMBREL_NOEXCEPT;
 
 /*
+ * A surface's view and surroundings as the application reports them, the
+ * facts it asks for, and its tap of the output. Main thread only.
+ */
+
+/* Installs the tap, which from then on receives a copy of every chunk of
+   the child's output and of output fed to the surface, on the thread that
+   processes it and with the surface's state locked: it must copy what it
+   keeps, return soon, and not call into this surface. Setting a tap from
+   inside one is refused; other calls that lock the surface stop a debug
+   build instead of waiting on themselves. A NULL tap removes it: once the
+   call returns it is never called again, and its context may be freed. */
+NIMBREL_API void nimbrel_surface_set_output_tap(nimbrel_surface_t surface, void* context, nimbrel_output_tap_cb tap) NIMBREL_NOEXCEPT;
+/* The view's size in pixels; a size given already does nothing. */
+NIMBREL_API void nimbrel_surface_set_size(nimbrel_surface_t surface, uint32_t width, uint32_t height) NIMBREL_NOEXCEPT;
+/* The grid (at least 1 by 1) and the pixel sizes it is counted from. */
+NIMBREL_API nimbrel_surface_size_s nimbrel_surface_size(nimbrel_surface_t surface) NIMBREL_NOEXCEPT;
+/* The pty's foreground process group; 0 without a pty or a group. */
+NIMBREL_API uint64_t nimbrel_surface_foreground_pid(nimbrel_surface_t surface) NIMBREL_NOEXCEPT;
+/* The pty's device path, to free with nimbrel_string_free; empty without a
+   pty. */
+NIMBREL_API nimbrel_string_s nimbrel_surface_tty_name(nimbrel_surface_t surface) NIMBREL_NOEXCEPT;
+/* The appearance (nimbrel_color_scheme_e): on a change the application is
+   asked to reload the configuration softly for this surface, and a child
+   that asked is told. Another value is logged and ignored. */
+NIMBREL_API void nimbrel_surface_set_color_scheme(nimbrel_surface_t surface, int32_t scheme) NIMBREL_NOEXCEPT;
+/* Pixels per point across and down; below 1, or NaN, counts as 1. */
+NIMBREL_API void nimbrel_surface_set_content_scale(nimbrel_surface_t surface, double x, double y) NIMBREL_NOEXCEPT;
+/* Keyboard focus came or went. On a loss the keys still held are released
+   and the mouse pointer is shown again. */
+NIMBREL_API void nimbrel_surface_set_focus(nimbrel_surface_t surface, bool focused) NIMBREL_NOEXCEPT;
+/* Whether the view is visible. */
+NIMBREL_API void nimbrel_surface_set_occlusion(nimbrel_surface_t surface, bool visible) NIMBREL_NOEXCEPT;
+/* The monitor the view is on, an id of the embedder's own, for the frame
+   clock. */
+NIMBREL_API void nimbrel_surface_set_display_id(nimbrel_surface_t surface, uint32_t display_id) NIMBREL_NOEXCEPT;
+
+/*
  * Memory.
  */
 

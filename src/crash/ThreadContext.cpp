@@ -81,7 +81,7 @@ std::string_view threadTypeName(ThreadType type) noexcept {
 const ThreadContext& threadContext() noexcept { return context; }
 
 // A signal on this thread sees the record either absent or whole.
-ThreadContextScope::ThreadContextScope(ThreadType type, const SizeSource* size) noexcept {
+ThreadContextScope::ThreadContextScope(ThreadType type, const SizeSource* size) noexcept : previous_(context) {
   installAltStack();
   context.present = false;
   std::atomic_signal_fence(std::memory_order_seq_cst);
@@ -94,7 +94,10 @@ ThreadContextScope::ThreadContextScope(ThreadType type, const SizeSource* size) 
 ThreadContextScope::~ThreadContextScope() {
   context.present = false;
   std::atomic_signal_fence(std::memory_order_seq_cst);
-  context = {};
+  context.size = previous_.size;
+  context.type = previous_.type;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  context.present = previous_.present;
 }
 
 void installAltStack() noexcept { alt_stack.install(); }

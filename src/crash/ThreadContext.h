@@ -42,13 +42,17 @@ const ThreadContext& threadContext() noexcept;
 
 // For thread mains and for calls that act on one surface: the calling thread
 // works for that surface until the scope ends, and has an alternate signal
-// stack, so that a crash through stack overflow is still recorded.
+// stack, so that a crash through stack overflow is still recorded. A scope
+// inside another gives the outer one's record back when it ends.
 class ThreadContextScope {
  public:
   ThreadContextScope(ThreadType type, const SizeSource* size) noexcept;
   ~ThreadContextScope();
   ThreadContextScope(const ThreadContextScope&) = delete;
   ThreadContextScope& operator=(const ThreadContextScope&) = delete;
+
+ private:
+  ThreadContext previous_;
 };
 
 // Gives the calling thread an alternate signal stack, once, unless it has one

@@ -25,6 +25,20 @@ TEST(ThreadContext, NamesTheSurfaceOnlyOnItsThreadAndOnlyWithinTheScope) {
   EXPECT_EQ(threadContext().size, nullptr);
 }
 
+TEST(ThreadContext, AScopeInsideAnotherGivesTheOuterRecordBack) {
+  // A call that marks the thread, made by another that marked it already.
+  const SizeSource outer_size;
+  const SizeSource inner_size;
+  const ThreadContextScope outer(ThreadType::main, &outer_size);
+  {
+    const ThreadContextScope inner(ThreadType::io, &inner_size);
+    EXPECT_EQ(threadContext().size, &inner_size);
+  }
+  EXPECT_TRUE(threadContext().present);
+  EXPECT_EQ(threadContext().size, &outer_size);
+  EXPECT_EQ(threadContext().type, ThreadType::main);
+}
+
 TEST(ThreadContext, AScopeGivesItsThreadAnAlternateSignalStack) {
   // Without one, a thread whose stack overflowed could not run the handler.
   stack_t before{};

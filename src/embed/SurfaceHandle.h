@@ -22,11 +22,20 @@ struct SurfaceHandle {
 
   static SurfaceHandle& of(nimbrel_surface_t surface) noexcept { return *reinterpret_cast<SurfaceHandle*>(surface); }
   nimbrel_surface_t handle() noexcept { return reinterpret_cast<nimbrel_surface_t>(this); }
+  static surface::CoreSurface& coreOf(nimbrel_surface_t surface) noexcept { return *of(surface).core; }
 
   surface::EmbeddedApp& app;
   std::int32_t platform_tag;
   nimbrel_platform_u platform;
   void* userdata;
+  // The size the application gave last, in pixels.
+  struct Size {
+    std::uint32_t width = 800;
+    std::uint32_t height = 600;
+    friend bool operator==(Size, Size) = default;
+  };
+  Size last_size;
+  // At least 1 across and down once the application set one.
   surface::ContentScale content_scale;
   // Frames of a headless surface are drawn and kept here, their jobs run
   // at once wherever they are posted: nobody waits to show them.

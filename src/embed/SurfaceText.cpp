@@ -30,8 +30,6 @@ bool guardedRead(const char* entry, Body&& body) noexcept {
                         std::forward<Body>(body));
 }
 
-surface::CoreSurface& coreOf(nimbrel_surface_t surface) noexcept { return *embed::SurfaceHandle::of(surface).core; }
-
 const terminal::Page::Row& rowAt(const Pin& pin) noexcept { return pin.node->page.getRow(pin.y); }
 
 // The code point as UTF-8, unless it is none a terminal could have printed.
@@ -113,7 +111,7 @@ extern "C" {
 
 bool nimbrel_surface_read_selection(nimbrel_surface_t surface, nimbrel_text_s* out) noexcept {
   return guardedRead("nimbrel_surface_read_selection", [&] {
-    surface::CoreSurface& core = coreOf(surface);
+    surface::CoreSurface& core = embed::SurfaceHandle::coreOf(surface);
     const std::lock_guard lock(core.renderer_state_mutex);
     const std::optional<terminal::Selection>& selection = core.terminal.screen().selection();
     if (!selection) return false;
@@ -125,7 +123,7 @@ bool nimbrel_surface_read_selection(nimbrel_surface_t surface, nimbrel_text_s* o
 
 bool nimbrel_surface_read_text(nimbrel_surface_t surface, nimbrel_selection_s range, nimbrel_text_s* out) noexcept {
   return guardedRead("nimbrel_surface_read_text", [&] {
-    surface::CoreSurface& core = coreOf(surface);
+    surface::CoreSurface& core = embed::SurfaceHandle::coreOf(surface);
     const std::lock_guard lock(core.renderer_state_mutex);
     const terminal::Screen& screen = core.terminal.screen();
     const std::optional<Pin> start = embed::pointToPin(range.start, screen);
@@ -138,7 +136,7 @@ bool nimbrel_surface_read_text(nimbrel_surface_t surface, nimbrel_selection_s ra
 
 bool nimbrel_surface_read_cursor_line(nimbrel_surface_t surface, nimbrel_text_s* out) noexcept {
   return guardedRead("nimbrel_surface_read_cursor_line", [&] {
-    surface::CoreSurface& core = coreOf(surface);
+    surface::CoreSurface& core = embed::SurfaceHandle::coreOf(surface);
     const std::lock_guard lock(core.renderer_state_mutex);
     if (!surface::cursorAtPrompt(core.terminal)) return false;
     TextBuffer input(core.allocator);
@@ -153,7 +151,7 @@ bool nimbrel_surface_read_cursor_line(nimbrel_surface_t surface, nimbrel_text_s*
 bool nimbrel_surface_read_screen_vt(nimbrel_surface_t surface, bool include_scrollback, nimbrel_text_s* out,
                                     nimbrel_screen_info_s* info) noexcept {
   return guardedRead("nimbrel_surface_read_screen_vt", [&] {
-    surface::CoreSurface& core = coreOf(surface);
+    surface::CoreSurface& core = embed::SurfaceHandle::coreOf(surface);
     const std::lock_guard lock(core.renderer_state_mutex);
     const Tag tag = include_scrollback ? Tag::screen : Tag::viewport;
     const std::optional<Pin> end = core.terminal.screen().pages.bottomRightPin(tag);

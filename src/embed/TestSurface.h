@@ -18,6 +18,27 @@
 
 namespace nimbrel::testing {
 
+// The rows of the surface's active screen, each followed by '|'.
+inline std::u32string screenText(nimbrel_surface_t surface) {
+  surface::CoreSurface& core = *embed::SurfaceHandle::of(surface).core;
+  const std::lock_guard lock(core.renderer_state_mutex);
+  std::u32string text;
+  const terminal::Screen& screen = core.terminal.screen();
+  for (std::uint32_t y = 0; y < screen.rows(); ++y) text += terminal::rowText(screen, y) + U"|";
+  return text;
+}
+
+// Whether a row of the surface reads `row` exactly within a few seconds;
+// the app mailbox is drained meanwhile, as an application would on its
+// wakeups.
+inline bool showsRow(nimbrel_app_t app, nimbrel_surface_t surface, std::string_view row) {
+  const std::u32string wanted = U"|" + std::u32string(row.begin(), row.end()) + U"|";
+  return termio::testing::eventually([&] {
+    nimbrel_app_tick(app);
+    return (U"|" + screenText(surface)).find(wanted) != std::u32string::npos;
+  });
+}
+
 // A headless surface whose child, cat, prints back each line it reads,
 // after the terminal echoed it; skipped where none can be drawn.
 class CatSurface : public ::testing::Test {
@@ -30,24 +51,8 @@ class CatSurface : public ::testing::Test {
   }
   void TearDown() override { nimbrel_surface_free(surface); }
 
-  // The active screen's rows, each followed by "|".
-  std::u32string screenText() {
-    surface::CoreSurface& core = *embed::SurfaceHandle::of(surface).core;
-    const std::lock_guard lock(core.renderer_state_mutex);
-    std::u32string text;
-    const terminal::Screen& screen = core.terminal.screen();
-    for (std::uint32_t y = 0; y < screen.rows(); ++y) text += terminal::rowText(screen, y) + U"|";
-    return text;
-  }
-  // Whether a row shows exactly `row` soon.
-  bool showsRow(std::string_view row) {
-    const std::u32string wanted = U"|" + std::u32string(row.begin(), row.end()) + U"|";
-    // The app mailbox is drained as an application would on its wakeups.
-    return termio::testing::eventually([&] {
-      nimbrel_app_tick(app.app);
-      return (U"|" + screenText()).find(wanted) != std::u32string::npos;
-    });
-  }
+  std::u32string screenText() { return testing::screenText(surface); }
+  bool showsRow(std::string_view row) { return testing::showsRow(app.app, surface, row); }
 
   InterfaceApp app;
   nimbrel_surface_t surface = nullptr;

@@ -8,7 +8,7 @@ namespace nimbrel::platform {
 
 #ifndef NDEBUG
 void OwnedMutex::checkNotHeldHere() const {
-  if (owner_.load(std::memory_order_relaxed) == std::this_thread::get_id()) {
+  if (heldHere()) {
     log(Level::error, "mutex", "lock taken again on the thread that holds it");
     std::abort();
   }

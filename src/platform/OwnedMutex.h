@@ -29,6 +29,24 @@ class OwnedMutex : public std::mutex {
     owner_.store({}, std::memory_order_relaxed);
     std::mutex::unlock();
   }
+  // Whether the calling thread holds it, as far as this type knows.
+  bool heldHere() const { return owner_.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
+
+  // For code that runs while its caller holds the mutex through a plain
+  // std::mutex reference: for the scope's length the calling thread counts
+  // as its holder, so that taking it again is caught as above.
+  class HeldByCaller {
+   public:
+    explicit HeldByCaller(OwnedMutex& mutex) : mutex_(mutex) {
+      mutex_.owner_.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    }
+    ~HeldByCaller() { mutex_.owner_.store({}, std::memory_order_relaxed); }
+    HeldByCaller(const HeldByCaller&) = delete;
+    HeldByCaller& operator=(const HeldByCaller&) = delete;
+
+   private:
+    OwnedMutex& mutex_;
+  };
 
  private:
 #ifdef NDEBUG

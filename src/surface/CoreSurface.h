@@ -237,6 +237,43 @@ class CoreSurface {
   // font, size and scale are then as before.
   [[nodiscard]] Result<void> contentScaleCallback(const font::DesiredSize& scale) noexcept;
 
+  // After a new content scale: unless the padding is balanced, the
+  // configured padding in pixels at `scale` (as the application gave it,
+  // before it became dots per inch); then the current screen size taken
+  // anew, so that grid and pty follow the new cell size.
+  void rescalePadding(ContentScale scale) noexcept;
+  // Points to whole pixels at `scale` pixels per point, in single precision.
+  static std::uint32_t paddingPixels(float points, float scale) noexcept;
+
+  // -- What the application reports of the view (CoreSurfaceSurroundings.cpp) --
+
+  // The application's tap of child output, called on the thread that
+  // processes the output with the renderer-state mutex held.
+  struct OutputTap {
+    void* context;
+    nimbrel_output_tap_cb function;
+  };
+  // Installs `tap`, none removes it; stored under the renderer-state mutex,
+  // so that once this returns a removed tap is never called again. False,
+  // changing nothing, when called from inside this surface's own tap.
+  bool setOutputTap(std::optional<OutputTap> tap) noexcept;
+  // Keyboard focus came or went: the app's focused surface, the renderer,
+  // releases of what was held on a loss, the pointer shown again, the
+  // terminal's flag and a focus report for the child. The error of waking
+  // the renderer, after which the pointer, flag and report are skipped.
+  [[nodiscard]] Result<void> focusCallback(bool focused) noexcept;
+  // The view became visible or hidden; the error of waking the renderer.
+  [[nodiscard]] Result<void> occlusionCallback(bool visible) noexcept;
+  // The display the view is on, for the renderer's frame clock.
+  void displayCallback(std::uint32_t display_id) noexcept;
+  // The light or dark appearance: stored in the conditional state, the
+  // application asked to reload the configuration softly, and the child
+  // told when it asked for such reports. Nothing when unchanged.
+  void colorSchemeCallback(config::ConditionalTheme scheme) noexcept;
+
+  // Whether the view has keyboard focus.
+  bool focused = true;
+
   // -- Configuration and font size (CoreSurfaceConfig.cpp) --
 
   // Takes `config` (the caller's) as resolved under the surface's
@@ -508,8 +545,16 @@ class CoreSurface {
   void pushRenderer(const renderer::Message& message) noexcept;
   // Balances the size's padding from the configured one, when configured.
   void balanceConfiguredPadding() noexcept;
-  // The configured padding in pixels at the content scale.
-  termio::Padding configuredPadding() const noexcept;
+  // The configured padding in pixels at `scale`.
+  termio::Padding configuredPadding(ContentScale scale) const noexcept;
+  // Replaces the size's padding.
+  void usePadding(const termio::Padding& padding) noexcept;
+  // Releases the key last held and the modifiers it was held with, after
+  // focus went.
+  void releaseHeldKeys() noexcept;
+  // Calls the application's tap; installed in the io side while one is set.
+  static void callOutputTap(void* self, const std::uint8_t* bytes, std::size_t length) noexcept;
+  std::optional<OutputTap> output_tap_;
 
   // Runs on the search thread (CoreSurfaceSearch.cpp).
   static void searchCallback(const search::SearchEvent& event, void* self) noexcept;

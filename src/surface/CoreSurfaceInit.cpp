@@ -137,11 +137,7 @@ Result<CoreSurface*> CoreSurface::init(Allocator& allocator, EmbeddedApp& app, c
   s.font_grid = std::move(grid);
   s.font_metrics = metrics;
   s.size = size;
-  const termio::Padding padding = s.configuredPadding();
-  s.size.padding_top = padding.top;
-  s.size.padding_bottom = padding.bottom;
-  s.size.padding_right = padding.right;
-  s.size.padding_left = padding.left;
+  s.usePadding(s.configuredPadding(s.content_scale));
   const SurfaceEntry entry = TRY(app.core.addSurface(s));
   surface.get_deleter().listed = true;
   const termio::SurfaceRef ref{&s, entry.serial};

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 
 #include "platform/log/Log.h"
 #include "surface/CoreSurface.h"
@@ -7,31 +8,31 @@ namespace nimbrel::surface {
 
 namespace {
 
-// Points to whole pixels at `scale`, in single precision as the view
-// measures them.
-std::uint32_t pixelsOf(std::uint32_t points, float scale) noexcept {
-  const float pixels = std::floor(float(points) * (scale * 72.0f) / 72.0f);
-  return pixels <= 0 ? 0 : std::uint32_t(pixels);
-}
-
 void warnSmallGrid() noexcept {
   log(Level::warning, "surface", "WARNING: very small terminal grid detected with padding set. Is your padding reasonable?");
 }
 
 }  // namespace
 
-termio::Padding CoreSurface::configuredPadding() const noexcept {
+// In single precision, as the view measures them.
+std::uint32_t CoreSurface::paddingPixels(float points, float scale) noexcept {
+  const float pixels = std::floor(points * (scale * 72.0f) / 72.0f);
+  if (!(pixels > 0)) return 0;
+  return pixels >= 4294967295.0f ? std::numeric_limits<std::uint32_t>::max() : std::uint32_t(pixels);
+}
+
+termio::Padding CoreSurface::configuredPadding(ContentScale scale) const noexcept {
   return {
-      .top = pixelsOf(config.window_padding_y.first, content_scale.y),
-      .bottom = pixelsOf(config.window_padding_y.second, content_scale.y),
-      .right = pixelsOf(config.window_padding_x.second, content_scale.x),
-      .left = pixelsOf(config.window_padding_x.first, content_scale.x),
+      .top = paddingPixels(float(config.window_padding_y.first), scale.y),
+      .bottom = paddingPixels(float(config.window_padding_y.second), scale.y),
+      .right = paddingPixels(float(config.window_padding_x.second), scale.x),
+      .left = paddingPixels(float(config.window_padding_x.first), scale.x),
   };
 }
 
 void CoreSurface::balanceConfiguredPadding() noexcept {
   if (config.window_padding_balance != config::WindowPaddingBalance::false_) {
-    termio::balancePadding(size, configuredPadding(), config.window_padding_balance);
+    termio::balancePadding(size, configuredPadding(content_scale), config.window_padding_balance);
   }
 }
 
@@ -48,6 +49,18 @@ void CoreSurface::setScreenSize(std::uint32_t width, std::uint32_t height) noexc
   crash_size.store(size);
   io_mailbox.send(termio::IoMessage{.resize = {.size = size}}, nullptr);
   io_mailbox.notify();
+}
+
+void CoreSurface::usePadding(const termio::Padding& padding) noexcept {
+  size.padding_top = padding.top;
+  size.padding_bottom = padding.bottom;
+  size.padding_right = padding.right;
+  size.padding_left = padding.left;
+}
+
+void CoreSurface::rescalePadding(ContentScale scale) noexcept {
+  if (config.window_padding_balance == config::WindowPaddingBalance::false_) usePadding(configuredPadding(scale));
+  setScreenSize(size.screen_width, size.screen_height);
 }
 
 void CoreSurface::sizeCallback(std::uint32_t width, std::uint32_t height) noexcept { setScreenSize(width, height); }

@@ -11,12 +11,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <type_traits>
 #include <variant>
 
 #include "base/Allocator.h"
 #include "base/Error.h"
+#include "config/ConditionalState.h"
 #include "terminal/Scroll.h"
 #include "termio/SizeReport.h"
 #include "termio/SurfaceSize.h"
@@ -72,6 +74,9 @@ union IoMessage {
   struct {
     Tag tag = Tag::color_scheme_report;
     bool force;  // also when the mode that asks for reports is off
+    // The surface's new scheme, which the io side takes as its own first;
+    // none reports the one it has.
+    std::optional<config::ConditionalTheme> scheme = std::nullopt;
   } color_scheme_report;
   struct {
     Tag tag = Tag::crash;

@@ -61,7 +61,7 @@ class IoThread {
   // Carries out one message and frees what it owns, also when it fails.
   [[nodiscard]] Result<void> handle(const IoMessage& message) noexcept;
   [[nodiscard]] Result<void> handleMessage(const IoMessage& message) noexcept;
-  [[nodiscard]] Result<void> colorSchemeReport(bool force) noexcept;
+  [[nodiscard]] Result<void> colorSchemeReport(bool force, std::optional<config::ConditionalTheme> scheme) noexcept;
   [[nodiscard]] Result<void> changeConfig(DerivedConfig& config) noexcept;
   [[nodiscard]] Result<void> clearScreen(bool history) noexcept;
   [[nodiscard]] Result<void> focused(bool focused) noexcept;

@@ -65,7 +65,7 @@ Result<void> IoThread::handleMessage(const IoMessage& message) noexcept {
   ExecThreadData& data = *data_;
   switch (message.tag()) {
     case Tag::color_scheme_report:
-      return colorSchemeReport(message.color_scheme_report.force);
+      return colorSchemeReport(message.color_scheme_report.force, message.color_scheme_report.scheme);
     case Tag::crash:
       log(Level::error, mailbox_scope, "crash request, crashing intentionally");
       std::abort();
@@ -128,8 +128,10 @@ Result<void> IoThread::handleMessage(const IoMessage& message) noexcept {
   return {};
 }
 
-Result<void> IoThread::colorSchemeReport(bool force) noexcept {
+Result<void> IoThread::colorSchemeReport(bool force, std::optional<config::ConditionalTheme> scheme) noexcept {
   std::lock_guard lock(termio_->renderer_state);
+  // Also what a later query of the scheme is answered with.
+  if (scheme) termio_->config.color_scheme = *scheme;
   if (!force && !termio_->terminal.modes.get(terminal::Mode::report_color_scheme)) return {};
   const bool dark = termio_->config.color_scheme == config::ConditionalTheme::dark;
   return queueWrite(*data_, bytesOf(dark ? "\x1b[?997;1n" : "\x1b[?997;2n"), false);

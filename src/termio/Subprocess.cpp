@@ -108,6 +108,12 @@ std::optional<std::string_view> Subprocess::ttyName() const noexcept {
   return pty_->slaveName();
 }
 
+std::optional<pid_t> Subprocess::foregroundProcessGroup() const noexcept {
+  if (!pty_open_.load(std::memory_order_acquire)) return std::nullopt;
+  const pid_t group = tcgetpgrp(pty_->master());
+  return group >= 0 ? std::optional(group) : std::nullopt;
+}
+
 bool Subprocess::outputEnded() const noexcept {
   const IoReader* reader = reader_.load();
   return reader != nullptr && reader->ended();

@@ -7,6 +7,7 @@
 // terminal can still be resized after the child exited.
 
 #include <sys/resource.h>
+#include <sys/types.h>
 
 #include <atomic>
 #include <optional>
@@ -51,6 +52,9 @@ class Subprocess final : public ExecBackend {
 
   // The slave's device path, once the enter step opened it; any thread.
   std::optional<std::string_view> ttyName() const noexcept;
+  // The pseudo-terminal's foreground process group; none before the enter
+  // step opened it, or when the kernel names none. Any thread.
+  std::optional<pid_t> foregroundProcessGroup() const noexcept;
   // Everything the child side wrote has been processed: the reader has ended.
   // Asked while the io thread runs, by the thread that will stop it.
   bool outputEnded() const noexcept;

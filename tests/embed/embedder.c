@@ -1,9 +1,9 @@
 /* An application of the embedding interface, written in C against the
    header and linked to libnimbrel.so: it loads a configuration file, reads
    values back, makes the app with recording callbacks, checks what the app
-   asks of it, runs headless surfaces (a shell it types into and reads back,
-   a second one its snapshot rebuilds, and a shell it types into with keys)
-   and frees them all. Usage:
+   asks of it, runs headless surfaces (a shell it types into, taps and reads
+   back, a second one its snapshot rebuilds, and a shell it types into with
+   keys) and frees them all. Usage:
    embedder CONFIG-FILE. Exit status 0 when every check holds; each failed
    check is printed. */
 
@@ -11,6 +11,7 @@
 
 #include <nimbrel/nimbrel.h>
 
+#include <stdatomic.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -147,9 +148,51 @@ static bool sameScreens(nimbrel_app_t app, nimbrel_surface_t a, nimbrel_surface_
   return false;
 }
 
+/* What the output tap counted, on the threads it runs on. */
+struct Tapped {
+  atomic_size_t bytes;
+  atomic_bool removed;
+  atomic_bool called_after_removal;
+};
+
+static void onOutput(void* context, const uint8_t* bytes, size_t len) {
+  struct Tapped* tapped = context;
+  (void)bytes;
+  if (atomic_load(&tapped->removed)) atomic_store(&tapped->called_after_removal, true);
+  atomic_fetch_add(&tapped->bytes, len);
+}
+
+/* The tap counted at least `least` bytes within five seconds. */
+static bool tappedAtLeast(nimbrel_app_t app, struct Tapped* tapped, size_t least) {
+  for (int tries = 0; tries < 500 && atomic_load(&tapped->bytes) < least; ++tries) waitALittle(app);
+  return atomic_load(&tapped->bytes) >= least;
+}
+
+/* The shell's output and a fed erase reach the tap; once the tap is
+   removed, nothing more does. */
+static void tapAndRemove(nimbrel_app_t app, nimbrel_surface_t shell, struct Tapped* tapped) {
+  CHECK(atomic_load(&tapped->bytes) > 0);
+  const size_t before = atomic_load(&tapped->bytes);
+  static const char erase[] = "\x1b[2J";
+  CHECK(nimbrel_surface_feed_output(shell, erase, sizeof erase - 1));
+  CHECK(tappedAtLeast(app, tapped, before + 4));
+
+  nimbrel_surface_set_output_tap(shell, NULL, NULL);
+  atomic_store(&tapped->removed, true);
+  const size_t removed_at = atomic_load(&tapped->bytes);
+  static const char command[] = "echo after-$((1 + 1))\n";
+  CHECK(nimbrel_surface_write_raw(shell, command, sizeof command - 1));
+  nimbrel_screen_info_s info;
+  CHECK(waitForRow(app, shell, "after-2", &info) >= 0);
+  CHECK(atomic_load(&tapped->bytes) == removed_at);
+  CHECK(!atomic_load(&tapped->called_after_removal));
+}
+
 /* A shell types a command; its output is found in the screen's VT text,
-   read back as a range, and rebuilt on a second surface from a snapshot. */
+   read back as a range, and rebuilt on a second surface from a snapshot;
+   a tap counts its output until removed. */
 static void typeReadAndRebuild(nimbrel_app_t app) {
+  static struct Tapped tapped;
   nimbrel_surface_config_s options = nimbrel_surface_config_new();
   options.platform_tag = NIMBREL_PLATFORM_HEADLESS;
   options.command = "/bin/sh";
@@ -157,6 +200,7 @@ static void typeReadAndRebuild(nimbrel_app_t app) {
   options.command = "direct:/bin/cat";
   nimbrel_surface_t copy = nimbrel_surface_new(app, &options);
   CHECK(shell != NULL && copy != NULL);
+  if (shell != NULL) nimbrel_surface_set_output_tap(shell, &tapped, onOutput);
   if (shell != NULL && copy != NULL) {
     /* Typed once the shell prompts: what a starting shell finds typed ahead
        may be flushed. The output differs from the echoed command line. */
@@ -188,6 +232,7 @@ static void typeReadAndRebuild(nimbrel_app_t app) {
     CHECK(nimbrel_surface_feed_output(copy, snapshot, length));
     nimbrel_surface_free_vt_snapshot(snapshot, length);
     CHECK(sameScreens(app, shell, copy));
+    tapAndRemove(app, shell, &tapped);
   }
   if (shell != NULL) nimbrel_surface_free(shell);
   if (copy != NULL) nimbrel_surface_free(copy);
