@@ -20,6 +20,8 @@
 using namespace nimbrel;
 using embed::SurfaceHandle;
 using surface::CoreSurface;
+// The C library's ioctl header declares a `termio` of its own.
+using Subprocess = nimbrel::termio::Exec::Subprocess;
 
 namespace {
 
@@ -28,7 +30,7 @@ auto failedIn(const char* entry) noexcept {
 }
 
 // The child's side, once the io thread started one.
-const termio::Exec::Subprocess* subprocessOf(const CoreSurface& core) noexcept {
+const Subprocess* subprocessOf(const CoreSurface& core) noexcept {
   if (core.parts == nullptr || !core.parts->subprocess) return nullptr;
   return &*core.parts->subprocess;
 }
@@ -84,7 +86,7 @@ nimbrel_surface_size_s nimbrel_surface_size(nimbrel_surface_t surface) noexcept 
 
 uint64_t nimbrel_surface_foreground_pid(nimbrel_surface_t surface) noexcept {
   return embed::guarded(std::uint64_t{0}, failedIn("nimbrel_surface_foreground_pid"), [&] {
-    const termio::Exec::Subprocess* subprocess = subprocessOf(SurfaceHandle::coreOf(surface));
+    const Subprocess* subprocess = subprocessOf(SurfaceHandle::coreOf(surface));
     const std::optional<pid_t> group = subprocess != nullptr ? subprocess->foregroundProcessGroup() : std::nullopt;
     return group ? std::uint64_t(*group) : 0;
   });
@@ -92,7 +94,7 @@ uint64_t nimbrel_surface_foreground_pid(nimbrel_surface_t surface) noexcept {
 
 nimbrel_string_s nimbrel_surface_tty_name(nimbrel_surface_t surface) noexcept {
   return embed::guarded(nimbrel_string_s{}, error_log::ttyNameAllocFailed, [&] {
-    const termio::Exec::Subprocess* subprocess = subprocessOf(SurfaceHandle::coreOf(surface));
+    const Subprocess* subprocess = subprocessOf(SurfaceHandle::coreOf(surface));
     const std::optional<std::string_view> name = subprocess != nullptr ? subprocess->ttyName() : std::nullopt;
     if (!name || name->empty()) return nimbrel_string_s{};
     Result<nimbrel_string_s> copy = embed::terminatedString(*name);
