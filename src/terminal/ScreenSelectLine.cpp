@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "terminal/CellIterator.h"
 #include "terminal/PageListNode.h"
 #include "terminal/Screen.h"
 
@@ -81,15 +82,17 @@ class LineBounds {
   std::optional<std::uint8_t> kind_;
 };
 
-Pin nextCell(const Pin& pin) noexcept {
-  if (pin.x < lastColumn(pin)) return atColumn(pin, std::uint16_t(pin.x + 1));
-  return atColumn(pin.down(1).pin, 0);
-}
-
-Pin previousCell(const Pin& pin) noexcept {
-  if (pin.x > 0) return atColumn(pin, std::uint16_t(pin.x - 1));
-  const Pin above = pin.up(1).pin;
-  return atColumn(above, lastColumn(above));
+// The first cell walking from `from` towards `to`, both included, that is
+// not trimmed; none when all of them are.
+template <class Trimmed>
+std::optional<Pin> firstKept(const Pin& from, const Pin& to, CellIterator::Direction direction,
+                             const Trimmed& trimmed) noexcept {
+  CellIterator cells(from, direction);
+  while (const std::optional<Pin> cell = cells.next()) {
+    if (!trimmed(cell->cell())) return cell;
+    if (cell->samePlace(to)) break;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -103,11 +106,10 @@ std::optional<Selection> Screen::selectLine(const SelectLineOptions& options) co
     const auto trimmed = [whitespace](const Cell& cell) {
       return !cell.hasText() || std::ranges::find(whitespace, cell.codepoint()) != whitespace.end();
     };
-    while (trimmed(start.cell())) {
-      if (start.samePlace(end)) return std::nullopt;
-      start = nextCell(start);
-    }
-    while (trimmed(end.cell())) end = previousCell(end);
+    const std::optional<Pin> kept_start = firstKept(start, end, CellIterator::Direction::down, trimmed);
+    if (!kept_start) return std::nullopt;
+    end = *firstKept(end, *kept_start, CellIterator::Direction::up, trimmed);
+    start = *kept_start;
   }
   return Selection::untracked(start, end, false);
 }
