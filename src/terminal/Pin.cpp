@@ -33,4 +33,12 @@ PinMove Pin::up(std::uint64_t n) const noexcept {
   return {Pin{reached, 0, x}, remaining};
 }
 
+bool Pin::before(const Pin& other) const noexcept {
+  if (node == other.node) return y < other.y || (y == other.y && x < other.x);
+  for (const PageListNode* later = node->next; later != nullptr; later = later->next) {
+    if (later == other.node) return true;
+  }
+  return false;
+}
+
 }  // namespace nimbrel::terminal

@@ -21,6 +21,11 @@ struct Pin {
   [[nodiscard]] PinMove down(std::uint64_t n) const noexcept;
   [[nodiscard]] PinMove up(std::uint64_t n) const noexcept;
 
+  // Whether this pin comes before `other` in reading order: on an earlier
+  // page of the list, or on the same page in an earlier row, or in the same
+  // row in an earlier column. False for pins of different lists.
+  [[nodiscard]] bool before(const Pin& other) const noexcept;
+
   constexpr bool operator==(const Pin&) const = default;
 };
 
