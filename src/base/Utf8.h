@@ -14,7 +14,9 @@ namespace nimbrel::unicode {
 
 constexpr bool isSurrogate(char32_t codepoint) { return codepoint >= 0xD800 && codepoint <= 0xDFFF; }
 
-// The UTF-8 bytes of a code point that is no surrogate and at most U+10FFFF.
+// The UTF-8 form of a value below 2^21: one byte below 0x80, two below
+// 0x800, three below 0x10000, four otherwise. Surrogates get their
+// three-byte form; callers that need well-formed text leave them out.
 struct Utf8Bytes {
   std::array<char, 4> bytes;
   std::size_t length;

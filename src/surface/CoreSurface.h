@@ -38,6 +38,7 @@
 #include "surface/DerivedConfig.h"
 #include "surface/InputEffect.h"
 #include "surface/KeyTableStack.h"
+#include "surface/MouseReport.h"
 #include "surface/MouseState.h"
 #include "surface/QueuedWrites.h"
 #include "surface/Runtime.h"
@@ -463,6 +464,19 @@ class CoreSurface {
   bool mouse_over_link = false;
   // Whether mouse events may be reported to the child at all.
   bool mouse_reporting = config.mouse_reporting;
+
+  // -- Mouse reports (CoreSurfaceMouseReport.cpp) --
+
+  // Reports `action` of `button` (none: motion with no button held) at
+  // `position`, in surface pixels, to the child as its mouse modes ask.
+  // Nothing for events the modes leave out, outside the surface unless a
+  // button is held in the button and any modes, for motion within the cell
+  // last reported (but in sgr_pixels), or in read-only mode; the cell of an
+  // event that passed those gates is remembered whether or not it is sent.
+  // The event's button state must be in `mouse.button_states` already.
+  // Main thread, with the lock held; a failure is logged.
+  void sendMouseReport(std::optional<input::MouseButton> button, MouseReportAction action, input::Mods mods,
+                       terminal::Coordinate::Surface position) noexcept;
 
   // -- Key events (CoreSurfaceKeyCallback.cpp, CoreSurfaceKeyPointer.cpp) --
 

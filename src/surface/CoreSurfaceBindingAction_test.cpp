@@ -13,6 +13,7 @@
 #include "support/LogCapture.h"
 #include "renderer/TestMailbox.h"
 #include "surface/TestSurface.h"
+#include "surface/TestWrites.h"
 #include "terminal/TestStream.h"
 
 namespace nimbrel::surface {
@@ -75,21 +76,7 @@ terminal::Pin viewportTop(TestSurface& s) {
   return *s.screen().pages.pin({terminal::point::Tag::viewport, 0, 0});
 }
 
-std::string written(const termio::IoMessage& message) {
-  const auto text = [](const std::uint8_t* data, std::size_t len) {
-    return std::string(reinterpret_cast<const char*>(data), len);
-  };
-  switch (message.tag()) {
-    case IoTag::write_small:
-      return text(message.write_small.data.data(), message.write_small.len);
-    case IoTag::write_stable:
-      return text(message.write_stable.data, message.write_stable.len);
-    case IoTag::write_alloc:
-      return text(message.write_alloc.data, message.write_alloc.len);
-    default:
-      return {};
-  }
-}
+std::string written(const termio::IoMessage& message) { return testing::writtenBy(message); }
 
 const B::CursorKey up_key{.normal = "\x1b[A", .application = "\x1bOA"};
 

@@ -9,6 +9,7 @@
 #include "input/TestKeys.h"
 #include "support/TestAllocators.h"
 #include "surface/TestSurface.h"
+#include "surface/TestWrites.h"
 
 namespace nimbrel::surface {
 namespace {
@@ -20,7 +21,6 @@ using input::KeyEvent;
 using input::Mods;
 using input::testing::press;
 using input::testing::with;
-using IoTag = termio::IoMessage::Tag;
 
 constexpr std::uint16_t ctrl = Mods::ctrl;
 constexpr std::uint16_t right_ctrl = Mods::ctrl | Mods::ctrl_side;
@@ -30,33 +30,7 @@ KeyEvent released(KeyEvent event) {
   return with(event, KeyAction::release);
 }
 
-// The bytes of every io write queued so far, in order; the messages are
-// taken off the mailbox and freed.
-std::string written(TestSurface& s) {
-  std::string bytes;
-  while (const std::optional<termio::IoMessage> message = s.surface->io_mailbox.pop()) {
-    if (message->isWrite()) {
-      const auto text = [](const std::uint8_t* data, std::size_t len) {
-        return std::string(reinterpret_cast<const char*>(data), len);
-      };
-      switch (message->tag()) {
-        case IoTag::write_small:
-          bytes += text(message->write_small.data.data(), message->write_small.len);
-          break;
-        case IoTag::write_stable:
-          bytes += text(message->write_stable.data, message->write_stable.len);
-          break;
-        case IoTag::write_alloc:
-          bytes += text(message->write_alloc.data, message->write_alloc.len);
-          break;
-        default:
-          break;
-      }
-    }
-    termio::dispose(*message);
-  }
-  return bytes;
-}
+std::string written(TestSurface& s) { return testing::drainWrites(s.surface->io_mailbox); }
 
 std::size_t raised(const TestSurface& s, nimbrel_action_tag_e tag) { return s.runtime.actionsTagged(tag).size(); }
 

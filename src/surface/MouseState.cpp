@@ -1,6 +1,35 @@
 #include "surface/MouseState.h"
 
+#include <nimbrel/nimbrel.h>
+
+#include <algorithm>
+#include <utility>
+
 namespace nimbrel::surface {
+
+namespace {
+
+constexpr bool sameNumbers(auto... pairs) { return ((int(pairs.first) == int(pairs.second)) && ...); }
+
+using input::MouseButton;
+static_assert(sameNumbers(std::pair(NIMBREL_MOUSE_UNKNOWN, MouseButton::unknown),
+                          std::pair(NIMBREL_MOUSE_LEFT, MouseButton::left),
+                          std::pair(NIMBREL_MOUSE_RIGHT, MouseButton::right),
+                          std::pair(NIMBREL_MOUSE_MIDDLE, MouseButton::middle),
+                          std::pair(NIMBREL_MOUSE_FOUR, MouseButton::four),
+                          std::pair(NIMBREL_MOUSE_NINE, MouseButton::nine),
+                          std::pair(NIMBREL_MOUSE_ELEVEN, MouseButton::eleven)));
+static_assert(sameNumbers(std::pair(NIMBREL_MOUSE_RELEASE, input::MouseButtonState::release),
+                          std::pair(NIMBREL_MOUSE_PRESS, input::MouseButtonState::press)));
+static_assert(sameNumbers(std::pair(NIMBREL_MOUSE_PRESSURE_NONE, input::MousePressure::none),
+                          std::pair(NIMBREL_MOUSE_PRESSURE_NORMAL, input::MousePressure::normal),
+                          std::pair(NIMBREL_MOUSE_PRESSURE_DEEP, input::MousePressure::deep)));
+
+}  // namespace
+
+bool MouseState::anyButtonPressed() const noexcept {
+  return std::ranges::find(button_states, input::MouseButtonState::press) != button_states.end();
+}
 
 Result<void> MouseState::setClickPin(const terminal::Pin& pin) noexcept {
   dropClickPin();
