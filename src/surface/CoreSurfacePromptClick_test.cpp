@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "support/LogCapture.h"
+#include "surface/TestMouse.h"
 #include "surface/TestSurface.h"
+#include "surface/TestWrites.h"
 
 namespace nimbrel::surface {
 namespace {
@@ -15,8 +17,7 @@ using IoTag = termio::IoMessage::Tag;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr std::uint32_t cell_width = 10;
-constexpr std::uint32_t cell_height = 20;
+constexpr testing::CellGrid grid{.cols = 20, .rows = 6, .cell_width = 10, .cell_height = 20, .padding = 4};
 
 // One io write: whether its bytes travel inside the message, and the bytes.
 struct Write {
@@ -35,18 +36,9 @@ Write small(std::string bytes) { return {true, std::move(bytes)}; }
 std::vector<Write> takeWrites(CoreSurface& surface) {
   std::vector<Write> writes;
   while (const std::optional<termio::IoMessage> message = surface.io_mailbox.pop()) {
-    switch (message->tag()) {
-      case IoTag::write_small:
-        writes.push_back(
-            {true, std::string(reinterpret_cast<const char*>(message->write_small.data.data()), message->write_small.len)});
-        break;
-      case IoTag::write_alloc:
-        writes.push_back(
-            {false, std::string(reinterpret_cast<const char*>(message->write_alloc.data), message->write_alloc.len)});
-        break;
-      default:
-        ADD_FAILURE() << "not a write of its own bytes: tag " << int(message->tag());
-    }
+    EXPECT_TRUE(message->tag() == IoTag::write_small || message->tag() == IoTag::write_alloc)
+        << "not a write of its own bytes: tag " << int(message->tag());
+    writes.push_back({message->tag() == IoTag::write_small, testing::writtenBy(*message)});
     termio::dispose(*message);
   }
   return writes;
@@ -68,16 +60,14 @@ std::string times(std::string_view sequence, std::size_t count) {
 
 class PromptClickTest : public ::testing::Test {
  protected:
-  explicit PromptClickTest(std::vector<std::string_view> arguments = {}) : s(20, 6, std::move(arguments)) {
-    s.surface->size = {.screen_width = 20 * cell_width,
-                       .screen_height = 6 * cell_height,
-                       .cell_width = cell_width,
-                       .cell_height = cell_height};
+  explicit PromptClickTest(std::vector<std::string_view> arguments = {})
+      : s(grid.cols, grid.rows, std::move(arguments)) {
+    s.surface->size = grid.size();
   }
 
   // A left release in the middle of viewport cell (x, y): whether it was a prompt click.
   bool clickAt(std::uint16_t x, std::uint16_t y) {
-    s.surface->mouse.position = {.x = (x + 0.5) * cell_width, .y = (y + 0.5) * cell_height};
+    s.surface->mouse.position = grid.middleOf(x, y);
     const std::lock_guard lock(s.surface->renderer_state_mutex);
     return s.surface->promptClick();
   }
