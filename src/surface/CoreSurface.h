@@ -134,6 +134,24 @@ class CoreSurface {
   // without a selection. The wakeup's error (CoreSurfaceKeepInView.cpp).
   [[nodiscard]] Result<void> keepSelectionEndInView() noexcept;
 
+  // -- Clicks on the command line at a prompt (CoreSurfacePromptClick.cpp) --
+
+  // A left release at the pointer's position taken as a click on the command
+  // line the shell is editing, when the shell announced it takes such clicks,
+  // cursor-click-to-move is on, the primary screen shows, the cursor is at a
+  // prompt and nothing is selected: the shell is sent a click report for the
+  // cell, or the arrow keys that carry its cursor there, all of them in one
+  // write. A click above the cursor's prompt is not one. Whether the release
+  // was taken; while read-only it is, and nothing is written. With the
+  // renderer-state mutex held, which a full io mailbox releases while it
+  // waits.
+  bool promptClick() noexcept;
+  // The report of a left press at 1-based `column` and `row` that a shell
+  // taking click events reads: ESC "[<0;" column ";" row "M", in `buffer`.
+  // OutOfMemory when the buffer is too small.
+  [[nodiscard]] static Result<std::string_view> encodePromptClick(std::span<char> buffer, std::uint16_t column,
+                                                                  std::uint16_t row) noexcept;
+
   // -- Pasting and typed text (CoreSurfacePaste.cpp) --
 
   // Sends `text` to the child as a paste: framed when the child asked for

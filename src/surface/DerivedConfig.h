@@ -65,6 +65,8 @@ class DerivedConfig {
   bool clipboard_paste_bracketed_safe = true;
   // Whether a program reporting the mouse may have shift-clicks too.
   config::MouseShiftCapture mouse_shift_capture = config::MouseShiftCapture::false_;
+  // A left click on the command line at a prompt moves the shell's cursor there.
+  bool cursor_click_to_move = true;
   // The pointer hides while the user types.
   bool mouse_hide_while_typing = false;
   // What a typed key does besides its bytes: whether a program may lock the

@@ -35,7 +35,9 @@ PinMove Pin::up(std::uint64_t n) const noexcept {
 
 const Row& Pin::row() const noexcept { return node->page.getRow(y); }
 
-const Cell& Pin::cell() const noexcept { return node->page.getCells(row())[x]; }
+std::span<const Cell> Pin::rowCells() const noexcept { return node->page.getCells(row()); }
+
+const Cell& Pin::cell() const noexcept { return rowCells()[x]; }
 
 bool Pin::before(const Pin& other) const noexcept {
   if (node != other.node) {

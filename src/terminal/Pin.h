@@ -3,6 +3,7 @@
 // A position in the page list: a node, a row of its page and a column.
 
 #include <cstdint>
+#include <span>
 
 namespace nimbrel::terminal {
 
@@ -23,9 +24,10 @@ struct Pin {
   [[nodiscard]] PinMove down(std::uint64_t n) const noexcept;
   [[nodiscard]] PinMove up(std::uint64_t n) const noexcept;
 
-  // The row and the cell the pin is on.
+  // The row and the cell the pin is on, and the cells of its row.
   const Row& row() const noexcept;
   const Cell& cell() const noexcept;
+  std::span<const Cell> rowCells() const noexcept;
   // Whether the pin comes before `other` in reading order: in an earlier
   // page (one that `other`'s page follows), else an earlier row, else an
   // earlier column.

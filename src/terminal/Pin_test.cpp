@@ -75,5 +75,23 @@ TEST(PinMove, ExactlyToTheEndIsNoOverflow) {
   EXPECT_TRUE(top.up(1).overflowed());
 }
 
+// Reading order against the rows' places in the list, over pins of every
+// row and three columns.
+TEST_P(PinMoves, BeforeFollowsReadingOrder) {
+  const NodeChain chain(GetParam());
+  const std::int64_t count = std::int64_t(chain.rows().size());
+  for (std::int64_t a = 0; a < count; ++a) {
+    for (std::int64_t b = 0; b < count; ++b) {
+      for (const std::uint16_t ax : {0, 3, 9}) {
+        for (const std::uint16_t bx : {0, 3, 9}) {
+          const Pin pa{.node = chain.rows()[a].node, .y = chain.rows()[a].y, .x = ax};
+          const Pin pb{.node = chain.rows()[b].node, .y = chain.rows()[b].y, .x = bx};
+          EXPECT_EQ(pa.before(pb), a < b || (a == b && ax < bx)) << "rows " << a << ", " << b;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace nimbrel::terminal

@@ -339,6 +339,17 @@ class Screen {
   // prompt marks say: nothing, click events, or cursor keys of one "cl" kind.
   enum class PromptClick : std::uint8_t { none, click_events, cl_line, cl_m, cl_v, cl_w };
   PromptClick prompt_click = PromptClick::none;
+  // The arrow presses that carry the shell's cursor from the cursor's cell
+  // to the clicked cell along the input of its command line, at most one of
+  // them not 0: the input cells passed over on the way, up to the end of the
+  // input for a click past it. None when the shell does not take arrow keys
+  // for clicks or the cursor is not in its input (ScreenPromptArrows.cpp).
+  struct ArrowMoves {
+    std::uint64_t left = 0;
+    std::uint64_t right = 0;
+    constexpr bool operator==(const ArrowMoves&) const = default;
+  };
+  ArrowMoves promptArrowMoves(const Pin& click) const noexcept;
   // A prompt start was marked on this screen.
   bool semantic_prompt_seen = false;
 

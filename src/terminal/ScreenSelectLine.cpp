@@ -8,8 +8,6 @@ namespace nimbrel::terminal {
 
 namespace {
 
-std::span<const Cell> cellsOf(const Pin& pin) noexcept { return pin.node->page.getCells(pin.row()); }
-
 std::uint16_t lastColumn(const Pin& pin) noexcept { return std::uint16_t(pin.node->page.size.cols - 1); }
 
 Pin atColumn(Pin pin, std::uint16_t x) noexcept {
@@ -52,7 +50,7 @@ class LineBounds {
   Pin end() const noexcept {
     Pin previous_row = pin_;
     for (Pin row = pin_;;) {
-      const std::span<const Cell> cells = cellsOf(row);
+      const std::span<const Cell> cells = row.rowCells();
       for (std::uint16_t x = row.x; x < cells.size(); ++x) {
         if (!otherKind(cells[x])) continue;
         return x > 0 ? atColumn(row, std::uint16_t(x - 1)) : atColumn(previous_row, lastColumn(previous_row));
@@ -71,7 +69,7 @@ class LineBounds {
   // of another kind.
   std::optional<std::uint16_t> lastOtherKind(const Pin& row, std::uint16_t from) const noexcept {
     if (!kind_) return std::nullopt;
-    const std::span<const Cell> cells = cellsOf(row);
+    const std::span<const Cell> cells = row.rowCells();
     for (std::uint16_t x = from + 1u; x-- > 0;) {
       if (otherKind(cells[x])) return x;
     }
