@@ -33,4 +33,18 @@ PinMove Pin::up(std::uint64_t n) const noexcept {
   return {Pin{reached, 0, x}, remaining};
 }
 
+const Row& Pin::row() const noexcept { return node->page.getRow(y); }
+
+const Cell& Pin::cell() const noexcept { return node->page.getCells(row())[x]; }
+
+bool Pin::before(const Pin& other) const noexcept {
+  if (node != other.node) {
+    for (const PageListNode* later = node->next; later != nullptr; later = later->next) {
+      if (later == other.node) return true;
+    }
+    return false;
+  }
+  return y != other.y ? y < other.y : x < other.x;
+}
+
 }  // namespace nimbrel::terminal

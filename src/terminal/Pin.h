@@ -6,6 +6,8 @@
 
 namespace nimbrel::terminal {
 
+class Cell;
+class Row;
 struct PageListNode;
 struct PinMove;
 
@@ -20,6 +22,17 @@ struct Pin {
   // The pin `n` rows further down or up, across pages, in the same column.
   [[nodiscard]] PinMove down(std::uint64_t n) const noexcept;
   [[nodiscard]] PinMove up(std::uint64_t n) const noexcept;
+
+  // The row and the cell the pin is on.
+  const Row& row() const noexcept;
+  const Cell& cell() const noexcept;
+  // Whether the pin comes before `other` in reading order: in an earlier
+  // page (one that `other`'s page follows), else an earlier row, else an
+  // earlier column.
+  bool before(const Pin& other) const noexcept;
+
+  // The same cell, whatever the garbage flags.
+  constexpr bool samePlace(const Pin& other) const { return node == other.node && y == other.y && x == other.x; }
 
   constexpr bool operator==(const Pin&) const = default;
 };

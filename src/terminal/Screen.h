@@ -291,7 +291,7 @@ class Screen {
   [[nodiscard]] Result<Node*> cloneRowGrowing(Node* node, std::uint16_t y, const Page& source, const Row& src_row,
                                               std::size_t first, std::size_t end) noexcept;
 
-  // -- Selection (ScreenSelection.cpp, ScreenSelectionString.cpp, ScreenSelectLine.cpp) --
+  // -- Selection (ScreenSelection.cpp, ScreenSelectionString.cpp, ScreenSelectLine.cpp, ScreenSelectWord.cpp) --
 
   // The selection, its ends tracked pins of the page list; none when nothing is selected.
   const std::optional<Selection>& selection() const noexcept { return selection_; }
@@ -318,6 +318,16 @@ class Screen {
   // The logical line around the pin, through soft wraps, as an untracked
   // selection; none when trimming leaves no cell.
   std::optional<Selection> selectLine(const SelectLineOptions& options) const noexcept;
+
+  // The word under the pin as an untracked selection: the run of cells with
+  // text around it that are all code points of `boundary` or all not,
+  // following soft wraps and stopping at empty cells and hard line breaks.
+  // None when the pin's cell has no text.
+  std::optional<Selection> wordAt(const Pin& pin, std::span<const char32_t> boundary) const noexcept;
+  // The word under the first cell with text met walking cell by cell from
+  // `start` towards `end`, both included; none when there is no such cell.
+  std::optional<Selection> nearestWordBetween(const Pin& start, const Pin& end,
+                                              std::span<const char32_t> boundary) const noexcept;
 
   // The selection changed: the renderer draws it again.
   bool selection_dirty = false;

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "terminal/CellIterator.h"
 #include "terminal/PageListNode.h"
 #include "terminal/Screen.h"
 
@@ -7,14 +8,7 @@ namespace nimbrel::terminal {
 
 namespace {
 
-const Row& rowAt(const Pin& pin) noexcept { return pin.node->page.getRow(pin.y); }
-
-std::span<const Cell> cellsOf(const Pin& pin) noexcept {
-  const Page& page = pin.node->page;
-  return page.getCells(page.getRow(pin.y));
-}
-
-const Cell& cellAt(const Pin& pin) noexcept { return cellsOf(pin)[pin.x]; }
+std::span<const Cell> cellsOf(const Pin& pin) noexcept { return pin.node->page.getCells(pin.row()); }
 
 std::uint16_t lastColumn(const Pin& pin) noexcept { return std::uint16_t(pin.node->page.size.cols - 1); }
 
@@ -35,20 +29,18 @@ std::optional<Pin> rowBelow(const Pin& pin) noexcept {
   return below.pin;
 }
 
-bool samePlace(const Pin& a, const Pin& b) noexcept { return a.node == b.node && a.y == b.y && a.x == b.x; }
-
 // Where a line stops: at a soft wrap's end it goes on, and with a semantic
 // boundary it stops before a cell of another kind than the pin's.
 class LineBounds {
  public:
   LineBounds(const Pin& pin, bool semantic_boundary) noexcept
-      : pin_(pin), kind_(semantic_boundary ? std::optional(cellAt(pin).semanticContent()) : std::nullopt) {}
+      : pin_(pin), kind_(semantic_boundary ? std::optional(pin.cell().semanticContent()) : std::nullopt) {}
 
   Pin start() const noexcept {
     if (const auto x = lastOtherKind(pin_, pin_.x)) return atColumn(pin_, std::uint16_t(*x + 1));
     Pin row_start = atColumn(pin_, 0);
     while (const auto above = rowAbove(row_start)) {
-      if (!rowAt(*above).wrap()) break;
+      if (!above->row().wrap()) break;
       if (const auto x = lastOtherKind(*above, lastColumn(*above))) {
         return *x == lastColumn(*above) ? row_start : atColumn(*above, std::uint16_t(*x + 1));
       }
@@ -65,7 +57,7 @@ class LineBounds {
         if (!otherKind(cells[x])) continue;
         return x > 0 ? atColumn(row, std::uint16_t(x - 1)) : atColumn(previous_row, lastColumn(previous_row));
       }
-      const std::optional<Pin> below = rowAt(row).wrap() ? rowBelow(row) : std::nullopt;
+      const std::optional<Pin> below = row.row().wrap() ? rowBelow(row) : std::nullopt;
       if (!below) return atColumn(row, lastColumn(row));
       previous_row = row;
       row = atColumn(*below, 0);
@@ -90,15 +82,17 @@ class LineBounds {
   std::optional<std::uint8_t> kind_;
 };
 
-Pin nextCell(const Pin& pin) noexcept {
-  if (pin.x < lastColumn(pin)) return atColumn(pin, std::uint16_t(pin.x + 1));
-  return atColumn(pin.down(1).pin, 0);
-}
-
-Pin previousCell(const Pin& pin) noexcept {
-  if (pin.x > 0) return atColumn(pin, std::uint16_t(pin.x - 1));
-  const Pin above = pin.up(1).pin;
-  return atColumn(above, lastColumn(above));
+// The first cell walking from `from` towards `to`, both included, that is
+// not trimmed; none when all of them are.
+template <class Trimmed>
+std::optional<Pin> firstKept(const Pin& from, const Pin& to, CellIterator::Direction direction,
+                             const Trimmed& trimmed) noexcept {
+  CellIterator cells(from, direction);
+  while (const std::optional<Pin> cell = cells.next()) {
+    if (!trimmed(cell->cell())) return cell;
+    if (cell->samePlace(to)) break;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -112,11 +106,10 @@ std::optional<Selection> Screen::selectLine(const SelectLineOptions& options) co
     const auto trimmed = [whitespace](const Cell& cell) {
       return !cell.hasText() || std::ranges::find(whitespace, cell.codepoint()) != whitespace.end();
     };
-    while (trimmed(cellAt(start))) {
-      if (samePlace(start, end)) return std::nullopt;
-      start = nextCell(start);
-    }
-    while (trimmed(cellAt(end))) end = previousCell(end);
+    const std::optional<Pin> kept_start = firstKept(start, end, CellIterator::Direction::down, trimmed);
+    if (!kept_start) return std::nullopt;
+    end = *firstKept(end, *kept_start, CellIterator::Direction::up, trimmed);
+    start = *kept_start;
   }
   return Selection::untracked(start, end, false);
 }
