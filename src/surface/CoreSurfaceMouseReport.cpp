@@ -60,8 +60,8 @@ void CoreSurface::sendMouseReport(std::optional<input::MouseButton> button, Mous
 
   const auto cell = std::get<terminal::Coordinate::Grid>(
       terminal::Coordinate{position}.convert(terminal::Coordinate::Tag::grid, size).value);
-  // sgr_pixels reports every move, in the same cell too.
   const renderer::MouseState::Cell reported{cell.x, cell.y};
+  // sgr_pixels reports every move, in the same cell too.
   if (action == MouseReportAction::motion && format != MouseFormat::sgr_pixels && mouse.last_reported_cell &&
       mouse.last_reported_cell->x == reported.x && mouse.last_reported_cell->y == reported.y) {
     return;

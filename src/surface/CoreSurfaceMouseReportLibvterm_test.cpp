@@ -26,6 +26,7 @@
 #include <string>
 
 #include "input/TestKeys.h"
+#include "surface/TestMouse.h"
 #include "surface/TestSurface.h"
 #include "surface/TestWrites.h"
 
@@ -38,9 +39,7 @@ using enum MouseReportAction;
 
 constexpr std::uint16_t cols = 300;
 constexpr std::uint16_t rows = 240;
-constexpr std::uint32_t cell_width = 4;
-constexpr std::uint32_t cell_height = 8;
-constexpr std::uint32_t padding = 3;
+constexpr testing::CellGrid grid{.cols = cols, .rows = rows, .cell_width = 4, .cell_height = 8, .padding = 3};
 constexpr std::uint16_t x10_last = 222;
 
 struct VtermFree {
@@ -109,14 +108,7 @@ TEST(MouseReportLibvterm, SameReportsAsLibvterm) {
       const std::string modes = std::string(event_mode) + format.mode;
       Peer peer(modes);
       TestSurface s(cols, rows);
-      s.surface->size = {.screen_width = 2 * padding + cols * cell_width,
-                         .screen_height = 2 * padding + rows * cell_height,
-                         .cell_width = cell_width,
-                         .cell_height = cell_height,
-                         .padding_top = padding,
-                         .padding_bottom = padding,
-                         .padding_right = padding,
-                         .padding_left = padding};
+      s.surface->size = grid.size();
       s.feed(modes);
 
       std::optional<Held> held;
@@ -129,9 +121,7 @@ TEST(MouseReportLibvterm, SameReportsAsLibvterm) {
                                              ((theirs & 2) != 0 ? input::Mods::alt : 0) |
                                              ((theirs & 4) != 0 ? input::Mods::ctrl : 0))};
         const auto report = [&](std::optional<MouseButton> button, MouseReportAction action) {
-          const terminal::Coordinate::Surface at{padding + (column + 0.5) * cell_width,
-                                                 padding + (row + 0.5) * cell_height};
-          s.surface->sendMouseReport(button, action, mods, at);
+          s.surface->sendMouseReport(button, action, mods, grid.middleOf(column, row));
           return testing::drainWrites(s.surface->io_mailbox);
         };
         std::string expected;

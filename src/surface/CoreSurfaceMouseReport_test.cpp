@@ -5,6 +5,7 @@
 #include <string>
 
 #include "support/LogCapture.h"
+#include "surface/TestMouse.h"
 #include "surface/TestSurface.h"
 #include "surface/TestWrites.h"
 
@@ -18,34 +19,17 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using Cell = renderer::MouseState::Cell;
 
-constexpr std::uint16_t cols = 240;
-constexpr std::uint16_t rows = 12;
-constexpr std::uint32_t cell_width = 10;
-constexpr std::uint32_t cell_height = 20;
-constexpr std::uint32_t padding = 10;
-constexpr double width = 2 * padding + cols * cell_width;
-constexpr double height = 2 * padding + rows * cell_height;
+constexpr testing::CellGrid grid{.cols = 240, .rows = 12, .cell_width = 10, .cell_height = 20, .padding = 10};
+constexpr double width = grid.size().screen_width;
 
 constexpr const char* x10_line = "info(mouse_encode): X10 mouse format can only encode X/Y up to 223";
 
-// The middle of cell (column, row), in surface pixels.
-terminal::Coordinate::Surface middleOf(std::uint16_t column, std::uint32_t row) {
-  return {padding + (column + 0.5) * cell_width, padding + (row + 0.5) * cell_height};
-}
+terminal::Coordinate::Surface middleOf(std::uint16_t column, std::uint32_t row) { return grid.middleOf(column, row); }
 
 // A surface of 240 × 12 cells with padding all around.
 class Reporter {
  public:
-  Reporter() {
-    s.surface->size = {.screen_width = std::uint32_t(width),
-                       .screen_height = std::uint32_t(height),
-                       .cell_width = cell_width,
-                       .cell_height = cell_height,
-                       .padding_top = padding,
-                       .padding_bottom = padding,
-                       .padding_right = padding,
-                       .padding_left = padding};
-  }
+  Reporter() { s.surface->size = grid.size(); }
 
   // Sets the program's modes, "\x1b[?1002h" and the like.
   void modes(std::string_view sequences) { s.feed(sequences); }
@@ -65,7 +49,7 @@ class Reporter {
 
   std::optional<Cell> lastCell() const { return s.surface->mouse.last_reported_cell; }
 
-  TestSurface s{cols, rows};
+  TestSurface s{grid.cols, grid.rows};
 };
 
 class MouseReportTest : public ::testing::Test, protected Reporter {};
