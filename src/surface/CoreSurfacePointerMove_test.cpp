@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "surface/TestMouse.h"
 #include "surface/TestSurface.h"
 
 namespace nimbrel::surface {
@@ -13,21 +14,16 @@ using terminal::Pin;
 
 constexpr std::uint16_t cols = 20;
 constexpr std::uint16_t rows = 5;
-constexpr std::uint32_t cell_width = 10;
 constexpr std::uint32_t cell_height = 20;
+// Unpadded, so that cell x starts at pixel 10 x.
+constexpr testing::CellGrid grid{.cols = cols, .rows = rows, .cell_width = 10, .cell_height = cell_height, .padding = 0};
 
-// The middle of a cell, in surface pixels.
-terminal::Coordinate::Surface middleOf(std::uint16_t x, std::uint32_t y) {
-  return {.x = (x + 0.5) * cell_width, .y = (y + 0.5) * cell_height};
-}
+terminal::Coordinate::Surface middleOf(std::uint16_t x, std::uint32_t y) { return grid.middleOf(x, y); }
 
 class PointerMoveTest : public ::testing::Test {
  protected:
   explicit PointerMoveTest(std::vector<std::string_view> arguments = {}) : s(cols, rows, std::move(arguments)) {
-    s.surface->size = {.screen_width = cols * cell_width,
-                       .screen_height = rows * cell_height,
-                       .cell_width = cell_width,
-                       .cell_height = cell_height};
+    s.surface->size = grid.size();
   }
 
   // The left button went down on a cell with `clicks` rapid clicks, as the
