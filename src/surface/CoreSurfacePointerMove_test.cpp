@@ -15,16 +15,14 @@ using terminal::Pin;
 constexpr std::uint16_t cols = 20;
 constexpr std::uint16_t rows = 5;
 constexpr std::uint32_t cell_height = 20;
-// Unpadded, so that cell x starts at pixel 10 x.
+// Unpadded: column x starts at pixel 10 x, row y at pixel 20 y.
 constexpr testing::CellGrid grid{.cols = cols, .rows = rows, .cell_width = 10, .cell_height = cell_height, .padding = 0};
 
 terminal::Coordinate::Surface middleOf(std::uint16_t x, std::uint32_t y) { return grid.middleOf(x, y); }
 
 class PointerMoveTest : public ::testing::Test {
  protected:
-  explicit PointerMoveTest(std::vector<std::string_view> arguments = {}) : s(cols, rows, std::move(arguments)) {
-    s.surface->size = grid.size();
-  }
+  PointerMoveTest() { s.surface->size = grid.size(); }
 
   // The left button went down on a cell with `clicks` rapid clicks, as the
   // button handling leaves it.
@@ -86,7 +84,7 @@ class PointerMoveTest : public ::testing::Test {
   }
   std::vector<bool> selectionScrolls() { return queued().scrolls; }
 
-  TestSurface s;
+  TestSurface s{cols, rows};
 };
 
 TEST_F(PointerMoveTest, ADoubleClickDragLeftwardsSelectsWholeWords) {
