@@ -500,8 +500,43 @@ class CoreSurface {
   // Looks for a link at `position`, whose viewport cell is `cell`, and tells
   // the application the pointer is over it, or left the one it was over.
   // Takes the lock for the lookup only. The errors of the lookup.
+  // While the left button is held, the pointer counts as over no link
+  // anywhere but on the cell it went down on.
   [[nodiscard]] Result<void> mouseRefreshLinks(terminal::Coordinate::Surface position,
                                                renderer::MouseState::Cell cell, bool was_over_link) noexcept;
+  // The pointer left the link it was over: the program's pointer shape
+  // again, an empty link for the application, and the renderer woken,
+  // whose error is returned. Takes the lock to read the shape.
+  [[nodiscard]] Result<void> leaveLink() noexcept;
+  // Whether the left button is held with the click pin on another cell than `cell`; with the lock held.
+  bool draggingOff(renderer::MouseState::Cell cell) noexcept;
+
+  // -- The pointer's motion (CoreSurfacePointerMove.cpp, CoreSurfaceDrag.cpp) --
+
+  // The pointer moved to `position`, in surface pixels; a negative one has
+  // left the surface. With `mods`, they are the mouse modifiers from now
+  // on. Keeps the link under the pointer current and shows the pointer to
+  // an open inspector; a child that reports the mouse hears of the motion,
+  // unless shift held for the user drags a selection; while the left button
+  // drags after a click, the selection follows by cell, word or line, and
+  // scrolls while the pointer is at or past the top or bottom edge. Main
+  // thread, without the lock. The errors of waking the renderer and of the
+  // link lookup, or OutOfMemory.
+  [[nodiscard]] Result<void> handlePointerMove(terminal::Coordinate::Surface position,
+                                               std::optional<input::Mods> mods) noexcept;
+  // Selects from the word nearest the click pin towards `pin` to the word
+  // nearest `pin` towards the click pin, both whole; clears the selection
+  // when either has none. With the lock held. OutOfMemory.
+  [[nodiscard]] Result<void> extendWordDrag(const terminal::Pin& pin) noexcept;
+  // Selects from the click pin's line to `pin`'s line, both whole, trimmed
+  // of blanks and kept to the semantic content of their cells; a blank
+  // line under the click pin counts untrimmed. Nothing changes when `pin`'s
+  // line is blank. With the lock held. OutOfMemory.
+  [[nodiscard]] Result<void> extendLineDrag(const terminal::Pin& pin) noexcept;
+  // The viewport cell under `position`, held into the grid.
+  renderer::MouseState::Cell cellAt(terminal::Coordinate::Surface position) const noexcept;
+  // Wakes the renderer thread, when one runs.
+  [[nodiscard]] Result<void> notifyRenderer() const noexcept;
 
   // The binding hash of the press a binding consumed last, whose releases
   // are consumed too.

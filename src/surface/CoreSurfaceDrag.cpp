@@ -1,8 +1,10 @@
-// A drag of the left button as a selection: a cell counts once the pointer
-// has passed 60% of its width in the drag's direction, so a drag that
-// barely enters a cell does not select it.
+// A drag of the left button as a selection. By cell, a cell counts once
+// the pointer has passed 60% of its width in the drag's direction, so a
+// drag that barely enters a cell does not select it; after a double or
+// triple click the selection grows by whole words or lines.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -53,13 +55,20 @@ bool readsBefore(const terminal::PageList& pages, const Pin& a, const Pin& b) no
   return pa.y < pb.y || (pa.y == pb.y && pa.x < pb.x);
 }
 
+// The click pin as a plain pin; none without one on the active screen.
+std::optional<Pin> clickCell(MouseState& mouse) noexcept {
+  const Pin* pin = mouse.clickPin();
+  if (pin == nullptr) return std::nullopt;
+  return Pin{.node = pin->node, .y = pin->y, .x = pin->x};
+}
+
 }  // namespace
 
 Result<void> CoreSurface::dragSelection(const Pin& current, double x) noexcept {
   terminal::Screen& screen = terminal.screen();
-  const Pin* click_pin = mouse.clickPin();
-  if (click_pin == nullptr) return {};
-  const Pin click{.node = click_pin->node, .y = click_pin->y, .x = click_pin->x};
+  const std::optional<Pin> clicked_cell = clickCell(mouse);
+  if (!clicked_cell) return {};
+  const Pin& click = *clicked_cell;
   const std::uint32_t cell_width = size.cell_width;
   if (cell_width == 0) return screen.select(std::nullopt);
 
@@ -98,6 +107,44 @@ Result<void> CoreSurface::dragSelection(const Pin& current, double x) noexcept {
     return screen.select(std::nullopt);
   }
   return screen.select(terminal::Selection::untracked(*start, *end, rectangle));
+}
+
+Result<void> CoreSurface::extendWordDrag(const Pin& pin) noexcept {
+  terminal::Screen& screen = terminal.screen();
+  const std::optional<Pin> clicked_cell = clickCell(mouse);
+  if (!clicked_cell) return {};
+  const Pin& click = *clicked_cell;
+  const std::span<const char32_t> boundaries = config.selection_word_chars;
+  const std::optional<terminal::Selection> from_click = screen.nearestWordBetween(click, pin, boundaries);
+  if (!from_click) return setSelection(std::nullopt);
+  const std::optional<terminal::Selection> from_pin = screen.nearestWordBetween(pin, click, boundaries);
+  if (!from_pin) return setSelection(std::nullopt);
+  if (pin.before(click)) {
+    return screen.select(terminal::Selection::untracked(from_pin->start(), from_click->end(), false));
+  }
+  return screen.select(terminal::Selection::untracked(from_click->start(), from_pin->end(), false));
+}
+
+Result<void> CoreSurface::extendLineDrag(const Pin& pin) noexcept {
+  static constexpr std::array<char32_t, 3> blanks = {0, U' ', U'\t'};
+  terminal::Screen& screen = terminal.screen();
+  const std::optional<Pin> clicked_cell = clickCell(mouse);
+  if (!clicked_cell) return {};
+  const Pin& click = *clicked_cell;
+  const auto lineOf = [&](const Pin& at, bool trimmed) {
+    return screen.selectLine({.pin = at,
+                              .whitespace = trimmed ? std::optional<std::span<const char32_t>>(blanks) : std::nullopt,
+                              .semantic_prompt_boundary = true});
+  };
+  const std::optional<terminal::Selection> dragged = lineOf(pin, true);
+  if (!dragged) return {};
+  std::optional<terminal::Selection> clicked = lineOf(click, true);
+  if (!clicked) clicked = lineOf(click, false);
+  if (!clicked) return {};
+  if (pin.before(click)) {
+    return screen.select(terminal::Selection::untracked(dragged->start(), clicked->end(), false));
+  }
+  return screen.select(terminal::Selection::untracked(clicked->start(), dragged->end(), false));
 }
 
 }  // namespace nimbrel::surface

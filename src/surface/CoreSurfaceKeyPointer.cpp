@@ -12,16 +12,6 @@
 
 namespace nimbrel::surface {
 
-namespace {
-
-
-Result<void> wake(const CoreSurface& surface) noexcept {
-  if (!surface.renderer_wakeup) return {};
-  return surface.renderer_wakeup->notify();
-}
-
-}  // namespace
-
 Result<void> CoreSurface::keyPointerUpdate(const input::KeyEvent& event) noexcept {
   if (config.mouse_hide_while_typing && event.action == input::KeyAction::press && !mouse.hidden &&
       !event.text.empty()) {
@@ -43,16 +33,14 @@ Result<void> CoreSurface::keyPointerUpdate(const input::KeyEvent& event) noexcep
   if (mouse.mods != event.mods) {
     modsChanged(event.mods);
     if (!reporting || (shift && !shift_captured)) {
-      const auto cell = std::get<terminal::Coordinate::Grid>(
-          terminal::Coordinate{mouse.position}.convert(terminal::Coordinate::Tag::grid, size).value);
-      if (const Result<void> refreshed = mouseRefreshLinks(mouse.position, {cell.x, cell.y}, mouse_over_link);
+      if (const Result<void> refreshed = mouseRefreshLinks(mouse.position, cellAt(mouse.position), mouse_over_link);
           !refreshed) {
         log(Level::warning, "surface", "failed to refresh links err={}", refreshed.error());
       }
     } else if (!shift) {
       raise<RuntimeActionTag::mouse_shape>(*this, program_shape);
       raise<RuntimeActionTag::mouse_over_link>(*this, std::string_view());
-      TRY(wake(*this));
+      TRY(notifyRenderer());
     }
   }
 
@@ -78,9 +66,18 @@ void CoreSurface::modsChanged(input::Mods mods) noexcept {
     render_state.mouse.mods = shown.bits;
     terminal.screen().dirty = true;
   }
-  if (const Result<void> woken = wake(*this); !woken) {
+  if (const Result<void> woken = notifyRenderer(); !woken) {
     log(Level::warning, "surface", "failed to notify renderer of mods change err={}", woken.error());
   }
+}
+
+// A drag selecting away from its click shows no links on the way.
+bool CoreSurface::draggingOff(renderer::MouseState::Cell cell) noexcept {
+  if (mouse.button_states[std::size_t(input::MouseButton::left)] != input::MouseButtonState::press) return false;
+  const terminal::Pin* click = mouse.clickPin();
+  if (click == nullptr) return false;
+  const std::optional<terminal::Pin> under = terminal.screen().pages.pin({terminal::point::Tag::viewport, cell.x, cell.y});
+  return !under || !under->samePlace(*click);
 }
 
 Result<void> CoreSurface::mouseRefreshLinks(terminal::Coordinate::Surface position, renderer::MouseState::Cell cell,
@@ -94,7 +91,8 @@ Result<void> CoreSurface::mouseRefreshLinks(terminal::Coordinate::Surface positi
   bool text_link = false;
   {
     const std::lock_guard lock(renderer_state_mutex);
-    const std::optional<PointLink> link = TRY(linkAtPoint(float(position.x), float(position.y)));
+    const std::optional<PointLink> link =
+        draggingOff(cell) ? std::nullopt : TRY(linkAtPoint(float(position.x), float(position.y)));
     if (link) {
       if (link->kind == PointLink::Kind::pattern) {
         url = TRY(terminal.screen().selectionString(allocator, {.selection = link->selection}));
@@ -120,20 +118,22 @@ Result<void> CoreSurface::mouseRefreshLinks(terminal::Coordinate::Surface positi
     const bool preview = text_link ? config.link_previews == config::LinkPreviews::true_
                                    : config.link_previews != config::LinkPreviews::false_;
     if (preview) raise<RuntimeActionTag::mouse_over_link>(*this, url->view());
-    return wake(*this);
+    return notifyRenderer();
   }
-  if (was_over_link) {
-    mouse_over_link = false;
-    terminal::MouseShape shape;
-    {
-      const std::lock_guard lock(renderer_state_mutex);
-      shape = terminal.mouse_shape;
-    }
-    raise<RuntimeActionTag::mouse_shape>(*this, shape);
-    raise<RuntimeActionTag::mouse_over_link>(*this, std::string_view());
-    return wake(*this);
-  }
+  if (was_over_link) return leaveLink();
   return {};
+}
+
+Result<void> CoreSurface::leaveLink() noexcept {
+  mouse_over_link = false;
+  terminal::MouseShape shape;
+  {
+    const std::lock_guard lock(renderer_state_mutex);
+    shape = terminal.mouse_shape;
+  }
+  raise<RuntimeActionTag::mouse_shape>(*this, shape);
+  raise<RuntimeActionTag::mouse_over_link>(*this, std::string_view());
+  return notifyRenderer();
 }
 
 }  // namespace nimbrel::surface

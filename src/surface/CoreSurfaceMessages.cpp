@@ -283,8 +283,7 @@ Result<void> CoreSurface::changePasswordInput(bool password_input) noexcept {
 Result<void> CoreSurface::selectionScrollTick(bool active) noexcept {
   selection_scroll_active = active;
   if (!active || mouse.left_click_count == 0) return {};
-  const auto cell = std::get<terminal::Coordinate::Grid>(
-      terminal::Coordinate{mouse.position}.convert(terminal::Coordinate::Tag::grid, size).value);
+  const renderer::MouseState::Cell cell = cellAt(mouse.position);
   std::unique_lock lock(renderer_state_mutex);
   if (terminal.screens.active_key != mouse.left_click_screen) {
     termio::IoMessage stop{};

@@ -57,6 +57,10 @@ Result<DerivedConfig> DerivedConfig::init(Allocator& allocator, const config::Co
   derived.selection_clear_on_typing = config.selection_clear_on_typing;
   derived.scroll_to_bottom_on_keystroke = config.scroll_to_bottom.has(config::ScrollToBottom::flag("keystroke"));
   derived.link_previews = config.link_previews;
+  const std::span<const char32_t> word_chars = config.selection_word_chars.codepoints.items();
+  const std::span<char32_t> word_chars_copy = TRY(arena.allocArray<char32_t>(word_chars.size()));
+  std::ranges::copy(word_chars, word_chars_copy.begin());
+  derived.selection_word_chars = word_chars_copy;
   const std::span<const config::KeyRemapSet::Mapping> remaps = config.key_remap.mappings();
   const std::span<config::KeyRemapSet::Mapping> remap_copy =
       TRY(arena.allocArray<config::KeyRemapSet::Mapping>(remaps.size()));

@@ -74,6 +74,8 @@ class DerivedConfig {
   bool vt_kam_allowed = false;
   bool selection_clear_on_typing = true;
   bool scroll_to_bottom_on_keystroke = true;
+  // The code points that end a word for selecting, U+0000 among them.
+  std::span<const char32_t> selection_word_chars;
   // Which links under the pointer the application is told of.
   config::LinkPreviews link_previews = config::LinkPreviews::true_;
   // Modifier keys that act as others for key events.
