@@ -16,8 +16,6 @@ namespace {
 
 using terminal::Pin;
 
-bool sameCell(const Pin& a, const Pin& b) noexcept { return a.node == b.node && a.y == b.y && a.x == b.x; }
-
 // The position's offset within its cell; positions left of the grid count as
 // its first pixel, right of it as its last.
 std::uint32_t offsetInCell(double position, std::uint32_t padding_left, std::uint64_t last_pixel,
@@ -43,16 +41,6 @@ std::optional<Pin> cellBefore(const Pin& cell, std::uint16_t cols, bool rectangl
   const terminal::PinMove above = cell.up(1);
   if (above.overflowed()) return std::nullopt;
   return Pin{.node = above.pin.node, .y = above.pin.y, .x = std::uint16_t(cols - 1)};
-}
-
-// Whether `a` comes before `b` in reading order.
-bool readsBefore(const terminal::PageList& pages, const Pin& a, const Pin& b) noexcept {
-  const auto at = [&](const Pin& pin) {
-    return pages.pointFromPin(terminal::point::Tag::screen, pin).value_or(terminal::point::Point{});
-  };
-  const terminal::point::Point pa = at(a);
-  const terminal::point::Point pb = at(b);
-  return pa.y < pb.y || (pa.y == pb.y && pa.x < pb.x);
 }
 
 // The click pin as a plain pin; none without one on the active screen.
@@ -81,10 +69,10 @@ Result<void> CoreSurface::dragSelection(const Pin& current, double x) noexcept {
   const std::uint32_t click_offset = offsetInCell(mouse.click_x, size.padding_left, last_pixel, cell_width);
 
   const bool rectangle = mouse.mods.has(input::Mods::alt);
-  const bool in_click_cell = sameCell(current, click);
+  const bool in_click_cell = current.samePlace(click);
   const bool backwards = in_click_cell ? current_offset < click_offset
                          : rectangle   ? current.x < click.x
-                                       : readsBefore(screen.pages, current, click);
+                                       : current.before(click);
 
   const std::uint16_t cols = screen.pages.cols;
   std::optional<Pin> start = click;
@@ -99,10 +87,10 @@ Result<void> CoreSurface::dragSelection(const Pin& current, double x) noexcept {
   if (!start || !end) return screen.select(std::nullopt);
 
   // No cell lies between the adjusted ends in the drag's direction.
-  const bool start_moved = !sameCell(*start, click);
-  const bool end_moved = !sameCell(*end, current);
-  const bool end_at_click = rectangle ? end->x == click.x : sameCell(*end, click);
-  const bool start_at_current = rectangle ? start->x == current.x : sameCell(*start, current);
+  const bool start_moved = !start->samePlace(click);
+  const bool end_moved = !end->samePlace(current);
+  const bool end_at_click = rectangle ? end->x == click.x : end->samePlace(click);
+  const bool start_at_current = rectangle ? start->x == current.x : start->samePlace(current);
   if ((in_click_cell && start_moved) || (start_moved && end_at_click) || (end_moved && start_at_current)) {
     return screen.select(std::nullopt);
   }
