@@ -5,6 +5,7 @@
 
 #include <nimbrel/nimbrel.h>
 
+#include <algorithm>
 #include <mutex>
 #include <string>
 
@@ -135,9 +136,11 @@ TEST_F(SnapshotSurfaces, AFailedSnapshotLeavesTheOutputsUntouched) {
     EXPECT_EQ(bytes, untouched);
     EXPECT_EQ(len, 77u);
     EXPECT_EQ(allocator.live_bytes, 0u);
-    const bool has_line = !captured.lines().empty();
+    // The surface's own threads may log meanwhile; only this line counts.
+    const std::string line = "warning(embedded_window): error formatting vt snapshot err=error.";
+    const bool has_line =
+        std::ranges::any_of(captured.lines(), [&](const std::string& logged) { return logged.starts_with(line); });
     if (has_line) {
-      const std::string line = "warning(embedded_window): error formatting vt snapshot err=error.";
       EXPECT_THAT(captured.lines(), Contains(AnyOf(line + "OutOfMemory", line + "WriteFailed")));
     }
     (has_line ? logged : silent) = true;
