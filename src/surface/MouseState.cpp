@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "surface/SameNumbers.h"
+
 namespace nimbrel::surface {
 
 namespace {
-
-constexpr bool sameNumbers(auto... pairs) { return ((int(pairs.first) == int(pairs.second)) && ...); }
 
 using input::MouseButton;
 static_assert(sameNumbers(std::pair(NIMBREL_MOUSE_UNKNOWN, MouseButton::unknown),

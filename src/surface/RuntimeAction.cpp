@@ -4,6 +4,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "surface/SameNumbers.h"
+
 namespace nimbrel::surface {
 
 namespace {
@@ -16,9 +18,6 @@ using input::Binding::SplitResize;
 using input::Binding::SplitResizeDirection;
 
 // Enumerations the C form numbers as the core does.
-constexpr bool sameNumbers(auto... pairs) {
-  return ((int(pairs.first) == int(pairs.second)) && ...);
-}
 static_assert(sameNumbers(
     std::pair(NIMBREL_CLOSE_TAB_THIS, CloseTabMode::this_), std::pair(NIMBREL_CLOSE_TAB_OTHER, CloseTabMode::other),
     std::pair(NIMBREL_CLOSE_TAB_RIGHT, CloseTabMode::right)));

@@ -21,15 +21,8 @@ std::uint64_t cellsFor(std::uint64_t pixels, std::uint32_t cell) noexcept {
   return (pixels + cell - 1) / cell;
 }
 
-// Whether `a` comes before `b` in the page list, `b` on a later node
-// reachable from `a`'s or on the same node further down or right.
-bool atOrBefore(const Pin& a, const Pin& b) noexcept {
-  if (a.node == b.node) return a.y < b.y || (a.y == b.y && a.x <= b.x);
-  for (const PageListNode* node = a.node->next; node != nullptr; node = node->next) {
-    if (node == b.node) return true;
-  }
-  return false;
-}
+// Whether `a` is `b` or comes before it in the page list.
+bool atOrBefore(const Pin& a, const Pin& b) noexcept { return a.samePlace(b) || a.before(b); }
 
 }  // namespace
 
