@@ -1365,6 +1365,28 @@ NIMBREL_API void nimbrel_surface_set_occlusion(nimbrel_surface_t surface, bool v
 NIMBREL_API void nimbrel_surface_set_display_id(nimbrel_surface_t surface, uint32_t display_id) NIMBREL_NOEXCEPT;
 
 /*
+ * The mouse. Positions are in points from the surface's top-left, y down;
+ * (-1, -1) when the pointer left the surface with no button held.
+ */
+
+/* Whether the program in the terminal asked for mouse events, whether or
+   not mouse-reporting lets them be sent. */
+NIMBREL_API bool nimbrel_surface_mouse_captured(nimbrel_surface_t surface) NIMBREL_NOEXCEPT;
+/* The pointer moved, with mods (nimbrel_input_mods_e) held; a move of less
+   than a pixel across and down is ignored. */
+NIMBREL_API void nimbrel_surface_mouse_pos(nimbrel_surface_t surface, double x, double y, int32_t mods) NIMBREL_NOEXCEPT;
+/* A scroll: in pixels with the precision bit of mods, else in wheel notches;
+   positive y scrolls up towards older lines. The viewport moves, or the
+   program hears of it as wheel reports or, on the alternate screen when it
+   asked, as arrow keys. */
+NIMBREL_API void nimbrel_surface_mouse_scroll(nimbrel_surface_t surface, double x, double y,
+                                              nimbrel_input_scroll_mods_t mods) NIMBREL_NOEXCEPT;
+/* A force-touch stage (nimbrel_input_mouse_pressure_e), pressure unused: a
+   deep press with the left button held selects the word it went down on.
+   Another value is logged and ignored. */
+NIMBREL_API void nimbrel_surface_mouse_pressure(nimbrel_surface_t surface, int32_t stage, double pressure) NIMBREL_NOEXCEPT;
+
+/*
  * Memory.
  */
 

@@ -13,10 +13,21 @@
 
 #include "embed/SurfaceHandle.h"
 #include "embed/TestApp.h"
+#include "surface/TestSurface.h"
 #include "terminal/TestStream.h"
 #include "termio/TestPtyPair.h"
 
 namespace nimbrel::testing {
+
+// A surface handle over a core surface without threads, pty or font.
+struct BareHandle {
+  explicit BareHandle(Allocator& allocator = heapAllocator())
+      : bare(20, 5, {}, allocator), handle(bare.surface->app, nimbrel_surface_config_new()) {
+    handle.core = bare.surface.get();
+  }
+  surface::TestSurface bare;
+  embed::SurfaceHandle handle;
+};
 
 // The rows of the surface's active screen, each followed by '|'.
 inline std::u32string screenText(nimbrel_surface_t surface) {

@@ -43,6 +43,7 @@
 #include "surface/QueuedWrites.h"
 #include "surface/Runtime.h"
 #include "surface/RuntimeAction.h"
+#include "surface/ScrollSteps.h"
 #include "surface/search/HighlightInbox.h"
 #include "surface/search/SearchThread.h"
 #include "terminal/Pin.h"
@@ -477,6 +478,30 @@ class CoreSurface {
   // Main thread, with the lock held; a failure is logged.
   void sendMouseReport(std::optional<input::MouseButton> button, MouseReportAction action, input::Mods mods,
                        terminal::Coordinate::Surface position) noexcept;
+  // The report sendMouseReport would send, the gates passed and the cell
+  // remembered; none when no report is due or it cannot be encoded (logged).
+  [[nodiscard]] std::optional<MouseReport> mouseReport(std::optional<input::MouseButton> button,
+                                                       MouseReportAction action, input::Mods mods,
+                                                       terminal::Coordinate::Surface position) noexcept;
+
+  // -- Scrolling and force touch (CoreSurfaceScroll.cpp, CoreSurfacePressure.cpp) --
+
+  // A scroll from the application, turned into rows and columns with what
+  // earlier scrolls left over (mouse-scroll-multiplier). On the alternate
+  // screen of a program that asked for alternate scroll and takes no mouse
+  // events, the rows become up or down arrows; while mouse events are
+  // reported, wheel reports (columns too); otherwise the viewport moves by
+  // the rows. The arrows or reports of one call go in one write, none while
+  // read-only; arrows and reports clear the selection. Shows a hidden
+  // pointer. Main thread, without the lock. The error of clearing the
+  // selection, with nothing written; OutOfMemory for the write; the
+  // renderer wakeup's error after the viewport moved.
+  [[nodiscard]] Result<void> scrollCallback(const ScrollDelta& delta) noexcept;
+  // A new force-touch stage: a deep press while the left button is held
+  // selects the word under the click pin. A stage already current does
+  // nothing. Main thread, without the lock. OutOfMemory for the selection,
+  // or the renderer wakeup's error.
+  [[nodiscard]] Result<void> mousePressureCallback(input::MousePressure stage) noexcept;
 
   // -- Key events (CoreSurfaceKeyCallback.cpp, CoreSurfaceKeyPointer.cpp) --
 

@@ -47,16 +47,17 @@ bool insideSurface(terminal::Coordinate::Surface position, const termio::Surface
 
 }  // namespace
 
-void CoreSurface::sendMouseReport(std::optional<input::MouseButton> button, MouseReportAction action,
-                                  input::Mods mods, terminal::Coordinate::Surface position) noexcept {
+std::optional<MouseReport> CoreSurface::mouseReport(std::optional<input::MouseButton> button,
+                                                    MouseReportAction action, input::Mods mods,
+                                                    terminal::Coordinate::Surface position) noexcept {
   const MouseEvents events = terminal.flags.mouse_event;
   const MouseFormat format = terminal.flags.mouse_format;
 
   const Gate gate = eventGate(events, button, action);
-  if (gate == Gate::drop) return;
+  if (gate == Gate::drop) return std::nullopt;
   // Drags that leave the surface go on reporting in the modes that report them.
   const bool drag_outside = (events == MouseEvents::button || events == MouseEvents::any) && mouse.anyButtonPressed();
-  if (gate == Gate::inside_only && !insideSurface(position, size) && !drag_outside) return;
+  if (gate == Gate::inside_only && !insideSurface(position, size) && !drag_outside) return std::nullopt;
 
   const auto cell = std::get<terminal::Coordinate::Grid>(
       terminal::Coordinate{position}.convert(terminal::Coordinate::Tag::grid, size).value);
@@ -64,12 +65,12 @@ void CoreSurface::sendMouseReport(std::optional<input::MouseButton> button, Mous
   // sgr_pixels reports every move, in the same cell too.
   if (action == MouseReportAction::motion && format != MouseFormat::sgr_pixels && mouse.last_reported_cell &&
       mouse.last_reported_cell->x == reported.x && mouse.last_reported_cell->y == reported.y) {
-    return;
+    return std::nullopt;
   }
   mouse.last_reported_cell = reported;
 
   const std::optional<std::uint8_t> code = mouseReportCode(button, action, mods, events, format);
-  if (!code) return;
+  if (!code) return std::nullopt;
   const Result<MouseReport> report =
       encodeMouseReport(format, *code, action == MouseReportAction::release,
                         {.cell = cell,
@@ -77,12 +78,19 @@ void CoreSurface::sendMouseReport(std::optional<input::MouseButton> button, Mous
                          .pixel_y = reportedPixel(position.y - size.padding_top)});
   if (!report) {
     log(Level::warning, "surface", "failed to encode mouse event err={}", report.error());
-    return;
+    return std::nullopt;
   }
   if (report->empty()) {
     log(Level::info, "mouse_encode", "X10 mouse format can only encode X/Y up to 223");
-    return;
+    return std::nullopt;
   }
+  return *report;
+}
+
+void CoreSurface::sendMouseReport(std::optional<input::MouseButton> button, MouseReportAction action,
+                                  input::Mods mods, terminal::Coordinate::Surface position) noexcept {
+  const std::optional<MouseReport> report = mouseReport(button, action, mods, position);
+  if (!report) return;
   const Result<termio::IoMessage> write = termio::IoMessage::writeReq(allocator, report->bytes());
   termio::queueIo({.readonly = readonly, .renderer_state = renderer_state_mutex, .mailbox = io_mailbox}, *write,
                   termio::MutexState::locked);

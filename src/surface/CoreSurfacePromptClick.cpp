@@ -1,17 +1,14 @@
 // A left click on the command line a shell is editing moves the shell's
 // cursor there: by a click report for shells that read them, else by the
-// arrow keys its line editor moves with. All the arrows of one click go in
-// one write, so that a click far along a long command line queues one
-// message while the renderer-state mutex is held, not one per cell.
+// arrow keys its line editor moves with, all of them in one write.
 
 #include <array>
-#include <cstring>
-#include <limits>
 
 #include "base/Writer.h"
 #include "platform/log/Log.h"
 #include "surface/CoreSurface.h"
 #include "surface/PromptCursor.h"
+#include "surface/RepeatedWrite.h"
 #include "terminal/PromptIterator.h"
 #include "termio/QueueIo.h"
 
@@ -25,27 +22,6 @@ using PromptClick = terminal::Screen::PromptClick;
 std::string_view arrowSequence(bool left, bool cursor_keys) noexcept {
   if (cursor_keys) return left ? "\x1bOD" : "\x1bOC";
   return left ? "\x1b[D" : "\x1b[C";
-}
-
-// `count` copies of `sequence` as one write: inline when they fit, else in
-// memory of `allocator` that the message owns. OutOfMemory.
-Result<termio::IoMessage> repeatedWrite(Allocator& allocator, std::string_view sequence,
-                                        std::uint64_t count) noexcept {
-  if (count > std::numeric_limits<std::size_t>::max() / sequence.size()) return fail(Error::OutOfMemory);
-  const std::size_t length = std::size_t(count) * sequence.size();
-  termio::IoMessage message{};
-  std::uint8_t* bytes = nullptr;
-  if (length <= termio::IoMessage::max_small_write) {
-    message = {.write_small = {.data = {}, .len = std::uint8_t(length)}};
-    bytes = message.write_small.data.data();
-  } else {
-    bytes = TRY(allocator.allocArray<std::uint8_t>(length)).data();
-    message = {.write_alloc = {.allocator = &allocator, .data = bytes, .len = length}};
-  }
-  for (std::size_t at = 0; at < length; at += sequence.size()) {
-    std::memcpy(bytes + at, sequence.data(), sequence.size());
-  }
-  return message;
 }
 
 // The write a prompt click sends, none when it moves nothing: a click
@@ -65,8 +41,9 @@ Result<std::optional<termio::IoMessage>> promptClickWrite(Allocator& allocator, 
   const terminal::Screen::ArrowMoves moves = screen.promptArrowMoves(click);
   if (moves.left == 0 && moves.right == 0) return std::nullopt;
   const bool left = moves.left != 0;
-  return TRY(repeatedWrite(allocator, arrowSequence(left, terminal.modes.get(terminal::Mode::cursor_keys)),
-                           left ? moves.left : moves.right));
+  const RepeatedBytes arrows = RepeatedBytes::ofText(
+      arrowSequence(left, terminal.modes.get(terminal::Mode::cursor_keys)), left ? moves.left : moves.right);
+  return TRY(repeatedWrite(allocator, std::span(&arrows, 1)));
 }
 
 }  // namespace

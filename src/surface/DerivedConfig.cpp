@@ -51,6 +51,7 @@ Result<DerivedConfig> DerivedConfig::init(Allocator& allocator, const config::Co
   derived.clipboard_paste_protection = config.clipboard_paste_protection;
   derived.clipboard_paste_bracketed_safe = config.clipboard_paste_bracketed_safe;
   derived.mouse_shift_capture = config.mouse_shift_capture;
+  derived.mouse_scroll_multiplier = config.mouse_scroll_multiplier;
   derived.cursor_click_to_move = config.cursor_click_to_move;
   derived.mouse_hide_while_typing = config.mouse_hide_while_typing;
   derived.vt_kam_allowed = config.vt_kam_allowed;

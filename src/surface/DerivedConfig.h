@@ -13,6 +13,7 @@
 #include "base/Arena.h"
 #include "config/Command.h"
 #include "config/Enumerations.h"
+#include "config/MouseScrollMultiplier.h"
 #include "config/WindowPadding.h"
 #include "surface/KeyRemap.h"
 #include "surface/Link.h"
@@ -65,6 +66,9 @@ class DerivedConfig {
   bool clipboard_paste_bracketed_safe = true;
   // Whether a program reporting the mouse may have shift-clicks too.
   config::MouseShiftCapture mouse_shift_capture = config::MouseShiftCapture::false_;
+  // How far a scroll goes: per pixel of a precise device, per cell's height
+  // for a wheel notch.
+  config::MouseScrollMultiplier mouse_scroll_multiplier;
   // A left click on the command line at a prompt moves the shell's cursor there.
   bool cursor_click_to_move = true;
   // The pointer hides while the user types.
