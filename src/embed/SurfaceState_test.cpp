@@ -19,7 +19,6 @@
 #include "embed/TestSurface.h"
 #include "support/LogCapture.h"
 #include "surface/FontSizeAt.h"
-#include "surface/TestSurface.h"
 #include "terminal/TestStream.h"
 #include "termio/TestPtyPair.h"
 
@@ -27,6 +26,7 @@ namespace nimbrel::embed {
 namespace {
 
 using termio::testing::eventually;
+using testing::BareHandle;
 using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -60,13 +60,6 @@ std::size_t occurrences(const std::u32string& text, std::u32string_view part) {
   for (std::size_t at = text.find(part); at != std::u32string::npos; at = text.find(part, at + 1)) ++count;
   return count;
 }
-
-// A surface handle over a core surface without threads, pty or font.
-struct BareHandle {
-  BareHandle() : handle(bare.surface->app, nimbrel_surface_config_new()) { handle.core = bare.surface.get(); }
-  surface::TestSurface bare{20, 5};
-  SurfaceHandle handle;
-};
 
 TEST(SurfaceSize, CountsWholeCellsBetweenThePaddingsAtLeastOne) {
   struct Case {
