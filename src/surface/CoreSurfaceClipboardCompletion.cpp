@@ -16,11 +16,11 @@ namespace nimbrel::surface {
 
 namespace {
 
-using Kind = ClipboardRequest::Kind;
+using RequestKind = ClipboardRequest::Kind;
 
-static_assert(sameNumbers(std::pair(NIMBREL_CLIPBOARD_REQUEST_PASTE, Kind::paste),
-                          std::pair(NIMBREL_CLIPBOARD_REQUEST_OSC_52_READ, Kind::osc_52_read),
-                          std::pair(NIMBREL_CLIPBOARD_REQUEST_OSC_52_WRITE, Kind::osc_52_write)));
+static_assert(sameNumbers(std::pair(NIMBREL_CLIPBOARD_REQUEST_PASTE, RequestKind::paste),
+                          std::pair(NIMBREL_CLIPBOARD_REQUEST_OSC_52_READ, RequestKind::osc_52_read),
+                          std::pair(NIMBREL_CLIPBOARD_REQUEST_OSC_52_WRITE, RequestKind::osc_52_write)));
 
 enum class Outcome : std::uint8_t { finished, awaits_confirmation };
 
@@ -79,14 +79,14 @@ Result<void> CoreSurface::completeClipboardRequest(const char* text, const void*
   const std::string_view answer(text);
   const Result<Outcome> outcome = [&]() -> Result<Outcome> {
     switch (request->kind) {
-      case Kind::paste: {
+      case RequestKind::paste: {
         const Result<void> pasted =
             completePaste({reinterpret_cast<const std::uint8_t*>(answer.data()), answer.size()}, confirmed);
         if (!pasted && pasted.error() == Error::UnsafePaste) return askConfirmation(*this, text, *request);
         TRY(pasted);
         return Outcome::finished;
       }
-      case Kind::osc_52_read:
+      case RequestKind::osc_52_read:
         // The configuration may have changed since the program asked.
         if (clipboardReadDenied()) return Outcome::finished;
         if (config.clipboard_read == config::ClipboardRead::ask && !confirmed) {
@@ -94,7 +94,7 @@ Result<void> CoreSurface::completeClipboardRequest(const char* text, const void*
         }
         TRY(replyToRead(*this, answer, request->answers()));
         return Outcome::finished;
-      case Kind::osc_52_write: {
+      case RequestKind::osc_52_write: {
         const ClipboardContent plain{"text/plain", text};
         TRY(setClipboardStrings(request->answers(), {&plain, 1}, !confirmed));
         return Outcome::finished;
