@@ -30,6 +30,8 @@ TEST(ImePoint, MarksTheCursorsCellAndTheRoomThePreeditTakes) {
   padded.padding_left = 4;
   padded.padding_right = 6;
   padded.padding_top = 8;
+  RendererSize narrow = grid;
+  narrow.screen_width = 150;
   const struct {
     const char* name;
     RendererSize size;
@@ -46,6 +48,8 @@ TEST(ImePoint, MarksTheCursorsCellAndTheRoomThePreeditTakes) {
       // Eight cells of four ideographs, four cells of room after the cursor's.
       {"held to the row's end", grid, 1, "\x1b[1;16H", "\u65E5\u672C\u8A9E\u6587", {155, 20, 40, 20}},
       {"no room in the last column", grid, 1, "\x1b[1;20H", "a", {195, 20, 0, 20}},
+      // While a resize is on its way the size may hold fewer columns than the grid.
+      {"a size narrower than the grid", narrow, 1, "\x1b[1;20H", "a", {195, 20, 0, 20}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
