@@ -1387,6 +1387,55 @@ NIMBREL_API void nimbrel_surface_mouse_scroll(nimbrel_surface_t surface, double 
 NIMBREL_API void nimbrel_surface_mouse_pressure(nimbrel_surface_t surface, int32_t stage, double pressure) NIMBREL_NOEXCEPT;
 
 /*
+ * What the application asks of a surface for its windows and panels. The
+ * close and split requests come back at once as the surface's own runtime
+ * actions (close through close_surface_cb). Main thread only.
+ */
+
+/* The input method's candidate window, in points from the surface's
+   top-left: x at the middle of the cursor's cell, y at its bottom, one cell
+   high, as wide as the text being composed but no wider than the room
+   right of the cursor's cell (0 while nothing is composed). */
+NIMBREL_API void nimbrel_surface_ime_point(nimbrel_surface_t surface, double* x, double* y, double* width,
+                                           double* height) NIMBREL_NOEXCEPT;
+/* Asks to close the surface: close_surface_cb, needing the user's
+   confirmation as nimbrel_surface_needs_confirm_quit says. */
+NIMBREL_API void nimbrel_surface_request_close(nimbrel_surface_t surface) NIMBREL_NOEXCEPT;
+/* new_split, goto_split, resize_split (amount in pixels) and
+   equalize_splits, targeting the surface. A direction outside its
+   enumeration is logged and nothing is asked. */
+NIMBREL_API void nimbrel_surface_split(nimbrel_surface_t surface, nimbrel_action_split_direction_e direction) NIMBREL_NOEXCEPT;
+NIMBREL_API void nimbrel_surface_split_focus(nimbrel_surface_t surface, nimbrel_action_goto_split_e direction) NIMBREL_NOEXCEPT;
+NIMBREL_API void nimbrel_surface_split_resize(nimbrel_surface_t surface, nimbrel_action_resize_split_direction_e direction,
+                                              uint16_t amount) NIMBREL_NOEXCEPT;
+NIMBREL_API void nimbrel_surface_split_equalize(nimbrel_surface_t surface) NIMBREL_NOEXCEPT;
+/* Performs the binding action written as len bytes of text
+   ("new_split:right"); whether it had an effect. A text that is no action,
+   or an action that fails, is logged and answers false. */
+NIMBREL_API bool nimbrel_surface_binding_action(nimbrel_surface_t surface, const char* action, uintptr_t len) NIMBREL_NOEXCEPT;
+/* Answers the clipboard request whose state read_clipboard_cb or
+   confirm_read_clipboard_cb handed out, with the NUL-terminated clipboard
+   text (NULL reads as empty). When the answer needs the user's
+   confirmation (a paste clipboard-paste-protection holds back, a program's
+   read under clipboard-read = ask), confirm_read_clipboard_cb gets the same
+   state, which then stays valid for one more call with confirmed set;
+   otherwise the state is freed here. A state the surface has not handed
+   out, or already took the answer for, is logged and ignored. States never
+   answered are freed with the surface. */
+NIMBREL_API void nimbrel_surface_complete_clipboard_request(nimbrel_surface_t surface, const char* text, void* state,
+                                                            bool confirmed) NIMBREL_NOEXCEPT;
+/* Would blur the window's background as background-blur says when
+   background-opacity is below 1; this platform has no such blur, so the
+   window stays unblurred and an info line says so. */
+NIMBREL_API void nimbrel_set_window_background_blur(nimbrel_app_t app, void* window) NIMBREL_NOEXCEPT;
+/* The font for a Quick Look panel; always NULL here, where there is no
+   platform font object to hand out. */
+NIMBREL_API void* nimbrel_surface_quicklook_font(nimbrel_surface_t surface) NIMBREL_NOEXCEPT;
+/* The word under the pointer (selection-word-chars ends it), placed as the
+   reads above place theirs; false when there is no word there. */
+NIMBREL_API bool nimbrel_surface_quicklook_word(nimbrel_surface_t surface, nimbrel_text_s* text) NIMBREL_NOEXCEPT;
+
+/*
  * Memory.
  */
 

@@ -9,12 +9,19 @@
 #include <utility>
 
 #include "base/Error.h"
+#include "platform/log/ErrorMessages.h"
 
 namespace nimbrel::embed {
 
 // The error the exception being handled stands for: OutOfMemory for
 // std::bad_alloc, Unexpected for any other. Only inside a catch block.
 Error currentExceptionError() noexcept;
+
+// The failure line of the entry point named `entry`: "error in `entry`
+// err=" and the error.
+inline auto failedIn(const char* entry) noexcept {
+  return [entry](Error error) { error_log::entryPointFailed(entry, error); };
+}
 
 // `fail(error)` logs the entry point's failure line.
 template <class Fail, class Body>

@@ -18,16 +18,13 @@
 #include "surface/SurfaceParts.h"
 
 using namespace nimbrel;
+using embed::failedIn;
 using embed::SurfaceHandle;
 using surface::CoreSurface;
 // The C library's ioctl header declares a `termio` of its own.
 using Subprocess = nimbrel::termio::Exec::Subprocess;
 
 namespace {
-
-auto failedIn(const char* entry) noexcept {
-  return [entry](Error error) { error_log::entryPointFailed(entry, error); };
-}
 
 // The child's side, once the io thread started one.
 const Subprocess* subprocessOf(const CoreSurface& core) noexcept {

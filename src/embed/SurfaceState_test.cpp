@@ -19,7 +19,6 @@
 #include "embed/TestSurface.h"
 #include "support/LogCapture.h"
 #include "surface/FontSizeAt.h"
-#include "surface/TestSurface.h"
 #include "terminal/TestStream.h"
 #include "termio/TestPtyPair.h"
 
@@ -28,6 +27,7 @@ namespace {
 
 using testing::BareHandle;
 using termio::testing::eventually;
+using testing::BareHandle;
 using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::Not;

@@ -10,6 +10,8 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "embed/SurfaceHandle.h"
 #include "embed/TestApp.h"
@@ -49,6 +51,20 @@ inline bool showsRow(nimbrel_app_t app, nimbrel_surface_t surface, std::string_v
     return (U"|" + screenText(surface)).find(wanted) != std::u32string::npos;
   });
 }
+
+// A surface handle over a core surface without threads, pty or font, of
+// 20 columns and 5 rows.
+struct BareHandle {
+  explicit BareHandle(std::vector<std::string_view> arguments = {}, Allocator& allocator = heapAllocator())
+      : bare(20, 5, std::move(arguments), allocator), handle(bare.surface->app, nimbrel_surface_config_new()) {
+    handle.core = bare.surface.get();
+  }
+  nimbrel_surface_t surface() { return handle.handle(); }
+  surface::CoreSurface& core() { return *bare.surface; }
+
+  surface::TestSurface bare;
+  embed::SurfaceHandle handle;
+};
 
 // A headless surface whose child, cat, prints back each line it reads,
 // after the terminal echoed it; skipped where none can be drawn.

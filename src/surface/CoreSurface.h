@@ -35,6 +35,7 @@
 #include "renderer/Message.h"
 #include "renderer/RenderState.h"
 #include "surface/ClipboardRequest.h"
+#include "surface/ClipboardRequestSet.h"
 #include "surface/DerivedConfig.h"
 #include "surface/InputEffect.h"
 #include "surface/KeyTableStack.h"
@@ -340,9 +341,9 @@ class CoreSurface {
   // cannot be read.
   [[nodiscard]] Result<void> handleMessage(const termio::SurfaceMessage& message) noexcept;
   // Asks the runtime to read `clipboard` for `request`, a copy of which it
-  // is handed; false when a program's request is denied by clipboard-read,
-  // or the runtime refused (the copy is then freed). OutOfMemory
-  // (CoreSurfaceClipboardRequests.cpp).
+  // is handed, open in clipboard_requests until answered; false when a
+  // program's request is denied by clipboard-read, or the runtime refused
+  // (the copy is then freed). OutOfMemory (CoreSurfaceClipboardRequests.cpp).
   [[nodiscard]] Result<bool> startClipboardRequest(Clipboard clipboard, ClipboardRequest request) noexcept;
   // A program's write of base64 `data` to `clipboard`, under clipboard-write.
   // Data that is not whole padded groups is logged and dropped. OutOfMemory.
@@ -611,6 +612,25 @@ class CoreSurface {
   // What init made besides the fields above; null for surfaces made
   // otherwise.
   SurfaceParts* parts = nullptr;
+
+  // -- Answers to clipboard requests (CoreSurfaceClipboardCompletion.cpp) --
+
+  // The application's answer, NUL-terminated `text` (null reads as empty),
+  // to the request at `state`: a paste goes to the child, unless it needs
+  // the user's confirmation and `confirmed` is not set; a program's read
+  // is answered with an OSC 52 reply, unless clipboard-read now denies it,
+  // or asks and `confirmed` is not set; a program's write is put on its
+  // clipboard, confirmed by the user unless `confirmed`. A confirmation is
+  // asked through the application with the same state, which stays open
+  // for the next answer; otherwise the request is finished, also when it
+  // fails. A state the surface has not open is logged and ignored. Main
+  // thread, without the lock. OutOfMemory.
+  [[nodiscard]] Result<void> completeClipboardRequest(const char* text, const void* state, bool confirmed) noexcept;
+  // With clipboard-read set to deny, logs that a program's read was refused
+  // (CoreSurfaceClipboardRequests.cpp).
+  bool clipboardReadDenied() const noexcept;
+  // The requests handed to the application and not yet answered.
+  ClipboardRequestSet clipboard_requests{allocator};
 
  private:
   // Message kinds with more to do than raise an action.

@@ -80,12 +80,11 @@ std::string written(const termio::IoMessage& message) { return testing::writtenB
 
 const B::CursorKey up_key{.normal = "\x1b[A", .application = "\x1bOA"};
 
-// The one clipboard read the application was asked for, whose request it
-// then drops as an application would after answering it.
+// The one clipboard read the application was asked for; its request is
+// left open, for the surface to free.
 void expectOneRead(TestSurface& s, Clipboard clipboard) {
   ASSERT_EQ(s.runtime.reads.size(), 1u);
   EXPECT_EQ(s.runtime.reads[0].clipboard, clipboard);
-  s.surface->app.core.allocator.destroy(static_cast<ClipboardRequest*>(s.runtime.reads[0].request));
 }
 
 // clang-format off

@@ -28,17 +28,19 @@ std::size_t decodedLength(std::string_view data) noexcept {
 }  // namespace
 
 Result<bool> CoreSurface::startClipboardRequest(Clipboard clipboard, ClipboardRequest request) noexcept {
-  if (request.kind != ClipboardRequest::Kind::paste && config.clipboard_read == config::ClipboardRead::deny) {
-    log(Level::info, "surface", "application attempted to read clipboard, but 'clipboard-read' is set to deny");
-    return false;
-  }
-  Allocator& owner = app.core.allocator;
-  ClipboardRequest* const state = TRY(owner.create<ClipboardRequest>(request));
+  if (request.kind != ClipboardRequest::Kind::paste && clipboardReadDenied()) return false;
+  ClipboardRequest* const state = TRY(clipboard_requests.open(request));
   const ReadClipboardCallback read = app.options.read_clipboard_cb;
   if (read == nullptr || !read(runtime.userdata, std::to_underlying(clipboard), state)) {
-    owner.destroy(state);
+    clipboard_requests.finish(state);
     return false;
   }
+  return true;
+}
+
+bool CoreSurface::clipboardReadDenied() const noexcept {
+  if (config.clipboard_read != config::ClipboardRead::deny) return false;
+  log(Level::info, "surface", "application attempted to read clipboard, but 'clipboard-read' is set to deny");
   return true;
 }
 

@@ -170,7 +170,6 @@ TEST(ClipboardRead, AsksTheRuntimeUnderThePolicy) {
     auto* request = static_cast<ClipboardRequest*>(s.runtime.reads[0].request);
     EXPECT_EQ(request->kind, ClipboardRequest::Kind::osc_52_read);
     EXPECT_EQ(request->answers(), c.requested) << "the answer names the clipboard asked for";
-    s.surface->app.core.allocator.destroy(request);
   }
 }
 
@@ -183,6 +182,7 @@ TEST(ClipboardRead, ARefusedRequestIsNotPerformed) {
   EXPECT_EQ(s.surface->startClipboardRequest(Clipboard::standard, {.kind = ClipboardRequest::Kind::paste, .clipboard = 0}),
             false);
   EXPECT_EQ(app.runtime.reads.size(), 1u);
+  EXPECT_EQ(s.surface->clipboard_requests.find(app.runtime.reads[0].request), nullptr);
 }
 
 TEST(ClipboardStrings, EveryFormatReachesTheRuntimeInOrderWithTheConfirmFlag) {
