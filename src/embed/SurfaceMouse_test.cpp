@@ -21,11 +21,9 @@ using ::testing::ElementsAre;
 constexpr surface::testing::CellGrid grid{.cols = 20, .rows = 5, .cell_width = 10, .cell_height = 20, .padding = 0};
 
 struct MouseHandle : BareHandle {
-  explicit MouseHandle(Allocator& allocator = heapAllocator()) : BareHandle(allocator) {
+  explicit MouseHandle(Allocator& allocator = heapAllocator()) : BareHandle({}, allocator) {
     core().size = grid.size();
   }
-  surface::CoreSurface& core() { return *bare.surface; }
-  nimbrel_surface_t surface() { return handle.handle(); }
   std::string written() { return surface::testing::drainWrites(core().io_mailbox); }
 };
 

@@ -27,7 +27,6 @@ namespace {
 
 using testing::BareHandle;
 using termio::testing::eventually;
-using testing::BareHandle;
 using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::Not;

@@ -21,16 +21,6 @@
 
 namespace nimbrel::testing {
 
-// A surface handle over a core surface without threads, pty or font.
-struct BareHandle {
-  explicit BareHandle(Allocator& allocator = heapAllocator())
-      : bare(20, 5, {}, allocator), handle(bare.surface->app, nimbrel_surface_config_new()) {
-    handle.core = bare.surface.get();
-  }
-  surface::TestSurface bare;
-  embed::SurfaceHandle handle;
-};
-
 // The rows of the surface's active screen, each followed by '|'.
 inline std::u32string screenText(nimbrel_surface_t surface) {
   surface::CoreSurface& core = *embed::SurfaceHandle::of(surface).core;
