@@ -20,7 +20,8 @@ namespace {
 using terminal::Pin;
 using terminal::Selection;
 
-// Whether `now` is within `interval` nanoseconds of `last`.
+// Whether `now` is within `interval` nanoseconds of `last`; a reading
+// before `last` counts as no time passed.
 bool repeatsWithin(platform::MonotonicTime last, platform::MonotonicTime now, std::uint64_t interval) noexcept {
   const std::uint64_t from = last.total();
   const std::uint64_t to = now.total();

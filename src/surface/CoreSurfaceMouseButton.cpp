@@ -73,7 +73,7 @@ Result<void> middleClick(CoreSurface& surface) noexcept {
 Result<bool> CoreSurface::handleMouseButton(input::MouseButtonState state, input::MouseButton button,
                                             input::Mods mods) noexcept {
   const crash::ThreadContextScope crash_context(crash::ThreadType::main, &crash_size);
-  // The inspector shows the buttons held; a missed frame is no failure.
+  // An open inspector draws the new state; a missed frame is no failure.
   if (inspector != nullptr) (void)notifyRenderer();
   mouse.button_states[std::size_t(button)] = state;
   if (mouse.hidden) {

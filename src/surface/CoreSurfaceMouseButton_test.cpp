@@ -1,8 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
@@ -76,7 +74,6 @@ TEST_F(LeftClickTest, AClockThatFailsCountsEveryPressAsASingleClick) {
   EXPECT_EQ(s.surface->mouse.left_click_count, 1);
   EXPECT_THAT(log.lines(),
               Contains("error(surface): error reading time, mouse multi-click won't work err=error.Unsupported"));
-  button_clock_ms = 0;
 }
 
 // The click pin records the last press, on the screen it went down on.
