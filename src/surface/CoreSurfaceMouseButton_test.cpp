@@ -168,6 +168,18 @@ TEST_F(LeftClickTest, AShiftClickWithinTheIntervalIsTheNextClick) {
   EXPECT_EQ(selectedText(), "bar");
 }
 
+TEST_F(LeftClickTest, AShiftClickWithoutAClockIsAnOrdinaryClick) {
+  s.feed(row);
+  click(5, 0, 0);
+  select(0, 0, 2, 0);
+  LogCapture log;
+  button_clock_ms.reset();
+  EXPECT_FALSE(press(MouseButton::left, shift));
+  EXPECT_THAT(log.lines(), Contains("warning(surface): failed to get time, not extending selection err=error.Unsupported"));
+  EXPECT_EQ(s.surface->mouse.left_click_count, 1);
+  EXPECT_EQ(selectedText(), std::nullopt);
+}
+
 // A program that takes the mouse: "\x1b[?1000h" reports presses and
 // releases, "\x1b[?1006h" in the sgr format.
 constexpr const char* reporting = "\x1b[?1000h\x1b[?1006h";
