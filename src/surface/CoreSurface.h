@@ -564,6 +564,44 @@ class CoreSurface {
   // Wakes the renderer thread, when one runs.
   [[nodiscard]] Result<void> notifyRenderer() const noexcept;
 
+  // -- Mouse buttons (CoreSurfaceMouseButton.cpp, CoreSurfaceLeftClick.cpp,
+  // CoreSurfaceClickLink.cpp, CoreSurfaceRightClick.cpp) --
+
+  // A press or release of `button` with `mods` held, at the pointer's
+  // position, in this order: a shift-click on a selection after the repeat
+  // interval drags it to the pointer; a left release copies the selection
+  // as copy-on-select says, then opens the link under the pointer or moves
+  // the shell's cursor at a prompt; a child that reports the mouse hears of
+  // the event; else a left press selects by one, two or three clicks, the
+  // middle button pastes and the right one runs right-click-action. Whether
+  // the event was consumed, so that the application does nothing more with
+  // it. Main thread, without the lock. OutOfMemory, or the error of setting,
+  // clearing or copying the selection, of waking the renderer or of the
+  // shift-click's drag.
+  [[nodiscard]] Result<bool> handleMouseButton(input::MouseButtonState state, input::MouseButton button,
+                                               input::Mods mods) noexcept;
+  // The steps of a shift-click: whether it dragged the selection.
+  [[nodiscard]] Result<bool> extendByShiftClick() noexcept;
+  // A left press counted as the next of rapid clicks, and what it selects;
+  // with the lock held. OutOfMemory, or the renderer wakeup's error.
+  [[nodiscard]] Result<void> leftClick() noexcept;
+  // Opens the link under the pointer after a left release; whether there
+  // was one to open. Takes the lock for the lookup only. The errors of the
+  // lookup, of the link's text and of openUrl.
+  [[nodiscard]] Result<bool> openClickedLink() noexcept;
+  // Runs right-click-action at the pointer; whether the press was consumed.
+  // Takes the lock.
+  [[nodiscard]] Result<bool> rightClick() noexcept;
+  // Asks the runtime to read `clipboard` for a paste; without the lock.
+  // OutOfMemory.
+  [[nodiscard]] Result<void> requestPaste(Clipboard clipboard) noexcept;
+  // Copies `selection` to the clipboards copy-on-select names; nothing when
+  // it is false. With the lock held. The errors of copySelectionToClipboard
+  // (CoreSurfaceClipboard.cpp).
+  [[nodiscard]] Result<void> copyOnSelect(const terminal::Selection& selection) noexcept;
+  // The cell under the pointer; none when it names none. With the lock held.
+  std::optional<terminal::Pin> pointerPin() const noexcept;
+
   // The binding hash of the press a binding consumed last, whose releases
   // are consumed too.
   std::optional<std::uint64_t> last_trigger;

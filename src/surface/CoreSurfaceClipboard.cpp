@@ -143,12 +143,16 @@ Result<void> CoreSurface::setSelection(const std::optional<Selection>& selection
     previous = Selection::untracked(before->start(), before->end(), before->rectangle);
   }
   TRY(screen.select(selection));
-  if (config.copy_on_select == config::CopyOnSelect::false_ || !selection) return {};
+  if (!selection) return {};
   if (previous && sameCells(*previous, *screen.selection())) return {};
+  return copyOnSelect(*screen.selection());
+}
 
-  const bool has_selection_clipboard = app.options.supports_selection_clipboard;
-  const std::span<const Clipboard> clipboards = copyOnSelectClipboards(config.copy_on_select, has_selection_clipboard);
-  return copySelectionToClipboard(*screen.selection(), clipboards, CopyFormat::mixed);
+Result<void> CoreSurface::copyOnSelect(const Selection& selection) noexcept {
+  const std::span<const Clipboard> clipboards =
+      copyOnSelectClipboards(config.copy_on_select, app.options.supports_selection_clipboard);
+  if (clipboards.empty()) return {};
+  return copySelectionToClipboard(selection, clipboards, CopyFormat::mixed);
 }
 
 }  // namespace nimbrel::surface

@@ -4,10 +4,10 @@
 // triple click the selection grows by whole words or lines.
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <optional>
 
+#include "surface/ClickedLine.h"
 #include "surface/CoreSurface.h"
 
 namespace nimbrel::surface {
@@ -114,20 +114,14 @@ Result<void> CoreSurface::extendWordDrag(const Pin& pin) noexcept {
 }
 
 Result<void> CoreSurface::extendLineDrag(const Pin& pin) noexcept {
-  static constexpr std::array<char32_t, 3> blanks = {0, U' ', U'\t'};
   terminal::Screen& screen = terminal.screen();
   const std::optional<Pin> clicked_cell = clickCell(mouse);
   if (!clicked_cell) return {};
   const Pin& click = *clicked_cell;
-  const auto lineOf = [&](const Pin& at, bool trimmed) {
-    return screen.selectLine({.pin = at,
-                              .whitespace = trimmed ? std::optional<std::span<const char32_t>>(blanks) : std::nullopt,
-                              .semantic_prompt_boundary = true});
-  };
-  const std::optional<terminal::Selection> dragged = lineOf(pin, true);
+  const std::optional<terminal::Selection> dragged = clickedLine(screen, pin);
   if (!dragged) return {};
-  std::optional<terminal::Selection> clicked = lineOf(click, true);
-  if (!clicked) clicked = lineOf(click, false);
+  std::optional<terminal::Selection> clicked = clickedLine(screen, click);
+  if (!clicked) clicked = clickedLine(screen, click, false);
   if (!clicked) return {};
   if (pin.before(click)) {
     return screen.select(terminal::Selection::untracked(dragged->start(), clicked->end(), false));

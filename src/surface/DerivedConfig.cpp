@@ -74,6 +74,9 @@ Result<DerivedConfig> DerivedConfig::init(Allocator& allocator, const config::Co
   derived.selection_clear_on_copy = config.selection_clear_on_copy;
   derived.macos_non_native_fullscreen = config.macos_non_native_fullscreen;
   derived.mouse_reporting = config.mouse_reporting;
+  derived.click_repeat_interval = std::uint64_t(config.click_repeat_interval) * 1'000'000;
+  derived.middle_click_action = config.middle_click_action;
+  derived.right_click_action = config.right_click_action;
 
   const std::span<const config::Link> configured = config.link.links.items();
   Link* const links = TRY(arena.allocArray<Link>(configured.size())).data();

@@ -93,6 +93,12 @@ class DerivedConfig {
   bool selection_clear_on_copy = false;
   config::MacosNonNativeFullscreen macos_non_native_fullscreen{};
   bool mouse_reporting = true;
+  // The mouse buttons: the longest wait in nanoseconds from one left press
+  // to the next of a double or triple click, and what the middle and right
+  // buttons do.
+  std::uint64_t click_repeat_interval = 0;
+  config::MiddleClickAction middle_click_action = config::MiddleClickAction::primary_paste;
+  config::RightClickAction right_click_action = config::RightClickAction::context_menu;
 
  private:
   struct ArenaDeleter {
