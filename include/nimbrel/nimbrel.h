@@ -1274,18 +1274,6 @@ NIMBREL_API bool nimbrel_surface_key_is_binding(nimbrel_surface_t surface, const
                                                 uint8_t* flags) NIMBREL_NOEXCEPT;
 
 /*
- * A surface's mouse buttons, which act where the pointer last was.
- */
-
-/* A press or release of a button with the nimbrel_input_mods_e bits in
-   mods held: it selects, opens links, pastes or is reported to the child.
-   True when the surface used it, so that the application must not act on it
-   too (a right press then opens no context menu); false when it did not or
-   its handling failed (logged), also for a state or button out of range. */
-NIMBREL_API bool nimbrel_surface_mouse_button(nimbrel_surface_t surface, nimbrel_input_mouse_state_e state,
-                                              nimbrel_input_mouse_button_e button, int32_t mods) NIMBREL_NOEXCEPT;
-
-/*
  * Typed text and the input method's composition.
  */
 /* Types the UTF-8 bytes as a paste the user confirmed: framed when the
@@ -1381,6 +1369,13 @@ NIMBREL_API void nimbrel_surface_set_display_id(nimbrel_surface_t surface, uint3
  * (-1, -1) when the pointer left the surface with no button held.
  */
 
+/* A press or release of a button with the nimbrel_input_mods_e bits in
+   mods held: it selects, opens links, pastes or is reported to the child.
+   True when the surface used it, so that the application must not act on it
+   too (a right press then opens no context menu); false when it did not or
+   its handling failed (logged), also for a state or button out of range. */
+NIMBREL_API bool nimbrel_surface_mouse_button(nimbrel_surface_t surface, nimbrel_input_mouse_state_e state,
+                                              nimbrel_input_mouse_button_e button, int32_t mods) NIMBREL_NOEXCEPT;
 /* Whether the program in the terminal asked for mouse events, whether or
    not mouse-reporting lets them be sent. */
 NIMBREL_API bool nimbrel_surface_mouse_captured(nimbrel_surface_t surface) NIMBREL_NOEXCEPT;

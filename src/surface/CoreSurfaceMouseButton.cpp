@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "crash/ThreadContext.h"
+#include "platform/log/Log.h"
 #include "surface/CoreSurface.h"
 #include "surface/EmbeddedApp.h"
 #include "surface/RuntimeSenders.h"
