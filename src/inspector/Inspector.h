@@ -71,6 +71,10 @@ class Inspector final : public termio::InspectorLink {
     return key_events.append(std::move(record));
   }
 
+  // Draws the inspector's windows of `terminal` into the current Dear ImGui
+  // frame, taking the terminal lock for them. Main thread.
+  void render(terminal::Terminal& terminal) noexcept;
+
   // The last key events the surface handled; main thread only.
   KeyEventRing key_events;
 

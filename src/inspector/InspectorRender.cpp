@@ -1,0 +1,17 @@
+// The inspector's windows in one frame.
+
+#include <imgui.h>
+
+#include <mutex>
+
+#include "inspector/Inspector.h"
+
+namespace nimbrel::inspector {
+
+void Inspector::render(terminal::Terminal& /*terminal*/) noexcept {
+  const std::unique_lock held(terminal_lock_);
+  ImGui::Begin("PageList");
+  ImGui::End();
+}
+
+}  // namespace nimbrel::inspector
