@@ -1369,13 +1369,14 @@ NIMBREL_API void nimbrel_surface_set_display_id(nimbrel_surface_t surface, uint3
  * (-1, -1) when the pointer left the surface with no button held.
  */
 
-/* A press or release of a button with the nimbrel_input_mods_e bits in
+/* A press or release (nimbrel_input_mouse_state_e) of a button
+   (nimbrel_input_mouse_button_e) with the nimbrel_input_mods_e bits in
    mods held: it selects, opens links, pastes or is reported to the child.
    True when the surface used it, so that the application must not act on it
    too (a right press then opens no context menu); false when it did not or
    its handling failed (logged), also for a state or button out of range. */
-NIMBREL_API bool nimbrel_surface_mouse_button(nimbrel_surface_t surface, nimbrel_input_mouse_state_e state,
-                                              nimbrel_input_mouse_button_e button, int32_t mods) NIMBREL_NOEXCEPT;
+NIMBREL_API bool nimbrel_surface_mouse_button(nimbrel_surface_t surface, int32_t state, int32_t button,
+                                              int32_t mods) NIMBREL_NOEXCEPT;
 /* Whether the program in the terminal asked for mouse events, whether or
    not mouse-reporting lets them be sent. */
 NIMBREL_API bool nimbrel_surface_mouse_captured(nimbrel_surface_t surface) NIMBREL_NOEXCEPT;
@@ -1408,12 +1409,14 @@ NIMBREL_API void nimbrel_surface_ime_point(nimbrel_surface_t surface, double* x,
 /* Asks to close the surface: close_surface_cb, needing the user's
    confirmation as nimbrel_surface_needs_confirm_quit says. */
 NIMBREL_API void nimbrel_surface_request_close(nimbrel_surface_t surface) NIMBREL_NOEXCEPT;
-/* new_split, goto_split, resize_split (amount in pixels) and
+/* new_split (a nimbrel_action_split_direction_e), goto_split (a
+   nimbrel_action_goto_split_e), resize_split (a
+   nimbrel_action_resize_split_direction_e, amount in pixels) and
    equalize_splits, targeting the surface. A direction outside its
    enumeration is logged and nothing is asked. */
-NIMBREL_API void nimbrel_surface_split(nimbrel_surface_t surface, nimbrel_action_split_direction_e direction) NIMBREL_NOEXCEPT;
-NIMBREL_API void nimbrel_surface_split_focus(nimbrel_surface_t surface, nimbrel_action_goto_split_e direction) NIMBREL_NOEXCEPT;
-NIMBREL_API void nimbrel_surface_split_resize(nimbrel_surface_t surface, nimbrel_action_resize_split_direction_e direction,
+NIMBREL_API void nimbrel_surface_split(nimbrel_surface_t surface, int32_t direction) NIMBREL_NOEXCEPT;
+NIMBREL_API void nimbrel_surface_split_focus(nimbrel_surface_t surface, int32_t direction) NIMBREL_NOEXCEPT;
+NIMBREL_API void nimbrel_surface_split_resize(nimbrel_surface_t surface, int32_t direction,
                                               uint16_t amount) NIMBREL_NOEXCEPT;
 NIMBREL_API void nimbrel_surface_split_equalize(nimbrel_surface_t surface) NIMBREL_NOEXCEPT;
 /* Performs the binding action written as len bytes of text

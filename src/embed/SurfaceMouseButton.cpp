@@ -18,8 +18,9 @@ void logButtonFailure(Error error) noexcept {
 
 extern "C" {
 
-bool nimbrel_surface_mouse_button(nimbrel_surface_t surface, nimbrel_input_mouse_state_e state,
-                                  nimbrel_input_mouse_button_e button, int32_t mods) noexcept {
+// State and button come as plain integers: C may pass any value, which a
+// C++ enumeration of this range could not hold.
+bool nimbrel_surface_mouse_button(nimbrel_surface_t surface, int32_t state, int32_t button, int32_t mods) noexcept {
   return embed::guarded(false, logButtonFailure, [&] {
     // Values past the enumerations would index past the button states.
     if ((state != NIMBREL_MOUSE_RELEASE && state != NIMBREL_MOUSE_PRESS) || button < NIMBREL_MOUSE_UNKNOWN ||

@@ -33,7 +33,7 @@ struct ClickSurface {
     core.mouse.position = {.x = core.size.padding_left + (x + 0.5) * core.size.cell_width,
                            .y = core.size.padding_top + (y + 0.5) * core.size.cell_height};
   }
-  bool button(nimbrel_input_mouse_state_e state, nimbrel_input_mouse_button_e which) {
+  bool button(std::int32_t state, std::int32_t which) {
     return nimbrel_surface_mouse_button(surface, state, which, 0);
   }
 
@@ -61,8 +61,8 @@ TEST(SurfaceMouseButton, AStateOrButtonOutOfRangeIsLoggedAndNotConsumed) {
   ClickSurface s({"--right-click-action=ignore"});
   if (s.surface == nullptr) GTEST_SKIP() << "no usable EGL device";
   nimbrel::testing::LogCapture log;
-  EXPECT_FALSE(s.button(nimbrel_input_mouse_state_e(2), NIMBREL_MOUSE_RIGHT));
-  EXPECT_FALSE(s.button(NIMBREL_MOUSE_PRESS, nimbrel_input_mouse_button_e(12)));
+  EXPECT_FALSE(s.button(2, NIMBREL_MOUSE_RIGHT));
+  EXPECT_FALSE(s.button(NIMBREL_MOUSE_PRESS, 12));
   EXPECT_THAT(log.lines(), ElementsAre("error(embedded_window): error in mouse button callback err=error.InvalidValue",
                                        "error(embedded_window): error in mouse button callback err=error.InvalidValue"));
   EXPECT_EQ(SurfaceHandle::coreOf(s.surface).mouse.button_states[std::size_t(input::MouseButton::right)],

@@ -42,18 +42,20 @@ void nimbrel_surface_request_close(nimbrel_surface_t surface) noexcept {
   embed::guarded(failedIn("nimbrel_surface_request_close"), [&] { SurfaceHandle::coreOf(surface).close(); });
 }
 
-void nimbrel_surface_split(nimbrel_surface_t surface, nimbrel_action_split_direction_e direction) noexcept {
+// Directions come as plain integers: C may pass any value, which the C++
+// enumerations of these ranges could not hold.
+void nimbrel_surface_split(nimbrel_surface_t surface, int32_t direction) noexcept {
   raiseSplitRequest<RuntimeActionTag::new_split>("nimbrel_surface_split", surface, direction, NIMBREL_SPLIT_UP,
-                                                 direction);
+                                                 nimbrel_action_split_direction_e(direction));
 }
 
-void nimbrel_surface_split_focus(nimbrel_surface_t surface, nimbrel_action_goto_split_e direction) noexcept {
+void nimbrel_surface_split_focus(nimbrel_surface_t surface, int32_t direction) noexcept {
   raiseSplitRequest<RuntimeActionTag::goto_split>("nimbrel_surface_split_focus", surface, direction,
                                                   NIMBREL_GOTO_SPLIT_RIGHT,
                                                   input::Binding::SplitFocusDirection(direction));
 }
 
-void nimbrel_surface_split_resize(nimbrel_surface_t surface, nimbrel_action_resize_split_direction_e direction,
+void nimbrel_surface_split_resize(nimbrel_surface_t surface, int32_t direction,
                                   uint16_t amount) noexcept {
   raiseSplitRequest<RuntimeActionTag::resize_split>(
       "nimbrel_surface_split_resize", surface, direction, NIMBREL_RESIZE_SPLIT_RIGHT,

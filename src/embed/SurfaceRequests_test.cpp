@@ -65,9 +65,9 @@ TEST(SurfaceRequests, EachSplitRequestIsOneActionOnTheSurface) {
 TEST(SurfaceRequests, ADirectionOutsideItsEnumerationAsksNothing) {
   BareHandle h;
   LogCapture log;
-  nimbrel_surface_split(h.surface(), nimbrel_action_split_direction_e(4));
-  nimbrel_surface_split_focus(h.surface(), nimbrel_action_goto_split_e(-1));
-  nimbrel_surface_split_resize(h.surface(), nimbrel_action_resize_split_direction_e(4), 10);
+  nimbrel_surface_split(h.surface(), 4);
+  nimbrel_surface_split_focus(h.surface(), -1);
+  nimbrel_surface_split_resize(h.surface(), 4, 10);
   EXPECT_THAT(h.bare.runtime.actions, IsEmpty());
   EXPECT_THAT(log.lines(),
               ElementsAre("error(embedded_window): error in nimbrel_surface_split err=error.InvalidValue",
