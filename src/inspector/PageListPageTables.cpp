@@ -5,7 +5,9 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 #include "inspector/PageListSections.h"
 #include "inspector/StyleView.h"
@@ -46,6 +48,48 @@ bool beginHeaderedTable(const char* id, std::initializer_list<const char*> colum
   return true;
 }
 
+enum class IdScope : std::uint8_t { none, per_row };
+
+// How a page's reference-counted set is shown.
+struct LiveSetView {
+  const char* title;
+  const char* none_in_use;
+  const char* child_id;
+  const char* table_id;
+  IdScope id_scope;
+};
+
+// The live entries of `set` in a child of up to eight table rows, each row
+// starting with the id and its references; `rest` draws the other columns,
+// the third one current.
+template <class Set, class Rest>
+void renderLiveSet(const Set& set, const std::byte* base, const LiveSetView& view,
+                   std::initializer_list<const char*> columns, Rest&& rest) {
+  widgets::separatorText(view.title);
+  const std::uint32_t live = liveIds(set, base);
+  if (live == 0) {
+    ImGui::TextDisabled("%s", view.none_in_use);
+    return;
+  }
+  if (beginTableChild(view.child_id, live, 8) && beginHeaderedTable(view.table_id, columns, true)) {
+    for (std::uint32_t id = 1; id < set.layout().cap; ++id) {
+      const std::uint16_t refs = set.refCount(base, typename Set::Id(id));
+      if (refs == 0) continue;
+      if (view.id_scope == IdScope::per_row) ImGui::PushID(int(id));
+      ImGui::TableNextRow();
+      ImGui::TableSetColumnIndex(0);
+      ImGui::Text("%d", int(id));
+      ImGui::TableSetColumnIndex(1);
+      ImGui::Text("%d", int(refs));
+      ImGui::TableSetColumnIndex(2);
+      rest(typename Set::Id(id));
+      if (view.id_scope == IdScope::per_row) ImGui::PopID();
+    }
+    ImGui::EndTable();
+  }
+  ImGui::EndChild();
+}
+
 void pageString(const terminal::PageString& string, const std::byte* base) {
   const auto bytes = string.bytesIn(base);
   ImGui::Text("%.*s", int(bytes.size()), reinterpret_cast<const char*>(bytes.data()));
@@ -80,67 +124,29 @@ int textCells(const Page& page, const terminal::Row& row) {
 }  // namespace
 
 void renderPageStyles(const Page& page) {
-  widgets::separatorText("Styles");
-  const std::byte* base = page.memory.data();
-  const std::uint32_t live = liveIds(page.styles, base);
-  if (live == 0) {
-    ImGui::TextDisabled("(no styles in use)");
-    return;
-  }
-  if (beginTableChild("##page_styles", live, 8) &&
-      beginHeaderedTable("##page_styles_table", {"ID", "Refs", "Style"}, true)) {
-    for (std::uint32_t id = 1; id < page.styles.layout().cap; ++id) {
-      const std::uint16_t refs = page.styles.refCount(base, Page::StyleSet::Id(id));
-      if (refs == 0) continue;
-      ImGui::PushID(int(id));
-      ImGui::TableNextRow();
-      ImGui::TableSetColumnIndex(0);
-      ImGui::Text("%d", int(id));
-      ImGui::TableSetColumnIndex(1);
-      ImGui::Text("%d", int(refs));
-      ImGui::TableSetColumnIndex(2);
-      if (ImGui::TreeNodeEx("Details", ImGuiTreeNodeFlags_None)) {
-        renderStyle(page.styles.get(base, Page::StyleSet::Id(id)), nullptr);
-        ImGui::TreePop();
-      }
-      ImGui::PopID();
+  const LiveSetView view{"Styles", "(no styles in use)", "##page_styles", "##page_styles_table", IdScope::per_row};
+  renderLiveSet(page.styles, page.memory.data(), view, {"ID", "Refs", "Style"}, [&](Page::StyleSet::Id id) {
+    if (ImGui::TreeNodeEx("Details", ImGuiTreeNodeFlags_None)) {
+      renderStyle(page.styles.get(page.memory.data(), id), nullptr);
+      ImGui::TreePop();
     }
-    ImGui::EndTable();
-  }
-  ImGui::EndChild();
+  });
 }
 
 void renderPageHyperlinks(const Page& page) {
-  widgets::separatorText("Hyperlinks");
   const std::byte* base = page.memory.data();
-  const std::uint32_t live = liveIds(page.hyperlink_set, base);
-  if (live == 0) {
-    ImGui::TextDisabled("(no hyperlinks in use)");
-    return;
-  }
-  if (beginTableChild("##page_hyperlinks", live, 8) &&
-      beginHeaderedTable("##page_hyperlinks_table", {"ID", "Refs", "Explicit ID", "URI"}, true)) {
-    for (std::uint32_t id = 1; id < page.hyperlink_set.layout().cap; ++id) {
-      const std::uint16_t refs = page.hyperlink_set.refCount(base, Page::HyperlinkSet::Id(id));
-      if (refs == 0) continue;
-      const terminal::HyperlinkEntry& entry = page.hyperlink_set.get(base, Page::HyperlinkSet::Id(id));
-      ImGui::TableNextRow();
-      ImGui::TableSetColumnIndex(0);
-      ImGui::Text("%d", int(id));
-      ImGui::TableSetColumnIndex(1);
-      ImGui::Text("%d", int(refs));
-      ImGui::TableSetColumnIndex(2);
-      if (entry.id_tag == terminal::HyperlinkEntry::IdTag::explicit_) {
-        pageString(entry.explicit_id, base);
-      } else {
-        ImGui::TextDisabled("-");
-      }
-      ImGui::TableSetColumnIndex(3);
-      pageString(entry.uri, base);
+  const LiveSetView view{"Hyperlinks", "(no hyperlinks in use)", "##page_hyperlinks", "##page_hyperlinks_table",
+                         IdScope::none};
+  renderLiveSet(page.hyperlink_set, base, view, {"ID", "Refs", "Explicit ID", "URI"}, [&](Page::HyperlinkSet::Id id) {
+    const terminal::HyperlinkEntry& entry = page.hyperlink_set.get(base, id);
+    if (entry.id_tag == terminal::HyperlinkEntry::IdTag::explicit_) {
+      pageString(entry.explicit_id, base);
+    } else {
+      ImGui::TextDisabled("-");
     }
-    ImGui::EndTable();
-  }
-  ImGui::EndChild();
+    ImGui::TableSetColumnIndex(3);
+    pageString(entry.uri, base);
+  });
 }
 
 void renderPageRows(const Page& page) {

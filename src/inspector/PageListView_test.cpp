@@ -365,14 +365,20 @@ TEST(PageListPages, TheTextColumnCountsCellsWithACodePoint) {
 }
 
 TEST(PageListPages, RowFlagsAndPrompts) {
-  // A wrapped row, a prompt and a continued prompt line.
-  Fed fed("0123456789ab\r\n\x1b]133;A\x1b\\$ \r\n\x1b]133;A;k=s\x1b\\> ", 10, 5);
+  // A wrapped row, a prompt, a continued prompt line, then a kitty
+  // placeholder and a combined character.
+  Fed fed(
+      "0123456789ab\r\n\x1b]133;A\x1b\\$ \r\n\x1b]133;A;k=s\x1b\\> \x1b]133;C\x1b\\\r\n"
+      "\U0010EEEE"
+      "e\u0301",
+      10, 5);
   const std::vector<std::string> rows = tableRows(fed.frame(), "| Row | Text |");
   ASSERT_EQ(rows.size(), 5u);
   EXPECT_EQ(rows[0], "| 0 | 10 | yes | yes | - | - | - | - | none | - |");
   EXPECT_EQ(rows[1], "| 1 | 2 | yes | - | yes | - | - | - | none | - |");
   EXPECT_EQ(rows[2], "| 2 | 2 | yes | - | - | - | - | - | prompt | - |");
   EXPECT_EQ(rows[3], "| 3 | 2 | yes | - | - | - | - | - | prompt_continuation | - |");
+  EXPECT_EQ(rows[4], "| 4 | 2 | yes | - | - | - | yes | - | none | yes |");
 }
 
 TEST(PageListPages, AHundredRowsFillAChildOfFourteenLines) {
