@@ -5,12 +5,13 @@
 #include <mutex>
 
 #include "inspector/Inspector.h"
+#include "inspector/PageListView.h"
 
 namespace nimbrel::inspector {
 
-void Inspector::render(terminal::Terminal& /*terminal*/) noexcept {
+void Inspector::render(terminal::Terminal& terminal) noexcept {
   const std::unique_lock held(terminal_lock_);
-  ImGui::Begin("PageList");
+  if (ImGui::Begin("PageList")) renderPageList(terminal.screen().pages);
   ImGui::End();
 }
 

@@ -1,0 +1,100 @@
+#pragma once
+
+// For tests: a Dear ImGui context without a renderer, whose frames draw into
+// one large window, "test". What a frame drew is read back from Dear ImGui's
+// own state: the text it logged, the windows and child windows by name, and
+// the rectangles in a window's draw list.
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nimbrel::inspector::testing {
+
+class TestFrame {
+ public:
+  // Large enough that nothing drawn is clipped away, so all of it is logged.
+  static inline const ImVec2 display_size{2000.0F, 120000.0F};
+
+  TestFrame() : context_(ImGui::CreateContext()) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    io.DisplaySize = display_size;
+    io.DeltaTime = 1.0F / 60.0F;
+    unsigned char* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+  }
+  ~TestFrame() { ImGui::DestroyContext(context_); }
+  TestFrame(const TestFrame&) = delete;
+  TestFrame& operator=(const TestFrame&) = delete;
+
+  // Runs `draw` inside the window of one frame and returns the text it drew,
+  // one line per row of items. Tree nodes up to `open_depth` levels deep
+  // open on their own while logging; 0 leaves them as they are.
+  template <class Draw>
+  std::string frame(Draw&& draw, int open_depth = 0) {
+    ImGui::NewFrame();
+    ImGui::SetNextWindowPos({0.0F, 0.0F});
+    ImGui::SetNextWindowSize(display_size);
+    ImGui::Begin("test", nullptr, ImGuiWindowFlags_NoDecoration);
+    ImGui::LogToBuffer(open_depth);
+    draw();
+    std::string log = ImGui::GetCurrentContext()->LogBuffer.c_str();
+    ImGui::LogFinish();
+    ImGui::End();
+    ImGui::EndFrame();
+    return log;
+  }
+
+  ImGuiIO& io() { return ImGui::GetIO(); }
+  ImGuiWindow* window() { return ImGui::FindWindowByName("test"); }
+
+  // The child window begun under `id`, or null.
+  ImGuiWindow* child(std::string_view id) {
+    const std::string part = "/" + std::string(id) + "_";
+    for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+      if (std::string_view(window->Name).find(part) != std::string_view::npos) return window;
+    }
+    return nullptr;
+  }
+
+  // The filled rectangles the window drew in `color`, in drawing order.
+  std::vector<ImRect> rectangles(ImU32 color) {
+    std::vector<ImRect> found;
+    const ImVector<ImDrawVert>& vertices = window()->DrawList->VtxBuffer;
+    for (int i = 0; i + 4 <= vertices.Size;) {
+      if (vertices[i].col != color) {
+        ++i;
+        continue;
+      }
+      ImRect rect(vertices[i].pos, vertices[i].pos);
+      for (int k = 1; k < 4; ++k) rect.Add(vertices[i + k].pos);
+      found.push_back(rect);
+      i += 4;
+    }
+    return found;
+  }
+
+  // The frame's text, split into lines.
+  static std::vector<std::string> lines(std::string_view log) {
+    std::vector<std::string> result;
+    while (!log.empty()) {
+      const std::size_t end = log.find('\n');
+      result.emplace_back(log.substr(0, end));
+      if (end == std::string_view::npos) break;
+      log.remove_prefix(end + 1);
+    }
+    return result;
+  }
+
+ private:
+  ImGuiContext* context_;
+};
+
+}  // namespace nimbrel::inspector::testing
