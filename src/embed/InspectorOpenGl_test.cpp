@@ -16,8 +16,8 @@
 #include "embed/InspectorBackend.h"
 #include "embed/TestInspectorHandle.h"
 #include "platform/gpu/EglContext.h"
+#include "renderer/TestImageFiles.h"
 #include "support/LogCapture.h"
-#include "tools/RgbaPng.h"
 
 namespace nimbrel::embed {
 namespace {
@@ -99,7 +99,7 @@ TEST_F(InspectorOpenGl, DrawsTheWindowsIntoTheBoundFramebuffer) {
 
   const std::vector<std::uint8_t> frame = readBack();
   // Written where ctest runs the test: the build directory.
-  EXPECT_TRUE(tools::writeRgbaPng("inspector-frame.png", frame, width, height));
+  renderer::testing::writeFile("inspector-frame.png", renderer::testing::encodePng(width, height, frame));
   EXPECT_GT(drawnPixels(frame), 500U);
   ASSERT_TRUE(inspector().last_frame);
 }

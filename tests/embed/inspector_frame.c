@@ -20,6 +20,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "IdleRuntime.h"
+
 enum { width = 640, height = 480, no_device = 77 };
 /* What the framebuffer holds before the inspector draws. */
 static const unsigned char background[4] = {0x10, 0x80, 0x30, 0xff};
@@ -34,23 +36,10 @@ static int failures;
     }                                                                             \
   } while (0)
 
-static void onWakeup(void* userdata) { (void)userdata; }
 static bool onAction(nimbrel_app_t app, nimbrel_target_s target, nimbrel_action_s action) {
   (void)app, (void)target, (void)action;
   return true;
 }
-static bool onReadClipboard(void* userdata, int32_t clipboard, void* request) {
-  (void)userdata, (void)clipboard, (void)request;
-  return false;
-}
-static void onConfirmReadClipboard(void* userdata, const char* text, void* request, int32_t kind) {
-  (void)userdata, (void)text, (void)request, (void)kind;
-}
-static void onWriteClipboard(void* userdata, int32_t clipboard, const nimbrel_clipboard_content_s* contents,
-                             size_t count, bool confirm) {
-  (void)userdata, (void)clipboard, (void)contents, (void)count, (void)confirm;
-}
-static void onCloseSurface(void* userdata, bool needs_confirm) { (void)userdata, (void)needs_confirm; }
 
 /* The current context on Mesa's surfaceless display, or false. */
 static bool makeContext(EGLDisplay* display, EGLContext* context) {
