@@ -48,7 +48,9 @@ std::optional<MonotonicTime> scriptedClock() noexcept { return readings.at(next_
 
 TEST(AdvanceFrameClock, AFailedReadingKeepsTheLastGoodOne) {
   testing::TestInspectorHandle fixture;
-  readings = {MonotonicTime{10, 0}, std::nullopt, MonotonicTime{10, 250'000'000}};
+  constexpr MonotonicTime first{10, 0};
+  constexpr MonotonicTime later{10, 250'000'000};
+  readings = {first, std::nullopt, later};
   next_reading = 0;
   ImGuiIO& io = ImGui::GetIO();
 
@@ -59,11 +61,11 @@ TEST(AdvanceFrameClock, AFailedReadingKeepsTheLastGoodOne) {
   EXPECT_FALSE(advanceFrameClock(fixture.inspector, scriptedClock));
   EXPECT_EQ(io.DeltaTime, 0.5f);
   ASSERT_TRUE(fixture.inspector.last_frame);
-  EXPECT_EQ(fixture.inspector.last_frame->total(), MonotonicTime(10, 0).total());
+  EXPECT_EQ(fixture.inspector.last_frame->total(), first.total());
 
   ASSERT_TRUE(advanceFrameClock(fixture.inspector, scriptedClock));
   EXPECT_FLOAT_EQ(io.DeltaTime, 0.25f);
-  EXPECT_EQ(fixture.inspector.last_frame->total(), MonotonicTime(10, 250'000'000).total());
+  EXPECT_EQ(fixture.inspector.last_frame->total(), later.total());
 }
 
 }  // namespace

@@ -8,7 +8,10 @@
 
 #include <imgui.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -52,6 +55,7 @@ class InspectorOpenGl : public ::testing::Test {
     glClearColor(background[0] / 255.0f, background[1] / 255.0f, background[2] / 255.0f, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     fixture_.emplace(float(width), float(height));
+    core().renderer_wakeup = *platform::Async::init();
   }
   void TearDown() override {
     if (!context_) return;
@@ -81,6 +85,13 @@ class InspectorOpenGl : public ::testing::Test {
     return drawn;
   }
 
+  // How many times the surface's renderer was woken since the last look.
+  std::uint64_t rendererWakeups() {
+    std::uint64_t count = 0;
+    return ::read(core().renderer_wakeup->fd(), &count, sizeof count) == sizeof count ? count : 0;
+  }
+
+  surface::CoreSurface& core() { return fixture_->bare.core(); }
   InspectorHandle& inspector() { return fixture_->inspector; }
   nimbrel_inspector_t handle() { return fixture_->handle(); }
 
@@ -101,7 +112,17 @@ TEST_F(InspectorOpenGl, DrawsTheWindowsIntoTheBoundFramebuffer) {
   // Written where ctest runs the test: the build directory.
   renderer::testing::writeFile("inspector-frame.png", renderer::testing::encodePng(width, height, frame));
   EXPECT_GT(drawnPixels(frame), 500U);
-  ASSERT_TRUE(inspector().last_frame);
+  // Once a pass, so that the terminal view follows the inspector.
+  EXPECT_EQ(rendererWakeups(), 2U);
+}
+
+TEST_F(InspectorOpenGl, WithoutTheTerminalsInspectorTheFrameIsEmptyAndTheRendererSleeps) {
+  core().inspector = nullptr;
+  ASSERT_TRUE(nimbrel_inspector_opengl_init(handle()));
+  nimbrel_inspector_opengl_render(handle());
+  EXPECT_EQ(drawnPixels(readBack()), 0U);
+  EXPECT_EQ(rendererWakeups(), 0U);
+  EXPECT_TRUE(inspector().last_frame);
 }
 
 TEST_F(InspectorOpenGl, ASecondInitReplacesTheBackend) {
