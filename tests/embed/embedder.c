@@ -17,17 +17,7 @@
 #include <string.h>
 #include <time.h>
 
-#include "IdleRuntime.h"
-
-static int failures;
-
-#define CHECK(condition)                                                   \
-  do {                                                                     \
-    if (!(condition)) {                                                    \
-      fprintf(stderr, "embedder.c:%d: failed: %s\n", __LINE__, #condition); \
-      ++failures;                                                          \
-    }                                                                      \
-  } while (0)
+#include "TestProgram.h"
 
 /* What the runtime callbacks saw. */
 static struct {

@@ -20,21 +20,11 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "IdleRuntime.h"
+#include "TestProgram.h"
 
 enum { width = 640, height = 480, no_device = 77 };
 /* What the framebuffer holds before the inspector draws. */
 static const unsigned char background[4] = {0x10, 0x80, 0x30, 0xff};
-
-static int failures;
-
-#define CHECK(condition)                                                          \
-  do {                                                                            \
-    if (!(condition)) {                                                           \
-      fprintf(stderr, "inspector_frame.c:%d: failed: %s\n", __LINE__, #condition); \
-      ++failures;                                                                 \
-    }                                                                             \
-  } while (0)
 
 static bool onAction(nimbrel_app_t app, nimbrel_target_s target, nimbrel_action_s action) {
   (void)app, (void)target, (void)action;
