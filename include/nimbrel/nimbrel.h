@@ -1455,6 +1455,21 @@ NIMBREL_API bool nimbrel_surface_quicklook_word(nimbrel_surface_t surface, nimbr
    the bytes given back, 0 when none. */
 NIMBREL_API uint64_t nimbrel_surface_reclaim_memory(nimbrel_surface_t surface, uint64_t threshold) NIMBREL_NOEXCEPT;
 
+/*
+ * Inspector drawing, through OpenGL. The application owns the OpenGL
+ * context: each call runs with it current, the inspector draws into the
+ * framebuffer bound, and the application presents. Main thread only.
+ */
+
+/* Sets Dear ImGui's OpenGL 3 backend up on the current context (OpenGL 3.2
+   or later), shutting one set up earlier down first; whether it is ready.
+   A failure is logged as a warning. */
+NIMBREL_API bool nimbrel_inspector_opengl_init(nimbrel_inspector_t inspector) NIMBREL_NOEXCEPT;
+/* Draws one frame of the inspector's windows into the bound framebuffer,
+   over what it holds; nothing before nimbrel_inspector_opengl_init
+   returned true. A failed clock reading drops the frame and is logged. */
+NIMBREL_API void nimbrel_inspector_opengl_render(nimbrel_inspector_t inspector) NIMBREL_NOEXCEPT;
+
 #ifdef __cplusplus
 }
 #endif

@@ -17,15 +17,7 @@
 #include <string.h>
 #include <time.h>
 
-static int failures;
-
-#define CHECK(condition)                                                   \
-  do {                                                                     \
-    if (!(condition)) {                                                    \
-      fprintf(stderr, "embedder.c:%d: failed: %s\n", __LINE__, #condition); \
-      ++failures;                                                          \
-    }                                                                      \
-  } while (0)
+#include "TestProgram.h"
 
 /* What the runtime callbacks saw. */
 static struct {
@@ -34,8 +26,6 @@ static struct {
   bool soft;
   nimbrel_config_t kept; /* the clone of the last config_change's */
 } seen;
-
-static void onWakeup(void* userdata) { (void)userdata; }
 
 static bool onAction(nimbrel_app_t app, nimbrel_target_s target, nimbrel_action_s action) {
   (void)app;
@@ -51,22 +41,6 @@ static bool onAction(nimbrel_app_t app, nimbrel_target_s target, nimbrel_action_
   }
   return true;
 }
-
-static bool onReadClipboard(void* userdata, int32_t clipboard, void* request) {
-  (void)userdata, (void)clipboard, (void)request;
-  return false;
-}
-
-static void onConfirmReadClipboard(void* userdata, const char* text, void* request, int32_t kind) {
-  (void)userdata, (void)text, (void)request, (void)kind;
-}
-
-static void onWriteClipboard(void* userdata, int32_t clipboard, const nimbrel_clipboard_content_s* contents,
-                             size_t count, bool confirm) {
-  (void)userdata, (void)clipboard, (void)contents, (void)count, (void)confirm;
-}
-
-static void onCloseSurface(void* userdata, bool needs_confirm) { (void)userdata, (void)needs_confirm; }
 
 static bool get(nimbrel_config_t config, void* out, const char* key) {
   return nimbrel_config_get(config, out, key, strlen(key));
