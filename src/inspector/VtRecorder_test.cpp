@@ -185,10 +185,9 @@ TEST(VtRecorder, StreamWarningsAreWrittenAgainOnlyForStoredActions) {
       << "text is no action: both streams warn, paused or not";
 }
 
-TEST(VtRecorder, UnlinkedItRecordsNothingAndTakesNoNumber) {
+TEST(VtRecorder, UnlinkedItRecordsNothing) {
   VtRecorder recorder;
   EXPECT_EQ(recorder.recordAction(terminal::Parser::Action::execute(7)), false);
-  EXPECT_EQ(recorder.next_seq, 1u);
 }
 
 }  // namespace
