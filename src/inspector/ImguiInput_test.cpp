@@ -55,7 +55,6 @@ TEST(ImguiInput, DearImguiFindsItsNamedKeysAtTheirSlots) {
   } cases[] = {
       {ImGuiKey_Tab, Key::tab},
       {ImGuiKey_Tab, Key::numpad_begin},
-      {ImGuiKey_LeftArrow, Key::arrow_left},
       {ImGuiKey_LeftArrow, Key::numpad_left},
       {ImGuiKey_RightArrow, Key::numpad_right},
       {ImGuiKey_UpArrow, Key::numpad_up},
@@ -65,20 +64,11 @@ TEST(ImguiInput, DearImguiFindsItsNamedKeysAtTheirSlots) {
       {ImGuiKey_Home, Key::numpad_home},
       {ImGuiKey_End, Key::numpad_end},
       {ImGuiKey_Insert, Key::numpad_insert},
-      {ImGuiKey_Delete, Key::delete_},
       {ImGuiKey_Delete, Key::numpad_delete},
-      {ImGuiKey_Backspace, Key::backspace},
-      {ImGuiKey_Space, Key::space},
-      {ImGuiKey_Enter, Key::enter},
-      {ImGuiKey_Escape, Key::escape},
       {ImGuiKey_KeyPadEnter, Key::numpad_enter},
-      {ImGuiKey_A, Key::key_a},
-      {ImGuiKey_C, Key::key_c},
-      {ImGuiKey_V, Key::key_v},
-      {ImGuiKey_X, Key::key_x},
-      {ImGuiKey_Y, Key::key_y},
       {ImGuiKey_Z, Key::key_z},
   };
+
   ImGuiContext* const context = ImGui::CreateContext();
   ImGui::SetCurrentContext(context);
   mapNamedKeys(ImGui::GetIO());

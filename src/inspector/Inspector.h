@@ -110,18 +110,19 @@ class Inspector final : public termio::InspectorLink {
   // The last key events the surface handled; main thread only.
   KeyEventRing key_events;
 
-  // What the windows keep between frames, main thread only: the Terminal
-  // IO window's selected event, by its number, and whether to scroll it
-  // into view;
+  // What the windows keep between frames; main thread only.
+  // The Terminal IO window's selected event, by its number, and whether to
+  // scroll it into view.
   std::optional<std::uint32_t> vt_selected;
   bool vt_scroll_pending = false;
   bool vt_scroll_allowed = false;
-  // per screen (by terminal::ScreenKey), the picked cell and whether its
-  // window is open; whether the "256-Color Palette" window is open; and the
-  // Terminal window's sections, by Section.
+  // Per screen, by terminal::ScreenKey: the Cell window's cell, and whether
+  // the screen's window is open.
   std::array<CellPick, 2> cell_pick{};
   std::array<bool, 2> screen_windows{};
+  // The "256-Color Palette" window is open.
   bool palette_window = false;
+  // By Section.
   std::array<SectionState, section_count> sections{};
 
  private:

@@ -609,6 +609,11 @@ class CoreSurface {
   std::optional<input::KeyEvent> pressed_key;
   // The surface's inspector while one is open.
   termio::InspectorLink* inspector = nullptr;
+  // What the renderer reads each frame beside the terminal: the pointer's
+  // cell and modifiers, the pre-edit; under the lock.
+  renderer::State render_state{.mutex = renderer_state_mutex, .terminal = terminal, .preedit = {}, .mouse = {}};
+  // The viewport cell the links were last looked up at.
+  std::optional<renderer::MouseState::Cell> link_point;
 
   // -- The inspector's link (CoreSurfaceInspector.cpp) --
 
@@ -620,11 +625,6 @@ class CoreSurface {
   // The reverse: once it returns nothing reaches the inspector any more,
   // which may then be freed.
   void unlinkInspector() noexcept;
-  // What the renderer reads each frame beside the terminal: the pointer's
-  // cell and modifiers, the pre-edit; under the lock.
-  renderer::State render_state{.mutex = renderer_state_mutex, .terminal = terminal, .preedit = {}, .mouse = {}};
-  // The viewport cell the links were last looked up at.
-  std::optional<renderer::MouseState::Cell> link_point;
 
   // -- Start-up (CoreSurfaceInit.cpp) --
 
