@@ -1456,6 +1456,45 @@ NIMBREL_API bool nimbrel_surface_quicklook_word(nimbrel_surface_t surface, nimbr
 NIMBREL_API uint64_t nimbrel_surface_reclaim_memory(nimbrel_surface_t surface, uint64_t threshold) NIMBREL_NOEXCEPT;
 
 /*
+ * The inspector: a debugging view of a surface's terminal, drawn with Dear
+ * ImGui into a view of the application's own, whose input the application
+ * forwards here. A surface has at most one; freeing the surface frees it
+ * too. Main thread only.
+ */
+
+/* The surface's inspector, made on first use (the same one after that);
+   NULL when it cannot be made. */
+NIMBREL_API nimbrel_inspector_t nimbrel_surface_inspector(nimbrel_surface_t surface) NIMBREL_NOEXCEPT;
+/* Frees the surface's inspector with everything it recorded; nothing
+   without one. */
+NIMBREL_API void nimbrel_inspector_free(nimbrel_surface_t surface) NIMBREL_NOEXCEPT;
+/* The drawable's size in pixels. */
+NIMBREL_API void nimbrel_inspector_set_size(nimbrel_inspector_t inspector, uint32_t width, uint32_t height) NIMBREL_NOEXCEPT;
+/* Pixels per point; only x is used, scaling the default style's sizes (not
+   the font) and the pointer positions. */
+NIMBREL_API void nimbrel_inspector_set_content_scale(nimbrel_inspector_t inspector, double x, double y) NIMBREL_NOEXCEPT;
+/* The view's input. Each call first raises mouse_over_link with an empty
+   URL on the surface: the pointer is over no terminal link. Buttons past the
+   middle one, and keys the inspector has no use for (f13 and up, media
+   keys), add nothing but the modifiers; mods of a button are unused. */
+/* A press or release (nimbrel_input_mouse_state_e) of a button
+   (nimbrel_input_mouse_button_e). */
+NIMBREL_API void nimbrel_inspector_mouse_button(nimbrel_inspector_t inspector, int32_t state, int32_t button,
+                                                int32_t mods) NIMBREL_NOEXCEPT;
+/* In points from the view's top-left. */
+NIMBREL_API void nimbrel_inspector_mouse_pos(nimbrel_inspector_t inspector, double x, double y) NIMBREL_NOEXCEPT;
+/* In wheel notches, or in pixels (a tenth counts) with the precision bit. */
+NIMBREL_API void nimbrel_inspector_mouse_scroll(nimbrel_inspector_t inspector, double x, double y,
+                                                nimbrel_input_scroll_mods_t mods) NIMBREL_NOEXCEPT;
+/* A physical key (nimbrel_input_key_e) pressed, repeated or released
+   (nimbrel_input_action_e) with mods (nimbrel_input_mods_e) held. */
+NIMBREL_API void nimbrel_inspector_key(nimbrel_inspector_t inspector, int32_t action, int32_t key,
+                                       int32_t mods) NIMBREL_NOEXCEPT;
+/* NUL-terminated UTF-8 text typed; NULL types nothing. */
+NIMBREL_API void nimbrel_inspector_text(nimbrel_inspector_t inspector, const char* text) NIMBREL_NOEXCEPT;
+NIMBREL_API void nimbrel_inspector_set_focus(nimbrel_inspector_t inspector, bool focused) NIMBREL_NOEXCEPT;
+
+/*
  * Inspector drawing, through OpenGL. The application owns the OpenGL
  * context: each call runs with it current, the inspector draws into the
  * framebuffer bound, and the application presents. Main thread only.

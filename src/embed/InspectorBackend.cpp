@@ -20,7 +20,7 @@ constexpr const char* shader_version = "#version 150";
 // The surface's inspector of its terminal, when one is open.
 inspector::Inspector* coreInspectorOf(const InspectorHandle& handle) noexcept {
   if (handle.surface == nullptr) return nullptr;
-  return dynamic_cast<inspector::Inspector*>(SurfaceHandle::coreOf(handle.surface).inspector);
+  return SurfaceHandle::of(handle.surface).inspector_state.get();
 }
 
 // The windows of one frame pass; none without the surface's inspector.

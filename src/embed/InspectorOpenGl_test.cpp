@@ -117,7 +117,7 @@ TEST_F(InspectorOpenGl, DrawsTheWindowsIntoTheBoundFramebuffer) {
 }
 
 TEST_F(InspectorOpenGl, WithoutTheTerminalsInspectorTheFrameIsEmptyAndTheRendererSleeps) {
-  core().inspector = nullptr;
+  fixture_->dropCoreInspector();
   ASSERT_TRUE(nimbrel_inspector_opengl_init(handle()));
   nimbrel_inspector_opengl_render(handle());
   EXPECT_EQ(drawnPixels(readBack()), 0U);

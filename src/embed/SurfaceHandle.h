@@ -9,6 +9,8 @@
 #include <optional>
 
 #include "base/AllocatedText.h"
+#include "embed/InspectorHandle.h"
+#include "inspector/Inspector.h"
 #include "renderer/generic/HeadlessLayer.h"
 #include "surface/CoreSurface.h"
 #include "surface/EmbeddedApp.h"
@@ -43,6 +45,11 @@ struct SurfaceHandle {
   surface::CoreSurface* core = nullptr;
   // The working directory the last inherited configuration handed out.
   std::optional<AllocatedText> inherited_working_directory;
+  // The inspector the application opened on the surface, null while it has
+  // none; and what the core keeps for it, none also when it could not be
+  // made.
+  InspectorHandle* inspector = nullptr;
+  inspector::InspectorPtr inspector_state;
 };
 
 }  // namespace nimbrel::embed

@@ -13,6 +13,7 @@
 
 #include "config/Config.h"
 #include "config/WorkingDirectory.h"
+#include "embed/InspectorLifecycle.h"
 #include "embed/SurfaceHandle.h"
 #include "embed/SurfaceNew.h"
 #include "platform/Errno.h"
@@ -224,6 +225,7 @@ Result<SurfaceHandle*> newSurface(EmbeddedApp& app, const nimbrel_surface_config
 }
 
 void freeSurface(SurfaceHandle* record) noexcept {
+  closeInspector(*record);
   surface::CoreSurface::destroy(record->core);
   Unmake{}(record);
 }

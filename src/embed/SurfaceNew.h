@@ -25,7 +25,8 @@ bool inheritsWorkingDirectory(const config::Config& config, std::int32_t context
 // starts the quit timer when no surface is left.
 [[nodiscard]] Result<SurfaceHandle*> newSurface(surface::EmbeddedApp& app,
                                                 const nimbrel_surface_config_s& options) noexcept;
-// Ends the core surface (its threads joined, unlisted), then frees the record.
+// Frees its inspector, ends the core surface (its threads joined,
+// unlisted), then frees the record.
 void freeSurface(SurfaceHandle* record) noexcept;
 
 }  // namespace nimbrel::embed

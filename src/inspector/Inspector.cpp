@@ -11,12 +11,15 @@ void InspectorDeleter::operator()(Inspector* inspector) const noexcept { allocat
 
 Result<InspectorPtr> Inspector::create(Allocator& allocator, std::mutex& terminal_lock) noexcept {
   VtEventRing vt_events = TRY(VtEventRing::create(allocator, initial_vt_events));
-  Inspector* const inspector = TRY(allocator.create<Inspector>(allocator, terminal_lock, std::move(vt_events)));
+  KeyEventRing key_events = TRY(KeyEventRing::create(allocator));
+  Inspector* const inspector =
+      TRY(allocator.create<Inspector>(allocator, terminal_lock, std::move(vt_events), std::move(key_events)));
   return InspectorPtr(inspector, {&allocator});
 }
 
-Inspector::Inspector(Allocator& allocator, std::mutex& terminal_lock, VtEventRing vt_events) noexcept
-    : key_events(allocator),
+Inspector::Inspector(Allocator& allocator, std::mutex& terminal_lock, VtEventRing vt_events,
+                     KeyEventRing key_events) noexcept
+    : key_events(std::move(key_events)),
       allocator_(allocator),
       terminal_lock_(terminal_lock),
       locked_{.vt_events = std::move(vt_events)},
@@ -36,7 +39,8 @@ void Inspector::recordByte(const terminal::Terminal& terminal, std::uint8_t byte
                                                      .events = locked_.vt_events,
                                                      .text_filter = locked_.vt_filter,
                                                      .excluded_kinds = locked_.vt_excluded,
-                                                     .paused = locked_.vt_paused});
+                                                     .paused = locked_.vt_paused,
+                                                     .next_seq = locked_.vt_next_seq});
   inspector::recordByte(vt_stream_, byte);
   vt_stream_.handler.links.reset();
 }

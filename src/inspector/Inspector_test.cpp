@@ -96,9 +96,9 @@ TEST(Inspector, ARecorderThatRunsOutOfMemoryLeavesTheTerminalAlone) {
 }
 
 TEST(Inspector, AnEventLostForMemoryIsLoggedWithTheAction) {
-  // The recorder's allocations: the ring's storage, the inspector, then per
-  // event the event and its arena's block.
-  nimbrel::testing::FailingAllocator failing(3);
+  // The recorder's allocations: the two rings' storage, the inspector, then
+  // per event the event and its arena's block.
+  nimbrel::testing::FailingAllocator failing(4);
   InspectedTermio t(20, 6, Inspect::yes, failing);
   nimbrel::testing::LogCapture captured;
   t.feed("\x1b[2J\x1b[H");
@@ -108,6 +108,25 @@ TEST(Inspector, AnEventLostForMemoryIsLoggedWithTheAction) {
                   "action=terminal.Parser.Action{ .csi_dispatch = .{ .intermediates = {  }, .params = { 2 }, "
                   ".params_sep = .{ .mask = 0 }, .final = 74 } }"));
   EXPECT_EQ(t.events(), (std::vector<testing::Recorded>{{2, VtEvent::Kind::csi, "H"}}));
+}
+
+TEST(Inspector, ACreateThatRunsOutOfMemoryLeavesNothingBehind) {
+  std::mutex terminal_lock;
+  for (std::size_t fail_at = 1;; ++fail_at) {
+    SCOPED_TRACE(fail_at);
+    nimbrel::testing::FailingAllocator failing(fail_at);
+    {
+      Result<InspectorPtr> made = Inspector::create(failing, terminal_lock);
+      if (made) {
+        EXPECT_EQ((*made)->key_events.capacity(), 2u);
+        const std::unique_lock held(terminal_lock);
+        EXPECT_EQ((*made)->locked(held).vt_events.capacity(), 2u);
+        break;
+      }
+      EXPECT_EQ(made.error(), Error::OutOfMemory);
+    }
+    EXPECT_EQ(failing.live_bytes, 0u);
+  }
 }
 
 // A child process reaches the inspector's state through a lock on the

@@ -8,6 +8,16 @@ namespace nimbrel::inspector {
 
 using termio::KeyEventRecord;
 
+Result<KeyEventRing> KeyEventRing::create(Allocator& allocator) noexcept {
+  return KeyEventRing(allocator, TRY(allocator.allocArray<KeyEventRecord>(initial_capacity)));
+}
+
+KeyEventRing::KeyEventRing(KeyEventRing&& other) noexcept
+    : allocator_(other.allocator_),
+      storage_(std::exchange(other.storage_, {})),
+      read_(std::exchange(other.read_, 0)),
+      size_(std::exchange(other.size_, 0)) {}
+
 KeyEventRing::~KeyEventRing() {
   for (std::size_t i = 0; i < size_; ++i) std::destroy_at(&storage_[(read_ + i) % capacity()]);
   if (!storage_.empty()) allocator_->freeArray(storage_);
@@ -27,7 +37,7 @@ Result<void> KeyEventRing::append(KeyEventRecord record) noexcept {
 }
 
 Result<void> KeyEventRing::grow() noexcept {
-  const std::size_t room = std::min(max_capacity, std::max(initial_capacity, 2 * capacity()));
+  const std::size_t room = std::min(max_capacity, 2 * capacity());
   const std::span<KeyEventRecord> grown = TRY(allocator_->allocArray<KeyEventRecord>(room));
   for (std::size_t i = 0; i < size_; ++i) {
     KeyEventRecord& old = storage_[(read_ + i) % capacity()];

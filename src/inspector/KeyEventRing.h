@@ -1,8 +1,8 @@
 #pragma once
 
-// The key events the inspector shows, oldest first. The ring doubles its
-// room whenever it is full, up to 50 events; from then on each new event
-// frees the oldest. Main thread only.
+// The key events the inspector shows, oldest first. The ring starts with
+// room for 2 and doubles its room whenever it is full, up to 50 events; from
+// then on each new event frees the oldest. Main thread only.
 
 #include <cstddef>
 #include <span>
@@ -18,10 +18,12 @@ class KeyEventRing {
   static constexpr std::size_t max_capacity = 50;
   static constexpr std::size_t initial_capacity = 2;
 
-  explicit KeyEventRing(Allocator& allocator) noexcept : allocator_(&allocator) {}
+  // An empty ring with room for the first 2 records. OutOfMemory.
+  [[nodiscard]] static Result<KeyEventRing> create(Allocator& allocator) noexcept;
+
+  KeyEventRing(KeyEventRing&& other) noexcept;
+  KeyEventRing& operator=(KeyEventRing&&) = delete;
   ~KeyEventRing();
-  KeyEventRing(const KeyEventRing&) = delete;
-  KeyEventRing& operator=(const KeyEventRing&) = delete;
 
   // Takes the record as the newest. OutOfMemory when the ring cannot grow;
   // the record is then freed.
@@ -35,6 +37,9 @@ class KeyEventRing {
   }
 
  private:
+  KeyEventRing(Allocator& allocator, std::span<termio::KeyEventRecord> storage) noexcept
+      : allocator_(&allocator), storage_(storage) {}
+
   // Moves the records, oldest first, to storage of twice the room (at most
   // the largest).
   [[nodiscard]] Result<void> grow() noexcept;

@@ -35,7 +35,7 @@ std::vector<std::string> textsOf(const KeyEventRing& ring) {
 TEST(KeyEventRing, DoublesUpToFiftyThenTheNewestFreesTheOldest) {
   nimbrel::testing::CountingAllocator allocator;
   {
-    KeyEventRing ring(allocator);
+    KeyEventRing ring = *KeyEventRing::create(allocator);
     std::vector<std::size_t> capacities;
     std::size_t live_at_fifty = 0;
     for (int number = 1; number <= 120; ++number) {
@@ -61,7 +61,7 @@ TEST(KeyEventRing, DoublesUpToFiftyThenTheNewestFreesTheOldest) {
 TEST(KeyEventRing, ARecordThatFindsNoRoomIsFreed) {
   nimbrel::testing::SwitchedAllocator allocator;
   {
-    KeyEventRing ring(allocator);
+    KeyEventRing ring = *KeyEventRing::create(allocator);
     ASSERT_TRUE(ring.append(recordNumbered(allocator, 1)));
     ASSERT_TRUE(ring.append(recordNumbered(allocator, 2)));
     const std::size_t live = allocator.live_bytes;

@@ -26,8 +26,13 @@ TEST(VtEventRing, DoublesUpToAHundredThenDropsTheOldest) {
   {
     VtEventRing ring = *VtEventRing::create(allocator, 2);
     std::vector<std::size_t> capacities;
+    std::size_t live_at_hundred = 0;
     for (std::uint64_t seq = 1; seq <= 250; ++seq) {
       ASSERT_TRUE(ring.append(eventNumbered(allocator, seq)));
+      if (seq == 100) live_at_hundred = allocator.live_bytes;
+      if (seq == 101) {
+        EXPECT_EQ(allocator.live_bytes, live_at_hundred) << "the oldest event's memory went";
+      }
       if (capacities.empty() || capacities.back() != ring.capacity()) capacities.push_back(ring.capacity());
       ASSERT_EQ(ring.size(), std::min<std::size_t>(seq, 100));
       ASSERT_EQ(ring[0].seq, seq <= 100 ? 1 : seq - 99) << "oldest first";

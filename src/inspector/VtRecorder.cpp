@@ -14,7 +14,7 @@ using Tag = terminal::Parser::Action::Tag;
 
 Result<bool> VtRecorder::recordAction(const terminal::Parser::Action& action) noexcept {
   if (!links) return false;
-  const std::uint64_t seq = next_seq++;
+  const std::uint64_t seq = links->next_seq++;
   if (links->paused || action.tag == Tag::dcs_put || action.tag == Tag::apc_put ||
       links->excluded_kinds.contains(action.tag)) {
     return false;

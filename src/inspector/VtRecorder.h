@@ -41,11 +41,12 @@ class VtRecorder {
     const ImGuiTextFilter& text_filter;
     const ActionTagSet& excluded_kinds;
     const bool& paused;
+    // The number the next action offered takes.
+    std::uint64_t& next_seq;
   };
 
   // Set while a byte is recorded: the recorder is active.
   std::optional<Links> links;
-  std::uint64_t next_seq = 1;
 
   // Records the action as an event unless it is left out. True when it was
   // stored, and the stream's checks are to run for it; OutOfMemory when the

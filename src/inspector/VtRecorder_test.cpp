@@ -185,10 +185,17 @@ TEST(VtRecorder, StreamWarningsAreWrittenAgainOnlyForStoredActions) {
       << "text is no action: both streams warn, paused or not";
 }
 
-TEST(VtRecorder, UnlinkedItRecordsNothingAndTakesNoNumber) {
+TEST(VtRecorder, NumbersComeFromTheInspectorsCounter) {
+  InspectedTermio t;
+  t.change([](Inspector::Locked& locked) { locked.vt_next_seq = 41; });
+  t.feed("\x1b[H\x1b[H");
+  EXPECT_EQ(t.events(), (std::vector<Recorded>{{41, Kind::csi, "H"}, {42, Kind::csi, "H"}}));
+  t.change([](Inspector::Locked& locked) { EXPECT_EQ(locked.vt_next_seq, 43u); });
+}
+
+TEST(VtRecorder, UnlinkedItRecordsNothing) {
   VtRecorder recorder;
   EXPECT_EQ(recorder.recordAction(terminal::Parser::Action::execute(7)), false);
-  EXPECT_EQ(recorder.next_seq, 1u);
 }
 
 }  // namespace

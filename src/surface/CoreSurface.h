@@ -615,6 +615,17 @@ class CoreSurface {
   // The viewport cell the links were last looked up at.
   std::optional<renderer::MouseState::Cell> link_point;
 
+  // -- The inspector's link (CoreSurfaceInspector.cpp) --
+
+  // Links an inspector opened on the surface: the key handling and the
+  // pointer reach it, and under the lock the io side's feed and the
+  // renderer's overlays; then the renderer and io threads hear that it is
+  // open. Main thread.
+  void linkInspector(termio::InspectorLink& link, const renderer::InspectorHook& hook) noexcept;
+  // The reverse: once it returns nothing reaches the inspector any more,
+  // which may then be freed.
+  void unlinkInspector() noexcept;
+
   // -- Start-up (CoreSurfaceInit.cpp) --
 
   struct SurfaceOptions {
@@ -684,6 +695,10 @@ class CoreSurface {
   void childExited(termio::SurfaceMessage::ChildExited exit) noexcept;
   [[nodiscard]] Result<void> writeExitNotice() noexcept;
   [[nodiscard]] Result<void> writeFailureReport(std::uint64_t runtime_ms) noexcept;
+
+  // Points the surface, the io side and the renderer at the inspector, none
+  // for null, then tells the renderer and io threads (CoreSurfaceInspector.cpp).
+  void setInspector(termio::InspectorLink* link, const renderer::InspectorHook* hook) noexcept;
 
   // setFontSize with the font settings of `config` (CoreSurfaceConfig.cpp).
   [[nodiscard]] Result<void> applyFontSize(const config::Config& config, float points) noexcept;
