@@ -5,6 +5,7 @@
 #include "config/Config.h"
 #include "platform/gpu/DeviceChoice.h"
 #include "platform/gpu/Gl.h"
+#include "platform/gpu/KeptCurrent.h"
 #include "platform/log/Log.h"
 #include "renderer/Thread.h"
 #include "surface/CoreSurface.h"
@@ -143,7 +144,9 @@ Result<CoreSurface*> CoreSurface::init(Allocator& allocator, EmbeddedApp& app, c
   const termio::SurfaceRef ref{&s, entry.serial};
   s.search_target = ref;
 
-  // The device, a context on it current here while the renderer is built.
+  // The device, a context on it current here while the renderer is built;
+  // the application's own is current again afterwards.
+  const platform::gpu::KeptCurrent kept_current;
   s.parts = TRY(allocator.create<SurfaceParts>(allocator, TRY(platform::gpu::openChosenDevice(allocator)), layer));
   SurfaceParts& parts = *s.parts;
   TRY(parts.context.makeCurrent());

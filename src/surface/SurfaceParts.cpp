@@ -1,5 +1,6 @@
 #include "surface/SurfaceParts.h"
 
+#include "platform/gpu/KeptCurrent.h"
 #include "platform/log/Log.h"
 
 namespace nimbrel::surface {
@@ -13,6 +14,9 @@ SurfaceParts::~SurfaceParts() {
   subprocess.reset();
   termio.reset();
   adapter.reset();
+  // The application's context, if it had one current here, is current again
+  // at the end.
+  const platform::gpu::KeptCurrent kept_current;
   if (renderer != nullptr) {
     // Its GL objects go with it, in the context they were made in.
     if (const Result<void> current = context.makeCurrent(); !current) {
