@@ -1,0 +1,20 @@
+#pragma once
+
+// The inspector's logs of what went between the user and the terminal: the
+// key events the surface handled, and the terminal's I/O as the recorder
+// described it. Each draws the contents of its window in the current Dear
+// ImGui frame.
+
+#include <mutex>
+
+#include "inspector/Inspector.h"
+
+namespace nimbrel::inspector {
+
+// The Keyboard window: the key events, newest first. Main thread.
+void renderKeyboard(Inspector& inspector);
+// The Terminal IO window: the recorded events with pause, filter, clear,
+// selection and details; `held` holds the terminal lock.
+void renderTerminalIo(Inspector& inspector, const std::unique_lock<std::mutex>& held);
+
+}  // namespace nimbrel::inspector
