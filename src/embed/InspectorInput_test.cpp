@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <vector>
 
@@ -95,9 +96,9 @@ TEST_F(InspectorInput, TheFirstThreeButtonsAreDearImguisAndOthersAddNothing) {
     nimbrel_inspector_mouse_button(inspector, NIMBREL_MOUSE_RELEASE, button, 0);
     EXPECT_FALSE(anyButtonDown());
   }
-  for (const auto button : {NIMBREL_MOUSE_FOUR, NIMBREL_MOUSE_ELEVEN, NIMBREL_MOUSE_UNKNOWN,
-                            nimbrel_input_mouse_button_e(99)}) {
-    SCOPED_TRACE(int(button));
+  const std::initializer_list<std::int32_t> unused = {NIMBREL_MOUSE_FOUR, NIMBREL_MOUSE_ELEVEN, NIMBREL_MOUSE_UNKNOWN, 99};
+  for (const std::int32_t button : unused) {
+    SCOPED_TRACE(button);
     nimbrel_inspector_mouse_button(inspector, NIMBREL_MOUSE_PRESS, button, 0);
     EXPECT_FALSE(anyButtonDown());
   }
