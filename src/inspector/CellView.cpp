@@ -133,7 +133,7 @@ void rowFlags(const terminal::Row& row) {
   if (!any) ImGui::TextDisabled("(none)");
 }
 
-// The cell's page, its memory and where the cell lies in it.
+// The cell, its row and page, and where it lies in the page.
 struct CellAt {
   const Page& page;
   const terminal::Row& row;

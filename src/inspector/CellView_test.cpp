@@ -53,10 +53,6 @@ struct CellWindow {
   TestFrame view;
 };
 
-bool contains(const std::vector<std::string>& lines, const std::string& line) {
-  return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
 bool containsRun(const std::vector<std::string>& lines, const std::vector<std::string>& run) {
   return std::search(lines.begin(), lines.end(), run.begin(), run.end()) != lines.end();
 }
@@ -76,29 +72,29 @@ TEST(CellView, ShowsThePickedCell) {
                                                 "| Style | (?) | (see below) |",
                                             }));
   const std::vector<std::string> lines = window.frame();
-  EXPECT_TRUE(contains(lines, "Style"));
-  EXPECT_TRUE(contains(lines, "| bold (?) | true |"));
+  EXPECT_TRUE(TestFrame::hasLine(lines, "Style"));
+  EXPECT_TRUE(TestFrame::hasLine(lines, "| bold (?) | true |"));
 }
 
 TEST(CellView, AnEmptyCellHasNoCodepointAndTheDefaultStyle) {
   CellWindow window;
   const std::vector<std::string> rows = window.from("| Grid Position");
-  EXPECT_TRUE(contains(rows, "| Codepoint | (?) | (empty) |"));
-  EXPECT_TRUE(contains(rows, "| Row Flags | (?) | (none) |"));
-  EXPECT_TRUE(contains(rows, "| Style | (?) | (default) |"));
+  EXPECT_TRUE(TestFrame::hasLine(rows, "| Codepoint | (?) | (empty) |"));
+  EXPECT_TRUE(TestFrame::hasLine(rows, "| Row Flags | (?) | (none) |"));
+  EXPECT_TRUE(TestFrame::hasLine(rows, "| Style | (?) | (default) |"));
 }
 
 TEST(CellView, AWideCharacterAndItsSpacer) {
   CellWindow window;
   window.terminal.feed("\xE4\xB8\xAD\x1b[4;10Habc");
-  EXPECT_TRUE(contains(window.from("| Grid Position"), "| Width Property | (?) | wide |"));
+  EXPECT_TRUE(TestFrame::hasLine(window.from("| Grid Position"), "| Width Property | (?) | wide |"));
   window.pick.x = 1;
-  EXPECT_TRUE(contains(window.from("| Grid Position"), "| Width Property | (?) | spacer_tail |"));
+  EXPECT_TRUE(TestFrame::hasLine(window.from("| Grid Position"), "| Width Property | (?) | spacer_tail |"));
   // Row 3 wrapped into row 4.
   window.pick = {9, 3, Tag::active};
-  EXPECT_TRUE(contains(window.from("| Grid Position"), "| Row Flags | (?) | wrap |"));
+  EXPECT_TRUE(TestFrame::hasLine(window.from("| Grid Position"), "| Row Flags | (?) | wrap |"));
   window.pick = {0, 4, Tag::active};
-  EXPECT_TRUE(contains(window.from("| Grid Position"), "| Row Flags | (?) | cont |"));
+  EXPECT_TRUE(TestFrame::hasLine(window.from("| Grid Position"), "| Row Flags | (?) | cont |"));
 }
 
 TEST(CellView, ThePickIsClampedToTheRegionEveryFrame) {
@@ -107,7 +103,7 @@ TEST(CellView, ThePickIsClampedToTheRegionEveryFrame) {
   const std::vector<std::string> lines = window.frame();
   EXPECT_EQ(window.pick.x, 9);
   EXPECT_EQ(window.pick.y, 4u);
-  EXPECT_TRUE(contains(lines, "Range: x 0..9, y 0..4"));
+  EXPECT_TRUE(TestFrame::hasLine(lines, "Range: x 0..9, y 0..4"));
   // The region shrinks: the pick follows it.
   ASSERT_TRUE(window.terminal.terminal->resize(6, 3));
   window.frame();
@@ -120,14 +116,14 @@ TEST(CellView, SwitchingTheRegionKeepsThePickAndClampsIt) {
   // Twelve rows scrolled into the history.
   for (int i = 0; i < 16; ++i) window.terminal.feed("line\r\n");
   window.pick = {2, 9, Tag::screen};
-  EXPECT_TRUE(contains(window.frame(), "Range: x 0..9, y 0..16"));
+  EXPECT_TRUE(TestFrame::hasLine(window.frame(), "Range: x 0..9, y 0..16"));
   EXPECT_EQ(window.pick.y, 9u);
   window.pick.region = Tag::active;
   window.frame();
   EXPECT_EQ(window.pick.x, 2);
   EXPECT_EQ(window.pick.y, 4u);
   window.pick = {2, 9, Tag::history};
-  EXPECT_TRUE(contains(window.frame(), "Range: x 0..9, y 0..11"));
+  EXPECT_TRUE(TestFrame::hasLine(window.frame(), "Range: x 0..9, y 0..11"));
   EXPECT_EQ(window.pick.y, 9u);
 }
 
@@ -136,7 +132,7 @@ TEST(CellView, AHistoryWithoutRowsDisablesTheControls) {
   window.pick = {3, 2, Tag::history};
   std::vector<std::string> lines = window.frame();
   EXPECT_EQ(lines.back(), "(region has no rows)");
-  EXPECT_FALSE(contains(lines, "| Grid Position | (?) | (3, 2) |"));
+  EXPECT_FALSE(TestFrame::hasLine(lines, "| Grid Position | (?) | (3, 2) |"));
   EXPECT_EQ(window.pick.x, 0);
   EXPECT_EQ(window.pick.y, 0u);
   // The combo and the two editors are drawn faded, as disabled items are.
@@ -155,7 +151,7 @@ TEST(CellView, ThePageLocationIsWithinTheCellsPage) {
   while (pages.first == pages.last) window.terminal.feed("row\r\n");
   const std::uint32_t first_page_rows = pages.first->page.size.rows;
   window.pick = {2, first_page_rows, Tag::screen};
-  EXPECT_TRUE(contains(window.from("| Grid Position"), "| Page Location | (?) | row=0 col=2 |"));
+  EXPECT_TRUE(TestFrame::hasLine(window.from("| Grid Position"), "| Page Location | (?) | row=0 col=2 |"));
 }
 
 TEST(CellView, RegionComboChoosesTheCoordinateSpace) {
@@ -182,17 +178,17 @@ TEST(CellView, RegionComboChoosesTheCoordinateSpace) {
   press(history);
   EXPECT_EQ(window.pick.region, Tag::history);
   const std::vector<std::string> lines = window.frame();
-  EXPECT_TRUE(contains(lines, "Range: x 0..9, y 0..3"));
-  EXPECT_TRUE(contains(lines, "| Grid Position | (?) | (1, 2) |"));
+  EXPECT_TRUE(TestFrame::hasLine(lines, "Range: x 0..9, y 0..3"));
+  EXPECT_TRUE(TestFrame::hasLine(lines, "| Grid Position | (?) | (1, 2) |"));
 }
 
 TEST(CellView, ExtraCodepointsOfAGrapheme) {
   CellWindow window;
   window.terminal.feed("e\xCC\x81\xCC\xA3");
   const std::vector<std::string> lines = window.frame();
-  EXPECT_TRUE(contains(lines, "| Content | (?) | codepoint_grapheme |"));
-  EXPECT_TRUE(contains(lines, "| Codepoint | (?) | U+0065 |"));
-  EXPECT_TRUE(contains(lines, "| Row Flags | (?) | grapheme |"));
+  EXPECT_TRUE(TestFrame::hasLine(lines, "| Content | (?) | codepoint_grapheme |"));
+  EXPECT_TRUE(TestFrame::hasLine(lines, "| Codepoint | (?) | U+0065 |"));
+  EXPECT_TRUE(TestFrame::hasLine(lines, "| Row Flags | (?) | grapheme |"));
   // The list box in the row, then the table below.
   EXPECT_TRUE(containsRun(lines, {"| Grapheme | (?) |", "U+301", "U+323 |", "| Width Property | (?) | narrow |"}));
   EXPECT_TRUE(containsRun(
@@ -207,7 +203,7 @@ TEST(CellView, AGraphemeMissingFromThePageSaysSo) {
   const std::vector<std::string> lines = window.frame();
   cell.setContentTag(Cell::ContentTag::codepoint);
   EXPECT_TRUE(containsRun(lines, {"| Grapheme | (?) |", "(missing) |"}));
-  EXPECT_TRUE(contains(lines, "| Status | (missing grapheme data) |"));
+  EXPECT_TRUE(TestFrame::hasLine(lines, "| Status | (missing grapheme data) |"));
 }
 
 TEST(CellView, AHyperlinkWithAnExplicitId) {
@@ -215,13 +211,13 @@ TEST(CellView, AHyperlinkWithAnExplicitId) {
   window.terminal.feed("\x1b]8;id=docs;https://example.org/\x1b\\ab\x1b]8;;\x1b\\");
   window.pick.x = 1;
   const std::vector<std::string> lines = window.frame();
-  EXPECT_TRUE(contains(lines, "| Row Flags | (?) | link |"));
-  EXPECT_TRUE(contains(lines, "| Hyperlink | (?) | id=1 |"));
-  EXPECT_TRUE(contains(lines, "Hyperlink"));
-  EXPECT_TRUE(contains(lines, "| ID | docs |"));
-  EXPECT_TRUE(contains(lines, "| URI | https://example.org/ |"));
+  EXPECT_TRUE(TestFrame::hasLine(lines, "| Row Flags | (?) | link |"));
+  EXPECT_TRUE(TestFrame::hasLine(lines, "| Hyperlink | (?) | id=1 |"));
+  EXPECT_TRUE(TestFrame::hasLine(lines, "Hyperlink"));
+  EXPECT_TRUE(TestFrame::hasLine(lines, "| ID | docs |"));
+  EXPECT_TRUE(TestFrame::hasLine(lines, "| URI | https://example.org/ |"));
   // Both cells.
-  EXPECT_TRUE(contains(lines, "| Ref Count | 2 |"));
+  EXPECT_TRUE(TestFrame::hasLine(lines, "| Ref Count | 2 |"));
 }
 
 TEST(CellView, AHyperlinkWithAnImplicitId) {
@@ -229,8 +225,8 @@ TEST(CellView, AHyperlinkWithAnImplicitId) {
   window.terminal.feed("\x1b]8;;https://a.example/\x1b\\a\x1b]8;;\x1b\\\x1b]8;;https://b.example/\x1b\\b");
   window.pick.x = 1;
   const std::vector<std::string> lines = window.frame();
-  EXPECT_TRUE(contains(lines, "| ID | implicit 1 |"));
-  EXPECT_TRUE(contains(lines, "| URI | https://b.example/ |"));
+  EXPECT_TRUE(TestFrame::hasLine(lines, "| ID | implicit 1 |"));
+  EXPECT_TRUE(TestFrame::hasLine(lines, "| URI | https://b.example/ |"));
 }
 
 TEST(CellView, AHyperlinkMissingFromThePageSaysSo) {
@@ -240,8 +236,8 @@ TEST(CellView, AHyperlinkMissingFromThePageSaysSo) {
   cell.setHyperlink(true);
   const std::vector<std::string> lines = window.frame();
   cell.setHyperlink(false);
-  EXPECT_TRUE(contains(lines, "| Hyperlink | (?) | id=0 |"));
-  EXPECT_TRUE(contains(lines, "| Status | (missing link data) |"));
+  EXPECT_TRUE(TestFrame::hasLine(lines, "| Hyperlink | (?) | id=0 |"));
+  EXPECT_TRUE(TestFrame::hasLine(lines, "| Status | (missing link data) |"));
 }
 
 }  // namespace

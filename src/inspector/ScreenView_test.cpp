@@ -58,10 +58,6 @@ struct ScreenWindow {
   TestFrame view;
 };
 
-bool contains(const std::vector<std::string>& lines, const std::string& line) {
-  return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
 // The rows under the header `header`, up to the next line that is not a
 // table row.
 std::vector<std::string> under(const std::vector<std::string>& lines, const std::string& header) {
@@ -83,8 +79,8 @@ TEST(ScreenView, TheInfoTabShowsFirstWithItsFiveSections) {
   }
   EXPECT_EQ(headers, (std::vector<std::string>{"### Cursor ###", "### Keyboard ###", "### Semantic Prompt ###",
                                                "### Kitty Graphics ###", "### Other Screen State ###"}));
-  EXPECT_TRUE(contains(lines, "| Position (x, y) (?) | (0, 0) |"));
-  EXPECT_TRUE(contains(lines, "| Foreground (?) | default |"));
+  EXPECT_TRUE(TestFrame::hasLine(lines, "| Position (x, y) (?) | (0, 0) |"));
+  EXPECT_TRUE(TestFrame::hasLine(lines, "| Foreground (?) | default |"));
 }
 
 TEST(ScreenView, LegacyKeyboardShowsTheModifyKeysFlag) {
@@ -140,7 +136,7 @@ TEST(ScreenView, KittyGraphicsAndScreenMemory) {
                 "| Viewport Location | active |",
             }));
   ASSERT_TRUE(window.terminal.screen().kitty_images.setLimit(0));
-  EXPECT_TRUE(contains(window.frame(), "(Kitty graphics are disabled)"));
+  EXPECT_TRUE(TestFrame::hasLine(window.frame(), "(Kitty graphics are disabled)"));
 }
 
 TEST(ScreenView, TheCellAndPageListTabs) {
@@ -150,8 +146,8 @@ TEST(ScreenView, TheCellAndPageListTabs) {
   window.pick = {300, 300, terminal::point::Tag::active};
   const std::vector<std::string> cell = window.frame();
   EXPECT_EQ(ScreenWindow::shownTab(), "Cell");
-  EXPECT_TRUE(contains(cell, "Cell Inspector"));
-  EXPECT_FALSE(contains(cell, "### Cursor ###"));
+  EXPECT_TRUE(TestFrame::hasLine(cell, "Cell Inspector"));
+  EXPECT_FALSE(TestFrame::hasLine(cell, "### Cursor ###"));
   EXPECT_EQ(window.pick.x, 9);
   ScreenWindow::selectTab("PageList");
   window.frame();
@@ -163,7 +159,7 @@ TEST(ScreenView, TheCellAndPageListTabs) {
 TEST(ScreenView, AnInactiveScreenIsMarkedBelowTheTabs) {
   ScreenWindow window;
   const std::string warning = "\xE2\x9A\xA0 Viewing inactive screen";
-  EXPECT_FALSE(contains(window.frame(), warning));
+  EXPECT_FALSE(TestFrame::hasLine(window.frame(), warning));
   const std::vector<std::string> lines = window.frame(ScreenKey::alternate);
   const auto shown = std::find(lines.begin(), lines.end(), warning);
   ASSERT_NE(shown, lines.end());

@@ -252,5 +252,33 @@ TEST(ModesTable, ClickingABoxLeavesTheModeUnchanged) {
   }
 }
 
+// A window whose items are skipped begins no table; no table draws rows
+// into a table that did not begin.
+TEST(TerminalTables, NothingIsDrawnIntoAWindowThatSkipsItsItems) {
+  StreamTerminal terminal(10, 5);
+  TestFrame view;
+  Inspector::CellPick pick;
+  bool palette_window = false;
+  bool visible = true;
+  auto draw = [&] {
+    ImGui::SetNextWindowCollapsed(true);
+    visible = ImGui::Begin("collapsed");
+    terminal::Terminal& t = *terminal.terminal;
+    renderMisc(t);
+    renderLayout(t);
+    renderMouse(t);
+    renderColors(t, palette_window);
+    renderModes(t);
+    renderCursor(t.screen().cursor);
+    renderScreen(true, pick, t.screen(), t.colors.palette, terminal::ScreenKey::primary, t.screens.active_key, false);
+    ImGui::End();
+  };
+  // A new window draws its first frame whatever it is, to measure itself.
+  view.frame(draw);
+  const std::string log = view.frame(draw);
+  EXPECT_FALSE(visible);
+  EXPECT_EQ(log.find('|'), std::string::npos) << log;
+}
+
 }  // namespace
 }  // namespace nimbrel::inspector
