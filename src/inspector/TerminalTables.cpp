@@ -46,8 +46,8 @@ const char* nameOf(const std::array<const char*, N>& names, Enum value) {
 // A checkbox of a copy of `value`.
 void checkboxOfCopy(const char* id, bool value) { ImGui::Checkbox(id, &value); }
 
-// The unsigned 16-bit editor `id` of `value`, which may be edited up to
-// `most`; whether it was edited this frame.
+// `label`, then the unsigned 16-bit editor `id` of `value`, an entry
+// clamped to `most`; whether it was edited this frame.
 bool regionEditor(const char* label, const char* id, std::uint16_t& value, std::uint16_t most, float width) {
   ImGui::TextUnformatted(label);
   ImGui::SameLine();
