@@ -6,10 +6,8 @@
 #include "inspector/Widgets.h"
 
 namespace nimbrel::inspector {
-namespace page_list {
-namespace {
 
-const char* viewportName(terminal::PageList::Viewport viewport) {
+const char* viewportName(terminal::PageList::Viewport viewport) noexcept {
   switch (viewport) {
     case terminal::PageList::Viewport::active:
       return "active";
@@ -20,6 +18,9 @@ const char* viewportName(terminal::PageList::Viewport viewport) {
   }
   return "";
 }
+
+namespace page_list {
+namespace {
 
 std::size_t trackedPinCount(const terminal::PageList& list) {
   std::size_t count = 0;

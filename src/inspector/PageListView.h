@@ -12,4 +12,7 @@ namespace nimbrel::inspector {
 
 void renderPageList(terminal::PageList& list) noexcept;
 
+// How the viewport is anchored: "active", "top" or "pin".
+const char* viewportName(terminal::PageList::Viewport viewport) noexcept;
+
 }  // namespace nimbrel::inspector

@@ -42,22 +42,10 @@ constexpr std::array attribute_rows{
     AttributeRow{"strikethrough", "Text will have a line through it.", Flag::strikethrough},
 };
 
-// Starts a row: the label and its help marker in the first column, the
-// second column current for the value.
-void labelCell(const char* label, const char* help) {
-  ImGui::TableNextRow();
-  ImGui::TableSetColumnIndex(0);
-  ImGui::TextUnformatted(label);
-  ImGui::SameLine();
-  widgets::helpMarker(help);
-  ImGui::TableSetColumnIndex(1);
-}
-
 // The colour as an editor of a copy, so an edit changes nothing.
 void colorField(terminal::Rgb rgb) {
-  float channels[3] = {float(rgb.r) / 255.0F, float(rgb.g) / 255.0F, float(rgb.b) / 255.0F};
-  ImGui::ColorEdit3("color_fg", channels,
-                    ImGuiColorEditFlags_DisplayHex | ImGuiColorEditFlags_NoLabel | ImGuiColorEditFlags_NoPicker);
+  widgets::colorEdit("color_fg", rgb,
+                     ImGuiColorEditFlags_DisplayHex | ImGuiColorEditFlags_NoLabel | ImGuiColorEditFlags_NoPicker);
 }
 
 }  // namespace
@@ -65,12 +53,12 @@ void colorField(terminal::Rgb rgb) {
 void renderStyle(const terminal::Style& style, const terminal::Palette* palette) noexcept {
   if (ImGui::BeginTable("style", 2)) {
     for (const ColorRow& row : color_rows) {
-      labelCell(row.label, row.help);
+      widgets::labelRow(row.label, row.help);
       renderColor(row.name, style.*row.color, palette);
     }
     for (const AttributeRow& row : attribute_rows) {
       if (!style.flags.has(row.flag)) continue;
-      labelCell(row.label, row.help);
+      widgets::labelRow(row.label, row.help);
       ImGui::TextUnformatted("true");
     }
     ImGui::EndTable();

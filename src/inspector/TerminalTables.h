@@ -22,6 +22,9 @@ void renderLayout(terminal::Terminal& terminal);
 void renderMouse(terminal::Terminal& terminal);
 // The colours, with a button that opens the palette window.
 void renderColors(terminal::Terminal& terminal, bool& palette_window);
+// One of the colours as the table `id`: its override and its default, each
+// a colour field of a copy, "(unset)" without either.
+void renderDynamicColor(const char* id, const terminal::DynamicColor& color);
 // Every mode, set or not.
 void renderModes(terminal::Terminal& terminal);
 // A cursor: its place, style and pen.

@@ -8,6 +8,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,6 +92,11 @@ class TestFrame {
       log.remove_prefix(end + 1);
     }
     return result;
+  }
+
+  // Whether one of the lines is `line`.
+  static bool hasLine(const std::vector<std::string>& lines, std::string_view line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
 
  private:

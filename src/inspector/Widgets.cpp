@@ -68,16 +68,49 @@ void helpMarker(const char* help) {
 bool beginInfoTable(const char* id) { return ImGui::BeginTable(id, 3, info_table_flags); }
 
 void infoRow(const char* label, const char* help, const char* format, ...) {
+  infoLabel(label, help);
+  va_list args;
+  va_start(args, format);
+  ImGui::TextV(format, args);
+  va_end(args);
+}
+
+void infoLabel(const char* label, const char* help) {
   ImGui::TableNextRow();
   ImGui::TableSetColumnIndex(0);
   ImGui::TextUnformatted(label);
   ImGui::TableSetColumnIndex(1);
   helpMarker(help);
   ImGui::TableSetColumnIndex(2);
+}
+
+void labelRow(const char* label, const char* help) {
+  ImGui::TableNextRow();
+  ImGui::TableSetColumnIndex(0);
+  ImGui::TextUnformatted(label);
+  ImGui::SameLine();
+  helpMarker(help);
+  ImGui::TableSetColumnIndex(1);
+}
+
+void textLabel(const char* label) {
+  ImGui::TableNextRow();
+  ImGui::TableSetColumnIndex(0);
+  ImGui::TextUnformatted(label);
+  ImGui::TableSetColumnIndex(1);
+}
+
+void textRow(const char* label, const char* format, ...) {
+  textLabel(label);
   va_list args;
   va_start(args, format);
   ImGui::TextV(format, args);
   va_end(args);
+}
+
+void colorEdit(const char* label, terminal::Rgb rgb, ImGuiColorEditFlags flags) {
+  float channels[3] = {float(rgb.r) / 255.0F, float(rgb.g) / 255.0F, float(rgb.b) / 255.0F};
+  ImGui::ColorEdit3(label, channels, flags);
 }
 
 }  // namespace nimbrel::inspector::widgets

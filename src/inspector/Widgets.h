@@ -3,10 +3,13 @@
 // The small widgets every inspector window draws with, kept apart from the
 // views so that what this Dear ImGui release lacks is made up for in one
 // place: a label over a separator, an item tooltip shown after a short hover
-// delay, the disabled "(?)" marker whose tooltip holds a help text, and the
-// three-column label, help and value table.
+// delay, the disabled "(?)" marker whose tooltip holds a help text, the
+// three-column label, help and value table, the rows of two-column label
+// tables, and colour fields that show a colour without changing it.
 
 #include <imgui.h>
+
+#include "terminal/Cell.h"
 
 namespace nimbrel::inspector::widgets {
 
@@ -42,5 +45,20 @@ inline constexpr ImGuiTableFlags info_table_flags =
 [[nodiscard]] bool beginInfoTable(const char* id);
 // A row of such a table, the value formatted like ImGui::Text.
 void infoRow(const char* label, const char* help, const char* format, ...) IM_FMTARGS(3);
+// Starts such a row with its label and help marker; the value column is
+// then current.
+void infoLabel(const char* label, const char* help);
+
+// Starts a row of a two-column table: the label followed by its help marker
+// in the first column; the second column is then current for the value.
+void labelRow(const char* label, const char* help);
+// Starts a row of a two-column table with a plain label; the second column
+// is then current for the value.
+void textLabel(const char* label);
+// Such a row with its value formatted like ImGui::Text.
+void textRow(const char* label, const char* format, ...) IM_FMTARGS(2);
+
+// A colour editor of a copy of `rgb`: whatever is edited is dropped.
+void colorEdit(const char* label, terminal::Rgb rgb, ImGuiColorEditFlags flags = 0);
 
 }  // namespace nimbrel::inspector::widgets
