@@ -64,10 +64,11 @@ class TestFrame {
     return nullptr;
   }
 
-  // The filled rectangles the window drew in `color`, in drawing order.
-  std::vector<ImRect> rectangles(ImU32 color) {
+  // The filled rectangles the window, or `in`, drew in `color`, in drawing
+  // order.
+  std::vector<ImRect> rectangles(ImU32 color, const ImGuiWindow* in = nullptr) {
     std::vector<ImRect> found;
-    const ImVector<ImDrawVert>& vertices = window()->DrawList->VtxBuffer;
+    const ImVector<ImDrawVert>& vertices = (in != nullptr ? in : window())->DrawList->VtxBuffer;
     for (int i = 0; i + 4 <= vertices.Size;) {
       if (vertices[i].col != color) {
         ++i;
