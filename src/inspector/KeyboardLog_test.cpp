@@ -59,14 +59,8 @@ class KeyboardLog : public ::testing::Test {
 
   ImGuiWindow* table() { return frame.child("table_key_events"); }
 
-  // A press and release of the left button at `at`, each in a frame.
   void click(ImVec2 at) {
-    frame.io().MousePos = at;
-    draw();
-    frame.io().MouseDown[0] = true;
-    draw();
-    frame.io().MouseDown[0] = false;
-    draw();
+    frame.click(at, [&] { draw(); });
   }
 
   testing::TestFrame frame;

@@ -45,15 +45,8 @@ class TerminalIoLog : public ::testing::Test {
     draw(Focus::log);
   }
 
-  // A press and release of the left button at `at`, each in a frame.
   void click(ImVec2 at) {
-    frame.io().MousePos = at;
-    draw();
-    frame.io().MouseDown[0] = true;
-    draw();
-    frame.io().MouseDown[0] = false;
-    draw();
-    frame.io().MousePos = {-100.0F, -100.0F};
+    frame.click(at, [&] { draw(); });
   }
 
   // The buttons of the window's first line: Pause, Filter and, with events, Clear.

@@ -8,6 +8,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <cfloat>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,21 @@ class TestFrame {
     ImGui::End();
     ImGui::EndFrame();
     return log;
+  }
+
+  // A click of the left button at `at`: the pointer arrives, the button
+  // goes down and comes up, each in a frame that `frame` draws; then the
+  // pointer leaves.
+  template <class Frame>
+  void click(ImVec2 at, Frame&& frame) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = at;
+    frame();
+    io.MouseDown[0] = true;
+    frame();
+    io.MouseDown[0] = false;
+    frame();
+    io.MousePos = {-FLT_MAX, -FLT_MAX};
   }
 
   ImGuiIO& io() { return ImGui::GetIO(); }
