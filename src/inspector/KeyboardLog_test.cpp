@@ -153,6 +153,21 @@ TEST_F(KeyboardLog, AnUnidentifiedKeyWithoutTextIsNamedInKeyZerosRed) {
   EXPECT_FALSE(frame.rectangles(IM_COL32(229, 114, 114, 255), table()).empty());
 }
 
+TEST_F(KeyboardLog, AComposingKeyIsStarredWithATooltip) {
+  KeyEvent dead = keyEvent(Key::quote, "'");
+  dead.composing = true;
+  record(dead);
+  EXPECT_EQ(rows().at(1), "| press | quote * | - | U+27  | - | - |");
+  const std::vector<ImRect> star = frame.rectangles(IM_COL32(255, 153, 0, 255), table());
+  ASSERT_EQ(star.size(), 1u) << "one glyph";
+  frame.io().MousePos = star[0].GetCenter();
+  draw();
+  const ImGuiWindow* tooltip = ImGui::FindWindowByName("##Tooltip_00");
+  ASSERT_TRUE(tooltip != nullptr && tooltip->Active) << "at once, without the rest delay";
+  draw();
+  EXPECT_EQ(tooltip->ContentSize.x, ImGui::CalcTextSize("Composing (dead key)").x);
+}
+
 TEST_F(KeyboardLog, ClearEmptiesTheLogAndKeepsItsRoom) {
   for (int i = 0; i < 10; ++i) record(keyEvent(Key::key_a));
   const std::size_t room = inspector->key_events.capacity();
