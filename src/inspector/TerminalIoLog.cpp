@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "inspector/EventLogs.h"
 #include "inspector/ImguiInput.h"
@@ -19,10 +20,12 @@ namespace {
 
 using Tag = ActionTagSet::Tag;
 
-// The kinds the filter popup has a box for, in its order.
-constexpr std::array filter_tags{Tag::print,        Tag::execute,  Tag::csi_dispatch,
-                                 Tag::esc_dispatch, Tag::osc_dispatch, Tag::dcs_hook,
-                                 Tag::dcs_unhook,   Tag::apc_start,    Tag::apc_end};
+// The kinds the filter popup has a box for, three to a row.
+constexpr std::array filter_tags{
+    Tag::print,        Tag::execute,      Tag::csi_dispatch,  //
+    Tag::esc_dispatch, Tag::osc_dispatch, Tag::dcs_hook,      //
+    Tag::dcs_unhook,   Tag::apc_start,    Tag::apc_end,
+};
 
 // Room for a metadata name, its zero byte included.
 constexpr std::size_t metadata_name_room = 256;
