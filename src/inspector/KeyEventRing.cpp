@@ -19,8 +19,14 @@ KeyEventRing::KeyEventRing(KeyEventRing&& other) noexcept
       size_(std::exchange(other.size_, 0)) {}
 
 KeyEventRing::~KeyEventRing() {
-  for (std::size_t i = 0; i < size_; ++i) std::destroy_at(&storage_[(read_ + i) % capacity()]);
+  clear();
   if (!storage_.empty()) allocator_->freeArray(storage_);
+}
+
+void KeyEventRing::clear() noexcept {
+  for (std::size_t i = 0; i < size_; ++i) std::destroy_at(&storage_[(read_ + i) % capacity()]);
+  read_ = 0;
+  size_ = 0;
 }
 
 Result<void> KeyEventRing::append(KeyEventRecord record) noexcept {

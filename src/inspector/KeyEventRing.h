@@ -28,6 +28,8 @@ class KeyEventRing {
   // Takes the record as the newest. OutOfMemory when the ring cannot grow;
   // the record is then freed.
   [[nodiscard]] Result<void> append(termio::KeyEventRecord record) noexcept;
+  // Frees every record; the room stays for the records to come.
+  void clear() noexcept;
 
   std::size_t size() const noexcept { return size_; }
   std::size_t capacity() const noexcept { return storage_.size(); }

@@ -76,5 +76,22 @@ TEST(KeyEventRing, ARecordThatFindsNoRoomIsFreed) {
   EXPECT_EQ(allocator.live_bytes, 0u);
 }
 
+TEST(KeyEventRing, ClearFreesTheRecordsAndKeepsTheRoom) {
+  nimbrel::testing::CountingAllocator allocator;
+  KeyEventRing ring = *KeyEventRing::create(allocator);
+  const std::size_t empty_ring = allocator.live_bytes;
+  // Wrapped around at the largest room, so the oldest is not in the first slot.
+  for (int number = 1; number <= 60; ++number) ASSERT_TRUE(ring.append(recordNumbered(allocator, number)));
+  const std::size_t storage = ring.capacity() * sizeof(KeyEventRecord);
+  ring.clear();
+  EXPECT_EQ(ring.size(), 0u);
+  EXPECT_EQ(ring.capacity(), KeyEventRing::max_capacity);
+  EXPECT_EQ(allocator.live_bytes, empty_ring - KeyEventRing::initial_capacity * sizeof(KeyEventRecord) + storage)
+      << "only the room is left";
+  ASSERT_TRUE(ring.append(recordNumbered(allocator, 61)));
+  ASSERT_TRUE(ring.append(recordNumbered(allocator, 62)));
+  EXPECT_EQ(textsOf(ring), (std::vector<std::string>{"161", "162"}));
+}
+
 }  // namespace
 }  // namespace nimbrel::inspector

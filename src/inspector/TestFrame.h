@@ -9,6 +9,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,21 @@ class TestFrame {
     return log;
   }
 
+  // A click of the left button at `at`: the pointer arrives, the button
+  // goes down and comes up, each in a frame that `frame` draws; then the
+  // pointer leaves.
+  template <class Frame>
+  void click(ImVec2 at, Frame&& frame) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = at;
+    frame();
+    io.MouseDown[0] = true;
+    frame();
+    io.MouseDown[0] = false;
+    frame();
+    io.MousePos = {-FLT_MAX, -FLT_MAX};
+  }
+
   ImGuiIO& io() { return ImGui::GetIO(); }
   ImGuiWindow* window() { return ImGui::FindWindowByName("test"); }
 
@@ -65,10 +81,11 @@ class TestFrame {
     return nullptr;
   }
 
-  // The filled rectangles the window drew in `color`, in drawing order.
-  std::vector<ImRect> rectangles(ImU32 color) {
+  // The filled rectangles the window, or `in`, drew in `color`, in drawing
+  // order.
+  std::vector<ImRect> rectangles(ImU32 color, const ImGuiWindow* in = nullptr) {
     std::vector<ImRect> found;
-    const ImVector<ImDrawVert>& vertices = window()->DrawList->VtxBuffer;
+    const ImVector<ImDrawVert>& vertices = (in != nullptr ? in : window())->DrawList->VtxBuffer;
     for (int i = 0; i + 4 <= vertices.Size;) {
       if (vertices[i].col != color) {
         ++i;

@@ -68,4 +68,24 @@ VtEvent::Kind kindOf(terminal::Parser::Action::Tag tag) noexcept {
   return VtEvent::Kind::print;
 }
 
+std::string_view kindName(VtEvent::Kind kind) noexcept {
+  switch (kind) {
+    case VtEvent::Kind::print:
+      return "print";
+    case VtEvent::Kind::execute:
+      return "execute";
+    case VtEvent::Kind::csi:
+      return "csi";
+    case VtEvent::Kind::esc:
+      return "esc";
+    case VtEvent::Kind::osc:
+      return "osc";
+    case VtEvent::Kind::dcs:
+      return "dcs";
+    case VtEvent::Kind::apc:
+      return "apc";
+  }
+  return "";
+}
+
 }  // namespace nimbrel::inspector

@@ -83,5 +83,7 @@ struct VtEvent {
 
 // The kind of event an action makes: DCS and APC actions share one kind each.
 VtEvent::Kind kindOf(terminal::Parser::Action::Tag tag) noexcept;
+// The kind's name ("csi"), followed by a zero byte.
+std::string_view kindName(VtEvent::Kind kind) noexcept;
 
 }  // namespace nimbrel::inspector

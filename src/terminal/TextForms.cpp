@@ -76,6 +76,10 @@ Out writePayload(Out out, const Parser::Action& action) {
 
 }  // namespace
 
+std::string_view nimbrel::terminal::actionTagName(Parser::Action::Tag tag) noexcept {
+  return action_tag_names[std::size_t(tag)];
+}
+
 Out fmt::formatter<Parser::EscRecord>::format(const Parser::EscRecord& esc, fmt::format_context& context) const {
   return fmt::format_to(context.out(), "ESC {} {}", esc.intermediates, char(esc.final));
 }
@@ -101,6 +105,6 @@ Out fmt::formatter<ByteList>::format(ByteList list, fmt::format_context& context
 }
 
 Out fmt::formatter<Parser::Action>::format(const Parser::Action& action, fmt::format_context& context) const {
-  Out out = fmt::format_to(context.out(), "terminal.Parser.Action{{ .{} = ", action_tag_names[std::size_t(action.tag)]);
+  Out out = fmt::format_to(context.out(), "terminal.Parser.Action{{ .{} = ", actionTagName(action.tag));
   return put(writePayload(out, action), " }");
 }

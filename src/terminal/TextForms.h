@@ -38,6 +38,9 @@ struct PlainFormatter {
   }
 };
 
+// The name of an action's tag ("csi_dispatch"), followed by a zero byte.
+std::string_view actionTagName(Parser::Action::Tag tag) noexcept;
+
 }  // namespace nimbrel::terminal
 
 template <>
