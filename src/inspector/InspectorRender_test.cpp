@@ -61,6 +61,12 @@ class InspectorRender : public ::testing::Test {
     return {table.Columns[2].WorkMinX + 5, table.OuterRect.Max.y - row * rows_from_bottom};
   }
 
+  // Clicks the close button in the title bar of `window`.
+  void closeWindow(const char* window) {
+    const ImRect title = ImGui::FindWindowByName(window)->TitleBarRect();
+    click({title.Max.x - ImGui::GetStyle().FramePadding.x - ImGui::GetFontSize() / 2, title.GetCenter().y});
+  }
+
   // Runs `change` on the inspector's state under the terminal lock.
   template <class Change>
   void change(Change&& change) {
@@ -162,13 +168,28 @@ TEST_F(InspectorRender, ADetachedSectionOpensOverTheRightOfTheViewAndClosingItBr
   EXPECT_FLOAT_EQ(window.Size.x, TestFrame::display_size.x * 0.4F);
   EXPECT_FALSE(modes.first_show);
 
-  const ImRect title = window.TitleBarRect();
-  const ImGuiStyle& style = ImGui::GetStyle();
-  click({title.Max.x - style.FramePadding.x - ImGui::GetFontSize() / 2, title.GetCenter().y});
+  closeWindow("Terminal Modes");
   EXPECT_FALSE(modes.detached);
   EXPECT_THAT(frame(), Contains(HasSubstr("Modes")));
   EXPECT_FALSE(drawn("Terminal Modes"));
   EXPECT_TRUE(modes.first_show);
+}
+
+TEST_F(InspectorRender, ClosingThePaletteOrAScreensWindowClearsWhatOpenedIt) {
+  inspector->palette_window = true;
+  inspector->screen_windows[0] = true;
+  frame();
+  ASSERT_TRUE(drawn("256-Color Palette"));
+  ASSERT_TRUE(drawn("Screen: primary"));
+  // The screen's window opens over the palette's.
+  closeWindow("Screen: primary");
+  EXPECT_FALSE(inspector->screen_windows[0]);
+  EXPECT_TRUE(inspector->palette_window);
+  closeWindow("256-Color Palette");
+  EXPECT_FALSE(inspector->palette_window);
+  frame();
+  EXPECT_FALSE(drawn("256-Color Palette"));
+  EXPECT_FALSE(drawn("Screen: primary"));
 }
 
 TEST_F(InspectorRender, TheSurfaceTabShowsTheSizeFontAndPointer) {
