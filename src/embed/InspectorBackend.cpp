@@ -28,7 +28,7 @@ void drawWindows(const InspectorHandle& handle) noexcept {
   inspector::Inspector* const core_inspector = coreInspectorOf(handle);
   if (core_inspector == nullptr) return;
   surface::CoreSurface& core = SurfaceHandle::coreOf(handle.surface);
-  core_inspector->render(core.terminal);
+  core_inspector->render(core);
   // The terminal view shows what the inspector picks and overlays.
   if (const Result<void> woken = core.notifyRenderer(); !woken) error_log::inspectorRenderFailed(woken.error());
 }

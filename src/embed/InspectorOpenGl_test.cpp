@@ -7,6 +7,7 @@
 #include <nimbrel/nimbrel.h>
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 
 #include "embed/InspectorBackend.h"
 #include "embed/TestInspectorHandle.h"
+#include "inspector/Inspector.h"
 #include "platform/gpu/EglContext.h"
 #include "renderer/TestImageFiles.h"
 #include "support/LogCapture.h"
@@ -109,11 +111,29 @@ TEST_F(InspectorOpenGl, DrawsTheWindowsIntoTheBoundFramebuffer) {
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 
   const std::vector<std::uint8_t> frame = readBack();
-  // Written where ctest runs the test: the build directory.
+  // Written where ctest runs the test, the build directory: the tab bar
+  // and the Terminal tab's tables.
   renderer::testing::writeFile("inspector-frame.png", renderer::testing::encodePng(width, height, frame));
   EXPECT_GT(drawnPixels(frame), 500U);
   // Once a pass, so that the terminal view follows the inspector.
   EXPECT_EQ(rendererWakeups(), 2U);
+}
+
+TEST_F(InspectorOpenGl, DrawsEveryWindowAtOnce) {
+  inspector::Inspector& state = *fixture_->bare.handle.inspector_state;
+  state.sections[std::size_t(inspector::Inspector::Section::modes)].detached = true;
+  state.palette_window = true;
+  state.screen_windows[std::size_t(terminal::ScreenKey::primary)] = true;
+  ASSERT_TRUE(nimbrel_inspector_opengl_init(handle()));
+  nimbrel_inspector_opengl_render(handle());
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  for (const char* window : {"Main Dockspace", "Terminal Modes", "256-Color Palette", "Screen: primary"}) {
+    const ImGuiWindow* drawn = ImGui::FindWindowByName(window);
+    EXPECT_TRUE(drawn != nullptr && drawn->Active) << window;
+  }
+  const std::vector<std::uint8_t> frame = readBack();
+  renderer::testing::writeFile("inspector-windows.png", renderer::testing::encodePng(width, height, frame));
+  EXPECT_GT(drawnPixels(frame), 500U);
 }
 
 TEST_F(InspectorOpenGl, WithoutTheTerminalsInspectorTheFrameIsEmptyAndTheRendererSleeps) {

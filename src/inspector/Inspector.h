@@ -30,6 +30,10 @@
 #include "terminal/Terminal.h"
 #include "termio/InspectorLink.h"
 
+namespace nimbrel::surface {
+class CoreSurface;
+}
+
 namespace nimbrel::inspector {
 
 class Inspector;
@@ -103,9 +107,10 @@ class Inspector final : public termio::InspectorLink {
     return key_events.append(std::move(record));
   }
 
-  // Draws the inspector's windows of `terminal` into the current Dear ImGui
-  // frame, taking the terminal lock for them. Main thread.
-  void render(terminal::Terminal& terminal) noexcept;
+  // Draws the inspector's windows of `surface`, whose terminal lock this
+  // inspector was made with, into the current Dear ImGui frame, taking the
+  // lock for them. Main thread.
+  void render(surface::CoreSurface& surface) noexcept;
 
   // The last key events the surface handled; main thread only.
   KeyEventRing key_events;

@@ -29,12 +29,9 @@ struct Drawn {
   // Presses and releases the left button at `at`; the lines of the frame
   // that took the release.
   std::vector<std::string> click(ImVec2 at) {
-    view.io().MousePos = at;
-    frame();
-    view.io().MouseDown[0] = true;
-    frame();
-    view.io().MouseDown[0] = false;
-    return frame();
+    std::vector<std::string> last;
+    view.click(at, [&] { last = frame(); });
+    return last;
   }
   // The frames of unchecked controls: input fields and checkboxes.
   std::vector<ImRect> frames() { return view.rectangles(ImGui::GetColorU32(ImGuiCol_FrameBg)); }

@@ -1,15 +1,17 @@
 #pragma once
 
 // For tests: a Dear ImGui context without a renderer, whose frames draw into
-// one large window, "test". What a frame drew is read back from Dear ImGui's
-// own state: the text it logged, the windows and child windows by name, and
-// the rectangles in a window's draw list.
+// one large window, "test", or, for code that begins windows of its own,
+// into none. What a frame drew is read back from Dear ImGui's own state: the
+// text it logged, the windows and child windows by name, and the rectangles
+// in a window's draw list. Clicks go through the IO.
 
 #include <imgui.h>
 #include <imgui_internal.h>
 
 #include <algorithm>
 #include <cfloat>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,12 +23,17 @@ class TestFrame {
   // Large enough that nothing drawn is clipped away, so all of it is logged.
   static inline const ImVec2 display_size{2000.0F, 120000.0F};
 
-  TestFrame() : context_(ImGui::CreateContext()) {
+  // Whether frames draw into the "test" window.
+  enum class Host : std::uint8_t { test_window, none };
+
+  explicit TestFrame(Host host = Host::test_window) : context_(ImGui::CreateContext()), host_(host) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
     io.DisplaySize = display_size;
     io.DeltaTime = 1.0F / 60.0F;
+    io.ClipboardUserData = this;
+    io.SetClipboardTextFn = [](void* self, const char* text) { static_cast<TestFrame*>(self)->take(text); };
     unsigned char* pixels = nullptr;
     int width = 0;
     int height = 0;
@@ -38,20 +45,26 @@ class TestFrame {
 
   // Runs `draw` inside the window of one frame and returns the text it drew,
   // one line per row of items. Tree nodes up to `open_depth` levels deep
-  // open on their own while logging; 0 leaves them as they are.
+  // open on their own while logging; 0 leaves them as they are. The end of
+  // a window that `draw` begins of its own, not a child, ends the logging:
+  // its text is the last returned.
   template <class Draw>
   std::string frame(Draw&& draw, int open_depth = 0) {
+    log_.clear();
     ImGui::NewFrame();
-    ImGui::SetNextWindowPos({0.0F, 0.0F});
-    ImGui::SetNextWindowSize(display_size);
-    ImGui::Begin("test", nullptr, ImGuiWindowFlags_NoDecoration);
-    ImGui::LogToBuffer(open_depth);
+    if (host_ == Host::test_window) {
+      ImGui::SetNextWindowPos({0.0F, 0.0F});
+      ImGui::SetNextWindowSize(display_size);
+      ImGui::Begin("test", nullptr, ImGuiWindowFlags_NoDecoration);
+    }
+    // Logged for the clipboard, which is this frame's: Dear ImGui hands the
+    // text over wherever the logging ends.
+    ImGui::LogToClipboard(open_depth);
     draw();
-    std::string log = ImGui::GetCurrentContext()->LogBuffer.c_str();
     ImGui::LogFinish();
-    ImGui::End();
+    if (host_ == Host::test_window) ImGui::End();
     ImGui::EndFrame();
-    return log;
+    return log_;
   }
 
   // A click of the left button at `at`: the pointer arrives, the button
@@ -117,7 +130,15 @@ class TestFrame {
   }
 
  private:
+  // The logged text, without the line end that ending the logging adds.
+  void take(std::string_view text) {
+    if (text.ends_with('\n')) text.remove_suffix(1);
+    log_ += text;
+  }
+
   ImGuiContext* context_;
+  Host host_;
+  std::string log_;
 };
 
 }  // namespace nimbrel::inspector::testing
