@@ -8,13 +8,16 @@
 #include <mutex>
 
 #include "inspector/Inspector.h"
+#include "terminal/ColorSet.h"
 
 namespace nimbrel::inspector {
 
 // The Keyboard window: the key events, newest first. Main thread.
 void renderKeyboard(Inspector& inspector);
 // The Terminal IO window: the recorded events with pause, filter, clear,
-// selection and details; `held` holds the terminal lock.
-void renderTerminalIo(Inspector& inspector, const std::unique_lock<std::mutex>& held);
+// selection and details, a selected event's pen in the colours of
+// `palette`, the terminal's; `held` holds the terminal lock.
+void renderTerminalIo(Inspector& inspector, const terminal::Palette& palette,
+                      const std::unique_lock<std::mutex>& held);
 
 }  // namespace nimbrel::inspector

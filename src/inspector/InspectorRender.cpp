@@ -56,7 +56,7 @@ void Inspector::render(surface::CoreSurface& surface) noexcept {
       terminal_window = tab("Terminal", terminal_flags, [&] { renderTerminalTab(*this, terminal); });
       tab("Surface", 0, [&] { renderSurfaceTab(*this, surface); });
       tab("Keyboard", 0, [&] { renderKeyboard(*this); });
-      tab("Terminal IO", 0, [&] { renderTerminalIo(*this, held); });
+      tab("Terminal IO", 0, [&] { renderTerminalIo(*this, terminal.colors.palette, held); });
       tab("Renderer", 0, [&] { renderRendererTab(locked(held).overlays); });
       ImGui::EndTabBar();
     }

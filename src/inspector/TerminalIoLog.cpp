@@ -95,9 +95,9 @@ terminal::Screen::Cursor screenCursorOf(const VtEvent::Cursor& copy) {
 
 void textCell(std::string_view text) { ImGui::TextUnformatted(text.data(), text.data() + text.size()); }
 
-void eventDetails(Inspector& inspector, const VtEvent& event) {
+void eventDetails(Inspector& inspector, const VtEvent& event, const terminal::Palette& palette) {
   renderCursor(screenCursorOf(event.cursor));
-  renderStyle(event.cursor.style, nullptr);
+  renderStyle(event.cursor.style, &palette);
   if (ImGui::BeginTable("details", 2)) {
     const terminal::ScrollingRegion& region = event.scrolling_region;
     ImGui::TableNextRow();
@@ -120,7 +120,7 @@ void eventDetails(Inspector& inspector, const VtEvent& event) {
   }
 }
 
-void eventRow(Inspector& inspector, VtEvent& event) {
+void eventRow(Inspector& inspector, VtEvent& event, const terminal::Palette& palette) {
   ImGui::PushID(&event);
   ImGui::TableNextRow();
   ImGui::TableSetColumnIndex(0);
@@ -137,7 +137,7 @@ void eventRow(Inspector& inspector, VtEvent& event) {
   textCell(kindName(event.kind));
   ImGui::TableSetColumnIndex(2);
   textCell(event.text);
-  if (event.selected) eventDetails(inspector, event);
+  if (event.selected) eventDetails(inspector, event, palette);
   ImGui::PopID();
 }
 
@@ -172,7 +172,7 @@ void filterPopup(Inspector::Locked& locked) {
 
 }  // namespace
 
-void renderTerminalIo(Inspector& inspector, const std::unique_lock<std::mutex>& held) {
+void renderTerminalIo(Inspector& inspector, const terminal::Palette& palette, const std::unique_lock<std::mutex>& held) {
   Inspector::Locked& locked = inspector.locked(held);
   VtEventRing& events = locked.vt_events;
   if (ImGui::Button(locked.vt_paused ? "Resume##pause_play" : "Pause##pause_play")) locked.vt_paused = !locked.vt_paused;
@@ -194,7 +194,7 @@ void renderTerminalIo(Inspector& inspector, const std::unique_lock<std::mutex>& 
     ImGui::TableSetupColumn("Seq", ImGuiTableColumnFlags_WidthFixed);
     ImGui::TableSetupColumn("Kind", ImGuiTableColumnFlags_WidthFixed);
     ImGui::TableSetupColumn("Description", ImGuiTableColumnFlags_WidthStretch);
-    for (std::size_t row = 0; row < events.size(); ++row) eventRow(inspector, events[events.size() - 1 - row]);
+    for (std::size_t row = 0; row < events.size(); ++row) eventRow(inspector, events[events.size() - 1 - row], palette);
     ImGui::EndTable();
   }
   filterPopup(locked);

@@ -30,7 +30,7 @@ class TerminalIoLog : public ::testing::Test {
         ImGui::End();
       }
       const std::unique_lock lock(inspected.renderer_state);
-      renderTerminalIo(*inspected.inspector, lock);
+      renderTerminalIo(*inspected.inspector, inspected.terminal.colors.palette, lock);
     });
   }
 
@@ -129,6 +129,16 @@ TEST_F(TerminalIoLog, TheSelectedEventShowsItsScrollRegionAndMetadata) {
   EXPECT_NE(log.find("| data | hello |"), std::string::npos) << log;
   EXPECT_NE(log.find("| <internal error> | too long a name |"), std::string::npos) << log;
   EXPECT_EQ(log.find("| 2 | csi | A |\n| Scroll"), std::string::npos) << "only the selected one";
+}
+
+TEST_F(TerminalIoLog, TheSelectedEventsPenShowsInTheTerminalsPalette) {
+  inspected.terminal.colors.palette[4] = {10, 200, 30};
+  inspected.feed("\x1b[34m\x1b[A");
+  press(Key::key_j);
+  ASSERT_EQ(inspector().vt_selected, 2u);
+  const std::string log = draw();
+  EXPECT_NE(log.find("Palette 4"), std::string::npos) << log;
+  EXPECT_EQ(frame.rectangles(IM_COL32(10, 200, 30, 255)).size(), 1u) << "the entry's swatch";
 }
 
 TEST_F(TerminalIoLog, ClickingTheSelectedRowClearsTheSelection) {
