@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
-#include <utility>
 
 #include "inspector/EventLogs.h"
 #include "inspector/ImguiInput.h"
@@ -71,32 +70,10 @@ void selectWithKeys(Inspector& inspector, const VtEventRing& events) {
   inspector.vt_scroll_allowed = true;
 }
 
-// The cursor table takes a screen's cursor; the event's copy has no pin,
-// which the table does not show.
-terminal::Screen::Cursor screenCursorOf(const VtEvent::Cursor& copy) {
-  terminal::Screen::Cursor cursor;
-  cursor.x = copy.x;
-  cursor.y = copy.y;
-  cursor.style = copy.style;
-  cursor.pending_wrap = copy.pending_wrap;
-  cursor.protected_ = copy.protected_;
-  cursor.shape = copy.shape;
-  cursor.semantic_content = copy.semantic_content;
-  cursor.semantic_content_clear_eol = copy.semantic_content_clear_eol;
-  cursor.charset = copy.charset;
-  if (copy.hyperlink) {
-    Result<terminal::CursorHyperlink> link =
-        terminal::CursorHyperlink::copy(heapAllocator(), *copy.hyperlink, terminal::HyperlinkId{std::uint32_t(0)});
-    // Without the memory for it, the details go without the link.
-    if (link) cursor.hyperlink = std::move(*link);
-  }
-  return cursor;
-}
-
 void textCell(std::string_view text) { ImGui::TextUnformatted(text.data(), text.data() + text.size()); }
 
 void eventDetails(Inspector& inspector, const VtEvent& event, const terminal::Palette& palette) {
-  renderCursor(screenCursorOf(event.cursor));
+  renderCursor(event.cursor);
   renderStyle(event.cursor.style, &palette);
   if (ImGui::BeginTable("details", 2)) {
     const terminal::ScrollingRegion& region = event.scrolling_region;

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "inspector/Widgets.h"
@@ -227,14 +228,24 @@ void renderModes(terminal::Terminal& terminal) {
   ImGui::EndTable();
 }
 
-void renderCursor(const terminal::Screen::Cursor& cursor) {
+namespace {
+
+// What the cursor table shows, of a screen's cursor or of an event's copy.
+struct CursorFields {
+  int x;
+  int y;
+  std::optional<std::string_view> hyperlink;
+  bool pending_wrap;
+  bool protected_;
+};
+
+void cursorTable(const CursorFields& cursor) {
   if (!ImGui::BeginTable("table_cursor", 2)) return;
   widgets::labelRow("Position (x, y)", "The current cursor position in the terminal grid (0-indexed).");
-  ImGui::Text("(%d, %d)", int(cursor.x), int(cursor.y));
+  ImGui::Text("(%d, %d)", cursor.x, cursor.y);
   widgets::labelRow("Hyperlink", "The active OSC8 hyperlink for newly printed characters.");
   if (cursor.hyperlink) {
-    const std::string_view uri = cursor.hyperlink->uri();
-    ImGui::Text("%.*s", int(uri.size()), uri.data());
+    ImGui::Text("%.*s", int(cursor.hyperlink->size()), cursor.hyperlink->data());
   } else {
     ImGui::TextDisabled("(none)");
   }
@@ -247,6 +258,24 @@ void renderCursor(const terminal::Screen::Cursor& cursor) {
                     "certain sequences.");
   checkboxOfCopy("##protected", cursor.protected_);
   ImGui::EndTable();
+}
+
+}  // namespace
+
+void renderCursor(const terminal::Screen::Cursor& cursor) {
+  cursorTable({.x = int(cursor.x),
+               .y = int(cursor.y),
+               .hyperlink = cursor.hyperlink ? std::optional(cursor.hyperlink->uri()) : std::nullopt,
+               .pending_wrap = cursor.pending_wrap,
+               .protected_ = cursor.protected_});
+}
+
+void renderCursor(const VtEvent::Cursor& cursor) {
+  cursorTable({.x = cursor.x,
+               .y = cursor.y,
+               .hyperlink = cursor.hyperlink,
+               .pending_wrap = cursor.pending_wrap,
+               .protected_ = cursor.protected_});
 }
 
 }  // namespace nimbrel::inspector

@@ -6,6 +6,7 @@
 // table.
 
 #include "inspector/Inspector.h"
+#include "inspector/VtEvent.h"
 #include "terminal/ColorSet.h"
 #include "terminal/Screen.h"
 #include "terminal/ScreenSet.h"
@@ -27,8 +28,10 @@ void renderColors(terminal::Terminal& terminal, bool& palette_window);
 void renderDynamicColor(const char* id, const terminal::DynamicColor& color);
 // Every mode, set or not.
 void renderModes(terminal::Terminal& terminal);
-// A cursor: its place, style and pen.
+// A cursor: its place, active hyperlink and flags; of a screen, or as an
+// event recorded it.
 void renderCursor(const terminal::Screen::Cursor& cursor);
+void renderCursor(const VtEvent::Cursor& cursor);
 // A screen's windows, Info, Cell and PageList; `visible` is whether the
 // screen's window shows.
 void renderScreen(bool visible, Inspector::CellPick& pick, terminal::Screen& screen, const terminal::Palette& palette,
