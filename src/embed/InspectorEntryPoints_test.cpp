@@ -9,6 +9,9 @@
 
 #include <imgui.h>
 
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <utility>
@@ -20,6 +23,7 @@
 #include "embed/TestInspector.h"
 #include "embed/TestSurface.h"
 #include "font/EmbeddedFonts.h"
+#include "platform/loop/Async.h"
 #include "renderer/Message.h"
 #include "support/LogCapture.h"
 #include "support/TestAllocators.h"
@@ -33,10 +37,19 @@ using nimbrel::testing::LogCapture;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-// A bare surface whose renderer mailbox the test reads.
+// A bare surface whose renderer mailbox and wake-ups the test reads.
 struct Watched {
-  Watched() { h.core().renderer_mailbox = &renderer; }
+  Watched() {
+    h.core().renderer_mailbox = &renderer;
+    h.core().renderer_wakeup = *platform::Async::init();
+  }
   ~Watched() { h.core().renderer_mailbox = nullptr; }
+
+  // The renderer's wake-ups since the last call.
+  std::uint64_t rendererWakeups() {
+    std::uint64_t count = 0;
+    return ::read(h.core().renderer_wakeup->fd(), &count, sizeof count) == sizeof count ? count : 0;
+  }
 
   // The inspector news the renderer and io threads got since the last
   // call, as true for open and false for closed; other messages are left
@@ -124,6 +137,7 @@ TEST(SurfaceInspector, WhileOpenTheSurfaceAndItsThreadsReachItsRecord) {
   EXPECT_EQ(core.inspector, &state);
   EXPECT_EQ(w.rendererHook(), &state.rendererHook());
   EXPECT_THAT(w.rendererNews(), ElementsAre(true));
+  EXPECT_EQ(w.rendererWakeups(), 1u) << "woken for the news";
   EXPECT_THAT(w.ioNews(), ElementsAre(true));
 
   nimbrel_surface_inspector(w.h.surface());
@@ -134,6 +148,7 @@ TEST(SurfaceInspector, WhileOpenTheSurfaceAndItsThreadsReachItsRecord) {
   EXPECT_EQ(core.inspector, nullptr);
   EXPECT_EQ(w.rendererHook(), nullptr);
   EXPECT_THAT(w.rendererNews(), ElementsAre(false));
+  EXPECT_EQ(w.rendererWakeups(), 1u);
   EXPECT_THAT(w.ioNews(), ElementsAre(false));
 }
 

@@ -33,6 +33,8 @@ void CoreSurface::setInspector(termio::InspectorLink* link, const renderer::Insp
   if (renderer_mailbox != nullptr) {
     (void)renderer_mailbox->push(renderer::Message{.flag = {renderer::Message::Tag::inspector, open}},
                                  platform::PushMode::timed(inspector_news_wait));
+    // A missed wake-up only delays the news to the renderer's next frame.
+    (void)notifyRenderer();
   }
   io_mailbox.send(termio::IoMessage{.inspector = {.on = open}}, nullptr);
   io_mailbox.notify();
