@@ -18,15 +18,6 @@
 namespace nimbrel::inspector {
 namespace {
 
-// The next row of a two-column table, the label written and the value's
-// column begun.
-void labelRow(const char* label) {
-  ImGui::TableNextRow();
-  ImGui::TableSetColumnIndex(0);
-  ImGui::TextUnformatted(label);
-  ImGui::TableSetColumnIndex(1);
-}
-
 // Pixels as whole numbers: toward zero, held within the formats' range.
 int wholePixels(double pixels) { return int(std::clamp(pixels, double(INT_MIN), double(INT_MAX))); }
 unsigned unsignedPixels(double pixels) { return unsigned(std::clamp(pixels, 0.0, double(UINT_MAX))); }
@@ -57,14 +48,14 @@ void clickState(const std::array<input::MouseButtonState, input::mouse_button_co
 void dimensions(const RendererSize& size) {
   widgets::separatorText("Dimensions");
   if (!ImGui::BeginTable("table_size", 2)) return;
-  labelRow("Screen Size");
+  widgets::textLabel("Screen Size");
   ImGui::Text("%dpx x %dpx", int(size.screen_width), int(size.screen_height));
   const GridSize grid = gridSize(size);
-  labelRow("Grid Size");
+  widgets::textLabel("Grid Size");
   ImGui::Text("%dc x %dr", int(grid.columns), int(grid.rows));
-  labelRow("Cell Size");
+  widgets::textLabel("Cell Size");
   ImGui::Text("%dpx x %dpx", int(size.cell_width), int(size.cell_height));
-  labelRow("Window Padding");
+  widgets::textLabel("Window Padding");
   ImGui::Text("T=%d B=%d L=%d R=%d px", int(size.padding_top), int(size.padding_bottom), int(size.padding_left),
               int(size.padding_right));
   ImGui::EndTable();
@@ -74,9 +65,9 @@ void font(const surface::CoreSurface& surface) {
   widgets::separatorText("Font");
   if (!ImGui::BeginTable("table_font", 2)) return;
   const auto font_size = surface::fontSizeAt(surface.font_size, surface.content_scale.x, surface.content_scale.y);
-  labelRow("Size (Points)");
+  widgets::textLabel("Size (Points)");
   ImGui::Text("%.2f pt", double(font_size.points));
-  labelRow("Size (Pixels)");
+  widgets::textLabel("Size (Pixels)");
   ImGui::Text("%.2f px", double(font_size.points * float(font_size.ydpi) / 72.0F));
   ImGui::EndTable();
 }
@@ -85,16 +76,16 @@ void mouse(const Inspector& inspector, surface::CoreSurface& surface) {
   widgets::separatorText("Mouse");
   if (!ImGui::BeginTable("table_mouse", 2)) return;
   const termio::InspectorLink::Pointer& pointer = inspector.mouse;
-  labelRow("Hover Grid");
+  widgets::textLabel("Hover Grid");
   gridPosition(surface.terminal, pointer.pin ? &*pointer.pin : nullptr);
-  labelRow("Hover Point");
+  widgets::textLabel("Hover Point");
   ImGui::Text("(%dpx, %dpx)", wholePixels(pointer.x - surface.size.padding_left),
               wholePixels(pointer.y - surface.size.padding_top));
-  labelRow("Click State");
+  widgets::textLabel("Click State");
   clickState(surface.mouse.button_states);
-  labelRow("Click Grid");
+  widgets::textLabel("Click Grid");
   gridPosition(surface.terminal, surface.mouse.clickPin());
-  labelRow("Click Point");
+  widgets::textLabel("Click Point");
   ImGui::Text("(%upx, %upx)", unsignedPixels(surface.mouse.click_x), unsignedPixels(surface.mouse.click_y));
   ImGui::EndTable();
 }

@@ -12,6 +12,7 @@
 #include "inspector/ImguiInput.h"
 #include "inspector/StyleView.h"
 #include "inspector/TerminalTables.h"
+#include "inspector/Widgets.h"
 #include "terminal/TextForms.h"
 
 namespace nimbrel::inspector {
@@ -77,11 +78,7 @@ void eventDetails(Inspector& inspector, const VtEvent& event, const terminal::Pa
   renderStyle(event.cursor.style, &palette);
   if (ImGui::BeginTable("details", 2)) {
     const terminal::ScrollingRegion& region = event.scrolling_region;
-    ImGui::TableNextRow();
-    ImGui::TableSetColumnIndex(0);
-    ImGui::TextUnformatted("Scroll Region");
-    ImGui::TableSetColumnIndex(1);
-    ImGui::Text("T=%d B=%d L=%d R=%d", region.top, region.bottom, region.left, region.right);
+    widgets::textRow("Scroll Region", "T=%d B=%d L=%d R=%d", region.top, region.bottom, region.left, region.right);
     for (const VtEvent::Metadata& entry : event.metadata) {
       ImGui::TableNextRow();
       ImGui::TableSetColumnIndex(0);
