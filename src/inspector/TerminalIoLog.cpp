@@ -146,10 +146,13 @@ void filterPopup(Inspector::Locked& locked) {
 
 }  // namespace
 
-void renderTerminalIo(Inspector& inspector, const terminal::Palette& palette, const std::unique_lock<std::mutex>& held) {
+void renderTerminalIo(Inspector& inspector, const terminal::Palette& palette,
+                      const std::unique_lock<std::mutex>& held) {
   Inspector::Locked& locked = inspector.locked(held);
   VtEventRing& events = locked.vt_events;
-  if (ImGui::Button(locked.vt_paused ? "Resume##pause_play" : "Pause##pause_play")) locked.vt_paused = !locked.vt_paused;
+  if (ImGui::Button(locked.vt_paused ? "Resume##pause_play" : "Pause##pause_play")) {
+    locked.vt_paused = !locked.vt_paused;
+  }
   ImGui::SameLine(0.0F, ImGui::GetStyle().ItemInnerSpacing.x);
   if (ImGui::Button("Filter")) ImGui::OpenPopup("Filter");
   if (events.empty()) {
