@@ -5,6 +5,8 @@
 #include <shared_mutex>
 #include <span>
 
+#include "terminal/Page.h"
+
 namespace nimbrel::font {
 namespace {
 
@@ -14,7 +16,6 @@ using Flag = terminal::Style::Flag;
 constexpr char32_t text_selector = 0xFE0E;
 constexpr char32_t emoji_selector = 0xFE0F;
 constexpr char32_t zero_width_joiner = 0x200D;
-constexpr char32_t placeholder = 0x10EEEE;
 
 std::size_t textEnd(std::span<const Cell> cells) {
   std::size_t end = cells.size();
@@ -27,10 +28,18 @@ bool isSpacer(const Cell& cell) {
 }
 
 // The code point a cell is drawn and looked up as: cells without text
-// stand as a space.
+// stand as a space, and so does an image placeholder.
 char32_t drawnCodepoint(const Cell& cell) {
-  if (!cell.hasText() || cell.codepoint() == placeholder) return U' ';
+  if (!cell.hasText() || terminal::isKittyPlaceholder(cell)) return U' ';
   return cell.codepoint();
+}
+
+// The code points drawn after a cell's first. A placeholder's marks number
+// its place in the image and are never drawn.
+std::span<const char32_t> drawnExtras(const RunIterator::Row& row, std::size_t x) {
+  const Cell& cell = row.cells[x];
+  if (cell.contentTag() != Cell::ContentTag::codepoint_grapheme || terminal::isKittyPlaceholder(cell)) return {};
+  return row.grapheme(x);
 }
 
 bool neverJoined(const Cell& previous, const Cell& cell) {
@@ -96,10 +105,8 @@ Result<std::optional<CollectionIndex>> RunIterator::fontFor(std::size_t x) noexc
   const Cell& cell = row_->cells[x];
   const Style style = fontStyle(row_->styles[x]);
   const char32_t first = drawnCodepoint(cell);
-  if (cell.contentTag() != Cell::ContentTag::codepoint_grapheme) {
-    return grid_->getIndex(*allocator_, first, style, std::nullopt);
-  }
-  const std::span<const char32_t> extra = row_->grapheme(x);
+  const std::span<const char32_t> extra = drawnExtras(*row_, x);
+  if (extra.empty()) return grid_->getIndex(*allocator_, first, style, std::nullopt);
   const std::optional<Presentation> presentation = presentationOf(extra);
   const PresentationMode mode =
       presentation ? PresentationMode::exactly(*presentation) : PresentationMode::anyPresentation();
@@ -129,8 +136,7 @@ Result<std::optional<CollectionIndex>> RunIterator::fontFor(std::size_t x) noexc
 
 Result<void> RunIterator::addCell(Wyhash& hasher, std::size_t x, std::uint32_t offset) noexcept {
   TRY(shaper_->addCodepoint(hasher, drawnCodepoint(row_->cells[x]), offset));
-  if (row_->cells[x].contentTag() != Cell::ContentTag::codepoint_grapheme) return {};
-  for (char32_t codepoint : row_->grapheme(x)) TRY(shaper_->addCodepoint(hasher, codepoint, offset));
+  for (char32_t codepoint : drawnExtras(*row_, x)) TRY(shaper_->addCodepoint(hasher, codepoint, offset));
   return {};
 }
 

@@ -30,7 +30,7 @@ struct Expected {
 
 struct Case {
   const char* name;
-  std::u32string text;  // U+6C34 takes two cells; "A" + U+0301 makes one grapheme
+  std::u32string text;  // U+6C34 takes two cells; U+0301 joins the cell before it
   std::optional<terminal::RenderSnapshot::ColumnRange> selection;
   std::optional<std::uint16_t> cursor;
   std::vector<std::uint16_t> red_columns;  // another foreground
@@ -124,6 +124,7 @@ const Case cases[] = {
     {"WideCellAndSpacer", U"x\u6C34x", {}, {}, {}, {{0, 4, fixture}}},
     {"GraphemeTakesTheFaceWithEveryCodepoint", U"xA\u0301x", {}, {}, {}, {{0, 1, fixture}, {1, 1, dejavu}, {2, 1, fixture}}},
     {"PlainLetterKeepsFirstFace", U"xAx", {}, {}, {}, {{0, 3, fixture}}},
+    {"PlaceholderTakesTheSpacesFaceWhateverItsMarks", U"x\U0010EEEE\u0301x", {}, {}, {}, {{0, 3, fixture}}},
 };
 
 class RunBreaks : public RunIteratorTest, public ::testing::WithParamInterface<Case> {};

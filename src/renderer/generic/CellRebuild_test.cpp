@@ -353,6 +353,21 @@ TEST(CellRebuild, ARowTheCursorLeavesIsShapedAgain) {
   EXPECT_EQ(columnsOf(rig.row(0)), (std::vector<std::uint16_t>{0, 1}));
 }
 
+// A placeholder cell's marks number its place in an image: they are never
+// drawn, though the same marks on a letter show.
+TEST(CellRebuild, PlaceholderCellsDrawNoneOfTheirMarks) {
+  Grid grid(testing::dejavu_sans);
+  ChangingTerminal terminal(8, 2, 1, colors());
+  const std::string placeholder = "\xf4\x8e\xbb\xae";
+  const std::string first = "\xcc\x85", second = "\xcc\x8d", third = "\xcc\x8e";  // U+0305, U+030D, U+030E
+  terminal.feed("\x1b[38;5;1m" + placeholder + first + first + placeholder + first + second + placeholder + first +
+                third + "\r\n\x1b[0mA" + second + third);
+  Rig rig(grid);
+  ASSERT_TRUE(rig.frame(*terminal.terminal));
+  EXPECT_EQ(columnsOf(rig.row(0)), std::vector<std::uint16_t>{});
+  EXPECT_EQ(columnsOf(rig.row(1)), (std::vector<std::uint16_t>{0, 0, 0})) << "the letter and its two marks";
+}
+
 // The pre-edit's columns keep what they had; the glyphs of the rest of the
 // run are drawn all the same.
 TEST(CellRebuild, PreeditColumnsAreLeftToThePreedit) {
