@@ -44,9 +44,12 @@ void grab(const Json& request, WindowWatch& windows, TestControl::Reply reply) {
   const QImage image = window->grab().toImage();
   QSaveFile file(QString::fromStdString(name));
   QImageWriter writer(&file, "PNG");
-  if (!file.open(QIODevice::WriteOnly)) return reply(failure("cannot write " + name + ": " + file.errorString().toStdString()));
-  if (!writer.write(image)) return reply(failure("cannot write " + name + ": " + writer.errorString().toStdString()));
-  if (!file.commit()) return reply(failure("cannot write " + name + ": " + file.errorString().toStdString()));
+  const auto cannotWrite = [&](const QString& reason) {
+    reply(failure("cannot write " + name + ": " + reason.toStdString()));
+  };
+  if (!file.open(QIODevice::WriteOnly)) return cannotWrite(file.errorString());
+  if (!writer.write(image)) return cannotWrite(writer.errorString());
+  if (!file.commit()) return cannotWrite(file.errorString());
   Json answer = success();
   answer["path"] = name;
   answer["width"] = image.width();

@@ -62,7 +62,8 @@ void ControlConnection::pump() {
     });
   }
   pumping_ = false;
-  if (!waiting_ && lines_.overlong()) {
+  if (!waiting_ && lines_.overlong() && !refused_) {
+    refused_ = true;
     reading_->setEnabled(false);
     requests_ended_ = true;
     output_ += ControlSocket::overlong_reply;

@@ -37,6 +37,7 @@ class ControlConnection : public QObject {
   bool waiting_ = false;  // a request waits for its reply
   bool pumping_ = false;
   bool requests_ended_ = false;  // the client sends no more, or may not
+  bool refused_ = false;         // an overlong line has had its reply
 };
 
 }  // namespace vorlix::ui
