@@ -27,7 +27,6 @@ class FrameCounter : public QObject {
 
   // The frame of `window` that began with `ticket` has finished painting.
   void finishFrame(QWidget* window, std::uint64_t ticket);
-  std::uint64_t finished() const { return finished_; }
 
  Q_SIGNALS:
   // `frame` is the count of finished frames, this one included.
