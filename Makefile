@@ -10,7 +10,7 @@ export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_f
 
 CLANG := -DCMAKE_C_COMPILER=clang-19 -DCMAKE_CXX_COMPILER=clang++-19
 
-.PHONY: deps clang-deps build run test asan tsan bench fuzz clean
+.PHONY: deps clang-deps build run shot test asan tsan bench fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -22,8 +22,14 @@ build: deps
 	@cmake -S . -B build $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNIMBREL_WERROR=ON >/dev/null
 	@cmake --build build -j $(JOBS)
 
+# The application, with XDG folders under build/run/ (REAL=1: the user's);
+# under xvfb-run when there is no display.
 run: build
-	./build/vorlix
+	@scripts/run-vorlix
+
+# A screenshot of the window under xvfb-run: build/shot-window.png.
+shot: build
+	@scripts/run-vorlix --shot
 
 test: build
 	cd build && ctest -j $(JOBS) --output-on-failure --timeout 300

@@ -4,6 +4,7 @@
 // and every XDG folder inside a temporary directory, so that nothing of the
 // real user's is read or written.
 
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -18,6 +19,19 @@ inline std::string shellWord(const std::string& text) {
   std::string word = "'";
   for (const char c : text) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return word + "'";
+}
+
+// A copy of the built vorlix in `prefix`/bin, with the core's library in
+// `prefix`/lib and nothing else: an installation without its resources or
+// the application's image. Returns the copy's path.
+inline std::string copyVorlix(const std::filesystem::path& prefix) {
+  std::filesystem::create_directories(prefix / "bin");
+  std::filesystem::create_directories(prefix / "lib");
+  const std::filesystem::path built = NIMBREL_VORLIX;
+  std::filesystem::copy_file(built, prefix / "bin/vorlix");
+  std::filesystem::create_symlink(std::filesystem::canonical(built.parent_path() / "../lib/libnimbrel.so.1"),
+                                  prefix / "lib/libnimbrel.so.1");
+  return prefix / "bin/vorlix";
 }
 
 struct VorlixRun {

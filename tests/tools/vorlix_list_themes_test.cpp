@@ -91,9 +91,7 @@ TEST(VorlixListThemesWithoutResources, WarnsAndListsTheUsersThemes) {
   const VorlixHome home;
   writeFile(home.directory / "config/nimbrel/themes/Mine", "background = #000000\n");
   // A program copied away from its build finds no resources folder.
-  const std::string copy = home.directory / "vorlix";
-  std::filesystem::copy_file(NIMBREL_VORLIX, copy);
-  std::filesystem::permissions(copy, std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+  const std::string copy = nimbrel::tools::testing::copyVorlix(home.directory / "prefix");
   const VorlixRun output = home.run("+list-themes", {.program = copy});
   EXPECT_EQ(output.status, 0);
   EXPECT_EQ(output.err, missing_resources);

@@ -27,7 +27,7 @@ struct StartCase {
   std::vector<std::string> hidden;  // never on standard error
 };
 
-constexpr const char* no_role = "vorlix: no role is built yet\n";
+constexpr const char* no_role = "vorlix: no display: DISPLAY and WAYLAND_DISPLAY are unset\n";
 constexpr const char* start_line = "info: nimbrel version=";
 
 TEST(Vorlix, StartsActionsAndLogsWhereNimbrelLogSays) {
@@ -50,14 +50,25 @@ TEST(Vorlix, StartsActionsAndLogsWhereNimbrelLogSays) {
   for (const StartCase& c : cases) {
     const std::string variable =
         c.nimbrel_log != nullptr ? std::string("NIMBREL_LOG='") + c.nimbrel_log + "'" : "-u NIMBREL_LOG";
-    const std::string command = "env " + variable + " XDG_CACHE_HOME='" + cache.path().string() + "' " +
-                                NIMBREL_VORLIX + " " + c.arguments + " 2>&1 >/dev/null";
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + variable +
+                                " XDG_CACHE_HOME='" + cache.path().string() + "' " + NIMBREL_VORLIX + " " +
+                                c.arguments + " 2>&1 >/dev/null";
     SCOPED_TRACE(command);
     const auto run = runCommand(command);
     EXPECT_EQ(run.status, c.status);
     for (const std::string& text : c.shown) EXPECT_THAT(run.out, HasSubstr(text));
     for (const std::string& text : c.hidden) EXPECT_THAT(run.out, ::testing::Not(HasSubstr(text)));
   }
+}
+
+// vorlix without the application's image where it looks for it.
+TEST(Vorlix, WithoutTheApplicationsImageSaysWhyAndEndsWithStatusOne) {
+  const nimbrel::testing::TemporaryDirectory prefix;
+  const std::string copy = nimbrel::tools::testing::copyVorlix(prefix.path());
+  const auto run = runCommand("env -u NIMBREL_LOG XDG_CACHE_HOME=" + prefix / "cache" + " " + copy + " 2>&1");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "vorlix: cannot load the application: " + prefix / "bin/../lib/vorlix/libvorlix-gui.so" +
+                         ": cannot open shared object file: No such file or directory\n");
 }
 
 // The list-fonts action over the tests' own font folders (FONTCONFIG_FILE),

@@ -1,11 +1,14 @@
+// vorlix: the core's start-up and its plus-prefixed actions, then the
+// application.
+
 #include <nimbrel/nimbrel.h>
 
 #include <cstdint>
-#include <cstdio>
+
+#include "main/Application.h"
 
 int main(int argc, char** argv) {
   if (nimbrel_init(std::uintptr_t(argc), argv) != 0) return 1;
   nimbrel_cli_try_action();
-  std::fputs("vorlix: no role is built yet\n", stderr);
-  return 1;
+  return vorlix::runApplication(argc, argv);
 }

@@ -1,0 +1,134 @@
+#include "ui/app/ControlCommands.h"
+
+#include <unistd.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
+#include <QtCore/QSaveFile>
+#include <QtCore/QTimer>
+#include <QtGui/QImageWriter>
+#include <QtGui/QPixmap>
+#include <QtWidgets/QWidget>
+#include <climits>
+#include <string>
+
+#include "ui/app/ControlRegistry.h"
+#include "ui/app/StateReadout.h"
+#include "ui/app/ViewportText.h"
+#include "ui/app/WindowWatch.h"
+#include "ui/kit/FrameCounter.h"
+
+namespace vorlix::ui {
+namespace {
+
+constexpr int default_frame_timeout_ms = 5000;
+
+Json success() { return {{"ok", true}}; }
+
+void ping(const Json&, WindowWatch&, TestControl::Reply reply) {
+  Json answer = success();
+  answer["pid"] = ::getpid();
+  reply(std::move(answer));
+}
+
+// A PNG of the active window at its device pixel ratio, written whole or
+// not at all.
+void grab(const Json& request, WindowWatch& windows, TestControl::Reply reply) {
+  const auto path = request.find("path");
+  if (path == request.end() || !path->is_string() || !path->get_ref<const std::string&>().starts_with('/')) {
+    return reply(failure("path must be absolute"));
+  }
+  QWidget* const window = windows.activeWindow();
+  if (window == nullptr) return reply(failure("no active window"));
+  const std::string& name = path->get_ref<const std::string&>();
+  const QImage image = window->grab().toImage();
+  QSaveFile file(QString::fromStdString(name));
+  QImageWriter writer(&file, "PNG");
+  const auto cannotWrite = [&](const QString& reason) {
+    reply(failure("cannot write " + name + ": " + reason.toStdString()));
+  };
+  if (!file.open(QIODevice::WriteOnly)) return cannotWrite(file.errorString());
+  if (!writer.write(image)) return cannotWrite(writer.errorString());
+  if (!file.commit()) return cannotWrite(file.errorString());
+  Json answer = success();
+  answer["path"] = name;
+  answer["width"] = image.width();
+  answer["height"] = image.height();
+  reply(std::move(answer));
+}
+
+void text(const Json&, WindowWatch& windows, TestControl::Reply reply) {
+  QWidget* const pane = focusedPaneView(windows);
+  const auto& rows = ControlRegistry::shared().pane_rows;
+  if (pane == nullptr || !rows) return reply(failure("no focused pane"));
+  Json answer = success();
+  answer["text"] = viewportText(rows(pane));
+  reply(std::move(answer));
+}
+
+// Answers once `window` has finished a frame that began after the request,
+// or when the time is up.
+class FrameWait : public QObject {
+ public:
+  FrameWait(QWidget* window, int timeout_ms, TestControl::Reply reply, QObject* parent)
+      : QObject(parent), window_(window), after_(FrameCounter::shared().lastBegun()), reply_(std::move(reply)) {
+    QObject::connect(&FrameCounter::shared(), &FrameCounter::frameFinished, this,
+                     [this](QWidget* painted, quint64 ticket, quint64 frame) {
+                       if (painted != window_ || ticket <= after_) return;
+                       Json answer = success();
+                       answer["frame"] = frame;
+                       finish(std::move(answer));
+                     });
+    QTimer::singleShot(timeout_ms, this, [this] { finish(failure("timeout")); });
+    window->update();
+  }
+
+ private:
+  void finish(Json answer) {
+    if (!reply_) return;
+    std::exchange(reply_, nullptr)(std::move(answer));
+    deleteLater();
+  }
+
+  QPointer<QWidget> window_;
+  std::uint64_t after_;
+  TestControl::Reply reply_;
+};
+
+void waitFrame(const Json& request, WindowWatch& windows, TestControl::Reply reply) {
+  int timeout_ms = default_frame_timeout_ms;
+  if (const auto given = request.find("timeout_ms"); given != request.end()) {
+    if (!given->is_number_unsigned() || given->get<std::uint64_t>() > std::uint64_t(INT_MAX)) {
+      return reply(failure("bad request"));
+    }
+    timeout_ms = given->get<int>();
+  }
+  QWidget* const window = windows.activeWindow();
+  if (window == nullptr) return reply(failure("no active window"));
+  new FrameWait(window, timeout_ms, std::move(reply), &windows);
+}
+
+void state(const Json&, WindowWatch& windows, TestControl::Reply reply) {
+  Json answer = success();
+  answer["state"] = stateReadout(windows);
+  reply(std::move(answer));
+}
+
+// Ends the application at once, without the confirmations of a quit by the
+// user: only a test can ask it this way.
+void quit(const Json&, WindowWatch&, TestControl::Reply reply) {
+  reply(success());
+  QCoreApplication::exit(0);
+}
+
+constexpr BuiltinCommand builtins[] = {
+    {"ping", ping}, {"grab", grab}, {"text", text}, {"wait-frame", waitFrame}, {"state", state}, {"quit", quit},
+};
+
+}  // namespace
+
+std::span<const BuiltinCommand> builtinCommands() { return builtins; }
+
+Json failure(std::string_view error) { return {{"ok", false}, {"error", error}}; }
+
+}  // namespace vorlix::ui

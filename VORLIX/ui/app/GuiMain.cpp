@@ -1,0 +1,54 @@
+// The application's entry point in libvorlix-gui.so, which vorlix loads for
+// the application role.
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QStyleFactory>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "ui/app/BeforeApplication.h"
+#include "ui/app/PlaceholderWindow.h"
+#include "ui/app/TestControl.h"
+
+namespace {
+
+bool isSet(const char* variable) {
+  const char* const value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
+}
+
+// Fusion draws alike everywhere; the colours stay the platform's.
+void useFusionStyle() {
+  const QPalette platform = QApplication::palette();
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  QApplication::setPalette(platform);
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, char** argv) {
+  if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("QT_QPA_PLATFORM")) {
+    std::fputs("vorlix: no display: DISPLAY and WAYLAND_DISPLAY are unset\n", stderr);
+    return 1;
+  }
+  const vorlix::ui::EarlyStart early = vorlix::ui::runStepsBeforeApplication();
+
+  // The X11 WM_CLASS and the Wayland app id.
+  QApplication::setApplicationName(QStringLiteral("vorlix"));
+  QApplication::setDesktopFileName(QStringLiteral("vorlix"));
+  QApplication application(argc, argv);
+  useFusionStyle();
+
+  std::optional<vorlix::ui::TestControl> control;
+  if (early.test_control) {
+    control.emplace(*early.test_control);
+    if (!control->listening()) {
+      std::fprintf(stderr, "vorlix: cannot listen for test control at %s: %s\n", early.test_control->c_str(),
+                   control->error().c_str());
+    }
+  }
+  const auto window = vorlix::ui::openPlaceholderWindow();
+  return application.exec();
+}
