@@ -153,7 +153,7 @@ TEST_F(SurfaceInit, RunsItsChildShowsItsFramesAndStopsWithinABound) {
 // terminal's type, identity and data folders, and bash's integration,
 // injected as the command is detected. The child writes what it sees.
 TEST_F(SurfaceInit, TheChildKnowsTheTerminalItsResourcesAndItsShellIntegration) {
-  begin({"--shell-integration-features=cursor,title", "--cursor-style-blink=false"});
+  begin({"--shell-integration-features=sudo,no-path", "--cursor-style-blink=false"});
   nimbrel::testing::TemporaryDirectory dir;
   const std::string resources = dir / "share/nimbrel";
   std::filesystem::create_directories(resources + "/shell-integration/bash");
@@ -178,7 +178,7 @@ TEST_F(SurfaceInit, TheChildKnowsTheTerminalItsResourcesAndItsShellIntegration) 
   std::vector<std::string> values;
   for (std::string line; std::getline(seen, line);) values.push_back(line);
   EXPECT_THAT(values, ::testing::ElementsAre("xterm-nimbrel", "truecolor", "nimbrel", std::string(coreVersionString()),
-                                             resources, dir / "share/terminfo", "cursor:steady,title",
+                                             resources, dir / "share/terminfo", "cursor:steady,sudo,title",
                                              resources + "/shell-integration/bash/nimbrel.bash", "1"));
 }
 
