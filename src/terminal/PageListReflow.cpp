@@ -106,9 +106,9 @@ Result<void> PageList::resize(const Resize& options) noexcept {
   const std::size_t old_min_max_size = min_max_size;
   min_max_size = minMaxSize(new_cols, new_rows);
 
-  // Wider grids reflow before their rows change, narrower ones after; when
-  // the grid between the two steps would pass the bound, the other order's
-  // lies within the old grid's and the new one's.
+  // Wider grids reflow before their rows change, narrower ones after, unless
+  // the grid between the two steps would pass the bound; the other order's
+  // grid between is no larger than the old one or the new one.
   const bool reflow_first = new_cols > cols ? fitsGridBound(new_cols, rows) : !fitsGridBound(cols, new_rows);
   Result<void> resized;
   if (new_cols == cols) {
