@@ -260,8 +260,8 @@ static void childKnowsItsTerminal(nimbrel_app_t app) {
   if (surface == NULL) return;
   const nimbrel_info_s info = nimbrel_info();
   char told[128];
-  snprintf(told, sizeof told, "[xterm-nimbrel] [nimbrel] [%.*s] [cursor:blink,path,ssh-env,title]", (int)info.version_len,
-           info.version);
+  snprintf(told, sizeof told, "[xterm-nimbrel] [nimbrel] [%.*s] [cursor:blink,path,ssh-env,title]",
+           (int)info.version_len, info.version);
   nimbrel_screen_info_s screen;
   CHECK(waitForRow(app, surface, told, &screen) >= 0);
   CHECK(waitForRow(app, surface, "xterm-nimbrel|nimbrel terminal,", &screen) >= 0);
