@@ -70,8 +70,9 @@ void nimbrel_surface_set_size(nimbrel_surface_t surface, uint32_t width, uint32_
 
 nimbrel_surface_size_s nimbrel_surface_size(nimbrel_surface_t surface) noexcept {
   return embed::guarded(nimbrel_surface_size_s{}, failedIn("nimbrel_surface_size"), [&] {
-    const RendererSize& size = SurfaceHandle::coreOf(surface).size;
-    const GridSize grid = gridSize(size);
+    CoreSurface& core = SurfaceHandle::coreOf(surface);
+    const RendererSize& size = core.size;
+    const GridSize grid = core.grid();
     return nimbrel_surface_size_s{.columns = grid.columns,
                                   .rows = grid.rows,
                                   .width_px = size.screen_width,

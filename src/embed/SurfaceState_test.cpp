@@ -88,6 +88,18 @@ TEST(SurfaceSize, CountsWholeCellsBetweenThePaddingsAtLeastOne) {
   }
 }
 
+// The terminal never takes a grid the page bound refuses: the size reports
+// the grid it keeps, beside the pixels as they are.
+TEST(SurfaceSize, AGridThePageBoundRefusesIsReportedAsTheTerminalKeepsIt) {
+  BareHandle h;
+  h.bare.surface->size = {.screen_width = 65535, .screen_height = 65535, .cell_width = 1, .cell_height = 1};
+  const nimbrel_surface_size_s got = nimbrel_surface_size(h.handle.handle());
+  EXPECT_EQ(got.columns, 20u);
+  EXPECT_EQ(got.rows, 5u);
+  EXPECT_EQ(got.width_px, 65535u);
+  EXPECT_EQ(got.height_px, 65535u);
+}
+
 TEST(SurfaceFacts, WithoutAPtyThereIsNoForegroundProcessOrTtyName) {
   BareHandle h;
   EXPECT_EQ(nimbrel_surface_foreground_pid(h.handle.handle()), 0u);

@@ -252,6 +252,9 @@ class CoreSurface {
   // The application's new size for the view, in pixels: setScreenSize. The
   // renderer hears of it once, from the io thread after its resize.
   void sizeCallback(std::uint32_t width, std::uint32_t height) noexcept;
+  // The grid the size holds, or, when the page bound refuses that grid,
+  // the one the terminal keeps; takes the renderer-state mutex then.
+  GridSize grid() noexcept;
   // The application's new resolution: draws at `scale.points` with its dots
   // per inch, which become the content scale, and takes the new cell size.
   // InvalidValue for a resolution of 0, or an error of setFontSize; the

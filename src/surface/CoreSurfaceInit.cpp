@@ -79,6 +79,7 @@ Result<termio::Exec::ChildSpec> childSpec(Allocator& allocator, const CoreSurfac
       .env = std::move(*env),
       .configured_env = config.env.entries(),
       .working_directory = options.working_directory,
+      .resources_dir = surface.app.resources_dir,
       .term = config.term,
       .shell_integration = config.shell_integration,
       .shell_integration_features = config.shell_integration_features,

@@ -5,17 +5,20 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "base/Arena.h"
+#include "base/CoreVersion.h"
 #include "base/TestWriters.h"
 #include "font/SharedGridSet.h"
 #include "platform/gpu/DeviceChoice.h"
 #include "renderer/generic/HeadlessLayer.h"
 #include "renderer/generic/MainJobQueue.h"
 #include "support/FontFixtures.h"
+#include "support/TemporaryDirectory.h"
 #include "support/TestAllocators.h"
 #include "surface/SurfaceParts.h"
 #include "surface/TestSurface.h"
@@ -144,6 +147,39 @@ TEST_F(SurfaceInit, RunsItsChildShowsItsFramesAndStopsWithinABound) {
     EXPECT_EQ(surfaceThreads(), 0);
     EXPECT_EQ(allocator.live_bytes, 0u);
   }
+}
+
+// The child of a surface on an app that knows its resources folder: the
+// terminal's type, identity and data folders, and bash's integration,
+// injected as the command is detected. The child writes what it sees.
+TEST_F(SurfaceInit, TheChildKnowsTheTerminalItsResourcesAndItsShellIntegration) {
+  begin({"--shell-integration-features=sudo,no-path", "--cursor-style-blink=false"});
+  nimbrel::testing::TemporaryDirectory dir;
+  const std::string resources = dir / "share/nimbrel";
+  std::filesystem::create_directories(resources + "/shell-integration/bash");
+  std::ofstream(resources + "/shell-integration/bash/nimbrel.bash");
+  app->app->resources_dir = resources;
+  const std::vector<std::string> names = {"TERM", "COLORTERM", "TERM_PROGRAM", "TERM_PROGRAM_VERSION",
+                                          "NIMBREL_RESOURCES_DIR", "TERMINFO", "NIMBREL_SHELL_FEATURES", "ENV",
+                                          "NIMBREL_BASH_INJECT"};
+  std::string script;
+  for (const std::string& name : names) script += "printf '%s\\n' \"$" + name + "\"\n";
+  // Written whole, then renamed: the test reads it only once complete.
+  const std::string part = dir / "seen.part";
+  std::ofstream(dir / "seen.sh") << "{\n"
+                                 << script << "} > " << part << " && mv " << part << " " << dir / "seen" << "\n";
+
+  Result<CoreSurface*> made = CoreSurface::init(heapAllocator(), *app->app, options({"bash", dir / "seen.sh"}));
+  ASSERT_TRUE(made) << errorName(made.error());
+  ASSERT_TRUE(eventually([&] { return std::filesystem::exists(dir / "seen"); }));
+  CoreSurface::destroy(*made);
+
+  std::ifstream seen(dir / "seen");
+  std::vector<std::string> values;
+  for (std::string line; std::getline(seen, line);) values.push_back(line);
+  EXPECT_THAT(values, ::testing::ElementsAre("xterm-nimbrel", "truecolor", "nimbrel", std::string(coreVersionString()),
+                                             resources, dir / "share/terminfo", "cursor:steady,sudo,title",
+                                             resources + "/shell-integration/bash/nimbrel.bash", "1"));
 }
 
 TEST_F(SurfaceInit, EveryFailingAllocationUndoesWhatWasMade) {

@@ -1,8 +1,10 @@
 #include <cmath>
 #include <limits>
+#include <mutex>
 
 #include "platform/log/Log.h"
 #include "surface/CoreSurface.h"
+#include "terminal/PageList.h"
 
 namespace nimbrel::surface {
 
@@ -64,6 +66,13 @@ void CoreSurface::rescalePadding(ContentScale scale) noexcept {
 }
 
 void CoreSurface::sizeCallback(std::uint32_t width, std::uint32_t height) noexcept { setScreenSize(width, height); }
+
+GridSize CoreSurface::grid() noexcept {
+  const GridSize wanted = gridSize(size);
+  if (terminal::PageList::fitsGridBound(wanted.columns, wanted.rows)) return wanted;
+  const std::lock_guard lock(renderer_state_mutex);
+  return {.columns = terminal.cols, .rows = terminal.rows};
+}
 
 Result<void> CoreSurface::contentScaleCallback(const font::DesiredSize& scale) noexcept {
   if (scale.xdpi == 0 || scale.ydpi == 0) return fail(Error::InvalidValue);

@@ -145,11 +145,14 @@ std::uint64_t PageList::activeAreaSize(std::uint16_t cols, std::uint16_t rows) n
   return pages * std::max(PageLayout::of(capacity).total_size, std_page_size);
 }
 
+bool PageList::fitsGridBound(std::uint16_t cols, std::uint16_t rows) noexcept {
+  return activeAreaSize(cols, rows) <= max_active_area_size;
+}
+
 Result<void> PageList::checkGridSize(std::uint16_t cols, std::uint16_t rows) noexcept {
-  const std::uint64_t size = activeAreaSize(cols, rows);
-  if (size <= max_active_area_size) return {};
+  if (fitsGridBound(cols, rows)) return {};
   log(Level::error, "page_list", "grid of {}x{} cells refused: its pages would take {} bytes, more than {}", cols, rows,
-      size, max_active_area_size);
+      activeAreaSize(cols, rows), max_active_area_size);
   return fail(Error::OutOfMemory);
 }
 

@@ -154,7 +154,9 @@ class PageList {
   static constexpr std::uint64_t max_active_area_size = max_page_size;
   // The page memory of the pages that hold a `cols` × `rows` active area.
   static std::uint64_t activeAreaSize(std::uint16_t cols, std::uint16_t rows) noexcept;
-  // OutOfMemory, logged, when that exceeds max_active_area_size.
+  // Whether that stays within max_active_area_size.
+  static bool fitsGridBound(std::uint16_t cols, std::uint16_t rows) noexcept;
+  // OutOfMemory, logged, when it does not.
   [[nodiscard]] static Result<void> checkGridSize(std::uint16_t cols, std::uint16_t rows) noexcept;
 
   // A move of the viewport; a pin names the new top row.
@@ -177,16 +179,19 @@ class PageList {
   };
   // Changes the grid without rewrapping any row (PageListResize.cpp): columns
   // are added to or cut from every row, rows added or taken at the bottom.
-  // OutOfMemory, with min_max_size as before: from adding columns, every
-  // row has the old width again (pages widened before stay widened); from
-  // adding rows, the active area has the rows added so far.
+  // Columns change first, unless the old rows at the new width would pass
+  // the bound. OutOfMemory, with min_max_size as before: from adding
+  // columns, every row has the old width again (pages widened before stay
+  // widened, rows taken before stay taken); from adding rows, the active
+  // area has the rows added so far.
   [[nodiscard]] Result<void> resizeWithoutReflow(const Resize& options) noexcept;
 
   // Changes the grid (PageListReflow.cpp). With reflow, soft-wrapped rows
   // are joined and split again at the new width, in the order that keeps
   // the fewest columns: a wider grid is reflowed before its rows change, a
-  // narrower one after. Without reflow this is resizeWithoutReflow. On
-  // failure min_max_size is as before.
+  // narrower one after, unless the grid between the two would pass the
+  // bound. Without reflow this is resizeWithoutReflow. On failure
+  // min_max_size is as before.
   [[nodiscard]] Result<void> resize(const Resize& options) noexcept;
 
   // Rewraps every row at `new_cols` columns; tracked pins follow their

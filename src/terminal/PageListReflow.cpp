@@ -106,12 +106,16 @@ Result<void> PageList::resize(const Resize& options) noexcept {
   const std::size_t old_min_max_size = min_max_size;
   min_max_size = minMaxSize(new_cols, new_rows);
 
+  // Wider grids reflow before their rows change, narrower ones after, unless
+  // the grid between the two steps would pass the bound; the other order's
+  // grid between is no larger than the old one or the new one.
+  const bool reflow_first = new_cols > cols ? fitsGridBound(new_cols, rows) : !fitsGridBound(cols, new_rows);
   Result<void> resized;
-  if (new_cols > cols) {
+  if (new_cols == cols) {
+    resized = resizeWithoutReflow(options);
+  } else if (reflow_first) {
     resized = resizeCols(new_cols, options.cursor);
     if (resized) resized = resizeWithoutReflow(options);
-  } else if (new_cols == cols) {
-    resized = resizeWithoutReflow(options);
   } else {
     Resize rows_only = options;
     rows_only.cols = cols;

@@ -46,6 +46,8 @@ Result<void> PageList::resizeWithoutReflow(const Resize& options) noexcept {
   if (!options.reflow) min_max_size = minMaxSize(new_cols, new_rows);
 
   Result<void> resized;
+  // Rows taken first when the old rows at the new width would pass the bound.
+  if (new_rows < rows && !fitsGridBound(new_cols, rows)) shrinkRows(new_rows);
   if (new_cols > cols) {
     resized = growCols(new_cols);
   } else if (new_cols < cols) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/TestAllocators.h"
@@ -165,6 +166,45 @@ TEST(TerminalResize, TheCursorStaysOnItsCharacter) {
     ASSERT_TRUE(t.terminal->resize(cols, 10));
     ASSERT_SCREEN_INTACT(screen);
     EXPECT_EQ(readActive(screen, screen.cursor.x, screen.cursor.y), under);
+  }
+}
+
+// Far from square either way: each grid passes the page bound, the grid
+// between the steps of the usual order does not. The primary screen
+// reflows, the alternate one does not; both keep their lines and cursor.
+TEST(TerminalResize, AFarFromSquareGridIsNotRefusedForTheOrderOfTheSteps) {
+  struct Grid {
+    std::uint16_t cols;
+    std::uint16_t rows;
+  };
+  constexpr Grid wide{65535, 19};
+  constexpr Grid tall{99, 65534};
+  ASSERT_FALSE(PageList::fitsGridBound(wide.cols, tall.rows));
+  struct Shown {
+    ScreenKey key;
+    std::vector<std::u32string> rows;
+    std::uint16_t cursor_x;
+    std::uint16_t cursor_y;
+  };
+  // The alternate screen starts where the primary's cursor stood.
+  const Shown shown[] = {{ScreenKey::primary, {U"one", U"two", U""}, 3, 1},
+                         {ScreenKey::alternate, {U"", U"   three", U"four"}, 4, 2}};
+  for (const auto& [from, to] : {std::pair{wide, tall}, std::pair{tall, wide}}) {
+    SCOPED_TRACE(fmt::format("{}x{} to {}x{}", from.cols, from.rows, to.cols, to.rows));
+    StreamTerminal t(from.cols, from.rows);
+    t.feed("one\r\ntwo\x1b[?1049hthree\r\nfour");
+    ASSERT_TRUE(t.terminal->resize(to.cols, to.rows));
+    EXPECT_EQ(t.terminal->cols, to.cols);
+    EXPECT_EQ(t.terminal->rows, to.rows);
+    for (const Shown& expected : shown) {
+      const Screen& screen = *t.terminal->screens.get(expected.key);
+      ASSERT_SCREEN_INTACT(screen);
+      EXPECT_EQ(screen.cols(), to.cols);
+      EXPECT_EQ(screen.rows(), to.rows);
+      EXPECT_EQ((std::vector{rowText(screen, 0), rowText(screen, 1), rowText(screen, 2)}), expected.rows);
+      EXPECT_EQ(screen.cursor.x, expected.cursor_x);
+      EXPECT_EQ(screen.cursor.y, expected.cursor_y);
+    }
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include "base/Arena.h"
 #include "base/ArenaArray.h"
+#include "base/CoreVersion.h"
 #include "base/Error.h"
 #include "config/Command.h"
 #include "config/Enumerations.h"
@@ -46,8 +47,8 @@ struct Surroundings {
   const platform::Environment& environment = platform::processEnvironment();
   // Fills the buffer with the running executable's resolved path.
   Result<std::string_view> (*executable_path)(std::span<char> buffer) noexcept = &executablePath;
-  // The core's version, the child's TERM_PROGRAM_VERSION.
-  std::string_view version = {};
+  // The core's version string, the child's TERM_PROGRAM_VERSION.
+  std::string_view version = coreVersionString();
 };
 
 struct ArenaDeleter {

@@ -83,8 +83,8 @@ class IoHandler : public terminal::StreamHandler {
   // under the terminal lock, which whoever changes the record holds. None
   // leaves the grid as it is.
   const SurfaceSize* surface_size = nullptr;
-  // The core's version, in the name and version report.
-  std::string_view version = core_version;
+  // The core's version string, in the name and version report.
+  std::string_view version = coreVersionString();
   // Fills the buffer with this machine's name, for the working-directory
   // reports' host check; PermissionDenied or Unexpected when it cannot.
   Result<std::string_view> (*host_name)(std::span<char, 72> buffer) noexcept = &machineHostName;

@@ -39,8 +39,8 @@ TEST(IoHandlerReplies, ByteExact) {
       // ?4 is the DEC mode, not the ANSI insert mode of the same number.
       {"\x1b[4h\x1b[?4$p", "write_small ESC[?4;2$y"},
       {"\x1b[?4h\x1b[?4$p", "write_small ESC[?4;1$y"},
-      {"\x1b[>q", "write_small ESCP>|nimbrel 0.1.0ESC\\"},
-      {"\x1b[>0q", "write_small ESCP>|nimbrel 0.1.0ESC\\"},
+      {"\x1b[>q", "write_small ESCP>|nimbrel " + std::string(coreVersionString()) + "ESC\\"},
+      {"\x1b[>0q", "write_small ESCP>|nimbrel " + std::string(coreVersionString()) + "ESC\\"},
       {"\x1b[?u", "write_small ESC[?0u"},
       {"\x1b[>31u\x1b[?u", "write_small ESC[?31u"},
       {"\x1b[?996n", "color_scheme_report force=true"},

@@ -331,7 +331,7 @@ TEST(IoHandlerRows, CsiCursorMarginsWindowAndKeyboard) {
       {"\x1b[1\"qx"},
       {"\x1b[1\"q\x1b[2\"qx"},
       {"\x1b[3\"q", {warning("invalid set protected mode command: ESC [ \" { 3 } q")}},
-      {"\x1b[>q", {}, {small("ESCP>|nimbrel 0.1.0ESC\\")}},
+      {"\x1b[>q", {}, {small("ESCP>|nimbrel " + std::string(coreVersionString()) + "ESC\\")}},
       {"\x1b[q", {warning("ignoring unimplemented CSI q with intermediates: ")}},
       {"\x1b[?q", {warning("ignoring unimplemented CSI q with intermediates: ?")}},
       {"\x1b[2;4r"},

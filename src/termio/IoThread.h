@@ -75,9 +75,14 @@ class IoThread {
   void selectionScroll(bool start) noexcept;
   void startSynchronizedOutput() noexcept;
   void armTimer(platform::Completion& timer, std::uint64_t delay_ns, platform::Callback callback) noexcept;
-  // Stores the size, resizes the pseudo-terminal and the terminal, and
-  // tells the renderer.
+  // Stores the size and resizes the terminal, then the pseudo-terminal to
+  // the grid the terminal has; tells the renderer of a grid it took.
   [[nodiscard]] Result<void> resize(const SurfaceSize& size) noexcept;
+  // Under the terminal lock. A grid the terminal refuses leaves the stored
+  // size as it was and the stored grid as the terminal has it.
+  [[nodiscard]] Result<void> resizeTerminal(const SurfaceSize& size) noexcept;
+  // The pseudo-terminal's window: the stored grid and text area.
+  [[nodiscard]] Result<void> setWindowSize() noexcept;
   static platform::CallbackAction coalesceCallback(void* self, platform::EventLoop& loop,
                                                    platform::Completion& completion,
                                                    platform::OperationResult result) noexcept;

@@ -77,36 +77,50 @@ void IoThread::startSynchronizedOutput() noexcept {
 }
 
 Result<void> IoThread::resize(const SurfaceSize& size) noexcept {
-  Termio& termio = *termio_;
-  {
-    // The io stream reads the size under the terminal lock.
-    std::lock_guard lock(termio.renderer_state);
-    termio.storeSize(size);
-  }
-  const GridSize grid = termio.grid;
-  if (const int master = data_->writer.fd; master >= 0) {
-    const winsize window{.ws_row = grid.rows,
-                         .ws_col = grid.columns,
-                         .ws_xpixel = pixels(termio.available_width),
-                         .ws_ypixel = pixels(termio.available_height)};
-    if (ioctl(master, TIOCSWINSZ, &window) < 0) return fail(Error::IoctlFailed);
-  }
-  {
-    std::lock_guard lock(termio.renderer_state);
-    terminal::Terminal& terminal = termio.terminal;
-    TRY(terminal.resize(grid.columns, grid.rows));
-    terminal.width_px = grid.columns * size.cell_width;
-    terminal.height_px = grid.rows * size.cell_height;
-    terminal.modes.set(terminal::Mode::synchronized_output, false);
-    if (terminal.modes.get(terminal::Mode::in_band_size_reports)) {
-      TRY(termio.writeSizeReport(*data_, SizeReport::mode_2048));
-    }
-  }
+  const Result<void> resized = resizeTerminal(size);
+  // Only now: a grid the terminal refused never reaches the child.
+  const Result<void> window = setWindowSize();
+  TRY(resized);
   // Outside the lock: this push may wait.
+  Termio& termio = *termio_;
   if (!termio.renderer.pushResize(size, termio.stopping)) {
     log(Level::warning, timer_scope, "surface is stopping, dropping renderer resize");
   }
   (void)termio.wakeRenderer();
+  return window;
+}
+
+Result<void> IoThread::resizeTerminal(const SurfaceSize& size) noexcept {
+  Termio& termio = *termio_;
+  // The io stream reads the size under the terminal lock.
+  std::lock_guard lock(termio.renderer_state);
+  terminal::Terminal& terminal = termio.terminal;
+  const SurfaceSize old_size = termio.size;
+  termio.storeSize(size);
+  if (const Result<void> resized = terminal.resize(termio.grid.columns, termio.grid.rows); !resized) {
+    termio.storeSize(old_size);
+    // A terminal that ran out of memory midway has the size it got to.
+    termio.grid = {.columns = terminal.cols, .rows = terminal.rows};
+    return resized;
+  }
+  terminal.width_px = termio.grid.columns * size.cell_width;
+  terminal.height_px = termio.grid.rows * size.cell_height;
+  terminal.modes.set(terminal::Mode::synchronized_output, false);
+  if (terminal.modes.get(terminal::Mode::in_band_size_reports)) {
+    TRY(termio.writeSizeReport(*data_, SizeReport::mode_2048));
+  }
+  return {};
+}
+
+Result<void> IoThread::setWindowSize() noexcept {
+  const int master = data_->writer.fd;
+  if (master < 0) return {};
+  const Termio& termio = *termio_;
+  const winsize window{.ws_row = termio.grid.rows,
+                       .ws_col = termio.grid.columns,
+                       .ws_xpixel = pixels(termio.available_width),
+                       .ws_ypixel = pixels(termio.available_height)};
+  if (ioctl(master, TIOCSWINSZ, &window) < 0) return fail(Error::IoctlFailed);
   return {};
 }
 

@@ -6,9 +6,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "support/LogCapture.h"
+#include "terminal/PageList.h"
 #include "termio/TestIoStream.h"
 #include "termio/TestOrdinaryAccount.h"
 #include "termio/TestPtyPair.h"
@@ -103,6 +105,36 @@ TEST(IoThread, SizeReportsFollowTheAppliedSize) {
                                        .padding_left = 60}}});
   EXPECT_EQ(escaped(t.readSlave(15)), "ESC[48;1;1;20;10t");
   EXPECT_EQ(windowSize(t.slave), "1x1 0x0px");
+}
+
+// A grid the page bound refuses reaches neither the terminal nor the
+// child: the window and the size reports keep the grid there is, and the
+// renderer hears of nothing. The next grid that fits is taken as usual.
+TEST(IoThread, ARefusedGridReachesNeitherTheChildNorTheSizeReports) {
+  nimbrel::testing::LogCapture captured;
+  IoThreadFixture t;
+  ASSERT_GE(t.slave, 0);
+  ASSERT_FALSE(terminal::PageList::fitsGridBound(65535, 65535));
+  t.send(IoMessage{.resize = {.size = {.screen_width = 65535, .screen_height = 65535, .cell_width = 1,
+                                       .cell_height = 1}}});
+  ASSERT_TRUE(eventually([&] {
+    return std::ranges::count(captured.lines(), "warning(io_thread): error during resize err=error.OutOfMemory") == 1;
+  }));
+  EXPECT_EQ(windowSize(t.slave), "80x24 800x480px");
+  t.send(IoMessage{.size_report = {.kind = SizeReport::csi_18_t}});
+  t.send(IoMessage{.size_report = {.kind = SizeReport::csi_14_t}});
+  EXPECT_EQ(escaped(t.readSlave(22)), "ESC[8;24;80tESC[4;480;800t");
+  EXPECT_TRUE(t.renderer.resizes().empty());
+  {
+    std::lock_guard lock(t.renderer_state);
+    EXPECT_EQ(t.terminal.cols, 80);
+    EXPECT_EQ(t.terminal.rows, 24);
+  }
+
+  t.send(
+      IoMessage{.resize = {.size = {.screen_width = 650, .screen_height = 190, .cell_width = 10, .cell_height = 20}}});
+  ASSERT_TRUE(eventually([&] { return !t.renderer.resizes().empty(); }));
+  EXPECT_EQ(windowSize(t.slave), "65x9 650x190px");
 }
 
 TEST(IoThread, OutputShowsAndQueriesAreAnswered) {

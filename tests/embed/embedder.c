@@ -2,8 +2,9 @@
    header and linked to libnimbrel.so: it loads a configuration file, reads
    values back, makes the app with recording callbacks, checks what the app
    asks of it, runs headless surfaces (a shell it types into, taps and reads
-   back, a second one its snapshot rebuilds, and a shell it types into with
-   keys) and frees them all. Usage:
+   back, a second one its snapshot rebuilds, a shell it types into with
+   keys, and a child that reports what it was told of its terminal) and
+   frees them all. Usage:
    embedder CONFIG-FILE. Exit status 0 when every check holds; each failed
    check is printed. */
 
@@ -245,6 +246,28 @@ static void typeWithKeys(nimbrel_app_t app) {
   nimbrel_surface_free(shell);
 }
 
+/* A surface's child is told of its terminal: the type, whose entry the
+   terminfo folder beside the resources folder the start-up found holds;
+   the name; the core's version; the configured integration features. */
+static void childKnowsItsTerminal(nimbrel_app_t app) {
+  nimbrel_surface_config_s options = nimbrel_surface_config_new();
+  options.platform_tag = NIMBREL_PLATFORM_HEADLESS;
+  options.command =
+      "sh -c 'test \"$TERMINFO\" = \"${NIMBREL_RESOURCES_DIR%/*}/terminfo\" && infocmp -1 | sed -n 2p;"
+      " echo \"[$TERM] [$TERM_PROGRAM] [$TERM_PROGRAM_VERSION] [$NIMBREL_SHELL_FEATURES]\"; exec cat'";
+  nimbrel_surface_t surface = nimbrel_surface_new(app, &options);
+  CHECK(surface != NULL);
+  if (surface == NULL) return;
+  const nimbrel_info_s info = nimbrel_info();
+  char told[128];
+  snprintf(told, sizeof told, "[xterm-nimbrel] [nimbrel] [%.*s] [cursor:blink,path,ssh-env,title]",
+           (int)info.version_len, info.version);
+  nimbrel_screen_info_s screen;
+  CHECK(waitForRow(app, surface, told, &screen) >= 0);
+  CHECK(waitForRow(app, surface, "xterm-nimbrel|nimbrel terminal,", &screen) >= 0);
+  nimbrel_surface_free(surface);
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     fprintf(stderr, "usage: embedder CONFIG-FILE\n");
@@ -328,6 +351,7 @@ int main(int argc, char** argv) {
   }
   typeReadAndRebuild(app);
   typeWithKeys(app);
+  childKnowsItsTerminal(app);
 
   nimbrel_config_free(seen.kept);
   nimbrel_app_free(app);

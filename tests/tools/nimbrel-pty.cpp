@@ -1,7 +1,8 @@
 // nimbrel-pty: runs a command on a pseudo-terminal the way a surface's io
 // thread runs its child, without a window: the environment and argument
-// vector as a surface computes them, the child a session leader with the
-// terminal as its controlling one. TEXT of --input is written once the child
+// vector as a surface computes them (with the resources folder the core's
+// start-up finds), the child a session leader with the terminal as its
+// controlling one. TEXT of --input is written once the child
 // runs, as configured input is (its backslash escapes decoded). When the
 // child has exited and all its output was read, or at the timeout, the tool
 // prints the screen as nimbrel-vt does and exits with the child's exit code,
@@ -32,6 +33,7 @@
 #include "config/Config.h"
 #include "config/Input.h"
 #include "font/SharedGridSet.h"
+#include "platform/ResourcesDir.h"
 #include "platform/fonts/FontCatalog.h"
 #include "platform/fonts/FontSystem.h"
 #include "platform/log/LogDestinations.h"
@@ -128,8 +130,21 @@ class NoRenderer final : public termio::RendererInbox {
   bool pushResetCursorBlink() noexcept override { return true; }
 };
 
+// The resources folder as the core's start-up finds it; none when it cannot
+// be had, as for a start-up that found none.
+std::optional<platform::AllocatedPath> resourcesDir() {
+  Result<std::optional<platform::AllocatedPath>> found =
+      platform::findResourcesDir(heapAllocator(), platform::processEnvironment());
+  return found ? std::move(*found) : std::nullopt;
+}
+
+std::optional<std::string_view> viewOf(const std::optional<platform::AllocatedPath>& path) {
+  return path ? std::optional(path->view()) : std::nullopt;
+}
+
 // The child's start-up record, as a surface makes it; the message on failure.
-std::variant<termio::Exec::ChildSpec, std::string> childSpec(config::Arena& arena, const Arguments& args) {
+std::variant<termio::Exec::ChildSpec, std::string> childSpec(config::Arena& arena, const Arguments& args,
+                                                             std::optional<std::string_view> resources) {
   config::Command::Direct direct;
   for (const std::string& arg : args.command) {
     const Result<std::string_view> copy = config::copyText(arena, arg);
@@ -140,7 +155,8 @@ std::variant<termio::Exec::ChildSpec, std::string> childSpec(config::Arena& aren
   Result<termio::EnvMap> env =
       termio::inheritedEnvironment(heapAllocator(), termio::processVariables(), *surface_id);
   if (!env) return fmt::format("cannot copy the environment: {}", env.error());
-  termio::Exec::Options options{.command = config::Command{direct}, .env = std::move(*env)};
+  termio::Exec::Options options{
+      .command = config::Command{direct}, .env = std::move(*env), .resources_dir = resources};
   Result<termio::Exec::ChildSpec> spec = termio::Exec::setupChild(heapAllocator(), options);
   if (!spec) return fmt::format("cannot set up the child: {}", spec.error());
   return std::move(*spec);
@@ -229,7 +245,7 @@ std::variant<std::unique_ptr<config::Config>, std::string> surfaceConfig(const A
 }
 
 // The run through a surface: the frame shown last goes to the PNG file.
-int runOnSurface(const Arguments& args) {
+int runOnSurface(const Arguments& args, std::optional<std::string_view> resources) {
   ::setenv("EGL_PLATFORM", "surfaceless", 1);
   auto configured = surfaceConfig(args);
   if (const auto* message = std::get_if<std::string>(&configured)) {
@@ -245,6 +261,7 @@ int runOnSurface(const Arguments& args) {
                                           std::move(std::get<std::unique_ptr<config::Config>>(configured)));
   if (!app) return fmt::print(stderr, "nimbrel-pty: no app\n"), 1;
   (*app)->core.font_grid_set = &grids;
+  (*app)->resources_dir = resources;
 
   int status = 1;
   {
@@ -319,8 +336,9 @@ int main(int argc, char** argv) {
       return usage_error;
     }
   }
-  if (args.png) return runOnSurface(args);
-  auto spec = childSpec(arena, args);
+  const std::optional<platform::AllocatedPath> resources = resourcesDir();
+  if (args.png) return runOnSurface(args, viewOf(resources));
+  auto spec = childSpec(arena, args, viewOf(resources));
   if (const auto* message = std::get_if<std::string>(&spec)) {
     fmt::print(stderr, "nimbrel-pty: {}\n", *message);
     return 1;

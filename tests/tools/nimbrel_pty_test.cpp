@@ -19,6 +19,7 @@
 
 #include "ReadPng.h"
 #include "RunCommand.h"
+#include "VorlixRun.h"
 #include "config/Config.h"
 
 namespace {
@@ -147,6 +148,35 @@ TEST(NimbrelPty, WithPngTheSurfaceDrawsTheRunAndPrintsTheSameScreen) {
   std::filesystem::remove(out);
   EXPECT_EQ(surface.status, 0);
   EXPECT_EQ(surface.out, "one\ntwo\n[one][two]\n\n") << "configured input reaches the surface's child";
+}
+
+// The child knows its terminal, through a surface as without one: its type,
+// whose entry the terminfo folder it is told of holds; its name; and the
+// version the version action names, which XTVERSION answers as well.
+TEST(NimbrelPty, TheChildKnowsItsTerminalsTypeNameAndVersion) {
+  const nimbrel::tools::testing::VorlixRun version = nimbrel::tools::testing::VorlixHome().run("+version");
+  const std::string engine = "  - terminal engine: nimbrel ";
+  const std::size_t at = version.out.find(engine);
+  ASSERT_NE(at, std::string::npos) << version.out;
+  const std::size_t from = at + engine.size();
+  const std::string core = version.out.substr(from, version.out.find('\n', from) - from);
+
+  const std::string png =
+      (std::filesystem::temp_directory_path() / ("npv-" + std::to_string(getpid()) + ".png")).string();
+  // The reply is read as it comes, for a second at most.
+  const std::string command =
+      R"x(--cols 100 --rows 4 -- sh -c 'echo "[$TERM] [$TERM_PROGRAM] [$TERM_PROGRAM_VERSION]";)x"
+      R"x( infocmp -1 | sed -n 2p; stty -icanon -echo min 0 time 10; printf "\033[>q"; cat -v')x";
+  for (const std::string& through : {std::string(), "--png " + png + " "}) {
+    SCOPED_TRACE(through);
+    const Ran ran = pty(through + command);
+    std::filesystem::remove(png);
+    if (ran.out.find("NoMetalDevice") != std::string::npos) GTEST_SKIP() << "no usable EGL device";
+    EXPECT_EQ(ran.status, 0);
+    EXPECT_EQ(lines(ran.out), (std::vector<std::string>{"[xterm-nimbrel] [nimbrel] [" + core + "]",
+                                                        "xterm-nimbrel|nimbrel terminal,",
+                                                        "^[P>|nimbrel " + core + "^[\\", ""}));
+  }
 }
 
 // The same commands in nimbrel-pty and in a detached tmux session of the
