@@ -40,8 +40,9 @@ class LoadingImage {
   // `environment`. UnsupportedMedium when `accepted` lacks the medium;
   // TemporaryFileNotInTempDir, TemporaryFileNotNamedCorrectly; InvalidData
   // for any other refusal or failure of a medium (the details logged);
-  // OutOfMemory. A temporary file is deleted only once it has been read,
-  // a shared memory object unlinked likewise; nothing refused is removed.
+  // OutOfMemory. A temporary file of the user's that passes the path and
+  // name checks is deleted, and a shared memory object that opens is
+  // unlinked, whether reading it then works or not.
   [[nodiscard]] static Result<LoadingImage> init(Allocator& allocator, const Command& command, MediaSet accepted,
                                                  const platform::Environment& environment) noexcept;
 
