@@ -79,26 +79,26 @@ long statusKib(std::string_view field) {
   return 0;
 }
 
-// The resident high-water mark starts again from what is resident now.
-void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-void reportPeak(benchmark::State& state, long resident_before_kib) {
-  state.counters["peak_MiB"] = double(statusKib("VmHWM:") - resident_before_kib) / 1024;
+// Runs `body` once per iteration and reports, as peak_MiB, the most resident
+// memory it added: the high-water mark starts again from what is resident.
+template <class Body>
+void measure(benchmark::State& state, Body body) {
+  const long before = statusKib("VmRSS:");
+  std::ofstream("/proc/self/clear_refs") << "5";
+  for (auto _ : state) body();
+  state.counters["peak_MiB"] = double(statusKib("VmHWM:") - before) / 1024;
 }
 
 void sendOnce(benchmark::State& state, const graphics::Transmission& transmission, const Bytes& payload) {
   nimbrel::Allocator& heap = nimbrel::heapAllocator();
-  const long before = statusKib("VmRSS:");
-  resetPeak();
-  for (auto _ : state) {
+  measure(state, [&] {
     nimbrel::terminal::Terminal terminal = *nimbrel::terminal::Terminal::init(heap, {.cols = 80, .rows = 24});
     graphics::ByteBuffer data(heap);
     if (!data.append(payload)) state.SkipWithError("no memory for the payload");
     const graphics::Command command{graphics::Transmit{transmission}, graphics::Quiet::all, std::move(data)};
     const auto sent = graphics::transmit(terminal, command, nimbrel::platform::processEnvironment());
     benchmark::DoNotOptimize(sent);
-  }
-  reportPeak(state, before);
+  });
 }
 
 void pngBomb(benchmark::State& state) {
@@ -108,9 +108,7 @@ BENCHMARK(pngBomb)->Unit(benchmark::kMillisecond);
 
 void pngBombDecodedBySpng(benchmark::State& state) {
   const Bytes& png = bombPng();
-  const long before = statusKib("VmRSS:");
-  resetPeak();
-  for (auto _ : state) {
+  measure(state, [&] {
     spng_ctx* const context = spng_ctx_new(0);
     spng_set_png_buffer(context, png.data(), png.size());
     std::size_t size = 0;
@@ -118,8 +116,7 @@ void pngBombDecodedBySpng(benchmark::State& state) {
     const auto pixels = std::make_unique_for_overwrite<std::uint8_t[]>(size);
     benchmark::DoNotOptimize(spng_decode_image(context, pixels.get(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS));
     spng_ctx_free(context);
-  }
-  reportPeak(state, before);
+  });
 }
 BENCHMARK(pngBombDecodedBySpng)->Unit(benchmark::kMillisecond);
 
@@ -141,14 +138,11 @@ BENCHMARK(zlibBombAsPng)->Unit(benchmark::kMillisecond);
 
 void zlibBombInflatedByZlib(benchmark::State& state) {
   const Bytes& bomb = zlibBomb();
-  const long before = statusKib("VmRSS:");
-  resetPeak();
-  for (auto _ : state) {
+  measure(state, [&] {
     const auto out = std::make_unique_for_overwrite<std::uint8_t[]>(bomb_output);
     uLongf size = uLongf(bomb_output);
     benchmark::DoNotOptimize(uncompress(out.get(), &size, bomb.data(), uLong(bomb.size())));
-  }
-  reportPeak(state, before);
+  });
 }
 BENCHMARK(zlibBombInflatedByZlib)->Unit(benchmark::kMillisecond);
 
