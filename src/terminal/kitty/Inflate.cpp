@@ -45,8 +45,9 @@ Result<std::size_t> run(std::span<const std::uint8_t> compressed, std::span<std:
   std::size_t length = 0;
   while (true) {
     // Past the limit one byte of room is enough to show that the stream goes on.
-    const std::span<std::uint8_t> room =
-        length < kept.size() ? kept.subspan(length) : std::span(scratch).first(std::min(scratch.size(), limit + 1 - length));
+    const std::span<std::uint8_t> room = length < kept.size()
+                                             ? kept.subspan(length)
+                                             : std::span(scratch).first(std::min(scratch.size(), limit + 1 - length));
     const std::size_t piece = std::min(input.size(), max_piece);
     stream.next_in = const_cast<Bytef*>(input.data());
     stream.avail_in = uInt(piece);
