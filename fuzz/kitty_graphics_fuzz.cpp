@@ -15,6 +15,7 @@
 #include "FuzzAllocator.h"
 #include "platform/Environment.h"
 #include "terminal/kitty/ApcHandler.h"
+#include "terminal/kitty/ImageStorage.h"
 #include "terminal/kitty/LoadingImage.h"
 
 namespace nimbrel::terminal::kitty::graphics {
@@ -37,7 +38,7 @@ void load(FuzzAllocator& allocator, const Command& command) {
     return;
   }
   if (!loading) return;
-  const Result<Image> image = loading->complete();
+  const Result<Image> image = loading->complete(ImageStorage::default_limit);
   require(loading->buffer.empty(), "complete left its buffer");
   if (!image) return;
   require(image->width >= 1 && image->width <= LoadingImage::max_dimension && image->height >= 1 &&

@@ -21,6 +21,8 @@ class CountingAllocator : public Allocator {
   std::size_t allocations = 0;
   std::size_t frees = 0;
   std::size_t live_bytes = 0;
+  // The most live bytes at any one time; a test may lower it to start again.
+  std::size_t peak_bytes = 0;
 
  protected:
   // Several threads may share one, as a surface's threads do; read the

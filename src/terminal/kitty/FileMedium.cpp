@@ -72,6 +72,26 @@ Result<void> readInto(ByteBuffer& buffer, platform::File& file, std::uint32_t si
   return {};
 }
 
+// Reads the opened file as its transmission asks, when it is a regular file.
+Result<void> readOpenFile(ByteBuffer& buffer, platform::File& file, const platform::File::Status& status,
+                          const Transmission& transmission, std::size_t limit) {
+  if (status.kind != platform::FileKind::file) {
+    log(Level::warning, file_scope, "file is not a regular file kind=.{}", input::enumName(status.kind));
+    return fail(Error::InvalidData);
+  }
+  if (transmission.offset != 0) {
+    if (const Result<void> sought = file.seek(transmission.offset); !sought) {
+      log(Level::warning, file_scope, "failed to seek to offset {}: {}", transmission.offset, sought.error());
+      return fail(Error::InvalidData);
+    }
+  }
+  if (const Result<void> read = readInto(buffer, file, transmission.size, limit); !read) {
+    if (read.error() == Error::OutOfMemory) return fail(Error::OutOfMemory);
+    return fail(refuse("failed to read temporary file: ", read.error()));
+  }
+  return {};
+}
+
 }  // namespace
 
 Result<void> readFileMedium(ByteBuffer& buffer, std::string_view path, const Transmission& transmission,
@@ -92,27 +112,16 @@ Result<void> readFileMedium(ByteBuffer& buffer, std::string_view path, const Tra
 
   const Result<platform::File::Status> status = file->status();
   if (!status) return fail(refuse("failed to stat file: ", status.error()));
-  if (status->kind != platform::FileKind::file) {
-    log(Level::warning, file_scope, "file is not a regular file kind=.{}", input::enumName(status->kind));
-    return fail(Error::InvalidData);
-  }
   // Only the user's own temporary files are read, and so deleted.
   if (temporary && status->owner != ::geteuid()) return fail(Error::InvalidData);
-  if (transmission.offset != 0) {
-    if (const Result<void> sought = file->seek(transmission.offset); !sought) {
-      log(Level::warning, file_scope, "failed to seek to offset {}: {}", transmission.offset, sought.error());
-      return fail(Error::InvalidData);
-    }
-  }
-  if (const Result<void> read = readInto(buffer, *file, transmission.size, limit); !read) {
-    if (read.error() == Error::OutOfMemory) return fail(Error::OutOfMemory);
-    return fail(refuse("failed to read temporary file: ", read.error()));
-  }
+  const Result<void> read = readOpenFile(buffer, *file, *status, transmission, limit);
+  // The client leaves a temporary file to the terminal, so one that passed
+  // the checks goes whether it could be read or not; a directory cannot.
   if (temporary) {
     if (const Result<void> removed = file->removeName(*opened); !removed)
       log(Level::warning, file_scope, "failed to delete temporary file: {}", removed.error());
   }
-  return {};
+  return read;
 }
 
 }  // namespace nimbrel::terminal::kitty::graphics

@@ -133,6 +133,38 @@ TEST(Transmit, LogsEvictionAndItsFailure) {
                                             "warning(kitty_gfx): failed to evict enough images for required bytes"));
 }
 
+// Small payloads whose pixels would be large: no memory goes to pixels that
+// are refused anyway.
+TEST(Transmit, HostilePayloadsCostNoMemoryForPixelsNeverKept) {
+  using Format = Transmission::Format;
+  constexpr auto zlib = Transmission::Compression::zlib_deflate;
+  const Bytes zlib_bomb = zlibCompress(Bytes(16 << 20));
+  const struct {
+    Transmission transmission;
+    Bytes payload;
+    Error expected;
+    const char* why;
+  } cases[] = {
+      {{.image_id = 1, .format = Format::png}, readFixture("bomb.png"), Error::OutOfMemory,
+       "a 10000 x 10000 PNG: 400 MB of pixels, more than the storage holds"},
+      {{.width = 2, .height = 2, .image_id = 1, .format = Format::rgba, .compression = zlib}, zlib_bomb,
+       Error::DecompressionFailed, "16 MiB inflated for an image of 16 bytes"},
+  };
+  for (const auto& c : cases) {
+    nimbrel::testing::CountingAllocator counting;
+    GraphicsTerminal t(counting);
+    LogCapture quiet;
+    counting.peak_bytes = counting.live_bytes;
+    const std::size_t before = counting.live_bytes;
+    const Result<TransmitResult> sent =
+        transmit(t.terminal, graphics::testing::transmit(c.transmission, c.payload), platform::processEnvironment());
+    ASSERT_FALSE(sent) << c.why;
+    EXPECT_EQ(sent.error(), c.expected) << c.why;
+    EXPECT_LT(counting.peak_bytes - before, std::size_t(1) << 20) << c.why;
+    EXPECT_THAT(t.imageIds(), IsEmpty()) << c.why;
+  }
+}
+
 TEST(SetLimit, EvictsUnplacedImagesOldestFirstBeforePlacedOnes) {
   GraphicsTerminal t(heapAllocator());
   for (std::uint32_t id = 1; id <= 4; ++id) ASSERT_TRUE(t.send(grayRow(10, id)));

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 #include "support/LogCapture.h"
@@ -36,9 +37,13 @@ TEST(Inflate, GivesBackWhatZlibCompressed) {
     for (const std::size_t length : {0u, 1u, 1000u, 300'000u}) {
       const Bytes data = randomBytes(length, 16);
       nimbrel::testing::LogCapture log;
-      const Result<ByteBuffer> inflated = inflate(heapAllocator(), compressAt(data, level), 1 << 20);
+      const Bytes compressed = compressAt(data, level);
+      const Result<ByteBuffer> inflated = inflate(heapAllocator(), compressed, 1 << 20);
       ASSERT_TRUE(inflated) << level << " " << length;
       EXPECT_EQ(bytesOf(*inflated), data) << level << " " << length;
+      const Result<ByteBuffer> expected = inflateExpected(heapAllocator(), compressed, length);
+      ASSERT_TRUE(expected) << level << " " << length;
+      EXPECT_EQ(bytesOf(*expected), data) << level << " " << length;
       EXPECT_THAT(log.lines(), IsEmpty());
     }
   }
@@ -90,17 +95,49 @@ TEST(Inflate, FailuresLogTheInflatersMessage) {
   }
 }
 
-TEST(Inflate, OutputGrowsByDoublingAndNoFurtherThanTheLimit) {
-  // A first block from the input's size, then doubling up to the limit.
-  nimbrel::testing::CountingAllocator counting;
-  ASSERT_EQ(inflate(counting, zlibCompress(Bytes(8 << 20)), 3 << 20).error(), Error::DecompressionFailed);
-  EXPECT_LE(counting.allocations, 12u);
+// The output is one block of exactly its size, or, of a size known
+// beforehand, one block of that size; a bomb of unknown size takes none.
+TEST(Inflate, TheOutputTakesOneBlockOfTheSizeItMayHave) {
+  const Bytes data = randomBytes(300'000, 16);
+  const Bytes compressed = zlibCompress(data);
+  const Bytes bomb = zlibCompress(Bytes(8 << 20));
+  const std::size_t limit = 3 << 20;
+  const struct {
+    std::function<Result<ByteBuffer>(Allocator&)> run;
+    Result<std::size_t> expected;  // the inflated length
+    std::size_t block;             // the one block allocated, or 0 for none
+    const char* why;
+  } cases[] = {
+      {[&](Allocator& a) { return inflate(a, compressed, limit); }, 300'000u, 300'000, "unknown size"},
+      {[&](Allocator& a) { return inflate(a, bomb, limit); }, fail(Error::DecompressionFailed), 0,
+       "a bomb of unknown size"},
+      {[&](Allocator& a) { return inflateExpected(a, compressed, 300'000); }, 300'000u, 300'000, "as expected"},
+      {[&](Allocator& a) { return inflateExpected(a, compressed, 400'000); }, 300'000u, 400'000,
+       "shorter than expected"},
+      {[&](Allocator& a) { return inflateExpected(a, compressed, 299'999); }, fail(Error::DecompressionFailed),
+       299'999, "one byte longer than expected"},
+      {[&](Allocator& a) { return inflateExpected(a, bomb, 4096); }, fail(Error::DecompressionFailed), 4096,
+       "a bomb of a size known beforehand"},
+  };
+  for (const auto& c : cases) {
+    nimbrel::testing::CountingAllocator counting;
+    nimbrel::testing::LogCapture log;
+    const Result<ByteBuffer> inflated = c.run(counting);
+    EXPECT_EQ(inflated ? Result<std::size_t>(inflated->size()) : fail(inflated.error()), c.expected) << c.why;
+    if (inflated) {
+      EXPECT_TRUE(std::equal(inflated->bytes().begin(), inflated->bytes().end(), data.begin())) << c.why;
+    }
+    EXPECT_EQ(counting.allocations, c.block == 0 ? 0u : 1u) << c.why;
+    EXPECT_EQ(counting.peak_bytes, c.block) << c.why;
+  }
 }
 
 TEST(Inflate, OutOfMemoryIsReported) {
-  nimbrel::testing::FailingAllocator failing(1);
+  nimbrel::testing::FailingAllocator failing(1, true);
   nimbrel::testing::LogCapture log;
-  EXPECT_EQ(inflate(failing, zlibCompress(randomBytes(100'000, 4)), 1 << 20).error(), Error::OutOfMemory);
+  const Bytes compressed = zlibCompress(randomBytes(100'000, 4));
+  EXPECT_EQ(inflate(failing, compressed, 1 << 20).error(), Error::OutOfMemory);
+  EXPECT_EQ(inflateExpected(failing, compressed, 100'000).error(), Error::OutOfMemory);
   EXPECT_EQ(failing.live_bytes, 0u);
   EXPECT_THAT(log.lines(), IsEmpty());
 }

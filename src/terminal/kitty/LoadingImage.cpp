@@ -27,6 +27,13 @@ std::string_view textOf(std::span<const std::uint8_t> bytes) {
 // is no PNG it can decode.
 Error pngError(Error error) { return error == Error::OutOfMemory ? error : Error::InvalidData; }
 
+Result<void> checkDimensions(std::uint32_t width, std::uint32_t height) {
+  if (width == 0 || height == 0) return fail(Error::DimensionsRequired);
+  if (width > LoadingImage::max_dimension || height > LoadingImage::max_dimension)
+    return fail(Error::DimensionsTooLarge);
+  return {};
+}
+
 }  // namespace
 
 bool MediaSet::accepts(Medium medium) const noexcept {
@@ -84,19 +91,16 @@ Result<void> LoadingImage::addData(std::span<const std::uint8_t> bytes) noexcept
   return buffer.append(bytes, max_size);
 }
 
-Result<Image> LoadingImage::complete() noexcept {
-  Result<Image> result = finish();
+Result<Image> LoadingImage::complete(std::uint64_t storage_limit) noexcept {
+  Result<Image> result = finish(storage_limit);
   buffer.release();
   image.data.release();
   return result;
 }
 
-Result<Image> LoadingImage::finish() noexcept {
-  if (image.compression == Transmission::Compression::zlib_deflate) {
-    buffer = TRY(inflate(buffer.allocator(), buffer.bytes(), max_size));
-    image.compression = Transmission::Compression::none;
-  }
-  if (image.format == Transmission::Format::png) TRY(decodePngData());
+Result<Image> LoadingImage::finish(std::uint64_t storage_limit) noexcept {
+  if (image.compression == Transmission::Compression::zlib_deflate) TRY(inflateData(storage_limit));
+  if (image.format == Transmission::Format::png) TRY(decodePngData(storage_limit));
   TRY(checkSize());
 
   timespec now{};
@@ -110,7 +114,27 @@ Result<Image> LoadingImage::finish() noexcept {
   return std::move(image);
 }
 
-Result<void> LoadingImage::decodePngData() noexcept {
+std::optional<std::uint64_t> LoadingImage::declaredSize() const noexcept {
+  if (image.format == Transmission::Format::png || !checkDimensions(image.width, image.height)) return std::nullopt;
+  return std::uint64_t(image.width) * image.height * bytesPerPixel(image.format);
+}
+
+Result<void> LoadingImage::inflateData(std::uint64_t storage_limit) noexcept {
+  Allocator& allocator = buffer.allocator();
+  if (const std::optional<std::uint64_t> declared = declaredSize()) {
+    // An image its storage would refuse is not inflated; any other goes
+    // straight into a block of its pixels' size, and a stream that goes on
+    // past that cannot be this image.
+    if (*declared > storage_limit) return fail(Error::OutOfMemory);
+    buffer = TRY(inflateExpected(allocator, buffer.bytes(), *declared));
+  } else {
+    buffer = TRY(inflate(allocator, buffer.bytes(), max_size));
+  }
+  image.compression = Transmission::Compression::none;
+  return {};
+}
+
+Result<void> LoadingImage::decodePngData(std::uint64_t storage_limit) noexcept {
   PngDecoder decoder = TRY_MAP(PngDecoder::open(buffer.bytes()), pngError);
   if (decoder.decodedSize() > max_size) {
     log(Level::warning, loading_scope, "png image too large size={} max_size={}", decoder.decodedSize(), max_size);
@@ -120,6 +144,8 @@ Result<void> LoadingImage::decodePngData() noexcept {
   // costs the decoder no rows of its own, which for a very wide image would
   // be far larger than its pixels.
   if (decoder.width() > max_dimension || decoder.height() > max_dimension) return fail(Error::DimensionsTooLarge);
+  // Nor is an image decoded that its storage would refuse.
+  if (decoder.decodedSize() > storage_limit) return fail(Error::OutOfMemory);
   DecodedImage decoded = TRY_MAP(decoder.decode(buffer.allocator()), pngError);
   buffer = std::move(decoded.pixels);
   image.width = decoded.width;
@@ -129,8 +155,7 @@ Result<void> LoadingImage::decodePngData() noexcept {
 }
 
 Result<void> LoadingImage::checkSize() const noexcept {
-  if (image.width == 0 || image.height == 0) return fail(Error::DimensionsRequired);
-  if (image.width > max_dimension || image.height > max_dimension) return fail(Error::DimensionsTooLarge);
+  TRY(checkDimensions(image.width, image.height));
   const std::uint32_t bpp = bytesPerPixel(image.format);
   const std::uint64_t expected = std::uint64_t(image.width) * image.height * bpp;
   if (buffer.size() != expected) {

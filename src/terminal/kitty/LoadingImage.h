@@ -40,8 +40,9 @@ class LoadingImage {
   // `environment`. UnsupportedMedium when `accepted` lacks the medium;
   // TemporaryFileNotInTempDir, TemporaryFileNotNamedCorrectly; InvalidData
   // for any other refusal or failure of a medium (the details logged);
-  // OutOfMemory. A temporary file is deleted only once it has been read,
-  // a shared memory object unlinked likewise; nothing refused is removed.
+  // OutOfMemory. A temporary file of the user's that passes the path and
+  // name checks is deleted, and a shared memory object that opens is
+  // unlinked, whether reading it then works or not.
   [[nodiscard]] static Result<LoadingImage> init(Allocator& allocator, const Command& command, MediaSet accepted,
                                                  const platform::Environment& environment) noexcept;
 
@@ -51,10 +52,14 @@ class LoadingImage {
 
   // The finished image, its pixels handed over: inflated when compressed,
   // decoded when PNG (taking the PNG's size), checked against its size, and
-  // stamped with the time. DecompressionFailed, InvalidData,
-  // DimensionsRequired, DimensionsTooLarge, InternalError, OutOfMemory.
-  // Whatever the outcome, the loading image holds nothing afterwards.
-  [[nodiscard]] Result<Image> complete() noexcept;
+  // stamped with the time. An image whose pixels would pass
+  // `storage_limit`, the most its storage holds, is refused with
+  // OutOfMemory as soon as their size is known (declared by the command,
+  // or read from the PNG's header), before any inflating or decoding.
+  // DecompressionFailed, InvalidData, DimensionsRequired,
+  // DimensionsTooLarge, InternalError, OutOfMemory. Whatever the outcome,
+  // the loading image holds nothing afterwards.
+  [[nodiscard]] Result<Image> complete(std::uint64_t storage_limit) noexcept;
 
   // The image being built; its data stays empty until complete.
   Image image;
@@ -67,9 +72,13 @@ class LoadingImage {
  private:
   explicit LoadingImage(Allocator& allocator) noexcept : image(allocator), buffer(allocator) {}
 
-  [[nodiscard]] Result<void> decodePngData() noexcept;
+  // The pixels' size that the command declares for a raw format, when the
+  // size checks will accept its dimensions.
+  std::optional<std::uint64_t> declaredSize() const noexcept;
+  [[nodiscard]] Result<void> inflateData(std::uint64_t storage_limit) noexcept;
+  [[nodiscard]] Result<void> decodePngData(std::uint64_t storage_limit) noexcept;
   [[nodiscard]] Result<void> checkSize() const noexcept;
-  [[nodiscard]] Result<Image> finish() noexcept;
+  [[nodiscard]] Result<Image> finish(std::uint64_t storage_limit) noexcept;
 };
 
 }  // namespace nimbrel::terminal::kitty::graphics

@@ -76,26 +76,32 @@ class LoadingImageMedia : public ::testing::Test {
   nimbrel::testing::TemporaryDirectory temporary;  // under /tmp, or TMPDIR
 };
 
-TEST_F(LoadingImageMedia, RefusalsLeaveEveryFileInPlace) {
+// A temporary file that passed the path and name checks is deleted when it
+// is refused all the same; nothing the checks refuse is touched, and a file
+// of medium `file` never is.
+TEST_F(LoadingImageMedia, RefusalsDeleteOnlyATemporaryFileThatPassedTheChecks) {
   const struct {
     Medium medium;
     std::string name;
     Result<Bytes> expected;
     std::vector<std::string> lines;
-  } cases[] = {
-      {Medium::temporary_file, marker + "-fifo", fail(Error::InvalidData),
-       {kitty("file is not a regular file kind=.named_pipe")}},
+    bool kept;
+  } cases[] = {  // in order: a deleted file is gone for the rows after it
       {Medium::file, marker + "-fifo", fail(Error::InvalidData),
-       {kitty("file is not a regular file kind=.named_pipe")}},
+       {kitty("file is not a regular file kind=.named_pipe")}, true},
+      {Medium::temporary_file, marker + "-fifo", fail(Error::InvalidData),
+       {kitty("file is not a regular file kind=.named_pipe")}, false},
+      // A directory cannot be deleted as a file is.
       {Medium::temporary_file, marker + "-dir", fail(Error::InvalidData),
-       {kitty("file is not a regular file kind=.directory")}},
-      {Medium::temporary_file, marker + "-proc", fail(Error::InvalidData), {}},
-      {Medium::file, marker + "-proc", fail(Error::InvalidData), {}},
-      {Medium::file, marker + "-sys", fail(Error::InvalidData), {}},
-      {Medium::temporary_file, marker + "-dir/image.rgba", fail(Error::TemporaryFileNotNamedCorrectly), {}},
-      {Medium::temporary_file, "image.rgba", fail(Error::TemporaryFileNotNamedCorrectly), {}},
+       {kitty("file is not a regular file kind=.directory"),
+        kitty("failed to delete temporary file: error.Unexpected")}, true},
+      {Medium::temporary_file, marker + "-proc", fail(Error::InvalidData), {}, true},
+      {Medium::file, marker + "-proc", fail(Error::InvalidData), {}, true},
+      {Medium::file, marker + "-sys", fail(Error::InvalidData), {}, true},
+      {Medium::temporary_file, marker + "-dir/image.rgba", fail(Error::TemporaryFileNotNamedCorrectly), {}, true},
+      {Medium::temporary_file, "image.rgba", fail(Error::TemporaryFileNotNamedCorrectly), {}, true},
       {Medium::temporary_file, "missing-" + marker, fail(Error::InvalidData),
-       {kitty("failed to get absolute path: error.FileNotFound")}},
+       {kitty("failed to get absolute path: error.FileNotFound")}, false},
   };
   for (const auto& c : cases) {
     const std::string path = temporary / c.name;
@@ -104,7 +110,7 @@ TEST_F(LoadingImageMedia, RefusalsLeaveEveryFileInPlace) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2)) << c.name;
     EXPECT_EQ(loaded.bytes, c.expected) << c.name;
     EXPECT_EQ(loaded.lines, c.lines) << c.name;
-    EXPECT_TRUE(fs::exists(fs::symlink_status(path)) || c.name.starts_with("missing")) << c.name;
+    EXPECT_EQ(fs::exists(fs::symlink_status(path)), c.kept) << c.name;
   }
   EXPECT_TRUE(fs::exists(temporary / (marker + "-dir/image.rgba")));
 }
@@ -177,6 +183,17 @@ TEST_F(LoadingImageMedia, AFileLongerThanTheLimitFails) {
     EXPECT_EQ(log.lines(), read ? std::vector<std::string>{}
                                 : std::vector<std::string>{kitty("failed to read temporary file: error.StreamTooLong")});
   }
+}
+
+TEST_F(LoadingImageMedia, ATemporaryFileLongerThanTheLimitIsDeletedAllTheSame) {
+  const std::string path = temporary / (marker + "-long.rgba");
+  writeFile(path, sequence(100));
+  nimbrel::testing::LogCapture log;
+  ByteBuffer buffer(heapAllocator());
+  const Transmission transmission{.medium = Medium::temporary_file};
+  EXPECT_EQ(readFileMedium(buffer, path, transmission, 50, environment).error(), Error::InvalidData);
+  EXPECT_THAT(log.lines(), ElementsAre(kitty("failed to read temporary file: error.StreamTooLong")));
+  EXPECT_FALSE(fs::exists(path));
 }
 
 TEST_F(LoadingImageMedia, PathsThatAreNeverRead) {
@@ -321,14 +338,17 @@ TEST_F(SharedMemoryMedium, ReadsItsWindowThenUnlinks) {
   }
 }
 
-TEST_F(SharedMemoryMedium, RefusalsKeepTheName) {
+// Once an object has been opened, its name goes whether it could be read or
+// not; one that cannot be opened is not touched.
+TEST_F(SharedMemoryMedium, RefusalsAfterOpeningUnlinkTheName) {
   const std::string small = create(sequence(30));
   const Loaded too_small = load(Medium::shared_memory, small, environment, {.width = 4, .height = 2});
   EXPECT_EQ(too_small.bytes, fail(Error::InvalidData));
   EXPECT_THAT(too_small.lines, ElementsAre(kitty("shared memory size too small expected=32 actual=30")));
-  EXPECT_TRUE(exists(small));
+  EXPECT_FALSE(exists(small));
   // A PNG's size is not known beforehand.
-  EXPECT_EQ(load(Medium::shared_memory, small, environment, {.width = 4, .height = 2, .format = Transmission::Format::png})
+  const std::string png = create(sequence(30));
+  EXPECT_EQ(load(Medium::shared_memory, png, environment, {.width = 4, .height = 2, .format = Transmission::Format::png})
                 .bytes,
             sequence(30));
 
@@ -336,7 +356,15 @@ TEST_F(SharedMemoryMedium, RefusalsKeepTheName) {
   const Loaded nothing = load(Medium::shared_memory, empty, environment);
   EXPECT_EQ(nothing.bytes, fail(Error::InvalidData));
   EXPECT_THAT(nothing.lines, IsEmpty());
-  EXPECT_TRUE(exists(empty));
+  EXPECT_FALSE(exists(empty));
+
+  const std::string large = create(sequence(100));
+  nimbrel::testing::LogCapture log;
+  ByteBuffer buffer(heapAllocator());
+  const Transmission transmission{.width = 1, .height = 1, .medium = Medium::shared_memory};
+  EXPECT_EQ(readSharedMemoryMedium(buffer, large, transmission, 50).error(), Error::InvalidData);
+  EXPECT_THAT(log.lines(), ElementsAre(kitty("image data too large max_size=50")));
+  EXPECT_FALSE(exists(large));
 
   const Loaded missing = load(Medium::shared_memory, "/nimbrel-kitty-missing", environment);
   EXPECT_EQ(missing.bytes, fail(Error::InvalidData));

@@ -11,6 +11,7 @@
 #include "platform/TestEnvironment.h"
 #include "support/LogCapture.h"
 #include "support/TestAllocators.h"
+#include "terminal/kitty/ImageStorage.h"
 #include "terminal/kitty/TestImages.h"
 
 namespace nimbrel::terminal::kitty::graphics {
@@ -23,11 +24,12 @@ using Format = Transmission::Format;
 using Compression = Transmission::Compression;
 
 const platform::testing::TestEnvironment no_variables;
+constexpr std::uint64_t storage_limit = ImageStorage::default_limit;
 
 Result<Image> load(const Command& command, Allocator& allocator = heapAllocator()) {
   Result<LoadingImage> loading = LoadingImage::init(allocator, command, {}, no_variables);
   if (!loading) return fail(loading.error());
-  return loading->complete();
+  return loading->complete(storage_limit);
 }
 
 Bytes sequence(std::size_t length) {
@@ -82,7 +84,7 @@ TEST(LoadingImage, DimensionsAndLengthsAreChecked) {
     ASSERT_TRUE(loading);
     // Only PNG data can make the gray formats; they are set here directly.
     loading->image.format = c.format;
-    const Result<Image> image = loading->complete();
+    const Result<Image> image = loading->complete(storage_limit);
     EXPECT_EQ(image ? Result<void>{} : fail(image.error()), c.expected) << c.width << "x" << c.height;
     EXPECT_EQ(log.lines(), c.lines) << c.width << "x" << c.height;
   }
@@ -116,7 +118,7 @@ TEST(LoadingImage, ChunksAddUp) {
   ASSERT_TRUE(loading->addData(std::span(rest).first(3)));
   ASSERT_TRUE(loading->addData(std::span(rest).subspan(3, 0)));
   nimbrel::testing::LogCapture log;
-  EXPECT_EQ(loading->complete().error(), Error::InvalidData);  // 7 bytes for 9
+  EXPECT_EQ(loading->complete(storage_limit).error(), Error::InvalidData);  // 7 bytes for 9
   ASSERT_TRUE(loading->buffer.empty());                        // released
   EXPECT_THAT(log.lines(), ElementsAre("warning: unexpected length image id=0 width=3 height=1 bpp=3 "
                                        "expected_len=9 actual_len=7"));
@@ -137,7 +139,7 @@ TEST(LoadingImage, APngTooWideIsRefusedUndecoded) {
       LoadingImage::init(counting, transmit({.format = Format::png}, readFixture("wide.png")), {}, no_variables);
   ASSERT_TRUE(loading);
   const std::size_t allocations = counting.allocations;
-  EXPECT_EQ(loading->complete().error(), Error::DimensionsTooLarge);
+  EXPECT_EQ(loading->complete(storage_limit).error(), Error::DimensionsTooLarge);
   EXPECT_EQ(counting.allocations, allocations);
 }
 
@@ -158,6 +160,72 @@ TEST(LoadingImage, CompressedDataIsInflatedFirst) {
   EXPECT_EQ(bytesOf(png->data), readFixture("interlaced.rgba"));
 }
 
+// Once the size of an image's pixels is known (from the PNG's header, or
+// declared for compressed raw pixels), one that its storage would refuse is
+// neither decoded nor inflated.
+TEST(LoadingImage, AnImageTheStorageCannotHoldIsRefusedUnread) {
+  std::mt19937 random(5);
+  Bytes pixels(4 * 30 * 20);
+  for (auto& b : pixels) b = std::uint8_t(random() % 4);
+  const Transmission compressed{.width = 30, .height = 20, .format = Format::rgba,
+                                .compression = Compression::zlib_deflate};
+  const struct {
+    Transmission transmission;
+    Bytes payload;
+    std::uint64_t limit;
+    Result<void> expected;
+  } cases[] = {
+      {{.format = Format::png}, readFixture("rgb.png"), 140, {}},  // 7 x 5 x 4 bytes
+      {{.format = Format::png}, readFixture("rgb.png"), 139, fail(Error::OutOfMemory)},
+      {compressed, zlibCompress(pixels), 2400, {}},
+      {compressed, zlibCompress(pixels), 2399, fail(Error::OutOfMemory)},
+  };
+  for (const auto& c : cases) {
+    nimbrel::testing::CountingAllocator counting;
+    Result<LoadingImage> loading = LoadingImage::init(counting, transmit(c.transmission, c.payload), {}, no_variables);
+    ASSERT_TRUE(loading);
+    const std::size_t allocations = counting.allocations;
+    const Result<Image> image = loading->complete(c.limit);
+    EXPECT_EQ(image ? Result<void>{} : fail(image.error()), c.expected) << c.limit;
+    if (!image) {
+      EXPECT_EQ(counting.allocations, allocations) << c.limit;
+    }
+  }
+}
+
+// Compressed raw pixels are inflated into one block of their declared size,
+// whatever the stream holds.
+TEST(LoadingImage, CompressedPixelsTakeNoMoreThanTheirDeclaredSize) {
+  const Transmission two_by_two{.width = 2, .height = 2, .image_id = 3, .format = Format::rgba,
+                                .compression = Compression::zlib_deflate};
+  const struct {
+    Bytes inflated;
+    Result<void> expected;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {sequence(16), {}, {}},
+      {sequence(15), fail(Error::InvalidData),
+       {"warning: unexpected length image id=3 width=2 height=2 bpp=4 expected_len=16 actual_len=15"}},
+      {sequence(17), fail(Error::DecompressionFailed),
+       {"warning(kitty_gfx): failed to read decompressed data: null"}},
+      {Bytes(16 << 20), fail(Error::DecompressionFailed),
+       {"warning(kitty_gfx): failed to read decompressed data: null"}},
+  };
+  for (const auto& c : cases) {
+    nimbrel::testing::CountingAllocator counting;
+    Result<LoadingImage> loading =
+        LoadingImage::init(counting, transmit(two_by_two, zlibCompress(c.inflated)), {}, no_variables);
+    ASSERT_TRUE(loading);
+    counting.peak_bytes = counting.live_bytes;
+    const std::size_t before = counting.live_bytes;
+    nimbrel::testing::LogCapture log;
+    const Result<Image> image = loading->complete(storage_limit);
+    EXPECT_EQ(image ? Result<void>{} : fail(image.error()), c.expected) << c.inflated.size();
+    EXPECT_EQ(log.lines(), c.lines) << c.inflated.size();
+    EXPECT_LE(counting.peak_bytes - before, 16u) << c.inflated.size();
+  }
+}
+
 TEST(LoadingImage, APngClaimingHugeDimensionsFailsWithoutPixelMemory) {
   nimbrel::testing::CountingAllocator counting;
   Result<LoadingImage> loading =
@@ -165,7 +233,7 @@ TEST(LoadingImage, APngClaimingHugeDimensionsFailsWithoutPixelMemory) {
   ASSERT_TRUE(loading);
   const std::size_t allocations = counting.allocations;
   nimbrel::testing::LogCapture log;
-  EXPECT_EQ(loading->complete().error(), Error::InvalidData);
+  EXPECT_EQ(loading->complete(storage_limit).error(), Error::InvalidData);
   EXPECT_EQ(counting.allocations, allocations);
   EXPECT_EQ(counting.live_bytes, 0u);
   EXPECT_THAT(log.lines(),
@@ -200,7 +268,7 @@ TEST(LoadingImage, EveryOutOfMemoryIsReportedAndLeaksNothing) {
       const Command command =
           transmit({.format = Format::png, .compression = Compression::zlib_deflate}, compressed_png);
       Result<LoadingImage> loading = LoadingImage::init(failing, command, {}, no_variables);
-      Result<Image> image = loading ? loading->complete() : fail(loading.error());
+      Result<Image> image = loading ? loading->complete(storage_limit) : fail(loading.error());
       if (image) {
         completed = true;
         EXPECT_FALSE(failing.failed());

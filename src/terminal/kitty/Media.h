@@ -2,9 +2,10 @@
 
 // Reading an image's data from the media that name it: a file, a temporary
 // file, a POSIX shared memory object. Program output chooses the names, so
-// each reader checks what it opens before it reads, and removes a temporary
-// file or object only once it has been read. Failures are logged (scope
-// "kitty_gfx") and reported as the loading errors.
+// each reader checks what it opens before it reads; a temporary file or
+// object that passed those checks is removed whether it could be read or
+// not. Failures are logged (scope "kitty_gfx") and reported as the loading
+// errors.
 
 #include <string_view>
 

@@ -1,7 +1,8 @@
 // The shared memory medium. The object is read through its descriptor
 // rather than mapped: an object that its owner shrinks meanwhile then reads
-// short instead of faulting the process. Its name is unlinked only once it
-// has been read, so a name that program output merely mentions stays.
+// short instead of faulting the process. The client leaves the object to the
+// terminal, so once it has been opened its name is unlinked whether it could
+// be read or not: a refused object would otherwise stay for good.
 
 #include <algorithm>
 #include <cstring>
@@ -32,19 +33,10 @@ Result<void> readExactly(ByteBuffer& buffer, platform::File& object, std::size_t
   return {};
 }
 
-}  // namespace
-
-Result<void> readSharedMemoryMedium(ByteBuffer& buffer, std::string_view name, const Transmission& transmission,
-                                    std::size_t limit) noexcept {
-  if (name.size() > max_name_length) return fail(Error::InvalidData);
-  std::expected<platform::File, int> object = platform::File::openSharedMemory(name);
-  if (!object) {
-    const char* const symbol = strerrorname_np(object.error());
-    log(Level::warning, memory_scope, "unable to open shared memory {}: {}", name,
-        symbol != nullptr ? symbol : "unknown");
-    return fail(Error::InvalidData);
-  }
-  const Result<platform::File::Status> status = object->status();
+// Reads the opened `object` as its transmission asks, when its size allows.
+Result<void> readObject(ByteBuffer& buffer, platform::File& object, std::string_view name,
+                        const Transmission& transmission, std::size_t limit) {
+  const Result<platform::File::Status> status = object.status();
   if (!status) {
     log(Level::warning, memory_scope, "unable to fstat shared memory {}: {}", name, status.error());
     return fail(Error::InvalidData);
@@ -69,17 +61,33 @@ Result<void> readSharedMemoryMedium(ByteBuffer& buffer, std::string_view name, c
     return fail(Error::InvalidData);
   }
   const Result<void> read = [&]() -> Result<void> {
-    TRY(object->seek(offset));
-    return readExactly(buffer, *object, std::size_t(length));
+    TRY(object.seek(offset));
+    return readExactly(buffer, object, std::size_t(length));
   }();
   if (!read) {
     if (read.error() == Error::OutOfMemory) return fail(Error::OutOfMemory);
     log(Level::warning, memory_scope, "unable to read shared memory {}: {}", name, read.error());
     return fail(Error::InvalidData);
   }
-  // The data is ours now; a name that cannot go stays as if never read.
-  (void)platform::File::unlinkSharedMemory(name);
   return {};
+}
+
+}  // namespace
+
+Result<void> readSharedMemoryMedium(ByteBuffer& buffer, std::string_view name, const Transmission& transmission,
+                                    std::size_t limit) noexcept {
+  if (name.size() > max_name_length) return fail(Error::InvalidData);
+  std::expected<platform::File, int> object = platform::File::openSharedMemory(name);
+  if (!object) {
+    const char* const symbol = strerrorname_np(object.error());
+    log(Level::warning, memory_scope, "unable to open shared memory {}: {}", name,
+        symbol != nullptr ? symbol : "unknown");
+    return fail(Error::InvalidData);
+  }
+  const Result<void> read = readObject(buffer, *object, name, transmission, limit);
+  // A name that cannot go stays, as if never handed over.
+  (void)platform::File::unlinkSharedMemory(name);
+  return read;
 }
 
 }  // namespace nimbrel::terminal::kitty::graphics

@@ -49,7 +49,7 @@ Result<TransmitResult> transmit(Terminal& terminal, const Command& command,
   }
 
   std::optional<Display> shown = upload->display;
-  Image image = TRY(upload->complete());
+  Image image = TRY(upload->complete(storage.total_limit));
   TransmitResult result{.image_id = image.image_id,
                         .image_number = image.image_number,
                         .implicit_id = image.implicit_id,
