@@ -1,0 +1,21 @@
+#include "base/testing/LogCapture.h"
+
+namespace vorlix::testing {
+
+void LogCapture::write(LogLevel level, std::string_view category, std::string_view message) noexcept {
+  const std::lock_guard lock(mutex_);
+  entries_.push_back({level, std::string(category), std::string(message)});
+}
+
+std::vector<LogEntry> LogCapture::entries() const {
+  const std::lock_guard lock(mutex_);
+  return entries_;
+}
+
+std::vector<std::string> LogCapture::lines() const {
+  std::vector<std::string> lines;
+  for (const LogEntry& entry : entries()) lines.push_back(formatLogLine(entry.level, entry.category, entry.message));
+  return lines;
+}
+
+}  // namespace vorlix::testing
