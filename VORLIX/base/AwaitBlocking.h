@@ -18,16 +18,17 @@
 namespace vorlix {
 
 template <class Fn>
-class BlockingCall {
+class BlockingCall : detail::FrameKeeper {
  public:
   using Result = std::invoke_result_t<Fn&>;
 
-  BlockingCall(Qos qos, Fn fn) : qos_(qos), fn_(std::move(fn)) {}
+  // A named function is kept by reference: it lives in the awaiting frame.
+  BlockingCall(Qos qos, Fn&& fn) : qos_(qos), fn_(std::forward<Fn>(fn)) {}
 
   bool await_ready() noexcept { return false; }
   template <class Promise>
   void await_suspend(std::coroutine_handle<Promise> handle) {
-    MainQueue& queue = detail::frameOf(handle).context->queue;
+    MainQueue& queue = suspending(handle).context->queue;
     // The worker's writes reach the main thread through the queue's lock.
     BlockingPool::shared().submit(qos_, [this, handle, &queue] {
       try {
@@ -43,6 +44,7 @@ class BlockingCall {
     });
   }
   Result await_resume() {
+    resuming();
     if (error_) std::rethrow_exception(error_);
     if constexpr (!std::is_void_v<Result>) return std::move(*result_);
   }
@@ -56,9 +58,15 @@ class BlockingCall {
   std::exception_ptr error_;
 };
 
+// `fn` is named, or holds nothing that needs destroying (see Task.h):
+//
+//   const auto read = [path] { return readFile(path); };
+//   const std::string text = co_await awaitBlocking(Qos::utility, read);
 template <class Fn>
-BlockingCall<std::decay_t<Fn>> awaitBlocking(Qos qos, Fn&& fn) {
-  return BlockingCall<std::decay_t<Fn>>(qos, std::forward<Fn>(fn));
+BlockingCall<Fn> awaitBlocking(Qos qos, Fn&& fn) {
+  static_assert(std::is_lvalue_reference_v<Fn> || std::is_trivially_destructible_v<Fn>,
+                "g++ 12 destroys a temporary closure of a co_await expression twice: name it first");
+  return BlockingCall<Fn>(qos, std::forward<Fn>(fn));
 }
 
 }  // namespace vorlix

@@ -13,7 +13,10 @@
 namespace vorlix {
 
 // What a file or folder chooser shows; an empty text leaves the platform's own.
+// Not an aggregate, so that no braced temporary reaches a co_await (see Task.h).
 struct ChooserOptions {
+  ChooserOptions() = default;
+
   std::string title;
   // The text of the button that accepts.
   std::string prompt;

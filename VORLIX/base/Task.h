@@ -13,6 +13,12 @@
 //
 // Every task resumes on the main thread: through its context's main queue
 // after a suspension, or directly from the task it awaited.
+//
+// g++ 12 destroys twice a temporary made by braces (an aggregate, designated
+// initialisers, a lambda with captures that need destroying) inside a co_await
+// expression. Make such values in a statement of their own and pass them by
+// name; the types here that callers fill in are not aggregates for that
+// reason.
 
 #include <chrono>
 #include <coroutine>
@@ -45,10 +51,9 @@ struct LocalBinding {
 struct TaskFrame {
   std::shared_ptr<ContextState> context;
   std::shared_ptr<const LocalBinding> locals;
+  // Bound by withValue before the task started, innermost first.
+  std::vector<std::pair<const void*, std::shared_ptr<const void>>> own_bindings;
   std::coroutine_handle<> continuation;
-
-  template <class Awaitable>
-  auto await_transform(Awaitable&& awaitable);
 };
 
 // The frame whose code runs on this thread, for the task-locals and the
@@ -63,38 +68,29 @@ inline void resumeTask(std::coroutine_handle<> handle) {
   current_frame = outer;
 }
 
-template <class Awaitable>
-decltype(auto) awaiterOf(Awaitable&& awaitable) {
-  if constexpr (requires { std::forward<Awaitable>(awaitable).operator co_await(); }) {
-    return std::forward<Awaitable>(awaitable).operator co_await();
-  } else {
-    return std::forward<Awaitable>(awaitable);
-  }
+// Only tasks await the awaitables of this file.
+template <class Promise>
+TaskFrame& frameOf(std::coroutine_handle<Promise> handle) {
+  static_assert(std::is_base_of_v<TaskFrame, Promise>, "awaited outside a Task");
+  return handle.promise();
 }
 
-// Wraps each awaiter of a task so that the task is the current frame again
-// when it resumes.
-template <class Awaiter>
-struct FrameTracking {
-  Awaiter inner;
-  TaskFrame* frame;
-
-  bool await_ready() { return inner.await_ready(); }
+// The part of every awaiter here that makes the awaiting task the current
+// frame again when it resumes.
+class FrameKeeper {
+ protected:
   template <class Promise>
-  decltype(auto) await_suspend(std::coroutine_handle<Promise> handle) {
-    return inner.await_suspend(handle);
+  TaskFrame& suspending(std::coroutine_handle<Promise> handle) {
+    frame_ = &frameOf(handle);
+    return *frame_;
   }
-  decltype(auto) await_resume() {
-    current_frame = frame;
-    return inner.await_resume();
+  void resuming() const {
+    if (frame_ != nullptr) current_frame = frame_;
   }
-};
 
-template <class Awaitable>
-auto TaskFrame::await_transform(Awaitable&& awaitable) {
-  using Awaiter = std::remove_cvref_t<decltype(awaiterOf(std::forward<Awaitable>(awaitable)))>;
-  return FrameTracking<Awaiter>{awaiterOf(std::forward<Awaitable>(awaitable)), this};
-}
+ private:
+  TaskFrame* frame_ = nullptr;
+};
 
 struct StartAwaiter {
   TaskFrame* frame;
@@ -147,13 +143,6 @@ struct TaskPromise final : TaskFrame, TaskResult<T> {
   FinalAwaiter final_suspend() noexcept { return {}; }
 };
 
-// Only tasks await the awaitables of this file.
-template <class Promise>
-TaskFrame& frameOf(std::coroutine_handle<Promise> handle) {
-  static_assert(std::is_base_of_v<TaskFrame, Promise>, "awaited outside a Task");
-  return handle.promise();
-}
-
 }  // namespace detail
 
 template <class T>
@@ -176,26 +165,42 @@ class [[nodiscard]] Task {
   }
 
   // Runs the task in the awaiting task's context, with its task-locals.
-  struct Awaiter {
-    std::coroutine_handle<promise_type> child;
+  class Awaiter : detail::FrameKeeper {
+   public:
+    explicit Awaiter(std::coroutine_handle<promise_type> task) : child(task) {}
 
     bool await_ready() noexcept { return false; }
     template <class Promise>
     std::coroutine_handle<> await_suspend(std::coroutine_handle<Promise> parent) noexcept {
-      const detail::TaskFrame& frame = detail::frameOf(parent);
+      const detail::TaskFrame& frame = suspending(parent);
       promise_type& promise = child.promise();
       promise.context = frame.context;
       promise.locals = frame.locals;
+      // The outermost binding first, so that the innermost shadows it.
+      for (auto binding = promise.own_bindings.rbegin(); binding != promise.own_bindings.rend(); ++binding) {
+        promise.locals = std::make_shared<const detail::LocalBinding>(
+            detail::LocalBinding{binding->first, std::move(binding->second), std::move(promise.locals)});
+      }
+      promise.own_bindings.clear();
       promise.continuation = parent;
       return child;
     }
-    T await_resume() { return child.promise().take(); }
+    T await_resume() {
+      resuming();
+      return child.promise().take();
+    }
+
+   private:
+    std::coroutine_handle<promise_type> child;
   };
 
-  Awaiter operator co_await() && noexcept { return Awaiter{handle_}; }
+  Awaiter operator co_await() && noexcept { return Awaiter(handle_); }
 
  private:
   friend promise_type;
+  template <class>
+  friend class TaskLocal;
+
   explicit Task(std::coroutine_handle<promise_type> handle) : handle_(handle) {}
 
   std::coroutine_handle<promise_type> handle_;
@@ -220,34 +225,14 @@ class TaskLocal {
     return default_;
   }
 
+  // `task`, with the value bound for it and the tasks it awaits.
   template <class R>
   Task<R> withValue(T value, Task<R> task) const {
-    co_await Bind{this, std::make_shared<const T>(std::move(value))};
-    if constexpr (std::is_void_v<R>) {
-      co_await std::move(task);
-    } else {
-      co_return co_await std::move(task);
-    }
+    task.handle_.promise().own_bindings.emplace_back(this, std::make_shared<const T>(std::move(value)));
+    return task;
   }
 
  private:
-  // Binds the value in the frame of `withValue`'s own task, which the
-  // awaited task inherits; the awaiting task's bindings stay as they were.
-  struct Bind {
-    const void* key;
-    std::shared_ptr<const void> value;
-
-    bool await_ready() noexcept { return false; }
-    template <class Promise>
-    bool await_suspend(std::coroutine_handle<Promise> handle) {
-      detail::TaskFrame& frame = detail::frameOf(handle);
-      frame.locals = std::make_shared<const detail::LocalBinding>(
-          detail::LocalBinding{key, std::move(value), std::move(frame.locals)});
-      return false;
-    }
-    void await_resume() noexcept {}
-  };
-
   T default_;
 };
 
@@ -324,18 +309,25 @@ class TaskHandle {
   T result() { return state_->result.take(); }
 
   // Resumes the awaiting task on its own queue once the task is done.
-  struct Awaiter {
-    TaskHandle& handle;
+  class Awaiter : detail::FrameKeeper {
+   public:
+    explicit Awaiter(TaskHandle& handle) : handle_(handle) {}
 
-    bool await_ready() noexcept { return handle.isDone(); }
+    bool await_ready() noexcept { return handle_.isDone(); }
     template <class Promise>
     void await_suspend(std::coroutine_handle<Promise> waiter) {
-      handle.state_->waiters.emplace_back(waiter, &detail::frameOf(waiter).context->queue);
+      handle_.state_->waiters.emplace_back(waiter, &suspending(waiter).context->queue);
     }
-    T await_resume() { return handle.result(); }
+    T await_resume() {
+      resuming();
+      return handle_.result();
+    }
+
+   private:
+    TaskHandle& handle_;
   };
 
-  Awaiter operator co_await() noexcept { return Awaiter{*this}; }
+  Awaiter operator co_await() noexcept { return Awaiter(*this); }
 
  private:
   std::shared_ptr<detail::HandleState<T>> state_;
@@ -354,29 +346,33 @@ template <class T>
 }
 
 // The awaiter of onMain.
-struct MainTurn {
+class MainTurn : detail::FrameKeeper {
+ public:
   bool await_ready() noexcept { return false; }
   template <class Promise>
   void await_suspend(std::coroutine_handle<Promise> handle) {
-    detail::frameOf(handle).context->queue.post([handle] { detail::resumeTask(handle); });
+    suspending(handle).context->queue.post([handle] { detail::resumeTask(handle); });
   }
-  void await_resume() noexcept {}
+  void await_resume() noexcept { resuming(); }
 };
 
 // Resumes the task on the next turn of its main queue.
-inline MainTurn onMain() { return {}; }
+inline MainTurn onMain() { return MainTurn(); }
 
 // The awaiter of sleepFor.
-class Sleep {
+class Sleep : detail::FrameKeeper {
  public:
   explicit Sleep(std::chrono::nanoseconds duration) : duration_(duration) {}
 
   bool await_ready() noexcept { return false; }
   template <class Promise>
   void await_suspend(std::coroutine_handle<Promise> handle) {
-    suspend(detail::frameOf(handle), handle);
+    suspend(suspending(handle), handle);
   }
-  bool await_resume() noexcept { return slept_; }
+  bool await_resume() noexcept {
+    resuming();
+    return slept_;
+  }
 
  private:
   void suspend(detail::TaskFrame& frame, std::coroutine_handle<> handle);
