@@ -65,8 +65,9 @@ Defaults::Defaults(std::filesystem::path folder, MainQueue& queue)
   if (!makePrivateFolders(file_.folder())) {
     logger.error("cannot make {}: {}", file_.folder().string(), std::strerror(errno));
   }
-  values_ = file_.read();
+  // Watched before it is read, so that no write after the read goes unseen.
   watchFolder();
+  values_ = file_.read();
 }
 
 Defaults::~Defaults() {
