@@ -44,4 +44,13 @@ class LogCapture final : public LogSink {
   std::vector<LogEntry> entries_;
 };
 
+// Writes each message to standard error as one line, for death tests, which
+// look for them there; installed for the rest of the process.
+class StandardErrorSink final : public LogSink {
+ public:
+  void write(LogLevel level, std::string_view category, std::string_view message) noexcept override;
+
+  static void install();
+};
+
 }  // namespace vorlix::testing
