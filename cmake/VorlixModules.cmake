@@ -4,7 +4,10 @@
 # when VORLIX/<area>/testing/ exists, and the test executable
 # vorlix_<area>_tests from the *_test.cpp files of both folders.
 
+# The modules' tests are added as their folders are, before the top level
+# turns testing on.
 if(NIMBREL_TESTS)
+  enable_testing()
   find_package(GTest REQUIRED)
   include(GoogleTest)
 endif()

@@ -20,7 +20,7 @@ const Logger logger{"main-queue"};
 
 }  // namespace
 
-LoopMainQueue::LoopMainQueue() : wake_fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+LoopMainQueue::LoopMainQueue() : wake_fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), posts_(wake_fd_) {
   if (wake_fd_ < 0) {
     logger.fault("cannot make the main loop's eventfd: {}", std::strerror(errno));
     std::abort();
@@ -29,9 +29,7 @@ LoopMainQueue::LoopMainQueue() : wake_fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOC
 
 LoopMainQueue::~LoopMainQueue() { ::close(wake_fd_); }
 
-void LoopMainQueue::post(std::function<void()> fn) {
-  if (posts_.push(std::move(fn))) wake();
-}
+void LoopMainQueue::post(std::function<void()> fn) { posts_.push(std::move(fn)); }
 
 TimerId LoopMainQueue::startTimer(std::chrono::nanoseconds interval, bool repeating, std::function<void()> fn) {
   assertMainThread("LoopMainQueue::startTimer");
@@ -65,13 +63,8 @@ void LoopMainQueue::run() {
 
 void LoopMainQueue::stop() {
   stopping_.store(true);
-  wake();
-}
-
-void LoopMainQueue::wake() {
-  const std::uint64_t one = 1;
-  // A full counter already wakes the loop, so a failed write loses nothing.
-  [[maybe_unused]] const ssize_t written = ::write(wake_fd_, &one, sizeof one);
+  // An empty closure wakes the loop and runs as nothing.
+  posts_.push([] {});
 }
 
 void LoopMainQueue::turn() {

@@ -36,7 +36,6 @@ class LoopMainQueue final : public MainQueue {
   void stop();
 
  private:
-  void wake();
   void turn();
 
   int wake_fd_;

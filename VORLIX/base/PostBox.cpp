@@ -1,18 +1,22 @@
 #include "base/PostBox.h"
 
+#include <unistd.h>
+
+#include <cstdint>
 #include <utility>
 
 namespace vorlix {
 
-bool PostBox::push(std::function<void()> fn) {
-  bool was_empty;
-  {
-    const std::lock_guard lock(mutex_);
-    was_empty = closures_.empty();
-    closures_.push_back(std::move(fn));
-  }
+void PostBox::push(std::function<void()> fn) {
+  const std::lock_guard lock(mutex_);
+  const bool was_empty = closures_.empty();
+  closures_.push_back(std::move(fn));
   posted_.notify_all();
-  return was_empty;
+  if (was_empty && wake_fd_ != -1) {
+    const std::uint64_t one = 1;
+    // A full counter already wakes the loop, so a failed write loses nothing.
+    [[maybe_unused]] const ssize_t written = ::write(wake_fd_, &one, sizeof one);
+  }
 }
 
 std::deque<std::function<void()>> PostBox::takeAll() {

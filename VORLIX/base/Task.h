@@ -6,7 +6,8 @@
 // parent's context and sees its parent's task-locals.
 //
 //   Task<int> lineCount(std::string path) {
-//     const std::string text = co_await awaitBlocking(Qos::utility, [path] { return readFile(path); });
+//     const auto read = [path] { return readFile(path); };
+//     const std::string text = co_await awaitBlocking(Qos::utility, read);
 //     co_return countLines(text);
 //   }
 //   TaskHandle<int> handle = spawn(lineCount("notes.txt"), TaskContext(queue));

@@ -32,7 +32,10 @@ TimerId ManualMainQueue::startTimer(std::chrono::nanoseconds interval, bool repe
   return timers_.start(now_, interval, repeating, std::move(fn));
 }
 
-void ManualMainQueue::cancel(TimerId timer) { timers_.cancel(timer); }
+void ManualMainQueue::cancel(TimerId timer) {
+  assertMainThread("ManualMainQueue::cancel");
+  timers_.cancel(timer);
+}
 
 WatchId ManualMainQueue::watchFd(int fd, FdEvents events, std::function<void(FdEvents)> fn) {
   assertMainThread("ManualMainQueue::watchFd");
@@ -42,7 +45,10 @@ WatchId ManualMainQueue::watchFd(int fd, FdEvents events, std::function<void(FdE
   });
 }
 
-void ManualMainQueue::unwatch(WatchId watch) { watches_.remove(watch); }
+void ManualMainQueue::unwatch(WatchId watch) {
+  assertMainThread("ManualMainQueue::unwatch");
+  watches_.remove(watch);
+}
 
 void ManualMainQueue::runUntilIdle() {
   assertMainThread("ManualMainQueue::runUntilIdle");
