@@ -39,9 +39,10 @@ class LogCapture final : public LogSink {
   std::vector<std::string> lines() const;
 
  private:
-  LogSink& previous_;
   mutable std::mutex mutex_;
   std::vector<LogEntry> entries_;
+  // Last: the capture is whole before it is installed.
+  LogSink& previous_;
 };
 
 // Writes each message to standard error as one line, for death tests, which
