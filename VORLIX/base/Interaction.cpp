@@ -1,0 +1,29 @@
+#include "base/Interaction.h"
+
+#include <atomic>
+#include <cstdlib>
+
+#include "base/Logger.h"
+
+namespace vorlix {
+
+namespace {
+
+std::atomic<Interaction*> installed_interaction{nullptr};
+
+}  // namespace
+
+Interaction& Interaction::shared() {
+  Interaction* const interaction = installed_interaction.load(std::memory_order_acquire);
+  if (interaction == nullptr) {
+    Logger{"interaction"}.fault("no interaction is installed");
+    std::abort();
+  }
+  return *interaction;
+}
+
+void Interaction::install(Interaction& interaction) {
+  installed_interaction.store(&interaction, std::memory_order_release);
+}
+
+}  // namespace vorlix

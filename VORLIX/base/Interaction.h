@@ -1,0 +1,49 @@
+#pragma once
+
+// How logic asks the user: alerts, confirmations and file choosers, each a
+// task that ends when the user has answered. The GUI installs window-modal
+// dialogs; tests install a scripted fake.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/Task.h"
+
+namespace vorlix {
+
+// What a file or folder chooser shows; an empty text leaves the platform's own.
+// Not an aggregate, so that no braced temporary reaches a co_await (see Task.h).
+struct ChooserOptions {
+  ChooserOptions() = default;
+
+  std::string title;
+  // The text of the button that accepts.
+  std::string prompt;
+  std::string message;
+  // The folder it opens in.
+  std::string directory;
+  // The name a save location starts with.
+  std::string suggestedName;
+
+  friend bool operator==(const ChooserOptions&, const ChooserOptions&) = default;
+};
+
+class Interaction {
+ public:
+  virtual ~Interaction() = default;
+
+  virtual Task<void> alert(std::string message, std::string informative) = 0;
+  // The index of the button chosen; the first button is the default one.
+  virtual Task<int> confirm(std::string message, std::string informative, std::vector<std::string> buttons) = 0;
+  // A path, or nothing when the user cancelled.
+  virtual Task<std::optional<std::string>> chooseFolder(ChooserOptions options) = 0;
+  virtual Task<std::optional<std::string>> chooseFile(ChooserOptions options) = 0;
+  virtual Task<std::optional<std::string>> chooseSaveLocation(ChooserOptions options) = 0;
+
+  // The installed one; aborts when none was installed.
+  static Interaction& shared();
+  static void install(Interaction& interaction);
+};
+
+}  // namespace vorlix

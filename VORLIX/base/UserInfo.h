@@ -1,0 +1,36 @@
+#pragma once
+
+// The user information of a notification: values of any type under text keys.
+// A value read as another type than it was stored with reads as nothing.
+
+#include <any>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace vorlix {
+
+class UserInfo {
+ public:
+  UserInfo() = default;
+  UserInfo(std::initializer_list<std::pair<const std::string, std::any>> values) : values_(values) {}
+
+  template <class T>
+  std::optional<T> get(std::string_view key) const {
+    const auto found = values_.find(key);
+    if (found == values_.end()) return std::nullopt;
+    if (const T* value = std::any_cast<T>(&found->second)) return *value;
+    return std::nullopt;
+  }
+
+  void set(std::string key, std::any value) { values_.insert_or_assign(std::move(key), std::move(value)); }
+  bool contains(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+ private:
+  std::map<std::string, std::any, std::less<>> values_;
+};
+
+}  // namespace vorlix

@@ -1,0 +1,47 @@
+#include "platform/testing/ScriptedInteraction.h"
+
+#include <gtest/gtest.h>
+
+namespace vorlix::testing {
+
+Task<void> ScriptedInteraction::alert(std::string message, std::string informative) {
+  asked_.push_back({Kind::alert, std::move(message), std::move(informative), {}, {}});
+  co_return;
+}
+
+Task<int> ScriptedInteraction::confirm(std::string message, std::string informative,
+                                       std::vector<std::string> buttons) {
+  asked_.push_back({Kind::confirm, std::move(message), std::move(informative), std::move(buttons), {}});
+  if (answers_.empty() || !std::holds_alternative<int>(answers_.front())) {
+    ADD_FAILURE() << "the script has no confirmation answer for \"" << asked_.back().message << '"';
+    co_return 0;
+  }
+  const int button = std::get<int>(answers_.front());
+  answers_.pop_front();
+  co_return button;
+}
+
+Task<std::optional<std::string>> ScriptedInteraction::chooseFolder(ChooserOptions options) {
+  co_return nextChoice(Kind::chooseFolder, std::move(options));
+}
+
+Task<std::optional<std::string>> ScriptedInteraction::chooseFile(ChooserOptions options) {
+  co_return nextChoice(Kind::chooseFile, std::move(options));
+}
+
+Task<std::optional<std::string>> ScriptedInteraction::chooseSaveLocation(ChooserOptions options) {
+  co_return nextChoice(Kind::chooseSaveLocation, std::move(options));
+}
+
+std::optional<std::string> ScriptedInteraction::nextChoice(Kind kind, ChooserOptions options) {
+  asked_.push_back({kind, {}, {}, {}, std::move(options)});
+  if (answers_.empty() || !std::holds_alternative<std::optional<std::string>>(answers_.front())) {
+    ADD_FAILURE() << "the script has no chooser answer for \"" << asked_.back().chooser.title << '"';
+    return std::nullopt;
+  }
+  std::optional<std::string> path = std::get<std::optional<std::string>>(std::move(answers_.front()));
+  answers_.pop_front();
+  return path;
+}
+
+}  // namespace vorlix::testing

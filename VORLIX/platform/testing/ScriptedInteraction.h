@@ -1,0 +1,54 @@
+#pragma once
+
+// The Interaction of tests: answers each question with the next answer of its
+// script, and records every question asked. A question whose answer is
+// missing, or of another kind, fails the test and gets a default answer (0,
+// or no path).
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "base/Interaction.h"
+
+namespace vorlix::testing {
+
+class ScriptedInteraction final : public Interaction {
+ public:
+  enum class Kind { alert, confirm, chooseFolder, chooseFile, chooseSaveLocation };
+
+  struct Question {
+    Kind kind;
+    std::string message;
+    std::string informative;
+    std::vector<std::string> buttons;
+    ChooserOptions chooser;
+  };
+
+  // The index of the button a confirmation answers with.
+  void answerConfirm(int button) { answers_.emplace_back(button); }
+  // The path a chooser answers with, or nothing for a cancelled one.
+  void answerChoice(std::optional<std::string> path) { answers_.emplace_back(std::move(path)); }
+
+  Task<void> alert(std::string message, std::string informative) override;
+  Task<int> confirm(std::string message, std::string informative, std::vector<std::string> buttons) override;
+  Task<std::optional<std::string>> chooseFolder(ChooserOptions options) override;
+  Task<std::optional<std::string>> chooseFile(ChooserOptions options) override;
+  Task<std::optional<std::string>> chooseSaveLocation(ChooserOptions options) override;
+
+  const std::vector<Question>& asked() const { return asked_; }
+  // Answers the script holds still.
+  std::size_t unanswered() const { return answers_.size(); }
+
+ private:
+  using Answer = std::variant<int, std::optional<std::string>>;
+
+  std::optional<std::string> nextChoice(Kind kind, ChooserOptions options);
+
+  std::deque<Answer> answers_;
+  std::vector<Question> asked_;
+};
+
+}  // namespace vorlix::testing

@@ -1,0 +1,44 @@
+#include "platform/testing/ScriptedInteraction.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "base/testing/BlockingWait.h"
+
+namespace vorlix::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+TEST(ScriptedInteraction, AnswersFromItsScriptAndRecordsTheQuestions) {
+  ManualMainQueue queue;
+  ScriptedInteraction interaction;
+  interaction.answerConfirm(1);
+  interaction.answerChoice("/home/u/project");
+  interaction.answerChoice(std::nullopt);
+  const auto ask = [&]() -> Task<std::string> {
+    co_await interaction.alert("Saved", "All is well.");
+    const std::vector<std::string> buttons = {"Quit", "Cancel"};
+    const int button = co_await interaction.confirm("Quit?", "Panes are running.", buttons);
+    ChooserOptions project;
+    project.title = "Choose Project Folder";
+    project.prompt = "Use Folder";
+    const auto folder = co_await interaction.chooseFolder(project);
+    ChooserOptions save_as;
+    save_as.title = "Export";
+    save_as.suggestedName = "chat.md";
+    const auto save = co_await interaction.chooseSaveLocation(save_as);
+    co_return std::to_string(button) + " " + folder.value_or("-") + " " + save.value_or("-");
+  };
+  EXPECT_EQ(blockingWait(ask(), queue), "1 /home/u/project -");
+  ASSERT_EQ(interaction.asked().size(), 4u);
+  EXPECT_EQ(interaction.asked()[0].kind, ScriptedInteraction::Kind::alert);
+  EXPECT_EQ(interaction.asked()[1].message, "Quit?");
+  EXPECT_THAT(interaction.asked()[1].buttons, ElementsAre("Quit", "Cancel"));
+  EXPECT_EQ(interaction.asked()[2].chooser.prompt, "Use Folder");
+  EXPECT_EQ(interaction.asked()[3].kind, ScriptedInteraction::Kind::chooseSaveLocation);
+  EXPECT_EQ(interaction.unanswered(), 0u);
+}
+
+}  // namespace
+}  // namespace vorlix::testing
