@@ -19,7 +19,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const Logger logger{"blocking-pool"};
+const Logger pool_logger{"blocking-pool"};
 
 constexpr std::size_t max_threads_per_lane = 64;
 constexpr auto idle_lifetime = 30s;
@@ -49,7 +49,7 @@ class BlockingPool::Lane {
     pthread_setname_np(pthread_self(), "vorlix-blocking");
     const sched_param param{.sched_priority = 0};
     if (const int result = pthread_setschedparam(pthread_self(), policy_, &param); result != 0) {
-      logger.error("cannot set the scheduling policy of a blocking thread: {}", std::strerror(result));
+      pool_logger.error("cannot set the scheduling policy of a blocking thread: {}", std::strerror(result));
     }
     std::unique_lock lock(mutex_);
     for (;;) {

@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "base/Logger.h"
+#include "base/Overloaded.h"
 #include "base/MainThread.h"
 #include "base/UserFolders.h"
 
@@ -20,14 +21,7 @@ namespace vorlix {
 
 namespace {
 
-const Logger logger{"Defaults"};
-
-constexpr std::string_view file_name = "defaults.json";
-
-template <class... Fns>
-struct Overloaded : Fns... {
-  using Fns::operator()...;
-};
+const Logger defaults_logger{"Defaults"};
 
 std::string_view skipSpaces(std::string_view text) {
   const auto first = text.find_first_not_of(" \t\n");
@@ -63,7 +57,7 @@ Defaults::Defaults(std::filesystem::path folder, MainQueue& queue)
     : file_(std::move(folder)), queue_(queue), alive_(std::make_shared<Defaults*>(this)) {
   assertMainThread("Defaults::Defaults");
   if (!makePrivateFolders(file_.folder())) {
-    logger.error("cannot make {}: {}", file_.folder().string(), std::strerror(errno));
+    defaults_logger.error("cannot make {}: {}", file_.folder().string(), std::strerror(errno));
   }
   // Watched before it is read, so that no write after the read goes unseen.
   watchFolder();
@@ -232,7 +226,7 @@ void Defaults::watchFolder() {
   inotify_fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (inotify_fd_ < 0 ||
       ::inotify_add_watch(inotify_fd_, file_.folder().c_str(), IN_CLOSE_WRITE | IN_MOVED_TO) < 0) {
-    logger.error("cannot watch {} for other processes' changes: {}", file_.folder().string(), std::strerror(errno));
+    defaults_logger.error("cannot watch {} for other processes' changes: {}", file_.folder().string(), std::strerror(errno));
     return;
   }
   watch_ = queue_.watchFd(inotify_fd_, FdEvents::readable, [this](FdEvents) { readOtherProcesses(); });
@@ -246,7 +240,7 @@ void Defaults::readOtherProcesses() {
     if (got <= 0) break;
     for (ssize_t at = 0; at < got;) {
       const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-      if (event->len > 0 && std::string_view(event->name) == file_name) touched = true;
+      if (event->len > 0 && std::string_view(event->name) == DefaultsFile::file_name) touched = true;
       at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
     }
   }

@@ -24,7 +24,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const Logger logger{"Defaults"};
+const Logger file_logger{"Defaults"};
 
 constexpr std::string_view file_name = "defaults.json";
 constexpr std::string_view lock_name = "defaults.json.lock";
@@ -89,23 +89,23 @@ void keepCorruptAside(const std::filesystem::path& folder, int fd) {
   for (int copy = 2; ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, (folder / name).c_str(), RENAME_NOREPLACE) != 0;
        ++copy) {
     if (errno != EEXIST) {
-      logger.error("defaults.json is not valid JSON and cannot be kept aside: {}", errorText(errno));
+      file_logger.error("defaults.json is not valid JSON and cannot be kept aside: {}", errorText(errno));
       return;
     }
     name = base + "-" + std::to_string(copy);
   }
-  logger.error("defaults.json is not valid JSON; kept as {}", name);
+  file_logger.error("defaults.json is not valid JSON; kept as {}", name);
 }
 
 nlohmann::json readObject(const std::filesystem::path& folder) {
   const Descriptor fd(::open((folder / file_name).c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) {
-    if (errno != ENOENT) logger.error("cannot read {}: {}", (folder / file_name).string(), errorText(errno));
+    if (errno != ENOENT) file_logger.error("cannot read {}: {}", (folder / file_name).string(), errorText(errno));
     return nlohmann::json::object();
   }
   const std::optional<std::string> text = readAll(fd.get());
   if (!text) {
-    logger.error("cannot read {}: {}", (folder / file_name).string(), errorText(errno));
+    file_logger.error("cannot read {}: {}", (folder / file_name).string(), errorText(errno));
     return nlohmann::json::object();
   }
   nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, false);
@@ -141,7 +141,7 @@ class FileLock {
   explicit FileLock(const std::filesystem::path& folder)
       : fd_(::open((folder / lock_name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
     if (fd_.get() < 0 || !lockWithin(fd_.get(), lock_wait)) {
-      logger.error("could not lock {} within {:f}s; writing unlocked", lock_name,
+      file_logger.error("could not lock {} within {:f}s; writing unlocked", lock_name,
                    std::chrono::duration<double>(lock_wait).count());
     }
   }
@@ -179,7 +179,7 @@ DefaultsFile::Members DefaultsFile::read() const { return membersOf(readObject(f
 
 std::optional<DefaultsFile::Members> DefaultsFile::write(const Changes& changes) const {
   if (!makePrivateFolders(folder_)) {
-    logger.error("cannot make {}: {}", folder_.string(), errorText(errno));
+    file_logger.error("cannot make {}: {}", folder_.string(), errorText(errno));
     return std::nullopt;
   }
   const FileLock lock(folder_);
@@ -193,7 +193,7 @@ std::optional<DefaultsFile::Members> DefaultsFile::write(const Changes& changes)
   }
   const std::string text = object.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
   if (!replaceFile(folder_, text)) {
-    logger.error("cannot write {}: {}", path().string(), errorText(errno));
+    file_logger.error("cannot write {}: {}", path().string(), errorText(errno));
     return std::nullopt;
   }
   return membersOf(object);

@@ -15,6 +15,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/DefaultsValue.h"
 
@@ -22,6 +23,8 @@ namespace vorlix {
 
 class DefaultsFile {
  public:
+  static constexpr std::string_view file_name = "defaults.json";
+
   using Members = std::map<std::string, DefaultsValue, std::less<>>;
   // A key's new value, or nothing to remove it.
   using Changes = std::map<std::string, std::optional<DefaultsValue>, std::less<>>;

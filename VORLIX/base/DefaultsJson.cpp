@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "base/Base64.h"
+#include "base/Overloaded.h"
 
 namespace vorlix {
 
@@ -10,11 +11,6 @@ namespace {
 
 constexpr std::string_view date_member = "$date";
 constexpr std::string_view data_member = "$data";
-
-template <class... Fns>
-struct Overloaded : Fns... {
-  using Fns::operator()...;
-};
 
 // An object whose one member is "$date" or "$data" with a value that reads as
 // one; any other object is a dictionary.

@@ -14,7 +14,7 @@ namespace vorlix {
 
 namespace {
 
-const Logger logger{"main-queue"};
+const Logger watch_logger{"main-queue"};
 
 short pollEvents(FdEvents events) {
   short bits = 0;
@@ -58,7 +58,7 @@ bool FdWatchSet::poll(std::optional<std::chrono::nanoseconds> timeout, int wake_
   }
   const int ready = ::ppoll(fds.data(), fds.size(), timeout ? &limit : nullptr, nullptr);
   if (ready < 0) {
-    if (errno != EINTR) logger.error("poll failed: {}", std::strerror(errno));
+    if (errno != EINTR) watch_logger.error("poll failed: {}", std::strerror(errno));
     return false;
   }
   if (ready == 0) return false;
@@ -71,7 +71,7 @@ bool FdWatchSet::poll(std::optional<std::chrono::nanoseconds> timeout, int wake_
     // An earlier callback may have removed this watch.
     if (found == watches_.end()) continue;
     if (revents & POLLNVAL) {
-      logger.error("watched descriptor {} is not open; no longer watched", found->second->fd);
+      watch_logger.error("watched descriptor {} is not open; no longer watched", found->second->fd);
       watches_.erase(found);
       continue;
     }

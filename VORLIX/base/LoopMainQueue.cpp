@@ -16,13 +16,13 @@ namespace vorlix {
 
 namespace {
 
-const Logger logger{"main-queue"};
+const Logger queue_logger{"main-queue"};
 
 }  // namespace
 
 LoopMainQueue::LoopMainQueue() : wake_fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), posts_(wake_fd_) {
   if (wake_fd_ < 0) {
-    logger.fault("cannot make the main loop's eventfd: {}", std::strerror(errno));
+    queue_logger.fault("cannot make the main loop's eventfd: {}", std::strerror(errno));
     std::abort();
   }
 }
