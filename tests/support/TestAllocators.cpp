@@ -1,5 +1,7 @@
 #include "TestAllocators.h"
 
+#include <algorithm>
+
 namespace nimbrel::testing {
 
 void* CountingAllocator::allocate(std::size_t size, std::size_t alignment) noexcept {
@@ -8,6 +10,7 @@ void* CountingAllocator::allocate(std::size_t size, std::size_t alignment) noexc
     std::lock_guard lock(count_lock_);
     ++allocations;
     live_bytes += size;
+    peak_bytes = std::max(peak_bytes, live_bytes);
   }
   return block;
 }
@@ -17,6 +20,7 @@ bool CountingAllocator::resize(void* block, std::size_t old_size, std::size_t ne
   if (!heapAllocator().resize(block, old_size, new_size, alignment)) return false;
   std::lock_guard lock(count_lock_);
   live_bytes = live_bytes - old_size + new_size;
+  peak_bytes = std::max(peak_bytes, live_bytes);
   return true;
 }
 
@@ -38,6 +42,14 @@ void* FailingAllocator::allocate(std::size_t size, std::size_t alignment) noexce
       failed_ = true;
       return nullptr;
     }
+  }
+  return CountingAllocator::allocate(size, alignment);
+}
+
+void* CappedAllocator::allocate(std::size_t size, std::size_t alignment) noexcept {
+  {
+    std::lock_guard lock(count_lock_);
+    if (size > cap_ - live_bytes) return nullptr;
   }
   return CountingAllocator::allocate(size, alignment);
 }

@@ -21,6 +21,7 @@ class CountingAllocator : public Allocator {
   std::size_t allocations = 0;
   std::size_t frees = 0;
   std::size_t live_bytes = 0;
+  std::size_t peak_bytes = 0;  // the most bytes live at once
 
  protected:
   // Several threads may share one, as a surface's threads do; read the
@@ -46,6 +47,19 @@ class FailingAllocator : public CountingAllocator {
   bool fail_after_;
   std::size_t attempts_ = 0;
   bool failed_ = false;
+};
+
+// Refuses what would take the live bytes past `cap`, as a machine without
+// more memory would; resizes in place never succeed.
+class CappedAllocator : public CountingAllocator {
+ public:
+  explicit CappedAllocator(std::size_t cap) : cap_(cap) {}
+
+  void* allocate(std::size_t size, std::size_t alignment) noexcept override;
+  bool resize(void*, std::size_t, std::size_t, std::size_t) noexcept override { return false; }
+
+ private:
+  std::size_t cap_;
 };
 
 // Allocates until `failing` is set, for a failure after a set-up that
