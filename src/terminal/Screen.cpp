@@ -25,7 +25,7 @@ Screen::Screen(Allocator& allocator, const Options& options) noexcept
       pages(allocator, options.cols, options.rows, options.scrollback_limit),
       no_scrollback(options.scrollback_limit == 0),
       image_storage_limit(options.image_storage_limit),
-      kitty_images(allocator) {
+      kitty_images(allocator, options.image_budget) {
   kitty_images.total_limit = options.image_storage_limit;
   kitty_images.accepted_media = options.image_media;
 }
@@ -33,8 +33,8 @@ Screen::Screen(Allocator& allocator, const Options& options) noexcept
 // The cursor's pin goes back before the page list that holds it.
 Screen::~Screen() = default;
 
-Result<void> Screen::init() noexcept {
-  TRY(pages.preheat(preheated_nodes, preheated_pages, preheated_pins));
+Result<void> Screen::init(bool preheat_pages) noexcept {
+  TRY(pages.preheat(preheated_nodes, preheat_pages ? preheated_pages : 0, preheated_pins));
   TRY(pages.init());
   cursor.pin = TRY(pages.trackPin(Pin{.node = pages.first}));
   refreshCursorPointers();
@@ -45,7 +45,7 @@ Result<ScreenPtr> Screen::create(Allocator& allocator, const Options& options) n
   // Before anything is allocated for a grid too large to hold.
   TRY(PageList::checkGridSize(options.cols, options.rows));
   ScreenPtr screen(TRY(allocator.create<Screen>(allocator, options)), ScreenDeleter{&allocator});
-  TRY(screen->init());
+  TRY(screen->init(options.preheat_pages));
   return screen;
 }
 

@@ -63,8 +63,13 @@ class Screen {
     std::uint64_t scrollback_limit = 0;
     // For the screen's kitty image storage, in bytes.
     std::uint64_t image_storage_limit = 320'000'000;
+    // A budget the image storage shares with others, if any.
+    kitty::graphics::ImageBudget* image_budget = nullptr;
     // The transmission media its kitty image storage reads besides direct data.
     kitty::graphics::MediaSet image_media = {};
+    // Page blocks allocated ahead for the first scrolling; a screen that is
+    // one of many does without them.
+    bool preheat_pages = true;
   };
 
   struct Cursor {
@@ -98,9 +103,10 @@ class Screen {
   Screen(const Screen&) = delete;
   Screen& operator=(const Screen&) = delete;
 
-  // Fills the page list's pools, lays out the pages and puts the cursor at
-  // the top-left. OutOfMemory; the screen is then only fit to be destroyed.
-  [[nodiscard]] Result<void> init() noexcept;
+  // Fills the page list's pools (page blocks only with `preheat_pages`),
+  // lays out the pages and puts the cursor at the top-left. OutOfMemory; the
+  // screen is then only fit to be destroyed.
+  [[nodiscard]] Result<void> init(bool preheat_pages) noexcept;
   // A screen in memory from `allocator`, initialised. OutOfMemory; nothing
   // is allocated for a grid that PageList::checkGridSize refuses.
   [[nodiscard]] static Result<ScreenPtr> create(Allocator& allocator, const Options& options) noexcept;

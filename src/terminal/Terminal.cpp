@@ -10,7 +10,9 @@ Result<Terminal> Terminal::init(Allocator& allocator, const Options& options) no
                                                         .rows = options.rows,
                                                         .scrollback_limit = options.scrollback_limit,
                                                         .image_storage_limit = options.image_storage_limit,
+                                                        .image_budget = options.image_budget,
                                                         .image_media = options.image_media,
+                                                        .preheat_pages = options.preheat_pages,
                                                     }));
   Tabstops tabstops = TRY(Tabstops::init(allocator, options.cols));
   return Terminal(allocator, options, std::move(primary), std::move(tabstops));
@@ -27,6 +29,7 @@ Terminal::Terminal(Allocator& allocator, const Options& options, ScreenPtr prima
       cols(options.cols),
       rows(options.rows),
       allocator_(&allocator),
+      preheat_pages_(options.preheat_pages),
       pwd_(allocator) {
   modes.values = options.default_modes;
   modes.defaults = options.default_modes;
@@ -41,7 +44,9 @@ Result<Screen*> Terminal::selectScreen(ScreenKey key) noexcept {
                                                             .rows = rows,
                                                             .scrollback_limit = 0,
                                                             .image_storage_limit = screens.primary->image_storage_limit,
+                                                            .image_budget = screens.primary->kitty_images.sharedBudget(),
                                                             .image_media = screens.primary->kitty_images.accepted_media,
+                                                            .preheat_pages = preheat_pages_,
                                                         }));
   }
   Screen* previous = &screens.active();

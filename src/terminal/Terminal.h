@@ -53,6 +53,11 @@ class Terminal {
     // The media every screen's kitty image storage reads besides direct
     // data; screens made later take the primary screen's.
     kitty::graphics::MediaSet image_media = {};
+    // A budget every screen's kitty image storage shares with others, if
+    // any; it must outlive the terminal.
+    kitty::graphics::ImageBudget* image_budget = nullptr;
+    // Whether each screen allocates page blocks ahead (Screen::Options).
+    bool preheat_pages = true;
   };
 
   struct Flags {
@@ -289,6 +294,7 @@ class Terminal {
   Terminal(Allocator& allocator, const Options& options, ScreenPtr primary, Tabstops tabstops) noexcept;
 
   Allocator* allocator_;
+  bool preheat_pages_;
   OwnedText pwd_;
   OwnedText title_{*allocator_};
 };

@@ -27,6 +27,8 @@ struct IoHandler::TmuxCommands final : terminal::tmux::ControlDriver::CommandSin
 void IoHandler::dcsHook(const terminal::Parser::DcsRecord& header) noexcept {
   dcs_request_.reset();
   TmuxCommands commands(*this);
+  // The panes of a mirror share this surface's room for images.
+  tmux_.setImageStorageLimit(terminal.screens.primary->kitty_images.total_limit);
   // Every hook ends a control mode left unfinished; this one may begin one.
   tmux_.hook(header, commands);
   if (terminal::tmux::ControlDriver::startsControlMode(header)) return;

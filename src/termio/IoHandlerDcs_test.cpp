@@ -13,6 +13,7 @@
 #include "support/LogCapture.h"
 #include "support/TestAllocators.h"
 #include "terminal/Screen.h"
+#include "terminal/TestStream.h"
 #include "terminal/tmux/TestLayouts.h"
 #include "termio/TestIoStream.h"
 
@@ -267,6 +268,71 @@ TEST(IoHandlerDcs, OutputThatIsNotControlModeEndsTheViewerAtOnce) {
   EXPECT_EQ(t.handler().tmuxViewer(), nullptr);
   t.feed("\x1b\\");
   EXPECT_THAT(t.ioMessages(), IsEmpty());
+}
+
+constexpr std::string_view version_reply = "%begin 1 2 1\r\n3.3a\r\n%end 1 2 1\r\n";
+
+// The reply to list-windows: one window of `panes` panes of one cell, side by side.
+std::string windowOfPanes(std::size_t panes) {
+  std::string leaves;
+  for (std::size_t i = 0; i < panes; ++i) leaves += fmt::format("{}1x1,{},0,{}", i == 0 ? "" : ",", 2 * i, i + 1);
+  const std::string layout = fmt::format("{}x1,0,0{{{}}}", 2 * panes - 1, leaves);
+  return fmt::format("%begin 1 3 1\r\n$0 @1 {} 1 {}\r\n%end 1 3 1\r\n", 2 * panes - 1,
+                     terminal::tmux::testing::withChecksum(layout));
+}
+
+// Whatever prints a control-mode DCS writes the layouts: a flood of panes,
+// 60 KB of them, ends the mirror in little memory, and the surface goes on.
+TEST(IoHandlerDcs, AFloodOfPanesEndsTheMirrorAndTheSurfaceGoesOn) {
+  nimbrel::testing::LogCapture captured;
+  nimbrel::testing::CappedAllocator allocator(std::size_t{256} << 20);
+  IoStreamTerminal t(80, 24, allocator);
+  const std::size_t before = allocator.peak_bytes;
+  t.feed(control_mode_start);
+  t.feed(version_reply);
+  const std::string flood = windowOfPanes(4096);
+  ASSERT_GT(flood.size(), 60'000u);
+  t.feed(flood);
+  ASSERT_NE(t.handler().tmuxViewer(), nullptr);
+  EXPECT_EQ(t.handler().tmuxViewer()->state(), terminal::tmux::viewer::Viewer::State::defunct);
+  EXPECT_THAT(captured.lines(), Contains("error(terminal_tmux_viewer): too many panes: refusing pane id=257, a "
+                                         "mirror holds at most 256"));
+  // The reply, its layout and the parser's buffer.
+  EXPECT_LT(allocator.peak_bytes - before, std::size_t{1} << 20);
+
+  t.feed("%output %1 x\r\n\x1b\\hello");
+  EXPECT_EQ(t.handler().tmuxViewer(), nullptr);
+  EXPECT_EQ(terminal::rowText(t.screen(), 0), U"hello");
+}
+
+// A kitty image of `bytes` bytes sent to a pane: RGB pixels in one row.
+std::string paneImage(std::uint64_t pane, std::uint32_t id, std::size_t bytes) {
+  std::string data;
+  for (std::size_t i = 0; i < bytes; i += 3) data += "AAAA";  // three zero bytes
+  return fmt::format("%output %{} \\033_Ga=t,q=2,f=24,s={},v=1,i={};{}\\033\\134\r\n", pane, bytes / 3, id, data);
+}
+
+// The panes of a mirror keep no more images between them than the surface
+// may keep itself, and a pane that goes leaves its room to the others.
+TEST(IoHandlerDcs, AMirrorsPanesShareTheSurfacesRoomForImages) {
+  nimbrel::testing::LogCapture quiet;
+  IoStreamTerminal t(80, 24);
+  ASSERT_TRUE(t.terminal->screens.primary->kitty_images.setLimit(500));
+  t.feed(control_mode_start);
+  t.feed(version_reply);
+  t.feed(windowOfPanes(2));
+  const auto images = [&](std::uint64_t id) {
+    return t.handler().tmuxViewer()->findPane(id)->terminal.screen().kitty_images.total_bytes;
+  };
+  t.feed(paneImage(1, 1, 300));
+  t.feed(paneImage(2, 1, 300));
+  EXPECT_EQ(images(1), 300u);
+  EXPECT_EQ(images(2), 0u);
+
+  t.feed("%layout-change @1 " + terminal::tmux::testing::withChecksum("1x1,0,0,2") + " x *\r\n");
+  ASSERT_EQ(t.handler().tmuxViewer()->panes().size(), 1u);
+  t.feed(paneImage(2, 1, 300));
+  EXPECT_EQ(images(2), 300u);
 }
 
 // Every request, answered, refused or cut short, leaves nothing allocated

@@ -46,4 +46,12 @@ void* FailingAllocator::allocate(std::size_t size, std::size_t alignment) noexce
   return CountingAllocator::allocate(size, alignment);
 }
 
+void* CappedAllocator::allocate(std::size_t size, std::size_t alignment) noexcept {
+  {
+    std::lock_guard lock(count_lock_);
+    if (size > cap_ - live_bytes) return nullptr;
+  }
+  return CountingAllocator::allocate(size, alignment);
+}
+
 }  // namespace nimbrel::testing

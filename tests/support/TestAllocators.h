@@ -50,6 +50,19 @@ class FailingAllocator : public CountingAllocator {
   bool failed_ = false;
 };
 
+// Refuses what would take the live bytes past `cap`, as a machine without
+// more memory would; resizes in place never succeed.
+class CappedAllocator : public CountingAllocator {
+ public:
+  explicit CappedAllocator(std::size_t cap) : cap_(cap) {}
+
+  void* allocate(std::size_t size, std::size_t alignment) noexcept override;
+  bool resize(void*, std::size_t, std::size_t, std::size_t) noexcept override { return false; }
+
+ private:
+  std::size_t cap_;
+};
+
 // Allocates until `failing` is set, for a failure after a set-up that
 // allocates an unknown number of times.
 struct SwitchedAllocator final : CountingAllocator {

@@ -20,10 +20,13 @@ struct EvictionCandidate {
 
 }  // namespace
 
-ImageStorage::ImageStorage(Allocator& allocator) noexcept
+ImageStorage::ImageStorage(Allocator& allocator, ImageBudget* shared) noexcept
     : allocator_(&allocator),
+      shared_(shared),
       images_(Images::allocator_type(allocator)),
       placements_(Placements::allocator_type(allocator)) {}
+
+ImageStorage::~ImageStorage() { dropBytes(total_bytes); }
 
 const Image* ImageStorage::image(std::uint32_t image_id) const noexcept {
   const auto found = images_.find(image_id);
@@ -48,7 +51,7 @@ void ImageStorage::clear() noexcept {
   loading.reset();
   placements_.clear();
   images_.clear();
-  total_bytes = 0;
+  dropBytes(total_bytes);
   next_image_id = first_image_id;
   next_internal_placement_id = 0;
   dirty = false;
@@ -84,9 +87,12 @@ Result<bool> ImageStorage::evictImage(std::uint64_t required) noexcept {
 
 Result<void> ImageStorage::store(Image image) noexcept {
   const std::uint64_t length = image.data.size();
-  if (length > total_limit) return fail(Error::OutOfMemory);
-  if (total_bytes + length > total_limit) {
-    const std::uint64_t required = total_bytes + length - total_limit;
+  // Evicting changes the room of neither kind: what it frees of the storage
+  // it gives back to the shared budget.
+  const std::uint64_t limit = room();
+  if (length > limit) return fail(Error::OutOfMemory);
+  if (total_bytes + length > limit) {
+    const std::uint64_t required = total_bytes + length - limit;
     log(Level::info, storage_scope, "evicting images to make space for {} bytes", required);
     if (!TRY(evictImage(required))) {
       log(Level::warning, storage_scope, "failed to evict enough images for required bytes");
@@ -95,7 +101,7 @@ Result<void> ImageStorage::store(Image image) noexcept {
   }
   const std::uint32_t id = image.image_id;
   if (const auto found = images_.find(id); found != images_.end()) {
-    total_bytes -= found->second.image.data.size();
+    dropBytes(found->second.image.data.size());
     found->second.image = std::move(image);
   } else {
     TRY(catchOutOfMemory([&] {
@@ -103,7 +109,7 @@ Result<void> ImageStorage::store(Image image) noexcept {
       images_.try_emplace(id, Stored{std::move(image)});
     }));
   }
-  total_bytes += length;
+  addBytes(length);
   dirty = true;
   return {};
 }
@@ -153,7 +159,7 @@ void ImageStorage::deleteIfUnused(std::uint32_t image_id) noexcept {
 void ImageStorage::deleteUnused() noexcept {
   for (auto it = images_.begin(); it != images_.end();) {
     if (it->second.placements == 0) {
-      total_bytes -= it->second.image.data.size();
+      dropBytes(it->second.image.data.size());
       it = images_.erase(it);
     } else {
       ++it;
@@ -162,8 +168,23 @@ void ImageStorage::deleteUnused() noexcept {
 }
 
 void ImageStorage::removeImage(Images::iterator at) noexcept {
-  total_bytes -= at->second.image.data.size();
+  dropBytes(at->second.image.data.size());
   images_.erase(at);
+}
+
+std::uint64_t ImageStorage::room() const noexcept {
+  if (shared_ == nullptr) return total_limit;
+  return std::min(total_limit, total_bytes + (shared_->limit - shared_->used));
+}
+
+void ImageStorage::addBytes(std::uint64_t bytes) noexcept {
+  total_bytes += bytes;
+  if (shared_ != nullptr) shared_->used += bytes;
+}
+
+void ImageStorage::dropBytes(std::uint64_t bytes) noexcept {
+  total_bytes -= bytes;
+  if (shared_ != nullptr) shared_->used -= bytes;
 }
 
 }  // namespace nimbrel::terminal::kitty::graphics

@@ -4,7 +4,9 @@
 // in progress, kept within a byte limit: images nothing shows, then the
 // oldest, go first when a new one does not fit. The maps take their memory
 // from the screen's allocator; a placement's pin is untracked when the
-// placement goes, so the storage must go before the page list.
+// placement goes, so the storage must go before the page list. A storage may
+// also count its bytes against a budget it shares with others: then it keeps
+// within what the others leave, too.
 
 #include <cstdint>
 #include <optional>
@@ -14,6 +16,7 @@
 #include "base/Error.h"
 #include "base/StdAllocator.h"
 #include "terminal/kitty/Image.h"
+#include "terminal/kitty/ImageBudget.h"
 #include "terminal/kitty/LoadingImage.h"
 #include "terminal/kitty/Placement.h"
 
@@ -35,11 +38,14 @@ class ImageStorage {
   using Placements = std::unordered_map<PlacementKey, Placement, PlacementKeyHash, std::equal_to<>,
                                         StdAllocator<std::pair<const PlacementKey, Placement>>>;
 
-  explicit ImageStorage(Allocator& allocator) noexcept;
+  // `shared`, when given, must outlive the storage.
+  explicit ImageStorage(Allocator& allocator, ImageBudget* shared = nullptr) noexcept;
   ImageStorage(const ImageStorage&) = delete;
   ImageStorage& operator=(const ImageStorage&) = delete;
+  ~ImageStorage();
 
   Allocator& allocator() const noexcept { return *allocator_; }
+  ImageBudget* sharedBudget() const noexcept { return shared_; }
   const Images& images() const noexcept { return images_; }
   const Placements& placements() const noexcept { return placements_; }
   const Image* image(std::uint32_t image_id) const noexcept;
@@ -57,9 +63,9 @@ class ImageStorage {
   [[nodiscard]] Result<bool> evictImage(std::uint64_t required) noexcept;
 
   // Stores a complete image under its id, replacing the data of one there
-  // (whose placements stay), within the limit. OutOfMemory when it cannot
-  // fit or be inserted; the image is then dropped, and images evicted
-  // before stay evicted.
+  // (whose placements stay), within the limit and what a shared budget
+  // leaves. OutOfMemory when it cannot fit or be inserted; the image is then
+  // dropped, and images evicted before stay evicted.
   [[nodiscard]] Result<void> store(Image image) noexcept;
 
   // The id for an image sent without one: never 0, never one in use.
@@ -109,8 +115,13 @@ class ImageStorage {
  private:
   void removeImage(Images::iterator at) noexcept;
   void clear() noexcept;
+  // The most bytes the storage may hold now.
+  std::uint64_t room() const noexcept;
+  void addBytes(std::uint64_t bytes) noexcept;
+  void dropBytes(std::uint64_t bytes) noexcept;
 
   Allocator* allocator_;
+  ImageBudget* shared_;
   Images images_;
   Placements placements_;
 };

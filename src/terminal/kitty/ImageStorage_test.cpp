@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "support/LogCapture.h"
 #include "terminal/TestScreen.h"
 #include "terminal/kitty/TestGraphics.h"
@@ -220,6 +222,34 @@ TEST(SetLimit, AFailedEvictionKeepsTheOldLimit) {
   EXPECT_EQ(t.storage().setLimit(5).error(), Error::OutOfMemory);
   EXPECT_EQ(t.storage().total_limit, ImageStorage::default_limit);
   EXPECT_THAT(t.imageIds(), ElementsAre(1u));
+}
+
+// Screens that share a budget keep within it together, each evicting only
+// its own images; what a screen frees, or holds when it goes, is the others'
+// again.
+TEST(SharedBudget, ScreensKeepWithinItTogether) {
+  LogCapture quiet;
+  ImageBudget budget{.limit = 100};
+  std::optional<GraphicsTerminal> a(std::in_place, heapAllocator(), 10, 20, 0, &budget);
+  GraphicsTerminal b(heapAllocator(), 10, 20, 0, &budget);
+  ASSERT_TRUE(a->send(grayRow(60, 1)));
+  EXPECT_EQ(b.send(grayRow(60, 1)).error(), Error::OutOfMemory) << "a's 60 bytes leave 40";
+  EXPECT_THAT(a->imageIds(), ElementsAre(1u)) << "b cannot evict a's images";
+  ASSERT_TRUE(b.send(grayRow(40, 2)));
+  ASSERT_TRUE(b.send(grayRow(30, 3))) << "b makes room from its own";
+  EXPECT_THAT(b.imageIds(), ElementsAre(3u));
+  EXPECT_EQ(budget.used, 90u);
+
+  ASSERT_TRUE(a->terminal.selectScreen(ScreenKey::alternate));
+  EXPECT_EQ(a->send(grayRow(20, 4)).error(), Error::OutOfMemory) << "the alternate screen shares it too";
+  ASSERT_TRUE(a->send(grayRow(10, 4)));
+  EXPECT_EQ(budget.used, 100u);
+
+  a.reset();
+  EXPECT_EQ(budget.used, 30u);
+  ASSERT_TRUE(b.send(grayRow(70, 5)));
+  b.terminal.fullReset();
+  EXPECT_EQ(budget.used, 0u);
 }
 
 }  // namespace

@@ -27,8 +27,9 @@ inline Transmission grayImage(std::uint32_t width, std::uint32_t height, std::ui
 
 struct GraphicsTerminal {
   explicit GraphicsTerminal(Allocator& allocator, std::uint16_t cols = 10, std::uint16_t rows = 20,
-                            std::uint64_t scrollback = 0)
-      : terminal(*Terminal::init(allocator, {.cols = cols, .rows = rows, .scrollback_limit = scrollback})) {
+                            std::uint64_t scrollback = 0, ImageBudget* budget = nullptr)
+      : terminal(*Terminal::init(allocator,
+                                 {.cols = cols, .rows = rows, .scrollback_limit = scrollback, .image_budget = budget})) {
     terminal.width_px = cols * 10u;
     terminal.height_px = rows * 20u;
   }

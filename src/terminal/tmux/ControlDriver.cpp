@@ -69,7 +69,7 @@ void ControlDriver::command(const control::Notification& notification, std::stri
   logForm("tmux control mode event cmd=", notification);
   if (std::holds_alternative<control::Enter>(notification.payload)) {
     viewer_.reset();
-    Result<viewer::ViewerPtr> created = viewer::Viewer::create(alloc_);
+    Result<viewer::ViewerPtr> created = viewer::Viewer::create(alloc_, image_storage_limit_);
     if (!created) return logFailure(action, created.error());
     viewer_ = std::move(*created);
     return;

@@ -48,6 +48,10 @@ class ControlDriver {
   // A DCS with the final byte p and the one parameter 1000.
   static bool startsControlMode(const Parser::DcsRecord& dcs) noexcept;
 
+  // The bytes of images the panes of a mirror begun later keep between
+  // them: its owner's own limit.
+  void setImageStorageLimit(std::uint64_t limit) noexcept { image_storage_limit_ = limit; }
+
   void hook(const Parser::DcsRecord& dcs, CommandSink& sink) noexcept;
   void put(std::uint8_t byte, CommandSink& sink) noexcept;
   void unhook(CommandSink& sink) noexcept;
@@ -68,6 +72,7 @@ class ControlDriver {
 
   Allocator& alloc_;
   std::uint64_t max_bytes_;
+  std::uint64_t image_storage_limit_ = kitty::graphics::ImageStorage::default_limit;
   std::optional<control::StreamParser> parser_;
   viewer::ViewerPtr viewer_;
 };

@@ -6,11 +6,15 @@
 
 namespace nimbrel::terminal::tmux::viewer {
 
-Result<Pane*> Pane::create(Allocator& alloc, std::uint64_t id, std::uint16_t cols, std::uint16_t rows) noexcept {
+Result<Pane*> Pane::create(Allocator& alloc, std::uint64_t id, std::uint16_t cols, std::uint16_t rows,
+                           kitty::graphics::ImageBudget& images) noexcept {
+  // A mirror may hold many panes: each takes page blocks only as it fills.
   Terminal terminal = TRY(Terminal::init(alloc, {.cols = cols,
                                                  .rows = rows,
                                                  .scrollback_limit = scrollback_limit,
-                                                 .image_storage_limit = image_storage_limit}));
+                                                 .image_storage_limit = images.limit,
+                                                 .image_budget = &images,
+                                                 .preheat_pages = false}));
   return alloc.create<Pane>(id, std::move(terminal));
 }
 

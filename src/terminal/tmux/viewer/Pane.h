@@ -12,6 +12,7 @@
 #include "base/Error.h"
 #include "terminal/Terminal.h"
 #include "terminal/TerminalStream.h"
+#include "terminal/kitty/ImageBudget.h"
 
 namespace nimbrel::terminal::tmux::viewer {
 
@@ -19,12 +20,11 @@ class Pane {
  public:
   // Scrollback of a pane terminal, in bytes of page memory.
   static constexpr std::uint64_t scrollback_limit = 10000;
-  static constexpr std::uint64_t image_storage_limit = 320'000'000;
 
-  // A pane with a terminal of `cols` by `rows` cells, in memory from `alloc`.
-  // OutOfMemory.
+  // A pane with a terminal of `cols` by `rows` cells, in memory from `alloc`,
+  // whose images count against `images`, which must outlive it. OutOfMemory.
   [[nodiscard]] static Result<Pane*> create(Allocator& alloc, std::uint64_t id, std::uint16_t cols,
-                                            std::uint16_t rows) noexcept;
+                                            std::uint16_t rows, kitty::graphics::ImageBudget& images) noexcept;
   static void destroy(Allocator& alloc, Pane* pane) noexcept;
 
   Pane(std::uint64_t id, Terminal terminal) noexcept

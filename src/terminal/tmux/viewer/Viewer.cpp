@@ -11,13 +11,16 @@ void ViewerDeleter::operator()(Viewer* viewer) const noexcept {
   alloc.destroy(viewer);
 }
 
-Result<ViewerPtr> Viewer::create(Allocator& alloc) noexcept {
+Result<ViewerPtr> Viewer::create(Allocator& alloc, std::uint64_t image_storage_limit) noexcept {
   CommandQueue queue = TRY(CommandQueue::init(alloc));
-  return ViewerPtr(TRY(alloc.create<Viewer>(alloc, std::move(queue))));
+  return ViewerPtr(TRY(alloc.create<Viewer>(alloc, std::move(queue), image_storage_limit)));
 }
 
-Viewer::Viewer(Allocator& alloc, CommandQueue queue) noexcept
-    : alloc_(&alloc), session_(alloc, std::move(queue)), action_arena_(std::in_place, alloc) {}
+Viewer::Viewer(Allocator& alloc, CommandQueue queue, std::uint64_t image_storage_limit) noexcept
+    : alloc_(&alloc),
+      image_budget_{.limit = image_storage_limit},
+      session_(alloc, std::move(queue)),
+      action_arena_(std::in_place, alloc) {}
 
 Viewer::~Viewer() { actions_.release(*action_arena_); }
 

@@ -27,6 +27,8 @@
 #include "base/Error.h"
 #include "base/GrowableArray.h"
 #include "terminal/OwnedText.h"
+#include "terminal/kitty/ImageBudget.h"
+#include "terminal/kitty/ImageStorage.h"
 #include "terminal/tmux/control/Notification.h"
 #include "terminal/tmux/viewer/Action.h"
 #include "terminal/tmux/viewer/CommandQueue.h"
@@ -53,9 +55,20 @@ class Viewer {
     command_queue,    // running
   };
 
-  // A viewer in memory from `alloc`, waiting for the startup reply.
+  // A tmux client shows one window at a time, and no real window holds this
+  // many panes. Whatever prints a control-mode DCS writes the layouts, so
+  // the mirror refuses layouts past this count, or whose panes' grids would
+  // take more page memory than `max_pane_grid_bytes`, rather than allocate
+  // without end; the refusal ends the mirror.
+  static constexpr std::size_t max_panes = 256;
+  static constexpr std::uint64_t max_pane_grid_bytes = std::uint64_t{128} << 20;
+
+  // A viewer in memory from `alloc`, waiting for the startup reply, whose
+  // panes keep at most `image_storage_limit` bytes of images between them.
   // OutOfMemory.
-  [[nodiscard]] static Result<ViewerPtr> create(Allocator& alloc) noexcept;
+  [[nodiscard]] static Result<ViewerPtr> create(
+      Allocator& alloc,
+      std::uint64_t image_storage_limit = kitty::graphics::ImageStorage::default_limit) noexcept;
 
   Viewer(const Viewer&) = delete;
   Viewer& operator=(const Viewer&) = delete;
@@ -92,15 +105,16 @@ class Viewer {
 
   // A pane of the layouts as a synchronisation finds it.
   struct Placed {
-    Pane* pane;
+    std::uint64_t id;
     std::uint16_t cols;
     std::uint16_t rows;
-    bool created;
+    Pane* pane;    // the viewer's, or one made for the layouts; null until made
+    bool created;  // made for the layouts
   };
 
   friend struct ViewerDeleter;
   friend class nimbrel::Allocator;
-  Viewer(Allocator& alloc, CommandQueue queue) noexcept;
+  Viewer(Allocator& alloc, CommandQueue queue, std::uint64_t image_storage_limit) noexcept;
 
   // -- The state machine and its actions (Viewer.cpp) --
 
@@ -122,7 +136,11 @@ class Viewer {
   // the viewer's windows (taking their arenas) unless they are already.
   // OutOfMemory or a terminal's error, with the windows and panes as before.
   [[nodiscard]] Result<void> syncLayouts(std::span<const Window> windows) noexcept;
-  [[nodiscard]] Result<void> placePanes(const Layout& cell, GrowableArray<Placed>& placed) noexcept;
+  // Adds the panes of `cell` not placed yet, within the bounds; their grids'
+  // page memory adds to `grid_bytes`.
+  [[nodiscard]] Result<void> placePanes(const Layout& cell, GrowableArray<Placed>& placed,
+                                        std::uint64_t& grid_bytes) noexcept;
+  [[nodiscard]] Result<void> createPanes(std::span<Placed> placed) noexcept;
   [[nodiscard]] Result<void> queuePaneCaptures(std::span<const Placed> placed) noexcept;
 
   // -- Command replies (ViewerReplies.cpp) --
@@ -133,6 +151,8 @@ class Viewer {
   [[nodiscard]] Result<void> receivedPaneStates(std::string_view reply) noexcept;
 
   Allocator* alloc_;
+  // Before the session, whose panes count against it to their end.
+  kitty::graphics::ImageBudget image_budget_;
   Session session_;
   std::optional<config::Arena> action_arena_;
   GrowableArray<Action> actions_;  // in the action arena

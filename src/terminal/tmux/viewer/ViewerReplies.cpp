@@ -137,6 +137,9 @@ Result<void> Viewer::receivedCapture(const Command& command, std::string_view re
   const std::optional<ScreenKey> target = captureTarget(command, pane->tmux_alternate_on);
   if (!target) return {};
   Terminal& terminal = pane->terminal;
+  // A screen not made yet is blank already: tmux's empty answer for a pane
+  // that never used its alternate screen leaves it unmade.
+  if (reply.empty() && terminal.screens.get(*target) == nullptr) return {};
   TRY(terminal.selectScreen(*target));
   if (!history) {
     terminal.eraseDisplay(EraseDisplay::complete, false);

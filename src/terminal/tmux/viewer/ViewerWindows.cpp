@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/log/Log.h"
+#include "terminal/PageList.h"
 #include "terminal/tmux/viewer/ReplyFields.h"
 #include "terminal/tmux/viewer/Viewer.h"
 
@@ -21,6 +22,26 @@ Result<Window> windowWithLayout(Allocator& alloc, std::uint64_t id, std::uint64_
     return fail(tree.error());
   }
   return Window{id, width, height, arena, *tree};
+}
+
+// One more pane of `cols` by `rows` cells beside `placed` ones whose grids
+// take `grid_bytes` of pages, which it adds to; OutOfSpace, logged, past the
+// mirror's bounds.
+Result<void> admitPane(std::uint64_t id, std::uint16_t cols, std::uint16_t rows, std::size_t placed,
+                       std::uint64_t& grid_bytes) noexcept {
+  if (placed == Viewer::max_panes) {
+    log(Level::error, Viewer::log_scope, "too many panes: refusing pane id={}, a mirror holds at most {}", id,
+        Viewer::max_panes);
+    return fail(Error::OutOfSpace);
+  }
+  grid_bytes += PageList::activeAreaSize(cols, rows);
+  if (grid_bytes > Viewer::max_pane_grid_bytes) {
+    log(Level::error, Viewer::log_scope,
+        "panes too large: refusing pane id={} of {}x{} cells, the panes would take more than {} bytes of pages", id,
+        cols, rows, Viewer::max_pane_grid_bytes);
+    return fail(Error::OutOfSpace);
+  }
+  return {};
 }
 
 // One line of the list-windows reply: "$session @window width height layout".
@@ -74,22 +95,28 @@ Result<void> Viewer::layoutChanged(std::uint64_t window_id, std::string_view lay
   return syncLayouts(session_.windows.items());
 }
 
-Result<void> Viewer::placePanes(const Layout& cell, GrowableArray<Placed>& placed) noexcept {
+Result<void> Viewer::placePanes(const Layout& cell, GrowableArray<Placed>& placed, std::uint64_t& grid_bytes) noexcept {
   if (const auto* leaf = std::get_if<Layout::Pane>(&cell.content)) {
-    if (std::ranges::find(placed, leaf->id, [](const Placed& p) { return p.pane->id; }) != placed.end()) return {};
+    if (std::ranges::find(placed, leaf->id, &Placed::id) != placed.end()) return {};
     // The layout parser keeps a pane's size within a terminal's.
     const auto cols = std::uint16_t(cell.width);
     const auto rows = std::uint16_t(cell.height);
-    if (Pane* kept = findPane(leaf->id)) return placed.append(*alloc_, Placed{kept, cols, rows, false});
-    Pane* const created = TRY(Pane::create(*alloc_, leaf->id, cols, rows));
-    const Result<void> added = placed.append(*alloc_, Placed{created, cols, rows, true});
-    if (!added) Pane::destroy(*alloc_, created);
-    return added;
+    TRY(admitPane(leaf->id, cols, rows, placed.size(), grid_bytes));
+    return placed.append(*alloc_, Placed{leaf->id, cols, rows, findPane(leaf->id), false});
   }
   std::span<const Layout> children;
   if (const auto* row = std::get_if<Layout::Horizontal>(&cell.content)) children = row->children;
   if (const auto* column = std::get_if<Layout::Vertical>(&cell.content)) children = column->children;
-  for (const Layout& child : children) TRY(placePanes(child, placed));
+  for (const Layout& child : children) TRY(placePanes(child, placed, grid_bytes));
+  return {};
+}
+
+Result<void> Viewer::createPanes(std::span<Placed> placed) noexcept {
+  for (Placed& p : placed) {
+    if (p.pane != nullptr) continue;
+    p.pane = TRY(Pane::create(*alloc_, p.id, p.cols, p.rows, image_budget_));
+    p.created = true;
+  }
   return {};
 }
 
@@ -118,7 +145,10 @@ Result<void> Viewer::syncLayouts(std::span<const Window> windows) noexcept {
   GrowableArray<Placed> placed;
   const bool own = windows.data() == session_.windows.items().data();
   const Result<void> ready = [&]() -> Result<void> {
-    for (const Window& window : windows) TRY(placePanes(window.layout, placed));
+    // Every pane is placed, and the bounds checked, before any is made.
+    std::uint64_t grid_bytes = 0;
+    for (const Window& window : windows) TRY(placePanes(window.layout, placed, grid_bytes));
+    TRY(createPanes(placed.items()));
     TRY(queuePaneCaptures(placed.items()));
     if (!own) TRY(session_.windows.reserve(*alloc_, windows.size()));
     return session_.panes.reserve(*alloc_, placed.size());

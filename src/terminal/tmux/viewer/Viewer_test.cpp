@@ -11,8 +11,11 @@ namespace nimbrel::terminal::tmux::viewer {
 namespace {
 
 using namespace testing;
+using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::StartsWith;
 using State = Viewer::State;
 
 const std::string version = commandAction(Command::tmuxVersion());
@@ -118,6 +121,87 @@ TEST(Viewer, EmptyListWindowsDropsEveryPane) {
   EXPECT_THAT(step(*viewer, blockEnd("")), ElementsAre("windows "));
   EXPECT_THAT(viewer->panes(), IsEmpty());
   EXPECT_THAT(viewer->windows(), IsEmpty());
+}
+
+// `count` panes of `cols` by `rows` cells side by side, with the ids from
+// `first` on, or all with the id `first` when `one_id`.
+std::string paneRow(std::size_t count, std::uint16_t cols, std::uint16_t rows, std::uint64_t first = 1,
+                    bool one_id = false) {
+  std::string leaves;
+  for (std::size_t i = 0; i < count; ++i) {
+    leaves += fmt::format("{}{}x{},{},0,{}", i == 0 ? "" : ",", cols, rows, i * (cols + 1u), one_id ? first : first + i);
+  }
+  return fmt::format("{}x{},0,0{{{}}}", count * (cols + 1u) - 1, rows, leaves);
+}
+
+TEST(Viewer, RefusesLayoutsPastItsBounds) {
+  struct Case {
+    const char* reason;
+    std::string layout;
+    std::size_t panes;
+    std::string logged;
+  };
+  const std::string too_many = "error(terminal_tmux_viewer): too many panes: refusing pane id=257, a mirror holds "
+                               "at most 256";
+  const std::string too_large = "error(terminal_tmux_viewer): panes too large: refusing pane id=";
+  const Case cases[] = {
+      {"as many panes as a mirror holds", paneRow(256, 10, 4), 256, ""},
+      {"one more", paneRow(257, 10, 4), 0, too_many},
+      {"a flood, refused before any terminal is made", paneRow(4096, 1, 1), 0, too_many},
+      {"one pane named many times", paneRow(4096, 1, 1, 7, true), 1, ""},
+      {"one pane too large to hold", "10000x10000,0,0,1", 0,
+       too_large + "1 of 10000x10000 cells, the panes would take more than 134217728 bytes of pages"},
+      {"panes large together", paneRow(100, 1000, 200), 0, too_large},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    nimbrel::testing::LogCapture captured;
+    nimbrel::testing::CountingAllocator alloc;
+    ViewerPtr viewer = runningViewer(alloc);
+    const std::size_t before = alloc.peak_bytes;
+    viewer->next(blockEnd(windowLine(1, c.layout)));
+    EXPECT_EQ(viewer->panes().size(), c.panes);
+    EXPECT_EQ(viewer->state(), c.logged.empty() ? State::command_queue : State::defunct);
+    if (c.logged.empty()) continue;
+    EXPECT_THAT(captured.lines(), Contains(StartsWith(c.logged)));
+    // The layout and a few records: no pane terminal was made.
+    EXPECT_LT(alloc.peak_bytes - before, std::size_t{1} << 20);
+  }
+}
+
+// Panes that grow past the bound are refused as new ones are, and keep
+// their terminals as they were.
+TEST(Viewer, RefusesALayoutChangeThatGrowsPanesPastTheBound) {
+  nimbrel::testing::LogCapture captured;
+  ViewerPtr viewer = runningViewer();
+  viewer->next(blockEnd(windowLine(1, paneRow(2, 10, 4))));
+  answerAll(*viewer);
+  EXPECT_THAT(step(*viewer, layoutChange(1, tmux::testing::withChecksum(paneRow(2, 10000, 5000)))),
+              ElementsAre("exit"));
+  EXPECT_THAT(paneIds(*viewer), ElementsAre(1, 2));
+  EXPECT_EQ(viewer->findPane(1)->terminal.cols, 10);
+  EXPECT_THAT(captured.lines(), Contains(HasSubstr("panes too large: refusing pane id=1 of 10000x5000 cells")));
+}
+
+// A pane's terminal takes the pages its screen shows, without blocks
+// allocated ahead, and an alternate screen only once tmux has content for
+// it: many panes cost little more than their grids.
+TEST(Viewer, PanesTakeOnlyThePagesTheyShow) {
+  nimbrel::testing::LogCapture quiet;
+  nimbrel::testing::CountingAllocator alloc;
+  ViewerPtr viewer = runningViewer(alloc);
+  const std::size_t before = alloc.live_bytes;
+  constexpr std::size_t panes = 16;
+  constexpr std::size_t per_pane = 512 << 10;  // one standard page is 400 KiB
+  viewer->next(blockEnd(windowLine(1, paneRow(panes, 80, 24))));
+  EXPECT_LT(alloc.live_bytes - before, panes * per_pane);
+  answerAll(*viewer);  // every capture empty, as tmux answers for a screen never used
+  EXPECT_LT(alloc.live_bytes - before, panes * per_pane);
+  for (const Pane* pane : viewer->panes()) EXPECT_EQ(pane->terminal.screens.alternate, nullptr);
+
+  // A pane that shows its alternate screen has one.
+  viewer->next(output(3, "\033[?1049hvi"));
+  EXPECT_EQ(viewer->findPane(3)->terminal.screens.active_key, ScreenKey::alternate);
 }
 
 TEST(Viewer, ABadListWindowsLineEndsTheMirror) {
