@@ -51,7 +51,8 @@ bench: deps
 	@for b in $$(find build-bench/bench -name "*_bench" -type f); do echo "== $$b"; $$b; done
 
 # FUZZ_SECONDS bounds each target's run. Each target starts from its seeds in
-# fuzz/corpus/<target>/ and keeps what it finds in build-fuzz/corpus/<target>/;
+# fuzz/corpus/<target>/ (the build fails for a target without them) and keeps
+# what it finds in build-fuzz/corpus/<target>/;
 # a crashing or slow input lands in build-fuzz/artifacts/<target>/. Every
 # target runs, and any finding fails the whole.
 FUZZ_SECONDS ?= 60

@@ -3,12 +3,16 @@
 // its cached pointers say; once the input is through, every screen passes
 // the full integrity check.
 //
-// Between slices the terminal is now and then resized, to any width up to
-// 1100 columns, with reflow (wraparound) on or off.
+// Between slices the terminal is now and then resized, with reflow
+// (wraparound) on or off, to a size from 1 to twice its own and a little
+// more, within 1100 columns and 60 rows. A 1000-column terminal reaches every
+// width at once; a small one grows over a few resizes, so that its slices
+// stay cheap until it does.
 //
 // Input: byte 0 picks the size, byte 1 seeds the slice lengths, the resizes
 // and whether every callback answers, the rest is the stream.
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string_view>
@@ -17,6 +21,16 @@
 #include "DiscardLog.h"
 #include "FuzzTerminal.h"
 #include "terminal/TerminalStream.h"
+
+namespace {
+
+// A new width or height for a side of `length`: from 1 to twice it plus
+// `slack`, at most `most`.
+std::uint16_t resizedLength(std::minstd_rand& random, std::uint16_t length, int slack, int most) {
+  return std::uint16_t(std::uniform_int_distribution<int>(1, std::min(most, 2 * length + slack))(random));
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   nimbrel::fuzzing::discardLogLines();
@@ -39,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     stream.nextSlice(input.substr(at, length));
     at += length;
     if (std::uniform_int_distribution<int>(0, 7)(random) == 0) {
-      const auto cols = std::uint16_t(std::uniform_int_distribution<int>(1, 1100)(random));
-      const auto rows = std::uint16_t(std::uniform_int_distribution<int>(1, 60)(random));
+      const std::uint16_t cols = resizedLength(random, terminal->cols, 16, 1100);
+      const std::uint16_t rows = resizedLength(random, terminal->rows, 8, 60);
       terminal->modes.set(Mode::wraparound, std::uniform_int_distribution<int>(0, 1)(random) == 1);
       // Out of memory is a valid outcome; the checks below hold either way.
       (void)terminal->resize(cols, rows);

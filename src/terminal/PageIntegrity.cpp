@@ -93,6 +93,8 @@ class Checker {
       const std::span<const Cell> cells = page_.getCells(row);
       for (std::size_t x = 0; x < cells.size(); ++x) {
         const Cell& cell = cells[x];
+        // An all-zero cell breaks no rule, and most cells of a wide grid are one.
+        if (cell.word == 0) continue;
         if (Violation found = checkCell(row, cell)) return violation("row {} column {}: {}", y, x, *found);
         if (Violation found = checkWidth(cells, x)) return violation("row {} column {}: {}", y, x, *found);
         if (cell.contentTag() == Cell::ContentTag::codepoint_grapheme) ++grapheme_cells;

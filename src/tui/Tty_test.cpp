@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <mutex>
@@ -201,8 +202,11 @@ TEST(Tty, ASizeChangeStormNeitherDeadlocksNorLosesTheLastSize) {
       Result<WinsizeRegistration> registered = Tty::notifyWinsize({&watch, &SizeWatch::changed});
       if (!registered) return 3;
       say(tty, "storm\n");
+      // The storm's signals interrupt the look for typed input: EINTR is
+      // not a key.
       pollfd typed{tty.descriptor(), POLLIN, 0};
-      while (::poll(&typed, 1, 0) == 0) {
+      int ready;
+      while ((ready = ::poll(&typed, 1, 0)) == 0 || (ready < 0 && errno == EINTR)) {
         {
           std::lock_guard guard(watch.queue_lock);
           std::this_thread::sleep_for(std::chrono::microseconds(50));
@@ -210,6 +214,7 @@ TEST(Tty, ASizeChangeStormNeitherDeadlocksNorLosesTheLastSize) {
         Result<WinsizeRegistration> other = Tty::notifyWinsize({&watch, [](void*) noexcept {}});
         if (!other) return 4;
       }
+      if (ready < 0) return 5;
       const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
       while (watch.seen.load() != SizeWatch::current(tty.descriptor()) && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
