@@ -19,8 +19,8 @@ using termio::testing::eventually;
 TEST(ShellIntegrationPtyTest, AFailedCommandInBashFinishesWithItsExitCode) {
   const nimbrel::testing::TemporaryDirectory home;
   testing::PtySurface pty({.args = {"bash"},
-                           .env = {{"HOME", home.path().string()}},
                            .working_directory = home.path().string(),
+                           .env = {{"HOME", home.path().string()}},
                            .resources_dir = termio::testing::builtResourcesDir()},
                           {.screen_width = 800, .screen_height = 480, .cell_width = 10, .cell_height = 20});
   ASSERT_TRUE(pty.start());

@@ -82,17 +82,18 @@ TEST_F(BashStartFiles, TheFilesReadAreThoseBashReadsWithoutTheIntegration) {
     std::vector<std::string> read;
   } cases[] = {
       // A login shell reads the first of its login files, here .bash_login.
+      // bash takes its long options only before the short ones.
       {"bash -i", Account::named, {"rc:.bash_login"}},
       {"bash -i", Account::unnamed, {"rc:.bashrc"}},
-      {"bash -i --norc", Account::named, {"rc:.bash_login"}},
-      {"bash -i --norc", Account::unnamed, {}},
-      {"bash -i --noprofile", Account::named, {}},
-      {"bash -i --noprofile", Account::unnamed, {"rc:.bashrc"}},
-      {"bash -i -l --noprofile", Account::unnamed, {}},
-      {"bash -i --rcfile ~/other.rc", Account::named, {"rc:.bash_login"}},
-      {"bash -i --rcfile ~/other.rc", Account::unnamed, {"rc:other.rc"}},
-      {"bash -i --init-file other.rc", Account::unnamed, {"rc:other.rc"}},
-      {"bash -i --norc --rcfile ~/other.rc", Account::unnamed, {}},
+      {"bash --norc -i", Account::named, {"rc:.bash_login"}},
+      {"bash --norc -i", Account::unnamed, {}},
+      {"bash --noprofile -i", Account::named, {}},
+      {"bash --noprofile -i", Account::unnamed, {"rc:.bashrc"}},
+      {"bash --noprofile -il", Account::unnamed, {}},
+      {"bash --rcfile ~/other.rc -i", Account::named, {"rc:.bash_login"}},
+      {"bash --rcfile ~/other.rc -i", Account::unnamed, {"rc:other.rc"}},
+      {"bash --init-file other.rc -i", Account::unnamed, {"rc:other.rc"}},
+      {"bash --norc --rcfile ~/other.rc -i", Account::unnamed, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command + (c.account == Account::named ? " (login)" : " (no account name)"));

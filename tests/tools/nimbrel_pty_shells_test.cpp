@@ -24,7 +24,7 @@ using nimbrel::testing::readFile;
 using nimbrel::testing::writeFile;
 
 // `text` as one word of a shell command line.
-std::string quoted(const std::string& text) {
+std::string shellWord(const std::string& text) {
   std::string word = "'";
   for (const char c : text) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return word + "'";
@@ -107,8 +107,8 @@ class ShellOnPty : public ::testing::Test {
   std::string run(const std::string& command, const std::string& input = typed, const std::string& variables = "") {
     const std::string raw = directory / "raw";
     const nimbrel::tools::testing::CommandOutput ran = nimbrel::tools::testing::runCommand(
-        "cd " + quoted(home) + " && env -i PATH=/usr/bin:/bin LANG=C.UTF-8 HOME=" + quoted(home) + " " + variables +
-        " " + quoted(NIMBREL_PTY_TOOL) + " --timeout 60 --raw " + raw + " --input " + quoted(input) + " -- " +
+        "cd " + shellWord(home) + " && env -i PATH=/usr/bin:/bin LANG=C.UTF-8 HOME=" + shellWord(home) + " " + variables +
+        " " + shellWord(NIMBREL_PTY_TOOL) + " --timeout 60 --raw " + raw + " --input " + shellWord(input) + " -- " +
         command + " 2>&1");
     EXPECT_EQ(ran.status, 0) << command << "\n" << ran.out;
     return readFile(raw);
@@ -188,7 +188,7 @@ TEST_F(ShellOnPty, ZshReadsTheUsersFilesFromTheirZdotdir) {
   const std::string zdotdir = directory / "zdotdir";
   writeFile(zdotdir + "/.zshenv", "echo rc:zdotdir-zshenv\n");
   writeFile(zdotdir + "/.zshrc", "echo \"rc:zdotdir-zshrc:$ZDOTDIR\"\n");
-  const std::string raw = run("zsh", typed, "ZDOTDIR=" + quoted(zdotdir));
+  const std::string raw = run("zsh", typed, "ZDOTDIR=" + shellWord(zdotdir));
   EXPECT_EQ(words(raw, "rc:"), (std::vector<std::string>{"rc:zdotdir-zshenv", "rc:zdotdir-zshrc:" + zdotdir}));
   EXPECT_EQ(upToExit(marks(raw)), typedMarks());
 }

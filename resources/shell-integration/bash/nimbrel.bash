@@ -3,11 +3,13 @@
 # bash reads that file and no other start-up file. This file turns POSIX mode
 # off again, reads the start-up files bash would have read, and then marks
 # each prompt, each command with its exit status, and the working folder.
-# Nothing here prints text of its own; reading the file again changes
-# nothing that is already in place.
+# Nothing here prints text of its own, even under `set -u`; reading the
+# file again changes nothing that is already in place.
 
 if [[ -n ${NIMBREL_BASH_INJECT-} ]]; then
+  # POSIX mode turned inherit_errexit on as well; leaving the mode keeps it.
   builtin set +o posix
+  builtin shopt -u inherit_errexit
 
   # ENV was the user's, for the shells they start.
   if [[ -n ${NIMBREL_BASH_ENV+set} ]]; then
@@ -101,14 +103,14 @@ if [[ $- == *i* ]] && ((BASH_VERSINFO[0] > 5 || (BASH_VERSINFO[0] == 5 && BASH_V
   # under the home folder with ~ in its place, without control characters,
   # which would end the title early.
   __nimbrel_report_folder() {
-    local host folder=$PWD
-    __nimbrel_percent_encode "$HOSTNAME"
+    local host folder=${PWD-} home=${HOME-}
+    __nimbrel_percent_encode "${HOSTNAME-}"
     host=$__nimbrel_encoded
-    __nimbrel_percent_encode "$PWD"
+    __nimbrel_percent_encode "$folder"
     builtin printf '\e]7;file://%s%s\a' "$host" "$__nimbrel_encoded"
     [[ -n $__nimbrel_title ]] || return 0
-    if [[ -n $HOME && $HOME != / && ($folder == "$HOME" || $folder == "$HOME"/*) ]]; then
-      folder="~${folder#"$HOME"}"
+    if [[ -n $home && $home != / && ($folder == "$home" || $folder == "$home"/*) ]]; then
+      folder="~${folder#"$home"}"
     fi
     builtin printf '\e]2;%s\a' "${folder//[[:cntrl:]]/}"
   }
@@ -135,7 +137,9 @@ if [[ $- == *i* ]] && ((BASH_VERSINFO[0] > 5 || (BASH_VERSINFO[0] == 5 && BASH_V
     local status=$?
     __nimbrel_report_folder
     builtin printf '%s' "$__nimbrel_prompt_cursor"
+    PS0=${PS0-}
     PS0=${PS0//"$__nimbrel_output_mark"/}$__nimbrel_output_mark
+    PS1=${PS1-}
     PS1=${PS1//"$__nimbrel_input_mark"/}$__nimbrel_input_mark
     builtin printf '\e]133;A\a'
     return "$status"
