@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -25,9 +26,8 @@ TEST(ShellIntegrationPtyTest, AFailedCommandInBashFinishesWithItsExitCode) {
                           {.screen_width = 800, .screen_height = 480, .cell_width = 10, .cell_height = 20});
   ASSERT_TRUE(pty.start());
   const std::string_view typed = "false\r";
-  pty.surface.io_mailbox.send(
-      *termio::IoMessage::writeReq(heapAllocator(), {reinterpret_cast<const std::uint8_t*>(typed.data()), typed.size()}),
-      nullptr);
+  const std::span<const std::uint8_t> bytes{reinterpret_cast<const std::uint8_t*>(typed.data()), typed.size()};
+  pty.surface.io_mailbox.send(*termio::IoMessage::writeReq(heapAllocator(), bytes), nullptr);
   pty.surface.io_mailbox.notify();
 
   std::vector<nimbrel::testing::RecordedAction> finished;

@@ -18,7 +18,8 @@ namespace nimbrel::termio::testing {
 inline std::string builtResourcesDir() {
   // Without NIMBREL_RESOURCES_DIR, which would win over the search.
   const platform::testing::TestEnvironment no_variables;
-  const Result<std::optional<platform::AllocatedPath>> found = platform::findResourcesDir(heapAllocator(), no_variables);
+  const Result<std::optional<platform::AllocatedPath>> found =
+      platform::findResourcesDir(heapAllocator(), no_variables);
   EXPECT_TRUE(found && *found) << "no resources folder above the test executable";
   return found && *found ? std::string((*found)->view()) : std::string();
 }

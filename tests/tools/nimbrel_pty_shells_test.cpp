@@ -107,9 +107,9 @@ class ShellOnPty : public ::testing::Test {
   std::string run(const std::string& command, const std::string& input = typed, const std::string& variables = "") {
     const std::string raw = directory / "raw";
     const nimbrel::tools::testing::CommandOutput ran = nimbrel::tools::testing::runCommand(
-        "cd " + shellWord(home) + " && env -i PATH=/usr/bin:/bin LANG=C.UTF-8 HOME=" + shellWord(home) + " " + variables +
-        " " + shellWord(NIMBREL_PTY_TOOL) + " --timeout 60 --raw " + raw + " --input " + shellWord(input) + " -- " +
-        command + " 2>&1");
+        "cd " + shellWord(home) + " && env -i PATH=/usr/bin:/bin LANG=C.UTF-8 HOME=" + shellWord(home) + " " +
+        variables + " " + shellWord(NIMBREL_PTY_TOOL) + " --timeout 60 --raw " + raw + " --input " + shellWord(input) +
+        " -- " + command + " 2>&1");
     EXPECT_EQ(ran.status, 0) << command << "\n" << ran.out;
     return readFile(raw);
   }
@@ -193,6 +193,32 @@ TEST_F(ShellOnPty, ZshReadsTheUsersFilesFromTheirZdotdir) {
   EXPECT_EQ(upToExit(marks(raw)), typedMarks());
 }
 
+// A shell that only runs a command loads no hooks, and leaves the command
+// the user's ZDOTDIR and data folders, without the integration's.
+TEST_F(ShellOnPty, ACommandTheShellRunsSeesTheUsersEnvironment) {
+  const std::string zsh = R"(zsh -c 'echo "env:${ZDOTDIR-none}:${NIMBREL_ZSH_ZDOTDIR-none}"')";
+  // The first data folder, how many name the integration's, and the
+  // variable that named it; the terminal's own data folder stays last.
+  const std::string fish = R"(fish -c 'echo env:(string split : -- $XDG_DATA_DIRS)[1]:)"
+                           R"((count (string match -e -- shell-integration $XDG_DATA_DIRS)):)"
+                           R"("$NIMBREL_SHELL_INTEGRATION_XDG_DIR"')";
+  const struct {
+    std::string command;
+    std::string variables;
+    std::string seen;
+  } cases[] = {
+      {zsh, "", "env:none:none"},
+      {zsh, "ZDOTDIR=/their/zsh", "env:/their/zsh:none"},
+      {fish, "XDG_DATA_DIRS=/their/data", "env:/their/data:0:"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command + " " + c.variables);
+    const std::string raw = run(c.command, "", c.variables);
+    EXPECT_EQ(words(raw, "env:"), std::vector<std::string>{c.seen});
+    EXPECT_EQ(marks(raw), std::vector<std::string>{});
+  }
+}
+
 // A folder whose name holds a space, a percent sign, a letter outside ASCII
 // and a backslash reaches the terminal percent-encoded, as it is.
 TEST_F(ShellOnPty, TheFolderIsReportedPercentEncoded) {
@@ -201,7 +227,8 @@ TEST_F(ShellOnPty, TheFolderIsReportedPercentEncoded) {
   for (const std::string shell : {"bash", "zsh", "fish"}) {
     SCOPED_TRACE(shell);
     const std::vector<std::string> found = marks(run(shell, R"(cd 'a b%c)" "\xc3\xa9" R"(\\d'\rexit\r)"));
-    EXPECT_NE(std::find(found.begin(), found.end(), "7 " + home + "/" + name), found.end()) << ::testing::PrintToString(found);
+    EXPECT_NE(std::find(found.begin(), found.end(), "7 " + home + "/" + name), found.end())
+        << ::testing::PrintToString(found);
   }
 }
 
