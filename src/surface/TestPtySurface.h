@@ -19,13 +19,16 @@ class PtySurface {
  public:
   // `command` for /bin/sh -c, on a surface of `size`; `start` runs it.
   PtySurface(const std::string& command, const termio::SurfaceSize& size)
+      : PtySurface(termio::testing::ChildSetup{.args = {"/bin/sh", "-c", command}}, size) {}
+  // The child of `setup`, whose size is the surface's.
+  PtySurface(const termio::testing::ChildSetup& setup, const termio::SurfaceSize& size)
       : termio(heapAllocator(),
                {.terminal = surface.terminal, .renderer_state = surface.renderer_state_mutex,
                 .io_mailbox = surface.io_mailbox, .app_mailbox = surface.app.core.mailbox,
                 .surface = {&surface, s.entry.serial}, .renderer_wakeup = renderer_wakeup,
                 .renderer = renderer, .stopping = surface.stopping},
                termio::DerivedConfig{}, size),
-        child({.spec = termio::testing::childSpec(arena, {.args = {"/bin/sh", "-c", command}})}) {
+        child({.spec = termio::testing::childSpec(arena, setup)}) {
     surface.size = size;
   }
   ~PtySurface() {

@@ -37,6 +37,9 @@ struct ChildSetup {
   // Set after the inherited ones; an empty value removes the variable.
   Variables env = {};
   Exec::KillBounds kill_bounds = {};
+  // The resources folder whose shell integration the child's shell loads;
+  // none for no integration.
+  std::optional<std::string> resources_dir = {};
 };
 
 inline Exec::ChildSpec childSpec(config::Arena& arena, const ChildSetup& setup) {
@@ -50,7 +53,8 @@ inline Exec::ChildSpec childSpec(config::Arena& arena, const ChildSetup& setup) 
       EXPECT_TRUE(options.env.put(name, value));
     }
   }
-  options.shell_integration = config::ShellIntegration::none;
+  options.shell_integration = setup.resources_dir ? config::ShellIntegration::detect : config::ShellIntegration::none;
+  options.resources_dir = setup.resources_dir;
   if (setup.working_directory) options.working_directory = *setup.working_directory;
   return Exec::setupChild(heapAllocator(), options).value();
 }

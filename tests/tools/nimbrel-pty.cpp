@@ -10,7 +10,9 @@
 // screens of the same command are compared with it. With --png FILE the run
 // goes through a whole surface instead, its renderer drawing on a headless
 // layer (padding none, so that the frame is the grid), and the last frame
-// the layer showed is written to FILE as well.
+// the layer showed is written to FILE as well. With --raw FILE the child's
+// output goes to FILE too, byte for byte as it was read from the
+// pseudo-terminal (not with --png).
 // NIMBREL_LOG=stderr shows the core's log lines.
 
 #include <charconv>
@@ -67,7 +69,7 @@ constexpr int usage_error = 2;
 constexpr int timed_out = 124;
 constexpr std::string_view usage =
     "usage: nimbrel-pty [--cols N] [--rows N] [--format plain|vt] [--input TEXT] [--timeout S]\n"
-    "                   [--png FILE] -- COMMAND [ARG...]\n";
+    "                   [--png FILE | --raw FILE] -- COMMAND [ARG...]\n";
 // The pixels of a cell: only the window size the child reads depends on them.
 constexpr std::uint32_t cell_width = 10;
 constexpr std::uint32_t cell_height = 20;
@@ -79,6 +81,7 @@ struct Arguments {
   std::optional<std::string> input;
   std::chrono::duration<double> timeout{10};
   std::optional<std::string> png;
+  std::optional<std::string> raw;
   std::vector<std::string> command;
 };
 
@@ -110,6 +113,8 @@ std::variant<Arguments, std::string> parseArguments(int argc, char** argv) {
       args.input = std::string(value);
     } else if (arg == "--png") {
       args.png = std::string(value);
+    } else if (arg == "--raw") {
+      args.raw = std::string(value);
     } else if (arg == "--timeout") {
       const auto seconds = parsePositive<double>(value);
       if (!seconds) return bad();
@@ -120,6 +125,9 @@ std::variant<Arguments, std::string> parseArguments(int argc, char** argv) {
   }
   args.command.assign(argv + std::min(i + 1, argc), argv + argc);
   if (args.command.empty()) return std::string("no command");
+  // A surface starts its child before a tap could be put in, and would miss
+  // its first bytes.
+  if (args.png && args.raw) return std::string("--raw does not go with --png");
   return args;
 }
 
@@ -128,6 +136,39 @@ class NoRenderer final : public termio::RendererInbox {
  public:
   bool pushResize(const termio::SurfaceSize&, const std::atomic<bool>&) noexcept override { return true; }
   bool pushResetCursorBlink() noexcept override { return true; }
+};
+
+// The file of --raw: every run of child output, written on the io-reader
+// thread as the io stream receives it.
+class RawOutput {
+ public:
+  explicit RawOutput(const std::string& path) : path_(path), file_(std::fopen(path.c_str(), "wb")) {}
+  RawOutput(const RawOutput&) = delete;
+  RawOutput& operator=(const RawOutput&) = delete;
+  ~RawOutput() {
+    if (file_ != nullptr) std::fclose(file_);
+  }
+
+  bool opened() const { return file_ != nullptr; }
+  const std::string& path() const { return path_; }
+  termio::OutputTap tap() { return {.context = this, .function = &RawOutput::write}; }
+  // Closes the file, once the io-reader no longer runs; whether everything
+  // reached it.
+  bool close() {
+    const bool closed = std::fclose(file_) == 0;
+    file_ = nullptr;
+    return closed && !failed_;
+  }
+
+ private:
+  static void write(void* self, const std::uint8_t* bytes, std::size_t length) noexcept {
+    RawOutput& raw = *static_cast<RawOutput*>(self);
+    if (std::fwrite(bytes, 1, length, raw.file_) != length) raw.failed_ = true;
+  }
+
+  std::string path_;
+  std::FILE* file_;
+  bool failed_ = false;
 };
 
 // The resources folder as the core's start-up finds it; none when it cannot
@@ -349,6 +390,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   Surface surface(std::move(*term), args);
+  std::optional<RawOutput> raw;
+  if (args.raw) {
+    raw.emplace(*args.raw);
+    if (!raw->opened()) return fmt::print(stderr, "nimbrel-pty: cannot write {}\n", raw->path()), 1;
+    surface.termio.output_tap = raw->tap();
+  }
   nimbrel::termio::Exec::Subprocess subprocess(
       {.spec = std::move(std::get<nimbrel::termio::Exec::ChildSpec>(spec)), .input = input.items()});
   Result<nimbrel::termio::IoThread> thread = nimbrel::termio::IoThread::init();
@@ -361,8 +408,12 @@ int main(int argc, char** argv) {
       {.app_mailbox = surface.app_mailbox, .terminal_lock = surface.renderer_state, .terminal = surface.terminal,
        .subprocess = subprocess},
       deadline);
-  const int status = finish(args, surface.renderer_state, surface.terminal, exit_code);
+  int status = finish(args, surface.renderer_state, surface.terminal, exit_code);
   surface.stopping = true;
   thread->stop();
+  if (raw && !raw->close()) {
+    fmt::print(stderr, "nimbrel-pty: cannot write {}\n", raw->path());
+    status = 1;
+  }
   return status;
 }

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -107,11 +108,32 @@ TEST(NimbrelPty, InputIsTypedOnceTheChildRunsAndTheScreenPrintsAsVt) {
 
 TEST(NimbrelPty, BadArgumentsAreUsageErrors) {
   for (const std::string args : {"", "--cols 0 -- true", "--format html -- true", "--input '\\x' -- true",
-                                 "--timeout soon -- true", "--wat 1 -- true"}) {
+                                 "--timeout soon -- true", "--wat 1 -- true", "--png a.png --raw a.raw -- true"}) {
     const Ran ran = pty(args);
     EXPECT_EQ(ran.status, 2) << args;
     EXPECT_NE(ran.out.find("usage: nimbrel-pty"), std::string::npos) << args;
   }
+}
+
+// --raw keeps the bytes as the pseudo-terminal gave them, its line
+// discipline's carriage returns included, over many reads; the screen is
+// the same as without it.
+TEST(NimbrelPty, RawWritesTheChildsOutputAsItWasRead) {
+  const std::string raw = (std::filesystem::temp_directory_path() / ("npr-" + std::to_string(getpid()))).string();
+  const std::string command = R"x(--rows 3 -- sh -c 'printf "a\033[1mb\n"; seq 3000')x";
+  const Ran ran = pty("--raw " + raw + " " + command);
+  std::ifstream in(raw, std::ios::binary);
+  const std::string written{std::istreambuf_iterator<char>(in), {}};
+  std::filesystem::remove(raw);
+  EXPECT_EQ(ran.status, 0);
+  EXPECT_EQ(ran.out, pty(command).out);
+  std::string expected = "a\x1b[1mb\r\n";
+  for (int i = 1; i <= 3000; ++i) expected += std::to_string(i) + "\r\n";
+  EXPECT_EQ(written, expected);
+
+  const Ran unwritable = pty("--raw /nonexistent/folder/raw -- true");
+  EXPECT_EQ(unwritable.status, 1);
+  EXPECT_EQ(unwritable.out, "nimbrel-pty: cannot write /nonexistent/folder/raw\n");
 }
 
 // With --png the run goes through a whole surface: the screen prints as
