@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "base/MainThread.h"
 #include "ui/app/BeforeApplication.h"
 #include "ui/app/PlaceholderWindow.h"
 #include "ui/app/TestControl.h"
@@ -29,6 +30,7 @@ void useFusionStyle() {
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, char** argv) {
+  vorlix::MainThread::adopt();
   if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("QT_QPA_PLATFORM")) {
     std::fputs("vorlix: no display: DISPLAY and WAYLAND_DISPLAY are unset\n", stderr);
     return 1;
@@ -42,13 +44,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   useFusionStyle();
 
   std::optional<vorlix::ui::TestControl> control;
-  if (early.test_control) {
-    control.emplace(*early.test_control);
-    if (!control->listening()) {
-      std::fprintf(stderr, "vorlix: cannot listen for test control at %s: %s\n", early.test_control->c_str(),
-                   control->error().c_str());
-    }
-  }
+  if (early.test_control) control.emplace(*early.test_control);
   const auto window = vorlix::ui::openPlaceholderWindow();
   return application.exec();
 }
