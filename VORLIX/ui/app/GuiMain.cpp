@@ -8,10 +8,14 @@
 #include <cstdlib>
 #include <optional>
 
+#include "base/Interaction.h"
 #include "base/MainThread.h"
 #include "ui/app/BeforeApplication.h"
 #include "ui/app/PlaceholderWindow.h"
+#include "ui/app/RunUntilQuit.h"
 #include "ui/app/TestControl.h"
+#include "ui/kit/QtInteraction.h"
+#include "ui/kit/QtMainQueue.h"
 
 namespace {
 
@@ -42,9 +46,13 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   QApplication::setDesktopFileName(QStringLiteral("vorlix"));
   QApplication application(argc, argv);
   useFusionStyle();
+  // Before anything reaches the main queue, the user defaults or a dialog.
+  vorlix::ui::QtMainQueue queue;
+  vorlix::ui::QtInteraction interaction;
+  vorlix::Interaction::install(interaction);
 
   std::optional<vorlix::ui::TestControl> control;
   if (early.test_control) control.emplace(*early.test_control);
   const auto window = vorlix::ui::openPlaceholderWindow();
-  return application.exec();
+  return vorlix::ui::runUntilQuit();
 }
