@@ -191,7 +191,8 @@ function(vorlix_add_module_tests)
       set(name ${CMAKE_MATCH_1})
       add_executable(vorlix_${name}_uitests ${sources})
       vorlix_ui_target(vorlix_${name}_uitests)
-      target_link_libraries(vorlix_${name}_uitests PRIVATE ${libraries} Qt6::Test GTest::gmock vorlix_ui_test_main)
+      target_link_libraries(vorlix_${name}_uitests PRIVATE ${libraries} vorlix_base_testing Qt6::Test GTest::gmock
+                                                          vorlix_ui_test_main)
       gtest_discover_tests(vorlix_${name}_uitests TEST_PREFIX "vorlix/${name}/ui/" DISCOVERY_TIMEOUT 60
                            PROPERTIES LABELS ui ENVIRONMENT QT_QPA_PLATFORM=offscreen)
     else()

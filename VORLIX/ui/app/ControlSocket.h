@@ -29,6 +29,7 @@ class ControlSocket : public QObject {
   ControlSocket(std::string path, Dispatch dispatch);
   ~ControlSocket() override;
 
+  const std::string& path() const { return path_; }
   bool listening() const { return fd_ >= 0; }
   const std::string& error() const { return error_; }
 

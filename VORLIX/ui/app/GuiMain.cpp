@@ -8,9 +8,14 @@
 #include <cstdlib>
 #include <optional>
 
+#include "base/Interaction.h"
+#include "base/MainThread.h"
 #include "ui/app/BeforeApplication.h"
 #include "ui/app/PlaceholderWindow.h"
+#include "ui/app/RunUntilQuit.h"
 #include "ui/app/TestControl.h"
+#include "ui/kit/QtInteraction.h"
+#include "ui/kit/QtMainQueue.h"
 
 namespace {
 
@@ -29,6 +34,7 @@ void useFusionStyle() {
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, char** argv) {
+  vorlix::MainThread::adopt();
   if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("QT_QPA_PLATFORM")) {
     std::fputs("vorlix: no display: DISPLAY and WAYLAND_DISPLAY are unset\n", stderr);
     return 1;
@@ -40,15 +46,13 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   QApplication::setDesktopFileName(QStringLiteral("vorlix"));
   QApplication application(argc, argv);
   useFusionStyle();
+  // Before anything reaches the main queue, the user defaults or a dialog.
+  vorlix::ui::QtMainQueue queue;
+  vorlix::ui::QtInteraction interaction;
+  vorlix::Interaction::install(interaction);
 
   std::optional<vorlix::ui::TestControl> control;
-  if (early.test_control) {
-    control.emplace(*early.test_control);
-    if (!control->listening()) {
-      std::fprintf(stderr, "vorlix: cannot listen for test control at %s: %s\n", early.test_control->c_str(),
-                   control->error().c_str());
-    }
-  }
+  if (early.test_control) control.emplace(*early.test_control);
   const auto window = vorlix::ui::openPlaceholderWindow();
-  return application.exec();
+  return vorlix::ui::runUntilQuit();
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "base/Logger.h"
 #include "ui/app/ControlCommands.h"
 #include "ui/app/ControlRegistry.h"
 #include "ui/app/ControlSocket.h"
@@ -86,7 +87,14 @@ TestControl::TestControl(std::string path)
                                                 dispatch(line, *windows_, [reply = std::move(reply)](Json answer) {
                                                   reply(answer.dump(-1, ' ', false, Json::error_handler_t::replace));
                                                 });
-                                              })) {}
+                                              })) {
+  const Logger log{"TestControl"};
+  if (socket_->listening()) {
+    log.notice("test control socket at {}", socket_->path());
+  } else {
+    log.error("cannot listen for test control at {}: {}", socket_->path(), socket_->error());
+  }
+}
 
 TestControl::~TestControl() = default;
 

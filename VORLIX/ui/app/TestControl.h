@@ -63,7 +63,8 @@ class TestControl {
   // process inherits it. Call it before any thread starts.
   static std::optional<std::string> takePathFromEnvironment();
 
-  // Listens at `path` and answers until destroyed, when the socket goes.
+  // Listens at `path` and answers until destroyed, when the socket goes; logs
+  // where it listens, or why it cannot.
   explicit TestControl(std::string path);
   ~TestControl();
 

@@ -9,7 +9,10 @@
 #include <QtWidgets/QStyleFactory>
 #include <cstdlib>
 
+#include "base/MainThread.h"
+
 int main(int argc, char** argv) {
+  vorlix::MainThread::adopt();
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   setenv("QT_SCALE_FACTOR", "1", 1);
   setenv("FONTCONFIG_FILE", VORLIX_UI_FONTCONFIG_FILE, 1);

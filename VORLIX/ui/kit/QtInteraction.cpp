@@ -1,0 +1,90 @@
+#include "ui/kit/QtInteraction.h"
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+
+#include "base/Continuation.h"
+
+namespace vorlix::ui {
+
+namespace {
+
+QString qtText(const std::string& text) { return QString::fromStdString(text); }
+
+// The dialogs are window-modal over the window the user is in.
+QWidget* dialogParent() { return QApplication::activeWindow(); }
+
+// Shows `dialog` window-modal and gives `answer(result)` once the user has
+// closed it; the dialog then goes. Closures in coroutine frames are
+// std::functions, which have linkage.
+template <class T>
+Task<T> answerOf(QDialog* dialog, const std::function<T(int result)>& answer) {
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  const std::function<void(Continuation<T>)> open = [dialog, answer](Continuation<T> done) {
+    QObject::connect(dialog, &QDialog::finished, dialog, [answer, done](int result) { done.resume(answer(result)); });
+    dialog->open();
+  };
+  co_return co_await withContinuation<T>(open);
+}
+
+struct ChooserMode {
+  QFileDialog::FileMode file_mode;
+  QFileDialog::AcceptMode accept_mode;
+};
+
+constexpr ChooserMode folder_mode{QFileDialog::Directory, QFileDialog::AcceptOpen};
+constexpr ChooserMode file_mode{QFileDialog::ExistingFile, QFileDialog::AcceptOpen};
+constexpr ChooserMode save_mode{QFileDialog::AnyFile, QFileDialog::AcceptSave};
+
+Task<std::optional<std::string>> choose(ChooserOptions options, ChooserMode mode) {
+  auto* const dialog = new QFileDialog(dialogParent(), qtText(options.title), qtText(options.directory));
+  dialog->setFileMode(mode.file_mode);
+  dialog->setAcceptMode(mode.accept_mode);
+  if (mode.file_mode == QFileDialog::Directory) dialog->setOption(QFileDialog::ShowDirsOnly);
+  if (!options.prompt.empty()) dialog->setLabelText(QFileDialog::Accept, qtText(options.prompt));
+  if (!options.suggestedName.empty()) dialog->selectFile(qtText(options.suggestedName));
+  const std::function<std::optional<std::string>(int)> answer = [dialog](int result) -> std::optional<std::string> {
+    const QStringList files = dialog->selectedFiles();
+    if (result != QDialog::Accepted || files.isEmpty()) return std::nullopt;
+    return files.first().toStdString();
+  };
+  co_return co_await answerOf<std::optional<std::string>>(dialog, answer);
+}
+
+}  // namespace
+
+Task<void> QtInteraction::alert(std::string message, std::string informative) {
+  std::vector<std::string> buttons;
+  co_await confirm(std::move(message), std::move(informative), std::move(buttons));
+}
+
+Task<int> QtInteraction::confirm(std::string message, std::string informative, std::vector<std::string> buttons) {
+  auto* const box = new QMessageBox(dialogParent());
+  box->setText(qtText(message));
+  box->setInformativeText(qtText(informative));
+  if (buttons.empty()) box->setStandardButtons(QMessageBox::Ok);
+  for (const std::string& button : buttons) box->addButton(qtText(button), QMessageBox::ActionRole);
+  const QList<QAbstractButton*> shown = box->buttons();
+  if (auto* const first = qobject_cast<QPushButton*>(shown.value(0))) box->setDefaultButton(first);
+  const std::function<int(int)> answer = [box, shown](int) {
+    // A box closed without a button (an alert's Escape) reads as the default.
+    return std::max<int>(0, static_cast<int>(shown.indexOf(box->clickedButton())));
+  };
+  co_return co_await answerOf<int>(box, answer);
+}
+
+Task<std::optional<std::string>> QtInteraction::chooseFolder(ChooserOptions options) {
+  return choose(std::move(options), folder_mode);
+}
+
+Task<std::optional<std::string>> QtInteraction::chooseFile(ChooserOptions options) {
+  return choose(std::move(options), file_mode);
+}
+
+Task<std::optional<std::string>> QtInteraction::chooseSaveLocation(ChooserOptions options) {
+  return choose(std::move(options), save_mode);
+}
+
+}  // namespace vorlix::ui

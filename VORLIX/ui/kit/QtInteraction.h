@@ -1,0 +1,20 @@
+#pragma once
+
+// The GUI's Interaction: window-modal message boxes and file dialogs over the
+// active window, each answered through the task that asked. Main thread
+// only.
+
+#include "base/Interaction.h"
+
+namespace vorlix::ui {
+
+class QtInteraction final : public Interaction {
+ public:
+  Task<void> alert(std::string message, std::string informative) override;
+  Task<int> confirm(std::string message, std::string informative, std::vector<std::string> buttons) override;
+  Task<std::optional<std::string>> chooseFolder(ChooserOptions options) override;
+  Task<std::optional<std::string>> chooseFile(ChooserOptions options) override;
+  Task<std::optional<std::string>> chooseSaveLocation(ChooserOptions options) override;
+};
+
+}  // namespace vorlix::ui

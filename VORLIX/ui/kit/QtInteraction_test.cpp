@@ -1,0 +1,90 @@
+#include "ui/kit/QtInteraction.h"
+
+#include <gtest/gtest.h>
+
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+#include <fstream>
+
+#include "base/testing/TemporaryFolder.h"
+#include "ui/kit/QtMainQueue.h"
+
+namespace {
+
+using vorlix::ChooserOptions;
+using vorlix::ui::QtInteraction;
+
+constexpr int wait_ms = 10'000;
+
+// The dialog of type D the task has opened, once it shows.
+template <class D>
+D* shownDialog() {
+  D* shown = nullptr;
+  const bool showing = QTest::qWaitFor(
+      [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+          if (auto* const dialog = qobject_cast<D*>(widget); dialog != nullptr && dialog->isVisible()) shown = dialog;
+        }
+        return shown != nullptr;
+      },
+      wait_ms);
+  return showing ? shown : nullptr;
+}
+
+template <class T>
+T answered(vorlix::TaskHandle<T>& handle) {
+  EXPECT_TRUE(QTest::qWaitFor([&] { return handle.isDone(); }, wait_ms));
+  return handle.result();
+}
+
+TEST(QtInteraction, ConfirmAnswersWithTheIndexOfTheButtonClicked) {
+  vorlix::ui::QtMainQueue queue;
+  QtInteraction interaction;
+  std::vector<std::string> buttons{"Close", "Keep", "Cancel"};
+  auto handle = vorlix::spawn(interaction.confirm("Close the tab?", "Its pane still runs.", std::move(buttons)));
+
+  QMessageBox* const box = shownDialog<QMessageBox>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->text(), QStringLiteral("Close the tab?"));
+  EXPECT_EQ(box->informativeText(), QStringLiteral("Its pane still runs."));
+  EXPECT_EQ(box->defaultButton()->text(), QStringLiteral("Close"));
+  for (QAbstractButton* const button : box->buttons()) {
+    if (button->text() == QStringLiteral("Keep")) button->click();
+  }
+  EXPECT_EQ(answered(handle), 1);
+}
+
+TEST(QtInteraction, AFileChooserAnswersWithThePathAcceptedOrNothingWhenCancelled) {
+  vorlix::ui::QtMainQueue queue;
+  QtInteraction interaction;
+  const vorlix::testing::TemporaryFolder folder;
+  const std::string path = (folder.path() / "notes.txt").string();
+  std::ofstream(path) << "notes\n";
+  ChooserOptions options;
+  options.title = "Open notes";
+  options.directory = folder.path().string();
+
+  auto chosen = vorlix::spawn(interaction.chooseFile(options));
+  QFileDialog* dialog = shownDialog<QFileDialog>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Open notes"));
+  // Typed as a user would; the dialog's own accept checks that it exists.
+  auto* const name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  ASSERT_NE(name, nullptr);
+  name->setText(QString::fromStdString(path));
+  // QFileDialog hides QDialog's accept, which stands for its accepting button.
+  static_cast<QDialog*>(dialog)->accept();
+  EXPECT_EQ(answered(chosen), path);
+
+  auto cancelled = vorlix::spawn(interaction.chooseFolder(options));
+  dialog = shownDialog<QFileDialog>();
+  ASSERT_NE(dialog, nullptr);
+  dialog->reject();
+  EXPECT_EQ(answered(cancelled), std::nullopt);
+}
+
+}  // namespace
