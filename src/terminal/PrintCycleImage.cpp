@@ -1,6 +1,8 @@
 #include "terminal/PrintCycleImage.h"
 
 #include <algorithm>
+#include <cstring>
+#include <span>
 
 #include "terminal/PageListNode.h"
 #include "terminal/RowEquality.h"
@@ -11,6 +13,36 @@ namespace nimbrel::terminal {
 namespace {
 
 Pin activeRow(const Screen& screen, std::uint16_t y) { return *screen.pages.pin({point::Tag::active, 0, y}); }
+
+// Whether rows [from, to) of `page` show what `reference` shows. Plain rows
+// are compared by their words, in loops without branches: a tall screen has
+// many rows of few cells.
+bool pageRowsShow(const Page& page, std::uint16_t from, std::uint16_t to, const Page& reference_page,
+                  const Row& reference) {
+  // The flags of mayHoldManagedMemory, gathered as bits: the loops below
+  // stay free of branches.
+  constexpr std::uint64_t hints = Row::GraphemeBits::mask | Row::StyledBits::mask | Row::LinkBits::mask;
+  const std::span<const Row> rows = std::span(&page.getRow(0), page.size.rows).subspan(from, to - from);
+  const std::uint64_t flags = reference.word & row_equality::shown_flags;
+  std::uint64_t differ = 0;
+  std::uint64_t managed = 0;
+  for (const Row& row : rows) {
+    differ |= (row.word & row_equality::shown_flags) ^ flags;
+    managed |= row.word & hints;
+  }
+  if (differ != 0) return false;
+  if (managed != 0 && mayHoldManagedMemory(reference)) {
+    return std::ranges::all_of(rows, [&](const Row& row) { return showsSameRow(page, row, reference_page, reference); });
+  }
+  const std::span<const Cell> cells = reference_page.getCells(reference);
+  if (cells.size() == 1) {
+    for (const Row& row : rows) differ |= page.getCells(row).front().word ^ cells.front().word;
+    return differ == 0;
+  }
+  return std::ranges::all_of(rows, [&](const Row& row) {
+    return std::memcmp(page.getCells(row).data(), cells.data(), cells.size_bytes()) == 0;
+  });
+}
 
 // Every active row in [first, end) shows what the last of them shows.
 bool rowsAlike(const Screen& screen, std::uint16_t first, std::uint16_t end) {
@@ -24,9 +56,7 @@ bool rowsAlike(const Screen& screen, std::uint16_t first, std::uint16_t end) {
     const Page& page = node->page;
     const std::uint16_t from = node == start.node ? start.y : 0;
     const auto to = std::uint16_t(std::min<std::size_t>(page.size.rows, from + left));
-    for (std::uint16_t y = from; y < to; ++y) {
-      if (!showsSameRow(page, page.getRow(y), last_page, last_row)) return false;
-    }
+    if (!pageRowsShow(page, from, to, last_page, last_row)) return false;
     left -= to - from;
   }
   return true;

@@ -147,11 +147,19 @@ INSTANTIATE_TEST_SUITE_P(
                                  "x", 777, 10},
                       RepeatCase{"AgainBelowTheRegion", 6, 5, "\x1b[1;2r\x1b[4;3H", "x", 333, 10},
                       RepeatCase{"AgainInInsertMode", 7, 3, three_rows + "\x1b[2;3H\x1b[4h", "x", 400, 10},
+                      // Rows above that show the same text, but do not wrap,
+                      // hold another character or link elsewhere.
+                      RepeatCase{"AgainUnderFullRowsThatDoNotWrap", 7, 6, "xxxxxxx\r\nxxxxxxx\r\nxxxxxxx\r\n", "x",
+                                 20, 2},
+                      RepeatCase{"AgainUnderOtherRowsInOneColumn", 1, 6, "bbbb", "a", 2, 2},
+                      RepeatCase{"AgainUnderRowsLinkedElsewhere", 7, 6,
+                                 "\x1b]8;;https://b\x1b\\" + std::string(42, 'x') + "\x1b]8;;https://a\x1b\\", "x", 20,
+                                 2},
                       // Something else between the REPs.
                       RepeatCase{"AgainAfterTheCharacter", 7, 3, three_rows, "x", 1000, 10, "x"},
                       RepeatCase{"AgainAfterAnotherCharacter", 7, 3, three_rows, "x", 1000, 10, "yx"},
                       RepeatCase{"AgainAfterAColour", 7, 3, three_rows, "x", 1000, 10, "\x1b[31m"},
-                      RepeatCase{"AgainAfterALineAbove", 7, 3, three_rows, "x", 1000, 10, "\x1b[Hlo\x1b[3;7Hx"},
+                      RepeatCase{"AgainAfterALineAbove", 7, 10, three_rows, "x", 1000, 10, "\x1b[8Hlo\x1b[10;7Hx"},
                       RepeatCase{"AgainAfterALineFeed", 7, 3, three_rows, "x", 1003, 10, "\nx"}),
     [](const auto& info) { return info.param.name; });
 
