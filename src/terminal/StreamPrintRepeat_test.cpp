@@ -181,9 +181,9 @@ TEST(StreamPrintRepeatBound, WorkIsBoundedByTheScreen) {
   EXPECT_LE(scrolled, requests * 4 * rows);
 }
 
-// On a screen that shows the character already, a REP pushes a few rows
+// On a screen that shows the character already, a REP pushes a row or two
 // into the scrollback, not a screen's worth: it goes round the cursor's
-// cycle once or twice and stops.
+// cycle once, then prints what the count leaves over after whole cycles.
 struct AgainCase {
   std::uint16_t cols;
   std::uint16_t rows;
