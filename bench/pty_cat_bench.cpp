@@ -13,12 +13,15 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
 
+#include "WholeProcess.h"
+
 namespace {
+
+using nimbrel::bench::InputFile;
 
 constexpr std::size_t corpus_size = 64 << 20;
 
@@ -49,34 +52,18 @@ std::string cjkLine(std::size_t n) {
   return line + "\n";
 }
 
+// Lines of one kind until the corpus is full.
+std::string corpusOf(std::string (*line)(std::size_t)) {
+  std::string bytes;
+  for (std::size_t n = 0; bytes.size() < corpus_size; ++n) bytes += line(n);
+  return bytes;
+}
+
 // The corpus of that kind in a file of its own for the life of the process.
-class Corpus {
- public:
-  explicit Corpus(std::string (*line)(std::size_t))
-      : path_((std::filesystem::temp_directory_path() / "nimbrel-pty-cat-XXXXXX").string()) {
-    const int fd = ::mkstemp(path_.data());
-    if (fd < 0) return;
-    std::string bytes;
-    for (std::size_t n = 0; bytes.size() < corpus_size; ++n) bytes += line(n);
-    ok_ = ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size());
-    ::close(fd);
-  }
-  ~Corpus() { std::filesystem::remove(path_); }
-  Corpus(const Corpus&) = delete;
-  Corpus& operator=(const Corpus&) = delete;
-
-  bool ok() const { return ok_; }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-  bool ok_ = false;
-};
-
-const Corpus& corpus(int kind) {
-  static const Corpus ascii(&asciiLine);
-  static const Corpus sgr(&sgrLine);
-  static const Corpus cjk(&cjkLine);
+const InputFile& corpus(int kind) {
+  static const InputFile ascii(corpusOf(&asciiLine));
+  static const InputFile sgr(corpusOf(&sgrLine));
+  static const InputFile cjk(corpusOf(&cjkLine));
   switch (kind) {
     case 0:
       return ascii;
@@ -109,7 +96,7 @@ double throughTmux(const std::string& path) {
 }
 
 void PtyCat(benchmark::State& state) {
-  const Corpus& input = corpus(int(state.range(0)));
+  const InputFile& input = corpus(int(state.range(0)));
   if (!input.ok()) return state.SkipWithError("cannot write the corpus");
   const std::string ours = std::string("'") + NIMBREL_PTY_TOOL + "' --timeout 600 -- cat " + input.path() + " >/dev/null";
   double total = 0;

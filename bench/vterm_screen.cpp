@@ -1,11 +1,12 @@
-// vterm-screen: libvterm's screen as a whole process, the peer nimbrel-vt is
-// timed against. Reads standard input in blocks into an 80x24 screen and
-// prints the screen's text, one line per row.
+// vterm-screen [COLS ROWS]: libvterm's screen as a whole process, the peer
+// nimbrel-vt is timed against. Reads standard input in blocks into a screen,
+// 80x24 unless given, and prints the screen's text, one line per row.
 
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,8 +17,6 @@
 
 namespace {
 
-constexpr int cols = 80;
-constexpr int rows = 24;
 constexpr std::size_t block_size = 256 << 10;
 
 bool feed(VTerm* vt) {
@@ -33,7 +32,7 @@ bool feed(VTerm* vt) {
   }
 }
 
-std::string screenText(VTermScreen* screen) {
+std::string screenText(VTermScreen* screen, int cols, int rows) {
   std::string out;
   for (int row = 0; row < rows; ++row) {
     for (int col = 0; col < cols; ++col) {
@@ -55,7 +54,17 @@ std::string screenText(VTermScreen* screen) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  int cols = 80;
+  int rows = 24;
+  if (argc == 3) {
+    cols = std::atoi(argv[1]);
+    rows = std::atoi(argv[2]);
+  }
+  if (argc == 2 || argc > 3 || cols <= 0 || rows <= 0) {
+    std::fputs("usage: vterm-screen [COLS ROWS]\n", stderr);
+    return 2;
+  }
   const std::unique_ptr<VTerm, decltype(&vterm_free)> vt(vterm_new(rows, cols), vterm_free);
   vterm_set_utf8(vt.get(), 1);
   VTermScreen* screen = vterm_obtain_screen(vt.get());
@@ -65,6 +74,6 @@ int main() {
     std::fputs("vterm-screen: cannot read standard input\n", stderr);
     return 1;
   }
-  const std::string text = screenText(screen);
+  const std::string text = screenText(screen, cols, rows);
   return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -133,9 +133,11 @@ void PageList::releaseChain(Chain chain) noexcept {
 
 Page::Capacity PageList::pageCapacity(std::uint16_t cols) noexcept {
   if (const Result<Page::Capacity> adjusted = Page::std_capacity.adjust(cols)) return *adjusted;
-  // Too wide for the standard budget: the standard rows in a block of its own.
+  // Too wide for the standard budget: one row in a block of its own, as the
+  // widest rows that fit the budget have one row a page.
   Page::Capacity wide = Page::std_capacity;
   wide.cols = cols;
+  wide.rows = 1;
   return wide;
 }
 

@@ -146,8 +146,8 @@ class RecyclingAllocator final : public Allocator {
 };
 
 // A terminal too wide for standard pages, printing a colour of its own in
-// every cell: each page's style set fills within a row or two, and the page
-// splits. Page memory stays within the scrollback limit and the pages of
+// every cell: each page is one row, whose style set grows to hold the row's
+// colours. Page memory stays within the scrollback limit and the pages of
 // the active area.
 TEST(PageListBudget, DistinctColoursAtWidthsBeyondTheStandardPage) {
   LogCapture log;
@@ -169,6 +169,47 @@ TEST(PageListBudget, DistinctColoursAtWidthsBeyondTheStandardPage) {
     EXPECT_LE(list.page_size, scrollback_limit + activePagesSize(list)) << "after half row " << half;
     EXPECT_SCREEN_INTACT(terminal.screen());
   }
+}
+
+// Counts as CountingAllocator does, and keeps the most bytes live at once.
+class PeakAllocator final : public CountingAllocator {
+ public:
+  void* allocate(std::size_t size, std::size_t alignment) noexcept override {
+    void* block = CountingAllocator::allocate(size, alignment);
+    peak_bytes = std::max(peak_bytes, live_bytes);
+    return block;
+  }
+  std::size_t peak_bytes = 0;
+};
+
+// The most memory a terminal `cols` wide takes while it prints rows of a
+// colour of its own in every cell, twice as many as it shows.
+std::size_t peakBytesForDistinctColours(std::uint16_t cols) {
+  constexpr std::uint16_t rows = 4;
+  PeakAllocator allocator;
+  {
+    Terminal terminal = *Terminal::init(allocator, {.cols = cols, .rows = rows});
+    TerminalStream stream{StreamHandler(terminal)};
+    std::uint32_t colour = 0;
+    for (int y = 0; y < 2 * rows; ++y) {
+      std::string row;
+      for (std::uint16_t x = 0; x < cols; ++x, ++colour) {
+        row += fmt::format("\x1b[38;2;{};{};{}mx", colour >> 16 & 0xFF, colour >> 8 & 0xFF, colour & 0xFF);
+      }
+      stream.nextSlice(row + "\r\n");
+    }
+    EXPECT_SCREEN_INTACT(terminal.screen());
+  }
+  return allocator.peak_bytes;
+}
+
+// A row too wide for the standard page budget gets a page of its own, as
+// the widest rows within it get one each: memory follows the width, with no
+// cliff where rows stop fitting the budget.
+TEST(PageListBudget, DistinctColoursJustPastTheStandardPageTakeMemoryAsJustWithin) {
+  const std::size_t within = peakBytesForDistinctColours(44000);
+  const std::size_t past = peakBytesForDistinctColours(48000);
+  EXPECT_LE(past, within / 44 * 48 * 5 / 4) << "within " << within << ", past " << past;
 }
 
 // The last page's style set, grown `doublings` times, holding `count`

@@ -66,10 +66,11 @@ struct UsedList {
   bool made = false;
 };
 
-// A page in a block of its own goes back to the allocator; pooled blocks
-// stay with the pool, zeroed, for the next pages.
+// A page in a block of its own goes back to the allocator (wide, each of the
+// 28 rows has one); pooled blocks stay with the pool, zeroed, for the next
+// pages.
 TEST(PageListReset, FreshPagesWithEveryPinAtTheTopLeft) {
-  for (const auto& [cols, frees] : {std::pair<std::uint16_t, std::size_t>{narrow_page_cols, 0}, {wide_cols, 1}}) {
+  for (const auto& [cols, frees] : {std::pair<std::uint16_t, std::size_t>{narrow_page_cols, 0}, {wide_cols, 28}}) {
     SCOPED_TRACE(cols);
     CountingAllocator allocator;
     {
@@ -78,7 +79,7 @@ TEST(PageListReset, FreshPagesWithEveryPinAtTheTopLeft) {
       PageList& list = used.list;
       const std::uint64_t next_serial = list.page_serial;
       const std::size_t frees_before = allocator.frees;
-      const std::vector<std::uint16_t> fresh_rows = cols == wide_cols ? std::vector<std::uint16_t>{9}
+      const std::vector<std::uint16_t> fresh_rows = cols == wide_cols ? std::vector<std::uint16_t>(rows, 1)
                                                                       : std::vector<std::uint16_t>{4, 4, 1};
 
       ASSERT_TRUE(list.reset());

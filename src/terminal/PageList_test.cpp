@@ -72,7 +72,7 @@ TEST(PageList, PageCapacityFollowsTheWidth) {
   EXPECT_EQ(PageList::pageCapacity(narrow_page_cols).rows, narrow_page_rows);
   const Page::Capacity wide = PageList::pageCapacity(wide_cols);
   EXPECT_EQ(wide.cols, wide_cols);
-  EXPECT_EQ(wide.rows, 215);
+  EXPECT_EQ(wide.rows, 1);
   EXPECT_GT(PageLayout::of(wide).total_size, std_page_size);
 }
 
@@ -85,7 +85,8 @@ TEST(PageList, LeastBudgetIsOnePageMoreThanTheActiveAreaNeeds) {
                                          {narrow_page_cols, 4, 2},
                                          {narrow_page_cols, 5, 3},
                                          {narrow_page_cols, 9, 4},
-                                         {wide_cols, 216, 3}}) {
+                                         {wide_cols, 1, 2},
+                                         {wide_cols, 3, 4}}) {
     EXPECT_EQ(PageList::minMaxSize(c.cols, c.rows), c.pages * std_page_size) << c.cols << "x" << c.rows;
   }
 }
@@ -101,7 +102,7 @@ TEST(PageList, InitLaysOutEmptyPagesHoldingExactlyTheGrid) {
       {narrow_page_cols, 4, {4}},
       {narrow_page_cols, 9, {4, 4, 1}},
       {1, 30000, {23994, 6006}},
-      {wide_cols, 3, {3}},
+      {wide_cols, 3, {1, 1, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.cols << "x" << c.rows);
@@ -140,7 +141,7 @@ TEST(PageList, GridsWhosePagesWouldSpanMoreThanOnePageCanAreRefused) {
   const std::vector<Case> cases{
       {80, 24, true},
       {1, 65535, true},
-      {65535, 215, true},  // one page of its own, 215 rows
+      {65535, 215, true},  // 215 pages of one row, each a block of its own
       {narrow_page_cols, 41940, true},
       {narrow_page_cols, 41941, false},
       {65535, 65535, false},
@@ -381,8 +382,8 @@ TEST(PageListGrow, PrunedBlocksOfTheirOwnServeTheNewPage) {
     PageList::Node* kept = list.last;
     const std::uint64_t pruned_serial = pruned->serial;
     Page& old_page = pruned->page;
-    old_page.getCells(old_page.getRow(9))[3].setCodepoint('x');
-    TrackedPin on_pruned = *list.trackPin({.node = pruned, .y = 9});
+    old_page.getCells(old_page.getRow(0))[3].setCodepoint('x');
+    TrackedPin on_pruned = *list.trackPin({.node = pruned, .y = 0});
     const std::size_t allocations = allocator.allocations;
     const std::size_t frees = allocator.frees;
 
@@ -393,7 +394,7 @@ TEST(PageListGrow, PrunedBlocksOfTheirOwnServeTheNewPage) {
     EXPECT_EQ(allocator.frees, frees);
     EXPECT_EQ(allocator.allocations, allocations);
     EXPECT_EQ(grown->page.size.rows, 1);
-    EXPECT_EQ(grown->page.getCells(grown->page.getRow(9))[3].word, 0u);
+    EXPECT_EQ(grown->page.getCells(grown->page.getRow(0))[3].word, 0u);
     EXPECT_EQ(list.page_size, two_wide_pages);
     EXPECT_EQ(list.page_serial_min, pruned_serial + 1);
     EXPECT_EQ(*on_pruned, (Pin{.node = kept, .garbage = true}));

@@ -113,7 +113,8 @@ class StreamHandler {
   // -- Operations with behaviour of their own (StreamHandler.cpp) --
 
   // Prints the last printed character `count` times, at least once; the work
-  // is bounded by the screen's size (StreamPrintRepeat.cpp).
+  // is bounded by the screen's size, and by a row or two of prints on a
+  // screen that shows the character already (StreamPrintRepeat.cpp).
   void printRepeat(std::uint16_t count) noexcept;
   void linefeed() noexcept;
   void carriageReturn() noexcept { terminal.carriageReturn(); }

@@ -237,7 +237,7 @@ TEST_F(NimbrelVt, AGridTooLargeToHoldIsAnError) {
   EXPECT_EQ(out.status, 1);
   EXPECT_EQ(out.out, "");
   EXPECT_NE(readErrors().find("nimbrel-vt: cannot make a 65535x65535 terminal: error.OutOfMemory: the grid is too "
-                              "large, its pages would take 34390179840 bytes, more than the 4294950912 a grid may take"),
+                              "large, its pages would take 36506664960 bytes, more than the 4294950912 a grid may take"),
             std::string::npos)
       << readErrors();
 }
