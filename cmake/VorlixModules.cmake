@@ -5,7 +5,8 @@
 # (VORLIX/ui/<area>/) follow in the same order.
 #
 #   vorlix_module(<area> [DEPENDS <area>...] [LIBRARIES <target>...])
-#     vorlix_<area> from VORLIX/<area>/*.cpp, and vorlix_<area>_testing from
+#     vorlix_<area> from VORLIX/<area>/*.cpp and its subfolders
+#     (terminal/splits/), and vorlix_<area>_testing from
 #     VORLIX/<area>/testing/ when that folder exists (for tests only).
 #   vorlix_ui_module(<area> [DEPENDS <area>...] [LIBRARIES <target>...])
 #     vorlix_ui_<area> from VORLIX/ui/<area>/, with Qt 6 Widgets and the one
@@ -90,9 +91,17 @@ function(_vorlix_register area target depends)
   _vorlix_depends(${area} ${target} PUBLIC "${depends}")
 endfunction()
 
+# The files of a module matching `pattern`: in its folder and in the folders
+# one level below (terminal/splits/), except testing/.
+function(_vorlix_glob dir pattern out)
+  file(GLOB found CONFIGURE_DEPENDS ${dir}/${pattern} ${dir}/*/${pattern})
+  list(FILTER found EXCLUDE REGEX "^${dir}/testing/")
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
 # The module's own sources, and its testing library when it has one.
 function(_vorlix_sources target libraries)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  _vorlix_glob(${CMAKE_CURRENT_SOURCE_DIR} "*.cpp" sources)
   list(FILTER sources EXCLUDE REGEX "_test\\.cpp$")
   add_library(${target} STATIC ${sources})
   _vorlix_library(${target})
@@ -179,7 +188,9 @@ function(vorlix_add_module_tests)
   foreach(area ${areas})
     _vorlix_target(${area} target)
     get_property(dir GLOBAL PROPERTY VORLIX_${target}_DIR)
-    file(GLOB sources CONFIGURE_DEPENDS ${dir}/*_test.cpp ${dir}/testing/*_test.cpp)
+    _vorlix_glob(${dir} "*_test.cpp" sources)
+    file(GLOB testing_tests CONFIGURE_DEPENDS ${dir}/testing/*_test.cpp)
+    list(APPEND sources ${testing_tests})
     if(NOT sources)
       continue()
     endif()

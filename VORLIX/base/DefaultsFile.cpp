@@ -163,10 +163,14 @@ bool replaceFile(const std::filesystem::path& folder, std::string_view text) {
     errno = error;
     return false;
   }
-  // The rename itself reaches the disk with the folder.
+  return true;
+}
+
+// The rename itself reaches the disk with the folder. Other processes see
+// the new file already, so this needs no lock.
+void syncFolder(const std::filesystem::path& folder) {
   const Descriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (directory.get() >= 0) ::fsync(directory.get());
-  return true;
 }
 
 }  // namespace
@@ -182,20 +186,24 @@ std::optional<DefaultsFile::Members> DefaultsFile::write(const Changes& changes)
     file_logger.error("cannot make {}: {}", folder_.string(), errorText(errno));
     return std::nullopt;
   }
-  const FileLock lock(folder_);
-  nlohmann::json object = readObject(folder_);
-  for (const auto& [key, value] : changes) {
-    if (value) {
-      object[key] = toJson(*value);
-    } else {
-      object.erase(key);
+  nlohmann::json object;
+  {
+    const FileLock lock(folder_);
+    object = readObject(folder_);
+    for (const auto& [key, value] : changes) {
+      if (value) {
+        object[key] = toJson(*value);
+      } else {
+        object.erase(key);
+      }
+    }
+    const std::string text = object.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+    if (!replaceFile(folder_, text)) {
+      file_logger.error("cannot write {}: {}", path().string(), errorText(errno));
+      return std::nullopt;
     }
   }
-  const std::string text = object.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
-  if (!replaceFile(folder_, text)) {
-    file_logger.error("cannot write {}: {}", path().string(), errorText(errno));
-    return std::nullopt;
-  }
+  syncFolder(folder_);
   return membersOf(object);
 }
 
