@@ -9,12 +9,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <string_view>
 #include <thread>
 #include <utility>
 
 #include "base/DefaultsJson.h"
+#include "base/FileDescriptor.h"
 #include "base/Logger.h"
 #include "base/UserFolders.h"
 
@@ -30,45 +30,6 @@ constexpr std::string_view file_name = "defaults.json";
 constexpr std::string_view lock_name = "defaults.json.lock";
 constexpr auto lock_wait = 1s;
 constexpr auto lock_retry = 10ms;
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-std::string errorText(int error) { return std::strerror(error); }
-
-// The whole file, or nothing with errno set.
-std::optional<std::string> readAll(int fd) {
-  std::string text;
-  char buffer[16384];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return std::nullopt;
-    if (got == 0) return text;
-    text.append(buffer, static_cast<std::size_t>(got));
-  }
-}
-
-bool writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
 
 // Renames the file that `fd` was opened from to its corrupt name, unless
 // another process replaced it meanwhile.
@@ -98,7 +59,7 @@ void keepCorruptAside(const std::filesystem::path& folder, int fd) {
 }
 
 nlohmann::json readObject(const std::filesystem::path& folder) {
-  const Descriptor fd(::open((folder / file_name).c_str(), O_RDONLY | O_CLOEXEC));
+  const FileDescriptor fd(::open((folder / file_name).c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) {
     if (errno != ENOENT) file_logger.error("cannot read {}: {}", (folder / file_name).string(), errorText(errno));
     return nlohmann::json::object();
@@ -147,13 +108,13 @@ class FileLock {
   }
 
  private:
-  Descriptor fd_;
+  FileDescriptor fd_;
 };
 
 // Replaces the file with `text` through a new file beside it.
 bool replaceFile(const std::filesystem::path& folder, std::string_view text) {
   std::string temporary = (folder / (std::string(file_name) + ".XXXXXX")).string();
-  const Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+  const FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
   if (fd.get() < 0) return false;
   const bool written = ::fchmod(fd.get(), 0600) == 0 && writeAll(fd.get(), text) && ::fsync(fd.get()) == 0 &&
                        ::rename(temporary.c_str(), (folder / file_name).c_str()) == 0;
@@ -169,7 +130,7 @@ bool replaceFile(const std::filesystem::path& folder, std::string_view text) {
 // The rename itself reaches the disk with the folder. Other processes see
 // the new file already, so this needs no lock.
 void syncFolder(const std::filesystem::path& folder) {
-  const Descriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (directory.get() >= 0) ::fsync(directory.get());
 }
 

@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 #include <systemd/sd-journal.h>
 
+#include "base/FileDescriptor.h"
 #include "base/LogDestinations.h"
 
 namespace vorlix {
@@ -39,14 +40,6 @@ int journalPriority(LogLevel level) {
 // The precision of a "%.*s" argument.
 int printfLength(std::string_view text) { return static_cast<int>(std::min<std::size_t>(text.size(), INT_MAX)); }
 
-void writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-}
 
 class SystemLogSink final : public LogSink {
  public:
