@@ -112,7 +112,9 @@ TEST(VorlixProc, TheTreeIsPsBreadthFirstWalk) {
   std::map<int, int> listed;
   for (const auto& row : tabRows(tool("list").out)) listed[std::stoi(row[0])] = std::stoi(row[1]);
   for (const PsProcess& process : table) {
-    if (process.ppid == shell.pid()) EXPECT_EQ(listed[process.pid], shell.pid());
+    if (process.ppid == shell.pid()) {
+      EXPECT_EQ(listed[process.pid], shell.pid());
+    }
   }
 }
 

@@ -29,6 +29,12 @@ void StartedProcess::stop() {
   pid_ = -1;
 }
 
+int StartedProcess::waitForEnd() {
+  int status = 0;
+  if (pid_ > 0 && ::waitpid(pid_, &status, 0) == pid_) pid_ = -1;
+  return status;
+}
+
 bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (!done()) {

@@ -22,6 +22,8 @@ class StartedProcess {
   pid_t pid() const { return pid_; }
   // Kills the group now and waits for the shell.
   void stop();
+  // Waits for the shell to end by itself; its wait status.
+  int waitForEnd();
 
  private:
   pid_t pid_ = -1;

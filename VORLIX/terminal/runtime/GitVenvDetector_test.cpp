@@ -1,5 +1,6 @@
 #include "terminal/runtime/GitVenvDetector.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cstdio>

@@ -53,7 +53,7 @@ QToolButton* symbolButton(const char* symbol, const QString& help, const char* n
 
 ProcessTreeView::ProcessTreeView(std::shared_ptr<ProcessTreeViewModel> model, QWidget* parent)
     : QWidget(parent, Qt::Popup), model_(std::move(model)) {
-  setFixedWidth(width);
+  setFixedWidth(popoverWidth);
   auto* const outer = new QVBoxLayout(this);
   outer->setSpacing(6);
   outer->setContentsMargins(12, 12, 12, 12);

@@ -22,7 +22,7 @@ namespace vorlix::ui {
 
 class ProcessTreeView final : public QWidget {
  public:
-  static constexpr int width = 360;
+  static constexpr int popoverWidth = 360;
   static constexpr int rowsMaximumHeight = 320;
 
   explicit ProcessTreeView(std::shared_ptr<ProcessTreeViewModel> model, QWidget* parent = nullptr);

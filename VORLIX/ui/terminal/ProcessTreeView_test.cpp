@@ -91,7 +91,7 @@ TEST(ProcessTreeView, ListsTheTreeBreadthFirstWithIndentsAndMemory) {
   EXPECT_EQ(rows(view), expected);
   EXPECT_FALSE(showsIdle(view));
   EXPECT_FALSE(showsSpinner(view));
-  EXPECT_EQ(view.width(), ProcessTreeView::width);
+  EXPECT_EQ(view.width(), ProcessTreeView::popoverWidth);
   EXPECT_EQ(view.windowFlags() & Qt::Popup, Qt::Popup);
   EXPECT_EQ(view.findChild<QToolButton*>(QStringLiteral("refresh"))->toolTip(), QStringLiteral("Refresh"));
   // The kill buttons of a recorded table are recorded, never sent.
