@@ -7,8 +7,6 @@
 // that a lookup with nothing changed costs a few file-system calls. One
 // lookup runs at a time; any thread may ask.
 
-#include <sys/types.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <deque>
