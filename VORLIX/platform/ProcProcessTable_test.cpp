@@ -26,23 +26,23 @@ bool listed(std::int32_t pid, std::int32_t ppid) {
 }
 
 TEST(ProcProcessTable, ANameWithBlanksAndParenthesesKeepsTheFieldsAfterIt) {
-  // A program whose short name is ") (x) 1 2 3", with a child to show its
-  // parent field was found.
+  // A program whose name holds blanks and parentheses.
   const testing::TemporaryFolder folder;
   const std::filesystem::path program = folder.path() / ") (x) 1 2 3 4 5 6";
   std::filesystem::copy_file("/bin/sh", program);
   const StartedProcess shell("exec '" + program.string() + "' -c 'sleep 1000; :'");
+  // Its name once it has executed the program, cut to 15 bytes.
+  const std::string name = ") (x) 1 2 3 4 5";
   std::unique_ptr<ProcessTable::Process> process;
   ASSERT_TRUE(waitFor([&] {
     process = table.open(shell.pid());
     const std::optional<TaskInfo> task = process ? process->taskInfo() : std::nullopt;
-    return task && task->command != "sh";
+    // Resident pages come a moment after the name.
+    return task && task->command == name && task->residentBytes > 0;
   }));
   const std::optional<TaskInfo> task = process->taskInfo();
   ASSERT_TRUE(task);
-  EXPECT_EQ(task->command, ") (x) 1 2 3 4 5");  // 15 bytes
   EXPECT_EQ(task->ppid, ::getpid());
-  EXPECT_GT(task->residentBytes, 0u);
   EXPECT_TRUE(listed(shell.pid(), ::getpid()));
   const std::optional<ArgumentArea> area = process->argumentArea();
   ASSERT_TRUE(area);
