@@ -74,13 +74,14 @@ struct StatLine {
   std::vector<std::string_view> fields;
 };
 
-std::optional<StatLine> splitStatLine(std::string_view line) {
+// Only the first `wanted` fields are split off.
+std::optional<StatLine> splitStatLine(std::string_view line, std::size_t wanted) {
   const std::size_t open = line.find('(');
   const std::size_t close = line.rfind(')');
   if (open == std::string_view::npos || close == std::string_view::npos || close < open) return std::nullopt;
   StatLine split{line.substr(open + 1, close - open - 1), {}};
   std::string_view rest = line.substr(close + 1);
-  while (!rest.empty()) {
+  while (!rest.empty() && split.fields.size() < wanted) {
     const std::size_t start = rest.find_first_not_of(" \n");
     if (start == std::string_view::npos) break;
     rest.remove_prefix(start);
@@ -99,13 +100,13 @@ constexpr std::size_t starttime_field = 19;
 constexpr std::size_t rss_field = 21;
 
 std::optional<std::int32_t> parentOf(std::string_view stat) {
-  const std::optional<StatLine> line = splitStatLine(stat);
+  const std::optional<StatLine> line = splitStatLine(stat, ppid_field + 1);
   if (!line || line->fields.size() <= ppid_field) return std::nullopt;
   return parseNumber<std::int32_t>(line->fields[ppid_field]);
 }
 
 std::optional<TaskInfo> parseTaskInfo(std::string_view stat) {
-  const std::optional<StatLine> line = splitStatLine(stat);
+  const std::optional<StatLine> line = splitStatLine(stat, rss_field + 1);
   if (!line || line->fields.size() <= rss_field) return std::nullopt;
   const auto ppid = parseNumber<std::int32_t>(line->fields[ppid_field]);
   const auto utime = parseNumber<std::uint64_t>(line->fields[utime_field]);
