@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,8 +38,9 @@ class FileDescriptor {
   int fd_ = -1;
 };
 
-// The rest of the descriptor's bytes, or nothing with errno set.
-std::optional<std::string> readAll(int fd);
+// The rest of the descriptor's bytes, at most `limit` of them, or nothing
+// with errno set.
+std::optional<std::string> readAll(int fd, std::size_t limit = std::numeric_limits<std::size_t>::max());
 // All of `bytes`, retried across interruptions; false with errno set.
 bool writeAll(int fd, std::string_view bytes);
 // strerror's text of an errno value.

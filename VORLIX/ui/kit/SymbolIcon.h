@@ -1,0 +1,20 @@
+#pragma once
+
+// The icons of the symbol names views are written with, from the
+// freedesktop icon theme.
+
+#include <optional>
+#include <string_view>
+
+#include <QtGui/QIcon>
+
+namespace vorlix::ui {
+
+// The freedesktop icon name standing for `symbol`, or nothing.
+std::optional<std::string_view> freedesktopIconName(std::string_view symbol);
+
+// The theme's icon for `symbol`; a null icon when the symbol has no name or
+// the theme no icon.
+QIcon symbolIcon(std::string_view symbol);
+
+}  // namespace vorlix::ui
