@@ -35,8 +35,10 @@ class SplitSpatial {
   // From a temporary layout, a copy that outlives it.
   std::vector<Slot> slots() && { return std::move(slots_); }
 
-  // The first slot of a node equal to `node`, or none.
-  const Slot* slotOf(const Node& node) const {
+  // The first slot of a node equal to `node`, or none; only of a layout
+  // that outlives the answer.
+  const Slot* slotOf(const Node& node) && = delete;
+  const Slot* slotOf(const Node& node) const& {
     const auto found = std::ranges::find_if(slots_, [&](const Slot& slot) { return *slot.node == node; });
     return found == slots_.end() ? nullptr : &*found;
   }

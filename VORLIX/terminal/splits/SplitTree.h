@@ -121,7 +121,8 @@ class SplitTree {
     const bool stacked = side == SpatialDirection::up || side == SpatialDirection::down;
     const NodePtr ancestor = nearestAncestor(*way, stacked ? Direction::vertical : Direction::horizontal);
     if (ancestor == nullptr) return std::unexpected(SplitError::viewNotFound);
-    const typename Spatial::Slot* slot = root_->spatial({0, 0, area.width, area.height}).slotOf(*ancestor);
+    const Spatial layout = root_->spatial({0, 0, area.width, area.height});
+    const typename Spatial::Slot* slot = layout.slotOf(*ancestor);
     if (slot == nullptr) return std::unexpected(SplitError::viewNotFound);
     const typename Node::Split& split = *ancestor->asSplit();
     const double step = amount / (stacked ? slot->bounds.height : slot->bounds.width);
