@@ -19,7 +19,7 @@ namespace {
 // Tries a few random names, since another writer may have taken one.
 constexpr int temporary_name_attempts = 16;
 
-AppError writeError(const std::filesystem::path& target, int error) {
+AppError atomicWriteError(const std::filesystem::path& target, int error) {
   return {"POSIX", error, fmt::format("cannot write {}: {}", target.string(), errorText(error)), nullptr};
 }
 
@@ -41,14 +41,14 @@ std::optional<std::pair<FileDescriptor, std::filesystem::path>> createTemporaryB
 
 Expected<void> writeFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
   auto created = createTemporaryBeside(target);
-  if (!created) return std::unexpected(writeError(target, errno));
+  if (!created) return std::unexpected(atomicWriteError(target, errno));
   auto& [fd, temporary] = *created;
   if (writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0 && ::rename(temporary.c_str(), target.c_str()) == 0) {
     return {};
   }
   const int error = errno;
   ::unlink(temporary.c_str());
-  return std::unexpected(writeError(target, error));
+  return std::unexpected(atomicWriteError(target, error));
 }
 
 }  // namespace vorlix

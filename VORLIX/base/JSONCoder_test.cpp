@@ -18,8 +18,6 @@ struct Visit {
   std::string place;
   Date when;
   std::map<std::string, std::vector<Date>> later;
-
-  friend bool operator==(const Visit&, const Visit&) = default;
 };
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Visit, place, when, later)
 

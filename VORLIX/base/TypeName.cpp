@@ -4,7 +4,7 @@ namespace vorlix {
 
 namespace {
 
-bool continuesIdentifier(char c) {
+bool continuesTypeIdentifier(char c) {
   return c == '_' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
@@ -15,7 +15,7 @@ std::string withoutOwnNamespace(std::string_view name) {
   std::string text;
   for (std::size_t at = 0; at < name.size();) {
     // Not the tail of a longer name ("notvorlix::").
-    if (name.substr(at).starts_with(own) && (at == 0 || !continuesIdentifier(name[at - 1]))) {
+    if (name.substr(at).starts_with(own) && (at == 0 || !continuesTypeIdentifier(name[at - 1]))) {
       at += own.size();
     } else {
       text += name[at++];
