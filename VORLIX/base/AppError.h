@@ -20,4 +20,8 @@ struct AppError {
 template <class T>
 using Expected = std::expected<T, AppError>;
 
+// Everything the error says, its causes included, as one line for reports:
+// "JSONDecoder error 302: at /name: type must be string, but is number".
+std::string fullDescription(const AppError& error);
+
 }  // namespace vorlix

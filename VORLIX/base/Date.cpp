@@ -1,5 +1,6 @@
 #include "base/Date.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -62,6 +63,12 @@ std::string Date::iso8601WithMicroseconds() const {
 }
 
 std::string Date::iso8601() const { return formatUtc(static_cast<std::int64_t>(std::floor(seconds_)), std::nullopt); }
+
+std::string Date::iso8601ForFileNames() const {
+  std::string text = iso8601();
+  std::ranges::replace(text, ':', '-');
+  return text;
+}
 
 std::optional<Date> Date::parseIso8601(std::string_view text) {
   std::size_t at = 0;

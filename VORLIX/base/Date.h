@@ -21,6 +21,7 @@ class Date {
   static constexpr Date fromSecondsSince1970(double seconds) { return Date(seconds); }
   static constexpr Date fromSecondsSinceReferenceDate(double seconds) { return Date(seconds + reference_date); }
   static Date fromTimePoint(std::chrono::system_clock::time_point time);
+  static Date now() { return fromTimePoint(std::chrono::system_clock::now()); }
 
   constexpr double secondsSince1970() const { return seconds_; }
   constexpr double secondsSinceReferenceDate() const { return seconds_ - reference_date; }
@@ -30,6 +31,8 @@ class Date {
   std::string iso8601WithMicroseconds() const;
   // "2024-05-01T12:34:56Z": UTC, whole seconds (rounded down).
   std::string iso8601() const;
+  // iso8601() with "-" for each ":", for file names: "2024-05-01T12-34-56Z".
+  std::string iso8601ForFileNames() const;
   // An ISO-8601 date and time with "T", optional fraction of a second, and
   // "Z" or an offset "+HH:MM"; nothing for any other text.
   static std::optional<Date> parseIso8601(std::string_view text);

@@ -2,17 +2,15 @@
 
 #include <fcntl.h>
 #include <stdio.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <string_view>
-#include <thread>
 #include <utility>
 
+#include "base/AtomicWrite.h"
+#include "base/CrossProcessFileLock.h"
 #include "base/DefaultsJson.h"
 #include "base/FileDescriptor.h"
 #include "base/Logger.h"
@@ -22,14 +20,11 @@ namespace vorlix {
 
 namespace {
 
-using namespace std::chrono_literals;
-
 const Logger file_logger{"Defaults"};
 
 constexpr std::string_view file_name = "defaults.json";
 constexpr std::string_view lock_name = "defaults.json.lock";
-constexpr auto lock_wait = 1s;
-constexpr auto lock_retry = 10ms;
+constexpr double lock_timeout = 1.0;
 
 // Renames the file that `fd` was opened from to its corrupt name, unless
 // another process replaced it meanwhile.
@@ -41,9 +36,7 @@ void keepCorruptAside(const std::filesystem::path& folder, int fd) {
       opened.st_dev != current.st_dev) {
     return;
   }
-  std::string stamp = Date::fromTimePoint(std::chrono::system_clock::now()).iso8601();
-  std::ranges::replace(stamp, ':', '-');
-  const std::string base = std::string(file_name) + ".corrupt-" + stamp;
+  const std::string base = std::string(file_name) + ".corrupt-" + Date::now().iso8601ForFileNames();
   // Another copy kept within the same second gets a number rather than
   // replacing the first.
   std::string name = base;
@@ -85,48 +78,6 @@ DefaultsFile::Members membersOf(const nlohmann::json& object) {
   return members;
 }
 
-bool lockWithin(int fd, std::chrono::nanoseconds wait) {
-  const auto deadline = std::chrono::steady_clock::now() + wait;
-  for (;;) {
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
-    if (errno != EWOULDBLOCK && errno != EINTR) return false;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(lock_retry);
-  }
-}
-
-// Holds the exclusive lock of the defaults file, when it could be had; its
-// descriptor's closing releases it.
-class FileLock {
- public:
-  explicit FileLock(const std::filesystem::path& folder)
-      : fd_(::open((folder / lock_name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
-    if (fd_.get() < 0 || !lockWithin(fd_.get(), lock_wait)) {
-      file_logger.error("could not lock {} within {:f}s; writing unlocked", lock_name,
-                   std::chrono::duration<double>(lock_wait).count());
-    }
-  }
-
- private:
-  FileDescriptor fd_;
-};
-
-// Replaces the file with `text` through a new file beside it.
-bool replaceFile(const std::filesystem::path& folder, std::string_view text) {
-  std::string temporary = (folder / (std::string(file_name) + ".XXXXXX")).string();
-  const FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
-  if (fd.get() < 0) return false;
-  const bool written = ::fchmod(fd.get(), 0600) == 0 && writeAll(fd.get(), text) && ::fsync(fd.get()) == 0 &&
-                       ::rename(temporary.c_str(), (folder / file_name).c_str()) == 0;
-  if (!written) {
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    errno = error;
-    return false;
-  }
-  return true;
-}
-
 // The rename itself reaches the disk with the folder. Other processes see
 // the new file already, so this needs no lock.
 void syncFolder(const std::filesystem::path& folder) {
@@ -148,8 +99,8 @@ std::optional<DefaultsFile::Members> DefaultsFile::write(const Changes& changes)
     return std::nullopt;
   }
   nlohmann::json object;
-  {
-    const FileLock lock(folder_);
+  const CrossProcessFileLock lock{folder_ / lock_name, lock_timeout, file_logger};
+  const bool written = lock.withLock([&] {
     object = readObject(folder_);
     for (const auto& [key, value] : changes) {
       if (value) {
@@ -159,11 +110,13 @@ std::optional<DefaultsFile::Members> DefaultsFile::write(const Changes& changes)
       }
     }
     const std::string text = object.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
-    if (!replaceFile(folder_, text)) {
-      file_logger.error("cannot write {}: {}", path().string(), errorText(errno));
-      return std::nullopt;
+    if (const Expected<void> replaced = writeFileAtomically(path(), text); !replaced) {
+      file_logger.error("{}", replaced.error().message);
+      return false;
     }
-  }
+    return true;
+  });
+  if (!written) return std::nullopt;
   syncFolder(folder_);
   return membersOf(object);
 }

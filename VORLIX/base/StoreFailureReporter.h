@@ -1,0 +1,28 @@
+#pragma once
+
+// The one place where every store's failures go: the application installs a
+// reporter at launch (its diagnostics log and error uplink), and each store
+// reports through reportStoreFailure. Reports made while no reporter is
+// installed are dropped.
+
+#include <functional>
+#include <string_view>
+
+#include "base/AppError.h"
+
+namespace vorlix {
+
+// Called with the store's label, the operation that failed ("decode",
+// "write", "backup" or a store's own word) and the error's full description.
+using StoreFailureReporter =
+    std::function<void(std::string_view label, std::string_view operation, std::string_view detail)>;
+
+// Replaces the installed reporter (an empty one removes it). From any
+// thread; a report running meanwhile finishes with the reporter it took.
+void installStoreFailureReporter(StoreFailureReporter reporter);
+
+// Calls the installed reporter, if any, on this thread and outside the
+// slot's lock, so that a reporter may use stores itself.
+void reportStoreFailure(std::string_view label, std::string_view operation, const AppError& error);
+
+}  // namespace vorlix

@@ -1,0 +1,58 @@
+#include "platform/JSONFileStore.h"
+
+#include <fcntl.h>
+
+#include "base/AtomicWrite.h"
+#include "base/FileDescriptor.h"
+#include "base/Logger.h"
+#include "base/StoreFailureReporter.h"
+#include "base/UserFolders.h"
+#include "platform/AppDataDirectory.h"
+
+namespace vorlix {
+
+namespace {
+
+const Logger json_file_store_logger{"JSONFileStore"};
+
+// Appended as text: a leading "/" does not leave the data folder.
+std::filesystem::path underDataFolder(std::string_view relativePath, const Environment& environment) {
+  std::filesystem::path folder = appDataDirectory(environment);
+  if (relativePath.empty()) return folder;
+  return folder / std::filesystem::path(relativePath).relative_path();
+}
+
+}  // namespace
+
+std::filesystem::path JSONFileStoreBase::fileURL(std::string_view relativePath, const Environment& environment) {
+  std::filesystem::path file = underDataFolder(relativePath, environment);
+  makePrivateFolders(file.parent_path());
+  return file;
+}
+
+std::filesystem::path JSONFileStoreBase::directoryURL(std::string_view relativePath, const Environment& environment) {
+  std::filesystem::path folder = underDataFolder(relativePath, environment);
+  makePrivateFolders(folder);
+  return folder;
+}
+
+JSONFileStoreBase::JSONFileStoreBase(std::string relativePath, const JSONEncoder& encoder, const JSONDecoder& decoder,
+                                     const Environment& environment)
+    : url(fileURL(relativePath, environment)), encoder(&encoder), decoder(&decoder), label(std::move(relativePath)) {}
+
+std::optional<std::string> JSONFileStoreBase::readBytes() const {
+  const FileDescriptor fd(::open(url.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.valid()) return std::nullopt;
+  return readAll(fd.get());
+}
+
+void JSONFileStoreBase::reportDecodeFailure(const AppError& error) const { reportStoreFailure(label, "decode", error); }
+
+void JSONFileStoreBase::writeBytes(const Expected<std::string>& encoded) const {
+  const Expected<void> written = encoded ? writeFileAtomically(url, *encoded) : std::unexpected(encoded.error());
+  if (written) return;
+  json_file_store_logger.error("save failed for {}: {}", label, written.error().message);
+  reportStoreFailure(label, "write", written.error());
+}
+
+}  // namespace vorlix
