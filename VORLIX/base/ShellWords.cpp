@@ -81,7 +81,7 @@ std::vector<std::string> splitShellWords(std::string_view text) {
           // A backslash at the very end is dropped.
           word += next;
           offset += next.size();
-          started = true;
+          started = started || !next.empty();
         } else if (scalar.valid && isWordSeparator(scalar.value)) {
           if (started) words.push_back(std::move(word));
           word.clear();

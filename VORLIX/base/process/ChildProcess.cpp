@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include "base/Logger.h"
@@ -50,9 +51,11 @@ class SpawnSetup {
 // child starts as a fresh program would, so that `yes | head -1` ends.
 int setDefaultSignals(posix_spawnattr_t& attributes) {
   sigset_t none;
-  sigset_t all;
   sigemptyset(&none);
-  sigfillset(&all);
+  // sigfillset leaves out the C library's own two signals, which its
+  // posix_spawn would otherwise hand on ignored.
+  sigset_t all;
+  std::memset(&all, 0xff, sizeof all);
   if (const int error = posix_spawnattr_setflags(
           &attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF)) {
     return error;

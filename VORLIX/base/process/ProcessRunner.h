@@ -27,6 +27,8 @@
 #include "base/Task.h"
 #include "base/process/ChildGroup.h"
 #include "base/process/ChildProcess.h"
+#include "base/process/PipeReader.h"
+#include "base/process/StdinFeeder.h"
 
 namespace vorlix::ProcessRunner {
 
