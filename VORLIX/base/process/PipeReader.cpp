@@ -34,8 +34,6 @@ PipeReader::PipeReader(FileDescriptor handle)
   if (const int flags = ::fcntl(fd_, F_GETFL); flags >= 0) (void)::fcntl(fd_, F_SETFL, flags | O_NONBLOCK);
 }
 
-PipeReader::~PipeReader() { removeHandler(); }
-
 PipeReader::Chunk PipeReader::readChunk() {
   if (fd_ == -1) return {{}, true};
   for (;;) {
@@ -48,11 +46,11 @@ PipeReader::Chunk PipeReader::readChunk() {
 }
 
 void PipeReader::installHandler(Handler handler) {
-  // A reader that went while its handler was queued is not read.
-  const std::weak_ptr<PipeReader> weak = weak_from_this();
-  watch_ = DescriptorThread::io().add(fd_, [weak, handler = std::move(handler)](std::uint64_t self) {
-    const std::shared_ptr<PipeReader> reader = weak.lock();
-    if (reader == nullptr || !handler(*reader)) DescriptorThread::io().remove(self);
+  // The handler keeps the reader until it is removed, so output is read to
+  // its end whoever else lets go of the reader.
+  watch_ = DescriptorThread::io().add(fd_, [reader = shared_from_this(), handler = std::move(handler)](
+                                               std::uint64_t self) {
+    if (!handler(*reader)) DescriptorThread::io().remove(self);
   });
 }
 

@@ -48,7 +48,6 @@ class PipeReader : public std::enable_shared_from_this<PipeReader> {
 
   // Switches the descriptor to non-blocking mode.
   explicit PipeReader(FileDescriptor handle);
-  ~PipeReader();
   PipeReader(const PipeReader&) = delete;
   PipeReader& operator=(const PipeReader&) = delete;
 
