@@ -93,9 +93,8 @@ std::optional<std::string> parse(int argc, char** argv, Options& options) {
   spec.timeout = 60;
   spec.outputCap = 1 << 20;
   int index = 1;
-  const auto value = [&](std::string_view option) -> std::optional<std::string> {
+  const auto value = [&]() -> std::optional<std::string> {
     if (index + 1 >= argc) return std::nullopt;
-    (void)option;
     return std::string(argv[++index]);
   };
   for (; index < argc; ++index) {
@@ -112,7 +111,7 @@ std::optional<std::string> parse(int argc, char** argv, Options& options) {
       if (option == "--attach-stdin") options.attachStdin = true;
       continue;
     }
-    const std::optional<std::string> argument = value(option);
+    const std::optional<std::string> argument = value();
     if (!argument) return "missing a value after " + std::string(option);
     if (option == "--timeout" || option == "--cancel-after" || option == "--terminate-after" || option == "--cap") {
       const std::optional<double> number = parseNumber(*argument);
@@ -171,7 +170,8 @@ vorlix::Task<void> runThenStop(runner::Spec spec, runner::OutputHandling handlin
                                std::shared_ptr<runner::CancelHandle> cancel, vorlix::LoopMainQueue& queue) {
   const runner::Result result = co_await runner::runAsync(std::move(spec), std::move(handling), std::move(cancel));
   printLine(resultJson(result));
-  queue.stop();
+  // On a later turn: the race's timer task ends on the next one.
+  queue.post([&queue] { queue.stop(); });
 }
 
 int runToEnd(Options& options) {

@@ -128,20 +128,17 @@ bool ChildProcess::sendSignal(int signal) const {
 
 void ChildProcess::reap(std::uint64_t watch) {
   siginfo_t info{};
-  while (::waitid(static_cast<idtype_t>(P_PIDFD), static_cast<id_t>(pidfd_.get()), &info, WEXITED) < 0) {
-    if (errno == EINTR) continue;
-    // Reaped by someone else: the status is lost, the child is gone.
-    child_process_logger.error("cannot reap {}: {}", pid_, errorText(errno));
-    info.si_code = CLD_KILLED;
-    info.si_status = 0;
-    break;
+  int reaped = 0;
+  while ((reaped = ::waitid(static_cast<idtype_t>(P_PIDFD), static_cast<id_t>(pidfd_.get()), &info, WEXITED)) < 0 &&
+         errno == EINTR) {
   }
-  if (info.si_code == CLD_EXITED) {
-    status_ = info.si_status;
-    reason_ = TerminationReason::exit;
+  if (reaped < 0) {
+    // Reaped by someone else: the child is gone, its status lost.
+    child_process_logger.error("cannot reap {}: {}", pid_, errorText(errno));
+    status_ = -1;
   } else {
     status_ = info.si_status;
-    reason_ = TerminationReason::uncaughtSignal;
+    reason_ = info.si_code == CLD_EXITED ? TerminationReason::exit : TerminationReason::uncaughtSignal;
   }
   // The handlers go with this call, and with them what they hold.
   std::vector<std::function<void(ChildProcess&)>> handlers = std::move(termination_handlers_);

@@ -23,7 +23,8 @@ Task<void> runThenStop(Spec spec, std::shared_ptr<CancelHandle> cancel, std::opt
                        LoopMainQueue& queue) {
   OutputHandling collect = OutputHandling::collect();
   result = co_await runAsync(std::move(spec), std::move(collect), std::move(cancel));
-  queue.stop();
+  // On a later turn: the race's timer task ends on the next one.
+  queue.post([&queue] { queue.stop(); });
 }
 
 // Runs `spec` to its end on a loop of its own; `during` may arrange
@@ -120,7 +121,8 @@ Task<void> manyRacesThenStop(LoopMainQueue& queue, int& settled) {
     const bool timed_out_first = result.timedOut && (result.exitCode == 0 || result.exitCode == SIGTERM);
     if (!result.canceled && !result.startFailed && exited_first != timed_out_first) ++settled;
   }
-  queue.stop();
+  // On a later turn: the race's timer task ends on the next one.
+  queue.post([&queue] { queue.stop(); });
 }
 
 TEST(ProcessRunnerAsync, RunsWhoseExitAndTimeoutCoincideEachSettleOnce) {

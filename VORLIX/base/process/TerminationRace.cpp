@@ -15,7 +15,6 @@ Task<void> settleWhenTimedOut(std::weak_ptr<TerminationRace> race, std::chrono::
 
 void TerminationRace::settle(Verdict verdict) {
   std::coroutine_handle<> waiter;
-  std::optional<TaskContext> timer;
   MainQueue* queue = nullptr;
   {
     std::lock_guard guard(lock_);
@@ -25,12 +24,9 @@ void TerminationRace::settle(Verdict verdict) {
       delivered_ = true;
       waiter = std::exchange(cont_, {});
     }
-    timer = std::exchange(timeout_task_, std::nullopt);
     queue = queue_;
   }
   if (waiter) queue->post([waiter] { detail::resumeTask(waiter); });
-  // Contexts are cancelled on the main thread.
-  if (timer) queue->post([timer = std::move(*timer)] { timer.cancel(); });
 }
 
 bool TerminationRace::suspend(MainQueue& queue, std::coroutine_handle<> waiter, std::chrono::nanoseconds timeout) {
@@ -57,8 +53,18 @@ bool TerminationRace::suspend(MainQueue& queue, std::coroutine_handle<> waiter, 
 
 TerminationRace::Verdict TerminationRace::Waiter::await_resume() {
   resuming();
-  std::lock_guard guard(race_->lock_);
-  return *race_->outcome_;
+  std::optional<TaskContext> timer;
+  Verdict verdict;
+  {
+    std::lock_guard guard(race_->lock_);
+    timer = std::exchange(race_->timeout_task_, std::nullopt);
+    verdict = *race_->outcome_;
+  }
+  // Here rather than in `settle`, which may run on any thread: contexts are
+  // cancelled on the main thread, and the timer's last turn comes before
+  // anything the resumed task posts.
+  if (timer) timer->cancel();
+  return verdict;
 }
 
 }  // namespace vorlix::ProcessRunner

@@ -2,8 +2,8 @@
 
 // Which of an asynchronous run's endings came first: the child's exit, the
 // timeout or a cancellation. The first verdict settled wins; the waiting
-// task resumes once, on its main queue, and the timeout's timer task is
-// cancelled as soon as there is a verdict.
+// task resumes once, on its main queue, and cancels the timeout's timer task
+// as it resumes.
 
 #include <chrono>
 #include <coroutine>
