@@ -73,8 +73,13 @@ void DescriptorThread::runAfter(std::chrono::nanoseconds delay, std::function<vo
                         .it_value = {.tv_sec = static_cast<time_t>(nanoseconds / 1'000'000'000),
                                      .tv_nsec = static_cast<long>(nanoseconds % 1'000'000'000)}};
   if (!timer.valid() || ::timerfd_settime(timer.get(), 0, &when, nullptr) != 0) {
-    descriptor_thread_logger.fault("cannot start a timer: {}", errorText(errno));
-    std::abort();
+    // Out of descriptors, say: the work still runs, on a thread of its own.
+    descriptor_thread_logger.error("cannot start a timer: {}", errorText(errno));
+    std::thread([delay, work = std::move(work)] {
+      std::this_thread::sleep_for(delay);
+      work();
+    }).detach();
+    return;
   }
   const int fd = timer.get();
   // The handler owns the timer, which closes once the handler is removed.
