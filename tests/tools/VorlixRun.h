@@ -9,17 +9,11 @@
 #include <string>
 
 #include "RunCommand.h"
+#include "ShellWord.h"
 #include "support/FileContents.h"
 #include "support/TemporaryDirectory.h"
 
 namespace nimbrel::tools::testing {
-
-// One word for /bin/sh, whatever bytes `text` holds.
-inline std::string shellWord(const std::string& text) {
-  std::string word = "'";
-  for (const char c : text) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return word + "'";
-}
 
 // A copy of the built vorlix in `prefix`/bin, with the core's library in
 // `prefix`/lib and nothing else: an installation without its resources or
