@@ -33,8 +33,8 @@ using ::testing::HasSubstr;
 
 class Folder {
  public:
-  Folder() {
-    std::string name = (std::filesystem::temp_directory_path() / "vorlix-defaults-test-XXXXXX").string();
+  explicit Folder(const std::filesystem::path& parent) {
+    std::string name = (parent / "vorlix-defaults-test-XXXXXX").string();
     if (::mkdtemp(name.data()) == nullptr) ADD_FAILURE() << "cannot make a temporary folder";
     path_ = name;
   }
@@ -123,6 +123,8 @@ class Child {
 };
 
 struct ToolTest : ::testing::Test {
+  explicit ToolTest(const std::filesystem::path& parent = std::filesystem::temp_directory_path()) : folder(parent) {}
+
   std::vector<std::string> environment() const {
     return {"HOME=" + (folder.path() / "home").string(), "XDG_CONFIG_HOME=" + (folder.path() / "config").string(),
             "VORLIX_LOG=stderr,no-macos", "PATH=/usr/bin:/bin"};
@@ -182,10 +184,24 @@ TEST_F(ToolTest, ABadCommandLineOrValueExitsWithTwo) {
   EXPECT_FALSE(std::filesystem::exists(file()));
 }
 
-TEST_F(ToolTest, AHundredProcessesEachSettingAKeyLeaveEveryKeyAndAWholeFileAtEveryMoment) {
+// In memory where the system has a memory file system: a hundred writers
+// take turns under a lock of one second, and on a busy disk a hundred
+// fsyncs alone can take longer; what is tested is the turn-taking.
+struct MemoryToolTest : ToolTest {
+  MemoryToolTest() : ToolTest(memoryFolder()) {}
+  static std::filesystem::path memoryFolder() {
+    const std::filesystem::path shared_memory = "/dev/shm";
+    std::error_code error;
+    return std::filesystem::is_directory(shared_memory, error) && ::access(shared_memory.c_str(), W_OK) == 0
+               ? shared_memory
+               : std::filesystem::temp_directory_path();
+  }
+};
+
+TEST_F(MemoryToolTest, AHundredProcessesEachSettingAKeyLeaveEveryKeyAndAWholeFileAtEveryMoment) {
 #ifdef NIMBREL_SANITIZE
-  // A sanitizer's start-up of a hundred processes at once slows every fsync
-  // on this machine tenfold, so a hundred writes no longer fit in the lock's
+  // Started under a sanitizer, a hundred processes at once keep every core
+  // busy long enough that a hundred turns no longer fit in the lock's
   // one-second wait however the code runs; a quarter of them still contend
   // for the lock at once.
   constexpr int processes = 25;
