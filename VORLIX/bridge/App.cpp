@@ -87,8 +87,17 @@ void App::appTick() {
 void App::reloadConfig(bool soft) {
   assertMainThread("App::reloadConfig");
   if (app.get() == nullptr) return;
+  reloadInto(soft, [this](nimbrel_config_t config) { nimbrel_app_update_config(app.get(), config); });
+}
+
+void App::reloadConfig(nimbrel_surface_t surface, bool soft) {
+  assertMainThread("App::reloadConfig");
+  reloadInto(soft, [surface](nimbrel_config_t config) { nimbrel_surface_update_config(surface, config); });
+}
+
+void App::reloadInto(bool soft, const std::function<void(nimbrel_config_t)>& apply) {
   if (soft) {
-    nimbrel_app_update_config(app.get(), config.get()->config());
+    apply(config.get()->config());
     return;
   }
   nimbrel_config_t loaded = load();
@@ -97,22 +106,7 @@ void App::reloadConfig(bool soft) {
     return;
   }
   // The core keeps a clone; `config` changes when the core reports it.
-  nimbrel_app_update_config(app.get(), loaded);
-  nimbrel_config_free(loaded);
-}
-
-void App::reloadConfig(nimbrel_surface_t surface, bool soft) {
-  assertMainThread("App::reloadConfig");
-  if (soft) {
-    nimbrel_surface_update_config(surface, config.get()->config());
-    return;
-  }
-  nimbrel_config_t loaded = load();
-  if (loaded == nullptr) {
-    app_logger.error("failed to reload configuration");
-    return;
-  }
-  nimbrel_surface_update_config(surface, loaded);
+  apply(loaded);
   nimbrel_config_free(loaded);
 }
 

@@ -9,6 +9,7 @@
 
 #include <nimbrel/nimbrel.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -85,6 +86,8 @@ class App : public std::enable_shared_from_this<App> {
   void create(bool active);
   // A configuration loaded as at creation, its handle ours; none on failure.
   nimbrel_config_t load() const;
+  // The current configuration when soft, else a new one loaded, handed to `apply`.
+  void reloadInto(bool soft, const std::function<void(nimbrel_config_t)>& apply);
   void performAction(nimbrel_surface_t surface, std::string_view action);
 
   std::optional<std::string> config_path_;
