@@ -2,7 +2,7 @@
 
 #include <unicode/uchar.h>
 
-#include "base/Utf8Scalars.h"
+#include "base/Utf8.h"
 
 namespace vorlix {
 

@@ -1,56 +1,83 @@
 #include "base/Utf8.h"
 
+#include <cstdint>
+
 namespace vorlix {
+
 namespace {
 
-bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+constexpr char32_t replacement_character = 0xFFFD;
+constexpr std::string_view replacement_bytes = "\xEF\xBF\xBD";
 
-// The length of the well-formed sequence starting at `at`, or 0. The second
-// byte's range rules out overlong forms, surrogates and values past U+10FFFF.
-std::size_t sequenceLength(std::string_view bytes, std::size_t at) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[at + i]); };
-  const unsigned char lead = byte(0);
-  if (lead < 0x80) return 1;
-  std::size_t length = 0;
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (bytes.size() - at < length) return 0;
-  if (byte(1) < low || byte(1) > high) return 0;
-  for (std::size_t i = 2; i < length; ++i) {
-    if (!isContinuation(byte(i))) return 0;
-  }
-  return length;
+struct LeadByte {
+  std::size_t length;
+  // The range of the byte after the lead; later ones are 80..BF.
+  std::uint8_t second_low;
+  std::uint8_t second_high;
+};
+
+// Table 3-7 of the Unicode standard: the well-formed byte sequences.
+LeadByte leadByte(std::uint8_t byte) {
+  if (byte < 0x80) return {1, 0, 0};
+  if (byte >= 0xC2 && byte <= 0xDF) return {2, 0x80, 0xBF};
+  if (byte == 0xE0) return {3, 0xA0, 0xBF};
+  if (byte == 0xED) return {3, 0x80, 0x9F};
+  if (byte >= 0xE1 && byte <= 0xEF) return {3, 0x80, 0xBF};
+  if (byte == 0xF0) return {4, 0x90, 0xBF};
+  if (byte >= 0xF1 && byte <= 0xF3) return {4, 0x80, 0xBF};
+  if (byte == 0xF4) return {4, 0x80, 0x8F};
+  return {0, 0, 0};
 }
 
 }  // namespace
 
-bool isUtf8(std::string_view bytes) {
-  for (std::size_t at = 0; at < bytes.size();) {
-    const std::size_t length = sequenceLength(bytes, at);
-    if (length == 0) return false;
-    at += length;
+Utf8Scalar decodeUtf8Scalar(std::string_view text, std::size_t offset) {
+  const auto lead = static_cast<std::uint8_t>(text[offset]);
+  const LeadByte shape = leadByte(lead);
+  if (shape.length == 1) return {lead, 1, true};
+  if (shape.length == 0) return {replacement_character, 1, false};
+  char32_t value = lead & (0xFF >> (shape.length + 1));
+  for (std::size_t index = 1; index < shape.length; ++index) {
+    if (offset + index >= text.size()) return {replacement_character, index, false};
+    const auto byte = static_cast<std::uint8_t>(text[offset + index]);
+    const std::uint8_t low = index == 1 ? shape.second_low : 0x80;
+    const std::uint8_t high = index == 1 ? shape.second_high : 0xBF;
+    if (byte < low || byte > high) return {replacement_character, index, false};
+    value = (value << 6) | (byte & 0x3F);
+  }
+  return {value, shape.length, true};
+}
+
+bool isValidUtf8(std::string_view text) {
+  for (std::size_t offset = 0; offset < text.size();) {
+    const Utf8Scalar scalar = decodeUtf8Scalar(text, offset);
+    if (!scalar.valid) return false;
+    offset += scalar.length;
   }
   return true;
 }
 
+std::string replacingInvalidUtf8(std::string_view text) {
+  std::string result;
+  result.reserve(text.size());
+  for (std::size_t offset = 0; offset < text.size();) {
+    const Utf8Scalar scalar = decodeUtf8Scalar(text, offset);
+    if (scalar.valid) {
+      result.append(text.substr(offset, scalar.length));
+    } else {
+      result.append(replacement_bytes);
+    }
+    offset += scalar.length;
+  }
+  return result;
+}
+
 std::size_t utf8PrefixLength(std::string_view text, std::size_t count) {
+  const auto isContinuation = [](char byte) { return (static_cast<std::uint8_t>(byte) & 0xC0) == 0x80; };
   std::size_t at = 0;
   for (std::size_t taken = 0; at < text.size() && taken < count; ++taken) {
     ++at;
-    while (at < text.size() && isContinuation(static_cast<unsigned char>(text[at]))) ++at;
+    while (at < text.size() && isContinuation(text[at])) ++at;
   }
   return at;
 }

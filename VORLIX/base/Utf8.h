@@ -1,15 +1,27 @@
 #pragma once
 
-// UTF-8 text measured as the application's texts are: by code points.
+// UTF-8 text one Unicode scalar at a time, with ill-formed bytes taken as
+// the Unicode standard's maximal subparts (each one U+FFFD when replaced).
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace vorlix {
 
-// True when `bytes` is well-formed UTF-8: no stray or missing continuation
-// bytes, overlong forms, surrogates or code points past U+10FFFF.
-bool isUtf8(std::string_view bytes);
+struct Utf8Scalar {
+  // U+FFFD when not valid.
+  char32_t value = 0;
+  // Bytes taken, at least 1.
+  std::size_t length = 1;
+  bool valid = false;
+};
+
+// The scalar that starts at `offset`, which is inside `text`.
+Utf8Scalar decodeUtf8Scalar(std::string_view text, std::size_t offset);
+bool isValidUtf8(std::string_view text);
+// Each ill-formed subpart replaced by U+FFFD.
+std::string replacingInvalidUtf8(std::string_view text);
 
 // How many bytes the first `count` code points of `text` take. A sequence is
 // never split: continuation bytes stay with the byte before them.

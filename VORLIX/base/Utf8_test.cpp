@@ -35,7 +35,7 @@ TEST(Utf8, AgreesWithIconvOnRandomBytes) {
     for (char& byte : bytes) byte = static_cast<char>(pool[random() % sizeof pool]);
     const bool expected = iconvDecodes(bytes);
     well_formed += expected;
-    ASSERT_EQ(isUtf8(bytes), expected) << testing::PrintToString(bytes);
+    ASSERT_EQ(isValidUtf8(bytes), expected) << testing::PrintToString(bytes);
   }
   EXPECT_GT(well_formed, 1000);
 }

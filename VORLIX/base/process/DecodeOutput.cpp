@@ -1,6 +1,6 @@
 #include <cstdint>
 
-#include "base/Utf8Scalars.h"
+#include "base/Utf8.h"
 #include "base/process/ProcessRunner.h"
 
 namespace vorlix::ProcessRunner {

@@ -19,7 +19,7 @@ std::optional<std::string> readGitFile(const std::filesystem::path& path) {
   struct stat status{};
   if (!file.valid() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
   std::optional<std::string> text = readAll(file.get(), git_file_limit);
-  if (!text || !isUtf8(*text)) return std::nullopt;
+  if (!text || !isValidUtf8(*text)) return std::nullopt;
   return text;
 }
 

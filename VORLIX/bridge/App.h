@@ -1,0 +1,100 @@
+#pragma once
+
+// The application's one wrapper of the core's app: it loads the
+// configuration, makes the core app with the six runtime callbacks,
+// publishes whether that worked, turns the core's wakeups into ticks on the
+// main queue, tells the core of application focus, reloads the
+// configuration and drives surfaces by binding action. Main thread, but
+// for the wakeup, which the core calls from any thread.
+
+#include <nimbrel/nimbrel.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/MainQueue.h"
+#include "base/Published.h"
+#include "bridge/Config.h"
+#include "bridge/OverrideWriter.h"
+
+namespace vorlix {
+
+class App : public std::enable_shared_from_this<App> {
+  struct Private {};
+
+ public:
+  enum class Readiness : std::uint8_t { loading, error, ready };
+
+  struct Options {
+    // None: the core's default configuration files.
+    std::optional<std::string> configPath;
+    OverrideWriter* overrides = nullptr;  // none: NoOverrides
+    MainQueue* queue = nullptr;           // none: the installed one
+    // Whether the application is active when the app is made.
+    bool active = true;
+  };
+
+  // Runs the creation sequence; `readiness` tells how it went.
+  static std::shared_ptr<App> create(Options options);
+  App(Private, Options options);
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+  ~App();
+
+  static std::string_view readinessText(Readiness readiness);
+  static std::optional<Readiness> readinessFromText(std::string_view text);
+
+  Published<Readiness> readiness{Readiness::loading};
+  // The configuration the core app was made with, replaced when the core
+  // reports a change.
+  Published<std::shared_ptr<const Config>> config;
+  Published<nimbrel_app_t> app{nullptr};
+  const std::optional<std::string>& configPath() const { return config_path_; }
+
+  // Handles what the core queued for the main thread.
+  void appTick();
+
+  // Soft: the current configuration again, no file read. Nothing before the
+  // core app exists.
+  void reloadConfig(bool soft);
+  void reloadConfig(nimbrel_surface_t surface, bool soft);
+
+  void completeClipboardRequest(nimbrel_surface_t surface, const std::string& text, void* state, bool confirmed);
+
+  // Binding actions on a surface; a refusal is logged.
+  enum class FontSizeChange : std::uint8_t { increase, decrease, reset };
+  void splitToggleZoom(nimbrel_surface_t surface);
+  void toggleFullscreen(nimbrel_surface_t surface);
+  void toggleTerminalInspector(nimbrel_surface_t surface);
+  void newTab(nimbrel_surface_t surface);
+  void newWindow(nimbrel_surface_t surface);
+  // `amount` counts for increase and decrease.
+  void changeFontSize(nimbrel_surface_t surface, FontSizeChange change, unsigned amount = 1);
+  void resetTerminal(nimbrel_surface_t surface);
+
+  // The application became active or resigned; the keyboard layout changed.
+  void applicationDidBecomeActive();
+  void applicationDidResignActive();
+  void keyboardSelectionDidChange();
+
+  MainQueue& queue() const { return queue_; }
+
+ private:
+  void create(bool active);
+  // A configuration loaded as at creation, its handle ours; none on failure.
+  nimbrel_config_t load() const;
+  // The current configuration when soft, else a new one loaded, handed to `apply`.
+  void reloadInto(bool soft, const std::function<void(nimbrel_config_t)>& apply);
+  void performAction(nimbrel_surface_t surface, std::string_view action);
+
+  std::optional<std::string> config_path_;
+  OverrideWriter& overrides_;
+  MainQueue& queue_;
+  // The handle `config` wraps, freed with the app.
+  nimbrel_config_t loaded_config_ = nullptr;
+};
+
+}  // namespace vorlix

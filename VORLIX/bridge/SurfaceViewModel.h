@@ -1,0 +1,145 @@
+#pragma once
+
+// One terminal pane without its widget: it makes the pane's core surface
+// and owns it for its whole life, holds the state that the pane's overlays
+// and controllers observe, turns keys into the core's key events, and keeps
+// the frames the core shows for the canvas. Controllers, split trees and
+// tools hold it as a shared_ptr; it lives with or without a widget. Main
+// thread.
+
+#include <nimbrel/nimbrel.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/MainQueue.h"
+#include "base/Published.h"
+#include "base/Signal.h"
+#include "base/UUID.h"
+#include "bridge/BridgeTypes.h"
+#include "bridge/DerivedConfig.h"
+#include "bridge/FrameQueue.h"
+#include "bridge/KeyInput.h"
+#include "bridge/PixelFrame.h"
+#include "bridge/Surface.h"
+#include "bridge/SurfaceConfiguration.h"
+#include "bridge/SurfaceGeometry.h"
+#include "bridge/SurfaceStates.h"
+
+namespace vorlix {
+
+class App;
+
+// The running search of a pane, shared by the search overlay and the view.
+struct SearchState {
+  explicit SearchState(std::optional<std::string> needle = std::nullopt) : needle(std::move(needle).value_or("")) {}
+
+  Published<std::string> needle;
+  // Zero-based; none while unknown.
+  Published<std::optional<std::uint64_t>> selected;
+  Published<std::optional<std::uint64_t>> total;
+};
+
+class SurfaceViewModel : public std::enable_shared_from_this<SurfaceViewModel> {
+  struct Private {};
+
+ public:
+  // Makes the pane and its core surface for `app`, from `configuration` (a
+  // default one when none) and with `id` (a new one when none). A surface
+  // the core refuses leaves the model without one, `error` apiFailed.
+  static std::shared_ptr<SurfaceViewModel> create(const App& app,
+                                                  std::optional<SurfaceConfiguration> configuration = std::nullopt,
+                                                  std::optional<UUID> id = std::nullopt);
+  SurfaceViewModel(Private, const App& app, std::optional<UUID> id);
+  SurfaceViewModel(const SurfaceViewModel&) = delete;
+  SurfaceViewModel& operator=(const SurfaceViewModel&) = delete;
+  ~SurfaceViewModel();
+
+  // The model whose surface has this userdata; none once the model went.
+  static SurfaceViewModel* fromUserdata(void* userdata);
+
+  // The core surface, or null when it was refused.
+  nimbrel_surface_t surface() const { return surfaceModel ? surfaceModel->surface() : nullptr; }
+
+  // A key pressed or repeated, and released. Without a surface nothing is sent.
+  void keyDown(const KeyInput& input);
+  void keyUp(const KeyInput& input);
+
+  // The core asks to close the pane: with a process alive, after the user
+  // confirmed. Then `closeWindow` is emitted.
+  void requestClose(bool processAlive);
+  Signal<> closeWindow;
+
+  // The frames the core shows, for the canvas of the process's renderer.
+  FrameQueue frames;
+  PixelFrame pixels;
+
+  // Published state of the pane.
+  const UUID id;
+  Published<std::optional<std::string>> pwd;
+  Published<Size> cellSize;
+  Published<bool> healthy{true};
+  Published<std::optional<Error>> error;
+  Published<std::optional<std::string>> hoverUrl;
+  Published<std::optional<Action::ProgressReport>> progressReport;
+  Published<std::vector<std::string>> keyTables;
+  Published<std::shared_ptr<SearchState>> searchState;
+  Published<std::optional<std::chrono::steady_clock::time_point>> focusInstant;
+  Published<std::optional<SurfaceSize>> surfaceSize;
+  Published<bool> readonly{false};
+  Published<bool> highlighted{false};
+  Published<std::optional<ChildExitedMessage>> childExitedMessage;
+
+  SurfaceTitleState titleState;
+  SurfaceKeySequenceState keySequenceState;
+  SurfacePointerStyleState pointerStyleState;
+  SurfaceMouseTracker mouseTracker;
+  SurfaceCursorVisibilityState cursorVisibilityState;
+  Published<DerivedConfig> derivedConfig;
+  SurfaceBackgroundState backgroundState;
+  // The bell rang since the pane last gained focus.
+  Published<bool> bell{false};
+  // The size the core asked for the pane's first window.
+  std::optional<Size> initialSize;
+  // The content's size in points when something other than the view gives it.
+  std::optional<Size> contentSizeBacking;
+  // Monotonic seconds when a size was last sent to the core.
+  double lastSurfaceSizeForwardTime = 0;
+  bool pendingDeferredSurfaceSizeFlush = false;
+  // The core reports a password prompt.
+  bool passwordInput = false;
+  Published<bool> inspectorVisible{false};
+  std::shared_ptr<Surface> surfaceModel;
+  std::optional<Action::Scrollbar> scrollbar;
+  std::set<std::string> notificationIdentifiers;
+  // The input method's marked text.
+  std::string markedText;
+  // Whether the pane has keyboard focus, as last told to the core.
+  bool focused = true;
+  int prevPressureStage = 0;
+  std::optional<std::vector<std::string>> keyTextAccumulator;
+  bool suppressNextLeftMouseUp = false;
+  TimerId titleChangeTimer;
+  TimerId titleFallbackTimer;
+  TimerId progressReportTimer;
+  std::optional<std::string> titleFromTerminal;
+  std::optional<std::string> claudeSessionId;
+  std::optional<std::string> claudeSessionCwd;
+  // A session to resume, prepared by restoration: two texts.
+  std::optional<std::pair<std::string, std::string>> pendingClaudeResume;
+  // The time stamp of a key equivalent let through once.
+  std::optional<double> lastPerformKeyEvent;
+
+ private:
+  void makeSurface(const App& app, SurfaceConfiguration configuration);
+  void sendKey(Input::Action action, const KeyInput& input, std::optional<std::string> text);
+
+  bool confirming_close_ = false;
+};
+
+}  // namespace vorlix
