@@ -594,7 +594,9 @@ typedef struct {
   /* Main thread, once per frame: `fence` is a GLsync the host made after its
      last use of the texture, or NULL when it never drew it. The core owns
      and deletes the fence. Until then the core never draws into the
-     texture. */
+     texture. Freeing the surface takes back the frames the host holds:
+     their release may still come after it, its fence then deleted in the
+     context current on the calling thread. */
   void (*release)(void* token, void* fence);
   void* token;
 } nimbrel_frame_s;
@@ -603,7 +605,9 @@ typedef struct {
    is called with its userdata. The core makes its own context on the host's
    display, sharing share_context's objects, and never terminates the
    display. present shows a frame; post runs job(data) on the host's main
-   thread (at once when called there is allowed) and must accept every job. */
+   thread (at once when called there is allowed) and must accept every job.
+   A surface whose host, display or context is missing is refused
+   (LinuxHostMustBeSet). */
 typedef struct {
   void* userdata;
   void* egl_display;   /* the host's EGLDisplay */
