@@ -571,7 +571,8 @@ typedef struct {
 /* -- Surfaces: what they draw into and how they start -- */
 
 /* 1 and 2 are other platforms' views and are refused here. A Linux surface
-   draws through its host's OpenGL context; a headless one draws nothing. */
+   draws into textures it shares with its host's OpenGL contexts; a headless
+   one reads each frame back and shows it through its host, if it has one. */
 typedef enum {
   NIMBREL_PLATFORM_INVALID = 0,
   NIMBREL_PLATFORM_MACOS = 1,
@@ -580,17 +581,55 @@ typedef enum {
   NIMBREL_PLATFORM_HEADLESS = 4,
 } nimbrel_platform_e;
 
-/* The host of a Linux surface, each function called with its userdata:
-   OpenGL's entry points and current context, the frame to show, and the
-   main-queue post that runs job(data) on the host's main thread (at once
-   when called there; it must accept every job). */
+/* A frame the core drew for a Linux host, valid for the present call. */
+typedef struct {
+  uint32_t texture;    /* GL texture name of the host's share group: RGBA8,
+                          premultiplied alpha, row 0 at the top */
+  uint32_t width;      /* pixels */
+  uint32_t height;     /* pixels */
+  double scale;        /* content scale it was drawn at */
+  uint64_t generation; /* rises with every frame of the surface */
+  bool srgb;           /* the bytes are sRGB-encoded: sample without decoding */
+  void* acquire_fence; /* GLsync to glWaitSync on before sampling, or NULL */
+  /* Main thread, once per frame: `fence` is a GLsync the host made after its
+     last use of the texture, or NULL when it never drew it. The core owns
+     and deletes the fence. Until then the core never draws into the
+     texture. */
+  void (*release)(void* token, void* fence);
+  void* token;
+} nimbrel_frame_s;
+
+/* The host of a Linux surface, copied at nimbrel_surface_new; each function
+   is called with its userdata. The core makes its own context on the host's
+   display, sharing share_context's objects, and never terminates the
+   display. present shows a frame; post runs job(data) on the host's main
+   thread (at once when called there is allowed) and must accept every job. */
 typedef struct {
   void* userdata;
-  void* (*get_proc_address)(void* userdata, const char* name);
-  bool (*make_current)(void* userdata);
-  void (*present)(void* userdata);
-  void (*post)(void* userdata, void (*job)(void* data), void* data);
+  void* egl_display;   /* the host's EGLDisplay */
+  void* share_context; /* an EGLContext of the host's share group */
+  void (*present)(void* userdata, const nimbrel_frame_s* frame); /* main thread */
+  void (*post)(void* userdata, void (*job)(void* data), void* data); /* any thread */
 } nimbrel_platform_linux_s;
+
+/* A read-back frame, valid for the present_pixels call. */
+typedef struct {
+  const uint8_t* rgba; /* top row first, 4 bytes a pixel, width * 4 a row */
+  uint32_t width;
+  uint32_t height;
+  double scale;
+  uint64_t generation;
+} nimbrel_pixels_s;
+
+/* The host of a headless surface, copied at nimbrel_surface_new: each frame
+   is read back and handed to present_pixels on the main thread, through
+   post (as a Linux host's post); a frame drawn over before its turn came is
+   dropped. */
+typedef struct {
+  void* userdata;
+  void (*present_pixels)(void* userdata, const nimbrel_pixels_s* pixels); /* main thread */
+  void (*post)(void* userdata, void (*job)(void* data), void* data);      /* any thread */
+} nimbrel_platform_headless_s;
 
 typedef struct {
   void* nsview;
@@ -603,7 +642,8 @@ typedef struct {
 typedef union {
   nimbrel_platform_macos_s macos;
   nimbrel_platform_ios_s ios;
-  const nimbrel_platform_linux_s* linux_host; /* must not be NULL */
+  const nimbrel_platform_linux_s* linux_host;       /* must not be NULL */
+  const nimbrel_platform_headless_s* headless_host; /* NULL: draws and shows nothing */
 } nimbrel_platform_u;
 
 typedef enum {
@@ -1208,8 +1248,8 @@ NIMBREL_API bool nimbrel_app_key_is_binding(nimbrel_app_t app, nimbrel_input_key
 
 /*
  * Surfaces: one terminal each, its child on a pseudo-terminal and its
- * threads. Main thread only. Here only NIMBREL_PLATFORM_HEADLESS surfaces
- * can be made: they run their child and draw, but show nothing.
+ * threads. Main thread only. Here NIMBREL_PLATFORM_LINUX and
+ * NIMBREL_PLATFORM_HEADLESS surfaces can be made.
  */
 
 /* Options with scale_factor 1.0 and everything else zero. */

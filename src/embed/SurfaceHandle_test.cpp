@@ -60,7 +60,15 @@ TEST(SurfaceOptions, StartAtScaleOneAndZeroElsewhere) {
 }
 
 TEST(SurfaceNew, RefusesPlatformsItCannotDrawOn) {
-  const nimbrel_platform_linux_s host{};
+  int display = 0;
+  int context = 0;
+  nimbrel_platform_linux_s no_display{};
+  no_display.share_context = &context;
+  nimbrel_platform_linux_s no_context{};
+  no_context.egl_display = &display;
+  nimbrel_platform_linux_s host{};
+  host.egl_display = &display;
+  host.share_context = &context;
   const struct {
     std::int32_t tag;
     nimbrel_platform_u platform;
@@ -71,6 +79,10 @@ TEST(SurfaceNew, RefusesPlatformsItCannotDrawOn) {
       {NIMBREL_PLATFORM_MACOS, {}, "error(embedded_window): error initializing surface err=error.NSViewMustBeSet"},
       {NIMBREL_PLATFORM_IOS, {}, "error(embedded_window): error initializing surface err=error.UIViewMustBeSet"},
       {NIMBREL_PLATFORM_LINUX, {}, "error(embedded_window): error initializing surface err=error.LinuxHostMustBeSet"},
+      {NIMBREL_PLATFORM_LINUX, {.linux_host = &no_display},
+       "error(embedded_window): error initializing surface err=error.LinuxHostMustBeSet"},
+      {NIMBREL_PLATFORM_LINUX, {.linux_host = &no_context},
+       "error(embedded_window): error initializing surface err=error.LinuxHostMustBeSet"},
       {NIMBREL_PLATFORM_LINUX, {.linux_host = &host},
        "error(embedded_window): error initializing surface err=error.Unexpected"},
   };

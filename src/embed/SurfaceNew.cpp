@@ -30,13 +30,19 @@ constexpr std::size_t max_path_bytes = 1024;
 
 void runAtOnce(void*, void (*job)(void*), void* data) noexcept { job(data); }
 
+// A Linux host is no host without the display and context its textures are
+// shared on.
+bool hostGiven(const nimbrel_platform_linux_s* host) noexcept {
+  return host != nullptr && host->egl_display != nullptr && host->share_context != nullptr;
+}
+
 // Each platform but the headless one needs its view or host given.
 Result<void> checkPlatform(const nimbrel_surface_config_s& options) noexcept {
-  const auto given = [](const void* view, Error missing) { return view != nullptr ? Result<void>{} : fail(missing); };
+  const auto given = [](bool view, Error missing) { return view ? Result<void>{} : fail(missing); };
   switch (options.platform_tag) {
-    case NIMBREL_PLATFORM_MACOS: return given(options.platform.macos.nsview, Error::NSViewMustBeSet);
-    case NIMBREL_PLATFORM_IOS: return given(options.platform.ios.uiview, Error::UIViewMustBeSet);
-    case NIMBREL_PLATFORM_LINUX: return given(options.platform.linux_host, Error::LinuxHostMustBeSet);
+    case NIMBREL_PLATFORM_MACOS: return given(options.platform.macos.nsview != nullptr, Error::NSViewMustBeSet);
+    case NIMBREL_PLATFORM_IOS: return given(options.platform.ios.uiview != nullptr, Error::UIViewMustBeSet);
+    case NIMBREL_PLATFORM_LINUX: return given(hostGiven(options.platform.linux_host), Error::LinuxHostMustBeSet);
     case NIMBREL_PLATFORM_HEADLESS: return {};
     default: return fail(Error::InvalidEnumTag);
   }

@@ -84,11 +84,28 @@
   X(offsetof(nimbrel_runtime_config_s, confirm_read_clipboard_cb), 40) \
   X(offsetof(nimbrel_runtime_config_s, write_clipboard_cb), 48)        \
   X(offsetof(nimbrel_runtime_config_s, close_surface_cb), 56)          \
+  X(sizeof(nimbrel_frame_s), 64)                                       \
+  X(offsetof(nimbrel_frame_s, width), 4)                               \
+  X(offsetof(nimbrel_frame_s, height), 8)                              \
+  X(offsetof(nimbrel_frame_s, scale), 16)                              \
+  X(offsetof(nimbrel_frame_s, generation), 24)                         \
+  X(offsetof(nimbrel_frame_s, srgb), 32)                               \
+  X(offsetof(nimbrel_frame_s, acquire_fence), 40)                      \
+  X(offsetof(nimbrel_frame_s, release), 48)                            \
+  X(offsetof(nimbrel_frame_s, token), 56)                              \
   X(sizeof(nimbrel_platform_linux_s), 40)                              \
-  X(offsetof(nimbrel_platform_linux_s, get_proc_address), 8)           \
-  X(offsetof(nimbrel_platform_linux_s, make_current), 16)              \
+  X(offsetof(nimbrel_platform_linux_s, egl_display), 8)                \
+  X(offsetof(nimbrel_platform_linux_s, share_context), 16)             \
   X(offsetof(nimbrel_platform_linux_s, present), 24)                   \
   X(offsetof(nimbrel_platform_linux_s, post), 32)                      \
+  X(sizeof(nimbrel_pixels_s), 32)                                      \
+  X(offsetof(nimbrel_pixels_s, width), 8)                              \
+  X(offsetof(nimbrel_pixels_s, height), 12)                            \
+  X(offsetof(nimbrel_pixels_s, scale), 16)                             \
+  X(offsetof(nimbrel_pixels_s, generation), 24)                        \
+  X(sizeof(nimbrel_platform_headless_s), 24)                           \
+  X(offsetof(nimbrel_platform_headless_s, present_pixels), 8)          \
+  X(offsetof(nimbrel_platform_headless_s, post), 16)                   \
   X(sizeof(nimbrel_platform_macos_s), 8)                               \
   X(sizeof(nimbrel_platform_ios_s), 8)                                 \
   X(sizeof(nimbrel_platform_u), 8)                                     \
