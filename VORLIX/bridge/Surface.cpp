@@ -1,0 +1,54 @@
+#include "bridge/Surface.h"
+
+#include <utility>
+
+#include "base/MainThread.h"
+#include "base/Utf8.h"
+
+namespace vorlix {
+
+Surface::Surface(nimbrel_surface_t surface, std::unique_ptr<SurfaceHost> host)
+    : surface_(surface), host_(std::move(host)) {}
+
+Surface::~Surface() {
+  // The host outlives the surface: the core calls it until the free returns.
+  host_->queue().post([surface = surface_, host = std::shared_ptr<SurfaceHost>(std::move(host_))] {
+    nimbrel_surface_free(surface);
+  });
+}
+
+void Surface::sendText(std::string_view text) {
+  assertMainThread("Surface::sendText");
+  const std::string terminated(text);
+  nimbrel_surface_text(surface_, terminated.c_str(), terminated.size());
+}
+
+void Surface::sendKeyEvent(const Input::KeyEvent& event) {
+  assertMainThread("Surface::sendKeyEvent");
+  nimbrel_input_key_s key{};
+  key.action = static_cast<std::int32_t>(event.action);
+  key.mods = static_cast<std::int32_t>(event.mods.rawValue);
+  key.consumed_mods = static_cast<std::int32_t>(event.consumedMods.rawValue);
+  key.keycode = event.keycode;
+  key.text = event.text ? event.text->c_str() : nullptr;
+  key.unshifted_codepoint = event.unshiftedCodepoint;
+  key.composing = event.composing;
+  nimbrel_surface_key(surface_, &key);
+}
+
+bool Surface::perform(std::string_view action) {
+  assertMainThread("Surface::perform");
+  return nimbrel_surface_binding_action(surface_, action.data(), action.size());
+}
+
+std::optional<std::string> Surface::ttyName() const {
+  assertMainThread("Surface::ttyName");
+  const nimbrel_string_s name = nimbrel_surface_tty_name(surface_);
+  if (name.ptr == nullptr) return std::nullopt;
+  std::string path(name.ptr, name.len);
+  nimbrel_string_free(name);
+  if (path.empty() || !isValidUtf8(path)) return std::nullopt;
+  return path;
+}
+
+}  // namespace vorlix

@@ -1,0 +1,21 @@
+#pragma once
+
+// The core as the bridge's tests use it: started once per process with
+// arguments of its own (so that the test runner's never reach the
+// configuration), and apps made from a configuration file of the test's.
+
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+#include "base/testing/TemporaryFolder.h"
+#include "bridge/App.h"
+
+namespace vorlix::testing {
+
+void startCoreOnce();
+
+// An app whose configuration is `text`, in a file of `folder`.
+std::shared_ptr<App> makeApp(const TemporaryFolder& folder, std::string_view text, OverrideWriter* overrides = nullptr);
+
+}  // namespace vorlix::testing
