@@ -63,7 +63,7 @@ HeadlessRun::HeadlessRun() {
   if (surface_ == nullptr) return;
   nimbrel_surface_set_size(surface_, pane_width, pane_height);
   nimbrel_surface_set_focus(surface_, true);
-  ok_ = untilFrameShows([](const Rows& rows) { return !rows.empty() && rows.back() == "$"; }, std::chrono::seconds(60));
+  ok_ = untilFrameShows([](const Rows& rows) { return !rows.empty() && (rows.back() == "$" || rows.back() == "#"); }, std::chrono::seconds(60));
 }
 
 HeadlessRun::~HeadlessRun() {

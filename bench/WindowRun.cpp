@@ -97,7 +97,7 @@ WindowRun::WindowRun(WindowPath path) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   connection_ = fd;
-  if (ok() && !untilFrameShows([](const Rows& rows) { return !rows.empty() && rows.back() == "$"; }, start_limit)) {
+  if (ok() && !untilFrameShows([](const Rows& rows) { return !rows.empty() && (rows.back() == "$" || rows.back() == "#"); }, start_limit)) {
     ::close(std::exchange(connection_, -1));
   }
 }

@@ -30,16 +30,14 @@ constexpr auto frame_limit = std::chrono::seconds(10);
 constexpr auto cat_limit = std::chrono::seconds(600);
 constexpr std::size_t cat_size = 64 << 20;
 
-bool hasRow(const Rows& rows, const std::string& wanted) {
-  for (const std::string& row : rows) {
-    if (row == wanted) return true;
-  }
-  return false;
+// The last row is sh's prompt ("# " for root) followed by `typed`.
+bool promptShows(const Rows& rows, const std::string& typed) {
+  return !rows.empty() && (rows.back() == "$" + typed || rows.back() == "#" + typed);
 }
 
 // The last rows are the sentinel and the prompt after it.
 bool endsAtPrompt(const Rows& rows) {
-  return rows.size() >= 2 && rows[rows.size() - 2] == "catdone" && rows.back() == "$";
+  return rows.size() >= 2 && rows[rows.size() - 2] == "catdone" && promptShows(rows, "");
 }
 
 double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
@@ -50,10 +48,10 @@ template <class Pane>
 double keyToFrame(Pane& pane) {
   const auto start = Clock::now();
   pane.type("x");
-  if (!pane.untilFrameShows([](const Rows& rows) { return hasRow(rows, "$ x"); }, frame_limit)) return -1;
+  if (!pane.untilFrameShows([](const Rows& rows) { return promptShows(rows, " x"); }, frame_limit)) return -1;
   const double seconds = since(start);
   pane.type("\b");
-  if (!pane.untilFrameShows([](const Rows& rows) { return hasRow(rows, "$"); }, frame_limit)) return -1;
+  if (!pane.untilFrameShows([](const Rows& rows) { return promptShows(rows, ""); }, frame_limit)) return -1;
   return seconds;
 }
 

@@ -13,6 +13,7 @@
 #   stop_vorlix                   quit it; it must end with status 0
 #   pane POINTER                  the focused pane's state at POINTER (/grid)
 #   wait_row TEXT [SECONDS]       wait until a row of the pane's text is TEXT
+#   wait_prompt                   wait until the pane's last row is sh's prompt
 #   check_echo_glyphs FILE        in the grab FILE, the row "hi" below the
 #                                 command row "... echo hi" shows that row's
 #                                 h and i: the same glyphs over the background
@@ -89,6 +90,15 @@ wait_row() {
   local deadline=$((SECONDS + seconds))
   until text=$(control '{"cmd":"text"}' --get /text 2>/dev/null) && grep -qxF -- "$row" <<<"$text"; do
     ((SECONDS < deadline)) || fail "no row '$row' after ${seconds}s in the pane's text:"$'\n'"$text"
+    sleep 0.1
+  done
+}
+
+wait_prompt() {
+  local deadline=$((SECONDS + 10)) text=
+  # "# " for root.
+  until text=$(control '{"cmd":"text"}' --get /text 2>/dev/null) && [[ "${text##*$'\n'}" == [\$#] ]]; do
+    ((SECONDS < deadline)) || fail "no prompt after 10s in the pane's text:"$'\n'"$text"
     sleep 0.1
   done
 }

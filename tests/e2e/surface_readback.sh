@@ -7,7 +7,7 @@ export VORLIX_LOG=stderr QT_QPA_PLATFORM=offscreen
 start_vorlix 2>"$HOME/stderr"
 wait_state /windows/0/tabs/0/panes/0/focused true
 [[ $(pane /renderer) == readback ]] || fail "the renderer is $(pane /renderer)"
-wait_row '$'
+wait_prompt
 
 type_keys() {
   control "{\"cmd\":\"type\",\"text\":\"$1\"}" >/dev/null || fail "cannot type $1"

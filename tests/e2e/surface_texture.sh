@@ -10,7 +10,7 @@ wait_state /windows/0/active true
 wait_state /windows/0/tabs/0/panes/0/focused true
 [[ $(pane /renderer) == texture ]] || fail "the renderer is $(pane /renderer)"
 focus_window
-wait_row '$'
+wait_prompt
 
 xdotool type --delay 30 'echo hi'
 xdotool key Return

@@ -199,20 +199,24 @@ TEST_F(VorlixControl, EachWaitForAFrameSeesANewOne) {
   EXPECT_LT(frames[1], frames[2]);
 }
 
-// Whether a row of the focused pane's text is `row` within ten seconds.
-bool showsRow(const RunningVorlix& vorlix, const std::string& row) {
+// Whether a row of the focused pane's text is one of `rows` within ten
+// seconds.
+bool showsRow(const RunningVorlix& vorlix, const std::vector<std::string>& rows) {
   for (int tries = 0; tries < 200; ++tries) {
     const CommandOutput text = vorlix.control(R"({"cmd":"text"})", "--get /text");
-    if (text.status == 0 && ("\n" + text.out).find("\n" + row + "\n") != std::string::npos) return true;
+    for (const std::string& row : rows) {
+      if (text.status == 0 && ("\n" + text.out).find("\n" + row + "\n") != std::string::npos) return true;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return false;
 }
 
 TEST_F(VorlixControl, TypedKeysReachThePanesShell) {
-  ASSERT_TRUE(showsRow(vorlix, "$"));
+  // sh prompts "# " for root.
+  ASSERT_TRUE(showsRow(vorlix, {"$", "#"}));
   ASSERT_EQ(vorlix.control(R"({"cmd":"type","text":"echo $((6*7))\r"})").status, 0);
-  EXPECT_TRUE(showsRow(vorlix, "42"));
+  EXPECT_TRUE(showsRow(vorlix, {"42"}));
 }
 
 TEST_F(VorlixControl, AConnectionOutlivesBadRequestsAndAnswersInOrder) {

@@ -46,13 +46,22 @@ class SurfaceViewTest : public ::testing::Test {
     window.activateWindow();
     view->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == view; }, wait_ms));
-    ASSERT_TRUE(waitForRow("$"));
+    // sh prompts "# " for root.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasRow("$") || hasRow("#"); }, wait_ms)) << screen();
   }
 
+  std::string screen() const {
+    std::string text;
+    for (const std::string& row : vorlix::ui::viewportRows(*model)) text += "\n|" + row;
+    return text;
+  }
+
+  // A row that reads `wanted` between blanks.
   bool hasRow(const std::string& wanted) const {
     const std::vector<std::string> rows = vorlix::ui::viewportRows(*model);
     return std::any_of(rows.begin(), rows.end(), [&](std::string row) {
       row.erase(row.find_last_not_of(' ') + 1);
+      row.erase(0, row.find_first_not_of(' '));
       return row == wanted;
     });
   }
@@ -83,13 +92,15 @@ TEST_F(SurfaceViewTest, TypedKeysReachTheShellAndItsEchoReachesTheCanvas) {
 }
 
 TEST_F(SurfaceViewTest, AnAutoRepeatedKeyReachesTheCoreAsARepeat) {
-  // With the kitty keyboard's flags 2 (event types) and 8 (every key as an
-  // escape code), a repeat of "a" is CSI 97;1:2u, and a press CSI 97u.
-  typeLine(QStringLiteral("stty raw -echo; printf '\\033[>10u'; echo ready; head -c 9 | od -An -tx1"));
-  ASSERT_TRUE(waitForRow("ready"));
-  QKeyEvent repeat(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, 38, 'a', 0, QStringLiteral("a"), true);
+  // With the kitty keyboard's flag 2 (event types), a repeat of Up is
+  // CSI 1;1:2A, a press CSI 1;1:1A.
+  typeLine(QStringLiteral("stty raw -echo; printf '\\033[>2u'; echo ready; head -c 8 | od -An -tx1"));
+  ASSERT_TRUE(waitForRow("ready")) << screen();
+  constexpr quint32 up_keycode = 111, up_keysym = 0xff52;
+  QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier, up_keycode, up_keysym, 0, QString(), true);
   QApplication::sendEvent(view, &repeat);
-  EXPECT_TRUE(waitForRow(" 1b 5b 39 37 3b 31 3a 32 75"));
+  // The raw terminal returns no carriage.
+  EXPECT_TRUE(waitForRow("1b 5b 31 3b 31 3a 32 41")) << screen();
 }
 
 TEST_F(SurfaceViewTest, TabAndBacktabKeepTheFocus) {
