@@ -37,7 +37,9 @@ void HeadlessRun::wakeup(void* userdata) {
 void HeadlessRun::presentPixels(void* userdata, const nimbrel_pixels_s*) { ++static_cast<HeadlessRun*>(userdata)->frames_; }
 
 HeadlessRun::HeadlessRun() {
-  static const bool initialized = nimbrel_init(0, nullptr) == 0;
+  static char name[] = "window_bench";
+  static char* arguments[] = {name, nullptr};
+  static const bool initialized = nimbrel_init(1, arguments) == 0;
   if (!initialized) return;
   nimbrel_config_t config = nimbrel_config_new();
   nimbrel_config_finalize(config);
