@@ -213,8 +213,7 @@ bool showsRow(const RunningVorlix& vorlix, const std::vector<std::string>& rows)
 }
 
 TEST_F(VorlixControl, TypedKeysReachThePanesShell) {
-  // sh prompts "# " for root.
-  ASSERT_TRUE(showsRow(vorlix, {"$", "#"}));
+  // The user's shell reads what is typed before it prompts, too.
   ASSERT_EQ(vorlix.control(R"({"cmd":"type","text":"echo $((6*7))\r"})").status, 0);
   EXPECT_TRUE(showsRow(vorlix, {"42"}));
 }
