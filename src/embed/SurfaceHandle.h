@@ -10,8 +10,8 @@
 
 #include "base/AllocatedText.h"
 #include "embed/InspectorHandle.h"
+#include "embed/SurfaceLayer.h"
 #include "inspector/Inspector.h"
-#include "renderer/generic/HeadlessLayer.h"
 #include "surface/CoreSurface.h"
 #include "surface/EmbeddedApp.h"
 
@@ -39,9 +39,8 @@ struct SurfaceHandle {
   Size last_size;
   // At least 1 across and down once the application set one.
   surface::ContentScale content_scale;
-  // Frames of a headless surface are drawn and kept here, their jobs run
-  // at once wherever they are posted: nobody waits to show them.
-  renderer::generic::HeadlessLayer layer;
+  // What its frames are drawn on and shown through.
+  SurfaceLayer layer;
   surface::CoreSurface* core = nullptr;
   // The working directory the last inherited configuration handed out.
   std::optional<AllocatedText> inherited_working_directory;

@@ -66,9 +66,6 @@ TEST(SurfaceNew, RefusesPlatformsItCannotDrawOn) {
   no_display.share_context = &context;
   nimbrel_platform_linux_s no_context{};
   no_context.egl_display = &display;
-  nimbrel_platform_linux_s host{};
-  host.egl_display = &display;
-  host.share_context = &context;
   const struct {
     std::int32_t tag;
     nimbrel_platform_u platform;
@@ -83,8 +80,6 @@ TEST(SurfaceNew, RefusesPlatformsItCannotDrawOn) {
        "error(embedded_window): error initializing surface err=error.LinuxHostMustBeSet"},
       {NIMBREL_PLATFORM_LINUX, {.linux_host = &no_context},
        "error(embedded_window): error initializing surface err=error.LinuxHostMustBeSet"},
-      {NIMBREL_PLATFORM_LINUX, {.linux_host = &host},
-       "error(embedded_window): error initializing surface err=error.Unexpected"},
   };
   testing::InterfaceApp app;
   for (const auto& c : cases) {

@@ -28,8 +28,6 @@ using Tag = surface::RuntimeActionTag;
 
 constexpr std::size_t max_path_bytes = 1024;
 
-void runAtOnce(void*, void (*job)(void*), void* data) noexcept { job(data); }
-
 // A Linux host is no host without the display and context its textures are
 // shared on.
 bool hostGiven(const nimbrel_platform_linux_s* host) noexcept {
@@ -48,10 +46,19 @@ Result<void> checkPlatform(const nimbrel_surface_config_s& options) noexcept {
   }
 }
 
-// Only a headless surface has a layer to draw on here; the other platforms'
-// views and the Linux host's context have none yet.
+// Only headless and Linux surfaces have a layer to draw on here; the other
+// platforms' views have none.
 Result<void> checkDrawable(const nimbrel_surface_config_s& options) noexcept {
-  return options.platform_tag == NIMBREL_PLATFORM_HEADLESS ? Result<void>{} : fail(Error::Unexpected);
+  const bool drawable = options.platform_tag == NIMBREL_PLATFORM_HEADLESS || options.platform_tag == NIMBREL_PLATFORM_LINUX;
+  return drawable ? Result<void>{} : fail(Error::Unexpected);
+}
+
+// A Linux surface draws in its host's share group.
+std::optional<surface::CoreSurface::SurfaceOptions::ShareGroup> shareGroup(
+    const nimbrel_surface_config_s& options) noexcept {
+  if (options.platform_tag != NIMBREL_PLATFORM_LINUX) return std::nullopt;
+  const nimbrel_platform_linux_s& host = *options.platform.linux_host;
+  return surface::CoreSurface::SurfaceOptions::ShareGroup{.display = host.egl_display, .context = host.share_context};
 }
 
 // The focused surface's working directory, copied into `arena` under its
@@ -188,8 +195,8 @@ SurfaceHandle::SurfaceHandle(EmbeddedApp& app, const nimbrel_surface_config_s& o
       platform(options.platform),
       userdata(options.userdata),
       content_scale{.x = float(options.scale_factor), .y = float(options.scale_factor)},
-      layer(app.core.allocator, {.post = &runAtOnce, .userdata = nullptr, .drain = nullptr}) {
-  layer.setGeometry({.width = 800, .height = 600, .scale = 1});
+      layer(app.core.allocator) {
+  layer.get().setGeometry({.width = 800, .height = 600, .scale = 1});
 }
 
 Result<SurfaceHandle*> newSurface(EmbeddedApp& app, const nimbrel_surface_config_s& options) noexcept {
@@ -197,6 +204,7 @@ Result<SurfaceHandle*> newSurface(EmbeddedApp& app, const nimbrel_surface_config
   TRY(checkDrawable(options));
   Allocator& allocator = app.core.allocator;
   std::unique_ptr<SurfaceHandle, Unmake> record(TRY(allocator.create<SurfaceHandle>(app, options)));
+  TRY(record->layer.forPlatform(options, record->content_scale));
   app.performAction({}, surface::RuntimeAction::make<Tag::quit_timer>(NIMBREL_QUIT_TIMER_STOP));
 
   Result<SurfaceHandle*> made = [&]() -> Result<SurfaceHandle*> {
@@ -212,9 +220,10 @@ Result<SurfaceHandle*> newSurface(EmbeddedApp& app, const nimbrel_surface_config
     if (!directory) directory = configuredDirectory(*copy);
     TRY(applyOptions(*copy, options));
     surface::CoreSurface* core = TRY(surface::CoreSurface::init(
-        allocator, app, {.layer = &record->layer, .userdata = options.userdata,
+        allocator, app, {.layer = &record->layer.get(), .userdata = options.userdata,
                          .content_scale = record->content_scale, .working_directory = directory,
-                         .command = std::nullopt, .config = copy.get(), .handle = record->handle()}));
+                         .command = std::nullopt, .config = copy.get(), .handle = record->handle(),
+                         .share_group = shareGroup(options)}));
     if (options.font_size != 0) {
       if (const Result<void> sized = core->setFontSize(options.font_size); !sized) {
         surface::CoreSurface::destroy(core);

@@ -62,7 +62,7 @@ void nimbrel_surface_set_size(nimbrel_surface_t surface, uint32_t width, uint32_
     const crash::ThreadContextScope crash_context(crash::ThreadType::main, &handle.core->crash_size);
     handle.last_size = given;
     // A headless surface is its own view: its frames are shown at this size.
-    handle.layer.setGeometry({.width = double(width), .height = double(height), .scale = 1});
+    handle.layer.get().setGeometry({.width = double(width), .height = double(height), .scale = 1});
     CoreSurface& core = *handle.core;
     if (core.size.screen_width != width || core.size.screen_height != height) core.sizeCallback(width, height);
   });

@@ -6,6 +6,7 @@
 // its caller to hold it, except those that raise runtime actions, which run
 // on the main thread without it.
 
+#include <EGL/egl.h>
 #include <pthread.h>
 
 #include <atomic>
@@ -647,6 +648,13 @@ class CoreSurface {
     const config::Config* config = nullptr;
     // The handle callbacks name the surface by; none names it by itself.
     nimbrel_surface_t handle = nullptr;
+    // The embedder's EGL display and a context of its share group, whose
+    // objects the renderer's context shares; none chooses a device.
+    struct ShareGroup {
+      EGLDisplay display = EGL_NO_DISPLAY;
+      EGLContext context = EGL_NO_CONTEXT;
+    };
+    std::optional<ShareGroup> share_group = std::nullopt;
   };
   // A surface on `app` drawing with `app`'s configuration, listed by the
   // app, its renderer and io threads running. Every failure undoes what was

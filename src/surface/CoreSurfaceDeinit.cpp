@@ -12,6 +12,8 @@ void CoreSurface::deinit() noexcept {
   // wait that this flag cuts short: the mailbox is drained by this thread.
   stopping = true;
   stopSearchThread();
+  // A draw waiting for a frame the embedder holds would hold up the stop.
+  if (parts != nullptr && parts->renderer != nullptr) parts->renderer->presenter().stopDrawing();
   if (renderer_thread != nullptr) {
     if (const Result<void> sent = renderer_thread->notifyStop(); !sent) {
       error_log::rendererThreadStopNotifyFailed(sent.error());

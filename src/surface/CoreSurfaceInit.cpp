@@ -148,7 +148,11 @@ Result<CoreSurface*> CoreSurface::init(Allocator& allocator, EmbeddedApp& app, c
   // The device, a context on it current here while the renderer is built;
   // the application's own is current again afterwards.
   const platform::gpu::KeptCurrent kept_current;
-  s.parts = TRY(allocator.create<SurfaceParts>(allocator, TRY(platform::gpu::openChosenDevice(allocator)), layer));
+  platform::gpu::EglContext context =
+      options.share_group
+          ? TRY(platform::gpu::EglContext::openSharing(options.share_group->display, options.share_group->context))
+          : TRY(platform::gpu::openChosenDevice(allocator));
+  s.parts = TRY(allocator.create<SurfaceParts>(allocator, std::move(context), layer));
   SurfaceParts& parts = *s.parts;
   TRY(parts.context.makeCurrent());
   TRY(copySettings(parts, config));

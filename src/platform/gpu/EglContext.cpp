@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 #include <string_view>
 
 #include "platform/gpu/Gl.h"
@@ -34,7 +35,7 @@ Error eglFailure(std::string_view call) noexcept {
 Result<EglContext> EglContext::openHeadless(const EglContext* share) noexcept {
   // Contexts share objects only on one display: a device's context shares
   // with one made on its display.
-  if (share != nullptr) return create(share->display_, share);
+  if (share != nullptr) return create(share->display_, share->context_, share->lose_on_reset_);
   if (!hasExtension(eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS), "EGL_MESA_platform_surfaceless")) {
     return fail(Error::NoMetalDevice);
   }
@@ -48,7 +49,7 @@ Result<EglContext> EglContext::openHeadless(const EglContext* share) noexcept {
   if (display == EGL_NO_DISPLAY || eglInitialize(display, nullptr, nullptr) != EGL_TRUE) {
     return fail(Error::NoMetalDevice);
   }
-  return create(display, share);
+  return create(display, EGL_NO_CONTEXT, true);
 }
 
 Result<EglContext> EglContext::openOnDevice(EGLDeviceEXT device) noexcept {
@@ -59,24 +60,35 @@ Result<EglContext> EglContext::openOnDevice(EGLDeviceEXT device) noexcept {
   if (display == EGL_NO_DISPLAY || eglInitialize(display, nullptr, nullptr) != EGL_TRUE) {
     return fail(Error::NoMetalDevice);
   }
-  return create(display, nullptr);
+  return create(display, EGL_NO_CONTEXT, true);
 }
 
-Result<EglContext> EglContext::create(EGLDisplay display, const EglContext* share) noexcept {
+Result<EglContext> EglContext::openSharing(EGLDisplay display, EGLContext share) noexcept {
+  if (eglInitialize(display, nullptr, nullptr) != EGL_TRUE) return fail(Error::NoMetalDevice);
+  if (Result<EglContext> robust = create(display, share, true, true)) return robust;
+  static std::once_flag logged;
+  std::call_once(logged, [] {
+    log(Level::info, "metal", "the host's share group has no reset notification: renderer contexts go without it");
+  });
+  return create(display, share, false);
+}
+
+Result<EglContext> EglContext::create(EGLDisplay display, EGLContext share, bool lose_on_reset,
+                                      bool quiet) noexcept {
   if (eglBindAPI(EGL_OPENGL_API) != EGL_TRUE) return fail(eglFailure("eglBindAPI"));
 
-  const std::array<EGLint, 11> attributes{
+  std::array<EGLint, 11> attributes{
       EGL_CONTEXT_MAJOR_VERSION, 4,
       EGL_CONTEXT_MINOR_VERSION, 3,
       EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
       EGL_CONTEXT_OPENGL_ROBUST_ACCESS, EGL_TRUE,
       EGL_CONTEXT_OPENGL_RESET_NOTIFICATION_STRATEGY, EGL_LOSE_CONTEXT_ON_RESET,
       EGL_NONE};
-  const EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, share != nullptr ? share->context_ : EGL_NO_CONTEXT,
-                                                  attributes.data());
-  if (context == EGL_NO_CONTEXT) return fail(eglFailure("eglCreateContext"));
+  if (!lose_on_reset) attributes[8] = EGL_NONE;
+  const EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, share, attributes.data());
+  if (context == EGL_NO_CONTEXT) return fail(quiet ? Error::MetalFailed : eglFailure("eglCreateContext"));
 
-  EglContext made(display, context);
+  EglContext made(display, context, lose_on_reset);
   TRY(made.makeCurrent());
   GLint max_texture_size = 0;
   systemGl().getIntegerv(GL_MAX_TEXTURE_SIZE, &max_texture_size);

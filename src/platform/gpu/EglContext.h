@@ -30,11 +30,18 @@ class EglContext {
   [[nodiscard]] static Result<EglContext> openHeadless(const EglContext* share = nullptr) noexcept;
   // The same on the EGL device `device` (see DeviceChoice.h).
   [[nodiscard]] static Result<EglContext> openOnDevice(EGLDeviceEXT device) noexcept;
+  // The same on an embedder's initialised `display`, sharing the objects of
+  // its context `share`; the display is never terminated. A share group
+  // without reset notification takes no context with it: the context is
+  // then made without it, once logged, and a reset shows only as failed
+  // fences.
+  [[nodiscard]] static Result<EglContext> openSharing(EGLDisplay display, EGLContext share) noexcept;
 
   EglContext(EglContext&& other) noexcept
       : display_(std::exchange(other.display_, EGL_NO_DISPLAY)),
         context_(std::exchange(other.context_, EGL_NO_CONTEXT)),
-        max_texture_size_(other.max_texture_size_) {}
+        max_texture_size_(other.max_texture_size_),
+        lose_on_reset_(other.lose_on_reset_) {}
   EglContext& operator=(EglContext&&) = delete;
   ~EglContext();
 
@@ -49,16 +56,24 @@ class EglContext {
 
   EGLDisplay display() const noexcept { return display_; }
   EGLContext context() const noexcept { return context_; }
+  // Whether the context is lost on a GPU reset, as every context sharing
+  // with it must be too.
+  bool losesOnReset() const noexcept { return lose_on_reset_; }
 
  private:
-  EglContext(EGLDisplay display, EGLContext context) noexcept : display_(display), context_(context) {}
+  EglContext(EGLDisplay display, EGLContext context, bool lose_on_reset) noexcept
+      : display_(display), context_(context), lose_on_reset_(lose_on_reset) {}
 
-  // Makes a context on an initialised `display` and reads its limits.
-  [[nodiscard]] static Result<EglContext> create(EGLDisplay display, const EglContext* share) noexcept;
+  // Makes a context on an initialised `display`, sharing `share`'s objects
+  // (EGL_NO_CONTEXT: none), and reads its limits; nothing is logged when
+  // EGL refuses the context and `quiet` holds.
+  [[nodiscard]] static Result<EglContext> create(EGLDisplay display, EGLContext share, bool lose_on_reset,
+                                                 bool quiet = false) noexcept;
 
   EGLDisplay display_;
   EGLContext context_;
   std::uint32_t max_texture_size_ = 0;
+  bool lose_on_reset_ = true;
 };
 
 }  // namespace nimbrel::platform::gpu

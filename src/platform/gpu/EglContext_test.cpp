@@ -36,3 +36,47 @@ TEST(EglContext, OpensARobustCoreContextOfAtLeastOpenGl43) {
 
 }  // namespace
 }  // namespace nimbrel::platform::gpu
+
+namespace nimbrel::platform::gpu {
+namespace {
+
+// A context as Qt makes one: 4.3 core, no robust access, no reset strategy.
+EGLContext plainContext(EGLDisplay display) {
+  eglBindAPI(EGL_OPENGL_API);
+  const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 4, EGL_CONTEXT_MINOR_VERSION, 3,
+                               EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+  return eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
+}
+
+TEST(EglContext, SharesTheObjectsOfAnEmbeddersContextThatHasNoResetStrategy) {
+  ::setenv("EGL_PLATFORM", "surfaceless", 1);
+  Result<EglContext> first = EglContext::openHeadless();
+  if (!first && first.error() == Error::NoMetalDevice) GTEST_SKIP() << "no surfaceless EGL device";
+  ASSERT_TRUE(first);
+  const EGLDisplay display = first->display();
+  const EGLContext embedders = plainContext(display);
+  ASSERT_NE(embedders, EGL_NO_CONTEXT);
+  ASSERT_EQ(eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, embedders), EGL_TRUE);
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  {
+    Result<EglContext> shared = EglContext::openSharing(display, embedders);
+    ASSERT_TRUE(shared) << errorName(shared.error());
+    EXPECT_FALSE(shared->losesOnReset());
+    EXPECT_EQ(glIsTexture(texture), GL_TRUE) << "the embedder's texture is seen from the new context";
+    GLint flags = 0;
+    glGetIntegerv(GL_CONTEXT_FLAGS, &flags);
+    EXPECT_EQ(flags & GL_CONTEXT_FLAG_ROBUST_ACCESS_BIT, GL_CONTEXT_FLAG_ROBUST_ACCESS_BIT);
+    Result<EglContext> completion = EglContext::openHeadless(&*shared);
+    EXPECT_TRUE(completion) << "a context sharing with it takes its reset strategy";
+  }
+  eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, embedders);
+  glDeleteTextures(1, &texture);
+  eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+  eglDestroyContext(display, embedders);
+}
+
+}  // namespace
+}  // namespace nimbrel::platform::gpu

@@ -100,6 +100,7 @@ namespace nimbrel::platform::gpu {
   X(GLenum, clientWaitSync, glClientWaitSync, (GLsync sync, GLbitfield flags, GLuint64 timeout),   \
     (sync, flags, timeout))                                                                         \
   X(void, deleteSync, glDeleteSync, (GLsync sync), (sync))                                          \
+  X(void, waitSync, glWaitSync, (GLsync sync, GLbitfield flags, GLuint64 timeout), (sync, flags, timeout)) \
   X(GLenum, getGraphicsResetStatus, glGetGraphicsResetStatus, (), ())
 
 class Gl {

@@ -17,13 +17,13 @@ namespace {
 using platform::gpu::Gl;
 using Clock = std::chrono::steady_clock;
 
-// Gives the frame's permit back unless the frame was committed, whose
-// completion gives it back.
+// Gives the frame's permit back, first in turn again, unless the frame was
+// committed, whose completion gives it back.
 class PermitGuard {
  public:
-  explicit PermitGuard(SwapChain& chain) noexcept : chain_(chain) {}
+  PermitGuard(SwapChain& chain, platform::FrameSemaphore::Frame frame) noexcept : chain_(chain), frame_(frame) {}
   ~PermitGuard() {
-    if (!committed_) chain_.in_flight.post();
+    if (!committed_) chain_.in_flight.putBack(frame_);
   }
   PermitGuard(const PermitGuard&) = delete;
   PermitGuard& operator=(const PermitGuard&) = delete;
@@ -31,6 +31,7 @@ class PermitGuard {
 
  private:
   SwapChain& chain_;
+  platform::FrameSemaphore::Frame frame_;
   bool committed_ = false;
 };
 
@@ -132,10 +133,16 @@ Result<void> Renderer::drawLocked(bool sync) noexcept {
   }
 
   if (chain.defunct.load(std::memory_order_acquire)) return fail(Error::Defunct);
-  chain.in_flight.wait();
-  PermitGuard permit(chain);
-  chain.current = static_cast<std::uint8_t>((chain.current + 1) % SwapChain::frame_count);
-  SwapFrame& frame = chain.frames[chain.current];
+  const std::optional<platform::FrameSemaphore::Frame> taken = chain.in_flight.wait();
+  if (!taken) return fail(Error::Defunct);
+  PermitGuard permit(chain, *taken);
+  SwapFrame& frame = chain.frames[*taken];
+  if (frame.release_fence != nullptr) {
+    // The embedder's last read of the target, on the GPU.
+    gl.waitSync(frame.release_fence, 0, GL_TIMEOUT_IGNORED);
+    gl.deleteSync(frame.release_fence);
+    frame.release_fence = nullptr;
+  }
 
   if (std::exchange(p.reload_shaders_, false) || !p.shaders_) {
     p.shaders_.reset();
@@ -241,8 +248,14 @@ Result<void> Renderer::drawLocked(bool sync) noexcept {
   gl.flush();
   permit.committed();
   LayerContents* shown =
-      p.commit({.fence = fence, .target = &*frame.target, .encoding_failed = encoding_failed, .sync = sync});
-  if (shown != nullptr) p.setup_.layer->present(shown);
+      p.commit({.fence = fence, .frame = *taken, .encoding_failed = encoding_failed, .sync = sync});
+  if (shown == nullptr) return {};
+  PresentLayer& layer = *p.setup_.layer;
+  if (layer.showsOnMainThreadOnly()) {
+    layer.postPresent(shown);
+  } else {
+    layer.present(shown);
+  }
   return {};
 }
 

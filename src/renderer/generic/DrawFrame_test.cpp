@@ -156,13 +156,14 @@ TEST_F(DrawFrame, ALayerWithoutPixelsTakesNoPermit) {
   start();
   print("ab");
   // With every permit taken, a draw that waited for one would never return.
-  for (std::uint32_t i = 0; i < SwapChain::frame_count; ++i) chain().in_flight.wait();
+  std::vector<platform::FrameSemaphore::Frame> taken;
+  for (std::uint32_t i = 0; i < SwapChain::frame_count; ++i) taken.push_back(*chain().in_flight.wait());
   for (const auto& [width, height] : {std::pair{0.0, 30.0}, {40.0, 0.0}, {0.4, 30.0}}) {
     layer_.setGeometry({.width = width, .height = height, .scale = 1});
     EXPECT_TRUE(renderer_->drawFrame(true)) << width << " x " << height;
   }
   EXPECT_EQ(faulty_.fences, 0);
-  for (std::uint32_t i = 0; i < SwapChain::frame_count; ++i) chain().in_flight.post();
+  for (const platform::FrameSemaphore::Frame frame : taken) chain().in_flight.post(frame);
 }
 
 TEST_F(DrawFrame, AnAsynchronousDrawWithNothingNewDrawsNothingButASynchronousOneDraws) {
@@ -319,8 +320,9 @@ TEST_F(DrawFrame, EveryFailureAfterThePermitGivesItBack) {
     const bool drawn = renderer_->drawFrame(true).has_value();
     const std::uint32_t free = chain().in_flight.freeFrames();
     if (free != SwapChain::frame_count) {
-      // Given back here, so that the teardown does not wait for it forever.
-      for (std::uint32_t i = free; i < SwapChain::frame_count; ++i) chain().in_flight.post();
+      // Given back here, so that the teardown does not wait for it forever;
+      // which frame comes back matters no more once the test failed.
+      for (std::uint32_t i = free; i < SwapChain::frame_count; ++i) chain().in_flight.post(0);
       FAIL() << "a permit kept after failing at check " << fail_at;
     }
     if (drawn) {

@@ -1,12 +1,16 @@
 #include "renderer/generic/HeadlessLayer.h"
 
+#include "renderer/generic/SwapChain.h"
+
 namespace nimbrel::renderer::generic {
 
 HeadlessLayer::~HeadlessLayer() {
   if (shown_ != nullptr) discard(shown_);
 }
 
-Result<LayerContents*> HeadlessLayer::capture(platform::gpu::Gl& gl, const OpenGL::Target& target) noexcept {
+Result<LayerContents*> HeadlessLayer::capture(platform::gpu::Gl& gl, SwapChain& chain,
+                                              platform::FrameSemaphore::Frame drawn) noexcept {
+  const OpenGL::Target& target = *chain.frames[drawn].target;
   const std::span<std::uint8_t> rgba =
       TRY(allocator_.allocArray<std::uint8_t>(std::size_t{target.width()} * target.height() * 4));
   Result<Frame*> frame = allocator_.create<Frame>();
@@ -29,6 +33,7 @@ void HeadlessLayer::show(LayerContents* contents) noexcept {
   if (shown_ != nullptr) discard(shown_);
   shown_ = static_cast<Frame*>(contents);
   ++shown_count_;
+  if (viewer_.shown != nullptr) viewer_.shown(viewer_.userdata, *shown_);
 }
 
 void HeadlessLayer::discard(LayerContents* contents) noexcept {

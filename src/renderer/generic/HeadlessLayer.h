@@ -1,7 +1,8 @@
 #pragma once
 
 // A layer without a window: each frame presented on it is read back to RGBA
-// bytes, and the last one shown is kept for whoever wants its pixels.
+// bytes, and the last one shown is kept for whoever wants its pixels, and
+// handed to its viewer if it has one.
 
 #include <cstdint>
 #include <span>
@@ -18,13 +19,22 @@ class HeadlessLayer final : public PresentLayer {
     std::span<std::uint8_t> rgba;
   };
 
-  HeadlessLayer(Allocator& allocator, MainQueue main) noexcept : PresentLayer(main), allocator_(allocator) {}
+  // Shown each frame as it is shown, on the main thread.
+  struct Viewer {
+    void (*shown)(void* userdata, const Frame& frame) = nullptr;
+    void* userdata = nullptr;
+  };
+
+  HeadlessLayer(Allocator& allocator, MainQueue main, Viewer viewer) noexcept
+      : PresentLayer(main), allocator_(allocator), viewer_(viewer) {}
+  HeadlessLayer(Allocator& allocator, MainQueue main) noexcept : HeadlessLayer(allocator, main, Viewer{}) {}
   ~HeadlessLayer();
 
-  [[nodiscard]] Result<LayerContents*> capture(platform::gpu::Gl& gl,
-                                               const OpenGL::Target& target) noexcept override;
+  [[nodiscard]] Result<LayerContents*> capture(platform::gpu::Gl& gl, SwapChain& chain,
+                                               platform::FrameSemaphore::Frame frame) noexcept override;
   void show(LayerContents* contents) noexcept override;
   void discard(LayerContents* contents) noexcept override;
+  bool showsOnMainThreadOnly() const noexcept override { return viewer_.shown != nullptr; }
 
   // The frame shown last, or null; main thread.
   const Frame* lastFrame() const noexcept { return shown_; }
@@ -33,6 +43,7 @@ class HeadlessLayer final : public PresentLayer {
 
  private:
   Allocator& allocator_;
+  Viewer viewer_;
   Frame* shown_ = nullptr;
   std::uint64_t shown_count_ = 0;
 };

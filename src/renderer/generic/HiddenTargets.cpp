@@ -18,14 +18,16 @@ Result<void> shrinkFrame(platform::gpu::Gl& gl, SwapFrame& frame, OpenGL::PixelF
 
 void shrinkHiddenTargets(platform::gpu::Gl& gl, SwapChain& chain, OpenGL::PixelFormat format) noexcept {
   if (chain.defunct.load(std::memory_order_acquire)) return;
-  for (std::uint32_t i = 0; i < SwapChain::frame_count; ++i) chain.in_flight.wait();
-  for (SwapFrame& frame : chain.frames) {
-    if (const Result<void> shrunk = shrinkFrame(gl, frame, format); !shrunk) {
+  // A target lent out keeps its size: waiting for it would wait on the
+  // embedder.
+  const platform::FrameSemaphore::Frames free = chain.in_flight.waitAllButLent();
+  for (const platform::FrameSemaphore::Frame index : free.items()) {
+    if (const Result<void> shrunk = shrinkFrame(gl, chain.frames[index], format); !shrunk) {
       log(Level::warning, "generic_renderer", "could not shrink a hidden view's render target err={}",
           shrunk.error());
     }
   }
-  for (std::uint32_t i = 0; i < SwapChain::frame_count; ++i) chain.in_flight.post();
+  for (const platform::FrameSemaphore::Frame index : free.items()) chain.in_flight.post(index);
 }
 
 }  // namespace nimbrel::renderer::generic

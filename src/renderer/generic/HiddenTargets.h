@@ -2,7 +2,8 @@
 
 // What a hidden view gives back: with no frame in flight, each frame's
 // target (and custom-shader textures) shrinks to 1 × 1 pixels so the memory
-// can be reclaimed. The next visible draw makes full-size targets again.
+// can be reclaimed, all but those lent to the embedder. The next visible
+// draw makes full-size targets again.
 
 #include "platform/gpu/Gl.h"
 #include "renderer/PixelFormat.h"

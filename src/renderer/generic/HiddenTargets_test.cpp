@@ -23,12 +23,12 @@ TEST_F(HiddenTargets, WaitForEveryFrameInFlightThenShrinkTheTargetsToOnePixel) {
   ASSERT_TRUE(OpenGL::resizeCustomShaderTextures(gl(), *chain.frames[1].custom, format, 1, 3));
 
   // A frame still on the GPU: its permit comes back a little later.
-  chain.in_flight.wait();
+  const platform::FrameSemaphore::Frame on_gpu = *chain.in_flight.wait();
   std::atomic<bool> returned{false};
   std::thread gpu([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     returned = true;
-    chain.in_flight.post();
+    chain.in_flight.post(on_gpu);
   });
   shrinkHiddenTargets(gl(), chain, format);
   EXPECT_TRUE(returned);

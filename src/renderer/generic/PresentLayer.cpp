@@ -28,12 +28,22 @@ std::array<std::uint32_t, 2> PresentLayer::pixelSize() const noexcept {
 void PresentLayer::present(LayerContents* contents) noexcept {
   std::lock_guard lock(present_lock_);
   const auto [width, height] = pixelSize();
-  if (contents->width == width && contents->height == height && contents->sequence > shown_sequence_) {
+  if (!closed_ && contents->width == width && contents->height == height && contents->sequence > shown_sequence_) {
     shown_sequence_ = contents->sequence;
     show(contents);
   } else {
     discard(contents);
   }
+}
+
+void PresentLayer::postPresent(LayerContents* contents) noexcept {
+  main_.post(main_.userdata, [](void* posted) { presentOnMain(static_cast<LayerContents*>(posted)); }, contents);
+}
+
+void PresentLayer::close() noexcept {
+  std::lock_guard lock(present_lock_);
+  closed_ = true;
+  returnTargets();
 }
 
 void presentOnMain(LayerContents* contents) noexcept { contents->layer->present(contents); }

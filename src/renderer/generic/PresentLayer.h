@@ -10,12 +10,14 @@
 #include <mutex>
 
 #include "base/Error.h"
+#include "platform/FrameSemaphore.h"
 #include "platform/gpu/Gl.h"
 #include "renderer/Target.h"
 
 namespace nimbrel::renderer::generic {
 
 class PresentLayer;
+struct SwapChain;
 
 // A frame's picture as its layer keeps it; each kind of layer extends it.
 struct LayerContents {
@@ -24,6 +26,9 @@ struct LayerContents {
   std::uint32_t height = 0;
   // The frame's place in drawing order, from 1.
   std::uint64_t sequence = 0;
+  // Whether the picture is the frame's target itself, which then stays
+  // taken until the layer gives it back; otherwise it is a copy.
+  bool lends_target = false;
 };
 
 // Runs `job(data)` on the embedder's main thread: at once when called there,
@@ -57,24 +62,37 @@ class PresentLayer {
 
   const MainQueue& mainQueue() const noexcept { return main_; }
 
-  // With a context current that sees `target`'s objects, after the GPU has
-  // finished drawing it: the layer's own copy of its picture. OutOfMemory,
-  // MetalFailed.
-  [[nodiscard]] virtual Result<LayerContents*> capture(platform::gpu::Gl& gl,
-                                                       const OpenGL::Target& target) noexcept = 0;
-  // Shows `contents` from now on, taking it; main thread.
+  // With a context current that sees the chain's objects, after the GPU has
+  // finished drawing frame `frame` of `chain`: the layer's picture of it.
+  // OutOfMemory, MetalFailed.
+  [[nodiscard]] virtual Result<LayerContents*> capture(platform::gpu::Gl& gl, SwapChain& chain,
+                                                       platform::FrameSemaphore::Frame frame) noexcept = 0;
+  // Shows `contents` from now on, taking it; main thread unless
+  // showsOnMainThreadOnly says otherwise.
   virtual void show(LayerContents* contents) noexcept = 0;
   // Frees contents that will not be shown.
   virtual void discard(LayerContents* contents) noexcept = 0;
+  // Whether the embedder must be shown frames on its main thread, so that a
+  // synchronous draw posts its picture there too.
+  virtual bool showsOnMainThreadOnly() const noexcept { return false; }
 
   // Shows `contents` when it has the layer's current pixel size and was
-  // drawn after the picture shown; frees it otherwise. One at a time, so
-  // that a synchronous draw's picture and the ones still queued for the
-  // main thread end in drawing order.
+  // drawn after the picture shown, and the layer is not closed; frees it
+  // otherwise. One at a time, so that a synchronous draw's picture and the
+  // ones still queued for the main thread end in drawing order.
   void present(LayerContents* contents) noexcept;
+  // Presents `contents` on the main thread, through the main queue.
+  void postPresent(LayerContents* contents) noexcept;
+
+  // At teardown, once every frame drawn has completed: nothing is shown from
+  // now on, and every target the layer holds goes back to its swap chain.
+  void close() noexcept;
 
  protected:
   ~PresentLayer() = default;
+  // Under the present lock: gives back every target the layer holds,
+  // wherever its picture is.
+  virtual void returnTargets() noexcept {}
 
  private:
   mutable std::mutex mutex_;
@@ -82,6 +100,7 @@ class PresentLayer {
   MainQueue main_;
   std::mutex present_lock_;
   std::uint64_t shown_sequence_ = 0;
+  bool closed_ = false;
 };
 
 // Main thread: presents `contents` on its layer.

@@ -31,10 +31,17 @@ Result<void> Presenter::start(const PresentSetup& setup, Allocator& allocator) n
   return {};
 }
 
+void Presenter::stopDrawing() noexcept {
+  swap_chain_.defunct.store(true, std::memory_order_release);
+  swap_chain_.in_flight.stop();
+}
+
 void Presenter::teardown() noexcept {
   if (!completion_thread_) return;
-  swap_chain_.defunct.store(true, std::memory_order_release);
-  for (std::uint32_t i = 0; i < SwapChain::frame_count; ++i) swap_chain_.in_flight.wait();
+  stopDrawing();
+  waitForCompletions();
+  setup_.layer->close();
+  swap_chain_.in_flight.waitAll();
   {
     std::lock_guard lock(queue_lock_);
     stopping_ = true;
@@ -44,7 +51,10 @@ void Presenter::teardown() noexcept {
   completion_thread_.reset();
   completion_context_.reset();
   // The GPU objects go here, in the context current on this thread.
-  for (SwapFrame& frame : swap_chain_.frames) frame = SwapFrame{};
+  for (SwapFrame& frame : swap_chain_.frames) {
+    if (frame.release_fence != nullptr) setup_.gl->deleteSync(frame.release_fence);
+    frame = SwapFrame{};
+  }
   shaders_.reset();
 }
 
@@ -94,6 +104,11 @@ void Presenter::completionLoop() noexcept {
   }
 }
 
+void Presenter::waitForCompletions() noexcept {
+  std::unique_lock lock(queue_lock_);
+  queue_changed_.wait(lock, [this] { return queue_size_ == 0; });
+}
+
 LayerContents* Presenter::commit(const Committed& frame) noexcept {
   std::unique_lock lock(queue_lock_);
   queue_[(queue_head_ + queue_size_) % SwapChain::frame_count] = frame;
@@ -106,24 +121,28 @@ LayerContents* Presenter::commit(const Committed& frame) noexcept {
 }
 
 void Presenter::frameCompleted(const Committed& frame, bool failed) noexcept {
+  bool lent = false;
   if (!failed) {
     // The picture is taken now, while the permit still keeps the target.
-    Result<LayerContents*> captured = setup_.layer->capture(platform::gpu::systemGl(), *frame.target);
-    // Frames complete in commit order, one at a time on this thread.
-    if (captured) (*captured)->sequence = completed_count_ + 1;
+    Result<LayerContents*> captured = setup_.layer->capture(platform::gpu::systemGl(), swap_chain_, frame.frame);
+    if (captured) {
+      // Frames complete in commit order, one at a time on this thread.
+      (*captured)->sequence = completed_count_ + 1;
+      // Counted as lent before the layer can give it back.
+      lent = (*captured)->lends_target;
+      if (lent) swap_chain_.in_flight.lend(frame.frame);
+    }
     if (!captured) {
       log(Level::warning, "metal", "error presenting frame err={}", captured.error());
     } else if (frame.sync) {
       std::lock_guard lock(queue_lock_);
       sync_contents_ = *captured;
     } else {
-      const MainQueue& main = setup_.layer->mainQueue();
-      main.post(main.userdata, [](void* contents) { presentOnMain(static_cast<LayerContents*>(contents)); },
-                *captured);
+      setup_.layer->postPresent(*captured);
     }
   }
   reportHealth(!failed);
-  swap_chain_.in_flight.post();
+  if (!lent) swap_chain_.in_flight.post(frame.frame);
 }
 
 void Presenter::reportHealth(bool healthy) noexcept {

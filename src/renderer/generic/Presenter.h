@@ -65,9 +65,13 @@ class Presenter {
   // Builds the shader set and starts the completion thread. The errors of
   // the shaders (MetalFailed), of the shared context, and of the thread.
   [[nodiscard]] Result<void> start(const PresentSetup& setup, Allocator& allocator) noexcept;
-  // Marks the swap chain defunct, waits for the frames in flight, stops
-  // the completion thread and frees the frames' and shaders' GPU objects;
-  // the renderer's context must be current.
+  // Any thread: every draw from now fails with Defunct, one waiting for a
+  // permit too.
+  void stopDrawing() noexcept;
+  // Stops drawing, waits for the frames in flight to complete, closes the
+  // layer, which gives back the targets it holds, stops the completion
+  // thread and frees the frames' and shaders' GPU objects; the renderer's
+  // context must be current. It never waits for the embedder.
   void teardown() noexcept;
 
   // The renderer's context, current on the calling thread from now on, or
@@ -91,7 +95,7 @@ class Presenter {
 
   struct Committed {
     GLsync fence = nullptr;
-    const OpenGL::Target* target = nullptr;
+    platform::FrameSemaphore::Frame frame = 0;
     bool encoding_failed = false;
     bool sync = false;
   };
@@ -102,6 +106,8 @@ class Presenter {
   // waits for it and returns what it captured (null when not shown).
   LayerContents* commit(const Committed& frame) noexcept;
   void frameCompleted(const Committed& frame, bool failed) noexcept;
+  // Until the completion thread has completed every committed frame.
+  void waitForCompletions() noexcept;
   void reportHealth(bool healthy) noexcept;
   // Reports the scrollbar when it changed, lowering `changed` once the
   // report is in the mailbox.

@@ -3,7 +3,8 @@
 // The frames a renderer draws in turn, so that the CPU prepares one while the
 // GPU still works on the others: each has its own buffers, atlas textures and
 // target. A permit of `in_flight` is taken for each frame drawn and given back
-// when the GPU has finished with it.
+// when nothing reads its target any more: when the GPU has finished with it,
+// or, for a target its layer lent out, when the layer has it back.
 
 #include <array>
 #include <atomic>
@@ -33,6 +34,10 @@ struct SwapFrame {
   std::uint64_t target_generation = 0;
   // Only while custom shaders are loaded.
   std::optional<OpenGL::CustomShaderState> custom;
+  // Signalled after the last read of a target lent out, which came back
+  // with it; the renderer waits on it before drawing there again, and
+  // deletes it.
+  GLsync release_fence = nullptr;
 };
 
 struct SwapChain {
@@ -40,8 +45,6 @@ struct SwapChain {
 
   std::array<SwapFrame, frame_count> frames;
   platform::FrameSemaphore in_flight;
-  // The frame drawn last; the first draw uses frame 0.
-  std::uint8_t current = frame_count - 1;
   // Set at teardown: every draw then fails with Defunct.
   std::atomic<bool> defunct{false};
   // Raised when the targets' pixel format changes: every frame makes a new
