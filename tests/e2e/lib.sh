@@ -11,14 +11,22 @@
 #   focus_window                  give its window the X input focus
 #   grab FILE                     write a PNG of the active window
 #   stop_vorlix                   quit it; it must end with status 0
+#   pane POINTER                  the focused pane's state at POINTER (/grid)
+#   wait_row TEXT [SECONDS]       wait until a row of the pane's text is TEXT
+#   wait_prompt                   wait until the pane's last row is sh's prompt
+#   check_echo_glyphs FILE        in the grab FILE, the row "hi" below the
+#                                 command row "... echo hi" shows that row's
+#                                 h and i: the same glyphs over the background
 #
-# VORLIX and VORLIX_CONTROL name the programs, by default the build tree's.
+# VORLIX, VORLIX_CONTROL and PNG_REGION name the programs, by default the
+# build tree's.
 
 set -euo pipefail
 
 e2e_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 : "${VORLIX:=$e2e_root/build/bin/vorlix}"
 : "${VORLIX_CONTROL:=$e2e_root/build/tests/tools/vorlix-control}"
+: "${PNG_REGION:=$e2e_root/build/tests/tools/png-region}"
 VORLIX_SOCKET=$XDG_RUNTIME_DIR/vorlix-control.sock
 VORLIX_PID=
 
@@ -67,4 +75,71 @@ stop_vorlix() {
   VORLIX_PID=
   ((status == 0)) || fail "the application ended with status $status"
   [[ ! -e "$VORLIX_SOCKET" ]] || fail "the socket $VORLIX_SOCKET is left behind"
+}
+
+pane() {
+  local focused
+  focused=$(control '{"cmd":"state"}' --get /state/focus/pane) || fail "no state"
+  control '{"cmd":"state"}' --get /state/windows/0/tabs/0/panes/0/id | grep -qxF "$focused" ||
+    fail "the focused pane is $focused, not the window's first"
+  control '{"cmd":"state"}' --get "/state/windows/0/tabs/0/panes/0$1"
+}
+
+wait_row() {
+  local row=$1 seconds=${2:-10} text=
+  local deadline=$((SECONDS + seconds))
+  until text=$(control '{"cmd":"text"}' --get /text 2>/dev/null) && grep -qxF -- "$row" <<<"$text"; do
+    ((SECONDS < deadline)) || fail "no row '$row' after ${seconds}s in the pane's text:"$'\n'"$text"
+    sleep 0.1
+  done
+}
+
+wait_prompt() {
+  local deadline=$((SECONDS + 10)) text=
+  # "# " for root.
+  until text=$(control '{"cmd":"text"}' --get /text 2>/dev/null) && [[ "${text##*$'\n'}" == [\$#] ]]; do
+    ((SECONDS < deadline)) || fail "no prompt after 10s in the pane's text:"$'\n'"$text"
+    sleep 0.1
+  done
+}
+
+# Numbers of a JSON array such as [1,2,3], separated by spaces.
+json_numbers() { tr '[],' '   ' <<<"$1"; }
+
+check_echo_glyphs() {
+  local shot=$1 text rows=() r
+  text=$(control '{"cmd":"text"}' --get /text) || fail "no text"
+  mapfile -t rows <<<"$text"
+  for ((r = ${#rows[@]} - 1; r > 0; --r)); do
+    [[ "${rows[r]}" == hi && "${rows[r - 1]}" == *"echo hi" ]] && break
+  done
+  ((r > 0)) || fail "no row hi below a command row echo hi:"$'\n'"$text"
+  local x y w h cell_w cell_h columns scale
+  read -r x y w h <<<"$(json_numbers "$(pane /rect)")"
+  read -r cell_w cell_h <<<"$(json_numbers "$(pane /cell)")"
+  read -r columns _ <<<"$(json_numbers "$(pane /grid)")"
+  scale=$(control '{"cmd":"state"}' --get /state/windows/0/scale)
+  # The grid starts inside the configuration's default padding of 2 points.
+  local pad
+  pad=$(awk -v s="$scale" 'BEGIN { print int(2 * s) }')
+  local command_h=$((${#rows[r - 1]} - 2))
+  cell() { echo $((x + pad + $1 * cell_w)) $((y + pad + $2 * cell_h)) "$cell_w" "$cell_h"; }
+  local described
+  # shellcheck disable=SC2046
+  described=$("$PNG_REGION" "$shot" $(cell 0 "$r") $(cell 1 "$r") $(cell "$command_h" $((r - 1))) \
+    $(cell $((command_h + 1)) $((r - 1))) $(cell $((columns - 1)) "$r")) || fail "cannot read the cells of $shot"
+  local out_h out_i in_h in_i blank
+  { read -r out_h; read -r out_i; read -r in_h; read -r in_i; read -r blank; } <<<"$described"
+  [[ "$out_h" == "$in_h" ]] || fail "the h of row $r is '$out_h', the command's '$in_h'"
+  [[ "$out_i" == "$in_i" ]] || fail "the i of row $r is '$out_i', the command's '$in_i'"
+  [[ "$out_h" != "$out_i" ]] || fail "h and i look alike: $out_h"
+  # An empty cell is of one colour, the background, which is also what
+  # most of a glyph's cell shows.
+  read -r _ blank_colours background <<<"$blank"
+  ((blank_colours == 1)) || fail "the last cell of row $r is not empty: $blank"
+  local glyph
+  for glyph in "$out_h" "$out_i"; do
+    read -r _ colours common <<<"$glyph"
+    ((colours > 1)) && [[ "$common" == "$background" ]] || fail "'$glyph' is no glyph over the background $background"
+  done
 }

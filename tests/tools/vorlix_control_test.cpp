@@ -136,10 +136,20 @@ TEST_F(VorlixControl, EachCommandAnswersAsItSays) {
       {R"({"cmd":"state"})", "--get /state/windows/0/geometry/2", 0, "900"},
       {R"({"cmd":"state"})", "--get /state/windows/0/geometry/3", 0, "600"},
       {R"({"cmd":"state"})", "--get /state/windows/0/scale", 0, "1.0"},
-      {R"({"cmd":"state"})", "--get /state/windows/0/tabs", 0, R"(\[\])"},
-      {R"({"cmd":"state"})", "--get /state/focus", 0, R"(\{"window":"w1","tab":null,"pane":null\})"},
+      {R"({"cmd":"state"})", "--get /state/windows/0/tabs/0/title", 0, "VORLIX"},
+      {R"({"cmd":"state"})", "--get /state/windows/0/tabs/1", 1, ""},
+      {R"({"cmd":"state"})", "--get /state/windows/0/tabs/0/panes/0/focused", 0, "true"},
+      {R"({"cmd":"state"})", "--get /state/windows/0/tabs/0/panes/0/renderer", 0, "readback"},
+      {R"({"cmd":"state"})", "--get /state/windows/0/tabs/0/panes/0/rect", 0, R"(\[0,0,900,600\])"},
+      {R"({"cmd":"state"})", "--get /state/windows/0/tabs/0/panes/0/cell", 0, R"(\[[1-9][0-9]*,[1-9][0-9]*\])"},
+      {R"({"cmd":"state"})", "--get /state/windows/0/tabs/0/panes/1", 1, ""},
+      {R"({"cmd":"state"})", "--get /state/focus/tab", 0, "t1"},
+      {R"({"cmd":"state"})", "--get /state/focus/pane", 0, "[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}"},
       {R"({"cmd":"state"})", "--get /state/windows/1", 1, ""},
-      {R"({"cmd":"text"})", "", 1, R"(\{"ok":false,"error":"no focused pane"\})"},
+      {R"({"cmd":"text"})", "--get /ok", 0, "true"},
+      {R"({"cmd":"type"})", "", 1, R"(\{"ok":false,"error":"bad request"\})"},
+      {R"({"cmd":"type","text":"\u00e9"})", "", 1, R"(\{"ok":false,"error":"no key of the us layout types U\+00E9"\})"},
+      {R"({"cmd":"type","text":""})", "", 0, R"(\{"ok":true\})"},
       {R"({"cmd":"wait-frame"})", "--get /frame", 0, "[1-9][0-9]*"},
       {R"({"cmd":"wait-frame","timeout_ms":"soon"})", "", 1, R"(\{"ok":false,"error":"bad request"\})"},
       {R"({"cmd":"grab","path":"shot.png"})", "", 1, R"(\{"ok":false,"error":"path must be absolute"\})"},
@@ -187,6 +197,25 @@ TEST_F(VorlixControl, EachWaitForAFrameSeesANewOne) {
   }
   EXPECT_LT(frames[0], frames[1]);
   EXPECT_LT(frames[1], frames[2]);
+}
+
+// Whether a row of the focused pane's text is one of `rows` within ten
+// seconds.
+bool showsRow(const RunningVorlix& vorlix, const std::vector<std::string>& rows) {
+  for (int tries = 0; tries < 200; ++tries) {
+    const CommandOutput text = vorlix.control(R"({"cmd":"text"})", "--get /text");
+    for (const std::string& row : rows) {
+      if (text.status == 0 && ("\n" + text.out).find("\n" + row + "\n") != std::string::npos) return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+TEST_F(VorlixControl, TypedKeysReachThePanesShell) {
+  // The user's shell reads what is typed before it prompts, too.
+  ASSERT_EQ(vorlix.control(R"({"cmd":"type","text":"echo $((6*7))\r"})").status, 0);
+  EXPECT_TRUE(showsRow(vorlix, {"42"}));
 }
 
 TEST_F(VorlixControl, AConnectionOutlivesBadRequestsAndAnswersInOrder) {

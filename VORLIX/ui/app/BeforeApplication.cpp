@@ -1,14 +1,18 @@
 #include "ui/app/BeforeApplication.h"
 
 #include "ui/app/TestControl.h"
+#include "ui/surface/SurfaceRendering.h"
 
 namespace vorlix::ui {
 namespace {
 
 void takeTestControlPath(EarlyStart& start) { start.test_control = TestControl::takePathFromEnvironment(); }
 
+void prepareSurfaceRendering(EarlyStart&) { SurfaceRendering::prepare(); }
+
 constexpr void (*steps[])(EarlyStart&) = {
     takeTestControlPath,
+    prepareSurfaceRendering,
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QtCore/QSaveFile>
 #include <QtCore/QTimer>
 #include <QtGui/QImageWriter>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QWidget>
 #include <climits>
@@ -14,6 +15,7 @@
 
 #include "ui/app/ControlRegistry.h"
 #include "ui/app/StateReadout.h"
+#include "ui/surface/UsKeyboard.h"
 #include "ui/app/ViewportText.h"
 #include "ui/app/WindowWatch.h"
 #include "ui/kit/FrameCounter.h"
@@ -66,21 +68,21 @@ void text(const Json&, WindowWatch& windows, TestControl::Reply reply) {
   reply(std::move(answer));
 }
 
-// Answers once `window` has finished a frame that began after the request,
-// or when the time is up.
+// Answers once `painter` (a window, or the focused pane whose canvas shows
+// the core's frames) has finished a frame that began after the request, or
+// when the time is up.
 class FrameWait : public QObject {
  public:
-  FrameWait(QWidget* window, int timeout_ms, TestControl::Reply reply, QObject* parent)
-      : QObject(parent), window_(window), after_(FrameCounter::shared().lastBegun()), reply_(std::move(reply)) {
+  FrameWait(QWidget* painter, int timeout_ms, TestControl::Reply reply, QObject* parent)
+      : QObject(parent), painter_(painter), after_(FrameCounter::shared().lastBegun()), reply_(std::move(reply)) {
     QObject::connect(&FrameCounter::shared(), &FrameCounter::frameFinished, this,
                      [this](QWidget* painted, quint64 ticket, quint64 frame) {
-                       if (painted != window_ || ticket <= after_) return;
+                       if (painted != painter_ || ticket <= after_) return;
                        Json answer = success();
                        answer["frame"] = frame;
                        finish(std::move(answer));
                      });
     QTimer::singleShot(timeout_ms, this, [this] { finish(failure("timeout")); });
-    window->update();
   }
 
  private:
@@ -90,7 +92,7 @@ class FrameWait : public QObject {
     deleteLater();
   }
 
-  QPointer<QWidget> window_;
+  QPointer<QWidget> painter_;
   std::uint64_t after_;
   TestControl::Reply reply_;
 };
@@ -103,15 +105,45 @@ void waitFrame(const Json& request, WindowWatch& windows, TestControl::Reply rep
     }
     timeout_ms = given->get<int>();
   }
+  // A pane's next frame is the core's to draw; a window is asked for one.
+  if (QWidget* const pane = focusedPaneView(windows)) {
+    new FrameWait(pane, timeout_ms, std::move(reply), &windows);
+    return;
+  }
   QWidget* const window = windows.activeWindow();
   if (window == nullptr) return reply(failure("no active window"));
   new FrameWait(window, timeout_ms, std::move(reply), &windows);
+  window->update();
 }
 
 void state(const Json&, WindowWatch& windows, TestControl::Reply reply) {
   Json answer = success();
   answer["state"] = stateReadout(windows);
   reply(std::move(answer));
+}
+
+// Presses and releases each key that types the text, as the window system
+// would deliver them to the focused pane.
+void type(const Json& request, WindowWatch& windows, TestControl::Reply reply) {
+  const auto given = request.find("text");
+  if (given == request.end() || !given->is_string()) return reply(failure("bad request"));
+  QWidget* const pane = focusedPaneView(windows);
+  if (pane == nullptr) return reply(failure("no focused pane"));
+  const auto keys = usKeysTyping(given->get_ref<const std::string&>());
+  if (!keys) return reply(failure(keys.error()));
+  const QPointer<QWidget> target = pane;
+  for (const UsKey& key : *keys) {
+    const Qt::KeyboardModifiers modifiers = key.shift ? Qt::ShiftModifier : Qt::NoModifier;
+    const quint32 native_modifiers = key.shift ? 1 : 0;  // X11's ShiftMask
+    const QString text = QString::fromUcs4(&key.character, 1);
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+      // A key may close the pane.
+      if (target.isNull()) return reply(failure("the pane closed"));
+      QKeyEvent event(type, key.qt_key, modifiers, key.keycode, key.keysym, native_modifiers, text);
+      QCoreApplication::sendEvent(target, &event);
+    }
+  }
+  reply(success());
 }
 
 // Ends the application at once, without the confirmations of a quit by the
@@ -122,7 +154,8 @@ void quit(const Json&, WindowWatch&, TestControl::Reply reply) {
 }
 
 constexpr BuiltinCommand builtins[] = {
-    {"ping", ping}, {"grab", grab}, {"text", text}, {"wait-frame", waitFrame}, {"state", state}, {"quit", quit},
+    {"ping", ping}, {"grab", grab}, {"text", text}, {"wait-frame", waitFrame}, {"state", state}, {"type", type},
+    {"quit", quit},
 };
 
 }  // namespace

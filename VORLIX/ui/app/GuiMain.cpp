@@ -10,12 +10,16 @@
 
 #include "base/Interaction.h"
 #include "base/MainThread.h"
+#include "bridge/App.h"
+#include "bridge/SurfaceViewModel.h"
 #include "ui/app/BeforeApplication.h"
-#include "ui/app/PlaceholderWindow.h"
+#include "ui/app/PaneReadout.h"
 #include "ui/app/RunUntilQuit.h"
+#include "ui/app/SurfaceWindow.h"
 #include "ui/app/TestControl.h"
 #include "ui/kit/QtInteraction.h"
 #include "ui/kit/QtMainQueue.h"
+#include "ui/surface/SurfaceRendering.h"
 
 namespace {
 
@@ -51,8 +55,16 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   vorlix::ui::QtInteraction interaction;
   vorlix::Interaction::install(interaction);
 
+  vorlix::ui::SurfaceRendering::choose();
+  vorlix::App::Options options;
+  options.queue = &queue;
+  const std::shared_ptr<vorlix::App> app = vorlix::App::create(std::move(options));
+
   std::optional<vorlix::ui::TestControl> control;
-  if (early.test_control) control.emplace(*early.test_control);
-  const auto window = vorlix::ui::openPlaceholderWindow();
+  if (early.test_control) {
+    vorlix::ui::addPaneReadout();
+    control.emplace(*early.test_control);
+  }
+  const auto window = vorlix::ui::openSurfaceWindow(vorlix::SurfaceViewModel::create(*app));
   return vorlix::ui::runUntilQuit();
 }

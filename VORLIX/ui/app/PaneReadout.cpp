@@ -1,0 +1,73 @@
+#include "ui/app/PaneReadout.h"
+
+#include <QtWidgets/QMainWindow>
+#include <cmath>
+
+#include "bridge/SurfaceViewModel.h"
+#include "ui/app/TestControl.h"
+#include "ui/surface/SurfaceRendering.h"
+#include "ui/surface/SurfaceView.h"
+#include "ui/surface/ViewportRows.h"
+
+namespace vorlix::ui {
+namespace {
+
+SurfaceView* paneOf(QWidget* window) {
+  auto* const frame = qobject_cast<QMainWindow*>(window);
+  return frame != nullptr ? dynamic_cast<SurfaceView*>(frame->centralWidget()) : nullptr;
+}
+
+nimbrel_surface_size_s sizeOf(const SurfaceView& view) {
+  nimbrel_surface_t const surface = view.model()->surface();
+  return surface != nullptr ? nimbrel_surface_size(surface) : nimbrel_surface_size_s{};
+}
+
+std::vector<TestControl::Tab> tabsOf(QWidget* window) {
+  SurfaceView* const view = paneOf(window);
+  if (view == nullptr) return {};
+  const nimbrel_surface_size_s size = sizeOf(*view);
+  const TestControl::Pane pane{view->model()->id.string(),
+                               window->focusWidget() == view,
+                               view->model()->titleState.title.get(),
+                               size.columns,
+                               size.rows,
+                               view};
+  return {{"t1", window->windowTitle().toStdString(), true, window, {pane}}};
+}
+
+// The canvas in the pixels of its window's grab.
+Json canvasRectangle(const SurfaceView& view) {
+  const QWidget* const canvas = view.canvas();
+  const QPoint origin = canvas->mapTo(canvas->window(), QPoint(0, 0));
+  const double ratio = canvas->window()->devicePixelRatioF();
+  const auto pixels = [ratio](int logical) { return std::lround(logical * ratio); };
+  return {pixels(origin.x()), pixels(origin.y()), pixels(canvas->width()), pixels(canvas->height())};
+}
+
+// A pane provider of what a surface view knows.
+template <typename Read>
+void addPaneKey(const char* key, Read read) {
+  TestControl::addPaneStateProvider(key, [read](QWidget* pane) -> Json {
+    const auto* const view = dynamic_cast<const SurfaceView*>(pane);
+    return view != nullptr ? read(*view) : Json();
+  });
+}
+
+}  // namespace
+
+void addPaneReadout() {
+  TestControl::setTabs(tabsOf);
+  TestControl::setPaneRows([](QWidget* pane) {
+    const auto* const view = dynamic_cast<const SurfaceView*>(pane);
+    return view != nullptr ? viewportRows(*view->model()) : std::vector<std::string>{};
+  });
+  addPaneKey("renderer", [](const SurfaceView&) { return Json(SurfaceRendering::rendererName()); });
+  addPaneKey("rect", canvasRectangle);
+  addPaneKey("cell", [](const SurfaceView& view) {
+    const nimbrel_surface_size_s size = sizeOf(view);
+    return Json{size.cell_width_px, size.cell_height_px};
+  });
+  addPaneKey("frames", [](const SurfaceView& view) { return Json(view.framesPainted()); });
+}
+
+}  // namespace vorlix::ui

@@ -1,0 +1,117 @@
+#include "ui/surface/SurfaceView.h"
+
+#include <gtest/gtest.h>
+
+#include <QtGui/QKeyEvent>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QVBoxLayout>
+#include <algorithm>
+
+#include "base/testing/TemporaryFolder.h"
+#include "bridge/App.h"
+#include "bridge/SurfaceViewModel.h"
+#include "ui/kit/QtMainQueue.h"
+#include "ui/surface/ViewportRows.h"
+
+namespace {
+
+using vorlix::SurfaceViewModel;
+using vorlix::ui::SurfaceView;
+
+constexpr int wait_ms = 10000;
+
+// A pane running /bin/sh, offscreen (so read back into an ImageCanvas),
+// beside a line edit that could take the focus, in a window of its own with
+// the focus on the pane. The core's configuration is an empty file.
+class SurfaceViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vorlix::testing::writeFile(folder.path() / "config", "");
+    vorlix::App::Options options;
+    options.configPath = (folder.path() / "config").string();
+    options.queue = &queue;
+    app = vorlix::App::create(std::move(options));
+    vorlix::SurfaceConfiguration configuration;
+    configuration.command = "/bin/sh";
+    model = SurfaceViewModel::create(*app, configuration);
+    ASSERT_NE(model->surface(), nullptr);
+    auto* const layout = new QVBoxLayout(&window);
+    view = new SurfaceView(model);
+    layout->addWidget(view);
+    layout->addWidget(other = new QLineEdit);
+    window.resize(480, 320);
+    window.show();
+    window.activateWindow();
+    view->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == view; }, wait_ms));
+    // sh prompts "# " for root.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasRow("$") || hasRow("#"); }, wait_ms)) << screen();
+  }
+
+  std::string screen() const {
+    std::string text;
+    for (const std::string& row : vorlix::ui::viewportRows(*model)) text += "\n|" + row;
+    return text;
+  }
+
+  // A row that reads `wanted` between blanks.
+  bool hasRow(const std::string& wanted) const {
+    const std::vector<std::string> rows = vorlix::ui::viewportRows(*model);
+    return std::any_of(rows.begin(), rows.end(), [&](std::string row) {
+      row.erase(row.find_last_not_of(' ') + 1);
+      row.erase(0, row.find_first_not_of(' '));
+      return row == wanted;
+    });
+  }
+  bool waitForRow(const std::string& wanted) const {
+    return QTest::qWaitFor([&] { return hasRow(wanted); }, wait_ms);
+  }
+  // Types a command line with QTest's keys, which carry no key codes.
+  void typeLine(const QString& line) {
+    QTest::keyClicks(view, line);
+    QTest::keyClick(view, Qt::Key_Return);
+  }
+
+  vorlix::testing::TemporaryFolder folder;
+  vorlix::ui::QtMainQueue queue;
+  std::shared_ptr<vorlix::App> app;
+  std::shared_ptr<SurfaceViewModel> model;
+  QWidget window;
+  SurfaceView* view = nullptr;
+  QLineEdit* other = nullptr;
+};
+
+TEST_F(SurfaceViewTest, TypedKeysReachTheShellAndItsEchoReachesTheCanvas) {
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->framesPainted() > 0; }, wait_ms));
+  const QImage before = view->canvas()->grab().toImage();
+  typeLine(QStringLiteral("echo hi"));
+  ASSERT_TRUE(waitForRow("hi"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return view->canvas()->grab().toImage() != before; }, wait_ms));
+}
+
+TEST_F(SurfaceViewTest, AnAutoRepeatedKeyReachesTheCoreAsARepeat) {
+  // With the kitty keyboard's flag 2 (event types), a repeat of Up is
+  // CSI 1;1:2A, a press CSI 1;1:1A.
+  typeLine(QStringLiteral("stty raw -echo; printf '\\033[>2u'; echo ready; head -c 8 | od -An -tx1"));
+  ASSERT_TRUE(waitForRow("ready")) << screen();
+  constexpr quint32 up_keycode = 111, up_keysym = 0xff52;
+  QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier, up_keycode, up_keysym, 0, QString(), true);
+  QApplication::sendEvent(view, &repeat);
+  // The raw terminal returns no carriage.
+  EXPECT_TRUE(waitForRow("1b 5b 31 3b 31 3a 32 41")) << screen();
+}
+
+TEST_F(SurfaceViewTest, TabAndBacktabKeepTheFocus) {
+  QTest::keyClick(view, Qt::Key_Tab);
+  QTest::keyClick(view, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), view);
+  // Elsewhere in the window Tab moves the focus: to the pane.
+  other->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == other; }, wait_ms));
+  QTest::keyClick(other, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), view);
+}
+
+}  // namespace
