@@ -4,22 +4,9 @@
 
 #include <cstdint>
 
+#include "base/Geometry.h"
+
 namespace vorlix {
-
-// In points, or pixels where the name says so.
-struct Size {
-  double width = 0;
-  double height = 0;
-
-  friend bool operator==(const Size&, const Size&) = default;
-};
-
-struct Point {
-  double x = 0;
-  double y = 0;
-
-  friend bool operator==(const Point&, const Point&) = default;
-};
 
 // The grid and the pixels it is counted from, as the core last reported them.
 struct SurfaceSize {

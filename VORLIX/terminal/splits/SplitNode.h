@@ -108,9 +108,9 @@ class SplitNode : public std::enable_shared_from_this<SplitNode<View>> {
   }
 
   // The summed size of the leaf views' current bounds, dividers not
-  // counted; `boundsOf(view)` answers a view's SplitSize.
+  // counted; `boundsOf(view)` answers a view's Size.
   template <class BoundsOf>
-  SplitSize viewSize(const BoundsOf& boundsOf) const {
+  Size viewSize(const BoundsOf& boundsOf) const {
     const Split* split = asSplit();
     if (split == nullptr) return boundsOf(std::as_const(**asLeaf()));
     return combined(split->direction, split->left->viewSize(boundsOf), split->right->viewSize(boundsOf));

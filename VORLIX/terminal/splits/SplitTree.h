@@ -36,7 +36,7 @@ class SplitTree {
   using Path = SplitPath;
   using Spatial = SplitSpatial<View>;
   using Dimensions = SplitDimensions;
-  using Size = SplitSize;
+  using Size = vorlix::Size;
   using Rect = SplitRect;
   template <class T>
   using Result = std::expected<T, SplitError>;

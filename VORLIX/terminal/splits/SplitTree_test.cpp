@@ -52,7 +52,7 @@ Transformation replacing(std::string old, std::string replacement) {
   };
 }
 
-Transformation resizing(std::string node, std::uint16_t amount, Side side, SplitSize area) {
+Transformation resizing(std::string node, std::uint16_t amount, Side side, Size area) {
   return [=](const NamedTree& tree, NamedViews& views) {
     return tree.resize(*parseNode(node, views), amount, side, area);
   };
@@ -249,8 +249,8 @@ TEST(SplitTree, DimensionsCountPanes) {
 
 TEST(SplitTree, ViewSizeAddsAlongEachSplitAndTakesTheLargerAcross) {
   NamedViews views;
-  const std::map<std::string, SplitSize> bounds = {{"A", {100, 50}}, {"B", {30, 20}}, {"C", {40, 25}}};
-  const SplitSize size =
+  const std::map<std::string, Size> bounds = {{"A", {100, 50}}, {"B", {30, 20}}, {"C", {40, 25}}};
+  const Size size =
       parseNode(workedExample, views)->viewSize([&](const NamedView& view) { return bounds.at(view.name); });
   EXPECT_EQ(size.width, 140);
   EXPECT_EQ(size.height, 50);
@@ -387,7 +387,7 @@ class ListModel {
     return true;
   }
 
-  bool resize(std::size_t leaf, std::uint16_t amount, Side side, SplitSize area) {
+  bool resize(std::size_t leaf, std::uint16_t amount, Side side, Size area) {
     const bool stacked = side == Side::up || side == Side::down;
     const std::vector<std::pair<std::size_t, bool>> way = descent(leaf);
     // The rectangle of every split on the way, top down.
@@ -545,7 +545,7 @@ TEST(SplitTree, RandomOperationsAgreeWithAListModel) {
         case 4: {
           const auto amount = static_cast<std::uint16_t>(below(400));
           const Side side = sides[below(4)];
-          const SplitSize area{static_cast<double>(below(1200)), static_cast<double>(below(900))};
+          const Size area{static_cast<double>(below(1200)), static_cast<double>(below(900))};
           step = fmt::format("resize {} by {} ({}) in {}x{}", leafName, amount, int(side), area.width, area.height);
           const NamedTree::Result<NamedTree> resized = tree.resize(*leaf, amount, side, area);
           ASSERT_EQ(resized.has_value(), model.resize(*model.leafIndex(leafName), amount, side, area));

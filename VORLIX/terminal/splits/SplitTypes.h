@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/Geometry.h"
+
 namespace vorlix {
 
 // horizontal: the two parts side by side, divided by a vertical line;
@@ -49,12 +51,6 @@ struct SplitDimensions {
   int height = 0;
 
   friend bool operator==(const SplitDimensions&, const SplitDimensions&) = default;
-};
-
-// A size in points.
-struct SplitSize {
-  double width = 0;
-  double height = 0;
 };
 
 // A rectangle of a spatial layout, where y grows downward.
