@@ -104,6 +104,8 @@ TEST(ProcessTreeView, TheSpinnerStaysUntilAListingIsApplied) {
   table.holdListings();
   const auto model = ProcessTreeViewModel::make(100, table, queue);
   ProcessTreeView view(model);
+  // A listing holds the model until it has been applied on the main thread.
+  const long owners_when_idle = model.use_count();
   view.show();
   ASSERT_TRUE(QTest::qWaitFor([&] { return table.listingsStarted() == 1; }, wait_ms));
   QTest::mouseClick(view.findChild<QToolButton*>(QStringLiteral("refresh")), Qt::LeftButton);
@@ -117,7 +119,9 @@ TEST(ProcessTreeView, TheSpinnerStaysUntilAListingIsApplied) {
   EXPECT_FALSE(showsSpinner(view));
   EXPECT_EQ(rows(view).size(), 1u);
   table.releaseListing();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return table.listingsStarted() == 2 && !model->loading.get(); }, wait_ms));
+  // Both listings end before the table and the queue they use go.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model.use_count() == owners_when_idle; }, wait_ms));
+  EXPECT_FALSE(model->loading.get());
 }
 
 TEST(ProcessTreeView, ALiveChildlessShellIsOneRowAndAnEndedOneIsIdle) {
