@@ -127,6 +127,12 @@ TEST(ProcessTreeView, TheSpinnerStaysUntilAListingIsApplied) {
 TEST(ProcessTreeView, ALiveChildlessShellIsOneRowAndAnEndedOneIsIdle) {
   QtMainQueue queue;
   const StartedProcess shell("exec sleep 1000");
+  // Until the shell has become sleep, the tree shows it as sh.
+  ASSERT_TRUE(testing::waitFor([&] {
+    std::ifstream comm("/proc/" + std::to_string(shell.pid()) + "/comm");
+    std::string name;
+    return std::getline(comm, name) && name == "sleep";
+  }));
   const auto live = ProcessTreeViewModel::make(shell.pid(), ProcessTable::system(), queue);
   ProcessTreeView live_view(live);
   ASSERT_TRUE(shownAndListed(live_view, *live));
