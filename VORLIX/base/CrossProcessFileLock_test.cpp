@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <stdexcept>
@@ -95,12 +96,17 @@ TEST_F(CrossProcessFileLockTest, NoTimeoutMeansOneAttemptAndNoSleep) {
   const PeerFileLock peer(lockFile());
   for (const double timeout : {0.0, -1.0}) {
     SCOPED_TRACE(timeout);
-    const testing::LogCapture attempt_log;
-    const Section section = lockedSection(timeout);
-    EXPECT_FALSE(section.locked);
-    // Less than one poll's sleep.
-    EXPECT_LT(section.waited, 5ms);
-    EXPECT_THAT(attempt_log.lines(), ElementsAre(::testing::EndsWith("; writing unlocked")));
+    // A sleep would make every try last a poll's 5 ms; a busy machine can
+    // stretch some tries that never slept, not all of them.
+    Clock::duration shortest = Clock::duration::max();
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      const testing::LogCapture attempt_log;
+      const Section section = lockedSection(timeout);
+      EXPECT_FALSE(section.locked);
+      shortest = std::min(shortest, section.waited);
+      EXPECT_THAT(attempt_log.lines(), ElementsAre(::testing::EndsWith("; writing unlocked")));
+    }
+    EXPECT_LT(shortest, 5ms);
   }
 }
 
