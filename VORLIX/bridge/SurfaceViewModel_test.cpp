@@ -41,12 +41,15 @@ TEST(SurfaceViewModel, ACloseRequestForASurfaceWhosePaneWentReachesNoModel) {
   EXPECT_EQ(interaction.asked()[0].message, "Close Terminal?");
   EXPECT_EQ(closes, 1);
 
-  const std::shared_ptr<Surface> kept = pane->surfaceModel;
+  std::shared_ptr<Surface> kept = pane->surfaceModel;
   pane.reset();
   EXPECT_EQ(SurfaceViewModel::fromUserdata(userdata), nullptr);
   runtime.close_surface_cb(userdata, true);
   queue.runUntilIdle();
   EXPECT_EQ(interaction.asked().size(), 1u);
+  // Freed through the queue before the app goes.
+  kept.reset();
+  queue.runUntilIdle();
 }
 
 }  // namespace

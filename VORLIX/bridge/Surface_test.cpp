@@ -44,6 +44,10 @@ bool waitForText(ManualMainQueue& queue, nimbrel_surface_t surface, std::string_
 
 class SurfaceThroughCore : public ::testing::Test {
  protected:
+  // A test's panes free their surfaces through the main queue, before the
+  // app goes.
+  void TearDown() override { queue.runUntilIdle(); }
+
   std::shared_ptr<SurfaceViewModel> paneRunning(std::string command) {
     SurfaceConfiguration configuration;
     configuration.command = std::move(command);

@@ -65,6 +65,11 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
     vorlix::ui::addPaneReadout();
     control.emplace(*early.test_control);
   }
-  const auto window = vorlix::ui::openSurfaceWindow(vorlix::SurfaceViewModel::create(*app));
-  return vorlix::ui::runUntilQuit();
+  auto window = vorlix::ui::openSurfaceWindow(vorlix::SurfaceViewModel::create(*app));
+  const int status = vorlix::ui::runUntilQuit();
+  // A pane's surface is freed through the main queue, and must be before
+  // the app that made it goes.
+  window.reset();
+  QCoreApplication::sendPostedEvents();
+  return status;
 }

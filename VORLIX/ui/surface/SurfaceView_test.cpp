@@ -50,6 +50,14 @@ class SurfaceViewTest : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitFor([&] { return hasRow("$") || hasRow("#"); }, wait_ms)) << screen();
   }
 
+  // The pane's surface is freed through the main queue, before the app goes.
+  void TearDown() override {
+    delete view;
+    view = nullptr;
+    model.reset();
+    QCoreApplication::sendPostedEvents();
+  }
+
   std::string screen() const {
     std::string text;
     for (const std::string& row : vorlix::ui::viewportRows(*model)) text += "\n|" + row;
