@@ -70,6 +70,6 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   // A pane's surface is freed through the main queue, and must be before
   // the app that made it goes.
   window.reset();
-  QCoreApplication::sendPostedEvents();
+  queue.runPosted();
   return status;
 }

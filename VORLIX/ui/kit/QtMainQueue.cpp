@@ -1,5 +1,6 @@
 #include "ui/kit/QtMainQueue.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QMetaObject>
 #include <QtCore/QObject>
 #include <QtCore/QSocketNotifier>
@@ -35,8 +36,24 @@ QtMainQueue::QtMainQueue() : previous_(MainQueue::installed()), context_(std::ma
 QtMainQueue::~QtMainQueue() { MainQueue::install(previous_); }
 
 void QtMainQueue::post(std::function<void()> fn) {
-  // Qt keeps the order of the events one thread posts to one receiver.
-  QMetaObject::invokeMethod(context_.get(), std::move(fn), Qt::QueuedConnection);
+  ++posted_not_run_;
+  // Qt keeps the order of the events one thread posts to one receiver. The
+  // receiver goes with this queue, and with it the calls still queued.
+  QMetaObject::invokeMethod(
+      context_.get(),
+      [this, fn = std::move(fn)] {
+        --posted_not_run_;
+        fn();
+      },
+      Qt::QueuedConnection);
+}
+
+void QtMainQueue::runPosted() {
+  assertMainThread("QtMainQueue::runPosted");
+  constexpr int rounds = 64;
+  for (int round = 0; round < rounds && posted_not_run_ > 0; ++round) {
+    QCoreApplication::sendPostedEvents(context_.get(), QEvent::MetaCall);
+  }
 }
 
 TimerId QtMainQueue::startTimer(std::chrono::nanoseconds interval, bool repeating, std::function<void()> fn) {

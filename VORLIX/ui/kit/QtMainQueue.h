@@ -6,6 +6,7 @@
 // one before it comes back when it goes). Made on the main thread once the
 // QApplication exists.
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -33,6 +34,12 @@ class QtMainQueue final : public MainQueue {
   std::chrono::steady_clock::time_point now() const override;
   std::chrono::system_clock::time_point wallNow() const override;
 
+  // Runs the posts made so far and those they make, for a teardown after
+  // which no event loop runs: a post the core made must run to free what it
+  // carries. A job that keeps posting itself is left after a bounded number
+  // of rounds, so that quitting never hangs.
+  void runPosted();
+
  private:
   struct Timer {
     QTimer* timer;
@@ -50,6 +57,7 @@ class QtMainQueue final : public MainQueue {
   MainQueue* previous_;
   // Parent of the timers and notifiers, and receiver of the posts.
   std::unique_ptr<QObject> context_;
+  std::atomic<std::size_t> posted_not_run_ = 0;
   std::uint64_t last_id_ = 0;
   std::map<std::uint64_t, Timer> timers_;
   std::map<std::uint64_t, Watch> watches_;

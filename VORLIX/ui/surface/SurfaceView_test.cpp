@@ -55,7 +55,7 @@ class SurfaceViewTest : public ::testing::Test {
     delete view;
     view = nullptr;
     model.reset();
-    QCoreApplication::sendPostedEvents();
+    queue.runPosted();
   }
 
   std::string screen() const {
