@@ -51,11 +51,11 @@ class Recorder {
     }
     return joined;
   }
+  // Notified under the lock: a test that saw the event may end and destroy
+  // the recorder as soon as the lock is free.
   void record(std::string event) {
-    {
-      std::lock_guard guard(mutex_);
-      events_.push_back(std::move(event));
-    }
+    std::lock_guard guard(mutex_);
+    events_.push_back(std::move(event));
     changed_.notify_all();
   }
   bool waitFor(const std::string& event, std::chrono::milliseconds limit = 10s) {
