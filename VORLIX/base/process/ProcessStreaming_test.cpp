@@ -111,6 +111,8 @@ TEST(ProcessStreaming, AnAttachedInputTakesWritesAndAnUnattachedOneRefusesThem) 
   EXPECT_TRUE((*cat)->write("hello\n").has_value());
   EXPECT_TRUE(eventually([&] { return recorder.output() == "hello\n"; }));
   (*cat)->terminate();
+  // The end is reported after a terminate too, and the recorder must see it.
+  EXPECT_TRUE(recorder.waitFor("signal 15"));
 
   Recorder quiet;
   Expected<std::shared_ptr<StreamHandle>> sleeper = startStreaming(quiet.streamSpec(shellSpec("exec sleep 10")));
@@ -121,6 +123,7 @@ TEST(ProcessStreaming, AnAttachedInputTakesWritesAndAnUnattachedOneRefusesThem) 
   EXPECT_EQ(written.error().code, -1);
   EXPECT_EQ(written.error().message, "stdin not attached");
   (*sleeper)->terminate();
+  EXPECT_TRUE(quiet.waitFor("signal 15"));
 }
 
 TEST(ProcessStreaming, AnInputFileBecomesTheChildsInputAndAMissingOneStartsNothing) {
@@ -131,6 +134,7 @@ TEST(ProcessStreaming, AnInputFileBecomesTheChildsInputAndAMissingOneStartsNothi
   from_file.stdinFilePath = (folder.path() / "input").string();
   ASSERT_TRUE(startStreaming(std::move(from_file)).has_value());
   ASSERT_TRUE(recorder.waitFor("out end"));
+  ASSERT_TRUE(recorder.waitFor("exit 0"));
   EXPECT_EQ(recorder.output(), "from the file\n");
 
   const std::filesystem::path witness = folder.path() / "launched";
