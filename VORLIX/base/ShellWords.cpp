@@ -22,7 +22,7 @@ bool staysUnquoted(const Utf8Scalar& scalar) {
   return (U_GET_GC_MASK(static_cast<UChar32>(scalar.value)) & (U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK)) != 0;
 }
 
-std::string quoted(std::string_view word) {
+std::string singleQuoted(std::string_view word) {
   std::string result = "'";
   for (const char c : word) {
     if (c == '\'') {
@@ -107,7 +107,7 @@ std::string joinShellWords(const std::vector<std::string>& words) {
       plain = staysUnquoted(scalar);
       offset += scalar.length;
     }
-    line += word.empty() ? "''" : plain ? word : quoted(word);
+    line += word.empty() ? "''" : plain ? word : singleQuoted(word);
   }
   return line;
 }

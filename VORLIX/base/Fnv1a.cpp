@@ -1,0 +1,18 @@
+#include "base/Fnv1a.h"
+
+#include <cstdint>
+
+#include <fmt/format.h>
+
+namespace vorlix {
+
+std::string fnv1a32(std::string_view text) {
+  std::uint32_t hash = 0x811c9dc5u;
+  for (const char byte : text) {
+    hash ^= static_cast<unsigned char>(byte);
+    hash *= 16777619u;
+  }
+  return fmt::format("{:08x}", hash);
+}
+
+}  // namespace vorlix
