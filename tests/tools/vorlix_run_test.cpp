@@ -187,7 +187,8 @@ TEST(VorlixRun, AStreamTerminatedTwiceTakesOneTermAndIsKilledWhenItStays) {
 }
 
 TEST(VorlixRun, AStreamsInputIsAttachedOrAFileOrRefused) {
-  EXPECT_THAT(jsonLines("--stream --attach-stdin --terminate-after 0.5 -- /bin/cat", "printf 'typed\\n' | "),
+  // The terminate comes late enough that a busy machine has run cat on its input.
+  EXPECT_THAT(jsonLines("--stream --attach-stdin --terminate-after 2 -- /bin/cat", "printf 'typed\\n' | "),
               ElementsAre(Json{{"stdout", "typed\n"}}, Json{{"exit", 15}}));
   const Json from_file = Json{{"stdout", runCommand("cat /etc/hostname").out}};
   EXPECT_EQ(jsonLines("--stream --stdin-path /etc/hostname -- /bin/cat").front(), from_file);
