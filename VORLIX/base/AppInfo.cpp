@@ -5,7 +5,7 @@ namespace vorlix {
 namespace {
 
 constexpr std::string_view compiled_table =
-#include "AppInfoTable.inc"
+#include "base/AppInfoTable.inc"
     ;
 
 bool stringTruth(std::string_view text) {
