@@ -188,6 +188,14 @@ void Defaults::remove(std::string_view key) {
   notifyChanges(before);
 }
 
+void Defaults::setOrRemoveString(std::optional<std::string> text, std::string key) {
+  if (text && !text->empty()) {
+    set(std::move(key), std::move(*text));
+  } else {
+    remove(key);
+  }
+}
+
 Connection Defaults::observe(std::string key, Observer observer) {
   assertMainThread("Defaults::observe");
   observer(snapshot(key));

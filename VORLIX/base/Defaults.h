@@ -63,6 +63,8 @@ class Defaults {
 
   void set(std::string key, DefaultsValue value);
   void remove(std::string_view key);
+  // Stores the text, or removes the key when there is none or it is empty.
+  void setOrRemoveString(std::optional<std::string> text, std::string key);
 
   // Calls `observer` with the key's value at once and with each new value
   // after (nothing once it has none).

@@ -92,6 +92,16 @@ TEST_F(DefaultsTest, EveryKindRoundTripsThroughTheFile) {
             "vorlix.string str 'tab\\there \"quoted\" é'\n");
 }
 
+TEST_F(DefaultsTest, AnEmptyOrMissingTextRemovesTheKey) {
+  Defaults defaults(folder.path(), queue);
+  for (const std::optional<std::string>& nothing : {std::optional<std::string>(""), std::optional<std::string>()}) {
+    defaults.setOrRemoveString("kept", "vorlix.name");
+    EXPECT_EQ(defaults.stringValue("vorlix.name"), "kept");
+    defaults.setOrRemoveString(nothing, "vorlix.name");
+    EXPECT_EQ(defaults.object("vorlix.name"), std::nullopt);
+  }
+}
+
 TEST_F(DefaultsTest, TheFileAndItsFolderArePrivate) {
   const std::filesystem::path nested = folder.path() / "config" / "vorlix";
   Defaults defaults(nested, queue);

@@ -74,4 +74,7 @@ class Logger {
   std::string_view category_;
 };
 
+// The log of code with no category of its own.
+inline constexpr Logger generalLog{"nimbrel"};
+
 }  // namespace vorlix

@@ -30,7 +30,54 @@ UUID::Bytes randomBytes() {
   return bytes;
 }
 
+constexpr std::uint64_t fnv_prime = 0x100000001B3;
+
+void appendBigEndian(UUID::Bytes& bytes, std::size_t at, std::uint64_t value) {
+  for (std::size_t i = 0; i < 8; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (56 - 8 * i));
+}
+
+std::optional<std::uint8_t> hexDigit(char c) {
+  if (c >= '0' && c <= '9') return static_cast<std::uint8_t>(c - '0');
+  if (c >= 'a' && c <= 'f') return static_cast<std::uint8_t>(c - 'a' + 10);
+  if (c >= 'A' && c <= 'F') return static_cast<std::uint8_t>(c - 'A' + 10);
+  return std::nullopt;
+}
+
+bool isHyphenPosition(std::size_t at) { return at == 8 || at == 13 || at == 18 || at == 23; }
+
 }  // namespace
+
+std::optional<UUID> UUID::fromString(std::string_view text) {
+  if (text.size() != 36) return std::nullopt;
+  Bytes bytes{};
+  std::size_t filled = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    if (isHyphenPosition(at)) {
+      if (text[at++] != '-') return std::nullopt;
+      continue;
+    }
+    const auto high = hexDigit(text[at]);
+    const auto low = hexDigit(text[at + 1]);
+    if (!high || !low) return std::nullopt;
+    bytes[filled++] = static_cast<std::uint8_t>(*high << 4 | *low);
+    at += 2;
+  }
+  return UUID(bytes);
+}
+
+UUID stableUUID(std::string_view text) {
+  std::uint64_t first = 0xCBF29CE484222325;
+  std::uint64_t second = 0x84222325CBF29CE4;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    first = (first ^ byte) * fnv_prime;
+    second = __builtin_bswap64(second ^ byte) * fnv_prime;
+  }
+  UUID::Bytes bytes{};
+  appendBigEndian(bytes, 0, first);
+  appendBigEndian(bytes, 8, second);
+  return UUID(bytes);
+}
 
 UUID::UUID() : bytes_(randomBytes()) {}
 

@@ -7,7 +7,9 @@
 #include <array>
 #include <compare>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace vorlix {
 
@@ -19,6 +21,9 @@ class UUID {
   UUID();
   explicit UUID(const Bytes& bytes) : bytes_(bytes) {}
 
+  // The written form read back, in either case; nothing for any other text.
+  static std::optional<UUID> fromString(std::string_view text);
+
   const Bytes& bytes() const { return bytes_; }
   std::string string() const;
 
@@ -27,5 +32,9 @@ class UUID {
  private:
   Bytes bytes_;
 };
+
+// The same identifier for the same text on every run and machine: two 64-bit
+// hashes of its UTF-8 bytes, with no version or variant bits.
+UUID stableUUID(std::string_view text);
 
 }  // namespace vorlix

@@ -1,5 +1,6 @@
 #include "base/UUID.h"
 
+#include <cctype>
 #include <regex>
 #include <set>
 
@@ -24,6 +25,29 @@ TEST(UUID, ANewOneIsARandomVersionFourIdentifierNeverRepeated) {
     seen.insert(text);
   }
   EXPECT_EQ(seen.size(), 1000u);
+}
+
+TEST(UUID, ItsTextReadsBackInEitherCase) {
+  for (int made = 0; made < 100; ++made) {
+    const UUID identifier;
+    EXPECT_EQ(UUID::fromString(identifier.string()), identifier);
+    std::string lower = identifier.string();
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(UUID::fromString(lower), identifier);
+  }
+  for (const std::string_view bad : {"", "E621E1F8C36C495A93FC0C247A3E6E5F", "E621E1F8-C36C-495A-93FC-0C247A3E6E5",
+                                     "E621E1F8-C36C-495A-93FC-0C247A3E6E5FF", "E621E1F8-C36C-495A-93FC-0C247A3E6E5G",
+                                     "E621E1F8-C36C-495A-93FC+0C247A3E6E5F", "E621E1F-8C36C-495A-93FC-0C247A3E6E5F"}) {
+    EXPECT_EQ(UUID::fromString(bad), std::nullopt) << bad;
+  }
+}
+
+TEST(StableUUID, IsTwoSixtyFourBitHashesOfTheText) {
+  EXPECT_EQ(stableUUID("").string(), "CBF29CE4-8422-2325-8422-2325CBF29CE4");
+  // The first half is FNV-1a of the bytes, as published: "a" is 0xAF63DC4C8601EC8C.
+  EXPECT_EQ(stableUUID("a").string().substr(0, 18), "AF63DC4C-8601-EC8C");
+  EXPECT_EQ(stableUUID("prompt pack"), stableUUID("prompt pack"));
+  EXPECT_NE(stableUUID("prompt pack"), stableUUID("prompt pacK"));
 }
 
 }  // namespace

@@ -1,0 +1,66 @@
+#include "base/DefaultApplication.h"
+
+#include <gtest/gtest.h>
+
+#include "base/testing/ScopedVariables.h"
+#include "base/testing/TemporaryFolder.h"
+
+namespace vorlix {
+namespace {
+
+// A data home holding one browser, its default for HTML, and globs whose
+// case rules differ; no system folders, so nothing else answers.
+struct DefaultApplicationTest : ::testing::Test {
+  DefaultApplicationTest() {
+    std::filesystem::create_directories(home() / "applications");
+    std::filesystem::create_directories(home() / "mime");
+    testing::writeFile(home() / "applications" / "fixture-browser.desktop",
+                       "[Desktop Entry]\nType=Application\nName=Fixture\nExec=true %u\nMimeType=text/html;\n");
+    testing::writeFile(home() / "applications" / "mimeapps.list",
+                       "[Default Applications]\ntext/html=fixture-browser.desktop\n");
+    testing::writeFile(home() / "mime" / "globs2",
+                       "# comment\n"
+                       "50:text/html:*.html\n"
+                       "50:text/x-upper-html:*.HTML:cs\n"
+                       "40:text/x-longer:*.htm*\n"
+                       "60:application/x-weighty:*.weighty\n"
+                       "30:text/x-light:*.weighty\n");
+  }
+  std::filesystem::path home() const { return folder.path() / "data"; }
+
+  testing::TemporaryFolder folder;
+  testing::ScopedVariables environment{{{"XDG_DATA_HOME", home().string()},
+                                        {"XDG_DATA_DIRS", (folder.path() / "none").string()},
+                                        {"XDG_CONFIG_HOME", (folder.path() / "config").string()},
+                                        {"XDG_CURRENT_DESKTOP", std::nullopt},
+                                        {"DE", std::nullopt}}};
+};
+
+TEST_F(DefaultApplicationTest, TheDefaultsDesktopFileIsFoundInTheDataFolders) {
+  const std::string url = "file://" + (home() / "applications" / "fixture-browser.desktop").string();
+  EXPECT_EQ(defaultApplicationURL("text/html"), url);
+  EXPECT_EQ(defaultApplicationURL("public.html"), url);
+  EXPECT_EQ(defaultApplicationURL("application/x-nothing-opens-this"), std::nullopt);
+  EXPECT_EQ(defaultApplicationURL("public.unknown-identifier"), std::nullopt);
+}
+
+TEST_F(DefaultApplicationTest, ExtensionsFollowTheGlobsRules) {
+  const std::pair<std::string_view, std::optional<std::string>> cases[] = {
+      {"html", "text/html"},
+      // The case-sensitive pattern wins the tie over the folded one.
+      {"HTML", "text/x-upper-html"},
+      {"Html", "text/html"},
+      {"htmlx", "text/x-longer"},
+      {"weighty", "application/x-weighty"},
+      {"unknown", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& [extension, mime] : cases) EXPECT_EQ(mimeTypeForExtension(extension), mime) << extension;
+  const std::string url = "file://" + (home() / "applications" / "fixture-browser.desktop").string();
+  EXPECT_EQ(defaultApplicationURLForExtension("html"), url);
+  EXPECT_EQ(defaultApplicationURLForExtension("HTML"), std::nullopt);
+  EXPECT_EQ(defaultApplicationURLForExtension("unknown"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace vorlix

@@ -1,0 +1,20 @@
+#pragma once
+
+// One-line previews of longer texts, and the four-character codes that
+// scripting compares event codes with.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vorlix {
+
+// At most `limit` user-perceived characters (grapheme clusters) followed by
+// "…" when the text is longer; with `reserveEllipsis` the ellipsis counts
+// towards the limit. `flattenNewlines` makes each line break one space first.
+std::string truncateWithEllipsis(std::string_view text, int limit, bool flattenNewlines, bool reserveEllipsis);
+
+// The first four UTF-8 bytes of the text, the first most significant.
+std::uint32_t fourCharCode(std::string_view text);
+
+}  // namespace vorlix
