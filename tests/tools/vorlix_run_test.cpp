@@ -21,6 +21,7 @@ namespace {
 using nimbrel::tools::testing::runCommand;
 using nimbrel::tools::testing::shellWord;
 using Json = nlohmann::json;
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
@@ -191,7 +192,8 @@ TEST(VorlixRun, AStreamsInputIsAttachedOrAFileOrRefused) {
   EXPECT_THAT(jsonLines("--stream --attach-stdin --terminate-after 2 -- /bin/cat", "printf 'typed\\n' | "),
               ElementsAre(Json{{"stdout", "typed\n"}}, Json{{"exit", 15}}));
   const Json from_file = Json{{"stdout", runCommand("cat /etc/hostname").out}};
-  EXPECT_EQ(jsonLines("--stream --stdin-path /etc/hostname -- /bin/cat").front(), from_file);
+  // The child's exit may be reported before its output is read.
+  EXPECT_THAT(jsonLines("--stream --stdin-path /etc/hostname -- /bin/cat"), Contains(from_file));
   const std::string missing = tool("--stream --stdin-path /nonexistent -- /bin/cat");
   EXPECT_EQ(runCommand(missing).out,
             "{\"error\":{\"domain\":\"ProcessRunner\",\"code\":-2,\"message\":\"couldn't open stdin file\"}}\n");
