@@ -189,8 +189,11 @@ TEST(VorlixRun, AStreamTerminatedTwiceTakesOneTermAndIsKilledWhenItStays) {
 
 TEST(VorlixRun, AStreamsInputIsAttachedOrAFileOrRefused) {
   // The terminate comes late enough that a busy machine has run cat on its input.
-  EXPECT_THAT(jsonLines("--stream --attach-stdin --terminate-after 2 -- /bin/cat", "printf 'typed\\n' | "),
-              ElementsAre(Json{{"stdout", "typed\n"}}, Json{{"exit", 15}}));
+  // The ends of its streams may still be reported while the terminate runs.
+  std::vector<Json> attached =
+      jsonLines("--stream --attach-stdin --terminate-after 2 -- /bin/cat", "printf 'typed\\n' | ");
+  std::erase_if(attached, [](const Json& line) { return line.contains("end"); });
+  EXPECT_THAT(attached, ElementsAre(Json{{"stdout", "typed\n"}}, Json{{"exit", 15}}));
   const Json from_file = Json{{"stdout", runCommand("cat /etc/hostname").out}};
   // The child's exit may be reported before its output is read.
   EXPECT_THAT(jsonLines("--stream --stdin-path /etc/hostname -- /bin/cat"), Contains(from_file));
