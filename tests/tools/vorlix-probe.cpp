@@ -35,6 +35,7 @@
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
+#include "ToolNumbers.h"
 #include "base/AnyCodable.h"
 #include "base/ByteCount.h"
 #include "base/DateParsing.h"
@@ -54,16 +55,9 @@ using vorlix::RelativeDateStyle;
 using vorlix::SharedDateFormat;
 using Json = nlohmann::json;
 using Arguments = std::span<char* const>;
+using nimbrel::tools::parseNumber;
 
 int badUsage(std::string_view why);
-
-template <class Number>
-std::optional<Number> parseNumber(std::string_view text) {
-  Number value{};
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
 
 std::optional<Date> parseEpoch(std::string_view text) {
   const std::optional<double> seconds = parseNumber<double>(text);
