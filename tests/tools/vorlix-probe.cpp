@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -61,7 +62,7 @@ int badUsage(std::string_view why);
 
 std::optional<Date> parseEpoch(std::string_view text) {
   const std::optional<double> seconds = parseNumber<double>(text);
-  if (!seconds) return std::nullopt;
+  if (!seconds || !std::isfinite(*seconds)) return std::nullopt;
   return Date::fromSecondsSince1970(*seconds);
 }
 

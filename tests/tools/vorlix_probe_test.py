@@ -50,10 +50,15 @@ def answer(*arguments, env=None):
     return result.stdout.removesuffix("\n")
 
 
+def oracle_env(**variables):
+    """The other programs' environment: the C locale and the variables given."""
+    return {"PATH": os.environ["PATH"], "LC_ALL": "C", **variables}
+
+
 def gnu_dates(instants, zone, pattern):
     lines = "".join("@%r\n" % instant for instant in instants)
     result = subprocess.run(["date", "-f", "-", "+" + pattern], input=lines, capture_output=True, text=True,
-                            env={"TZ": zone, "LC_ALL": "C", "PATH": os.environ["PATH"]}, check=True)
+                            env=oracle_env(TZ=zone), check=True)
     return result.stdout.splitlines()
 
 
@@ -116,8 +121,8 @@ def test_styled_and_relative_formats():
 
 
 def numfmt(scale, decimals, counts):
-    result = subprocess.run(["numfmt", "--to=" + scale, "--round=nearest", "--format=%%.%df" % decimals, *map(str, counts)],
-                            capture_output=True, text=True, check=True, env={"LC_ALL": "C", "PATH": os.environ["PATH"]})
+    arguments = ["--to=" + scale, "--round=nearest", "--format=%%.%df" % decimals, *map(str, counts)]
+    result = subprocess.run(["numfmt", *arguments], capture_output=True, text=True, check=True, env=oracle_env())
     return result.stdout.splitlines()
 
 
@@ -167,7 +172,7 @@ def test_compact_ages():
 
 def test_flexible_dates():
     berlin_midnight = subprocess.run(["date", "-d", "2024-05-01 00:00", "+%s"], capture_output=True, text=True,
-                                     env={"TZ": "Europe/Berlin", "PATH": os.environ["PATH"]}, check=True).stdout.strip()
+                                     env=oracle_env(TZ="Europe/Berlin"), check=True).stdout.strip()
     cases = [
         ("2024-05-01", berlin_midnight),
         (" \t2024-05-01 ", berlin_midnight),
@@ -243,8 +248,8 @@ def test_any_values():
         got = answer("anycodable", text)
         check(got is not None and json.loads(got) == json.loads(text), "anycodable %s: %r" % (text, got))
         # Python's 1 == True would hide a Boolean turned number.
-        check(got is not None and json.dumps(json.loads(got), sort_keys=True) == json.dumps(json.loads(text), sort_keys=True),
-              "anycodable %s keeps its kinds: %r" % (text, got))
+        kinds = [None if side is None else json.dumps(json.loads(side), sort_keys=True) for side in (got, text)]
+        check(kinds[0] == kinds[1], "anycodable %s keeps its kinds: %r" % (text, got))
 
 
 def follows_edges(cycle, edges):
@@ -273,8 +278,10 @@ def test_dependency_graphs(folder):
     randomness = random.Random(2)
     for _ in range(40):
         count = randomness.randrange(1, 12)
-        edges = {i: sorted(randomness.sample([j for j in range(count) if j != i], randomness.randrange(0, min(3, count))))
-                 for i in range(count)}
+        edges = {}
+        for i in range(count):
+            others = [j for j in range(count) if j != i]
+            edges[i] = sorted(randomness.sample(others, randomness.randrange(0, min(3, count))))
         try:
             list(graphlib.TopologicalSorter(edges).static_order())
             acyclic = True
@@ -337,8 +344,9 @@ def test_default_applications(folder):
 
 def test_bad_command_lines():
     for arguments in ([], ["nope"], ["format"], ["format", "nope", "1"], ["format", "day", "x"],
-                      ["format", "file-size", "1.5"], ["age", "1"], ["age", "1", "x"], ["truncate", "3", "2", "0", "x"],
-                      ["truncate", "x", "0", "0", "x"], ["bytes", "disk", "1"], ["bytes", "file", "1e3"],
+                      ["format", "day", "nan"], ["format", "file-size", "1.5"], ["age", "1"], ["age", "1", "x"],
+                      ["age", "inf", "0"], ["truncate", "3", "2", "0", "x"], ["truncate", "x", "0", "0", "x"],
+                      ["bytes", "disk", "1"], ["bytes", "file", "1e3"],
                       ["anycodable", "{"], ["fourcc", "a", "b"], ["depgraph", "@/nonexistent/nodes.json"],
                       ["depgraph", '[["a",[1]]]'], ["depgraph", "[[1,[2.5]]]"], ["depgraph", "{}"]):
         result = run(*arguments)
