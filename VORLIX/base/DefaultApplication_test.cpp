@@ -14,10 +14,22 @@ struct DefaultApplicationTest : ::testing::Test {
   DefaultApplicationTest() {
     std::filesystem::create_directories(home() / "applications");
     std::filesystem::create_directories(home() / "mime");
-    testing::writeFile(home() / "applications" / "fixture-browser.desktop",
-                       "[Desktop Entry]\nType=Application\nName=Fixture\nExec=true %u\nMimeType=text/html;\n");
+    testing::writeFile(home() / "applications" / "fixture-browser.desktop", desktop_entry);
+    // Names xdg-mime passes on as they stand, each naming a file that is
+    // there, though not as a desktop file of the applications folder; it
+    // passes "../escape.desktop" on only when "escape.desktop" is there too.
+    std::filesystem::create_directories(home() / "applications" / "sub");
+    for (const char* refused : {"escape.desktop", "applications/escape.desktop", "applications/.hidden.desktop",
+                                "applications/sub/inner.desktop", "applications/not-a-desktop-file"}) {
+      testing::writeFile(home() / refused, desktop_entry);
+    }
     testing::writeFile(home() / "applications" / "mimeapps.list",
-                       "[Default Applications]\ntext/html=fixture-browser.desktop\n");
+                       "[Default Applications]\n"
+                       "text/html=fixture-browser.desktop\n"
+                       "text/x-escape=../escape.desktop\n"
+                       "text/x-hidden=.hidden.desktop\n"
+                       "text/x-subfolder=sub/inner.desktop\n"
+                       "text/x-not-desktop=not-a-desktop-file\n");
     testing::writeFile(home() / "mime" / "globs2",
                        "# comment\n"
                        "50:text/html:*.html\n"
@@ -27,6 +39,9 @@ struct DefaultApplicationTest : ::testing::Test {
                        "30:text/x-light:*.weighty\n");
   }
   std::filesystem::path home() const { return folder.path() / "data"; }
+
+  static constexpr const char* desktop_entry =
+      "[Desktop Entry]\nType=Application\nName=Fixture\nExec=true %u\nMimeType=text/html;\n";
 
   testing::TemporaryFolder folder;
   testing::ScopedVariables environment{{{"XDG_DATA_HOME", home().string()},
@@ -38,10 +53,19 @@ struct DefaultApplicationTest : ::testing::Test {
 
 TEST_F(DefaultApplicationTest, TheDefaultsDesktopFileIsFoundInTheDataFolders) {
   const std::string url = "file://" + (home() / "applications" / "fixture-browser.desktop").string();
-  EXPECT_EQ(defaultApplicationURL("text/html"), url);
-  EXPECT_EQ(defaultApplicationURL("public.html"), url);
-  EXPECT_EQ(defaultApplicationURL("application/x-nothing-opens-this"), std::nullopt);
-  EXPECT_EQ(defaultApplicationURL("public.unknown-identifier"), std::nullopt);
+  const std::pair<std::string_view, std::optional<std::string>> cases[] = {
+      {"text/html", url},
+      {"public.html", url},
+      {"application/x-nothing-opens-this", std::nullopt},
+      {"public.unknown-identifier", std::nullopt},
+      // Desktop file names that would lead out of the applications folder,
+      // into a subfolder, to a hidden file or to no desktop file at all.
+      {"text/x-escape", std::nullopt},
+      {"text/x-subfolder", std::nullopt},
+      {"text/x-hidden", std::nullopt},
+      {"text/x-not-desktop", std::nullopt},
+  };
+  for (const auto& [type, expected] : cases) EXPECT_EQ(defaultApplicationURL(type), expected) << type;
 }
 
 TEST_F(DefaultApplicationTest, ExtensionsFollowTheGlobsRules) {
