@@ -7,27 +7,27 @@
 
 namespace vorlix {
 
-void XkbTranslator::Deleter::operator()(xkb_context* context) const { xkb_context_unref(context); }
 void XkbTranslator::Deleter::operator()(xkb_keymap* keymap) const { xkb_keymap_unref(keymap); }
 void XkbTranslator::Deleter::operator()(xkb_state* state) const { xkb_state_unref(state); }
 
-XkbTranslator::XkbTranslator(XkbLayoutNames names, std::unique_ptr<xkb_context, Deleter> context,
-                             std::unique_ptr<xkb_keymap, Deleter> keymap, std::unique_ptr<xkb_state, Deleter> state)
-    : names_(std::move(names)), context_(std::move(context)), keymap_(std::move(keymap)), state_(std::move(state)) {}
+XkbTranslator::XkbTranslator(XkbLayoutNames names, std::unique_ptr<xkb_keymap, Deleter> keymap,
+                             std::unique_ptr<xkb_state, Deleter> state)
+    : names_(std::move(names)), keymap_(std::move(keymap)), state_(std::move(state)) {}
 
 std::optional<XkbTranslator> XkbTranslator::fromNames(const XkbLayoutNames& names) {
   // The names are the whole request: xkb's own reading of XKB_DEFAULT_*
   // would make the keymap differ from the names it is reported by.
-  std::unique_ptr<xkb_context, Deleter> context(xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES));
+  xkb_context* const context = xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES);
   if (!context) return std::nullopt;
   const xkb_rule_names rules{names.rules.c_str(), names.model.c_str(), names.layout.c_str(), names.variant.c_str(),
                              names.options.c_str()};
-  std::unique_ptr<xkb_keymap, Deleter> keymap(
-      xkb_keymap_new_from_names(context.get(), &rules, XKB_KEYMAP_COMPILE_NO_FLAGS));
+  // The keymap keeps its own reference to the context.
+  std::unique_ptr<xkb_keymap, Deleter> keymap(xkb_keymap_new_from_names(context, &rules, XKB_KEYMAP_COMPILE_NO_FLAGS));
+  xkb_context_unref(context);
   if (!keymap) return std::nullopt;
   std::unique_ptr<xkb_state, Deleter> state(xkb_state_new(keymap.get()));
   if (!state) return std::nullopt;
-  return XkbTranslator(names, std::move(context), std::move(keymap), std::move(state));
+  return XkbTranslator(names, std::move(keymap), std::move(state));
 }
 
 KeyTexts XkbTranslator::texts(std::uint32_t keycode, const KeyModifiers& modifiers) const {

@@ -18,7 +18,6 @@
 #include "base/SurfaceCharacters.h"
 #include "platform/XkbLayoutNames.h"
 
-struct xkb_context;
 struct xkb_keymap;
 struct xkb_state;
 
@@ -43,18 +42,16 @@ class XkbTranslator {
 
  private:
   struct Deleter {
-    void operator()(xkb_context* context) const;
     void operator()(xkb_keymap* keymap) const;
     void operator()(xkb_state* state) const;
   };
 
-  XkbTranslator(XkbLayoutNames names, std::unique_ptr<xkb_context, Deleter> context,
-                std::unique_ptr<xkb_keymap, Deleter> keymap, std::unique_ptr<xkb_state, Deleter> state);
+  XkbTranslator(XkbLayoutNames names, std::unique_ptr<xkb_keymap, Deleter> keymap,
+                std::unique_ptr<xkb_state, Deleter> state);
 
   std::string text(std::uint32_t keycode, const KeyModifiers& modifiers) const;
 
   XkbLayoutNames names_;
-  std::unique_ptr<xkb_context, Deleter> context_;
   std::unique_ptr<xkb_keymap, Deleter> keymap_;
   std::unique_ptr<xkb_state, Deleter> state_;
   std::uint32_t activeGroup_ = 0;

@@ -1,6 +1,7 @@
 #include "ui/kit/KeyDownMonitor.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
@@ -67,8 +68,10 @@ class KeyDownFilter final : public QObject {
     if (!isFirstReceiver(widget)) return false;
     const auto& key = static_cast<const QKeyEvent&>(*event);
     const KeyDownEvent original = keyDownEvent(key);
+    const QPointer<QWidget> receiver(&widget);
     const std::optional<KeyDownEvent> passed = dispatch_(original);
-    if (!passed) return true;
+    // A handler that closed the widget's window took the press with it.
+    if (!passed || !receiver) return true;
     if (*passed == original) return false;
     deliver(widget, *passed, key);
     return true;
@@ -94,11 +97,7 @@ class KeyDownFilter final : public QObject {
 
 void KeyDownMonitor::registerHandler(KeyDownMonitorCoordinator::Priority priority,
                                      KeyDownMonitorCoordinator::Handler handler) {
-  static const bool attached = [] {
-    attach(KeyDownMonitorCoordinator::shared());
-    return true;
-  }();
-  (void)attached;
+  [[maybe_unused]] static const bool attached = (attach(KeyDownMonitorCoordinator::shared()), true);
   KeyDownMonitorCoordinator::shared().registerHandler(priority, std::move(handler));
 }
 

@@ -1,5 +1,6 @@
 #include "ui/kit/KeyDownMonitor.h"
 
+#include <QtCore/QPointer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
@@ -87,6 +88,17 @@ TEST_F(KeyDownMonitorTest, AReplacedPressReachesTheWidgetAsTheReplacement) {
   // The replacement is delivered past the filter, not dispatched again.
   EXPECT_EQ(seen, (std::vector<std::string>{"100:b", "100:c"}));
   EXPECT_EQ(window.edit().text(), QStringLiteral("bc"));
+}
+
+TEST_F(KeyDownMonitorTest, AHandlerMayDestroyTheWidgetThePressWasFor) {
+  QPointer<QLineEdit> edit(&window.edit());
+  coordinator.registerHandler(Priority::customShortcuts, [&edit](KeyDownEvent event) -> std::optional<KeyDownEvent> {
+    delete edit.data();
+    return event;
+  });
+  // The press alone: its release would go to the destroyed widget.
+  QTest::keyPress(edit.data(), Qt::Key_A);
+  EXPECT_TRUE(edit.isNull());
 }
 
 TEST_F(KeyDownMonitorTest, TheSharedCoordinatorsHandlersSeePressesThroughTheApplicationsFilter) {
