@@ -4,6 +4,7 @@
 #include <QtGui/QPainterPath>
 #include <QtGui/QPixmap>
 #include <QtGui/QTransform>
+#include <initializer_list>
 #include <map>
 #include <optional>
 
@@ -56,51 +57,37 @@ QPixmap strokedPixmap(const QPainterPath& path) {
   return pixmap;
 }
 
-// An I-beam lying on its side.
-QPainterPath verticalTextPath() {
+using Polyline = std::initializer_list<QPointF>;
+
+// Open lines, one per polyline.
+QPainterPath polylines(std::initializer_list<Polyline> lines) {
   QPainterPath path;
-  path.moveTo(6, 16);
-  path.lineTo(26, 16);
-  path.moveTo(6, 12);
-  path.lineTo(6, 20);
-  path.moveTo(26, 12);
-  path.lineTo(26, 20);
+  for (const Polyline& line : lines) {
+    path.moveTo(*line.begin());
+    for (auto point = line.begin() + 1; point != line.end(); ++point) path.lineTo(*point);
+  }
   return path;
 }
 
+// An I-beam lying on its side.
+QPainterPath verticalTextPath() { return polylines({{{6, 16}, {26, 16}}, {{6, 12}, {6, 20}}, {{26, 12}, {26, 20}}}); }
+
 // A bar with an arrow leaving it to the right, turned by `degrees`.
 QPainterPath oneDirectionResizePath(qreal degrees) {
-  QPainterPath path;
-  path.moveTo(10, 8);
-  path.lineTo(10, 24);
-  path.moveTo(12, 16);
-  path.lineTo(25, 16);
-  path.moveTo(20, 11);
-  path.lineTo(25, 16);
-  path.lineTo(20, 21);
   QTransform turn;
   turn.translate(cursorCentre.x(), cursorCentre.y());
   turn.rotate(degrees);
   turn.translate(-cursorCentre.x(), -cursorCentre.y());
-  return turn.map(path);
+  return turn.map(polylines({{{10, 8}, {10, 24}}, {{12, 16}, {25, 16}}, {{20, 11}, {25, 16}, {20, 21}}}));
 }
 
-// An arrow with a small menu beside it.
+// An arrow with a small menu of three lines beside it.
 QPainterPath contextMenuPath() {
-  QPainterPath path;
-  path.moveTo(2, 2);
-  path.lineTo(2, 18);
-  path.lineTo(6, 14);
-  path.lineTo(9, 21);
-  path.lineTo(11, 20);
-  path.lineTo(8, 13);
-  path.lineTo(13, 13);
-  path.closeSubpath();
+  QPainterPath path = polylines({{{2, 2}, {2, 18}, {6, 14}, {9, 21}, {11, 20}, {8, 13}, {13, 13}, {2, 2}},
+                                 {{18, 12}, {26, 12}},
+                                 {{18, 16}, {26, 16}},
+                                 {{18, 20}, {26, 20}}});
   path.addRect(15, 8, 14, 16);
-  for (const int row : {12, 16, 20}) {
-    path.moveTo(18, row);
-    path.lineTo(26, row);
-  }
   return path;
 }
 
