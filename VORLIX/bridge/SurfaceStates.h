@@ -4,49 +4,24 @@
 // each, so that an observer sees only the changes it asked for. Their
 // values publish only real changes. Main thread.
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "base/CursorStyle.h"
+#include "base/KeyboardShortcut.h"
 #include "base/Published.h"
 #include "bridge/Color.h"
-#include "bridge/Input.h"
 #include "bridge/SurfaceGeometry.h"
 
 namespace vorlix {
-
-// One key of a pending key sequence, as a shortcut is shown.
-struct KeyboardShortcut {
-  std::string key;
-  Input::Mods modifiers;
-
-  friend bool operator==(const KeyboardShortcut&, const KeyboardShortcut&) = default;
-};
-
-enum class CursorStyle : std::uint8_t {
-  defaultStyle,
-  grabIdle,
-  grabActive,
-  horizontalText,
-  verticalText,
-  link,
-  resizeLeft,
-  resizeRight,
-  resizeUp,
-  resizeDown,
-  resizeUpDown,
-  resizeLeftRight,
-  contextMenu,
-  crosshair,
-  operationNotAllowed,
-};
 
 struct SurfaceTitleState {
   Published<std::string> title;
 };
 
 struct SurfaceKeySequenceState {
+  // The keys of a pending key sequence, as shortcuts are shown.
   Published<std::vector<KeyboardShortcut>> keySequence;
 
   void reset() { keySequence.set({}); }

@@ -1,0 +1,56 @@
+// vorlix-kit: the application's Qt helpers run from the command line, as a
+// test peer of other programs sees them. Offscreen unless QT_QPA_PLATFORM
+// says otherwise.
+//
+//   vorlix-kit glyphs shift+super+k    ⇧⌘K
+//   vorlix-kit cursors                 default ArrowCursor …
+
+#include <QtWidgets/QApplication>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+#include "base/MainThread.h"
+#include "vorlix-kit.h"
+
+namespace {
+
+struct Subcommand {
+  std::string_view name;
+  std::string_view usage;
+  int (*run)(vorlix::kit::Arguments);
+};
+
+constexpr std::array subcommands = {
+    Subcommand{"glyphs", "glyphs SHORTCUT", vorlix::kit::glyphs},
+    Subcommand{"cursors", "cursors", vorlix::kit::cursors},
+};
+
+int usage() {
+  std::fputs("usage:\n", stderr);
+  for (const Subcommand& subcommand : subcommands) std::fprintf(stderr, "  vorlix-kit %.*s\n",
+                                                                static_cast<int>(subcommand.usage.size()),
+                                                                subcommand.usage.data());
+  return 2;
+}
+
+}  // namespace
+
+int vorlix::kit::usageError(std::string_view message) {
+  std::fprintf(stderr, "vorlix-kit: %.*s\n", static_cast<int>(message.size()), message.data());
+  return 2;
+}
+
+int main(int argc, char** argv) {
+  vorlix::MainThread::adopt();
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication application(argc, argv);
+  const std::vector<std::string_view> words(argv + 1, argv + argc);
+  if (words.empty()) return usage();
+  for (const Subcommand& subcommand : subcommands) {
+    if (words.front() == subcommand.name) return subcommand.run(std::span(words).subspan(1));
+  }
+  return usage();
+}
