@@ -1,0 +1,81 @@
+#include "VorlixKitPaste.h"
+
+#include <QtCore/QEventLoop>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+
+#include "platform/PasteboardHelpers.h"
+#include "ui/kit/QtMainQueue.h"
+#include "ui/platform/QtPasteboards.h"
+
+namespace vorlix::kit {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::optional<int> number(const std::string& text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+int usage(const char* command) {
+  std::fprintf(stderr, "usage: vorlix-kit %s\n", command);
+  return 2;
+}
+
+}  // namespace
+
+int pasteText(const std::vector<std::string>& arguments) {
+  const std::optional<int> kind = arguments.size() == 2 && arguments[0] == "--kind" ? number(arguments[1]) : std::nullopt;
+  if (!kind) return usage("paste-text --kind 0|1");
+  ui::QtPasteboards pasteboards;
+  const Pasteboard* const pasteboard = forClipboard(*kind);
+  if (pasteboard == nullptr) {
+    std::fprintf(stderr, "vorlix-kit: no pasteboard for clipboard kind %d\n", *kind);
+    return 1;
+  }
+  const std::optional<std::string> text = stringForPaste(*pasteboard);
+  if (!text) {
+    std::fputs("vorlix-kit: nothing to paste\n", stderr);
+    return 1;
+  }
+  std::printf("%s\n", text->c_str());
+  return 0;
+}
+
+int copyConcealed(const std::vector<std::string>& arguments) {
+  const std::optional<int> seconds = arguments.size() == 2 ? number(arguments[1]) : std::nullopt;
+  if (!seconds || *seconds < 0) return usage("copy-concealed TEXT SECONDS");
+  ui::QtMainQueue queue;
+  ui::QtPasteboards pasteboards;
+  const std::chrono::seconds clear_after{*seconds};
+  vorlix::copyConcealed(arguments[0], clear_after);
+  std::puts("copied");
+  std::fflush(stdout);
+
+  QEventLoop loop;
+  QClipboard* const clipboard = QGuiApplication::clipboard();
+  // A copy taken by another program stays served until its clear has run,
+  // so that the clear meets the newer copy.
+  bool clear_had_its_turn = clear_after == 0s;
+  const auto quitOnceLeft = [&] {
+    if (clear_had_its_turn && !clipboard->ownsClipboard()) loop.quit();
+  };
+  QObject::connect(clipboard, &QClipboard::changed, &loop, quitOnceLeft);
+  queue.postAfter(clear_after + 250ms, [&] {
+    clear_had_its_turn = true;
+    quitOnceLeft();
+  });
+  queue.postAfter(clear_after + 5s, [&] { loop.quit(); });
+  loop.exec();
+  return 0;
+}
+
+}  // namespace vorlix::kit
