@@ -33,7 +33,8 @@ int usage(const char* command) {
 }  // namespace
 
 int pasteText(const std::vector<std::string>& arguments) {
-  const std::optional<int> kind = arguments.size() == 2 && arguments[0] == "--kind" ? number(arguments[1]) : std::nullopt;
+  const std::optional<int> kind =
+      arguments.size() == 2 && arguments[0] == "--kind" ? number(arguments[1]) : std::nullopt;
   if (!kind) return usage("paste-text --kind 0|1");
   ui::QtPasteboards pasteboards;
   const Pasteboard* const pasteboard = forClipboard(*kind);

@@ -14,9 +14,10 @@ QString qtString(std::string_view text) { return QString::fromUtf8(text.data(), 
 }  // namespace
 
 QtPasteboard::QtPasteboard(QClipboard::Mode mode) : mode_(mode), context_(std::make_unique<QObject>()) {
-  QObject::connect(QGuiApplication::clipboard(), &QClipboard::changed, context_.get(), [this](QClipboard::Mode changed) {
-    if (changed == mode_) ++change_count_;
-  });
+  QObject::connect(QGuiApplication::clipboard(), &QClipboard::changed, context_.get(),
+                   [this](QClipboard::Mode changed) {
+                     if (changed == mode_) ++change_count_;
+                   });
 }
 
 QtPasteboard::~QtPasteboard() = default;

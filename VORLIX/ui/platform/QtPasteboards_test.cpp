@@ -32,6 +32,7 @@ TEST(QtPasteboards, AreTheInstalledPairWhileTheyLive) {
 
 TEST(QtPasteboards, WithoutAPlatformSelectionTheSelectionIsOneNamedPasteboardOfTheProcess) {
   ASSERT_FALSE(clipboard().supportsSelection());
+  clipboard().clear();
   QtPasteboards pasteboards;
   vorlix::Pasteboard* const selection = vorlix::forClipboard(1);
   EXPECT_EQ(vorlix::forClipboard(1), selection);
