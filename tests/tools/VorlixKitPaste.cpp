@@ -47,7 +47,8 @@ int pasteText(const std::vector<std::string>& arguments) {
     std::fputs("vorlix-kit: nothing to paste\n", stderr);
     return 1;
   }
-  std::printf("%s\n", text->c_str());
+  std::fwrite(text->data(), 1, text->size(), stdout);
+  std::fputc('\n', stdout);
   return 0;
 }
 
@@ -63,8 +64,8 @@ int copyConcealed(const std::vector<std::string>& arguments) {
 
   QEventLoop loop;
   QClipboard* const clipboard = QGuiApplication::clipboard();
-  // A copy taken by another program stays served until its clear has run,
-  // so that the clear meets the newer copy.
+  // When another program takes the clipboard first, the command still waits
+  // for the clear, so that the clear meets the newer copy.
   bool clear_had_its_turn = clear_after == 0s;
   const auto quitOnceLeft = [&] {
     if (clear_had_its_turn && !clipboard->ownsClipboard()) loop.quit();
