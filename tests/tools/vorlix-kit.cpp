@@ -4,6 +4,8 @@
 //
 //   vorlix-kit glyphs shift+super+k    ⇧⌘K
 //   vorlix-kit cursors                 default ArrowCursor …
+//   vorlix-kit paste-text --kind 1     what a middle-button paste types
+//   vorlix-kit copy-concealed TEXT 45  a secret on the clipboard for 45 s
 
 #include <QtWidgets/QApplication>
 #include <array>
@@ -26,6 +28,8 @@ struct Subcommand {
 constexpr std::array subcommands = {
     Subcommand{"glyphs", "glyphs SHORTCUT", vorlix::kit::glyphs},
     Subcommand{"cursors", "cursors", vorlix::kit::cursors},
+    Subcommand{"paste-text", "paste-text --kind 0|1", vorlix::kit::pasteText},
+    Subcommand{"copy-concealed", "copy-concealed TEXT SECONDS", vorlix::kit::copyConcealed},
 };
 
 int usage() {

@@ -14,6 +14,13 @@ using Arguments = std::span<const std::string_view>;
 int glyphs(Arguments arguments);
 // cursors: one line per cursor style naming its cursor.
 int cursors(Arguments arguments);
+// paste-text --kind 0|1: what a paste of the core's clipboard of that kind
+// types, and a newline; exit 1 when there is nothing.
+int pasteText(Arguments arguments);
+// copy-concealed TEXT SECONDS: copies TEXT as a secret cleared after SECONDS
+// (0: never), prints "copied", and serves the clipboard until it is cleared
+// or taken (once the clear had its turn), SECONDS + 5 at most.
+int copyConcealed(Arguments arguments);
 
 // Prints "vorlix-kit: <message>" on standard error; the status of a misuse.
 int usageError(std::string_view message);

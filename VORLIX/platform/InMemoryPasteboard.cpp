@@ -1,0 +1,32 @@
+#include "platform/InMemoryPasteboard.h"
+
+#include "platform/UriList.h"
+
+namespace vorlix {
+
+void InMemoryPasteboard::clear() {
+  content_.clear();
+  ++change_count_;
+}
+
+void InMemoryPasteboard::setString(std::string_view text) { setData(PasteboardType::plainText, text); }
+
+void InMemoryPasteboard::setData(std::string_view type, std::string_view bytes) {
+  content_.insert_or_assign(std::string(type), std::string(bytes));
+  ++change_count_;
+}
+
+std::optional<std::string> InMemoryPasteboard::string() const { return data(PasteboardType::plainText); }
+
+std::vector<std::string> InMemoryPasteboard::urls() const {
+  const auto list = content_.find(PasteboardType::uriList);
+  return list == content_.end() ? std::vector<std::string>{} : parseUriList(list->second);
+}
+
+std::optional<std::string> InMemoryPasteboard::data(std::string_view type) const {
+  const auto found = content_.find(type);
+  if (found == content_.end()) return std::nullopt;
+  return found->second;
+}
+
+}  // namespace vorlix
