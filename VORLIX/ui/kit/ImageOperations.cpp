@@ -2,6 +2,7 @@
 
 #include <QtGui/QLinearGradient>
 #include <QtGui/QPainter>
+#include <algorithm>
 #include <array>
 #include <utility>
 

@@ -128,8 +128,6 @@ QRgb blendedPixel(QRgb backdropPixel, QRgb sourcePixel, BlendFunction blend) {
 
 }  // namespace
 
-bool blendsPixels(BlendMode mode) { return blendFunction(mode) != nullptr; }
-
 void blendPixels(QImage& backdrop, const QImage& source, BlendMode mode) {
   const BlendFunction blend = blendFunction(mode);
   if (!blend) return;

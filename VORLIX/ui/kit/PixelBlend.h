@@ -12,11 +12,9 @@
 
 namespace vorlix::ui {
 
-// Whether `blendPixels` composes `mode`.
-bool blendsPixels(BlendMode mode);
-
-// Composes `source` over `backdrop` with `mode`, one `blendsPixels` serves;
-// both premultiplied ARGB32 images of one size.
+// Composes `source` over `backdrop` with `mode`, one of the seven above
+// (any other leaves `backdrop` as it is); both premultiplied ARGB32 images
+// of one size.
 void blendPixels(QImage& backdrop, const QImage& source, BlendMode mode);
 
 }  // namespace vorlix::ui
