@@ -19,6 +19,8 @@
 # beside their code as Name_test.cpp: vorlix_add_module_tests makes
 # vorlix_<area>_tests (prefix vorlix/<area>/, label app) and
 # vorlix_<area>_uitests (prefix vorlix/<area>/ui/, label ui, offscreen).
+# A module's tests also link the libraries in the global property
+# VORLIX_<target>_TEST_LIBRARIES (vorlix_ui_kit), when it is set.
 
 include_guard(GLOBAL)
 
@@ -196,7 +198,8 @@ function(vorlix_add_module_tests)
     endif()
     # The module's own testing library and those of the modules it uses,
     # whose fakes its tests stand on.
-    set(libraries ${target})
+    get_property(libraries GLOBAL PROPERTY VORLIX_${target}_TEST_LIBRARIES)
+    list(APPEND libraries ${target})
     get_property(depends GLOBAL PROPERTY VORLIX_${target}_DEPENDS)
     foreach(testing_area ${area} ${depends})
       _vorlix_target(${testing_area} testing_target)

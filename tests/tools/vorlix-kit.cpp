@@ -6,6 +6,9 @@
 //   vorlix-kit cursors                 default ArrowCursor …
 //   vorlix-kit paste-text --kind 1     what a middle-button paste types
 //   vorlix-kit copy-concealed TEXT 45  a secret on the clipboard for 45 s
+//   vorlix-kit gradient IN.png OUT.png #FF0000 #0000FF
+//   vorlix-kit tint IN.png OUT.png #1E90FF
+//   vorlix-kit composite OUT.png base.png:normal top.png:hue
 
 #include <QtWidgets/QApplication>
 #include <array>
@@ -30,6 +33,9 @@ constexpr std::array subcommands = {
     Subcommand{"cursors", "cursors", vorlix::kit::cursors},
     Subcommand{"paste-text", "paste-text --kind 0|1", vorlix::kit::pasteText},
     Subcommand{"copy-concealed", "copy-concealed TEXT SECONDS", vorlix::kit::copyConcealed},
+    Subcommand{"gradient", "gradient IN.png OUT.png #RRGGBB…", vorlix::kit::gradient},
+    Subcommand{"tint", "tint IN.png OUT.png #RRGGBB", vorlix::kit::tint},
+    Subcommand{"composite", "composite OUT.png IN.png:MODE…", vorlix::kit::composite},
 };
 
 int usage() {

@@ -21,6 +21,17 @@ int pasteText(Arguments arguments);
 // (0: never), prints "copied", and serves the clipboard until it is cleared
 // or taken (once the clear had its turn), SECONDS + 5 at most.
 int copyConcealed(Arguments arguments);
+// gradient IN.png OUT.png #RRGGBB…: IN's shape filled with a vertical
+// gradient through the colours, the first at the bottom. This and the next
+// two print "nothing" and exit 1 when the operation gives no image.
+int gradient(Arguments arguments);
+// tint IN.png OUT.png #RRGGBB: IN tinted with the colour.
+int tint(Arguments arguments);
+// composite OUT.png IN.png:MODE…: the images stacked in order, each blended
+// with its mode (normal, multiply, screen, overlay, darken, lighten,
+// colordodge, colorburn, hardlight, softlight, difference, exclusion, hue,
+// saturation, color, luminosity).
+int composite(Arguments arguments);
 
 // Prints "vorlix-kit: <message>" on standard error; the status of a misuse.
 int usageError(std::string_view message);
