@@ -76,15 +76,14 @@ std::string numberText(double value) {
 // "X,Y,W,H".
 std::optional<Rect> rectOf(std::string_view text) {
   std::array<double, 4> numbers{};
-  for (double& number : numbers) {
-    const std::size_t comma = std::min(text.find(','), text.size());
+  for (std::size_t index = 0; index < numbers.size(); ++index) {
+    const std::size_t comma = text.find(',');
+    if ((comma == std::string_view::npos) != (index == numbers.size() - 1)) return std::nullopt;
     const std::optional<double> value = nimbrel::tools::parseNumber<double>(text.substr(0, comma));
     if (!value || !std::isfinite(*value)) return std::nullopt;
-    number = *value;
+    numbers[index] = *value;
     text.remove_prefix(std::min(comma + 1, text.size()));
-    if (&number != &numbers.back() && comma == text.size()) return std::nullopt;
   }
-  if (!text.empty()) return std::nullopt;
   return Rect{{numbers[0], numbers[1]}, {numbers[2], numbers[3]}};
 }
 

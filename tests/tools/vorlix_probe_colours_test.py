@@ -85,7 +85,7 @@ def test_hex_strings(rng):
 
 
 def test_luminance():
-    for red, green, blue, expected in [(1, 1, 1, 1.0), (1, 0, 0, 0.299), (0, 1, 0, 0.587), (0.2, 0.4, 0.6, 0.3482)]:
+    for red, green, blue, expected in [(1, 1, 1, 1.0), (1, 0, 0, 0.299), (0, 1, 0, 0.587), (0.2, 0.4, 0.6, 0.363)]:
         output = lines("luminance", str(red), str(green), str(blue))
         check(len(output) == 1 and abs(float(output[0]) - expected) < 1e-6,
               "luminance %r %r %r gives %r" % (red, green, blue, output))
@@ -94,13 +94,15 @@ def test_luminance():
 def test_saturation_and_darkening_agree_with_colorsys(rng):
     colours = [(0.8, 0.4, 0.2), (0.5, 0.5, 0.5), (0, 0, 0), (1, 0, 0.5)] + [
         tuple(round(rng.random(), 4) for _ in range(3)) for _ in range(40)]
-    for (red, green, blue), factor, amount in itertools.product(colours, (0, 0.5, 1.2, 10, -1), (0, 0.25, 1, -0.5, 2)):
+    for (red, green, blue), factor in itertools.product(colours, (0, 0.5, 1.2, 10, -1)):
         hue, saturation, value = colorsys.rgb_to_hsv(red, green, blue)
         saturated = colorsys.hsv_to_rgb(hue, min(max(saturation * factor, 0), 1), value)
-        darker = colorsys.hsv_to_rgb(hue, saturation, min(max(value * (1 - amount), 0), 1))
         output = lines("saturate", str(red), str(green), str(blue), str(factor))
         check(output and close(components(output[0]), [*saturated, 1.0]),
               "saturate %r by %r gives %r, not %r" % ((red, green, blue), factor, output, saturated))
+    for (red, green, blue), amount in itertools.product(colours, (0, 0.25, 1, -0.5, 2)):
+        hue, saturation, value = colorsys.rgb_to_hsv(red, green, blue)
+        darker = colorsys.hsv_to_rgb(hue, saturation, min(max(value * (1 - amount), 0), 1))
         output = lines("darken", str(red), str(green), str(blue), str(amount))
         check(output and close(components(output[0]), [*darker, 1.0]),
               "darken %r by %r gives %r, not %r" % ((red, green, blue), amount, output, darker))
