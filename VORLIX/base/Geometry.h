@@ -1,7 +1,7 @@
 #pragma once
 
-// Sizes and points of the application's views, in points unless a name says
-// pixels.
+// Sizes, points and rectangles of the application's views, in points unless
+// a name says pixels.
 
 namespace vorlix {
 
@@ -17,6 +17,23 @@ struct Point {
   double y = 0;
 
   friend bool operator==(const Point&, const Point&) = default;
+};
+
+struct Rect {
+  Point origin;
+  Size size;
+
+  double minX() const { return origin.x; }
+  double minY() const { return origin.y; }
+  double maxX() const { return origin.x + size.width; }
+  double maxY() const { return origin.y + size.height; }
+
+  // True when `other` lies wholly inside, edges included.
+  bool contains(const Rect& other) const {
+    return other.minX() >= minX() && other.minY() >= minY() && other.maxX() <= maxX() && other.maxY() <= maxY();
+  }
+
+  friend bool operator==(const Rect&, const Rect&) = default;
 };
 
 }  // namespace vorlix

@@ -15,6 +15,7 @@
 //   vorlix-probe depgraph JSON|@FILE      the nodes [[id,[dependency...]],...], all ids text or all
 //                                         integers: the problem or "ok", then the cycle found, if
 //                                         any, as a JSON list
+//   and the subcommands of vorlix-probe-colours.h and vorlix-probe-presentation.h.
 //
 // Exit 2 for a bad command line.
 
@@ -37,6 +38,9 @@
 #include <nlohmann/json.hpp>
 
 #include "ToolNumbers.h"
+#include "vorlix-probe-colours.h"
+#include "vorlix-probe-presentation.h"
+#include "vorlix-probe.h"
 #include "base/AnyCodable.h"
 #include "base/ByteCount.h"
 #include "base/DateParsing.h"
@@ -55,10 +59,9 @@ using vorlix::Date;
 using vorlix::RelativeDateStyle;
 using vorlix::SharedDateFormat;
 using Json = nlohmann::json;
-using Arguments = std::span<char* const>;
+using vorlix::probe::Arguments;
+using vorlix::probe::badUsage;
 using nimbrel::tools::parseNumber;
-
-int badUsage(std::string_view why);
 
 std::optional<Date> parseEpoch(std::string_view text) {
   const std::optional<double> seconds = parseNumber<double>(text);
@@ -263,9 +266,19 @@ constexpr Subcommand subcommands[] = {
     {"default-app", "TYPE", 1, defaultApp},
     {"default-app-ext", "EXT", 1, defaultAppForExtension},
     {"depgraph", "JSON|@FILE", 1, dependencyGraph},
+    {"hex", "TEXT", 1, vorlix::probe::hexColour},
+    {"hexstring", "R G B", 3, vorlix::probe::hexString},
+    {"luminance", "R G B", 3, vorlix::probe::luminance},
+    {"saturate", "R G B FACTOR", 4, vorlix::probe::saturate},
+    {"darken", "R G B AMOUNT", 4, vorlix::probe::darken},
+    {"presentation", "SCRIPT", 1, vorlix::probe::presentation},
+    {"hosts", "SCRIPT", 1, vorlix::probe::hosts},
+    {"last-position", "STORED VISIBLE FRAME FLAGS", 4, vorlix::probe::lastPosition},
 };
 
-int badUsage(std::string_view why) {
+}  // namespace
+
+int vorlix::probe::badUsage(std::string_view why) {
   std::string usage = "usage: vorlix-probe";
   for (const Subcommand& subcommand : subcommands) {
     usage += fmt::format("{} {} {}", &subcommand == subcommands ? "" : " |", subcommand.name, subcommand.operands);
@@ -273,8 +286,6 @@ int badUsage(std::string_view why) {
   std::fprintf(stderr, "vorlix-probe: %.*s\n%s\n", static_cast<int>(why.size()), why.data(), usage.c_str());
   return 2;
 }
-
-}  // namespace
 
 int main(int argc, char** argv) {
   const std::string_view name = argc > 1 ? argv[1] : "";

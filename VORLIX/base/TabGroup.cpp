@@ -1,0 +1,75 @@
+#include "base/TabGroup.h"
+
+#include <algorithm>
+#include <map>
+#include <string_view>
+
+#include "base/Logger.h"
+#include "base/MainThread.h"
+
+namespace vorlix {
+
+namespace {
+
+// Which group each grouped window is in.
+std::map<WindowId, TabGroup*>& groupOfWindow() {
+  static auto* const groups = new std::map<WindowId, TabGroup*>;
+  return *groups;
+}
+
+bool refuseTab(std::string_view reason) {
+  generalLog.error("addTabbedWindow failed: {}", reason);
+  return false;
+}
+
+}  // namespace
+
+TabGroup::TabGroup(WindowId first) {
+  assertMainThread("TabGroup");
+  if (TabGroup* previous = of(first)) previous->remove(first);
+  windows_.push_back(first);
+  groupOfWindow()[first] = this;
+}
+
+TabGroup::~TabGroup() {
+  for (const WindowId window : windows_) groupOfWindow().erase(window);
+}
+
+TabGroup* TabGroup::of(WindowId window) {
+  const auto found = groupOfWindow().find(window);
+  return found == groupOfWindow().end() ? nullptr : found->second;
+}
+
+bool TabGroup::isFirstInTabGroup(WindowId window) {
+  const TabGroup* group = of(window);
+  return group == nullptr || group->windows_.empty() || group->windows_.front() == window;
+}
+
+std::optional<std::size_t> TabGroup::index(WindowId window) const {
+  const auto found = std::ranges::find(windows_, window);
+  if (found == windows_.end()) return std::nullopt;
+  return static_cast<std::size_t>(found - windows_.begin());
+}
+
+bool TabGroup::add(WindowId window, TabOrdering ordering, WindowId anchor) {
+  assertMainThread("TabGroup::add");
+  if (window == anchor) return refuseTab("the window is its own anchor");
+  if (of(window) != nullptr) return refuseTab("the window is already in a tab group");
+  const std::optional<std::size_t> anchor_index = index(anchor);
+  if (!anchor_index) return refuseTab("the anchor window is not in this tab group");
+  const std::size_t position = *anchor_index + (ordering == TabOrdering::above ? 1 : 0);
+  windows_.insert(windows_.begin() + static_cast<std::ptrdiff_t>(position), window);
+  groupOfWindow()[window] = this;
+  return true;
+}
+
+bool TabGroup::remove(WindowId window) {
+  assertMainThread("TabGroup::remove");
+  const auto found = std::ranges::find(windows_, window);
+  if (found == windows_.end()) return false;
+  windows_.erase(found);
+  groupOfWindow().erase(window);
+  return true;
+}
+
+}  // namespace vorlix

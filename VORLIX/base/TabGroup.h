@@ -1,0 +1,49 @@
+#pragma once
+
+// The windows shown as the tabs of one frame, in tab order (left to right).
+// A window is in at most one group at a time; a group lives as long as its
+// frame keeps it. Main thread.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "base/WindowId.h"
+
+namespace vorlix {
+
+// Where a window joins, next to its anchor: above is right after it, below
+// right before it.
+enum class TabOrdering : std::uint8_t { above, below };
+
+class TabGroup {
+ public:
+  // A group of `first` alone; `first` leaves any group it was in (a tab
+  // torn off into a frame of its own).
+  explicit TabGroup(WindowId first);
+  ~TabGroup();
+  TabGroup(const TabGroup&) = delete;
+  TabGroup& operator=(const TabGroup&) = delete;
+
+  // The group `window` is in, if any.
+  static TabGroup* of(WindowId window);
+  // True when the window is in no group, its group is empty, or it is the
+  // group's first tab.
+  static bool isFirstInTabGroup(WindowId window);
+
+  const std::vector<WindowId>& windows() const { return windows_; }
+  std::optional<std::size_t> index(WindowId window) const;
+
+  // Adds `window` next to `anchor`. False, logging "addTabbedWindow failed:
+  // <reason>", when the window is the anchor, is already in a group, or the
+  // anchor is not in this one; the window then stays where it was.
+  bool add(WindowId window, TabOrdering ordering, WindowId anchor);
+  // False when the window is not in this group.
+  bool remove(WindowId window);
+
+ private:
+  std::vector<WindowId> windows_;
+};
+
+}  // namespace vorlix

@@ -1,0 +1,98 @@
+#include "base/TabGroup.h"
+
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "base/testing/LogCapture.h"
+
+namespace vorlix {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+constexpr WindowId a{1}, b{2}, c{3}, added{9};
+
+std::vector<std::uint64_t> ids(const TabGroup& group) {
+  std::vector<std::uint64_t> values;
+  for (const WindowId window : group.windows()) values.push_back(window.value);
+  return values;
+}
+
+TEST(TabGroupTest, AddsRightAfterOrRightBeforeEachAnchor) {
+  struct Case {
+    WindowId anchor;
+    TabOrdering ordering;
+    std::vector<std::uint64_t> expected;
+  };
+  const Case cases[] = {
+      {a, TabOrdering::above, {1, 9, 2, 3}}, {a, TabOrdering::below, {9, 1, 2, 3}},
+      {b, TabOrdering::above, {1, 2, 9, 3}}, {b, TabOrdering::below, {1, 9, 2, 3}},
+      {c, TabOrdering::above, {1, 2, 3, 9}}, {c, TabOrdering::below, {1, 2, 9, 3}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(::testing::Message() << test.anchor.value << (test.ordering == TabOrdering::above ? " above" : " below"));
+    TabGroup group(a);
+    ASSERT_TRUE(group.add(b, TabOrdering::above, a));
+    ASSERT_TRUE(group.add(c, TabOrdering::above, b));
+    EXPECT_TRUE(group.add(added, test.ordering, test.anchor));
+    EXPECT_EQ(ids(group), test.expected);
+    EXPECT_EQ(TabGroup::of(added), &group);
+    EXPECT_EQ(group.index(added), std::ranges::find(test.expected, 9) - test.expected.begin());
+  }
+  // The groups are gone with their windows' membership.
+  EXPECT_EQ(TabGroup::of(added), nullptr);
+}
+
+TEST(TabGroupTest, RefusedAddsAreLoggedAndChangeNothing) {
+  TabGroup group(a);
+  ASSERT_TRUE(group.add(b, TabOrdering::above, a));
+  TabGroup other(c);
+  testing::LogCapture log;
+  EXPECT_FALSE(group.add(a, TabOrdering::above, a));
+  EXPECT_FALSE(group.add(b, TabOrdering::below, a));
+  EXPECT_FALSE(group.add(added, TabOrdering::above, c));
+  EXPECT_FALSE(group.add(c, TabOrdering::above, a));
+  EXPECT_THAT(log.lines(), ElementsAre("error (nimbrel): addTabbedWindow failed: the window is its own anchor",
+                                       "error (nimbrel): addTabbedWindow failed: the window is already in a tab group",
+                                       "error (nimbrel): addTabbedWindow failed: the anchor window is not in this tab group",
+                                       "error (nimbrel): addTabbedWindow failed: the window is already in a tab group"));
+  EXPECT_THAT(ids(group), ElementsAre(1, 2));
+  EXPECT_THAT(ids(other), ElementsAre(3));
+  EXPECT_EQ(TabGroup::of(added), nullptr);
+}
+
+TEST(TabGroupTest, FirstInTabGroup) {
+  // In no group.
+  EXPECT_TRUE(TabGroup::isFirstInTabGroup(added));
+  TabGroup group(a);
+  ASSERT_TRUE(group.add(b, TabOrdering::above, a));
+  EXPECT_TRUE(TabGroup::isFirstInTabGroup(a));
+  EXPECT_FALSE(TabGroup::isFirstInTabGroup(b));
+  // The first tab closed: the next one is first.
+  ASSERT_TRUE(group.remove(a));
+  EXPECT_TRUE(TabGroup::isFirstInTabGroup(b));
+  EXPECT_TRUE(TabGroup::isFirstInTabGroup(a));
+  EXPECT_FALSE(group.remove(a));
+}
+
+TEST(TabGroupTest, ANewGroupTakesItsWindowOutOfItsOldOne) {
+  TabGroup group(a);
+  ASSERT_TRUE(group.add(b, TabOrdering::above, a));
+  {
+    TabGroup torn_off(b);
+    EXPECT_THAT(ids(group), ElementsAre(1));
+    EXPECT_EQ(TabGroup::of(b), &torn_off);
+  }
+  EXPECT_EQ(TabGroup::of(b), nullptr);
+  TabGroup emptied(c);
+  ASSERT_TRUE(emptied.remove(c));
+  EXPECT_THAT(emptied.windows(), IsEmpty());
+  EXPECT_TRUE(group.add(c, TabOrdering::below, a));
+  EXPECT_THAT(ids(group), ElementsAre(3, 1));
+}
+
+}  // namespace
+}  // namespace vorlix

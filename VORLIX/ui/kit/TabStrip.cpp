@@ -1,0 +1,67 @@
+#include "ui/kit/TabStrip.h"
+
+#include <QtGui/QPainter>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionButton>
+#include <algorithm>
+
+namespace vorlix::ui {
+
+TabButton::TabButton(WindowId window, const QString& title, QWidget* parent)
+    : QAbstractButton(parent), window_(window), title_(new QLabel(title, this)) {
+  setCheckable(true);
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(8, 2, 8, 2);
+  layout->addWidget(title_, 0, Qt::AlignCenter);
+}
+
+QSize TabButton::sizeHint() const { return layout()->sizeHint(); }
+
+void TabButton::paintEvent(QPaintEvent*) {
+  QStyleOptionButton option;
+  option.initFrom(this);
+  if (isChecked()) option.state |= QStyle::State_On;
+  QPainter painter(this);
+  style()->drawPrimitive(QStyle::PE_PanelButtonTool, &option, &painter, this);
+}
+
+TabStrip::TabStrip(QWidget* parent) : QWidget(parent) {
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(4);
+  layout->addStretch();
+}
+
+void TabStrip::showTabs(const TabGroup& group, const std::function<QString(WindowId)>& title) {
+  for (TabButton* button : findChildren<TabButton*>(Qt::FindDirectChildrenOnly)) delete button;
+  auto* row = static_cast<QHBoxLayout*>(layout());
+  int position = 0;
+  for (const WindowId window : group.windows()) row->insertWidget(position++, new TabButton(window, title(window), this));
+}
+
+std::vector<TabButton*> TabStrip::tabButtons() const {
+  const QList<TabButton*> children = findChildren<TabButton*>(Qt::FindDirectChildrenOnly);
+  std::vector<TabButton*> buttons(children.begin(), children.end());
+  std::ranges::stable_sort(buttons, {}, [](const TabButton* button) { return button->geometry().x(); });
+  return buttons;
+}
+
+std::optional<std::pair<std::size_t, TabButton*>> TabStrip::tabButtonAt(QPoint screenPoint) const {
+  if (!rect().contains(mapFromGlobal(screenPoint))) return std::nullopt;
+  const std::vector<TabButton*> buttons = tabButtons();
+  for (std::size_t index = 0; index < buttons.size(); ++index) {
+    if (buttons[index]->rect().contains(buttons[index]->mapFromGlobal(screenPoint))) return std::pair{index, buttons[index]};
+  }
+  return std::nullopt;
+}
+
+QWidget* titlebarView(const QWidget& window) {
+  const auto* strip = window.findChild<TabStrip*>();
+  return strip == nullptr ? nullptr : strip->parentWidget();
+}
+
+}  // namespace vorlix::ui
+
+#include "moc_TabStrip.cpp"

@@ -1,0 +1,60 @@
+#pragma once
+
+// A frame's row of tabs: one button per window of its tab group, in the
+// group's order, each showing the window's title. The frame places the strip
+// in a container of its title area.
+
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QWidget>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "base/TabGroup.h"
+
+class QLabel;
+
+namespace vorlix::ui {
+
+// Q_OBJECT: found by type among a window's widgets.
+class TabButton final : public QAbstractButton {
+  Q_OBJECT
+
+ public:
+  TabButton(WindowId window, const QString& title, QWidget* parent);
+
+  WindowId window() const { return window_; }
+  QLabel* titleLabel() const { return title_; }
+
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  WindowId window_;
+  QLabel* title_;
+};
+
+class TabStrip final : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TabStrip(QWidget* parent = nullptr);
+
+  // Replaces the buttons with one per window of `group`, titled by `title`.
+  void showTabs(const TabGroup& group, const std::function<QString(WindowId)>& title);
+
+  // The buttons from left to right; buttons at the same x keep their order.
+  std::vector<TabButton*> tabButtons() const;
+  // The index (in tabButtons' order) and the button under a point of the
+  // screen; nothing outside the strip or between buttons.
+  std::optional<std::pair<std::size_t, TabButton*>> tabButtonAt(QPoint screenPoint) const;
+};
+
+// The container of the window's tab strip, or null when it has none.
+QWidget* titlebarView(const QWidget& window);
+
+}  // namespace vorlix::ui
