@@ -163,7 +163,8 @@ TEST(BackportOnKeyPress, AnActionThatDeletesTheWidgetEndsThePress) {
   QPointer<QLineEdit> edit(&window.edit());
   Backport::onKeyPress(*edit, BackportKeyPressPhase::down, [&edit](KeyModifiers) {
     delete edit.data();
-    return BackportKeyPressResult::ignored;
+    // Still running, and reading its capture, after its filter went with the widget.
+    return edit.isNull() ? BackportKeyPressResult::ignored : BackportKeyPressResult::handled;
   });
   sendKey(*edit, QEvent::KeyPress, false);
   EXPECT_TRUE(edit.isNull());

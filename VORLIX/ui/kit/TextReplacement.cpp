@@ -37,6 +37,8 @@ void setStringKeepingSelection(View& view, const QString& text) {
   const QTextCursor old = view.textCursor();
   const qsizetype oldStart = old.selectionStart();
   const qsizetype oldLength = old.selectionEnd() - oldStart;
+  // Clears the undo history too: a refresh is not undoable, and the edits
+  // before it no longer apply.
   view.setPlainText(text);
   const qsizetype length = documentLength(*view.document());
   const qsizetype start = std::min(length, oldStart);
@@ -44,7 +46,6 @@ void setStringKeepingSelection(View& view, const QString& text) {
   selection.setPosition(static_cast<int>(start));
   selection.setPosition(static_cast<int>(start + std::min(length - start, oldLength)), QTextCursor::KeepAnchor);
   view.setTextCursor(selection);
-  if (TextUndoManager* undo = namedUndo(view)) undo->removeAllActions();
 }
 
 template <typename View>

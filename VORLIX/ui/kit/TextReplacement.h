@@ -22,8 +22,8 @@ struct TextRange {
 using ShouldChangeText = std::function<bool(TextRange range, const QString& replacement)>;
 
 // Nothing when the text is already there. Otherwise the selection keeps its
-// start and length as far as the new text reaches; not undoable, and an
-// isolated view forgets its earlier edits.
+// start and length as far as the new text reaches; not undoable, and the
+// view forgets its earlier edits.
 void setStringPreservingSelection(QPlainTextEdit& view, const QString& text);
 void setStringPreservingSelection(QTextEdit& view, const QString& text);
 

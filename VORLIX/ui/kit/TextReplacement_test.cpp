@@ -75,6 +75,18 @@ TYPED_TEST(TextReplacementTest, TheSameTextAgainChangesNeitherTheSelectionNorThe
   EXPECT_EQ(this->view.toPlainText(), QStringLiteral("0123456789"));
 }
 
+TYPED_TEST(TextReplacementTest, AQuietReplacementLeavesNothingToUndo) {
+  QTest::keyClicks(&this->view, QStringLiteral("typed"));
+  ASSERT_TRUE(replaceAllUndoably(this->view, QStringLiteral("replaced"), QStringLiteral("Format")));
+  this->view.undo();
+  ASSERT_TRUE(this->view.document()->isRedoAvailable());
+  setStringPreservingSelection(this->view, QStringLiteral("refreshed"));
+  EXPECT_FALSE(this->view.document()->isUndoAvailable());
+  EXPECT_FALSE(this->view.document()->isRedoAvailable());
+  this->view.undo();
+  EXPECT_EQ(this->view.toPlainText(), QStringLiteral("refreshed"));
+}
+
 TYPED_TEST(TextReplacementTest, AnUndoableReplacementIsOneStepApartFromTheTypingAroundIt) {
   struct Case {
     QString typedBefore;
@@ -140,15 +152,18 @@ class IsolatedReplacementTest : public ::testing::Test {
   vorlix::ui::TextUndoManager& undo = view.textUndoManager();
 };
 
-TEST_F(IsolatedReplacementTest, AQuietReplacementLeavesNothingToUndo) {
-  QTest::keyClicks(&view, QStringLiteral("typed"));
-  ASSERT_TRUE(replaceAllUndoably(view, QStringLiteral("replaced"), QStringLiteral("Format")));
+TEST_F(IsolatedReplacementTest, AfterAQuietReplacementOnlyLaterStepsHaveNames) {
+  ASSERT_TRUE(replaceAllUndoably(view, QStringLiteral("one"), QStringLiteral("First")));
+  ASSERT_TRUE(replaceAllUndoably(view, QStringLiteral("two"), QStringLiteral("Second")));
   setStringPreservingSelection(view, QStringLiteral("refreshed"));
-  EXPECT_FALSE(undo.canUndo());
-  EXPECT_FALSE(undo.canRedo());
   EXPECT_TRUE(undo.undoActionName().isEmpty());
-  view.undo();
+  ASSERT_TRUE(replaceAllUndoably(view, QStringLiteral("again"), QStringLiteral("Again")));
+  EXPECT_EQ(undo.undoActionName(), QStringLiteral("Again"));
+  undo.undo();
   EXPECT_EQ(view.toPlainText(), QStringLiteral("refreshed"));
+  EXPECT_FALSE(undo.canUndo());
+  EXPECT_TRUE(undo.undoActionName().isEmpty());
+  EXPECT_EQ(undo.redoActionName(), QStringLiteral("Again"));
 }
 
 TEST_F(IsolatedReplacementTest, TheReplacementUndoesInOneStepUnderItsName) {
@@ -178,6 +193,19 @@ TEST_F(IsolatedReplacementTest, ANewEditAfterAnUndoDropsTheNameRedoOffered) {
   undo.undo();
   EXPECT_EQ(undo.undoActionName(), QStringLiteral("First"));
   EXPECT_TRUE(undo.redoActionName().isEmpty());
+}
+
+TEST_F(IsolatedReplacementTest, AReplacementAfterUndosNamesItsRedoOverTheStepsItDropped) {
+  ASSERT_TRUE(replaceAllUndoably(view, QStringLiteral("one"), QStringLiteral("First")));
+  QTest::keyClicks(&view, QStringLiteral("!"));
+  ASSERT_TRUE(replaceAllUndoably(view, QStringLiteral("two"), QStringLiteral("Second")));
+  undo.undo();
+  undo.undo();
+  ASSERT_EQ(view.toPlainText(), QStringLiteral("one"));
+  ASSERT_TRUE(replaceAllUndoably(view, QStringLiteral("three"), QStringLiteral("Third")));
+  undo.undo();
+  EXPECT_EQ(undo.undoActionName(), QStringLiteral("First"));
+  EXPECT_EQ(undo.redoActionName(), QStringLiteral("Third"));
 }
 
 }  // namespace

@@ -35,12 +35,6 @@ void TextUndoManager::setActionName(const QString& name) {
   if (canUndo()) steps_[document_.availableUndoSteps()] = name;
 }
 
-void TextUndoManager::removeAllActions() {
-  document_.clearUndoRedoStacks();
-  steps_.clear();
-  lastCount_ = 0;
-}
-
 // The new step took the place of those redo offered.
 void TextUndoManager::noteStepAdded() {
   steps_.erase(steps_.upper_bound(lastCount_), steps_.end());

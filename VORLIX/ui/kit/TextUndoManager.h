@@ -30,8 +30,6 @@ class TextUndoManager : public QObject {
   // Names the step that undo would take back.
   void setActionName(const QString& name);
 
-  void removeAllActions();
-
  private:
   void noteStepAdded();
 
