@@ -27,9 +27,9 @@ using ShouldChangeText = std::function<bool(TextRange range, const QString& repl
 void setStringPreservingSelection(QPlainTextEdit& view, const QString& text);
 void setStringPreservingSelection(QTextEdit& view, const QString& text);
 
-// One undo step named `actionName` where the view keeps names. False when
-// the text is already there, the view is read-only or `shouldChangeText`
-// refuses.
+// One undo step, apart from the typing before and after it, named
+// `actionName` for the Edit menu in an IsolatedUndoTextView. False when the
+// text is already there, the view is read-only or `shouldChangeText` refuses.
 bool replaceAllUndoably(QPlainTextEdit& view, const QString& text, const QString& actionName,
                         const ShouldChangeText& shouldChangeText = {});
 bool replaceAllUndoably(QTextEdit& view, const QString& text, const QString& actionName,
