@@ -15,6 +15,9 @@
 //   vorlix-probe depgraph JSON|@FILE      the nodes [[id,[dependency...]],...], all ids text or all
 //                                         integers: the problem or "ok", then the cycle found, if
 //                                         any, as a JSON list
+//   vorlix-probe undo SCRIPT              the undo manager, one operation a line (vorlix-probe-undo.cpp)
+//   vorlix-probe debounce SCRIPT          the debouncer, likewise (vorlix-probe-undo-timers.cpp)
+//   vorlix-probe cache SCRIPT             the cached value, likewise
 //
 // Exit 2 for a bad command line.
 
@@ -37,6 +40,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ToolNumbers.h"
+#include "vorlix-probe-undo.h"
 #include "base/AnyCodable.h"
 #include "base/ByteCount.h"
 #include "base/DateParsing.h"
@@ -263,6 +267,9 @@ constexpr Subcommand subcommands[] = {
     {"default-app", "TYPE", 1, defaultApp},
     {"default-app-ext", "EXT", 1, defaultAppForExtension},
     {"depgraph", "JSON|@FILE", 1, dependencyGraph},
+    {"undo", "SCRIPT", 1, vorlix::probe::undoScript},
+    {"debounce", "SCRIPT", 1, vorlix::probe::debounceScript},
+    {"cache", "SCRIPT", 1, vorlix::probe::cacheScript},
 };
 
 int badUsage(std::string_view why) {
