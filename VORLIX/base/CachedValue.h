@@ -20,8 +20,14 @@ namespace vorlix {
 template <class T>
 class CachedValue {
  public:
-  CachedValue(std::function<T()> fetch, std::chrono::nanoseconds duration, MainQueue& queue = MainQueue::shared())
-      : slot_(std::make_shared<Slot>()), fetch_(std::move(fetch)), duration_(duration), queue_(queue) {}
+  // `clock` reads the continuous clock; tests on a virtual queue pass its clock.
+  CachedValue(std::function<T()> fetch, std::chrono::nanoseconds duration, MainQueue& queue = MainQueue::shared(),
+              std::function<std::chrono::nanoseconds()> clock = bootClockNow)
+      : slot_(std::make_shared<Slot>()),
+        fetch_(std::move(fetch)),
+        duration_(duration),
+        queue_(queue),
+        clock_(std::move(clock)) {}
   ~CachedValue() {
     if (slot_->expiryTask) slot_->expiryTask->cancel();
   }
@@ -29,11 +35,11 @@ class CachedValue {
   CachedValue& operator=(const CachedValue&) = delete;
 
   T get() {
-    if (slot_->value && bootClockNow() < slot_->deadline) return *slot_->value;
+    if (slot_->value && clock_() < slot_->deadline) return *slot_->value;
     if (slot_->expiryTask) slot_->expiryTask->cancel();
-    slot_->deadline = bootClockNow() + duration_;
+    slot_->deadline = clock_() + duration_;
     slot_->value = fetch_();
-    slot_->expiryTask.emplace(spawn(expire(slot_, slot_->deadline), TaskContext(queue_)));
+    slot_->expiryTask.emplace(spawn(expire(slot_, slot_->deadline, clock_), TaskContext(queue_)));
     return *slot_->value;
   }
 
@@ -44,8 +50,9 @@ class CachedValue {
     std::optional<TaskHandle<void>> expiryTask;
   };
 
-  static Task<void> expire(std::weak_ptr<Slot> weak_slot, std::chrono::nanoseconds deadline) {
-    if (!co_await sleepFor(deadline - bootClockNow())) co_return;
+  static Task<void> expire(std::weak_ptr<Slot> weak_slot, std::chrono::nanoseconds deadline,
+                           std::function<std::chrono::nanoseconds()> clock) {
+    if (!co_await sleepFor(deadline - clock())) co_return;
     if (const std::shared_ptr<Slot> slot = weak_slot.lock()) {
       slot->value.reset();
       slot->expiryTask.reset();
@@ -56,6 +63,7 @@ class CachedValue {
   std::function<T()> fetch_;
   std::chrono::nanoseconds duration_;
   MainQueue& queue_;
+  std::function<std::chrono::nanoseconds()> clock_;
 };
 
 }  // namespace vorlix

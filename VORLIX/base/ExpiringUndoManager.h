@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <type_traits>
 
 #include "base/ExpiringTarget.h"
 #include "base/UndoManager.h"
@@ -24,7 +25,7 @@ class ExpiringUndoManager : public UndoManager {
   // is disabled. Callers name the step as usual.
   template <class T>
   void registerExpiringUndo(const std::shared_ptr<T>& target, std::chrono::nanoseconds duration,
-                            std::function<void(T&)> handler) {
+                            std::type_identity_t<std::function<void(T&)>> handler) {
     registerExpiring(target, duration, [handler = std::move(handler)](const std::shared_ptr<void>& object) {
       handler(*std::static_pointer_cast<T>(object));
     });

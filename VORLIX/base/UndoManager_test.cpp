@@ -251,9 +251,10 @@ TEST(UndoManager, RandomScriptsBehaveAsTheModel) {
       const UndoManager& manager = subject.manager;
       const std::vector<std::string> undo_names = model.undoNames();
       const std::vector<std::string> redo_names = model.redoNames();
-      ASSERT_EQ(manager.undoActionNames(), undo_names) << fmt::format("script {}:\n{}", script, fmt::join(lines, "\n"));
-      ASSERT_EQ(manager.redoActionNames(), redo_names) << fmt::format("script {}:\n{}", script, fmt::join(lines, "\n"));
-      ASSERT_EQ(subject.calls, model.calls) << fmt::format("script {}:\n{}", script, fmt::join(lines, "\n"));
+      SCOPED_TRACE(fmt::format("script {}, operation target value:\n{}", script, fmt::join(lines, "\n")));
+      ASSERT_EQ(manager.undoActionNames(), undo_names);
+      ASSERT_EQ(manager.redoActionNames(), redo_names);
+      ASSERT_EQ(subject.calls, model.calls);
       ASSERT_EQ(manager.undoActionName(), undo_names.empty() ? "" : undo_names.front());
       ASSERT_EQ(manager.redoActionName(), redo_names.empty() ? "" : redo_names.front());
       ASSERT_EQ(manager.canUndo(), model.canUndo());

@@ -85,7 +85,8 @@ int cacheScript(std::span<char* const> arguments) {
       const auto duration = parseSeconds(words[1]);
       if (!duration) return badLine(line, "not seconds");
       fetches = 0;
-      cache.emplace([&fetches] { return ++fetches; }, *duration, queue);
+      cache.emplace([&fetches] { return ++fetches; }, *duration, queue,
+                    [&queue] { return queue.now().time_since_epoch(); });
     } else if (!cache) {
       return badLine(line, "no cache");
     } else if (words[0] == "get" && words.size() == 1) {

@@ -85,8 +85,7 @@ struct UndoProbe {
       if (!duration) return "not seconds";
       const std::shared_ptr<Named> target = targets.object(words[1]);
       if (!target) return "the target was released";
-      manager.registerExpiringUndo<Named>(target, *duration,
-                                          [this](Named& object) { calls.push_back(object.name + ":undo"); });
+      manager.registerExpiringUndo(target, *duration, [this](Named& object) { calls.push_back(object.name + ":undo"); });
       manager.setActionName(words[3]);
     } else if (operation == "swap" && words.size() == 5) {
       std::shared_ptr<Named> target = targets.object(words[1]);
