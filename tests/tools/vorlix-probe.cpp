@@ -15,6 +15,9 @@
 //   vorlix-probe depgraph JSON|@FILE      the nodes [[id,[dependency...]],...], all ids text or all
 //                                         integers: the problem or "ok", then the cycle found, if
 //                                         any, as a JSON list
+//   vorlix-probe undo SCRIPT              the undo manager, one operation a line (vorlix-probe-undo.cpp)
+//   vorlix-probe debounce SCRIPT          the debouncer, likewise (vorlix-probe-undo-timers.cpp)
+//   vorlix-probe cache SCRIPT             the cached value, likewise
 //   and the subcommands of vorlix-probe-colours.h and vorlix-probe-presentation.h.
 //
 // Exit 2 for a bad command line.
@@ -40,6 +43,7 @@
 #include "ToolNumbers.h"
 #include "vorlix-probe-colours.h"
 #include "vorlix-probe-presentation.h"
+#include "vorlix-probe-undo.h"
 #include "vorlix-probe.h"
 #include "base/AnyCodable.h"
 #include "base/ByteCount.h"
@@ -274,6 +278,9 @@ constexpr Subcommand subcommands[] = {
     {"presentation", "SCRIPT", 1, vorlix::probe::presentation},
     {"hosts", "SCRIPT", 1, vorlix::probe::hosts},
     {"last-position", "STORED VISIBLE FRAME FLAGS", 4, vorlix::probe::lastPosition},
+    {"undo", "SCRIPT", 1, vorlix::probe::undoScript},
+    {"debounce", "SCRIPT", 1, vorlix::probe::debounceScript},
+    {"cache", "SCRIPT", 1, vorlix::probe::cacheScript},
 };
 
 }  // namespace
