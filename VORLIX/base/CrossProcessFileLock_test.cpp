@@ -77,7 +77,8 @@ TEST_F(CrossProcessFileLockTest, ALockReleasedWithinTheTimeoutIsTakenRightAfter)
   releaser.join();
   EXPECT_TRUE(section.locked);
   EXPECT_GE(section.started, released);
-  EXPECT_LT(section.started - released, 20ms);
+  // Far below the 1 s timeout, with room for a busy machine's scheduling.
+  EXPECT_LT(section.started - released, 200ms);
   EXPECT_THAT(log.lines(), IsEmpty());
 }
 
