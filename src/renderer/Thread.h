@@ -69,8 +69,13 @@ class Thread {
  public:
   static constexpr std::uint64_t cursor_interval_ns = 600'000'000;
   static constexpr std::uint64_t draw_interval_ns = 8'000'000;
-  // How long a display request waits for the renderer thread's draw.
+  // How long a display request waits for the renderer thread's draw; ten
+  // times as long under the sanitizers, whose draws are that much slower.
+#ifdef NIMBREL_SANITIZE
+  static constexpr std::uint64_t display_wait_ns = 1'000'000'000;
+#else
   static constexpr std::uint64_t display_wait_ns = 100'000'000;
+#endif
 
   struct Setup {
     ThreadRenderer* renderer = nullptr;

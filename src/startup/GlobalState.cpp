@@ -3,6 +3,7 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <cstdlib>
 #include <ctime>
 
 #include "base/OniRegex.h"
@@ -20,6 +21,7 @@ namespace {
 GlobalState state;
 // The crash recording's start-up thread, until it is waited for.
 std::optional<pthread_t> crash_start;
+bool crash_start_awaited_at_exit = false;
 
 void logBuildFacts() noexcept {
   const cli::BuildInfo& build = cli::buildInfo();
@@ -47,6 +49,9 @@ void startCrashRecording(const platform::Environment& environment) noexcept {
     return;
   }
   crash_start = *thread;
+  // The exit, or the library's unloading, runs the handler before the
+  // destructors of everything that existed when the thread started.
+  if (!crash_start_awaited_at_exit) crash_start_awaited_at_exit = std::atexit(awaitCrashStart) == 0;
 }
 
 // Undoes a failed start: the resources folder, and crash recording once its
@@ -100,7 +105,8 @@ void awaitCrashStart() noexcept {
   timespec deadline{};
   ::clock_gettime(CLOCK_REALTIME, &deadline);
   deadline.tv_sec += 5;
-  (void)::pthread_timedjoin_np(*crash_start, nullptr, &deadline);
+  // Past the deadline the thread is let go: it cleans up after itself when it ends.
+  if (::pthread_timedjoin_np(*crash_start, nullptr, &deadline) != 0) (void)::pthread_detach(*crash_start);
   crash_start.reset();
 }
 

@@ -43,7 +43,8 @@ const GlobalState& globalState() noexcept;
                                            const platform::Environment& environment) noexcept;
 
 // Waits, a few seconds at most, for the crash recording's start-up thread, so
-// that the process can end without it running beside the exit.
+// that the process can end without it running beside the exit. A start that
+// spawned the thread has the process's exit call it as well.
 void awaitCrashStart() noexcept;
 
 }  // namespace nimbrel::startup

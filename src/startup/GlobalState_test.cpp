@@ -4,12 +4,18 @@
 #include <gtest/gtest.h>
 #include <libintl.h>
 #include <nimbrel/nimbrel.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/ResourcesDir.h"
@@ -89,6 +95,43 @@ TEST(GlobalState, AStartFillsTheStateAndLogsTheBuildFacts) {
   EXPECT_THAT(end.error_output, HasSubstr("action=0 resources=/opt/B/Contents/Resources/nimbrel "
                                           "locale=/opt/B/Contents/Resources/locale sigpipe=ignored kept=1024:4096 now=4096:4096\n"));
   EXPECT_THAT(end.error_output, ::testing::Not(HasSubstr("start failed")));
+}
+
+// The crash recording's start-up thread is held on an earlier run's envelope
+// that is a pipe nobody writes to yet; the process exits at once. A handler
+// the process registered before the start runs after the exit's wait, and
+// finds the thread's work done: the envelope taken, the handlers installed.
+TEST(GlobalState, TheExitWaitsForTheCrashRecordingsStartUp) {
+  const nimbrel::testing::TemporaryDirectory home;
+  const std::filesystem::path pending = home.path() / "cache/nimbrel/sentry/pending";
+  std::filesystem::create_directories(pending);
+  static std::string held;
+  held = (pending / "held.envelope").string();
+  ASSERT_EQ(mkfifo(held.c_str(), 0600), 0);
+  std::fflush(nullptr);
+  const nimbrel::testing::ChildEnd end = nimbrel::testing::runInChild([&] {
+    setenv("HOME", home.path().c_str(), 1);
+    setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
+    setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
+    std::signal(SIGSEGV, SIG_DFL);
+    std::atexit([] {
+      struct sigaction segv {};
+      sigaction(SIGSEGV, nullptr, &segv);
+      std::fprintf(stderr, "at exit: envelope=%s segv=%s\n", access(held.c_str(), F_OK) == 0 ? "held" : "taken",
+                   segv.sa_handler == SIG_DFL ? "default" : "recorded");
+      _exit(0);
+    });
+    std::thread([] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      ::close(::open(held.c_str(), O_WRONLY));
+    }).detach();
+    char program[] = "vorlix";
+    char* argv[] = {program};
+    if (nimbrel_init(1, argv) != 0) std::fputs("start failed\n", stderr);
+    std::exit(0);
+  });
+  EXPECT_EQ(end.signal, 0);
+  EXPECT_THAT(end.error_output, HasSubstr("at exit: envelope=taken segv=recorded\n"));
 }
 
 }  // namespace

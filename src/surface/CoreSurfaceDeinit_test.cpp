@@ -52,6 +52,15 @@ class ReportingRenderer final : public renderer::testing::IdleThreadRenderer, pu
   termio::SurfaceRef ref_;
 };
 
+// How long the teardown may take. A thread that waited for room would give
+// up after a second and log the message it dropped; under the sanitizers,
+// whose teardown is slower, that log line alone tells it.
+#ifdef NIMBREL_SANITIZE
+constexpr auto teardown_bound = 4s;
+#else
+constexpr auto teardown_bound = 800ms;
+#endif
+
 TEST(CoreSurfaceDeinitTest, ThreadsStopWithinABoundThoughTheAppMailboxIsFull) {
   TestSurface s(40, 6);
   std::string output;
@@ -106,7 +115,7 @@ TEST(CoreSurfaceDeinitTest, ThreadsStopWithinABoundThoughTheAppMailboxIsFull) {
   std::packaged_task<void()> teardown([&] { surface.deinit(); });
   std::future<void> done = teardown.get_future();
   std::thread main_thread(std::move(teardown));
-  if (done.wait_for(800ms) != std::future_status::ready) {
+  if (done.wait_for(teardown_bound) != std::future_status::ready) {
     ADD_FAILURE() << "the teardown waits on a full app mailbox";
     std::abort();  // the threads still use the surface; nothing can be freed
   }
@@ -116,6 +125,7 @@ TEST(CoreSurfaceDeinitTest, ThreadsStopWithinABoundThoughTheAppMailboxIsFull) {
   EXPECT_FALSE(surface.search_thread);
   EXPECT_EQ(surface.renderer_thread, nullptr);
   EXPECT_EQ(surface.io_thread, nullptr);
+  EXPECT_THAT(log.lines(), ::testing::Not(::testing::Contains(::testing::HasSubstr("app mailbox stayed full"))));
   EXPECT_THAT(log.lines(), ::testing::Contains(fmt::format("info(surface): surface closed addr={}",
                                                            static_cast<const void*>(&surface))));
   EXPECT_THAT(log.lines().back(), ::testing::MatchesRegex("info\\(surface\\): surface closed addr=0x[0-9a-f]+"));

@@ -459,6 +459,9 @@ std::size_t threadCount() {
 // A terminal hung up reads as the end of its input, or as an input error:
 // either way the reader ends by itself instead of reading on.
 TEST(Reader, AHungUpTerminalEndsTheThread) {
+  // ThreadSanitizer starts a thread of its own beside the process's first
+  // one: a thread made and joined first has it counted before.
+  std::thread([] {}).join();
   const std::size_t before = threadCount();
   Reading reading;
   reading.start(general_events);
