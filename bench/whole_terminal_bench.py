@@ -37,6 +37,9 @@ RUNS = 5
 CORPORA = ("mixed", "ascii", "sgr", "cjk")
 COLS, ROWS = 100, 30
 RUN_LIMIT = 600
+# A start-up run that has not ended by then hangs (the window sometimes
+# stays open after a command that ended at once); it is killed and retried.
+STARTUP_LIMIT = 30
 # The terminals in a window: tmux, which draws nothing, is shown beside them.
 PEERS = ("kitty", "alacritty", "xterm")
 
@@ -57,12 +60,12 @@ def spawn(argv, env, errors=None):
         os.close(devnull)
 
 
-def timed(argv, env):
+def timed(argv, env, limit):
     """Seconds from start to exit and the peak resident KiB of the process tree's largest process."""
     with tempfile.TemporaryFile() as errors:
         start = time.monotonic()
         pid = spawn(argv, env, errors)
-        killer = threading.Timer(RUN_LIMIT, lambda: os.kill(pid, signal.SIGKILL))
+        killer = threading.Timer(limit, lambda: os.kill(pid, signal.SIGKILL))
         killer.start()
         _, status, usage = os.wait4(pid, 0)
         seconds = time.monotonic() - start
@@ -122,7 +125,8 @@ class Program:
         # A failed run is said and tried again, twice at most.
         for attempt in range(3):
             try:
-                return timed(self.argv_of(command), self.env)
+                limit = STARTUP_LIMIT if command == "true" else RUN_LIMIT
+                return timed(self.argv_of(command), self.env, limit)
             except Failed as failure:
                 print(f"{self.name}: {command}: {failure}", flush=True)
                 if attempt == 2:

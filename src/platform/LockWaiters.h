@@ -6,10 +6,10 @@
 // mutex through lock() is counted until it holds it, and the holder, between
 // steps of its work, lets such waiters in first.
 //
-// The count is only a hint of who wants the mutex next; what the mutex
-// guards stays guarded by the mutex alone, so relaxed counting would do for
-// the data. The release and acquire orders only make a waiter's arrival
-// visible to the holder's next check without delay on weaker hardware.
+// The count guards no data: what the mutex guards stays guarded by the mutex
+// alone, and a holder that misses a waiter's arrival only lets it in one
+// step later. Arrivals are release and the holder's reads acquire all the
+// same, which costs nothing here and leaves nothing to argue about.
 
 #include <atomic>
 #include <mutex>

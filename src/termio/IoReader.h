@@ -1,7 +1,7 @@
 #pragma once
 
-// The "io-reader" thread of a surface: reads the child's output from the
-// pseudo-terminal's master and processes each read at once, under the
+// The "io-reader" thread of a surface: reads as much of the child's output
+// as the pseudo-terminal's master holds and processes it at once, under the
 // terminal lock, a slice at a time. It ends when the child side is gone and
 // everything it wrote was read, or when asked to quit.
 
