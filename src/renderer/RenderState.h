@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/LockWaiters.h"
 #include "renderer/OverlayFeature.h"
 #include "renderer/PreeditCells.h"
 #include "terminal/Terminal.h"
@@ -38,6 +39,9 @@ struct State {
   const InspectorHook* inspector = nullptr;
   std::optional<std::vector<PreeditCodepoint>> preedit;
   MouseState mouse;
+  // Where the renderer counts itself while it waits for `mutex`, so that
+  // the io-reader lets it in within a slice of output; none: it just waits.
+  platform::LockWaiters* lock_waiters = nullptr;
 };
 
 }  // namespace nimbrel::renderer

@@ -29,6 +29,7 @@
 #include "input/ActionParameters.h"
 #include "input/KeyEvent.h"
 #include "input/Mods.h"
+#include "platform/LockWaiters.h"
 #include "platform/OwnedMutex.h"
 #include "platform/loop/Async.h"
 #include "platform/loop/EventLoop.h"
@@ -421,6 +422,9 @@ class CoreSurface {
   // clipboard callback runs with it held and must not call back into the
   // surface; a debug build stops such a call instead of deadlocking.
   platform::OwnedMutex renderer_state_mutex;
+  // The renderer thread waiting for that lock, let in by the io-reader
+  // between slices of a flood of output.
+  platform::LockWaiters renderer_lock_waiters;
   DerivedConfig config;
   // In pixels, and the scale that makes them points.
   termio::SurfaceSize size;
@@ -615,7 +619,11 @@ class CoreSurface {
   termio::InspectorLink* inspector = nullptr;
   // What the renderer reads each frame beside the terminal: the pointer's
   // cell and modifiers, the pre-edit; under the lock.
-  renderer::State render_state{.mutex = renderer_state_mutex, .terminal = terminal, .preedit = {}, .mouse = {}};
+  renderer::State render_state{.mutex = renderer_state_mutex,
+                               .terminal = terminal,
+                               .preedit = {},
+                               .mouse = {},
+                               .lock_waiters = &renderer_lock_waiters};
   // The viewport cell the links were last looked up at.
   std::optional<renderer::MouseState::Cell> link_point;
 

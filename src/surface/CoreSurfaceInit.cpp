@@ -195,7 +195,8 @@ Result<CoreSurface*> CoreSurface::init(Allocator& allocator, EmbeddedApp& app, c
                                              .renderer_wakeup = *s.renderer_wakeup,
                                              .renderer = parts.inbox,
                                              .stopping = s.stopping,
-                                             .crash_size = &s.crash_size},
+                                             .crash_size = &s.crash_size,
+                                             .lock_waiters = &s.renderer_lock_waiters},
                        std::move(io_config), s.size);
   parts.io_thread.emplace(TRY(termio::IoThread::init()));
   parts.subprocess.emplace(termio::Exec::Subprocess::Options{.spec = TRY(childSpec(allocator, s, config, options)),

@@ -21,6 +21,7 @@ Termio::Termio(Allocator& allocator, const Links& links, DerivedConfig config, c
     : allocator(allocator),
       terminal(links.terminal),
       renderer_state(links.renderer_state),
+      lock_waiters(links.lock_waiters),
       config(std::move(config)),
       io_mailbox(links.io_mailbox),
       renderer_wakeup(links.renderer_wakeup),

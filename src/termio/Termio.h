@@ -14,6 +14,7 @@
 #include "base/Error.h"
 #include "base/GridSize.h"
 #include "crash/ThreadContext.h"
+#include "platform/LockWaiters.h"
 #include "platform/loop/Async.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/MonotonicTime.h"
@@ -48,6 +49,9 @@ class Termio {
     const std::atomic<bool>& stopping;
     // The surface's size as a crash on the io threads reports it.
     const crash::SizeSource* crash_size = nullptr;
+    // Who waits for the terminal lock and is let in between slices of a
+    // long stretch of output; none without a renderer thread.
+    platform::LockWaiters* lock_waiters = nullptr;
   };
 
   // Takes over `config` and hands its values to the stream handler. Every
@@ -81,6 +85,7 @@ class Termio {
   Allocator& allocator;
   terminal::Terminal& terminal;
   std::mutex& renderer_state;
+  platform::LockWaiters* lock_waiters;
   DerivedConfig config;
   // The size last applied, the grid it holds and the text area in pixels.
   SurfaceSize size;

@@ -47,7 +47,8 @@ struct Copied {
 template <class PrepareImages>
 Result<bool> copyFromTerminal(State& state, RenderSnapshot& snapshot, FrameUpdateState& frame, bool follow_output,
                               Allocator& arena, Copied& copied, PrepareImages&& prepare_images) noexcept {
-  std::lock_guard lock(state.mutex);
+  const std::unique_lock lock =
+      state.lock_waiters != nullptr ? state.lock_waiters->lock(state.mutex) : std::unique_lock(state.mutex);
   terminal::Terminal& terminal = state.terminal;
   if (terminal.modes.get(terminal::Mode::synchronized_output)) return false;
   terminal::Screen& screen = terminal.screen();
