@@ -40,8 +40,11 @@ TEST(KeySequence, ShortcutsReadAsQtWritesThem) {
   }
 }
 
-TEST(KeySequence, AKeyWithoutACharacterGivesNoSequence) {
-  EXPECT_TRUE(vorlix::ui::keySequenceFor({KeyEquivalent(""), {.command = true}}).isEmpty());
+TEST(KeySequence, AKeyWithoutAQtKeyGivesNoSequence) {
+  // No character, and the platform's F1, which no table here names.
+  for (const char* character : {"", "\uF704"}) {
+    EXPECT_TRUE(vorlix::ui::keySequenceFor({KeyEquivalent(character), {.command = true}}).isEmpty()) << character;
+  }
 }
 
 }  // namespace

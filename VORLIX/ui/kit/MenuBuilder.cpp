@@ -15,7 +15,9 @@ namespace vorlix::ui {
 namespace {
 
 // Qt reads "&" as a mnemonic mark; the model's titles are plain text.
-QString plainTitle(const std::string& title) { return QString::fromStdString(title).replace(u'&', QStringLiteral("&&")); }
+QString plainTitle(const std::string& title) {
+  return QString::fromStdString(title).replace(u'&', QStringLiteral("&&"));
+}
 
 void describe(QAction* action, const MenuItem& item) {
   action->setObjectName(QString::fromStdString(item.identifier.value_or("")));

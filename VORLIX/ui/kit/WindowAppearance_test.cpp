@@ -16,7 +16,9 @@ namespace {
 
 using vorlix::Appearance;
 
-double luminance(const QColor& colour) { return vorlix::Rgba{colour.redF(), colour.greenF(), colour.blueF()}.luminance(); }
+double luminance(const QColor& colour) {
+  return vorlix::Rgba{colour.redF(), colour.greenF(), colour.blueF()}.luminance();
+}
 
 TEST(WindowAppearance, TheLookIsSetOnThatWindowAndItsChildrenOnly) {
   const QPalette application = QApplication::palette();

@@ -12,7 +12,9 @@ namespace vorlix::ui {
 
 namespace {
 
-Rect rect(const QRect& qt) { return {{double(qt.x()), double(qt.y())}, {double(qt.width()), double(qt.height())}}; }
+Rect geometryRect(const QRect& qt) {
+  return {{double(qt.x()), double(qt.y())}, {double(qt.width()), double(qt.height())}};
+}
 
 QRect qtRect(const Rect& rect) {
   return QRect(int(std::lround(rect.minX())), int(std::lround(rect.minY())), int(std::lround(rect.size.width)),
@@ -26,7 +28,7 @@ void constrainToScreen(QWidget* window) {
   if (!screen) return;
   // The frame, title bar included, is what must fit.
   const QRect frame = window->frameGeometry();
-  const QRect fitted = qtRect(constrainToScreen(rect(frame), rect(screen->availableGeometry())));
+  const QRect fitted = qtRect(constrainToScreen(geometryRect(frame), geometryRect(screen->availableGeometry())));
   if (fitted == frame) return;
   const QSize decoration = frame.size() - window->geometry().size();
   window->resize(fitted.size() - decoration);
