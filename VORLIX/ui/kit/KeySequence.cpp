@@ -1,0 +1,53 @@
+#include "ui/kit/KeySequence.h"
+
+#include <array>
+#include <utility>
+
+#include <QtCore/QString>
+
+#include "ui/kit/QtKeyModifiers.h"
+
+namespace vorlix::ui {
+
+namespace {
+
+const auto& namedKeys() {
+  static const std::array<std::pair<KeyEquivalent, Qt::Key>, 14> keys = {{
+      {KeyEquivalent::returnKey(), Qt::Key_Return},   {KeyEquivalent::escape(), Qt::Key_Escape},
+      {KeyEquivalent::deleteKey(), Qt::Key_Backspace}, {KeyEquivalent::forwardDelete(), Qt::Key_Delete},
+      {KeyEquivalent::space(), Qt::Key_Space},         {KeyEquivalent::tab(), Qt::Key_Tab},
+      {KeyEquivalent::upArrow(), Qt::Key_Up},          {KeyEquivalent::downArrow(), Qt::Key_Down},
+      {KeyEquivalent::leftArrow(), Qt::Key_Left},      {KeyEquivalent::rightArrow(), Qt::Key_Right},
+      {KeyEquivalent::pageUp(), Qt::Key_PageUp},       {KeyEquivalent::pageDown(), Qt::Key_PageDown},
+      {KeyEquivalent::home(), Qt::Key_Home},           {KeyEquivalent::end(), Qt::Key_End},
+  }};
+  return keys;
+}
+
+// The platform's other function keys, which have no Qt key here.
+constexpr char32_t functionKeysFirst = 0xF700;
+constexpr char32_t functionKeysLast = 0xF8FF;
+
+// Qt names a character key by its upper-case code point.
+Qt::Key qtKeyOf(const KeyEquivalent& key) {
+  for (const auto& [named, qt] : namedKeys()) {
+    if (key == named) return qt;
+  }
+  const auto upper = QString::fromStdString(key.character()).toUpper().toUcs4();
+  if (upper.isEmpty() || (upper.front() >= functionKeysFirst && upper.front() <= functionKeysLast)) {
+    return Qt::Key_unknown;
+  }
+  return static_cast<Qt::Key>(upper.front());
+}
+
+}  // namespace
+
+QKeySequence keySequenceFor(const KeyboardShortcut& shortcut) {
+  const Qt::Key key = qtKeyOf(shortcut.key);
+  if (key == Qt::Key_unknown) return {};
+  // The keypad flag says where a key was pressed, not what a shortcut is.
+  const Qt::KeyboardModifiers modifiers = qtModifiers(shortcut.modifiers) & ~Qt::KeypadModifier;
+  return QKeySequence(QKeyCombination(modifiers, key));
+}
+
+}  // namespace vorlix::ui

@@ -1,0 +1,26 @@
+#pragma once
+
+// The application's menu model turned into Qt menus. Each menu checks its
+// items as it opens: an item is enabled when the model enables it and the
+// validator, when given, accepts it. Items draw no icons, whatever symbol
+// they name. Each action carries its item's action name as its data and its
+// identifier as its object name.
+
+#include <functional>
+
+#include "base/Menu.h"
+
+class QMenu;
+class QMenuBar;
+
+namespace vorlix::ui {
+
+using MenuItemValidator = std::function<bool(const MenuItem&)>;
+
+// Adds one menu per item of `menu` (an item without a submenu as a plain
+// action of the bar).
+void buildMenuBar(const Menu& menu, QMenuBar* bar, const MenuItemValidator& validate = {});
+// Adds the items of `menu` to `qmenu`, submenus included.
+void buildMenu(const Menu& menu, QMenu* qmenu, const MenuItemValidator& validate = {});
+
+}  // namespace vorlix::ui
