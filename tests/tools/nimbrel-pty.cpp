@@ -341,6 +341,10 @@ int runOnSurface(const Arguments& args, std::optional<std::string_view> resource
     }
     jobs.runPending();
     status = finish(args, s.renderer_state_mutex, s.terminal, exit_code);
+    // Without a viewer the renderer thread shows its frames itself, freeing
+    // the one shown before: its pixels are read once it has stopped.
+    surface::CoreSurface::destroy(&s);
+    jobs.runPending();
     const renderer::generic::HeadlessLayer::Frame* frame = layer.lastFrame();
     if (frame == nullptr) {
       fmt::print(stderr, "nimbrel-pty: no frame was shown\n");
@@ -349,7 +353,6 @@ int runOnSurface(const Arguments& args, std::optional<std::string_view> resource
       fmt::print(stderr, "nimbrel-pty: cannot write {}\n", *args.png);
       status = 1;
     }
-    surface::CoreSurface::destroy(&s);
   }
   return status;
 }
