@@ -15,7 +15,10 @@ wait_prompt
 xdotool type --delay 30 'echo hi'
 xdotool key Return
 wait_row hi
-control '{"cmd":"wait-frame"}' >/dev/null || fail "no frame after the echo"
+# Up to three frames drawn before the echo arrived may still be on their way.
+for _ in 1 2 3 4; do
+  control '{"cmd":"wait-frame"}' >/dev/null || fail "no frame after the echo"
+done
 grab "$HOME/hi.png"
 check_echo_glyphs "$HOME/hi.png"
 
