@@ -1,7 +1,9 @@
 #include "base/AnyCodable.h"
 
 #include <cstdint>
-#include <limits>
+#include <variant>
+
+#include "base/DefaultsJson.h"
 
 namespace vorlix {
 
@@ -31,16 +33,9 @@ std::any decoded(const nlohmann::json& json) {
     case nlohmann::json::value_t::boolean:
       return json.get<bool>();
     case nlohmann::json::value_t::number_integer:
-      return json.get<std::int64_t>();
-    case nlohmann::json::value_t::number_unsigned: {
-      const auto number = json.get<std::uint64_t>();
-      if (number <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-        return static_cast<std::int64_t>(number);
-      }
-      return static_cast<double>(number);
-    }
+    case nlohmann::json::value_t::number_unsigned:
     case nlohmann::json::value_t::number_float:
-      return json.get<double>();
+      return std::visit([](auto number) { return std::any(number); }, jsonNumber(json));
     case nlohmann::json::value_t::string:
       return json.get<std::string>();
     case nlohmann::json::value_t::array: {

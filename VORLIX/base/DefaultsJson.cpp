@@ -1,6 +1,7 @@
 #include "base/DefaultsJson.h"
 
 #include <limits>
+#include <variant>
 
 #include "base/Base64.h"
 #include "base/Overloaded.h"
@@ -51,21 +52,26 @@ nlohmann::json toJson(const DefaultsValue& value) {
       value.storage());
 }
 
+std::variant<std::int64_t, double> jsonNumber(const nlohmann::json& json) {
+  if (json.is_number_unsigned()) {
+    const auto number = json.get<std::uint64_t>();
+    if (number <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+      return static_cast<std::int64_t>(number);
+    }
+    return static_cast<double>(number);
+  }
+  if (json.is_number_integer()) return json.get<std::int64_t>();
+  return json.get<double>();
+}
+
 std::optional<DefaultsValue> fromJson(const nlohmann::json& json) {
   switch (json.type()) {
     case nlohmann::json::value_t::boolean:
       return json.get<bool>();
     case nlohmann::json::value_t::number_integer:
-      return json.get<std::int64_t>();
-    case nlohmann::json::value_t::number_unsigned: {
-      const auto value = json.get<std::uint64_t>();
-      if (value <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-        return static_cast<std::int64_t>(value);
-      }
-      return static_cast<double>(value);
-    }
+    case nlohmann::json::value_t::number_unsigned:
     case nlohmann::json::value_t::number_float:
-      return json.get<double>();
+      return std::visit([](auto number) { return DefaultsValue(number); }, jsonNumber(json));
     case nlohmann::json::value_t::string:
       return json.get<std::string>();
     case nlohmann::json::value_t::array: {
