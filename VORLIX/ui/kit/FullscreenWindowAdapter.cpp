@@ -80,7 +80,6 @@ void FullscreenWindowAdapter::setChrome(const WindowChrome& chrome) {
     const bool visible = window_->isVisible();
     window_->setWindowFlag(Qt::FramelessWindowHint, !chrome.decorated);
     if (visible) window_->show();
-    followScreenChanges();
   }
   setShown(ownMenuBar(*window_), chrome.menuBarShown);
   setShown(titlebarView(*window_), chrome.tabStripShown);

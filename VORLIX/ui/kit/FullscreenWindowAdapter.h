@@ -39,8 +39,8 @@ class FullscreenWindowAdapter final : public QObject, public FullscreenWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // Follows the screen of the window's current platform window, which Qt
-  // makes anew when the window's flags change.
+  // Follows the screen of the window's current platform window, which a
+  // widget has only once shown and gets anew when it is made native again.
   void followScreenChanges();
 
   // Null once the window is destroyed.

@@ -132,6 +132,21 @@ TEST_F(FullscreenWindowAdapterTest, NativeFullscreenIsTheWindowManagersAndExitRe
   EXPECT_EQ(frame.windowFlags(), flags);
 }
 
+TEST_F(FullscreenWindowAdapterTest, ScreenChangesAreFollowedAcrossNewFrameFlags) {
+  int changes = 0;
+  const Connection counting = window->screenChanged.connect([&] { ++changes; });
+  Q_EMIT frame.windowHandle()->screenChanged(frame.screen());
+  EXPECT_EQ(changes, 1);
+  window->setChrome({.decorated = false, .menuBarShown = true, .tabStripShown = true});
+  ASSERT_TRUE(frame.isVisible());
+  Q_EMIT frame.windowHandle()->screenChanged(frame.screen());
+  EXPECT_EQ(changes, 2);
+  window->setChrome({});
+  EXPECT_EQ(frame.windowFlags(), flags);
+  Q_EMIT frame.windowHandle()->screenChanged(frame.screen());
+  EXPECT_EQ(changes, 3);
+}
+
 TEST(FullscreenWindowAdapter, OnlyADecoratedPlainTopLevelCanGoFullscreen) {
   QWidget plain;
   QWidget frameless(nullptr, Qt::FramelessWindowHint);
