@@ -57,6 +57,12 @@ class PresentationOptions {
   // Releasing an option nobody holds does nothing.
   void release(PresentationOption option);
 
+  // How many hold `option` now.
+  std::int64_t holders(PresentationOption option) const {
+    const auto found = holders_.find(option);
+    return found == holders_.end() ? 0 : found->second;
+  }
+
   const PresentationOptionSet& applied() const { return applied_.get(); }
   // Calls `observer` with the applied set at once and after each change.
   Connection observeApplied(std::function<void(const PresentationOptionSet&)> observer) {

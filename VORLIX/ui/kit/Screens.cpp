@@ -2,6 +2,9 @@
 
 #include <QtGui/QScreen>
 
+#include "base/ScreenConstraint.h"
+#include "ui/kit/QtGeometry.h"
+
 namespace vorlix::ui {
 
 namespace {
@@ -18,12 +21,6 @@ std::uint32_t hashed(std::initializer_list<QString> parts) {
   return hash;
 }
 
-// The height a menu bar or the screen's top inset would take; Linux
-// windows carry their own menu bars.
-constexpr int menuBarHeight = 0;
-// Reserved room at the top or bottom up to this is not counted as a panel.
-constexpr int marginPoints = 5;
-
 }  // namespace
 
 std::optional<std::uint32_t> displayID(const QScreen* screen) {
@@ -32,8 +29,7 @@ std::optional<std::uint32_t> displayID(const QScreen* screen) {
 }
 
 bool hasDock(const QRect& geometry, const QRect& availableGeometry) {
-  if (availableGeometry.width() < geometry.width()) return true;
-  return availableGeometry.height() < geometry.height() - menuBarHeight - marginPoints;
+  return vorlix::hasDock(geometryRect(geometry), geometryRect(availableGeometry));
 }
 
 bool hasDock(const QScreen* screen) { return screen && hasDock(screen->geometry(), screen->availableGeometry()); }

@@ -1,27 +1,13 @@
 #include "ui/kit/WindowScreen.h"
 
-#include <cmath>
-
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtWidgets/QWidget>
 
 #include "base/ScreenConstraint.h"
+#include "ui/kit/QtGeometry.h"
 
 namespace vorlix::ui {
-
-namespace {
-
-Rect geometryRect(const QRect& qt) {
-  return {{double(qt.x()), double(qt.y())}, {double(qt.width()), double(qt.height())}};
-}
-
-QRect qtRect(const Rect& rect) {
-  return QRect(int(std::lround(rect.minX())), int(std::lround(rect.minY())), int(std::lround(rect.size.width)),
-               int(std::lround(rect.size.height)));
-}
-
-}  // namespace
 
 void constrainToScreen(QWidget* window) {
   const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
