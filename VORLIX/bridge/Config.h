@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/Environment.h"
+#include "base/FullscreenMode.h"
 #include "base/Rgba.h"
 #include "bridge/ConfigTypes.h"
 #include "bridge/OverrideWriter.h"
@@ -59,6 +60,8 @@ class Config : public ConfigTypes {
   std::string windowNewTabPosition() const;
   // False only for "none".
   bool windowDecorations() const;
+  // None for "false" and for any word that names no style.
+  std::optional<FullscreenMode> windowFullscreen() const;
   std::optional<std::string> windowTitleFontFamily() const;
   MacOSWindowButtons macosWindowButtons() const;
   MacOSTitlebarStyle macosTitlebarStyle() const;

@@ -1,4 +1,5 @@
-#include <cstring>
+#include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "base/MainThread.h"
@@ -94,6 +95,23 @@ std::string Config::windowNewTabPosition() const {
 }
 
 bool Config::windowDecorations() const { return readText(config_, "window-decoration") != "none"; }
+
+std::optional<FullscreenMode> Config::windowFullscreen() const {
+  struct Word {
+    std::string_view text;
+    FullscreenMode mode;
+  };
+  static constexpr std::array<Word, 4> words{{
+      {"true", FullscreenMode::native},
+      {"non-native", FullscreenMode::nonNative},
+      {"non-native-visible-menu", FullscreenMode::nonNativeVisibleMenu},
+      {"non-native-padded-notch", FullscreenMode::nonNativePaddedNotch},
+  }};
+  const std::optional<std::string_view> text = readText(config_, "fullscreen");
+  const auto* found = std::ranges::find(words, text, &Word::text);
+  if (found == words.end()) return std::nullopt;
+  return found->mode;
+}
 
 std::optional<std::string> Config::windowTitleFontFamily() const {
   return readString(config_, "window-title-font-family");

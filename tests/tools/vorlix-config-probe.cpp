@@ -43,6 +43,8 @@ Json json(const Value& value) {
 
 Json json(const vorlix::Rgba& color) { return color.hexString(); }
 
+Json json(vorlix::FullscreenMode mode) { return std::string(mode.rawValue()); }
+
 template <class Rep, class Period>
 Json json(std::chrono::duration<Rep, Period> duration) {
   return std::chrono::duration<Rep, std::milli>(duration).count();
@@ -99,6 +101,7 @@ Json properties(const Config& c) {
       {"windowPositionY", json(c.windowPositionY())},
       {"windowNewTabPosition", json(c.windowNewTabPosition())},
       {"windowDecorations", json(c.windowDecorations())},
+      {"windowFullscreen", json(c.windowFullscreen())},
       {"windowTitleFontFamily", json(c.windowTitleFontFamily())},
       {"macosWindowButtons", json(c.macosWindowButtons())},
       {"macosTitlebarStyle", json(c.macosTitlebarStyle())},
