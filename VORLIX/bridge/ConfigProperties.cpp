@@ -1,10 +1,11 @@
+#include "bridge/Config.h"
+
 #include <algorithm>
 #include <array>
 #include <string_view>
 
 #include "base/MainThread.h"
 #include "base/UserFolders.h"
-#include "bridge/Config.h"
 #include "bridge/DividerColor.h"
 #include "bridge/WindowBackgroundColor.h"
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <variant>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "bridge/RawValues.h"
 
 namespace vorlix {
@@ -27,6 +29,10 @@ enum class MacOSIcon : std::uint8_t {
 };
 
 enum class MacOSIconFrame : std::uint8_t { aluminum, beige, plastic, chrome };
+
+// Coded as its text; another string does not decode.
+void to_json(nlohmann::json& json, MacOSIconFrame frame);
+void from_json(const nlohmann::json& json, MacOSIconFrame& frame);
 
 enum class MacOSWindowButtons : std::uint8_t { visible, hidden };
 

@@ -5,37 +5,17 @@
 #include <functional>
 #include <string_view>
 
-#include "base/testing/TemporaryFolder.h"
+#include "base/testing/LogCapture.h"
 #include "bridge/WindowBackgroundColor.h"
 #include "bridge/testing/CoreForTests.h"
 
 namespace vorlix {
 namespace {
 
-using testing::TemporaryFolder;
+using testing::LogCapture;
+using testing::LogEntry;
+using testing::LoadedConfig;
 using namespace std::chrono_literals;
-
-// A configuration loaded from `text` as the application loads one, without
-// the override file; freed with the fixture.
-class LoadedConfig {
- public:
-  explicit LoadedConfig(std::string_view text) {
-    testing::startCoreOnce();
-    const std::filesystem::path path = folder_.path() / "config";
-    testing::writeFile(path, text);
-    NoOverrides overrides;
-    handle_ = Config::loadConfig({.path = path.string(), .finalize = true, .applyOverrides = false}, overrides);
-  }
-  ~LoadedConfig() { nimbrel_config_free(handle_); }
-  LoadedConfig(const LoadedConfig&) = delete;
-  LoadedConfig& operator=(const LoadedConfig&) = delete;
-
-  Config config() const { return Config(handle_); }
-
- private:
-  TemporaryFolder folder_;
-  nimbrel_config_t handle_ = nullptr;
-};
 
 void expectColorNear(const Rgba& actual, const Rgba& expected) {
   EXPECT_NEAR(actual.red, expected.red, 1e-9);
@@ -133,6 +113,22 @@ TEST(Config, AConfigurationsOwnValuesReplaceTheNoConfigurationOnes) {
   EXPECT_EQ(config.undoTimeout(), 0ms);
   EXPECT_EQ(config.resizeOverlayDuration(), 0ms);
   EXPECT_FALSE(config.shouldQuitAfterLastWindowClosed());
+}
+
+TEST(Config, ALoadLogsTheCountOfDiagnosticsAndThenEachMessageInOrderAtErrorLevel) {
+  LogCapture log;
+  const LoadedConfig loaded("no-such-key = 1\nfont-size = very large\nthis line has no equals sign\n");
+  const std::vector<std::string> errors = loaded.config().errors();
+  ASSERT_EQ(errors.size(), 3U);
+
+  std::vector<LogEntry> expected{{LogLevel::error, "nimbrel", "config error: 3 configuration errors on reload"}};
+  for (const std::string& message : errors) expected.push_back({LogLevel::error, "nimbrel", "config error: " + message});
+  std::vector<LogEntry> logged;
+  for (const LogEntry& entry : log.entries()) {
+    if (entry.message.starts_with("config error:")) logged.push_back(entry);
+  }
+  EXPECT_EQ(logged, expected);
+  EXPECT_NE(errors[0], errors[1]);
 }
 
 TEST(Config, EachPaletteCommandTakesItsOwnEntrysTexts) {

@@ -160,7 +160,7 @@ Json properties(const Config& c) {
 
 int main(int argc, char** argv) {
   vorlix::MainThread::adopt();
-  const bool none = argc == 2 && std::string_view(argv[1]) == "--none";
+  const bool none = argc > 1 && std::string_view(argv[1]) == "--none";
   // The core sees the program's name and the words after the file.
   const bool has_file = argc > 1 && !std::string_view(argv[1]).starts_with("--");
   std::vector<char*> core_arguments{argv[0]};

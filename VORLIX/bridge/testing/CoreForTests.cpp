@@ -26,4 +26,14 @@ std::shared_ptr<App> makeApp(const TemporaryFolder& folder, std::string_view tex
   return App::create(std::move(options));
 }
 
+LoadedConfig::LoadedConfig(std::string_view text) {
+  startCoreOnce();
+  const std::filesystem::path path = folder_.path() / "config";
+  writeFile(path, text);
+  NoOverrides overrides;
+  handle_ = Config::loadConfig({.path = path.string(), .finalize = true, .applyOverrides = false}, overrides);
+}
+
+LoadedConfig::~LoadedConfig() { nimbrel_config_free(handle_); }
+
 }  // namespace vorlix::testing
