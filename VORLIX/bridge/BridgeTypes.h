@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 
 namespace vorlix {
@@ -13,16 +12,6 @@ namespace vorlix {
 enum class Error : std::uint8_t { apiFailed };
 
 std::string_view errorDescription(Error error);
-
-struct ChildExitedMessage {
-  enum class Level : std::uint8_t { success, error };
-
-  // May hold bold and code spans.
-  std::string text;
-  Level level = Level::success;
-
-  friend bool operator==(const ChildExitedMessage&, const ChildExitedMessage&) = default;
-};
 
 namespace Action {
 

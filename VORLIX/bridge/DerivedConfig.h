@@ -3,32 +3,13 @@
 // The configuration values a surface view and its overlays use, read once
 // when a configuration arrives.
 
-#include <cstdint>
 #include <optional>
 #include <string>
-#include <variant>
 
 #include "bridge/Color.h"
+#include "bridge/Config.h"
 
 namespace vorlix {
-
-class Config;
-
-struct BackgroundBlur {
-  struct Disabled {
-    friend bool operator==(const Disabled&, const Disabled&) = default;
-  };
-  struct Radius {
-    int value = 0;
-    friend bool operator==(const Radius&, const Radius&) = default;
-  };
-
-  std::variant<Disabled, Radius> value;
-
-  friend bool operator==(const BackgroundBlur&, const BackgroundBlur&) = default;
-};
-
-enum class ScrollbarVisibility : std::uint8_t { system, never };
 
 struct DerivedConfig {
   // The defaults of a view without a configuration.
@@ -38,10 +19,10 @@ struct DerivedConfig {
   // None: the platform's window background.
   std::optional<RgbColor> backgroundColor;
   double backgroundOpacity = 1.0;
-  BackgroundBlur backgroundBlur;
+  Config::BackgroundBlur backgroundBlur;
   bool macosWindowShadow = true;
   std::optional<std::string> windowTitleFontFamily;
-  ScrollbarVisibility scrollbar = ScrollbarVisibility::system;
+  Config::Scrollbar scrollbar = Config::Scrollbar::system;
 
   friend bool operator==(const DerivedConfig&, const DerivedConfig&) = default;
 };

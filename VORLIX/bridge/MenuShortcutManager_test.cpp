@@ -43,7 +43,7 @@ class MenuShortcutManagerTest : public ::testing::Test {
       "keybind = super+shift+t=new_tab\n"
       "keybind = super+==increase_font_size:1\n"
       "keybind = super+arrow_up=goto_split:up\n"};
-  Config config{loaded.handle};
+  Config config = loaded.config();
   MenuShortcutManager manager;
 };
 

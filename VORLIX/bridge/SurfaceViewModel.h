@@ -22,6 +22,7 @@
 #include "base/Signal.h"
 #include "base/UUID.h"
 #include "bridge/BridgeTypes.h"
+#include "bridge/ChildExitedMessage.h"
 #include "bridge/DerivedConfig.h"
 #include "bridge/FrameQueue.h"
 #include "bridge/KeyInput.h"

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "base/testing/TemporaryFolder.h"
 #include "bridge/testing/CoreForTests.h"
 
 namespace vorlix {
@@ -39,7 +38,7 @@ TEST(WindowAppearanceTest, FollowsTheWindowTheme) {
   for (const Case& test : cases) {
     SCOPED_TRACE(test.theme);
     const LoadedConfig config("window-theme = " + test.theme + "\n");
-    EXPECT_EQ(windowAppearanceForConfig(config.handle, test.background), test.expected);
+    EXPECT_EQ(windowAppearanceForConfig(config.handle(), test.background), test.expected);
   }
 }
 

@@ -28,13 +28,12 @@ std::shared_ptr<App> makeApp(const TemporaryFolder& folder, std::string_view tex
 
 LoadedConfig::LoadedConfig(std::string_view text) {
   startCoreOnce();
-  handle = nimbrel_config_new();
-  const std::filesystem::path path = folder.path() / "config";
+  const std::filesystem::path path = folder_.path() / "config";
   writeFile(path, text);
-  nimbrel_config_load_file(handle, path.c_str());
-  nimbrel_config_finalize(handle);
+  NoOverrides overrides;
+  handle_ = Config::loadConfig({.path = path.string(), .finalize = true, .applyOverrides = false}, overrides);
 }
 
-LoadedConfig::~LoadedConfig() { nimbrel_config_free(handle); }
+LoadedConfig::~LoadedConfig() { nimbrel_config_free(handle_); }
 
 }  // namespace vorlix::testing

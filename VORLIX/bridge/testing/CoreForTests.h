@@ -18,15 +18,21 @@ void startCoreOnce();
 // An app whose configuration is `text`, in a file of `folder`.
 std::shared_ptr<App> makeApp(const TemporaryFolder& folder, std::string_view text, OverrideWriter* overrides = nullptr);
 
-// A finalized configuration of `text`, freed with the holder.
-struct LoadedConfig {
+// A configuration of `text` loaded as the app loads one, without the
+// override file; freed with the holder.
+class LoadedConfig {
+ public:
   explicit LoadedConfig(std::string_view text);
   ~LoadedConfig();
   LoadedConfig(const LoadedConfig&) = delete;
   LoadedConfig& operator=(const LoadedConfig&) = delete;
 
-  TemporaryFolder folder;
-  nimbrel_config_t handle = nullptr;
+  nimbrel_config_t handle() const { return handle_; }
+  Config config() const { return Config(handle_); }
+
+ private:
+  TemporaryFolder folder_;
+  nimbrel_config_t handle_ = nullptr;
 };
 
 }  // namespace vorlix::testing

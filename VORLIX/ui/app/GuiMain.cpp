@@ -12,6 +12,7 @@
 #include "base/MainThread.h"
 #include "bridge/App.h"
 #include "bridge/SurfaceViewModel.h"
+#include "bridge/WindowBackgroundColor.h"
 #include "ui/app/BeforeApplication.h"
 #include "ui/app/PaneReadout.h"
 #include "ui/app/RunUntilQuit.h"
@@ -50,6 +51,10 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   QApplication::setDesktopFileName(QStringLiteral("vorlix"));
   QApplication application(argc, argv);
   useFusionStyle();
+  // Where a configuration has no background, it takes the windows'.
+  const QColor window_background = QApplication::palette().color(QPalette::Window);
+  vorlix::registerPlatformWindowBackgroundColor(
+      {window_background.redF(), window_background.greenF(), window_background.blueF()});
   // Before anything reaches the main queue, the user defaults or a dialog.
   vorlix::ui::QtMainQueue queue;
   vorlix::ui::QtInteraction interaction;

@@ -67,13 +67,13 @@ class MenuShortcutActionsTest : public ::testing::Test {
 TEST_F(MenuShortcutActionsTest, AnActionsShortcutFollowsTheBindingsOfEachConfiguration) {
   build();
   const LoadedConfig first("keybind = clear\nkeybind = super+shift+t=new_tab\n");
-  shortcuts.sync(Config{first.handle});
+  shortcuts.sync(first.config());
   EXPECT_EQ(shortcutOf(actionNamed(*menu, "newTab")), "Meta+Shift+T");
   EXPECT_EQ(shortcutOf(actionNamed(*menu, "zoom")), "") << "an action without a binding shows none";
   EXPECT_EQ(shortcutOf(actionNamed(*menu, "about")), "");
 
   const LoadedConfig second("keybind = clear\nkeybind = ctrl+alt+n=new_tab\nkeybind = super+enter=toggle_split_zoom\n");
-  shortcuts.sync(Config{second.handle});
+  shortcuts.sync(second.config());
   EXPECT_EQ(shortcutOf(actionNamed(*menu, "newTab")), "Ctrl+Alt+N");
   EXPECT_EQ(shortcutOf(actionNamed(*menu, "zoom")), "Meta+Return");
 
@@ -89,7 +89,7 @@ TEST_F(MenuShortcutActionsTest, AnActionsShortcutFollowsTheBindingsOfEachConfigu
 TEST_F(MenuShortcutActionsTest, AnActionItsMenuRefusesLetsTheKeyGoOn) {
   build();
   const LoadedConfig loaded("keybind = clear\nkeybind = super+shift+t=new_tab\n");
-  shortcuts.sync(Config{loaded.handle});
+  shortcuts.sync(loaded.config());
   QAction* newTab = actionNamed(*menu, "newTab");
   QSignalSpy triggered(newTab, &QAction::triggered);
 
@@ -104,7 +104,7 @@ TEST_F(MenuShortcutActionsTest, AnActionItsMenuRefusesLetsTheKeyGoOn) {
 TEST_F(MenuShortcutActionsTest, ActionsThatAreGoneOrInNoMenuAreNotPerformed) {
   build();
   const LoadedConfig loaded("keybind = clear\nkeybind = super+shift+t=new_tab\n");
-  shortcuts.sync(Config{loaded.handle});
+  shortcuts.sync(loaded.config());
   QAction* newTab = actionNamed(*menu, "newTab");
   QSignalSpy triggered(newTab, &QAction::triggered);
   menu->removeAction(newTab);
@@ -113,7 +113,7 @@ TEST_F(MenuShortcutActionsTest, ActionsThatAreGoneOrInNoMenuAreNotPerformed) {
 
   menu.reset();
   EXPECT_FALSE(press(manager, Qt::Key_T, Qt::MetaModifier | Qt::ShiftModifier));
-  shortcuts.sync(Config{loaded.handle});
+  shortcuts.sync(loaded.config());
   EXPECT_FALSE(press(manager, Qt::Key_T, Qt::MetaModifier | Qt::ShiftModifier));
 }
 

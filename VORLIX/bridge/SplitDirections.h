@@ -1,0 +1,18 @@
+#pragma once
+
+// Which split to focus, and which way a split's divider moves.
+
+#include <cstdint>
+#include <optional>
+
+namespace vorlix {
+
+enum class SplitFocusDirection : std::uint8_t { previous, next, up, down, left, right };
+
+// The core's goto-split value (0 previous, 1 next, 2 up, 3 left, 4 down,
+// 5 right); none for any other.
+std::optional<SplitFocusDirection> splitFocusDirectionFromCore(std::int32_t value);
+
+enum class SplitResizeDirection : std::uint8_t { up, down, left, right };
+
+}  // namespace vorlix
