@@ -18,7 +18,8 @@
 //   vorlix-probe undo SCRIPT              the undo manager, one operation a line (vorlix-probe-undo.cpp)
 //   vorlix-probe debounce SCRIPT          the debouncer, likewise (vorlix-probe-undo-timers.cpp)
 //   vorlix-probe cache SCRIPT             the cached value, likewise
-//   and the subcommands of vorlix-probe-colours.h and vorlix-probe-presentation.h.
+//   and the subcommands of vorlix-probe-colours.h, vorlix-probe-presentation.h and
+//   vorlix-probe-close.h.
 //
 // Exit 2 for a bad command line.
 
@@ -41,6 +42,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ToolNumbers.h"
+#include "vorlix-probe-close.h"
 #include "vorlix-probe-colours.h"
 #include "vorlix-probe-presentation.h"
 #include "vorlix-probe-undo.h"
@@ -281,6 +283,7 @@ constexpr Subcommand subcommands[] = {
     {"undo", "SCRIPT", 1, vorlix::probe::undoScript},
     {"debounce", "SCRIPT", 1, vorlix::probe::debounceScript},
     {"cache", "SCRIPT", 1, vorlix::probe::cacheScript},
+    {"close-coordinator", "SCRIPT", 1, vorlix::probe::closeCoordinator},
 };
 
 }  // namespace
