@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "base/testing/ManualMainQueue.h"
+#include "base/testing/TabGroupCloseCoordinatorOwner.h"
 
 namespace vorlix {
 namespace {
@@ -17,15 +18,6 @@ using CloseScope = TabGroupCloseCoordinator::CloseScope;
 using testing::ManualMainQueue;
 
 constexpr WindowId a{1}, b{2}, c{3};
-
-class OwningController final : public TabGroupCloseCoordinator::Controller {
- public:
-  OwningController(WindowId window, MainQueue& queue) : Controller(window), coordinator_(queue) {}
-  TabGroupCloseCoordinator& tabGroupCloseCoordinator() override { return coordinator_; }
-
- private:
-  TabGroupCloseCoordinator coordinator_;
-};
 
 // The story of the decisions, in the order they were made.
 struct CloseCoordinatorTest : ::testing::Test {
@@ -50,7 +42,7 @@ TEST_F(CloseCoordinatorTest, ARepeatedRequestReplacesTheEarlierCallback) {
 }
 
 TEST_F(CloseCoordinatorTest, RequestsLeftByAGroupThatWentAreDecidedAtTheNextRequest) {
-  OwningController first(a, queue);
+  testing::TabGroupCloseCoordinatorOwner first(a, queue);
   auto group = std::make_unique<TabGroup>(a);
   ASSERT_TRUE(group->add(b, TabOrdering::above, a));
   TabGroupCloseCoordinator& coordinator = first.tabGroupCloseCoordinator();

@@ -17,6 +17,7 @@
 #include "base/TabGroup.h"
 #include "base/TabGroupCloseCoordinator.h"
 #include "base/testing/ManualMainQueue.h"
+#include "base/testing/TabGroupCloseCoordinatorOwner.h"
 #include "vorlix-probe-undo.h"
 
 namespace vorlix::probe {
@@ -24,16 +25,8 @@ namespace vorlix::probe {
 namespace {
 
 using testing::ManualMainQueue;
+using testing::TabGroupCloseCoordinatorOwner;
 using CloseScope = TabGroupCloseCoordinator::CloseScope;
-
-class ScriptedController final : public TabGroupCloseCoordinator::Controller {
- public:
-  ScriptedController(WindowId window, MainQueue& queue) : Controller(window), coordinator_(queue) {}
-  TabGroupCloseCoordinator& tabGroupCloseCoordinator() override { return coordinator_; }
-
- private:
-  TabGroupCloseCoordinator coordinator_;
-};
 
 class CloseProbe {
  public:
@@ -72,7 +65,7 @@ class CloseProbe {
     if (windows_.contains(name)) return "there is a window " + name;
     const WindowId window{windows_.size() + 1};
     windows_.emplace(name, window);
-    controllers_.emplace(name, std::make_unique<ScriptedController>(window, queue_));
+    controllers_.emplace(name, std::make_unique<TabGroupCloseCoordinatorOwner>(window, queue_));
     return std::nullopt;
   }
 
@@ -117,7 +110,7 @@ class CloseProbe {
   std::vector<std::pair<std::string, CloseScope>> decided_;
   std::map<std::string, WindowId> windows_;
   std::map<std::string, std::unique_ptr<TabGroup>> groups_;
-  std::map<std::string, std::unique_ptr<ScriptedController>> controllers_;
+  std::map<std::string, std::unique_ptr<TabGroupCloseCoordinatorOwner>> controllers_;
 };
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <QtGui/QWindow>
 #include <QtTest/QSpontaneKeyEvent>
 #include <QtTest/QTest>
-#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
 #include <memory>
 #include <string>
@@ -15,10 +14,11 @@
 
 #include "base/TabGroupCloseCoordinator.h"
 #include "base/testing/ManualMainQueue.h"
+#include "base/testing/TabGroupCloseCoordinatorOwner.h"
+#include "ui/kit/testing/TabbedFrame.h"
 
 namespace {
 
-using vorlix::TabGroup;
 using vorlix::TabOrdering;
 using vorlix::WindowId;
 using vorlix::ui::TabButton;
@@ -27,24 +27,8 @@ using CloseScope = vorlix::TabGroupCloseCoordinator::CloseScope;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-// A frame whose title area holds the strip of a three-window group.
-struct TabStripTest : ::testing::Test {
-  TabStripTest() {
-    auto* layout = new QVBoxLayout(&frame);
-    layout->addWidget(titleArea);
-    (new QHBoxLayout(titleArea))->addWidget(strip);
-    group.add(WindowId{2}, TabOrdering::above, WindowId{1});
-    group.add(WindowId{3}, TabOrdering::above, WindowId{2});
-    strip->showTabs(group, [](WindowId window) { return QStringLiteral("Window %1").arg(window.value); });
-    frame.resize(600, 80);
-    frame.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&frame));
-  }
-
-  QWidget frame;
-  QWidget* titleArea = new QWidget(&frame);
-  TabStrip* strip = new TabStrip(titleArea);
-  TabGroup group{WindowId{1}};
+struct TabStripTest : ::testing::Test, vorlix::ui::testing::TabbedFrame {
+  TabStripTest() { EXPECT_TRUE(show(QSize(600, 80))); }
 };
 
 TEST_F(TabStripTest, OneButtonPerWindowInTabOrder) {
@@ -116,13 +100,10 @@ TEST_F(TabStripTest, TheWindowSystemsCloseAsksEveryTabAtOnceAndTheFrameStays) {
 
 TEST_F(TabStripTest, AFramesCloseIsOneWholeWindowDecisionAndATabsCloseButtonOneTab) {
   vorlix::testing::ManualMainQueue queue;
-  struct Controller final : vorlix::TabGroupCloseCoordinator::Controller {
-    Controller(WindowId window, vorlix::MainQueue& queue) : vorlix::TabGroupCloseCoordinator::Controller(window), coordinator(queue) {}
-    vorlix::TabGroupCloseCoordinator& tabGroupCloseCoordinator() override { return coordinator; }
-    vorlix::TabGroupCloseCoordinator coordinator;
-  };
-  std::vector<std::unique_ptr<Controller>> controllers;
-  for (const WindowId window : group.windows()) controllers.push_back(std::make_unique<Controller>(window, queue));
+  std::vector<std::unique_ptr<vorlix::testing::TabGroupCloseCoordinatorOwner>> controllers;
+  for (const WindowId window : group.windows()) {
+    controllers.push_back(std::make_unique<vorlix::testing::TabGroupCloseCoordinatorOwner>(window, queue));
+  }
   std::vector<std::string> decided;
   QObject::connect(strip, &TabStrip::closeRequested, [&](WindowId window) {
     vorlix::TabGroupCloseCoordinator::Controller::of(window)->tabGroupCloseCoordinator().requestClose(

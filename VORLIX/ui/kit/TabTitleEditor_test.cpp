@@ -2,7 +2,6 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
-#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <functional>
@@ -14,10 +13,10 @@
 
 #include "ui/kit/QtMainQueue.h"
 #include "ui/kit/TabStrip.h"
+#include "ui/kit/testing/TabbedFrame.h"
 
 namespace {
 
-using vorlix::TabGroup;
 using vorlix::TabOrdering;
 using vorlix::WindowId;
 using vorlix::ui::TabButton;
@@ -65,20 +64,13 @@ struct PressRecorder final : QObject {
   std::vector<Press> presses;
 };
 
-// A frame whose title area holds the strip of a three-window group, above
-// another field to click; the editor over it, its delegate recording.
-struct TabTitleEditorTest : ::testing::Test {
+// The tabbed frame with another field to click below its strip; the editor
+// over it, its delegate recording. The main queue is made before the editor,
+// whose debouncer is made on it.
+struct TabTitleEditorTest : ::testing::Test, vorlix::ui::testing::TabbedFrame {
   TabTitleEditorTest() {
-    auto* layout = new QVBoxLayout(&frame);
-    layout->addWidget(titleArea);
     layout->addWidget(elsewhere);
-    (new QHBoxLayout(titleArea))->addWidget(strip);
-    group.add(WindowId{2}, TabOrdering::above, WindowId{1});
-    group.add(WindowId{3}, TabOrdering::above, WindowId{2});
-    strip->showTabs(group, [](WindowId window) { return QStringLiteral("Window %1").arg(window.value); });
-    frame.resize(600, 120);
-    frame.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    EXPECT_TRUE(show(QSize(600, 120)));
     frame.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&frame));
   }
@@ -106,11 +98,7 @@ struct TabTitleEditorTest : ::testing::Test {
   }
 
   vorlix::ui::QtMainQueue queue;
-  QWidget frame;
-  QWidget* titleArea = new QWidget(&frame);
   QLineEdit* elsewhere = new QLineEdit(&frame);
-  TabStrip* strip = new TabStrip(titleArea);
-  TabGroup group{WindowId{1}};
   RecordingDelegate delegate;
   TabTitleEditor editor{frame, delegate};
 };
@@ -238,6 +226,19 @@ TEST_F(TabTitleEditorTest, BeginningAnEditCommitsTheRunningOneFirstWhereverTheFo
   EXPECT_FALSE(tab(0)->titleLabel()->isHidden());
 }
 
+TEST_F(TabTitleEditorTest, AnEditorDestroyedWhileEditingPutsTheTabBackAndAsksNothing) {
+  auto own = std::make_unique<TabTitleEditor>(frame, delegate);
+  ASSERT_TRUE(own->beginEditing(WindowId{1}));
+  const QPointer<QLineEdit> field = own->inlineTitleEditor();
+  ASSERT_TRUE(tab(0)->titleLabel()->isHidden());
+  own.reset();
+  EXPECT_FALSE(tab(0)->titleLabel()->isHidden());
+  EXPECT_FALSE(tab(0)->closeButton()->isHidden());
+  EXPECT_EQ(delegate.calls, QStringList{QStringLiteral("current 1")});
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(field, nullptr);
+}
+
 TEST_F(TabTitleEditorTest, PressesInsideTheEditorReachItAndStartNothing) {
   delegate.titles[2] = QStringLiteral("alpha beta");
   QLineEdit* field = editTab(1);
@@ -304,7 +305,7 @@ TEST_F(TabTitleEditorTest, TheFallbackRenameIsAskedWhenEditingCannotStart) {
     delegate.calls.clear();
     delegate.renamable = true;
     if (!group.index(WindowId{3})) group.add(WindowId{3}, TabOrdering::above, WindowId{2});
-    strip->showTabs(group, [](WindowId window) { return QStringLiteral("Window %1").arg(window.value); });
+    showGroup();
     settle();
     doubleClickTitle(tab(2));
     test.betweenClickAndStart(*this);
