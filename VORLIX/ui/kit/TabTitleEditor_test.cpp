@@ -328,7 +328,7 @@ TEST_F(TabTitleEditorTest, ATabThatMayNotBeRenamedKeepsItsDoubleClick) {
 
 // The label a tab's title is shown in, among the button's labels.
 TEST(FindTitleLabel, PrefersTheTitleThenCentredThenWideLabels) {
-  struct Spec {
+  struct LabelShape {
     const char* text;
     int width;
     bool hidden;
@@ -336,7 +336,7 @@ TEST(FindTitleLabel, PrefersTheTitleThenCentredThenWideLabels) {
   };
   struct Case {
     const char* what;
-    std::vector<Spec> labels;
+    std::vector<LabelShape> labels;
     const char* title;
     int expected;  // index into labels, -1 for none
   };
@@ -358,11 +358,11 @@ TEST(FindTitleLabel, PrefersTheTitleThenCentredThenWideLabels) {
     SCOPED_TRACE(test.what);
     QWidget button;
     std::vector<QLabel*> labels;
-    for (const Spec& spec : test.labels) {
-      auto* label = new QLabel(QString::fromUtf8(spec.text), &button);
-      label->resize(spec.width, 20);
-      label->setHidden(spec.hidden);
-      if (spec.centred) label->setAlignment(Qt::AlignCenter);
+    for (const LabelShape& shape : test.labels) {
+      auto* label = new QLabel(QString::fromUtf8(shape.text), &button);
+      label->resize(shape.width, 20);
+      label->setHidden(shape.hidden);
+      if (shape.centred) label->setAlignment(Qt::AlignCenter);
       labels.push_back(label);
     }
     QLabel* found = vorlix::ui::findTitleLabel(labels, QString::fromUtf8(test.title));
