@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -42,8 +43,13 @@ class TabGroup {
   // False when the window is not in this group.
   bool remove(WindowId window);
 
+  // Lets a holder notice that the group is gone without keeping it: it
+  // expires when the group is destroyed, and never owns it.
+  std::weak_ptr<const TabGroup> weak() const { return self_; }
+
  private:
   std::vector<WindowId> windows_;
+  std::shared_ptr<const TabGroup> self_{this, [](const TabGroup*) {}};
 };
 
 }  // namespace vorlix

@@ -1,5 +1,6 @@
 #include "base/TabGroup.h"
 
+#include <memory>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -81,12 +82,18 @@ TEST(TabGroupTest, FirstInTabGroup) {
 TEST(TabGroupTest, ANewGroupTakesItsWindowOutOfItsOldOne) {
   TabGroup group(a);
   ASSERT_TRUE(group.add(b, TabOrdering::above, a));
+  std::weak_ptr<const TabGroup> torn_off_seen;
   {
     TabGroup torn_off(b);
     EXPECT_THAT(ids(group), ElementsAre(1));
     EXPECT_EQ(TabGroup::of(b), &torn_off);
+    torn_off_seen = torn_off.weak();
+    EXPECT_EQ(torn_off_seen.lock().get(), &torn_off);
   }
   EXPECT_EQ(TabGroup::of(b), nullptr);
+  // Gone with the group, though a group may be made again at its address.
+  EXPECT_TRUE(torn_off_seen.expired());
+  EXPECT_FALSE(group.weak().expired());
   TabGroup emptied(c);
   ASSERT_TRUE(emptied.remove(c));
   EXPECT_THAT(emptied.windows(), IsEmpty());

@@ -18,8 +18,8 @@
 //   vorlix-probe undo SCRIPT              the undo manager, one operation a line (vorlix-probe-undo.cpp)
 //   vorlix-probe debounce SCRIPT          the debouncer, likewise (vorlix-probe-undo-timers.cpp)
 //   vorlix-probe cache SCRIPT             the cached value, likewise
-//   and the subcommands of vorlix-probe-colours.h, vorlix-probe-presentation.h and
-//   vorlix-probe-fullscreen.h.
+//   and the subcommands of vorlix-probe-colours.h, vorlix-probe-presentation.h,
+//   vorlix-probe-fullscreen.h and vorlix-probe-close.h.
 //
 // Exit 2 for a bad command line.
 
@@ -42,6 +42,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ToolNumbers.h"
+#include "vorlix-probe-close.h"
 #include "vorlix-probe-colours.h"
 #include "vorlix-probe-fullscreen.h"
 #include "vorlix-probe-presentation.h"
@@ -284,6 +285,7 @@ constexpr Subcommand subcommands[] = {
     {"debounce", "SCRIPT", 1, vorlix::probe::debounceScript},
     {"cache", "SCRIPT", 1, vorlix::probe::cacheScript},
     {"fullscreen", "SCRIPT", 1, vorlix::probe::fullscreenScript},
+    {"close-coordinator", "SCRIPT", 1, vorlix::probe::closeCoordinator},
 };
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "ui/kit/TabStrip.h"
 
+#include <QtCore/QEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOptionButton>
+#include <QtWidgets/QToolButton>
 #include <algorithm>
 
 namespace vorlix::ui {
@@ -12,9 +14,15 @@ namespace vorlix::ui {
 TabButton::TabButton(WindowId window, const QString& title, QWidget* parent)
     : QAbstractButton(parent), window_(window), title_(new QLabel(title, this)) {
   setCheckable(true);
+  auto* close = new QToolButton(this);
+  close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+  close->setAutoRaise(true);
+  close->setToolTip(tr("Close Tab"));
+  close_ = close;
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(8, 2, 8, 2);
-  layout->addWidget(title_, 0, Qt::AlignCenter);
+  layout->addWidget(close);
+  layout->addWidget(title_, 1, Qt::AlignCenter);
 }
 
 QSize TabButton::sizeHint() const { return layout()->sizeHint(); }
@@ -38,7 +46,11 @@ void TabStrip::showTabs(const TabGroup& group, const std::function<QString(Windo
   for (TabButton* button : findChildren<TabButton*>(Qt::FindDirectChildrenOnly)) delete button;
   auto* row = static_cast<QHBoxLayout*>(layout());
   int position = 0;
-  for (const WindowId window : group.windows()) row->insertWidget(position++, new TabButton(window, title(window), this));
+  for (const WindowId window : group.windows()) {
+    auto* button = new TabButton(window, title(window), this);
+    connect(button->closeButton(), &QAbstractButton::clicked, this, [this, window] { Q_EMIT closeRequested(window); });
+    row->insertWidget(position++, button);
+  }
 }
 
 std::vector<TabButton*> TabStrip::tabButtons() const {
@@ -55,6 +67,25 @@ std::optional<std::pair<std::size_t, TabButton*>> TabStrip::tabButtonAt(QPoint s
     if (buttons[index]->rect().contains(buttons[index]->mapFromGlobal(screenPoint))) return std::pair{index, buttons[index]};
   }
   return std::nullopt;
+}
+
+void TabStrip::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Installed once per frame; a frame the strip has left is told apart below.
+  window()->installEventFilter(this);
+}
+
+bool TabStrip::eventFilter(QObject* watched, QEvent* event) {
+  // Only the window system's close is a request; the application closes the
+  // frame itself once the requests are answered.
+  if (watched != window() || event->type() != QEvent::Close || !event->spontaneous()) return false;
+  std::vector<WindowId> windows;
+  for (const TabButton* button : tabButtons()) windows.push_back(button->window());
+  if (windows.empty()) return false;
+  event->ignore();
+  // Taken first: an answer may close a tab and so rebuild the buttons.
+  for (const WindowId window : windows) Q_EMIT closeRequested(window);
+  return true;
 }
 
 QWidget* titlebarView(const QWidget& window) {

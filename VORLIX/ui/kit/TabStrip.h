@@ -1,8 +1,8 @@
 #pragma once
 
 // A frame's row of tabs: one button per window of its tab group, in the
-// group's order, each showing the window's title. The frame places the strip
-// in a container of its title area.
+// group's order, each showing the window's title and a close button. The
+// frame places the strip in a container of its title area.
 
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QWidget>
@@ -27,6 +27,7 @@ class TabButton final : public QAbstractButton {
 
   WindowId window() const { return window_; }
   QLabel* titleLabel() const { return title_; }
+  QAbstractButton* closeButton() const { return close_; }
 
   QSize sizeHint() const override;
 
@@ -36,6 +37,7 @@ class TabButton final : public QAbstractButton {
  private:
   WindowId window_;
   QLabel* title_;
+  QAbstractButton* close_;
 };
 
 class TabStrip final : public QWidget {
@@ -52,6 +54,18 @@ class TabStrip final : public QWidget {
   // The index (in tabButtons' order) and the button under a point of the
   // screen; nothing outside the strip or between buttons.
   std::optional<std::pair<std::size_t, TabButton*>> tabButtonAt(QPoint screenPoint) const;
+
+ Q_SIGNALS:
+  // A tab page asks to close: each tab, in tab order and at once, when the
+  // window system asks the frame to close; one tab when its close button is
+  // clicked. The frame stays open: the answers to the requests do the
+  // closing, and a close the application makes itself passes.
+  void closeRequested(vorlix::WindowId window);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  // Watches the frame it is shown in.
+  void showEvent(QShowEvent* event) override;
 };
 
 // The container of the window's tab strip, or null when it has none.

@@ -1,38 +1,34 @@
 #include "ui/kit/TabStrip.h"
 
+#include <QtGui/QCloseEvent>
+#include <QtGui/QWindow>
+#include <QtTest/QSpontaneKeyEvent>
 #include <QtTest/QTest>
-#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include "base/TabGroupCloseCoordinator.h"
+#include "base/testing/ManualMainQueue.h"
+#include "base/testing/TabGroupCloseCoordinatorOwner.h"
+#include "ui/kit/testing/TabbedFrame.h"
 
 namespace {
 
-using vorlix::TabGroup;
 using vorlix::TabOrdering;
 using vorlix::WindowId;
 using vorlix::ui::TabButton;
 using vorlix::ui::TabStrip;
+using CloseScope = vorlix::TabGroupCloseCoordinator::CloseScope;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
-// A frame whose title area holds the strip of a three-window group.
-struct TabStripTest : ::testing::Test {
-  TabStripTest() {
-    auto* layout = new QVBoxLayout(&frame);
-    layout->addWidget(titleArea);
-    (new QHBoxLayout(titleArea))->addWidget(strip);
-    group.add(WindowId{2}, TabOrdering::above, WindowId{1});
-    group.add(WindowId{3}, TabOrdering::above, WindowId{2});
-    strip->showTabs(group, [](WindowId window) { return QStringLiteral("Window %1").arg(window.value); });
-    frame.resize(600, 80);
-    frame.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&frame));
-  }
-
-  QWidget frame;
-  QWidget* titleArea = new QWidget(&frame);
-  TabStrip* strip = new TabStrip(titleArea);
-  TabGroup group{WindowId{1}};
+struct TabStripTest : ::testing::Test, vorlix::ui::testing::TabbedFrame {
+  TabStripTest() { EXPECT_TRUE(show(QSize(600, 80))); }
 };
 
 TEST_F(TabStripTest, OneButtonPerWindowInTabOrder) {
@@ -74,6 +70,54 @@ TEST_F(TabStripTest, ShowingTheGroupAgainFollowsItsOrder) {
   std::vector<std::uint64_t> order;
   for (const TabButton* button : strip->tabButtons()) order.push_back(button->window().value);
   EXPECT_EQ(order, (std::vector<std::uint64_t>{2, 3, 1}));
+}
+
+// What the window manager's close button sends the frame; true when the
+// frame accepted it.
+bool closeFromTheWindowSystem(QWidget& frame) {
+  QCloseEvent event;
+  QSpontaneKeyEvent::setSpontaneous(&event);
+  QCoreApplication::sendEvent(frame.windowHandle(), &event);
+  return event.isAccepted();
+}
+
+TEST_F(TabStripTest, TheWindowSystemsCloseAsksEveryTabAtOnceAndTheFrameStays) {
+  std::vector<std::uint64_t> asked;
+  QObject::connect(strip, &TabStrip::closeRequested, [&](WindowId window) { asked.push_back(window.value); });
+  EXPECT_FALSE(closeFromTheWindowSystem(frame));
+  EXPECT_THAT(asked, ElementsAre(1, 2, 3));
+  EXPECT_TRUE(frame.isVisible());
+  // A tab's own close button asks for that tab alone.
+  asked.clear();
+  QTest::mouseClick(strip->tabButtons()[1]->closeButton(), Qt::LeftButton);
+  EXPECT_THAT(asked, ElementsAre(2));
+  // The application's own close passes.
+  asked.clear();
+  EXPECT_TRUE(frame.close());
+  EXPECT_THAT(asked, IsEmpty());
+  EXPECT_FALSE(frame.isVisible());
+}
+
+TEST_F(TabStripTest, AFramesCloseIsOneWholeWindowDecisionAndATabsCloseButtonOneTab) {
+  vorlix::testing::ManualMainQueue queue;
+  std::vector<std::unique_ptr<vorlix::testing::TabGroupCloseCoordinatorOwner>> controllers;
+  for (const WindowId window : group.windows()) {
+    controllers.push_back(std::make_unique<vorlix::testing::TabGroupCloseCoordinatorOwner>(window, queue));
+  }
+  std::vector<std::string> decided;
+  QObject::connect(strip, &TabStrip::closeRequested, [&](WindowId window) {
+    vorlix::TabGroupCloseCoordinator::Controller::of(window)->tabGroupCloseCoordinator().requestClose(
+        window, [&decided, window](CloseScope scope) {
+          decided.push_back(std::to_string(window.value) + (scope == CloseScope::tab ? "=tab" : "=window"));
+        });
+  });
+  closeFromTheWindowSystem(frame);
+  EXPECT_THAT(decided, ElementsAre("1=window", "2=window", "3=window"));
+  decided.clear();
+  QTest::mouseClick(strip->tabButtons()[2]->closeButton(), Qt::LeftButton);
+  EXPECT_THAT(decided, IsEmpty());
+  queue.advance(vorlix::TabGroupCloseCoordinator::debounce);
+  EXPECT_THAT(decided, ElementsAre("3=tab"));
 }
 
 }  // namespace
