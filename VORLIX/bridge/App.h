@@ -18,6 +18,7 @@
 #include "base/MainQueue.h"
 #include "base/Published.h"
 #include "bridge/Config.h"
+#include "bridge/MenuShortcutManager.h"
 #include "bridge/OverrideWriter.h"
 
 namespace vorlix {
@@ -82,6 +83,10 @@ class App : public std::enable_shared_from_this<App> {
 
   MainQueue& queue() const { return queue_; }
 
+  // The menu items carrying the user's keybindings, which the surface views
+  // offer key equivalents to.
+  MenuShortcutManager& menuShortcutManager() { return menu_shortcut_manager_; }
+
  private:
   void create(bool active);
   // A configuration loaded as at creation, its handle ours; none on failure.
@@ -95,6 +100,7 @@ class App : public std::enable_shared_from_this<App> {
   MainQueue& queue_;
   // The handle `config` wraps, freed with the app.
   nimbrel_config_t loaded_config_ = nullptr;
+  MenuShortcutManager menu_shortcut_manager_;
 };
 
 }  // namespace vorlix

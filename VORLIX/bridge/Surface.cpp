@@ -25,14 +25,7 @@ void Surface::sendText(std::string_view text) {
 
 void Surface::sendKeyEvent(const Input::KeyEvent& event) {
   assertMainThread("Surface::sendKeyEvent");
-  nimbrel_input_key_s key{};
-  key.action = static_cast<std::int32_t>(event.action);
-  key.mods = static_cast<std::int32_t>(event.mods.rawValue);
-  key.consumed_mods = static_cast<std::int32_t>(event.consumedMods.rawValue);
-  key.keycode = event.keycode;
-  key.text = event.text ? event.text->c_str() : nullptr;
-  key.unshifted_codepoint = event.unshiftedCodepoint;
-  key.composing = event.composing;
+  const nimbrel_input_key_s key = Input::toCore(event);
   nimbrel_surface_key(surface_, &key);
 }
 

@@ -19,23 +19,7 @@ constexpr Rgba halfBright{0, 204 / 255.0, 68 / 255.0};
 constexpr Rgba white{1, 1, 1};
 constexpr Rgba black{0, 0, 0};
 
-// A finalized configuration of `text`, freed with the holder.
-struct LoadedConfig {
-  explicit LoadedConfig(const std::string& text) {
-    testing::startCoreOnce();
-    handle = nimbrel_config_new();
-    const std::filesystem::path path = folder.path() / "config";
-    testing::writeFile(path, text);
-    nimbrel_config_load_file(handle, path.c_str());
-    nimbrel_config_finalize(handle);
-  }
-  ~LoadedConfig() { nimbrel_config_free(handle); }
-  LoadedConfig(const LoadedConfig&) = delete;
-  LoadedConfig& operator=(const LoadedConfig&) = delete;
-
-  testing::TemporaryFolder folder;
-  nimbrel_config_t handle = nullptr;
-};
+using testing::LoadedConfig;
 
 TEST(WindowAppearanceTest, FollowsTheWindowTheme) {
   ASSERT_EQ(halfBright.luminance(), 0.5);

@@ -26,4 +26,15 @@ std::shared_ptr<App> makeApp(const TemporaryFolder& folder, std::string_view tex
   return App::create(std::move(options));
 }
 
+LoadedConfig::LoadedConfig(std::string_view text) {
+  startCoreOnce();
+  handle = nimbrel_config_new();
+  const std::filesystem::path path = folder.path() / "config";
+  writeFile(path, text);
+  nimbrel_config_load_file(handle, path.c_str());
+  nimbrel_config_finalize(handle);
+}
+
+LoadedConfig::~LoadedConfig() { nimbrel_config_free(handle); }
+
 }  // namespace vorlix::testing

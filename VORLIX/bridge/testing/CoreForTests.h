@@ -18,4 +18,15 @@ void startCoreOnce();
 // An app whose configuration is `text`, in a file of `folder`.
 std::shared_ptr<App> makeApp(const TemporaryFolder& folder, std::string_view text, OverrideWriter* overrides = nullptr);
 
+// A finalized configuration of `text`, freed with the holder.
+struct LoadedConfig {
+  explicit LoadedConfig(std::string_view text);
+  ~LoadedConfig();
+  LoadedConfig(const LoadedConfig&) = delete;
+  LoadedConfig& operator=(const LoadedConfig&) = delete;
+
+  TemporaryFolder folder;
+  nimbrel_config_t handle = nullptr;
+};
+
 }  // namespace vorlix::testing

@@ -1,6 +1,7 @@
 #include "ui/kit/KeySequence.h"
 
 #include <array>
+#include <span>
 #include <utility>
 
 #include <QtCore/QString>
@@ -40,7 +41,30 @@ Qt::Key qtKeyOf(const KeyEquivalent& key) {
   return static_cast<Qt::Key>(upper.front());
 }
 
+// Keys Qt reports in place of a named key: the keypad's enter, and tab
+// with shift.
+const auto& namedKeyAliases() {
+  static const std::array<std::pair<KeyEquivalent, Qt::Key>, 2> keys = {{
+      {KeyEquivalent::returnKey(), Qt::Key_Enter},
+      {KeyEquivalent::tab(), Qt::Key_Backtab},
+  }};
+  return keys;
+}
+
 }  // namespace
+
+std::optional<KeyEquivalent> keyEquivalentFor(Qt::Key key) {
+  using NamedKeys = std::span<const std::pair<KeyEquivalent, Qt::Key>>;
+  for (const NamedKeys table : {NamedKeys(namedKeys()), NamedKeys(namedKeyAliases())}) {
+    for (const auto& [named, qt] : table) {
+      if (key == qt) return named;
+    }
+  }
+  // Qt's keys from escape on are the named ones no shortcut shows.
+  if (key >= Qt::Key_Escape || key < Qt::Key_Space) return std::nullopt;
+  const auto character = static_cast<char32_t>(key);
+  return KeyEquivalent(QString::fromUcs4(&character, 1).toLower().toStdString());
+}
 
 QKeySequence keySequenceFor(const KeyboardShortcut& shortcut) {
   const Qt::Key key = qtKeyOf(shortcut.key);

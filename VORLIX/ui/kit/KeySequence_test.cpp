@@ -47,4 +47,20 @@ TEST(KeySequence, AKeyWithoutAQtKeyGivesNoSequence) {
   }
 }
 
+TEST(KeySequence, APressedKeyGivesBackTheKeyOfItsShortcut) {
+  const KeyEquivalent keys[] = {KeyEquivalent("k"),          KeyEquivalent(","),        KeyEquivalent("é"),
+                                KeyEquivalent::upArrow(),    KeyEquivalent::returnKey(), KeyEquivalent::deleteKey(),
+                                KeyEquivalent::forwardDelete(), KeyEquivalent::escape(),  KeyEquivalent::tab(),
+                                KeyEquivalent::space(),      KeyEquivalent::pageDown(), KeyEquivalent::home()};
+  for (const KeyEquivalent& key : keys) {
+    const QKeySequence sequence = vorlix::ui::keySequenceFor({key, {.control = true}});
+    ASSERT_EQ(sequence.count(), 1) << key.character();
+    EXPECT_EQ(vorlix::ui::keyEquivalentFor(sequence[0].key()), key) << key.character();
+  }
+  EXPECT_EQ(vorlix::ui::keyEquivalentFor(Qt::Key_Enter), KeyEquivalent::returnKey());
+  EXPECT_EQ(vorlix::ui::keyEquivalentFor(Qt::Key_Backtab), KeyEquivalent::tab());
+  EXPECT_EQ(vorlix::ui::keyEquivalentFor(Qt::Key_F1), std::nullopt);
+  EXPECT_EQ(vorlix::ui::keyEquivalentFor(Qt::Key_Shift), std::nullopt);
+}
+
 }  // namespace

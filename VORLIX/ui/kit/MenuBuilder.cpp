@@ -29,32 +29,45 @@ void describe(QAction* action, const MenuItem& item) {
   action->setEnabled(item.enabled);
 }
 
+MenuItemCheck checkOf(const MenuItem& item, const MenuItemValidator& validate) {
+  if (!validate) return [enabled = item.enabled] { return enabled; };
+  return [item, validate] { return item.enabled && validate(item); };
+}
+
 // The action standing for `item` in `container` (a menu or a menu bar).
 template <typename Container>
-QAction* addItem(Container* container, const MenuItem& item, const MenuItemValidator& validate) {
-  if (!item.submenu) return container->addAction(plainTitle(item.title));
-  QMenu* submenu = container->addMenu(plainTitle(item.title));
-  buildMenu(*item.submenu, submenu, validate);
-  return submenu->menuAction();
+QAction* addItem(Container* container, const MenuItem& item, const MenuItemValidator& validate,
+                 const MenuActionAdded& added, const MenuItemCheck& check) {
+  QAction* action = nullptr;
+  if (item.submenu) {
+    QMenu* submenu = container->addMenu(plainTitle(item.title));
+    buildMenu(*item.submenu, submenu, validate, added);
+    action = submenu->menuAction();
+  } else {
+    action = container->addAction(plainTitle(item.title));
+  }
+  describe(action, item);
+  if (added) added(*action, item, check);
+  return action;
 }
 
 }  // namespace
 
-void buildMenuBar(const Menu& menu, QMenuBar* bar, const MenuItemValidator& validate) {
-  for (const MenuItem& item : menu.items) describe(addItem(bar, item, validate), item);
+void buildMenuBar(const Menu& menu, QMenuBar* bar, const MenuItemValidator& validate, const MenuActionAdded& added) {
+  for (const MenuItem& item : menu.items) addItem(bar, item, validate, added, checkOf(item, validate));
 }
 
-void buildMenu(const Menu& menu, QMenu* qmenu, const MenuItemValidator& validate) {
-  std::vector<std::pair<QPointer<QAction>, MenuItem>> shown;
+void buildMenu(const Menu& menu, QMenu* qmenu, const MenuItemValidator& validate, const MenuActionAdded& added) {
+  std::vector<std::pair<QPointer<QAction>, MenuItemCheck>> shown;
   for (const MenuItem& item : menu.items) {
-    QAction* action = addItem(qmenu, item, validate);
-    describe(action, item);
-    shown.emplace_back(action, item);
+    MenuItemCheck check = checkOf(item, validate);
+    QAction* action = addItem(qmenu, item, validate, added, check);
+    shown.emplace_back(action, std::move(check));
   }
   if (!validate) return;
-  QObject::connect(qmenu, &QMenu::aboutToShow, qmenu, [shown = std::move(shown), validate] {
-    for (const auto& [action, item] : shown) {
-      if (action) action->setEnabled(item.enabled && validate(item));
+  QObject::connect(qmenu, &QMenu::aboutToShow, qmenu, [shown = std::move(shown)] {
+    for (const auto& [action, check] : shown) {
+      if (action) action->setEnabled(check());
     }
   });
 }

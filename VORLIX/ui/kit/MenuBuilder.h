@@ -10,17 +10,24 @@
 
 #include "base/Menu.h"
 
+class QAction;
 class QMenu;
 class QMenuBar;
 
 namespace vorlix::ui {
 
 using MenuItemValidator = std::function<bool(const MenuItem&)>;
+// Whether an item may be used now: the check its menu runs as it opens.
+using MenuItemCheck = std::function<bool()>;
+// Told of each action made, with its item and that item's check.
+using MenuActionAdded = std::function<void(QAction& action, const MenuItem& item, const MenuItemCheck& check)>;
 
 // Adds one menu per item of `menu` (an item without a submenu as a plain
 // action of the bar).
-void buildMenuBar(const Menu& menu, QMenuBar* bar, const MenuItemValidator& validate = {});
+void buildMenuBar(const Menu& menu, QMenuBar* bar, const MenuItemValidator& validate = {},
+                  const MenuActionAdded& added = {});
 // Adds the items of `menu` to `qmenu`, submenus included.
-void buildMenu(const Menu& menu, QMenu* qmenu, const MenuItemValidator& validate = {});
+void buildMenu(const Menu& menu, QMenu* qmenu, const MenuItemValidator& validate = {},
+               const MenuActionAdded& added = {});
 
 }  // namespace vorlix::ui

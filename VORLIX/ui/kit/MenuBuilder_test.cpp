@@ -1,5 +1,6 @@
 #include "ui/kit/MenuBuilder.h"
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -142,6 +143,28 @@ TEST(MenuBuilder, ItemsAreValidatedEachTimeTheirMenuOpens) {
   EXPECT_EQ(asked.count("openNotes"), 1);
   EXPECT_FALSE(recent->actions()[0]->isEnabled());
   recent->hide();
+}
+
+TEST(MenuBuilder, EachActionIsToldWithItsItemAndTheCheckItsMenuRuns) {
+  std::set<std::string> refused = {"findReplace"};
+  const auto validate = [&](const MenuItem& validated) { return !refused.contains(validated.identifier.value_or("")); };
+  std::map<std::string, std::pair<QAction*, vorlix::ui::MenuItemCheck>> told;
+  QMenuBar bar;
+  vorlix::ui::buildMenuBar(sampleMenuBar(), &bar, validate,
+                           [&](QAction& action, const MenuItem& item, const vorlix::ui::MenuItemCheck& check) {
+                             told[item.identifier.value_or(item.title)] = {&action, check};
+                           });
+
+  for (const char* identifier : {"File", "newWindow", "findReplace", "print", "recent", "openNotes", "help"}) {
+    ASSERT_TRUE(told.contains(identifier)) << identifier;
+  }
+  EXPECT_EQ(told["openNotes"].first->text().toStdString(), "Notes");
+  EXPECT_EQ(told["help"].first, bar.actions()[1]);
+  EXPECT_FALSE(told["findReplace"].second());
+  EXPECT_FALSE(told["print"].second()) << "a disabled item stays disabled";
+  EXPECT_TRUE(told["newWindow"].second());
+  refused = {};
+  EXPECT_TRUE(told["findReplace"].second()) << "the check asks the validator each time";
 }
 
 }  // namespace
