@@ -140,15 +140,15 @@ std::optional<std::uint32_t> XkbTranslator::groupTyping(std::uint32_t keycode, s
   return std::nullopt;
 }
 
-bool XkbTranslator::pressSwitchesGroup(std::uint32_t keycode, const KeyModifiers& modifiers) {
+std::optional<std::uint32_t> XkbTranslator::groupLockedByPress(std::uint32_t keycode,
+                                                             const KeyModifiers& modifiers) const {
   xkb_state* const state = stateWith(modifiers);
   xkb_state_update_key(state, keycode, XKB_KEY_DOWN);
   const xkb_layout_index_t locked = xkb_state_serialize_layout(state, XKB_STATE_LAYOUT_LOCKED) % groupCount();
   // Released again, so that the next press is no repeat of this one.
   xkb_state_update_key(state, keycode, XKB_KEY_UP);
-  if (locked == activeGroup_) return false;
-  activeGroup_ = locked;
-  return true;
+  if (locked == activeGroup_) return std::nullopt;
+  return locked;
 }
 
 std::optional<std::uint32_t> XkbTranslator::keycodeOf(std::uint32_t keysym) const {

@@ -71,9 +71,9 @@ class XkbTranslator {
   // one first; nothing when none does. The window system tells the keysym
   // a press typed, and so the group it was typed in.
   std::optional<std::uint32_t> groupTyping(std::uint32_t keycode, std::uint32_t keysym) const;
-  // When pressing the key under the modifiers locks another group (a
-  // layout switch key), that group becomes the active one: true then.
-  bool pressSwitchesGroup(std::uint32_t keycode, const KeyModifiers& modifiers);
+  // The other group that pressing the key under the modifiers locks (a
+  // layout switch key); nothing for any other key.
+  std::optional<std::uint32_t> groupLockedByPress(std::uint32_t keycode, const KeyModifiers& modifiers) const;
 
   // The first keycode whose level-0 keysym in the active group is
   // `keysym`: the key of an event that came without one.

@@ -19,7 +19,7 @@ using vorlix::XkbTranslator;
 // XKB keycodes: evdev + 8.
 constexpr std::uint32_t key1 = 10, key2 = 11, keyQ = 24, keyY = 29, keyA = 38, keyC = 54, keyUp = 111, keyEscape = 9;
 constexpr std::uint32_t keyLeftShift = 50, keyRightShift = 62, keyRightControl = 105, keyRightAlt = 108,
-                        keyRightSuper = 134, keyLeftAlt = 64;
+                        keyRightSuper = 134;
 // X11 keysyms, as Qt's nativeVirtualKey() gives them.
 constexpr std::uint32_t keysymA = 0x61, keysymZ = 0x7a, keysymY = 0x79, keysymReturn = 0xff0d, keysymF1 = 0xffbe;
 
@@ -145,17 +145,18 @@ TEST(XkbTranslator, AKeyWithoutAKeycodeFindsTheFirstKeyTypingItsKeysymUnshifted)
   EXPECT_EQ(translator->keycodeOf(0), std::nullopt);
 }
 
-TEST(XkbTranslator, ALayoutSwitchKeyMakesTheNextGroupActive) {
+TEST(XkbTranslator, ALayoutSwitchKeyLocksTheNextGroup) {
   std::optional<XkbTranslator> translator =
       XkbTranslator::fromNames({.layout = "us,de", .variant = ",nodeadkeys", .options = "grp:alt_shift_toggle"});
   ASSERT_TRUE(translator);
-  EXPECT_FALSE(translator->pressSwitchesGroup(keyA, {.option = true}));
-  EXPECT_FALSE(translator->pressSwitchesGroup(keyLeftShift, {}));
-  EXPECT_TRUE(translator->pressSwitchesGroup(keyLeftShift, {.option = true}));
-  EXPECT_EQ(translator->activeGroup(), 1u);
+  EXPECT_EQ(translator->groupLockedByPress(keyA, {.option = true}), std::nullopt);
+  EXPECT_EQ(translator->groupLockedByPress(keyLeftShift, {}), std::nullopt);
+  EXPECT_EQ(translator->groupLockedByPress(keyLeftShift, {.option = true}), 1u);
+  // Asking twice is no repeat of the key.
+  EXPECT_EQ(translator->groupLockedByPress(keyLeftShift, {.option = true}), 1u);
+  translator->setActiveGroup(1);
   EXPECT_EQ(translator->activeLayout(), (XkbLayoutNames::Group{"de", "nodeadkeys"}));
-  EXPECT_TRUE(translator->pressSwitchesGroup(keyLeftShift, {.option = true}));
-  EXPECT_EQ(translator->activeGroup(), 0u);
+  EXPECT_EQ(translator->groupLockedByPress(keyLeftShift, {.option = true}), 0u);
 }
 
 TEST(XkbTranslator, NamesXkbCannotCompileGiveNoTranslator) {
