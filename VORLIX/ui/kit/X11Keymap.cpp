@@ -43,6 +43,14 @@ class X11KeyboardFilter final : public QAbstractNativeEventFilter {
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
     if (eventType != "xcb_generic_event_t") return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    // A client that changes the core mapping (xdotool typing a character
+    // no key has) is told of by the core protocol.
+    if ((event->response_type & 0x7f) == XCB_MAPPING_NOTIFY) {
+      if (reinterpret_cast<const xcb_mapping_notify_event_t*>(event)->request == XCB_MAPPING_KEYBOARD) {
+        KeyboardLayout::useTranslator(x11Translator());
+      }
+      return false;
+    }
     if ((event->response_type & 0x7f) != first_event_) return false;
     // XKB's events share their second byte, the kind of notification.
     switch (event->pad0) {

@@ -68,6 +68,12 @@ bool typesText(const std::string& text) {
 
 }  // namespace
 
+SurfaceKeyboard::SurfaceKeyboard(const QKeyEvent& event) {
+  const XkbTranslator* const keymap = KeyboardLayout::translator();
+  typesEventText_ = event.nativeScanCode() == 0 || !keymap ||
+                    !keymap->groupTyping(event.nativeScanCode(), event.nativeVirtualKey());
+}
+
 KeyInput SurfaceKeyboard::take(const QKeyEvent& event) {
   XkbTranslator* const keymap = KeyboardLayout::translator();
   const std::uint32_t keycode = keycodeOf(event, keymap);
@@ -88,7 +94,7 @@ KeyInput SurfaceKeyboard::take(const QKeyEvent& event) {
 TranslatedKey SurfaceKeyboard::translate(const KeyInput& key, Input::Mods mods) {
   const XkbTranslator* const keymap = KeyboardLayout::translator();
   // A key the keymap lacks types what the event says.
-  if (!keymap || key.keycode == 0 || synthetic_) {
+  if (!keymap || key.keycode == 0 || typesEventText_) {
     return {mods, mods, key.text, key.text.empty() ? std::nullopt : std::optional(key.text)};
   }
   const KeyTranslation translation = keymap->translate(key.keycode, keyModifiersWithLock(mods));

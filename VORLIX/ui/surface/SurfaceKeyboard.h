@@ -13,9 +13,10 @@ namespace vorlix::ui {
 
 class SurfaceKeyboard final : public KeyboardInput {
  public:
-  // For the press `event`. A synthetic one types the text it carries,
-  // which the keymap cannot know.
-  explicit SurfaceKeyboard(const QKeyEvent& event) : synthetic_(event.nativeScanCode() == 0) {}
+  // For the press `event`. One the keymap cannot know types the text it
+  // carries: a synthetic one, or one whose keysym the keymap lacks on its
+  // key (a key xdotool mapped for a moment).
+  explicit SurfaceKeyboard(const QKeyEvent& event);
 
   // The key of a press or release. The keymap learns from it the group
   // the key was typed in and which modifier keys are held; an event
@@ -27,7 +28,7 @@ class SurfaceKeyboard final : public KeyboardInput {
   std::optional<std::string> layoutId() const override;
 
  private:
-  bool synthetic_;
+  bool typesEventText_;
 };
 
 }  // namespace vorlix::ui
