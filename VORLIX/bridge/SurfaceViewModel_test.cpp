@@ -20,6 +20,7 @@ namespace {
 using testing::ManualMainQueue;
 using testing::ScriptedInteraction;
 using testing::TemporaryFolder;
+using testing::viewportText;
 using namespace std::chrono_literals;
 
 // Another holder (a tool) may keep the surface after its pane went: the
@@ -78,17 +79,6 @@ class ScriptedKeyboard final : public KeyboardInput {
 // XKB keycodes.
 constexpr std::uint32_t keyA = 38, keyC = 54, keyReturn = 36, keyBackspace = 22, keySpace = 65, keyLeft = 113,
                         keyRight = 114, keyLeftShift = 50, keyY = 29, keyU = 30, keyI = 31, keyO = 32;
-
-std::string viewportText(nimbrel_surface_t surface) {
-  nimbrel_selection_s viewport{};
-  viewport.start = nimbrel_point_s{NIMBREL_POINT_VIEWPORT, NIMBREL_POINT_COORD_TOP_LEFT, 0, 0};
-  viewport.end = nimbrel_point_s{NIMBREL_POINT_VIEWPORT, NIMBREL_POINT_COORD_BOTTOM_RIGHT, 0, 0};
-  nimbrel_text_s text{};
-  if (!nimbrel_surface_read_text(surface, viewport, &text)) return {};
-  std::string copy(text.text, text.text_len);
-  nimbrel_surface_free_text(surface, &text);
-  return copy;
-}
 
 // The width of the core's pre-edit in cells; 0 for none.
 double preeditCells(nimbrel_surface_t surface) {
