@@ -3,8 +3,7 @@
 #include <array>
 #include <utility>
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
+#include "base/TextCase.h"
 
 namespace vorlix {
 
@@ -24,17 +23,11 @@ constexpr std::array namedKeyGlyphs = {
     NamedKeyGlyph{"\uF729", "\u2912"}, NamedKeyGlyph{"\uF72B", "\u2913"},
 };
 
-std::string upperCased(const std::string& character) {
-  std::string upper;
-  icu::UnicodeString::fromUTF8(character).toUpper(icu::Locale::getRoot()).toUTF8String(upper);
-  return upper;
-}
-
 std::string keyGlyph(const KeyEquivalent& key) {
   for (const NamedKeyGlyph& named : namedKeyGlyphs) {
     if (key.character() == named.character) return named.glyph;
   }
-  return upperCased(key.character());
+  return uppercased(key.character());
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "base/MainThread.h"
-#include "bridge/TextCase.h"
+#include "base/TextCase.h"
 #include "bridge/TriggerShortcut.h"
 
 namespace vorlix {

@@ -1,4 +1,4 @@
-#include "bridge/TextCase.h"
+#include "base/TextCase.h"
 
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
