@@ -2,17 +2,21 @@
 // sent to the first painted frame that shows its echo) and `cat` of 64 MiB
 // to the final prompt, each through the window's shared texture (under a
 // virtual X server), its readback path (Qt offscreen) and an in-process
-// headless surface that reads its frames back, in the same run. Counters:
-// headless_s, the headless surface's time, and vs_headless, its time over
-// the window's.
+// headless surface that reads its frames back, in the same run. The
+// window's keys pass through its keymap translator; the headless surface
+// gets the core's key event as it is. Counters: headless_s, the headless
+// surface's time, and vs_headless, its time over the window's; for the
+// keys also translate_s, the translator's time for the typed key.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "HeadlessRun.h"
+#include "platform/XkbTranslator.h"
 #include "WholeProcess.h"
 #include "WindowRun.h"
 #include "Workloads.h"
@@ -53,6 +57,18 @@ double keyToFrame(Pane& pane) {
   pane.type("\b");
   if (!pane.untilFrameShows([](const Rows& rows) { return promptShows(rows, ""); }, frame_limit)) return -1;
   return seconds;
+}
+
+// Seconds the "us" keymap takes to translate the typed key, as the window
+// does for each press; negative when it does not compile.
+double translateSeconds() {
+  const std::optional<vorlix::XkbTranslator> translator = vorlix::XkbTranslator::fromNames({.layout = "us"});
+  if (!translator) return -1;
+  constexpr std::uint32_t key_x = 53;
+  constexpr int rounds = 10000;
+  const auto start = Clock::now();
+  for (int round = 0; round < rounds; ++round) benchmark::DoNotOptimize(translator->translate(key_x, {}));
+  return since(start) / rounds;
 }
 
 const InputFile& catInput() {
@@ -107,6 +123,7 @@ void againstHeadless(benchmark::State& state, Measure measure) {
 
 void KeyToFrame(benchmark::State& state) {
   againstHeadless(state, [](auto& pane) { return keyToFrame(pane); });
+  state.counters["translate_s"] = translateSeconds();
 }
 BENCHMARK(KeyToFrame)->ArgName("texture_readback")->DenseRange(0, 1)->UseManualTime()->Iterations(50)->Unit(
     benchmark::kMillisecond);

@@ -150,6 +150,14 @@ void App::applicationDidResignActive() {
   if (app.get() != nullptr) nimbrel_app_set_focus(app.get(), false);
 }
 
+void App::keyboardLayoutDidChange(const std::string& layout, const std::string& variant) {
+  assertMainThread("App::keyboardLayoutDidChange");
+  if (app.get() == nullptr) return;
+  // Names too long for the core keep its last ones; it still reads again.
+  nimbrel_app_set_keyboard_layout(app.get(), layout.c_str(), variant.c_str());
+  keyboardSelectionDidChange();
+}
+
 void App::keyboardSelectionDidChange() {
   assertMainThread("App::keyboardSelectionDidChange");
   if (app.get() != nullptr) nimbrel_app_keyboard_changed(app.get());

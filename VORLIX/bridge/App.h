@@ -80,6 +80,9 @@ class App : public std::enable_shared_from_this<App> {
   void applicationDidBecomeActive();
   void applicationDidResignActive();
   void keyboardSelectionDidChange();
+  // The keys now type in `layout` with `variant` (empty for the layout's
+  // own): the core reads the layout again.
+  void keyboardLayoutDidChange(const std::string& layout, const std::string& variant);
 
   MainQueue& queue() const { return queue_; }
 

@@ -10,6 +10,8 @@
 #include "base/testing/ManualMainQueue.h"
 #include "base/testing/TemporaryFolder.h"
 #include "bridge/AppCallbacks.h"
+#include "bridge/Input.h"
+#include "bridge/SurfaceViewModel.h"
 #include "bridge/testing/CoreForTests.h"
 
 namespace vorlix {
@@ -131,6 +133,27 @@ TEST(App, ASoftReloadReadsNoFileAndAHardOneDoes) {
   app->reloadConfig(false);
   EXPECT_EQ(overrides.writes, 2);
   EXPECT_THAT(configErrorLines(hard_log), SizeIs(4));
+}
+
+// Under "us" alt acts as alt, so the core translates keys without it;
+// under "de" it keeps alt for the text.
+TEST(App, TheCoreTranslatesKeysForTheLayoutTheKeyboardChangedTo) {
+  ManualMainQueue queue;
+  TemporaryFolder folder;
+  const std::shared_ptr<App> app = testing::makeApp(folder, "");
+  SurfaceConfiguration configuration;
+  configuration.command = "sleep 1000";
+  std::shared_ptr<SurfaceViewModel> pane = SurfaceViewModel::create(*app, configuration);
+  ASSERT_NE(pane->surface(), nullptr);
+  const auto alt = std::int32_t(Input::Mods::alt);
+  app->keyboardLayoutDidChange("us", "");
+  EXPECT_EQ(nimbrel_surface_key_translation_mods(pane->surface(), alt), 0);
+  app->keyboardLayoutDidChange("de", "nodeadkeys");
+  EXPECT_EQ(nimbrel_surface_key_translation_mods(pane->surface(), alt), alt);
+  app->keyboardLayoutDidChange("us", "intl");
+  EXPECT_EQ(nimbrel_surface_key_translation_mods(pane->surface(), alt), 0);
+  pane.reset();
+  queue.runUntilIdle();
 }
 
 TEST(App, AReloadBeforeTheCoreAppExistsDoesNothing) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // What other subsystems do when a pane's surface is made and when it goes:
-// the pane's environment variables, the new surface, and its end. Each is
+// the pane's environment variables, the new surface, its key presses and
+// its end. Each is
 // a signal that the subsystems connect to; with none connected, nothing
 // happens. Main thread.
 
@@ -10,6 +11,7 @@
 
 #include "base/Signal.h"
 #include "base/UUID.h"
+#include "bridge/Input.h"
 
 namespace vorlix {
 
@@ -26,6 +28,9 @@ class PaneHooks {
   Signal<const UUID&, EnvironmentVariables&> paneEnvironment;
   // The pane's surface was made.
   Signal<SurfaceViewModel&> surfaceCreated;
+  // A key pressed in the pane without super, with the modifiers held: the
+  // user acts on the pane.
+  Signal<const UUID&, Input::Mods> keyDown;
   // The pane's view model goes; its surface may be freed later.
   Signal<const UUID&> surfaceClosed;
 };

@@ -27,6 +27,7 @@
 #include "bridge/FrameQueue.h"
 #include "bridge/KeyInput.h"
 #include "bridge/PixelFrame.h"
+#include "bridge/SnippetExpander.h"
 #include "bridge/Surface.h"
 #include "bridge/SurfaceConfiguration.h"
 #include "bridge/SurfaceGeometry.h"
@@ -67,9 +68,39 @@ class SurfaceViewModel : public std::enable_shared_from_this<SurfaceViewModel> {
   // The core surface, or null when it was refused.
   nimbrel_surface_t surface() const { return surfaceModel ? surfaceModel->surface() : nullptr; }
 
-  // A key pressed or repeated, and released. Without a surface nothing is sent.
-  void keyDown(const KeyInput& input);
+  // A key pressed or repeated, through the window system's keyboard, and
+  // released. Modifier keys report their own presses and releases, which
+  // are not sent while the input method composes. Without a surface
+  // nothing is sent.
+  void keyDown(const KeyInput& input, KeyboardInput& keyboard);
   void keyUp(const KeyInput& input);
+
+  // Where a key chord offered before the window system's shortcuts goes:
+  // no binding of the core's leaves it to them; a binding the core takes
+  // as it is goes to the menu item carrying the chord, when one does;
+  // every other binding goes to the core as a key press.
+  enum class KeyEquivalent : std::uint8_t { notBinding, menu, core };
+  KeyEquivalent keyEquivalent(const KeyInput& input) const;
+
+  // The input method's side. Marked text is what it is composing; the
+  // core shows it as pre-edit at the cursor.
+  bool hasMarkedText() const { return !markedText.empty(); }
+  // Text typed: during a key press it is collected for the press to send,
+  // otherwise it goes through the snippet expander to the core.
+  void insertText(std::string text);
+  // Text the input method commits outside a key press: as a key of its
+  // own when it ends a composition, else as text typed.
+  void commitText(std::string text);
+  void setMarkedText(std::string text);
+  void unmarkText();
+  // Hands the marked text to the core's pre-edit; with nothing marked,
+  // clears it when `clear`.
+  void syncPreedit(bool clear);
+  // Backspace or Delete while a selection lies in the line typed at the
+  // prompt: the line is typed again without the selection. False, and
+  // nothing sent, when the cursor is at no prompt or the line does not
+  // hold the selection.
+  bool deleteAtPrompt();
 
   // The core asks to close the pane: with a process alive, after the user
   // confirmed. Then `closeWindow` is emitted.
@@ -123,6 +154,7 @@ class SurfaceViewModel : public std::enable_shared_from_this<SurfaceViewModel> {
   // Whether the pane has keyboard focus, as last told to the core.
   bool focused = true;
   int prevPressureStage = 0;
+  // Present only while a key press is interpreted: the texts it typed.
   std::optional<std::vector<std::string>> keyTextAccumulator;
   bool suppressNextLeftMouseUp = false;
   TimerId titleChangeTimer;
@@ -133,14 +165,23 @@ class SurfaceViewModel : public std::enable_shared_from_this<SurfaceViewModel> {
   std::optional<std::string> claudeSessionCwd;
   // A session to resume, prepared by restoration: two texts.
   std::optional<std::pair<std::string, std::string>> pendingClaudeResume;
-  // The time stamp of a key equivalent let through once.
-  std::optional<double> lastPerformKeyEvent;
+  // Made with the pane; it sends expansions to the pane's core surface.
+  std::unique_ptr<SnippetExpander> snippetExpander;
 
  private:
   void makeSurface(const App& app, SurfaceConfiguration configuration);
-  void sendKey(Input::Action action, const KeyInput& input, std::optional<std::string> text);
+  void modifierKey(const KeyInput& input, Input::Action action);
+  // The key event of `input` whose text used up `consumedMods`.
+  void sendKey(Input::Action action, const KeyInput& input, Input::Mods consumedMods, std::optional<std::string> text,
+               bool composing);
+  // What the press `input` produced, once the text-input step is done.
+  void sendTyped(Input::Action action, const KeyInput& input, const TranslatedKey& translated, bool hadMarkedText);
+  // A text the input method committed, as a key of its own.
+  void sendCommitted(Input::Action action, const std::string& text);
 
   bool confirming_close_ = false;
+  // The key press being interpreted deleted the selection from the prompt.
+  bool deleted_at_prompt_ = false;
 };
 
 }  // namespace vorlix

@@ -18,18 +18,7 @@ namespace {
 using namespace std::chrono_literals;
 using testing::ManualMainQueue;
 using testing::TemporaryFolder;
-
-// The surface's viewport as text, rows joined by line feeds.
-std::string viewportText(nimbrel_surface_t surface) {
-  nimbrel_selection_s viewport{};
-  viewport.start = nimbrel_point_s{NIMBREL_POINT_VIEWPORT, NIMBREL_POINT_COORD_TOP_LEFT, 0, 0};
-  viewport.end = nimbrel_point_s{NIMBREL_POINT_VIEWPORT, NIMBREL_POINT_COORD_BOTTOM_RIGHT, 0, 0};
-  nimbrel_text_s text{};
-  if (!nimbrel_surface_read_text(surface, viewport, &text)) return {};
-  std::string copy(text.text, text.text_len);
-  nimbrel_surface_free_text(surface, &text);
-  return copy;
-}
+using testing::viewportText;
 
 // Runs the main queue until the viewport holds `wanted`, for a few seconds at most.
 bool waitForText(ManualMainQueue& queue, nimbrel_surface_t surface, std::string_view wanted) {

@@ -32,13 +32,18 @@ std::string unquoted(std::string_view value) {
 
 }  // namespace
 
-std::optional<std::string> XkbLayoutNames::groupName(std::size_t group) const {
+std::optional<XkbLayoutNames::Group> XkbLayoutNames::group(std::size_t group) const {
   if (layout.empty() || group >= listLength(layout)) return std::nullopt;
   const std::string_view name = listEntry(layout, group);
   if (name.empty()) return std::nullopt;
-  const std::string_view variantName = listEntry(variant, group);
-  if (variantName.empty()) return std::string(name);
-  return std::string(name) + "(" + std::string(variantName) + ")";
+  return Group{std::string(name), std::string(listEntry(variant, group))};
+}
+
+std::optional<std::string> XkbLayoutNames::groupName(std::size_t index) const {
+  const std::optional<Group> named = group(index);
+  if (!named) return std::nullopt;
+  if (named->variant.empty()) return named->layout;
+  return named->layout + "(" + named->variant + ")";
 }
 
 std::optional<XkbLayoutNames> layoutNamesFromRulesProperty(std::string_view bytes) {

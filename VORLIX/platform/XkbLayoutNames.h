@@ -23,6 +23,13 @@ struct XkbLayoutNames {
   // The layout of group `group` with its variant in parentheses: "us",
   // "de(nodeadkeys)"; nothing past the list or for an empty entry.
   std::optional<std::string> groupName(std::size_t group) const;
+  // The same as two names, the variant empty for the layout's own.
+  struct Group {
+    std::string layout;
+    std::string variant;
+    friend bool operator==(const Group&, const Group&) = default;
+  };
+  std::optional<Group> group(std::size_t group) const;
 
   friend bool operator==(const XkbLayoutNames&, const XkbLayoutNames&) = default;
 };

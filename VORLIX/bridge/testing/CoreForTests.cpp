@@ -36,4 +36,15 @@ LoadedConfig::LoadedConfig(std::string_view text) {
 
 LoadedConfig::~LoadedConfig() { nimbrel_config_free(handle_); }
 
+std::string viewportText(nimbrel_surface_t surface) {
+  nimbrel_selection_s viewport{};
+  viewport.start = nimbrel_point_s{NIMBREL_POINT_VIEWPORT, NIMBREL_POINT_COORD_TOP_LEFT, 0, 0};
+  viewport.end = nimbrel_point_s{NIMBREL_POINT_VIEWPORT, NIMBREL_POINT_COORD_BOTTOM_RIGHT, 0, 0};
+  nimbrel_text_s text{};
+  if (!nimbrel_surface_read_text(surface, viewport, &text)) return {};
+  std::string copy(text.text, text.text_len);
+  nimbrel_surface_free_text(surface, &text);
+  return copy;
+}
+
 }  // namespace vorlix::testing

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "base/testing/TemporaryFolder.h"
@@ -17,6 +18,10 @@ void startCoreOnce();
 
 // An app whose configuration is `text`, in a file of `folder`.
 std::shared_ptr<App> makeApp(const TemporaryFolder& folder, std::string_view text, OverrideWriter* overrides = nullptr);
+
+// The surface's viewport as text, rows joined by line feeds; empty when
+// it cannot be read.
+std::string viewportText(nimbrel_surface_t surface);
 
 // A configuration of `text` loaded as the app loads one, without the
 // override file; freed with the holder.

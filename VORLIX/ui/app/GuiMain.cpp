@@ -18,6 +18,7 @@
 #include "ui/app/RunUntilQuit.h"
 #include "ui/app/SurfaceWindow.h"
 #include "ui/app/TestControl.h"
+#include "ui/kit/KeyboardLayout.h"
 #include "ui/kit/QtInteraction.h"
 #include "ui/kit/QtMainQueue.h"
 #include "ui/surface/SurfaceRendering.h"
@@ -70,7 +71,16 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
     vorlix::ui::addPaneReadout();
     control.emplace(*early.test_control);
   }
-  auto window = vorlix::ui::openSurfaceWindow(vorlix::SurfaceViewModel::create(*app));
+  // The core encodes keys for the layout they are typed in, from the start.
+  const auto tellLayout = [&app] {
+    const vorlix::XkbTranslator* const keymap = vorlix::ui::KeyboardLayout::translator();
+    if (const auto layout = keymap ? keymap->activeLayout() : std::nullopt) {
+      app->keyboardLayoutDidChange(layout->layout, layout->variant);
+    }
+  };
+  const vorlix::Connection keyboard = vorlix::ui::KeyboardLayout::changed().connect(tellLayout);
+  tellLayout();
+  auto window = vorlix::ui::openSurfaceWindow(vorlix::SurfaceViewModel::create(*app), &app->menuShortcutManager());
   const int status = vorlix::ui::runUntilQuit();
   // A pane's surface is freed through the main queue, and must be before
   // the app that made it goes.

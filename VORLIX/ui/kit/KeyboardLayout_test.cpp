@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 using vorlix::XkbTranslator;
@@ -26,6 +29,19 @@ TEST_F(KeyboardLayoutTest, TheIdentifierFollowsTheActiveGroup) {
 TEST_F(KeyboardLayoutTest, AVariantStandsInParentheses) {
   KeyboardLayout::useTranslator(XkbTranslator::fromNames({.layout = "de", .variant = "nodeadkeys"}));
   EXPECT_EQ(KeyboardLayout::id(), "xkb:de(nodeadkeys)");
+}
+
+TEST_F(KeyboardLayoutTest, AnotherGroupOrKeymapTellsThatTheLayoutChanged) {
+  KeyboardLayout::useTranslator(XkbTranslator::fromNames({.layout = "us,de"}));
+  std::vector<std::string> told;
+  const vorlix::Connection watching =
+      KeyboardLayout::changed().connect([&told] { told.push_back(KeyboardLayout::id().value_or("none")); });
+  KeyboardLayout::useGroup(1);
+  KeyboardLayout::useGroup(1);
+  KeyboardLayout::useGroup(7);
+  KeyboardLayout::useTranslator(XkbTranslator::fromNames({.layout = "de"}));
+  KeyboardLayout::useTranslator(XkbTranslator::fromNames({.layout = "fr"}));
+  EXPECT_EQ(told, (std::vector<std::string>{"xkb:de", "xkb:fr"}));
 }
 
 TEST_F(KeyboardLayoutTest, WithoutAKeymapThereIsNoIdentifier) {

@@ -1,41 +1,19 @@
 #include "ui/surface/SurfaceView.h"
 
+#include <QtGui/QInputMethodEvent>
 #include <QtGui/QKeyEvent>
 #include <cmath>
+#include <utility>
 
 #include "bridge/SurfacePlatform.h"
 #include "bridge/SurfaceViewModel.h"
 #include "ui/surface/GlCanvas.h"
 #include "ui/surface/ImageCanvas.h"
-#include "ui/surface/UsKeyboard.h"
+#include "ui/surface/MenuShortcutActions.h"
+#include "ui/surface/SurfaceKeyboard.h"
 
 namespace vorlix::ui {
 namespace {
-
-// X11's LockMask in a key event's native modifiers.
-constexpr quint32 caps_lock_state = 0x2;
-
-Input::Mods modsOf(const QKeyEvent& event) {
-  static constexpr struct {
-    Qt::KeyboardModifier qt;
-    std::uint32_t core;
-  } table[] = {{Qt::ShiftModifier, Input::Mods::shift},
-               {Qt::ControlModifier, Input::Mods::ctrl},
-               {Qt::AltModifier, Input::Mods::alt},
-               {Qt::MetaModifier, Input::Mods::super}};
-  Input::Mods mods;
-  for (const auto& entry : table) {
-    if (event.modifiers() & entry.qt) mods.rawValue |= entry.core;
-  }
-  if (event.nativeModifiers() & caps_lock_state) mods.rawValue |= Input::Mods::caps;
-  return mods;
-}
-
-KeyInput keyInputOf(const QKeyEvent& event) {
-  // A synthetic event carries no key of its own.
-  const std::uint32_t keycode = event.nativeScanCode() != 0 ? event.nativeScanCode() : usKeycodeOf(event.key());
-  return {keycode, modsOf(event), event.text().toStdString(), event.isAutoRepeat()};
-}
 
 std::unique_ptr<SurfaceCanvas> canvasFor(SurfaceViewModel& model, QWidget* pane) {
   if (SurfacePlatform::usesTexture()) return std::make_unique<GlCanvas>(model, pane);
@@ -47,6 +25,7 @@ std::unique_ptr<SurfaceCanvas> canvasFor(SurfaceViewModel& model, QWidget* pane)
 SurfaceView::SurfaceView(std::shared_ptr<SurfaceViewModel> model, QWidget* parent)
     : QWidget(parent), model_(std::move(model)), canvas_(canvasFor(*model_, this)) {
   setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_InputMethodEnabled);
   canvas_->widget()->setFocusPolicy(Qt::NoFocus);
   close_window_ = model_->closeWindow.connect([this] {
     if (QWidget* const frame = window()) frame->close();
@@ -60,17 +39,68 @@ QWidget* SurfaceView::canvas() const { return canvas_->widget(); }
 
 std::uint64_t SurfaceView::framesPainted() const { return canvas_->framesPainted(); }
 
+bool SurfaceView::event(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride) {
+    auto* const key = static_cast<QKeyEvent*>(event);
+    if (takesShortcut(*key)) key->accept();
+    return true;
+  }
+  return QWidget::event(event);
+}
+
+bool SurfaceView::takesShortcut(QKeyEvent& event) {
+  performed_scan_code_.reset();
+  switch (model_->keyEquivalent(SurfaceKeyboard::take(event))) {
+    case SurfaceViewModel::KeyEquivalent::notBinding:
+      return false;
+    case SurfaceViewModel::KeyEquivalent::menu:
+      // Performed here, the chord's press that follows is no key of the pane.
+      if (menu_shortcuts_ && performMenuShortcut(*menu_shortcuts_, event)) performed_scan_code_ = event.nativeScanCode();
+      return true;
+    case SurfaceViewModel::KeyEquivalent::core:
+      return true;
+  }
+  return false;
+}
+
 bool SurfaceView::focusNextPrevChild(bool) { return false; }
 
 void SurfaceView::keyPressEvent(QKeyEvent* event) {
-  model_->keyDown(keyInputOf(*event));
   event->accept();
+  if (std::exchange(performed_scan_code_, std::nullopt) == event->nativeScanCode()) return;
+  SurfaceKeyboard keyboard(*event);
+  model_->keyDown(SurfaceKeyboard::take(*event), keyboard);
 }
 
 void SurfaceView::keyReleaseEvent(QKeyEvent* event) {
   // Held keys repeat as releases and presses both: only the last release is one.
-  if (!event->isAutoRepeat()) model_->keyUp(keyInputOf(*event));
+  if (!event->isAutoRepeat()) model_->keyUp(SurfaceKeyboard::take(*event));
   event->accept();
+}
+
+void SurfaceView::inputMethodEvent(QInputMethodEvent* event) {
+  if (!event->commitString().isEmpty()) model_->commitText(event->commitString().toStdString());
+  if (!event->preeditString().isEmpty() || model_->hasMarkedText()) {
+    model_->setMarkedText(event->preeditString().toStdString());
+  }
+  event->accept();
+}
+
+QVariant SurfaceView::inputMethodQuery(Qt::InputMethodQuery query) const {
+  switch (query) {
+    case Qt::ImEnabled:
+      return true;
+    case Qt::ImCursorRectangle: {
+      nimbrel_surface_t const surface = model_->surface();
+      if (surface == nullptr) return QRect();
+      // The core's point lies at the bottom of the cursor's cell.
+      double x = 0, y = 0, width = 0, height = 0;
+      nimbrel_surface_ime_point(surface, &x, &y, &width, &height);
+      return QRectF(x, y - height, width, height).toAlignedRect();
+    }
+    default:
+      return QWidget::inputMethodQuery(query);
+  }
 }
 
 void SurfaceView::focusInEvent(QFocusEvent* event) {

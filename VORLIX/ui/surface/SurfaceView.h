@@ -1,17 +1,21 @@
 #pragma once
 
 // The widget of one terminal pane: it takes the keyboard focus (Tab and
-// Backtab included, which never move it), hands keys, focus, size and scale
-// to its view model's surface, and holds the one canvas that shows the
-// surface's frames, chosen by the process's renderer. When the pane asks to
-// close, its window closes.
+// Backtab included, which never move it), hands keys, the input method's
+// composition, focus, size and scale to its view model's surface, and holds
+// the one canvas that shows the surface's frames, chosen by the process's
+// renderer. A key chord that is a core binding wins over the window's
+// shortcuts; one the core takes as it is goes to the menu action carrying
+// it, when one does. When the pane asks to close, its window closes.
 
 #include <QtWidgets/QWidget>
 #include <memory>
+#include <optional>
 
 #include "base/Connection.h"
 
 namespace vorlix {
+class MenuShortcutManager;
 class SurfaceViewModel;
 }
 
@@ -29,9 +33,16 @@ class SurfaceView final : public QWidget {
   QWidget* canvas() const;
   // The core's frames the canvas has painted.
   std::uint64_t framesPainted() const;
+  // The menu actions that key chords may perform; none: the core gets
+  // every chord it binds.
+  void useMenuShortcuts(MenuShortcutManager* manager) { menu_shortcuts_ = manager; }
+
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
  protected:
+  bool event(QEvent* event) override;
   bool focusNextPrevChild(bool next) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
@@ -42,10 +53,16 @@ class SurfaceView final : public QWidget {
  private:
   void tellFocus(bool focused);
   void tellSize();
+  // Whether a chord Qt offers before its shortcuts is the pane's.
+  bool takesShortcut(QKeyEvent& event);
 
   std::shared_ptr<SurfaceViewModel> model_;
   std::unique_ptr<SurfaceCanvas> canvas_;
   Connection close_window_;
+  MenuShortcutManager* menu_shortcuts_ = nullptr;
+  // The press of a chord that performed a menu action, which the pane then
+  // leaves alone.
+  std::optional<quint32> performed_scan_code_;
 };
 
 }  // namespace vorlix::ui

@@ -2,17 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QInputMethodEvent>
 #include <QtGui/QKeyEvent>
+#include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QVBoxLayout>
 #include <algorithm>
 
 #include "base/testing/TemporaryFolder.h"
 #include "bridge/App.h"
 #include "bridge/SurfaceViewModel.h"
+#include "ui/kit/KeyboardLayout.h"
 #include "ui/kit/QtMainQueue.h"
+#include "ui/surface/MenuShortcutActions.h"
 #include "ui/surface/ViewportRows.h"
 
 namespace {
@@ -28,7 +33,9 @@ constexpr int wait_ms = 10000;
 class SurfaceViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    vorlix::testing::writeFile(folder.path() / "config", "");
+    // QTest's keys carry no key codes: they are found in the "us" keymap.
+    vorlix::ui::KeyboardLayout::useTranslator(vorlix::XkbTranslator::fromNames({.layout = "us"}));
+    vorlix::testing::writeFile(folder.path() / "config", configText());
     vorlix::App::Options options;
     options.configPath = (folder.path() / "config").string();
     options.queue = &queue;
@@ -49,6 +56,8 @@ class SurfaceViewTest : public ::testing::Test {
     // sh prompts "# " for root.
     ASSERT_TRUE(QTest::qWaitFor([&] { return hasRow("$") || hasRow("#"); }, wait_ms)) << screen();
   }
+
+  virtual std::string configText() const { return ""; }
 
   // The pane's surface is freed through the main queue, before the app goes.
   void TearDown() override {
@@ -73,6 +82,8 @@ class SurfaceViewTest : public ::testing::Test {
       return row == wanted;
     });
   }
+  // sh's prompt ("# " for root) followed by `typed`.
+  bool hasPromptRow(const std::string& typed) const { return hasRow("$ " + typed) || hasRow("# " + typed); }
   bool waitForRow(const std::string& wanted) const {
     return QTest::qWaitFor([&] { return hasRow(wanted); }, wait_ms);
   }
@@ -120,6 +131,77 @@ TEST_F(SurfaceViewTest, TabAndBacktabKeepTheFocus) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == other; }, wait_ms));
   QTest::keyClick(other, Qt::Key_Tab);
   EXPECT_EQ(QApplication::focusWidget(), view);
+}
+
+// The width of the core's pre-edit in cells; 0 for none.
+double preeditCells(const SurfaceViewModel& model) {
+  double x = 0, y = 0, width = 0, height = 0;
+  nimbrel_surface_ime_point(model.surface(), &x, &y, &width, &height);
+  return width / nimbrel_surface_size(model.surface()).cell_width_px;
+}
+
+void sendComposition(QWidget* view, const QString& preedit, const QString& commit = {}) {
+  QInputMethodEvent event(preedit, {});
+  event.setCommitString(commit);
+  QApplication::sendEvent(view, &event);
+}
+
+TEST_F(SurfaceViewTest, TheInputMethodsCompositionIsThePreeditUntilItCommits) {
+  EXPECT_TRUE(view->testAttribute(Qt::WA_InputMethodEnabled));
+  EXPECT_TRUE(view->inputMethodQuery(Qt::ImEnabled).toBool());
+  sendComposition(view, QStringLiteral("nih"));
+  EXPECT_EQ(preeditCells(*model), 3);
+  const QRect candidates = view->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+  EXPECT_GT(candidates.height(), 0);
+  EXPECT_GE(candidates.top(), 0);
+  sendComposition(view, QStringLiteral("ni"));
+  EXPECT_EQ(preeditCells(*model), 2);
+  sendComposition(view, QString(), QStringLiteral("echo ok"));
+  EXPECT_EQ(preeditCells(*model), 0);
+  // With nothing composed, a commit is text typed.
+  sendComposition(view, QString(), QStringLiteral("go"));
+  QTest::keyClick(view, Qt::Key_Return);
+  EXPECT_TRUE(waitForRow("okgo")) << screen();
+}
+
+// Ctrl+Shift+Y types "hi" at the prompt as a core binding, which the menu
+// action Say also carries.
+class SurfaceViewShortcutTest : public SurfaceViewTest {
+ protected:
+  std::string configText() const override { return "keybind = ctrl+shift+y=text:hi\n"; }
+
+  void SetUp() override {
+    SurfaceViewTest::SetUp();
+    if (HasFatalFailure()) return;
+    shortcuts.emplace(app->menuShortcutManager());
+    vorlix::ui::buildMenu(vorlix::Menu{"Pane", {vorlix::MenuItem{.identifier = "say", .title = "Say", .action = "text:hi"}}},
+                          &menu, [](const vorlix::MenuItem&) { return true; }, shortcuts->adder());
+    shortcuts->sync(*app->config.get());
+    view->useMenuShortcuts(&app->menuShortcutManager());
+    ASSERT_EQ(menu.actions().size(), 1);
+    ASSERT_EQ(menu.actions()[0]->shortcut().toString(QKeySequence::PortableText), QStringLiteral("Ctrl+Shift+Y"));
+  }
+
+  QMenu menu;
+  std::optional<vorlix::ui::MenuShortcutActions> shortcuts;
+};
+
+TEST_F(SurfaceViewShortcutTest, ABindingAMenuActionCarriesPerformsTheAction) {
+  QSignalSpy said(menu.actions()[0], &QAction::triggered);
+  QTest::keyClick(view, Qt::Key_Y, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(said.count(), 1);
+  // The prompt holds nothing but what is typed after.
+  typeLine(QStringLiteral("echo done"));
+  ASSERT_TRUE(waitForRow("done")) << screen();
+  EXPECT_TRUE(hasPromptRow("echo done")) << screen();
+}
+
+TEST_F(SurfaceViewShortcutTest, WithAKeyTableActiveTheCoreTakesTheBinding) {
+  QSignalSpy said(menu.actions()[0], &QAction::triggered);
+  model->keyTables.set({"table"});
+  QTest::keyClick(view, Qt::Key_Y, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return hasPromptRow("hi"); }, wait_ms)) << screen();
+  EXPECT_EQ(said.count(), 0);
 }
 
 }  // namespace
