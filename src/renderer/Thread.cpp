@@ -126,11 +126,7 @@ CallbackAction Thread::wakeupCallback(void* userdata, EventLoop&, Completion&, O
     return CallbackAction::rearm;
   }
   self.drainMailbox();
-  if (self.visible_) {
-    if (const Result<void> updated = self.renderer_.updateFrame(self.cursor_blink_visible_); !updated)
-      log(Level::warning, scope, "error rendering err={}", updated.error());
-    self.drawFrame(false);
-  }
+  self.updateAndDraw();
   return CallbackAction::rearm;
 }
 
@@ -159,9 +155,35 @@ int Thread::displayLinkCallback(void* draw_now) noexcept {
 
 // --- Drawing ----------------------------------------------------------------
 
+// The first wakeup after a draw updates the frame at once, so that a change
+// is ready by the next draw; later ones leave it to that draw (the display's
+// next refresh when it paces the frames), which catches up with them all in
+// one update. A flood of output then copies the terminal twice a frame, not
+// at every wakeup.
+void Thread::updateAndDraw() noexcept {
+  update_due_ = true;
+  if (visible_ && !updated_since_draw_) {
+    updateIfDue();
+    updated_since_draw_ = true;
+  }
+  drawFrame(false);
+}
+
+void Thread::updateIfDue() noexcept {
+  if (!std::exchange(update_due_, false)) return;
+  if (const Result<void> updated = renderer_.updateFrame(cursor_blink_visible_); !updated)
+    log(Level::warning, scope, "error rendering err={}", updated.error());
+}
+
+void Thread::updateForDraw() noexcept {
+  updateIfDue();
+  updated_since_draw_ = false;
+}
+
 void Thread::drawFrame(bool now) noexcept {
   if (!visible_) return;
   if (!now && display_link_ != nullptr && display_link_->running()) return;
+  updateForDraw();
   if (const Result<void> drawn = renderer_.drawFrame(false); !drawn)
     log(Level::warning, scope, "error drawing err={}", drawn.error());
 }
@@ -178,6 +200,7 @@ void Thread::drawRequested() noexcept {
     std::lock_guard lock(display_lock_);
     served = display_requests_;
   }
+  if (visible_) updateForDraw();
   if (const Result<void> drawn = renderer_.drawFrame(true); !drawn)
     log(Level::warning, "metal", "Error drawing frame in display callback, err={}", drawn.error());
   {

@@ -152,6 +152,9 @@ class Thread {
   void startDrawTimer() noexcept;
   void applyQos() const noexcept;
   // The draw policy.
+  void updateAndDraw() noexcept;
+  void updateIfDue() noexcept;
+  void updateForDraw() noexcept;
   void drawFrame(bool now) noexcept;
   void drawRequested() noexcept;
 
@@ -191,6 +194,9 @@ class Thread {
   config::CustomShaderAnimation custom_shader_animation_;
   bool draw_active_ = false;
   bool cursor_blink_visible_ = true;
+  // A wakeup came since the frame was last updated.
+  bool update_due_ = false;
+  bool updated_since_draw_ = false;
   bool has_inspector_ = false;
   bool visible_;
   bool focused_;

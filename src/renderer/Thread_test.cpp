@@ -125,6 +125,28 @@ TEST_F(RendererThread, AHiddenSurfaceNeitherUpdatesNorDraws) {
   EXPECT_EQ(renderer.draws, 0);
 }
 
+// The display paces the frames: of many wakeups between two refreshes the
+// first updates the frame and the refresh catches up with the rest, rather
+// than each copying the terminal for a frame drawn only once.
+TEST_F(RendererThread, WithADisplayLinkWakeupsBetweenRefreshesUpdateTheFrameAtMostTwice) {
+  platform::gpu::DisplayRates rates;
+  rates.set(1, 2);
+  platform::gpu::DisplayLink link(rates);
+  ASSERT_TRUE(link.setCurrentDisplay(1));
+  begin({.display_link = &link});
+  ASSERT_TRUE(link.running());
+  ASSERT_TRUE(thread->notifyDrawNow());
+  tick();
+  const std::size_t updates = renderer.updates.size();
+  const int draws = renderer.draws;
+  for (int i = 0; i < 5; ++i) send(plain(Message::Tag::reset_cursor_blink));
+  EXPECT_EQ(renderer.updates.size(), updates + 1) << "the first wakeup only";
+  ASSERT_TRUE(thread->notifyDrawNow());
+  tick();
+  EXPECT_EQ(renderer.updates.size(), updates + 2) << "the refresh catches up";
+  EXPECT_EQ(renderer.draws, draws + 1);
+}
+
 TEST_F(RendererThread, FocusTheSameAsBeforeChangesNothing) {
   begin();
   send(flag(Message::Tag::focus, true));
