@@ -214,6 +214,9 @@ class Screen {
   // hyperlink; the cursor stays. How many it wrote. The code points are
   // untranslated and within the row.
   std::size_t writePlainCells(std::span<const char32_t> codepoints) noexcept;
+  // The same for code points two cells wide, each written as a wide cell
+  // and its spacer tail; the code points fit within the row.
+  std::size_t writeWideCells(std::span<const char32_t> codepoints) noexcept;
   // Moves the cells [first, last] of the cursor's row `by` columns right
   // with their graphemes and hyperlinks; the cells they land on are cleared
   // first, and the cells they leave are empty.

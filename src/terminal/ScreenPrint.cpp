@@ -113,35 +113,60 @@ void Screen::writeCell(char32_t codepoint, Cell::Wide wide) noexcept {
   }
 }
 
-std::size_t Screen::writePlainCells(std::span<const char32_t> codepoints) noexcept {
+namespace {
+
+// A cell a run may write over: one whose style is all it holds beyond text.
+bool isPlainCell(const Cell& cell) { return !isWideHalf(cell.wide()) && !isGraphemeCell(cell) && !isLinked(cell); }
+
+// Writes a cell, or a wide cell and its spacer tail, for each code point from
+// the cursor on while the cells written over are plain; the cursor stays.
+template <Cell::Wide wide>
+std::size_t writeRunCells(Screen& screen, std::span<const char32_t> codepoints) noexcept {
+  constexpr std::size_t width = wide == Cell::Wide::wide ? 2 : 1;
+  const Screen::Cursor& cursor = screen.cursor;
   if (cursor.hyperlink_id != 0) return 0;
-  Page& page = cursorPage();
-  Row& row = *cursor.page_row;
+  Page& page = screen.cursorPage();
   Cell* cells = cursor.page_cell;
   std::byte* base = page.memory.data();
   Cell blank;
   blank.setStyleId(cursor.style_id);
   blank.setProtected(cursor.protected_);
   blank.setSemanticContent(cursor.semantic_content);
+  Cell spacer_tail = blank;
+  spacer_tail.setWide(Cell::Wide::spacer_tail);
   const std::uint16_t style = cursor.style_id;
   std::uint16_t new_references = 0;
   std::size_t written = 0;
   for (; written < codepoints.size(); ++written) {
-    Cell& cell = cells[written];
-    if (isWideHalf(cell.wide()) || isGraphemeCell(cell) || isLinked(cell)) break;
-    if (const std::uint16_t old_style = cell.styleId(); old_style != style) {
-      if (old_style != 0) page.styles.release(base, old_style);
-      ++new_references;
+    const std::span<Cell, width> target(cells + written * width, width);
+    if (!std::ranges::all_of(target, isPlainCell)) break;
+    for (const Cell& cell : target) {
+      if (const std::uint16_t old_style = cell.styleId(); old_style != style) {
+        if (old_style != 0) page.styles.release(base, old_style);
+        ++new_references;
+      }
     }
-    Cell written_cell = blank;
-    written_cell.setCodepoint(codepoints[written]);
-    cell = written_cell;
+    Cell head = blank;
+    head.setCodepoint(codepoints[written]);
+    head.setWide(wide);
+    target[0] = head;
+    if constexpr (width == 2) target[1] = spacer_tail;
   }
   if (new_references != 0 && style != 0) {
     page.styles.use(base, style, new_references);
-    row.setStyled(true);
+    cursor.page_row->setStyled(true);
   }
   return written;
+}
+
+}  // namespace
+
+std::size_t Screen::writePlainCells(std::span<const char32_t> codepoints) noexcept {
+  return writeRunCells<Cell::Wide::narrow>(*this, codepoints);
+}
+
+std::size_t Screen::writeWideCells(std::span<const char32_t> codepoints) noexcept {
+  return writeRunCells<Cell::Wide::wide>(*this, codepoints);
 }
 
 void Screen::shiftCursorRowRight(std::uint16_t first, std::uint16_t last, std::uint16_t by) noexcept {

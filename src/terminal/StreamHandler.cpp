@@ -13,15 +13,30 @@ void StreamHandler::report(std::string_view action, const Result<void>& result) 
 
 void StreamHandler::print(char32_t codepoint) noexcept { report("print", terminal.print(codepoint)); }
 
-void StreamHandler::printRun(std::span<const char32_t> run) noexcept {
+namespace {
+
+// Prints what `printPart` takes of the run, and the code point it stops at
+// through print, until the run is done.
+template <class PrintPart>
+void printEach(StreamHandler& handler, std::span<const char32_t> run, PrintPart printPart) {
   while (!run.empty()) {
-    std::size_t printed = terminal.printRun(run);
+    std::size_t printed = printPart(run);
     if (printed == 0) {
-      print(run.front());
+      handler.print(run.front());
       printed = 1;
     }
     run = run.subspan(printed);
   }
+}
+
+}  // namespace
+
+void StreamHandler::printRun(std::span<const char32_t> run) noexcept {
+  printEach(*this, run, [this](std::span<const char32_t> rest) { return terminal.printRun(rest); });
+}
+
+void StreamHandler::printWideRun(std::span<const char32_t> run) noexcept {
+  printEach(*this, run, [this](std::span<const char32_t> rest) { return terminal.printWideRun(rest); });
 }
 
 // -- Operations -------------------------------------------------------------

@@ -94,6 +94,9 @@ class StreamHandler {
   // Code points of text, each U+0020 to U+00FF, printed as print would
   // print them one by one.
   void printRun(std::span<const char32_t> run) noexcept;
+  // Code points of text, each above U+00FF, printed as print would print
+  // them one by one.
+  void printWideRun(std::span<const char32_t> run) noexcept;
   // A C0 control met in text or inside a sequence, or a C1 control
   // (StreamDispatch.h, which a handler deriving from this one instantiates
   // for itself, so that its own operations are the ones called).

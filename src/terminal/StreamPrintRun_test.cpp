@@ -18,13 +18,15 @@ namespace {
 struct PerCodepointHandler : StreamHandler {
   explicit PerCodepointHandler(Terminal& terminal) : StreamHandler(terminal) {}
   void printRun(std::span<const char32_t>) = delete;
+  void printWideRun(std::span<const char32_t>) = delete;
 };
 
 // Pieces of input that matter to printing text: what it writes over, where
 // the cursor stands, and the states that keep a run from being written whole.
 constexpr std::string_view pieces[] = {
     "hello ", "abcdefghijklmnopq", "x", "\xC3\xA9\xC3\xBF", "\xC2\x85", "\r\n", "\n", "\r", "\t", "\b",
-    "\xE4\xB8\xAD", "\xF0\x9F\x98\x80", "e\xCC\x81", "\xE2\x9D\xA4\xEF\xB8\x8F",
+    "\xE4\xB8\xAD", "\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97", "\xEA\xB0\x80", "\xE1\x84\x80",
+    "\xF0\x9F\x98\x80", "e\xCC\x81", "\xE2\x9D\xA4\xEF\xB8\x8F",
     "\x1b[31m", "\x1b[0m", "\x1b[1;38;5;200;48;2;1;2;3m", "\x1b[44m\x1b[K",
     "\x1b]8;;http://x/\x1b\\", "\x1b]8;;\x1b\\",
     "\x1b[4h", "\x1b[4l", "\x1b(0", "\x1b(B", "\x1b)A\x0e", "\x0f", "\x1bN", "\x1b(A",
@@ -99,6 +101,23 @@ TEST(StreamPrintRun, EachStopLeavesThePagesAsOneCodepointAtATimeDoes) {
       "\x1b(0abcdq\x1b(B\x1bNqq",                  // through charsets
       "ab\x1b[1$}cd\x1b[0$}ef",                    // to the status line
       "\x1b[1\"q\x1b]133;B\x07" "abc\xC3\xA9\xC2\x85",  // protected, as input
+      // Wide characters: 中 文 字, the Hangul syllable 가 and the leading
+      // consonant ᄀ, which joins a syllable after it into one cluster.
+      "x\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97",  // to an odd row end
+      "\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97",   // to an even one
+      "\x1b[?7lx\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97\xE4\xB8\xAD\xE6\x96\x87",        // without wraparound
+      "\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97\r\x1b[C\xE4\xB8\xAD\xE6\x96\x87",         // over wide halves
+      "e\xCC\x81\x1b[D\xE4\xB8\xAD\xE6\x96\x87",                               // over extra code points
+      "\x1b]8;;http://x/\x1b\\ab\x1b]8;;\x1b\\\r\xE4\xB8\xAD",                   // over a linked cell
+      "\x1b]8;;http://x/\x1b\\\xE4\xB8\xAD\xE6\x96\x87",                       // with a linked cursor
+      "\x1b[31mabcd\x1b[0m\r\xE4\xB8\xAD\x1b[1m\xE6\x96\x87",                   // over styled cells
+      "\x1b[?69h\x1b[3;3s\x1b[3G\xE4\xB8\xAD\xE6\x96\x87",                      // in a one-column region
+      "\x1b[?69h\x1b[2;5s\x1b[7G\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97",         // right of the margins
+      "abcd\r\x1b[4h\xE4\xB8\xAD\xE6\x96\x87",                                 // in insert mode
+      "\x1b(0\xE4\xB8\xAD\x1b(B\x1bN\xE6\x96\x87\xE5\xAD\x97",                 // through charsets
+      "\x1b[1$}\xE4\xB8\xAD\x1b[0$}\xE6\x96\x87",                               // to the status line
+      "\x1b[?2027h\xE1\x84\x80\xEA\xB0\x80\xEA\xB0\x80\xE4\xB8\xAD",           // joining a cluster
+      "\x1b[?2027hab\xE1\x84\x80\x1b[3b\xEA\xB0\x80",                         // joining the one before
   };
   for (const std::string& input : cases) expectSameAsOneAtATime(input);
 }

@@ -120,6 +120,11 @@ class Terminal {
   // mode, charset translation, hyperlink or wide or grapheme cell to
   // overwrite. How many it printed; 0 when the next needs print itself.
   std::size_t printRun(std::span<const char32_t> run) noexcept;
+  // Prints the code points at the start of `run` that are two cells wide
+  // and start a cluster of their own (TerminalPrint.cpp), exactly as print
+  // would, under printRun's conditions. How many it printed; 0 when the next
+  // needs print itself.
+  std::size_t printWideRun(std::span<const char32_t> run) noexcept;
   // Writes the cursor's cell with `codepoint`, translated through the
   // charset; the cursor stays.
   void printCell(char32_t codepoint, Cell::Wide wide) noexcept;
@@ -292,6 +297,10 @@ class Terminal {
 
  private:
   Terminal(Allocator& allocator, const Options& options, ScreenPtr primary, Tabstops tabstops) noexcept;
+
+  // Printing at the cursor comes down to writing cells: the main display,
+  // no pending wrap, no insert mode, no charset translation.
+  bool printsPlainly() const noexcept;
 
   Allocator* allocator_;
   bool preheat_pages_;

@@ -192,28 +192,48 @@ void narrowCluster(Screen& screen, const PreviousCell& previous, const PrintLimi
   }
 }
 
+// The cluster a code point printed at the cursor could join: the text of
+// the cell before it.
+struct ClusterBefore {
+  PreviousCell previous;
+  const Cell& cell;
+  std::span<const char32_t> extras;
+};
+
+std::optional<ClusterBefore> clusterBefore(Terminal& terminal, const PrintLimits& limits) {
+  Screen& screen = terminal.screen();
+  const std::optional<PreviousCell> previous = previousCell(terminal, limits, AtLastColumn::cursor_if_text);
+  if (!previous) return std::nullopt;
+  const Cell& cell = screen.cursorRowCell(previous->x);
+  if (!cell.hasText()) return std::nullopt;
+  return ClusterBefore{*previous, cell, extraCodepoints(screen.cursorPage(), cell)};
+}
+
+bool continuesClusterBefore(Terminal& terminal, const PrintLimits& limits, char32_t codepoint) {
+  const std::optional<ClusterBefore> cluster = clusterBefore(terminal, limits);
+  return cluster && continuesCluster(cluster->cell.codepoint(), cluster->extras, codepoint);
+}
+
 // Joins `codepoint` to the previous cell's cluster when no boundary lies
 // between them. Whether it was used up: joined, or dropped.
 Result<bool> joinCluster(Terminal& terminal, char32_t codepoint, const PrintLimits& limits) {
   Screen& screen = terminal.screen();
-  const std::optional<PreviousCell> previous = previousCell(terminal, limits, AtLastColumn::cursor_if_text);
-  if (!previous) return false;
-  const Cell& cell = screen.cursorRowCell(previous->x);
-  if (!cell.hasText()) return false;
-  const std::span<const char32_t> extras = extraCodepoints(screen.cursorPage(), cell);
+  const std::optional<ClusterBefore> cluster = clusterBefore(terminal, limits);
+  if (!cluster) return false;
+  const auto& [previous, cell, extras] = *cluster;
   if (!continuesCluster(cell.codepoint(), extras, codepoint)) return false;
   if (clusterFull(extras)) return true;
   const std::optional<ClusterWidth> width = widthAfterJoining(cell.codepoint(), codepoint);
   if (!width) return true;
 
-  std::uint16_t column = previous->x;
+  std::uint16_t column = previous.x;
   const Wide wide = cell.wide();
   if (*width == ClusterWidth::wide && wide != Wide::wide) {
-    const std::optional<std::uint16_t> widened = TRY(widenCluster(terminal, *previous, limits));
+    const std::optional<std::uint16_t> widened = TRY(widenCluster(terminal, previous, limits));
     if (!widened) return true;
     column = *widened;
   } else if (*width == ClusterWidth::narrow && wide == Wide::wide) {
-    narrowCluster(screen, *previous, limits);
+    narrowCluster(screen, previous, limits);
   }
   screen.cursor.page_row->setDirty(true);
   TRY(screen.appendGrapheme(screen.cursorRowCell(column), codepoint));
@@ -284,6 +304,40 @@ Result<void> Terminal::print(char32_t codepoint) noexcept {
   printCell(codepoint, Wide::narrow);
   advanceCursor(screen, limits);
   return {};
+}
+
+std::size_t Terminal::printWideRun(std::span<const char32_t> run) noexcept {
+  Screen& screen = this->screen();
+  Screen::Cursor& cursor = screen.cursor;
+  if (run.empty() || !printsPlainly()) return 0;
+  const PrintLimits limits = printLimits(*this);
+  if (!fitsWide(*this, limits)) return 0;
+  // Each wide character takes two cells and none wraps here.
+  const std::size_t room = std::size_t(limits.right_limit - cursor.x) / 2;
+  const bool clustering = modes.get(Mode::grapheme_cluster);
+  std::size_t count = 0;
+  for (; count < std::min(run.size(), room); ++count) {
+    const char32_t codepoint = run[count];
+    if (unicode::Properties::get(codepoint).width() != 2) break;
+    if (!clustering) continue;
+    const bool joins = count == 0 ? cursor.x != 0 && continuesClusterBefore(*this, limits, codepoint)
+                                  : continuesCluster(run[count - 1], {}, codepoint);
+    if (joins) break;
+  }
+  const std::size_t printed = screen.writeWideCells(run.first(count));
+  if (printed == 0) return 0;
+  cursor.page_row->setDirty(true);
+  previous_char = run[printed - 1];
+  // As print leaves it: past the last spacer tail, or on it in the last
+  // column with the next character wrapping first.
+  const auto end = std::uint16_t(cursor.x + 2 * printed);
+  if (end == limits.right_limit) {
+    screen.cursorToColumn(grid::Column(limits.last_column));
+    cursor.pending_wrap = true;
+  } else {
+    screen.cursorToColumn(grid::Column(end));
+  }
+  return printed;
 }
 
 void Terminal::printCell(char32_t codepoint, Cell::Wide wide) noexcept {

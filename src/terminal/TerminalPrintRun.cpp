@@ -18,13 +18,16 @@ bool untranslated(const CharsetState& charset) {
 
 }  // namespace
 
+bool Terminal::printsPlainly() const noexcept {
+  const Screen::Cursor& cursor = screen().cursor;
+  return status_display != StatusDisplay::status_line && !cursor.pending_wrap && !modes.get(Mode::insert) &&
+         untranslated(cursor.charset);
+}
+
 std::size_t Terminal::printRun(std::span<const char32_t> run) noexcept {
   Screen& screen = this->screen();
   Screen::Cursor& cursor = screen.cursor;
-  if (run.empty() || status_display == StatusDisplay::status_line || cursor.pending_wrap ||
-      modes.get(Mode::insert) || !untranslated(cursor.charset)) {
-    return 0;
-  }
+  if (run.empty() || !printsPlainly()) return 0;
   const std::uint16_t right_limit = cursor.x > scrolling_region.right ? cols : std::uint16_t(scrolling_region.right + 1);
   const std::size_t room = std::size_t(right_limit - cursor.x);
   const std::size_t printed = screen.writePlainCells(run.first(std::min(run.size(), room)));

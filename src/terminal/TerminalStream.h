@@ -164,24 +164,46 @@ class TerminalStream {
   // Code points up to U+00FF, controls aside, are one cell each and start
   // clusters of their own.
   static bool singleWidth(char32_t c) { return c >= 0x20 && c <= 0xFF; }
+  static bool aboveLatin1(char32_t c) { return c > 0xFF; }
 
-  // Decoded text: runs of single-width code points go to the handler whole
-  // when it takes runs.
+  // Decoded text: runs of single-width code points, and runs of the code
+  // points above them, go to the handler whole when it takes runs.
   void handleTextRun(std::span<const char32_t> text) {
     for (std::size_t k = 0; k < text.size();) {
-      if (!singleWidth(text[k])) {
-        handleText(text[k++]);
-        continue;
-      }
-      std::size_t end = k + 1;
-      while (end < text.size() && singleWidth(text[end])) ++end;
-      const std::span<const char32_t> run = text.subspan(k, end - k);
-      if constexpr (requires { handler.printRun(run); }) {
-        handler.printRun(run);
+      if (singleWidth(text[k])) {
+        const std::span<const char32_t> run = leadingRun(text.subspan(k), [](char32_t c) { return singleWidth(c); });
+        printRun(run);
+        k += run.size();
+      } else if (aboveLatin1(text[k])) {
+        const std::span<const char32_t> run = leadingRun(text.subspan(k), [](char32_t c) { return aboveLatin1(c); });
+        printWideRun(run);
+        k += run.size();
       } else {
-        for (const char32_t c : run) handler.print(c);
+        handleText(text[k++]);
       }
-      k = end;
+    }
+  }
+
+  template <class InRun>
+  static std::span<const char32_t> leadingRun(std::span<const char32_t> text, InRun inRun) {
+    std::size_t end = 1;
+    while (end < text.size() && inRun(text[end])) ++end;
+    return text.first(end);
+  }
+
+  void printRun(std::span<const char32_t> run) {
+    if constexpr (requires { handler.printRun(run); }) {
+      handler.printRun(run);
+    } else {
+      for (const char32_t c : run) handler.print(c);
+    }
+  }
+
+  void printWideRun(std::span<const char32_t> run) {
+    if constexpr (requires { handler.printWideRun(run); }) {
+      handler.printWideRun(run);
+    } else {
+      for (const char32_t c : run) handler.print(c);
     }
   }
 
