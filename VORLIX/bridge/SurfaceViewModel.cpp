@@ -10,6 +10,7 @@
 #include "base/Task.h"
 #include "bridge/App.h"
 #include "bridge/PaneHooks.h"
+#include "bridge/SecureInput.h"
 
 namespace vorlix {
 
@@ -113,6 +114,7 @@ SurfaceViewModel::SurfaceViewModel(Private, const App& app, std::optional<UUID> 
 SurfaceViewModel::~SurfaceViewModel() {
   assertMainThread("SurfaceViewModel::~SurfaceViewModel");
   PaneHooks::shared().surfaceClosed.emit(id);
+  SecureInput::shared().removeScoped(this);
   // Whoever still holds the surface keeps it; what the core sends it from
   // now on finds no model.
   if (surfaceModel) surfaceModel->host().attach(nullptr);

@@ -24,6 +24,7 @@
 #include "bridge/BridgeTypes.h"
 #include "bridge/ChildExitedMessage.h"
 #include "bridge/DerivedConfig.h"
+#include "bridge/FocusHandOver.h"
 #include "bridge/FrameQueue.h"
 #include "bridge/KeyInput.h"
 #include "bridge/PixelFrame.h"
@@ -32,6 +33,7 @@
 #include "bridge/SurfaceConfiguration.h"
 #include "bridge/SurfaceGeometry.h"
 #include "bridge/SurfaceStates.h"
+#include "bridge/WindowContext.h"
 
 namespace vorlix {
 
@@ -102,6 +104,25 @@ class SurfaceViewModel : public std::enable_shared_from_this<SurfaceViewModel> {
   // hold the selection.
   bool deleteAtPrompt();
 
+  // What the pane's widget learns of its focus, size, scale and display.
+  // Focus came or went: the core is told, a password prompt's secure-entry
+  // request follows, and a gain clears the bell and posts
+  // "VORLIX.Surface.didFocus". The value the pane has already does nothing.
+  void focusDidChange(bool focused);
+  // The content's size in points: sent at once when a frame (1/60 s) passed
+  // since the last sending, else from one block on the next turn, which
+  // sends the newest size.
+  void sizeDidChange(Size size);
+  // Sends the content's size, or the frame's without one, now.
+  void forwardSurfaceSize();
+  // Pixels; the size the core then reports is published on the next turn.
+  void setSurfaceSize(std::uint32_t width, std::uint32_t height);
+  // Pixels per point of the widget's screen; the size is sent again.
+  void updateContentScale(double scale);
+  void setVisible(bool visible);
+  // The screen the widget is on, with its refresh rate in Hz.
+  void setDisplay(std::uint32_t displayId, std::uint32_t hz);
+
   // The core asks to close the pane: with a process alive, after the user
   // confirmed. Then `closeWindow` is emitted.
   void requestClose(bool processAlive);
@@ -140,8 +161,8 @@ class SurfaceViewModel : public std::enable_shared_from_this<SurfaceViewModel> {
   std::optional<Size> initialSize;
   // The content's size in points when something other than the view gives it.
   std::optional<Size> contentSizeBacking;
-  // Monotonic seconds when a size was last sent to the core.
-  double lastSurfaceSizeForwardTime = 0;
+  // When a size was last sent to the core, on the main queue's clock.
+  std::optional<std::chrono::steady_clock::time_point> lastSurfaceSizeForwardTime;
   bool pendingDeferredSurfaceSizeFlush = false;
   // The core reports a password prompt.
   bool passwordInput = false;
@@ -165,10 +186,20 @@ class SurfaceViewModel : public std::enable_shared_from_this<SurfaceViewModel> {
   std::optional<std::string> claudeSessionCwd;
   // A session to resume, prepared by restoration: two texts.
   std::optional<std::pair<std::string, std::string>> pendingClaudeResume;
+  // The widget's frame in points and its pixels per point.
+  Size frameSize;
+  double contentScale = 1;
+  // The pane's widget, while it has one.
+  std::shared_ptr<FocusPort> focusPort;
+  // The controller of the pane's window, set by it while it holds the
+  // pane; the stand-in otherwise.
+  const WindowContext* windowContext = &WindowContext::standIn();
   // Made with the pane; it sends expansions to the pane's core surface.
   std::unique_ptr<SnippetExpander> snippetExpander;
 
  private:
+  // The content's size, or the frame's, in pixels of the current scale.
+  void sendContentSize();
   void makeSurface(const App& app, SurfaceConfiguration configuration);
   void modifierKey(const KeyInput& input, Input::Action action);
   // The key event of `input` whose text used up `consumedMods`.

@@ -1220,6 +1220,11 @@ NIMBREL_API bool nimbrel_app_has_global_keybinds(nimbrel_app_t app) NIMBREL_NOEX
 /* The app's light or dark scheme (nimbrel_color_scheme_e); a change asks the
    application, through a soft reload_config, to load its configuration again. */
 NIMBREL_API void nimbrel_app_set_color_scheme(nimbrel_app_t app, int32_t scheme) NIMBREL_NOEXCEPT;
+/* The refresh rate in Hz of the embedder's display `display_id` (the id
+   surfaces are given with nimbrel_surface_set_display_id); the frame clock of
+   a surface on that display follows it. A display never described, or one
+   given a rate of 0, runs at 60 Hz. Any thread. */
+NIMBREL_API void nimbrel_app_set_display_rate(nimbrel_app_t app, uint32_t display_id, uint32_t hz) NIMBREL_NOEXCEPT;
 
 /*
  * The keyboard layout (Linux). The app reads the layout the embedder names,

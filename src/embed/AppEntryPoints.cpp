@@ -1,6 +1,6 @@
 // The app's entry points: its userdata, its end and focus, its
 // configuration, the questions before quitting, its colour scheme, the
-// keyboard, keys and the tick.
+// displays' refresh rates, the keyboard, keys and the tick.
 
 #include <nimbrel/nimbrel.h>
 
@@ -50,6 +50,11 @@ bool nimbrel_app_has_global_keybinds(nimbrel_app_t app) noexcept {
 void nimbrel_app_set_color_scheme(nimbrel_app_t app, int32_t scheme) noexcept {
   embed::guarded([](Error error) { error_log::entryPointFailed("nimbrel_app_set_color_scheme", error); },
                  [&] { EmbeddedApp::fromHandle(app).setColorScheme(scheme); });
+}
+
+void nimbrel_app_set_display_rate(nimbrel_app_t app, uint32_t display_id, uint32_t hz) noexcept {
+  embed::guarded([](Error error) { error_log::entryPointFailed("nimbrel_app_set_display_rate", error); },
+                 [&] { EmbeddedApp::fromHandle(app).core.display_rates.set(display_id, hz); });
 }
 
 bool nimbrel_app_set_keyboard_layout(nimbrel_app_t app, const char* layout, const char* variant) noexcept {

@@ -3,9 +3,11 @@
 
 #include <nimbrel/nimbrel.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "config/Config.h"
@@ -65,6 +67,27 @@ TEST(AppHandle, FocusKeepsTheLastValueSet) {
     for (const bool focused : c.sets) nimbrel_app_set_focus(made.app, focused);
     EXPECT_EQ(made.embedded().core.focused, c.focused) << c.sets.size() << " sets";
     EXPECT_THAT(made.runtime.actions, IsEmpty()) << "focus is only recorded";
+  }
+}
+
+TEST(AppHandle, DisplayRatesReachTheFrameClocksTableAndUnknownDisplaysRunAt60) {
+  const struct {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> sets;
+    std::uint32_t asked;
+    std::uint32_t hz;
+  } cases[] = {
+      {{}, 7, 60},
+      {{{7, 144}}, 7, 144},
+      {{{7, 144}}, 8, 60},
+      {{{7, 144}, {7, 75}}, 7, 75},
+      {{{7, 144}, {8, 120}}, 7, 144},
+      {{{7, 144}, {7, 0}}, 7, 60},
+  };
+  for (const auto& c : cases) {
+    App made;
+    ASSERT_NE(made.app, nullptr);
+    for (const auto& [display, hz] : c.sets) nimbrel_app_set_display_rate(made.app, display, hz);
+    EXPECT_EQ(made.embedded().core.display_rates.rateOf(c.asked), c.hz) << c.sets.size() << " sets, display " << c.asked;
   }
 }
 

@@ -27,7 +27,7 @@ std::vector<TestControl::Tab> tabsOf(QWidget* window) {
   if (view == nullptr) return {};
   const nimbrel_surface_size_s size = sizeOf(*view);
   const TestControl::Pane pane{view->model()->id.string(),
-                               window->focusWidget() == view,
+                               view->model()->focused,
                                view->model()->titleState.title.get(),
                                size.columns,
                                size.rows,
@@ -68,6 +68,7 @@ void addPaneReadout() {
     return Json{size.cell_width_px, size.cell_height_px};
   });
   addPaneKey("frames", [](const SurfaceView& view) { return Json(view.framesPainted()); });
+  addPaneKey("scale", [](const SurfaceView& view) { return Json(view.model()->contentScale); });
 }
 
 }  // namespace vorlix::ui

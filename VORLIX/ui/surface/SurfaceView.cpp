@@ -2,7 +2,6 @@
 
 #include <QtGui/QInputMethodEvent>
 #include <QtGui/QKeyEvent>
-#include <cmath>
 #include <utility>
 
 #include "bridge/SurfacePlatform.h"
@@ -11,6 +10,8 @@
 #include "ui/surface/ImageCanvas.h"
 #include "ui/surface/MenuShortcutActions.h"
 #include "ui/surface/SurfaceKeyboard.h"
+#include "ui/surface/SurfaceWindowing.h"
+#include "ui/surface/WidgetFocusPort.h"
 
 namespace vorlix::ui {
 namespace {
@@ -23,7 +24,11 @@ std::unique_ptr<SurfaceCanvas> canvasFor(SurfaceViewModel& model, QWidget* pane)
 }  // namespace
 
 SurfaceView::SurfaceView(std::shared_ptr<SurfaceViewModel> model, QWidget* parent)
-    : QWidget(parent), model_(std::move(model)), canvas_(canvasFor(*model_, this)) {
+    : QWidget(parent),
+      model_(std::move(model)),
+      canvas_(canvasFor(*model_, this)),
+      windowing_(std::make_unique<SurfaceWindowing>(*this, *model_)) {
+  model_->focusPort = std::make_shared<WidgetFocusPort>(this);
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_InputMethodEnabled);
   canvas_->widget()->setFocusPolicy(Qt::NoFocus);
@@ -33,7 +38,10 @@ SurfaceView::SurfaceView(std::shared_ptr<SurfaceViewModel> model, QWidget* paren
 }
 
 // The canvas goes before the model it shows.
-SurfaceView::~SurfaceView() { canvas_.reset(); }
+SurfaceView::~SurfaceView() {
+  canvas_.reset();
+  model_->focusPort.reset();
+}
 
 QWidget* SurfaceView::canvas() const { return canvas_->widget(); }
 
@@ -104,38 +112,31 @@ QVariant SurfaceView::inputMethodQuery(Qt::InputMethodQuery query) const {
 }
 
 void SurfaceView::focusInEvent(QFocusEvent* event) {
-  tellFocus(true);
+  model_->focusDidChange(true);
   QWidget::focusInEvent(event);
 }
 
 void SurfaceView::focusOutEvent(QFocusEvent* event) {
-  tellFocus(false);
+  model_->focusDidChange(false);
   QWidget::focusOutEvent(event);
 }
 
 void SurfaceView::resizeEvent(QResizeEvent* event) {
   canvas_->widget()->setGeometry(rect());
-  tellSize();
+  // The pane has no scroll view: its content is its frame.
+  model_->frameSize = {double(width()), double(height())};
+  model_->sizeDidChange(model_->frameSize);
   QWidget::resizeEvent(event);
 }
 
 void SurfaceView::showEvent(QShowEvent* event) {
-  tellSize();
+  windowing_->shown();
   QWidget::showEvent(event);
 }
 
-void SurfaceView::tellFocus(bool focused) {
-  model_->focused = focused;
-  if (nimbrel_surface_t const surface = model_->surface()) nimbrel_surface_set_focus(surface, focused);
-}
-
-void SurfaceView::tellSize() {
-  nimbrel_surface_t const surface = model_->surface();
-  if (surface == nullptr) return;
-  const double ratio = devicePixelRatioF();
-  nimbrel_surface_set_content_scale(surface, ratio, ratio);
-  nimbrel_surface_set_size(surface, std::uint32_t(std::lround(width() * ratio)),
-                           std::uint32_t(std::lround(height() * ratio)));
+void SurfaceView::hideEvent(QHideEvent* event) {
+  windowing_->hidden();
+  QWidget::hideEvent(event);
 }
 
 }  // namespace vorlix::ui

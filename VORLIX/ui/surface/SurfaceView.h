@@ -22,6 +22,7 @@ class SurfaceViewModel;
 namespace vorlix::ui {
 
 class SurfaceCanvas;
+class SurfaceWindowing;
 
 class SurfaceView final : public QWidget {
  public:
@@ -49,15 +50,15 @@ class SurfaceView final : public QWidget {
   void focusOutEvent(QFocusEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
-  void tellFocus(bool focused);
-  void tellSize();
   // Whether a chord Qt offers before its shortcuts is the pane's.
   bool takesShortcut(QKeyEvent& event);
 
   std::shared_ptr<SurfaceViewModel> model_;
   std::unique_ptr<SurfaceCanvas> canvas_;
+  std::unique_ptr<SurfaceWindowing> windowing_;
   Connection close_window_;
   MenuShortcutManager* menu_shortcuts_ = nullptr;
   // The press of a chord that performed a menu action, which the pane then

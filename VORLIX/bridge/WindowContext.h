@@ -1,0 +1,22 @@
+#pragma once
+
+// What a pane reads of the window controller that holds it: whether the
+// window's command palette is showing (then the pane neither takes focus
+// on a click nor follows the mouse) and whether focus follows the mouse.
+// Until windows have controllers of their own, the stand-in answers false
+// to both. Main thread.
+
+namespace vorlix {
+
+class WindowContext {
+ public:
+  virtual ~WindowContext() = default;
+
+  virtual bool commandPaletteIsShowing() const = 0;
+  virtual bool focusFollowsMouse() const = 0;
+
+  // The context of a pane whose window has no controller.
+  static const WindowContext& standIn();
+};
+
+}  // namespace vorlix

@@ -1,0 +1,28 @@
+#pragma once
+
+// A widget as the focus hand-over sees it: in a window once it shows.
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
+
+#include "bridge/FocusHandOver.h"
+
+namespace vorlix::ui {
+
+class WidgetFocusPort final : public FocusPort {
+ public:
+  explicit WidgetFocusPort(QWidget* widget) : widget_(widget) {}
+
+  bool hasWindow() const override { return widget_ && widget_->isVisible(); }
+  void makeFirstResponder() override {
+    if (widget_) widget_->setFocus(Qt::OtherFocusReason);
+  }
+  void resignFirstResponder() override {
+    if (widget_) widget_->clearFocus();
+  }
+
+ private:
+  QPointer<QWidget> widget_;
+};
+
+}  // namespace vorlix::ui
