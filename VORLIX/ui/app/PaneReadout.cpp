@@ -68,6 +68,9 @@ void addPaneReadout() {
     return Json{size.cell_width_px, size.cell_height_px};
   });
   addPaneKey("frames", [](const SurfaceView& view) { return Json(view.framesPainted()); });
+  addPaneKey("pointer", [](const SurfaceView& view) {
+    return Json(std::string(cursorStyleName(view.model()->pointerStyleState.pointerStyle.get())));
+  });
 }
 
 }  // namespace vorlix::ui

@@ -3,7 +3,7 @@
 // The panes of the application's windows as the test control reads them:
 // each window's one pane as its one tab, the rows of a pane's viewport, and
 // of each pane its renderer, the rectangle of its canvas in the pixels of a
-// grab of its window, its cell size and the frames it painted.
+// grab of its window, its cell size, the frames it painted and its pointer.
 
 namespace vorlix::ui {
 

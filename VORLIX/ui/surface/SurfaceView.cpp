@@ -24,9 +24,11 @@ std::unique_ptr<SurfaceCanvas> canvasFor(SurfaceViewModel& model, QWidget* pane)
 
 SurfaceView::SurfaceView(std::shared_ptr<SurfaceViewModel> model, QWidget* parent)
     : QWidget(parent), model_(std::move(model)), canvas_(canvasFor(*model_, this)) {
-  setFocusPolicy(Qt::StrongFocus);
+  // Clicks focus the pane through its own press handling.
+  setFocusPolicy(Qt::TabFocus);
   setAttribute(Qt::WA_InputMethodEnabled);
   canvas_->widget()->setFocusPolicy(Qt::NoFocus);
+  followPointer();
   close_window_ = model_->closeWindow.connect([this] {
     if (QWidget* const frame = window()) frame->close();
   });
