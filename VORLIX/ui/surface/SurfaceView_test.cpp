@@ -217,6 +217,23 @@ TEST_F(SurfaceViewTest, AClickThatFocusesThePaneReachesNoCoreAndTheNextOneDoes) 
   EXPECT_EQ(buttonsSent(), clicks);
 }
 
+TEST_F(SurfaceViewTest, ThePointerTakesTheShapeTheCoreAsksForAndHidesUntilItMoves) {
+  EXPECT_EQ(view->cursor().shape(), Qt::IBeamCursor);
+  model->setCursorShape(NIMBREL_MOUSE_SHAPE_POINTER);
+  EXPECT_EQ(view->cursor().shape(), Qt::PointingHandCursor);
+  model->setCursorVisibility(false);
+  EXPECT_EQ(view->cursor().shape(), Qt::BlankCursor);
+  // A new shape while hidden shows once the pointer moves.
+  model->setCursorShape(NIMBREL_MOUSE_SHAPE_CROSSHAIR);
+  EXPECT_EQ(view->cursor().shape(), Qt::BlankCursor);
+  QTest::mouseMove(view, QPoint(30, 30));
+  EXPECT_EQ(view->cursor().shape(), Qt::CrossCursor);
+  model->setCursorVisibility(true);
+  model->setCursorVisibility(false);
+  model->setCursorVisibility(true);
+  EXPECT_EQ(view->cursor().shape(), Qt::CrossCursor);
+}
+
 // Ctrl+Shift+Y types "hi" at the prompt as a core binding, which the menu
 // action Say also carries.
 class SurfaceViewShortcutTest : public SurfaceViewTest {
