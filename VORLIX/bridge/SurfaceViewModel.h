@@ -27,6 +27,7 @@
 #include "bridge/FocusHandOver.h"
 #include "bridge/FrameQueue.h"
 #include "bridge/KeyInput.h"
+#include "bridge/PointerInput.h"
 #include "bridge/PixelFrame.h"
 #include "bridge/SnippetExpander.h"
 #include "bridge/Surface.h"
@@ -123,6 +124,30 @@ class SurfaceViewModel : public std::enable_shared_from_this<SurfaceViewModel> {
   // The screen the widget is on, with its refresh rate in Hz.
   void setDisplay(std::uint32_t displayId, std::uint32_t hz);
 
+  // The pointer, in points from the pane's top left; without a surface
+  // only the tracker follows it. A left press on a pane that is not its
+  // window's focus focuses it: in the active window the click does only
+  // that, it and its release reaching nobody; elsewhere it acts too.
+  // While the window's command palette shows, clicks focus nothing and
+  // focus does not follow the mouse.
+  enum class FocusingClick : std::uint8_t { notFocusing, focusOnly, focusAndAct };
+  FocusingClick leftMouseDownFocus(const WindowContext& context, bool firstResponder, bool windowActive);
+  // Whether the pointer moving over the pane takes it the keyboard focus.
+  bool focusFollowsMouse(const WindowContext& context, bool windowActive) const;
+  // True when the core used the press or release.
+  bool mouseButton(Input::MouseState state, Input::MouseButton button, Input::Mods mods);
+  void mouseEntered(Point location, Input::Mods mods);
+  // While a button is held the pointer has not left for the core.
+  void mouseExited(bool buttonsHeld, Input::Mods mods);
+  void mouseMoved(Point location, Input::Mods mods);
+  // Precise deltas are pixels, the others wheel notches.
+  void scrollWheel(double dx, double dy, bool precise, Input::Momentum momentum);
+  // The core's pointer shape number and visibility.
+  void setCursorShape(std::int32_t shape);
+  void setCursorVisibility(bool visible);
+  // Where the pointer's input goes; the surface's unless set before.
+  std::unique_ptr<PointerInput> pointerInput;
+
   // The core asks to close the pane: with a process alive, after the user
   // confirmed. Then `closeWindow` is emitted.
   void requestClose(bool processAlive);
@@ -209,6 +234,8 @@ class SurfaceViewModel : public std::enable_shared_from_this<SurfaceViewModel> {
   void sendTyped(Input::Action action, const KeyInput& input, const TranslatedKey& translated, bool hadMarkedText);
   // A text the input method committed, as a key of its own.
   void sendCommitted(Input::Action action, const std::string& text);
+
+  PointerInput* pointer();
 
   bool confirming_close_ = false;
   // The key press being interpreted deleted the selection from the prompt.

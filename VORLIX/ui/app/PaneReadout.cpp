@@ -69,6 +69,9 @@ void addPaneReadout() {
   });
   addPaneKey("frames", [](const SurfaceView& view) { return Json(view.framesPainted()); });
   addPaneKey("scale", [](const SurfaceView& view) { return Json(view.model()->contentScale); });
+  addPaneKey("pointer", [](const SurfaceView& view) {
+    return Json(std::string(cursorStyleName(view.model()->pointerStyleState.pointerStyle.get())));
+  });
 }
 
 }  // namespace vorlix::ui

@@ -29,9 +29,11 @@ SurfaceView::SurfaceView(std::shared_ptr<SurfaceViewModel> model, QWidget* paren
       canvas_(canvasFor(*model_, this)),
       windowing_(std::make_unique<SurfaceWindowing>(*this, *model_)) {
   model_->focusPort = std::make_shared<WidgetFocusPort>(this);
-  setFocusPolicy(Qt::StrongFocus);
+  // Clicks focus the pane through its own press handling.
+  setFocusPolicy(Qt::TabFocus);
   setAttribute(Qt::WA_InputMethodEnabled);
   canvas_->widget()->setFocusPolicy(Qt::NoFocus);
+  followPointer();
   close_window_ = model_->closeWindow.connect([this] {
     if (QWidget* const frame = window()) frame->close();
   });

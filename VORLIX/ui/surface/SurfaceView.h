@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "base/Connection.h"
+#include "ui/surface/QtInput.h"
 
 namespace vorlix {
 class MenuShortcutManager;
@@ -51,10 +52,20 @@ class SurfaceView final : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   // Whether a chord Qt offers before its shortcuts is the pane's.
   bool takesShortcut(QKeyEvent& event);
+  // The pointer over the pane: its events reach the view through the
+  // canvas, and the view shows the pointer the core asks for.
+  void followPointer();
+  void showPointer();
 
   std::shared_ptr<SurfaceViewModel> model_;
   std::unique_ptr<SurfaceCanvas> canvas_;
@@ -64,6 +75,11 @@ class SurfaceView final : public QWidget {
   // The press of a chord that performed a menu action, which the pane then
   // leaves alone.
   std::optional<quint32> performed_scan_code_;
+  ScrollMomentumTracker scroll_momentum_;
+  Connection pointer_style_;
+  Connection pointer_visibility_;
+  // The core hid the pointer until it next moves.
+  bool pointer_hidden_ = false;
 };
 
 }  // namespace vorlix::ui

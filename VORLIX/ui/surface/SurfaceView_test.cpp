@@ -15,6 +15,7 @@
 #include "base/testing/TemporaryFolder.h"
 #include "bridge/App.h"
 #include "bridge/SurfaceViewModel.h"
+#include "bridge/testing/RecordedPointer.h"
 #include "ui/kit/KeyboardLayout.h"
 #include "ui/kit/QtMainQueue.h"
 #include "ui/surface/MenuShortcutActions.h"
@@ -162,6 +163,75 @@ TEST_F(SurfaceViewTest, TheInputMethodsCompositionIsThePreeditUntilItCommits) {
   sendComposition(view, QString(), QStringLiteral("go"));
   QTest::keyClick(view, Qt::Key_Return);
   EXPECT_TRUE(waitForRow("okgo")) << screen();
+}
+
+// A point over a cell of the viewport, in the view's points: `across` is
+// the part of the cell's width to its left, not counting the few points of
+// padding at the view's edge.
+QPoint cellPoint(const SurfaceView& view, int column, int row, double across) {
+  const nimbrel_surface_size_s size = nimbrel_surface_size(view.model()->surface());
+  const double ratio = view.devicePixelRatioF();
+  const double width = size.cell_width_px / ratio, height = size.cell_height_px / ratio;
+  return QPointF((column + across) * width, (row + 0.5) * height).toPoint();
+}
+
+std::string selectionOf(const SurfaceViewModel& model) {
+  nimbrel_text_s text{};
+  if (!nimbrel_surface_read_selection(model.surface(), &text)) return {};
+  std::string copy(text.text, text.text_len);
+  nimbrel_surface_free_text(model.surface(), &text);
+  return copy;
+}
+
+TEST_F(SurfaceViewTest, ADragAcrossTwoWordsSelectsThem) {
+  typeLine(QStringLiteral("echo alpha beta"));
+  ASSERT_TRUE(waitForRow("alpha beta")) << screen();
+  const std::vector<std::string> rows = vorlix::ui::viewportRows(*model);
+  const auto found = std::find_if(rows.begin(), rows.end(), [](const std::string& row) { return row.starts_with("alpha beta"); });
+  const int row = int(found - rows.begin());
+  QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, cellPoint(*view, 0, row, 0));
+  QTest::mouseMove(view, cellPoint(*view, 5, row, 0.5));
+  QTest::mouseMove(view, cellPoint(*view, 9, row, 0.9));
+  QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, cellPoint(*view, 9, row, 0.9));
+  EXPECT_EQ(selectionOf(*model), "alpha beta") << screen();
+}
+
+TEST_F(SurfaceViewTest, AClickThatFocusesThePaneReachesNoCoreAndTheNextOneDoes) {
+  std::vector<std::string> sent;
+  model->pointerInput = std::make_unique<vorlix::testing::RecordedPointer>(sent);
+  other->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == other; }, wait_ms));
+  // Where the pointer is goes to the core with every click.
+  const auto buttonsSent = [&sent] {
+    std::erase_if(sent, [](const std::string& call) { return call.starts_with("position"); });
+    return sent;
+  };
+  const QPoint inside(20, 20);
+  QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, inside);
+  EXPECT_EQ(QApplication::focusWidget(), view);
+  EXPECT_EQ(buttonsSent(), std::vector<std::string>{});
+  QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, inside);
+  QTest::mouseClick(view, Qt::BackButton, Qt::NoModifier, inside);
+  const std::vector<std::string> clicks = {"button press left 1", "button release left 1", "pressure 0 0",
+                                           "button press eight 0", "button release eight 0"};
+  EXPECT_EQ(buttonsSent(), clicks);
+}
+
+TEST_F(SurfaceViewTest, ThePointerTakesTheShapeTheCoreAsksForAndHidesUntilItMoves) {
+  EXPECT_EQ(view->cursor().shape(), Qt::IBeamCursor);
+  model->setCursorShape(NIMBREL_MOUSE_SHAPE_POINTER);
+  EXPECT_EQ(view->cursor().shape(), Qt::PointingHandCursor);
+  model->setCursorVisibility(false);
+  EXPECT_EQ(view->cursor().shape(), Qt::BlankCursor);
+  // A new shape while hidden shows once the pointer moves.
+  model->setCursorShape(NIMBREL_MOUSE_SHAPE_CROSSHAIR);
+  EXPECT_EQ(view->cursor().shape(), Qt::BlankCursor);
+  QTest::mouseMove(view, QPoint(30, 30));
+  EXPECT_EQ(view->cursor().shape(), Qt::CrossCursor);
+  model->setCursorVisibility(true);
+  model->setCursorVisibility(false);
+  model->setCursorVisibility(true);
+  EXPECT_EQ(view->cursor().shape(), Qt::CrossCursor);
 }
 
 // Ctrl+Shift+Y types "hi" at the prompt as a core binding, which the menu
