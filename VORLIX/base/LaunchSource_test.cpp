@@ -1,4 +1,4 @@
-#include "bridge/LaunchSource.h"
+#include "base/LaunchSource.h"
 
 #include <gtest/gtest.h>
 

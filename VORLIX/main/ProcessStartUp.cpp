@@ -1,0 +1,64 @@
+#include "main/ProcessStartUp.h"
+
+#include <nimbrel/nimbrel.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "agent/safety/AgentLockFailsafeWatchdog.h"
+#include "base/FileDescriptor.h"
+#include "base/Logger.h"
+#include "base/UnixSocket.h"
+#include "cli/VorlixCLI.h"
+#include "codingagent/VorlixCodeCLI.h"
+#include "main/Application.h"
+
+namespace vorlix {
+namespace {
+
+constexpr Logger start_up_log{"nimbrel"};
+
+std::string currentDirectory() {
+  std::error_code error;
+  return std::filesystem::current_path(error).string();
+}
+
+// The core and the application may keep the vector they are handed for the
+// whole process, so it is made once and never freed.
+char** lastingArgumentVector(const std::vector<std::string>& arguments) {
+  auto* const vector = new char*[arguments.size() + 1];
+  for (std::size_t i = 0; i < arguments.size(); ++i) vector[i] = ::strdup(arguments[i].c_str());
+  vector[arguments.size()] = nullptr;
+  return vector;
+}
+
+}  // namespace
+
+StartUp processStartUp(int argc, char** argv) {
+  // Read before any step edits the environment.
+  StartUp start{std::vector<std::string>(argv, argv + argc), Environment::process(), currentDirectory()};
+  start.setVariableUnlessSet = [](const char* name, const char* value) { ::setenv(name, value, 0); };
+  start.unsetVariable = [](const char* name) { ::unsetenv(name); };
+  start.writeError = [](std::string_view text) { writeAll(STDERR_FILENO, text); };
+  start.logFault = [](std::string_view message) { start_up_log.fault("{}", message); };
+  start.initializeCore = [](const std::vector<std::string>& arguments) {
+    return nimbrel_init(arguments.size(), lastingArgumentVector(arguments));
+  };
+  start.tryCoreAction = [] { nimbrel_cli_try_action(); };
+  start.probe = [](const std::filesystem::path& socket) { return UnixSocketClient::probe(socket.native()); };
+  start.peerProcessID = [](const std::filesystem::path& socket) {
+    return UnixSocketClient::peerProcessID(socket.native());
+  };
+  start.handOver = handOver;
+  start.runWatchdog = [] { AgentLockFailsafeWatchdog::runChild(); };
+  start.runPaneTool = VorlixCLI::run;
+  start.runCodingAgent = [] { VorlixCodeCLI::run(); };
+  start.exit = [](int status) { std::exit(status); };
+  start.startApplication = [](const std::vector<std::string>& arguments, const LaunchRecord& launch) {
+    return runApplication(int(arguments.size()), lastingArgumentVector(arguments), launch);
+  };
+  return start;
+}
+
+}  // namespace vorlix
