@@ -25,33 +25,33 @@ namespace vorlix {
 
 struct StartUp {
   // The process's, the first one included.
-  std::vector<std::string> arguments;
+  std::vector<std::string> arguments = {};
   // A copy of the process's, kept in step with the edits below.
-  Environment environment;
-  std::string workingDirectory;
+  Environment environment = {};
+  std::string workingDirectory = {};
 
   // setenv without overwriting, and unsetenv.
-  std::function<void(const char* name, const char* value)> setVariableUnlessSet;
-  std::function<void(const char* name)> unsetVariable;
-  std::function<void(std::string_view text)> writeError;
-  std::function<void(std::string_view message)> logFault;
+  std::function<void(const char* name, const char* value)> setVariableUnlessSet = {};
+  std::function<void(const char* name)> unsetVariable = {};
+  std::function<void(std::string_view text)> writeError = {};
+  std::function<void(std::string_view message)> logFault = {};
   // nimbrel_init with these arguments, and nimbrel_cli_try_action.
-  std::function<int(const std::vector<std::string>& arguments)> initializeCore;
-  std::function<void()> tryCoreAction;
-  std::function<bool(const std::filesystem::path& socket)> probe;
-  std::function<std::optional<std::int32_t>(const std::filesystem::path& socket)> peerProcessID;
+  std::function<int(const std::vector<std::string>& arguments)> initializeCore = {};
+  std::function<void()> tryCoreAction = {};
+  std::function<bool(const std::filesystem::path& socket)> probe = {};
+  std::function<std::optional<std::int32_t>(const std::filesystem::path& socket)> peerProcessID = {};
   std::function<HandoverOutcome(const std::filesystem::path& socket, pid_t runningInstance,
                                 const HandoverRequest& request)>
-      handOver;
+      handOver = {};
   // The roles' entries, and exit; none of these returns.
-  std::function<void()> runWatchdog;
+  std::function<void()> runWatchdog = {};
   std::function<void(std::string_view invokedName, std::span<const std::string> arguments,
                      const Environment& environment)>
-      runPaneTool;
-  std::function<void()> runCodingAgent;
-  std::function<void(int status)> exit;
+      runPaneTool = {};
+  std::function<void()> runCodingAgent = {};
+  std::function<void(int status)> exit = {};
   // The windowed application, with the core's arguments; its status.
-  std::function<int(const std::vector<std::string>& arguments, const LaunchRecord& launch)> startApplication;
+  std::function<int(const std::vector<std::string>& arguments, const LaunchRecord& launch)> startApplication = {};
 };
 
 // The last path component, trailing slashes ignored: "/usr/bin/vorlix/"
