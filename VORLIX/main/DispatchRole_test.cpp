@@ -92,10 +92,11 @@ struct RecordingStartUp {
 };
 
 const std::string lock = AgentMCPServerBridge::socketURL([] {
-  Environment environment;
-  environment.variables["XDG_DATA_HOME"] = "/data";
-  return environment;
-}()).string();
+                           Environment environment;
+                           environment.variables["XDG_DATA_HOME"] = "/data";
+                           return environment;
+                         }())
+                             .string();
 
 const std::string five_lines =
     "stderr VORLIX failed to initialize! If you're executing VORLIX from the command line\n"
@@ -115,23 +116,36 @@ TEST(DispatchRole, EachInvocationReachesItsRoleThroughTheStepsInOrder) {
       {{"vorlix", "--lock-failsafe-watchdog"}, data, 0, {"watchdog"}},
       {{"/bin/vorlix-code", "+version", "--lock-failsafe-watchdog"}, data, 0, {"watchdog"}},
       {{"--lock-failsafe-watchdog"}, data, 0, {"watchdog"}},
-      {{"vorlix-code", "+version"}, data, 0, {"setenv NIMBREL_LOG=no-stderr", "init vorlix-code +version", "coding-agent"}},
+      {{"vorlix-code", "+version"},
+       data,
+       0,
+       {"setenv NIMBREL_LOG=no-stderr", "init vorlix-code +version", "coding-agent"}},
       {{"vorlix-code", "+version"},
        data,
        1,
-       {"setenv NIMBREL_LOG=no-stderr", "init vorlix-code +version", "fault nimbrel_init failed", five_lines, "exit 1"}},
+       {"setenv NIMBREL_LOG=no-stderr", "init vorlix-code +version", "fault nimbrel_init failed", five_lines,
+        "exit 1"}},
       {{"/usr/bin/vorlix", "status"}, data, 0, {"pane-tool vorlix status"}},
       {{"vorlix", "--help"}, data, 0, {"pane-tool vorlix --help"}},
       {{"vorlix", "--version"}, app, 0, {"pane-tool vorlix --version"}},
       {{"vorlix", "--x"}, {}, 0, {"pane-tool vorlix --x"}},
-      {{"vorlix", "+version"}, data, 0, {"init vorlix +version", "action", "probe " + lock, "application vorlix +version"}},
-      {{"vorlix", "-psn_0_1"}, data, 0, {"init vorlix -psn_0_1", "action", "probe " + lock, "application vorlix -psn_0_1"}},
+      {{"vorlix", "+version"},
+       data,
+       0,
+       {"init vorlix +version", "action", "probe " + lock, "application vorlix +version"}},
+      {{"vorlix", "-psn_0_1"},
+       data,
+       0,
+       {"init vorlix -psn_0_1", "action", "probe " + lock, "application vorlix -psn_0_1"}},
       {{"vorlix", "--font-size=13", "--open", "/tmp"},
        app,
        0,
        {"init vorlix --font-size=13", "action", "probe " + lock, "application vorlix --font-size=13"}},
       {{}, data, 0, {"init ", "action", "probe " + lock, "application "}},
-      {{"Vorlix", "+nosuchaction"}, data, 1, {"init Vorlix +nosuchaction", "fault nimbrel_init failed", five_lines, "exit 1"}},
+      {{"Vorlix", "+nosuchaction"},
+       data,
+       1,
+       {"init Vorlix +nosuchaction", "fault nimbrel_init failed", five_lines, "exit 1"}},
   };
   for (const auto& row : cases) {
     RecordingStartUp fake(row.arguments, row.variables);
@@ -156,7 +170,8 @@ TEST(DispatchRole, OnlyTheAppLaunchSourceSilencesAFailedInitialization) {
 }
 
 TEST(DispatchRole, TheCodingAgentKeepsAGivenCoreLogSetting) {
-  for (const auto& [given, expected] : {std::pair<const char*, const char*>{nullptr, "no-stderr"}, {"stderr", "stderr"}}) {
+  for (const auto& [given, expected] :
+       {std::pair<const char*, const char*>{nullptr, "no-stderr"}, {"stderr", "stderr"}}) {
     RecordingStartUp fake({"/opt/bin/vorlix-code"});
     if (given != nullptr) fake.start.environment.variables["NIMBREL_LOG"] = given;
     EXPECT_THAT(fake.run(), ::testing::Contains("setenv NIMBREL_LOG=no-stderr"));
@@ -169,13 +184,14 @@ TEST(DispatchRole, TheCodingAgentKeepsAGivenCoreLogSetting) {
 }
 
 TEST(DispatchRole, TheApplicationGetsTheLaunchWordsAndAnEnvironmentWithoutTheOutsideAgent) {
-  std::map<std::string, std::string, std::less<>> variables{{"XDG_DATA_HOME", "/data"}, {"KEEP_ME", "1"},
-                                                            {"VORLIX_MAC_LAUNCH_SOURCE", "app"}};
+  std::map<std::string, std::string, std::less<>> variables{
+      {"XDG_DATA_HOME", "/data"}, {"KEEP_ME", "1"}, {"VORLIX_MAC_LAUNCH_SOURCE", "app"}};
   for (const std::string_view name : outsideAgentVariables) variables.emplace(name, "set");
   RecordingStartUp fake({"vorlix", "--safe-mode", "--new-tab", "--open", "/tmp", "--new-window"}, variables);
   fake.run();
   ASSERT_TRUE(fake.launch);
-  EXPECT_EQ(*fake.launch, (LaunchRecord{LaunchSource::app, true, {"/tmp", "--new-window"}, LaunchAction::newTab, "/work"}));
+  EXPECT_EQ(*fake.launch,
+            (LaunchRecord{LaunchSource::app, true, {"/tmp", "--new-window"}, LaunchAction::newTab, "/work"}));
   EXPECT_THAT(fake.calls.front(), "init vorlix");
   EXPECT_THAT(fake.unset, ElementsAreArray(outsideAgentVariables));
   for (const std::string_view name : outsideAgentVariables) EXPECT_FALSE(fake.start.environment.variable(name)) << name;
@@ -202,8 +218,12 @@ TEST(DispatchRole, ARunningInstanceIsHandedTheLaunchAndTheSecondExits) {
     HandoverOutcome outcome;
     std::vector<std::string> after;
   } cases[] = {
-      {4242, {HandoverOutcome::Kind::handedOver}, {handover, "stderr VORLIX is already running (pid 4242).\n", "exit 0"}},
-      {4242, {HandoverOutcome::Kind::noListener}, {handover, "stderr VORLIX is already running (pid 4242).\n", "exit 0"}},
+      {4242,
+       {HandoverOutcome::Kind::handedOver},
+       {handover, "stderr VORLIX is already running (pid 4242).\n", "exit 0"}},
+      {4242,
+       {HandoverOutcome::Kind::noListener},
+       {handover, "stderr VORLIX is already running (pid 4242).\n", "exit 0"}},
       {4242,
        {HandoverOutcome::Kind::failed, "refused"},
        {handover, "stderr VORLIX could not hand over to the running instance: refused\n",

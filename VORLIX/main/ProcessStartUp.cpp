@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
+#include <deque>
 
 #include "agent/safety/AgentLockFailsafeWatchdog.h"
 #include "base/FileDescriptor.h"
@@ -25,12 +25,17 @@ std::string currentDirectory() {
 }
 
 // The core and the application may keep the vector they are handed for the
-// whole process, so it is made once and never freed.
+// whole process: every one made stays, reachable, until the process ends.
 char** lastingArgumentVector(const std::vector<std::string>& arguments) {
-  auto* const vector = new char*[arguments.size() + 1];
-  for (std::size_t i = 0; i < arguments.size(); ++i) vector[i] = ::strdup(arguments[i].c_str());
-  vector[arguments.size()] = nullptr;
-  return vector;
+  struct Vector {
+    std::vector<std::string> words;
+    std::vector<char*> pointers;
+  };
+  static auto* const made = new std::deque<Vector>;
+  Vector& vector = made->emplace_back(Vector{arguments, {}});
+  for (std::string& word : vector.words) vector.pointers.push_back(word.data());
+  vector.pointers.push_back(nullptr);
+  return vector.pointers.data();
 }
 
 }  // namespace

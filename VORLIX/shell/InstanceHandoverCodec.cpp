@@ -11,9 +11,7 @@ using nlohmann::json;
 
 json optionalText(const std::optional<std::string>& text) { return text ? json(*text) : json(nullptr); }
 
-std::string lineOf(const json& value) {
-  return value.dump(-1, ' ', false, json::error_handler_t::replace) + '\n';
-}
+std::string lineOf(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace) + '\n'; }
 
 std::string_view withoutLineFeed(std::string_view line) {
   if (line.ends_with('\n')) line.remove_suffix(1);
@@ -102,8 +100,8 @@ std::expected<HandoverReply, std::string> decodeHandoverReply(std::string_view l
   }
   if (ok->get<bool>()) return HandoverReply{};
   const auto error = value.find("error");
-  return HandoverReply{false, error != value.end() && error->is_string() ? error->get<std::string>()
-                                                                          : std::string("no reason given")};
+  return HandoverReply{
+      false, error != value.end() && error->is_string() ? error->get<std::string>() : std::string("no reason given")};
 }
 
 }  // namespace vorlix

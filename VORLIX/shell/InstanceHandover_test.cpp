@@ -16,7 +16,10 @@ namespace {
 TEST(InstanceHandover, ARequestRoundTripsAndIsOneLine) {
   const HandoverRequest requests[] = {
       {},
-      {"token", "startup-id", "/home/someone/with space", {"/tmp/a b", "https://x.test/?q=\"1\"\n"},
+      {"token",
+       "startup-id",
+       "/home/someone/with space",
+       {"/tmp/a b", "https://x.test/?q=\"1\"\n"},
        LaunchAction::newTab},
       {std::nullopt, "", "/", {}, LaunchAction::newWindow},
   };
@@ -114,8 +117,8 @@ TEST(InstanceHandover, NothingIsSentToAnotherProcessOrWithoutAListener) {
   const FileDescriptor fd = *SocketListener::listen(socket.native(), 1);
   const HandoverOutcome outcome = handOver(socket, ::getpid() + 1, {});
   EXPECT_EQ(outcome.kind, HandoverOutcome::Kind::failed);
-  EXPECT_EQ(outcome.reason, "the hand-over socket is served by process " + std::to_string(::getpid()) +
-                                ", not by the instance");
+  EXPECT_EQ(outcome.reason,
+            "the hand-over socket is served by process " + std::to_string(::getpid()) + ", not by the instance");
   FileDescriptor client(::accept(fd.get(), nullptr, nullptr));
   // The client is gone without writing a byte.
   EXPECT_EQ(readAll(client.get()), std::string());

@@ -40,7 +40,10 @@ TEST(AgentLockFailsafeWatchdog, KeepsTheTrimmedRepairedTailOfItsInput) {
       {"armed" + std::string(251, ' ') + "disarmed", "disarmed"},
       // A character cut by the 256-byte window is repaired, not dropped.
       {"\xc3\xa9" + std::string(255, 'b'), "\xef\xbf\xbd" + std::string(255, 'b')},
-      {"\xff" "disarmed", "\xef\xbf\xbd" "disarmed"},
+      {"\xff"
+       "disarmed",
+       "\xef\xbf\xbd"
+       "disarmed"},
   };
   for (const auto& row : cases) {
     EXPECT_EQ(wordThroughPipe(row.written), row.word) << row.written.size() << " bytes";
