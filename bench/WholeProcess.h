@@ -48,8 +48,10 @@ struct Run {
   bool ok = false;
 };
 
-// Runs `tool` with `arguments`, the file on standard input.
-inline Run runTool(const char* tool, const std::vector<std::string>& arguments, const InputFile& input) {
+// Runs `tool` with `arguments`, the file on standard input; it succeeds
+// when the tool exits with `expected_status`.
+inline Run runTool(const char* tool, const std::vector<std::string>& arguments, const InputFile& input,
+                   int expected_status = 0) {
   std::vector<char*> argv{const_cast<char*>(tool)};
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
@@ -68,13 +70,14 @@ inline Run runTool(const char* tool, const std::vector<std::string>& arguments, 
   if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid) return result;
   result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   result.peak_mib = double(usage.ru_maxrss) / 1024;  // ru_maxrss is in KiB
-  result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  result.ok = WIFEXITED(status) && WEXITSTATUS(status) == expected_status;
   return result;
 }
 
 struct Tool {
   const char* path;
   std::vector<std::string> arguments;
+  int status = 0;
 };
 
 // Runs `ours` once per iteration, each iteration timed by its wall time, and

@@ -18,7 +18,8 @@
 # areas as VORLIX_AREAS spells them ("base", "ui/kit"). Unit tests sit
 # beside their code as Name_test.cpp: vorlix_add_module_tests makes
 # vorlix_<area>_tests (prefix vorlix/<area>/, label app) and
-# vorlix_<area>_uitests (prefix vorlix/<area>/ui/, label ui, offscreen).
+# vorlix_<area>_uitests (prefix vorlix/<area>/ui/, label ui, offscreen); an
+# executable's beside its code as vorlix_<folder>_tests.
 # A module's tests also link the libraries in the global property
 # VORLIX_<target>_TEST_LIBRARIES (vorlix_ui_kit), when it is set.
 
@@ -175,6 +176,8 @@ function(vorlix_executable target)
   # The include check treats its folder as a module above every area.
   _vorlix_depends(${area} ${target} PRIVATE "${arg_DEPENDS}")
   set_property(GLOBAL APPEND PROPERTY VORLIX_LOGIC_TARGETS ${target})
+  set_property(GLOBAL APPEND PROPERTY VORLIX_EXECUTABLES ${target})
+  set_property(GLOBAL PROPERTY VORLIX_${target}_DIR ${CMAKE_CURRENT_SOURCE_DIR})
 endfunction()
 
 # The tests of every module, once GoogleTest is found. Logic tests share the
@@ -223,6 +226,34 @@ function(vorlix_add_module_tests)
                            PROPERTIES LABELS app)
       set_property(GLOBAL APPEND PROPERTY VORLIX_LOGIC_TARGETS vorlix_${area}_tests)
     endif()
+  endforeach()
+  # An executable's tests (prefix vorlix/<folder>/) build its sources but
+  # main.cpp with the modules it uses and their testing libraries.
+  get_property(executables GLOBAL PROPERTY VORLIX_EXECUTABLES)
+  foreach(executable ${executables})
+    get_property(dir GLOBAL PROPERTY VORLIX_${executable}_DIR)
+    file(GLOB tests CONFIGURE_DEPENDS ${dir}/*_test.cpp)
+    if(NOT tests)
+      continue()
+    endif()
+    get_property(name GLOBAL PROPERTY VORLIX_${executable}_NAME)
+    get_target_property(sources ${executable} SOURCES)
+    list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+    set(libraries "")
+    get_property(depends GLOBAL PROPERTY VORLIX_${executable}_DEPENDS)
+    foreach(dependency ${depends})
+      _vorlix_target(${dependency} dependency_target)
+      list(APPEND libraries ${dependency_target})
+      if(TARGET ${dependency_target}_testing)
+        list(APPEND libraries ${dependency_target}_testing)
+      endif()
+    endforeach()
+    nimbrel_test_executable(vorlix_${name}_tests ${tests} ${sources})
+    target_include_directories(vorlix_${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/VORLIX)
+    target_link_libraries(vorlix_${name}_tests PRIVATE ${libraries} vorlix_base_testing GTest::gmock vorlix_test_main
+                                                       ${CMAKE_DL_LIBS})
+    gtest_discover_tests(vorlix_${name}_tests TEST_PREFIX "vorlix/${name}/" DISCOVERY_TIMEOUT 60 PROPERTIES LABELS app)
+    set_property(GLOBAL APPEND PROPERTY VORLIX_LOGIC_TARGETS vorlix_${name}_tests)
   endforeach()
 endfunction()
 

@@ -12,14 +12,13 @@
 #include <fmt/format.h>
 #include <systemd/sd-journal.h>
 
+#include "base/BundleIdentifier.h"
 #include "base/FileDescriptor.h"
 #include "base/LogDestinations.h"
 
 namespace vorlix {
 
 namespace {
-
-constexpr const char* subsystem = "com.densworthy.vorlix";
 
 int journalPriority(LogLevel level) {
   switch (level) {
@@ -49,8 +48,8 @@ class SystemLogSink final : public LogSink {
     static const bool journal_present = ::access("/run/systemd/journal/socket", F_OK) == 0;
     if (destinations.journal && journal_present) {
       sd_journal_send("MESSAGE=%.*s", printfLength(message), message.data(), "PRIORITY=%d", journalPriority(level),
-                      "SYSLOG_IDENTIFIER=vorlix", "VORLIX_SUBSYSTEM=%s", subsystem, "VORLIX_CATEGORY=%.*s",
-                      printfLength(category), category.data(), nullptr);
+                      "SYSLOG_IDENTIFIER=vorlix", "VORLIX_SUBSYSTEM=%s", bundleIdentifier().data(),
+                      "VORLIX_CATEGORY=%.*s", printfLength(category), category.data(), nullptr);
     }
     if (destinations.standardError) {
       try {

@@ -1,6 +1,6 @@
 #pragma once
 
-// The application's log, under the subsystem "com.densworthy.vorlix" with one
+// The application's log, under the build's bundle identifier with one
 // category per type or area:
 //
 //   const Logger log{"Defaults"};

@@ -19,7 +19,7 @@ int cannotLoad(const char* reason) {
 
 }  // namespace
 
-int runApplication(int argc, char** argv) {
+int runApplication(int argc, char** argv, const LaunchRecord& launch) {
   // The executable's own path, links resolved: an installation's prefix.
   char executable[PATH_MAX];
   const ssize_t length = readlink("/proc/self/exe", executable, sizeof executable - 1);
@@ -29,10 +29,10 @@ int runApplication(int argc, char** argv) {
 
   void* const handle = dlopen(image.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) return cannotLoad(dlerror());
-  using Entry = int (*)(int, char**);
+  using Entry = int (*)(int, char**, const LaunchRecord*);
   const auto entry = reinterpret_cast<Entry>(dlsym(handle, "vorlix_gui_main"));
   if (entry == nullptr) return cannotLoad(dlerror());
-  return entry(argc, argv);
+  return entry(argc, argv, &launch);
 }
 
 }  // namespace vorlix

@@ -1,14 +1,10 @@
-// vorlix: the core's start-up and its plus-prefixed actions, then the
-// application.
+// vorlix: one executable in five roles, chosen before anything of the
+// application exists.
 
-#include <nimbrel/nimbrel.h>
-
-#include <cstdint>
-
-#include "main/Application.h"
+#include "main/DispatchRole.h"
+#include "main/ProcessStartUp.h"
 
 int main(int argc, char** argv) {
-  if (nimbrel_init(std::uintptr_t(argc), argv) != 0) return 1;
-  nimbrel_cli_try_action();
-  return vorlix::runApplication(argc, argv);
+  vorlix::StartUp start = vorlix::processStartUp(argc, argv);
+  return vorlix::dispatchRole(start);
 }

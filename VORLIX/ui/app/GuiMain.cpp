@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "base/Interaction.h"
+#include "base/LaunchRecord.h"
 #include "base/MainThread.h"
 #include "bridge/App.h"
 #include "bridge/SurfaceViewModel.h"
@@ -39,7 +40,9 @@ void useFusionStyle() {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, char** argv) {
+// The launch record's words are for the launch steps that act on them.
+extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, char** argv,
+                                                                      const vorlix::LaunchRecord* /*launch*/) {
   vorlix::MainThread::adopt();
   if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("QT_QPA_PLATFORM")) {
     std::fputs("vorlix: no display: DISPLAY and WAYLAND_DISPLAY are unset\n", stderr);

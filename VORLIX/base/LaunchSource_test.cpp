@@ -1,4 +1,4 @@
-#include "bridge/LaunchSource.h"
+#include "base/LaunchSource.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ TEST(LaunchSource, TheVariableMatchesExactlyAndAnyOtherTextIsTheApp) {
     std::optional<std::string> value;
     LaunchSource expected;
   } cases[] = {
-      {std::nullopt, LaunchSource::cli}, {"cli", LaunchSource::cli},       {"app", LaunchSource::app},
+      {std::nullopt, LaunchSource::cli}, {"cli", LaunchSource::cli},          {"app", LaunchSource::app},
       {"APP", LaunchSource::app},        {"tool-run", LaunchSource::toolRun}, {"CLI", LaunchSource::app},
       {"", LaunchSource::app},
   };

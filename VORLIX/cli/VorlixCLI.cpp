@@ -1,0 +1,13 @@
+#include "cli/VorlixCLI.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace vorlix::VorlixCLI {
+
+void run(std::string_view, std::span<const std::string>, const Environment&) {
+  std::fputs("vorlix: the pane command-line tool is not available in this build\n", stderr);
+  std::exit(1);
+}
+
+}  // namespace vorlix::VorlixCLI
