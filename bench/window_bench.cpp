@@ -16,8 +16,8 @@
 // surface takes every size at once, so its count is every grid change the
 // sizes make); last_columns/last_rows against final_columns/final_rows, the
 // grid of the final size set on its own; the time is from the last size to
-// the first frame painted at that grid; all prefixed headless_ for the
-// surface.
+// the first frame painted at that grid; pace_s, the mean time between
+// sizes as given; all prefixed headless_ for the surface.
 
 #include <benchmark/benchmark.h>
 
@@ -161,6 +161,8 @@ struct LiveResize {
   std::pair<int, int> last;
   std::pair<int, int> final;
   double seconds = -1;
+  // The mean time between sizes as given, against the 1/60 s asked for.
+  double pace_s = 0;
 };
 
 template <class Pane>
@@ -181,6 +183,7 @@ std::optional<LiveResize> liveResize(Pane& pane) {
     if (const auto grid = pane.grid(); grid && *grid != previous) ++result.received, previous = *grid;
   }
   const auto last_change = Clock::now();
+  result.pace_s = std::chrono::duration<double>(last_change - start).count() / (resize_steps - 1);
   if (pane.untilFrameOfGrid(result.final, frame_limit)) result.seconds = since(last_change);
   if (const auto grid = pane.grid()) {
     result.last = *grid;
@@ -211,6 +214,7 @@ void addCounters(benchmark::State& state, const std::string& prefix, const LiveR
   state.counters[prefix + "last_rows"] = result.last.second;
   state.counters[prefix + "final_columns"] = result.final.first;
   state.counters[prefix + "final_rows"] = result.final.second;
+  state.counters[prefix + "pace_s"] = result.pace_s;
 }
 
 void LiveResizeToFrame(benchmark::State& state) {
