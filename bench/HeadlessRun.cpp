@@ -34,7 +34,11 @@ void HeadlessRun::wakeup(void* userdata) {
   run->posted_.notify_one();
 }
 
-void HeadlessRun::presentPixels(void* userdata, const nimbrel_pixels_s*) { ++static_cast<HeadlessRun*>(userdata)->frames_; }
+void HeadlessRun::presentPixels(void* userdata, const nimbrel_pixels_s* pixels) {
+  auto* const run = static_cast<HeadlessRun*>(userdata);
+  ++run->frames_;
+  run->frame_size_ = {pixels->width, pixels->height};
+}
 
 HeadlessRun::HeadlessRun() {
   static char name[] = "window_bench";
@@ -130,6 +134,34 @@ bool HeadlessRun::untilFrameShows(const std::function<bool(const Rows&)>& shows,
     if (frames_ != before && shows(rows())) return true;
   }
   return false;
+}
+
+std::optional<HeadlessRun::Grid> HeadlessRun::grid() {
+  if (surface_ == nullptr) return std::nullopt;
+  const nimbrel_surface_size_s size = nimbrel_surface_size(surface_);
+  return Grid{size.columns, size.rows};
+}
+
+bool HeadlessRun::resize(int width, int height) {
+  if (surface_ == nullptr) return false;
+  nimbrel_surface_set_size(surface_, std::uint32_t(width), std::uint32_t(height));
+  return true;
+}
+
+bool HeadlessRun::untilFrameOfGrid(Grid wanted, std::chrono::milliseconds limit) {
+  const auto deadline = Clock::now() + limit;
+  while (Clock::now() < deadline) {
+    const std::uint64_t before = frames_;
+    runJobs(deadline);
+    if (frames_ == before || grid() != wanted) continue;
+    const nimbrel_surface_size_s size = nimbrel_surface_size(surface_);
+    if (frame_size_ == std::pair{size.width_px, size.height_px}) return true;
+  }
+  return false;
+}
+
+void HeadlessRun::idleUntil(Clock::time_point time) {
+  while (Clock::now() < time) runJobs(time);
 }
 
 }  // namespace nimbrel::bench

@@ -12,7 +12,9 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace nimbrel::bench {
@@ -20,6 +22,8 @@ namespace nimbrel::bench {
 class HeadlessRun {
  public:
   using Rows = std::vector<std::string>;
+  // Columns and rows.
+  using Grid = std::pair<int, int>;
 
   // Starts it and waits until its shell has prompted; ok() says whether it
   // did.
@@ -37,6 +41,16 @@ class HeadlessRun {
   // comes when the rows satisfy `shows`.
   bool untilFrameShows(const std::function<bool(const Rows&)>& shows, std::chrono::milliseconds limit);
 
+  // The grid as the core has it.
+  std::optional<Grid> grid();
+  // Sets the surface's size in pixels, as the window's pane does.
+  bool resize(int width, int height);
+  // Runs the host's main thread until a frame of the core's size comes
+  // while its grid is `grid`, within `limit`.
+  bool untilFrameOfGrid(Grid grid, std::chrono::milliseconds limit);
+  // Runs the host's main thread until `time`.
+  void idleUntil(std::chrono::steady_clock::time_point time);
+
  private:
   static void post(void* userdata, void (*job)(void*), void* data);
   static void wakeup(void* userdata);
@@ -49,6 +63,7 @@ class HeadlessRun {
   std::condition_variable posted_;
   std::deque<std::function<void()>> jobs_;
   std::uint64_t frames_ = 0;
+  std::pair<std::uint32_t, std::uint32_t> frame_size_;
   nimbrel_platform_headless_s host_{};
   nimbrel_app_t app_ = nullptr;
   nimbrel_surface_t surface_ = nullptr;

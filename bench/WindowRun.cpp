@@ -8,8 +8,11 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -66,6 +69,33 @@ std::vector<std::string> environmentIn(const std::string& folder, WindowPath pat
   return variables;
 }
 
+bool namesVorlix(const char* name) {
+  std::string lower = name != nullptr ? name : "";
+  std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return lower == "vorlix";
+}
+
+// The application's shown top-level window: without a window manager it is
+// a child of the root.
+Window vorlixWindow(Display* display) {
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) return 0;
+  Window found = 0;
+  for (unsigned i = 0; i < count && found == 0; ++i) {
+    XWindowAttributes attributes{};
+    XClassHint hint{};
+    if (XGetWindowAttributes(display, children[i], &attributes) == 0 || attributes.map_state != IsViewable) continue;
+    if (XGetClassHint(display, children[i], &hint) == 0) continue;
+    if (namesVorlix(hint.res_name) || namesVorlix(hint.res_class)) found = children[i];
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+  }
+  XFree(children);
+  return found;
+}
+
 }  // namespace
 
 WindowRun::WindowRun(WindowPath path) {
@@ -77,7 +107,12 @@ WindowRun::WindowRun(WindowPath path) {
   for (std::string& variable : variables) environment.push_back(variable.data());
   environment.push_back(nullptr);
   std::vector<std::string> words;
-  if (path == WindowPath::texture) words = {"xvfb-run", "-a", "-s", "-screen 0 1280x800x24"};
+  // The server lets any client in, and its display is written down, so that
+  // the benchmark can resize the window as a window manager would.
+  if (path == WindowPath::texture) {
+    words = {"xvfb-run", "-a", "-s", "-screen 0 1280x800x24 -ac",
+             "sh", "-c", R"(printf '%s' "$DISPLAY" > "$0/display" && exec "$1")", folder_};
+  }
   words.emplace_back(VORLIX_TOOL);
   std::vector<char*> arguments;
   for (std::string& word : words) arguments.push_back(word.data());
@@ -103,6 +138,9 @@ WindowRun::WindowRun(WindowPath path) {
 }
 
 WindowRun::~WindowRun() {
+  // Before the server ends with the application: Xlib ends a process whose
+  // connection breaks.
+  if (display_ != nullptr) XCloseDisplay(display_);
   if (ok()) {
     request({{"cmd", "quit"}});
     ::close(connection_);
@@ -161,5 +199,46 @@ bool WindowRun::untilFrameShows(const std::function<bool(const Rows&)>& shows, s
   }
   return false;
 }
+
+std::optional<WindowRun::Grid> WindowRun::grid() {
+  const std::optional<Json> reply = request({{"cmd", "state"}});
+  static const Json::json_pointer at("/state/windows/0/tabs/0/panes/0/grid");
+  if (!reply || !reply->contains(at) || (*reply)[at].size() != 2) return std::nullopt;
+  return Grid{(*reply)[at][0].get<int>(), (*reply)[at][1].get<int>()};
+}
+
+bool WindowRun::resize(int width, int height) {
+  if (display_ == nullptr) {
+    std::ifstream file(folder_ + "/display");
+    std::string name;
+    if (!std::getline(file, name) || name.empty()) return false;
+    display_ = XOpenDisplay(name.c_str());
+    if (display_ == nullptr) return false;
+  }
+  if (window_ == 0) window_ = vorlixWindow(display_);
+  if (window_ == 0) return false;
+  XResizeWindow(display_, window_, unsigned(width), unsigned(height));
+  XFlush(display_);
+  return true;
+}
+
+bool WindowRun::untilFrameOfGrid(Grid wanted, std::chrono::milliseconds limit) {
+  static const Json::json_pointer pane("/state/windows/0/tabs/0/panes/0");
+  const auto deadline = Clock::now() + limit;
+  std::optional<std::uint64_t> frames_before;
+  while (Clock::now() < deadline) {
+    const std::optional<Json> reply = request({{"cmd", "state"}});
+    if (!reply || !reply->contains(pane)) return false;
+    const Json& readout = (*reply)[pane];
+    const std::uint64_t frames = readout["frames"].get<std::uint64_t>();
+    const bool taken = readout["grid"] == Json{wanted.first, wanted.second};
+    if (taken && frames_before && frames > *frames_before) return true;
+    if (!taken || !frames_before) frames_before = frames;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
+void WindowRun::idleUntil(Clock::time_point time) { std::this_thread::sleep_until(time); }
 
 }  // namespace nimbrel::bench

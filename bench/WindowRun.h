@@ -11,7 +11,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+struct _XDisplay;
 
 namespace nimbrel::bench {
 
@@ -32,6 +35,8 @@ class WindowRun {
   // The reply to one request, or nothing when the connection failed.
   std::optional<Json> request(const Json& request);
   using Rows = std::vector<std::string>;
+  // Columns and rows.
+  using Grid = std::pair<int, int>;
 
   // Types the text into the focused pane as key presses.
   void type(const std::string& text);
@@ -41,11 +46,25 @@ class WindowRun {
   // satisfy `shows`: each frame is waited for, then the rows are read.
   bool untilFrameShows(const std::function<bool(const Rows&)>& shows, std::chrono::milliseconds limit);
 
+  // The focused pane's grid as the core has it.
+  std::optional<Grid> grid();
+  // Resizes the window on its X server, as a window manager would; false
+  // when it cannot (the readback path has no server).
+  bool resize(int width, int height);
+  // Whether, within `limit`, a frame is painted after the core has taken
+  // `grid`: the state is polled each millisecond and the frame counted
+  // since the last poll that showed another grid.
+  bool untilFrameOfGrid(Grid grid, std::chrono::milliseconds limit);
+  // Lets the window run on its own until `time`.
+  void idleUntil(std::chrono::steady_clock::time_point time);
+
  private:
   std::string folder_;
   int child_ = -1;
   int connection_ = -1;
   std::string received_;
+  _XDisplay* display_ = nullptr;
+  unsigned long window_ = 0;
 };
 
 }  // namespace nimbrel::bench

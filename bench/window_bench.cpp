@@ -7,12 +7,24 @@
 // gets the core's key event as it is. Counters: headless_s, the headless
 // surface's time, and vs_headless, its time over the window's; for the
 // keys also translate_s, the translator's time for the typed key.
+//
+// A live resize: 200 sizes, one each 1/60 s, given to the window on its X
+// server as a window manager would (texture path only), and to the headless
+// surface as set_size calls, in the same run. Counters: received, the grid
+// changes read back one frame after each size and once the last frame came
+// (the sizes that reached the core with a grid of their own; the headless
+// surface takes every size at once, so its count is every grid change the
+// sizes make); last_columns/last_rows against final_columns/final_rows, the
+// grid of the final size set on its own; the time is from the last size to
+// the first frame painted at that grid; pace_s, the mean time between
+// sizes as given; all prefixed headless_ for the surface.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HeadlessRun.h"
@@ -121,6 +133,65 @@ void againstHeadless(benchmark::State& state, Measure measure) {
   state.counters["vs_headless"] = theirs / ours;
 }
 
+constexpr int resize_steps = 200;
+constexpr auto display_frame = std::chrono::microseconds(16'667);
+constexpr auto settle_quiet = std::chrono::milliseconds(300);
+
+// The window's size at a step of the live resize: wider by two pixels and
+// taller by one each time, so columns change every few steps and rows less
+// often.
+std::pair<int, int> resizeStep(int step) { return {480 + 2 * step, 300 + step}; }
+
+// The grid once it has stopped changing for a while after a resize.
+template <class Pane>
+std::optional<std::pair<int, int>> settledGrid(Pane& pane, std::pair<int, int> size) {
+  if (!pane.resize(size.first, size.second)) return std::nullopt;
+  const auto deadline = Clock::now() + frame_limit;
+  auto grid = pane.grid();
+  auto since_change = Clock::now();
+  while (Clock::now() < deadline && Clock::now() - since_change < settle_quiet) {
+    pane.idleUntil(Clock::now() + std::chrono::milliseconds(20));
+    if (const auto now = pane.grid(); now != grid) grid = now, since_change = Clock::now();
+  }
+  return grid;
+}
+
+struct LiveResize {
+  int received = 0;
+  std::pair<int, int> last;
+  std::pair<int, int> final;
+  double seconds = -1;
+  // The mean time between sizes as given, against the 1/60 s asked for.
+  double pace_s = 0;
+};
+
+template <class Pane>
+std::optional<LiveResize> liveResize(Pane& pane) {
+  LiveResize result;
+  const auto final_grid = settledGrid(pane, resizeStep(resize_steps));
+  const auto start_grid = settledGrid(pane, resizeStep(0));
+  if (!final_grid || !start_grid) return std::nullopt;
+  result.final = *final_grid;
+  auto previous = *start_grid;
+  const auto start = Clock::now();
+  for (int step = 1; step <= resize_steps; ++step) {
+    pane.idleUntil(start + (step - 1) * display_frame);
+    const auto [width, height] = resizeStep(step);
+    if (!pane.resize(width, height)) return std::nullopt;
+    if (step == resize_steps) break;
+    pane.idleUntil(start + step * display_frame - std::chrono::milliseconds(1));
+    if (const auto grid = pane.grid(); grid && *grid != previous) ++result.received, previous = *grid;
+  }
+  const auto last_change = Clock::now();
+  result.pace_s = std::chrono::duration<double>(last_change - start).count() / (resize_steps - 1);
+  if (pane.untilFrameOfGrid(result.final, frame_limit)) result.seconds = since(last_change);
+  if (const auto grid = pane.grid()) {
+    result.last = *grid;
+    if (*grid != previous) ++result.received;
+  }
+  return result;
+}
+
 void KeyToFrame(benchmark::State& state) {
   againstHeadless(state, [](auto& pane) { return keyToFrame(pane); });
   state.counters["translate_s"] = translateSeconds();
@@ -135,5 +206,36 @@ void CatToPrompt(benchmark::State& state) {
 }
 BENCHMARK(CatToPrompt)->ArgName("texture_readback")->DenseRange(0, 1)->UseManualTime()->Iterations(2)->Unit(
     benchmark::kMillisecond);
+
+
+void addCounters(benchmark::State& state, const std::string& prefix, const LiveResize& result) {
+  state.counters[prefix + "received"] = result.received;
+  state.counters[prefix + "last_columns"] = result.last.first;
+  state.counters[prefix + "last_rows"] = result.last.second;
+  state.counters[prefix + "final_columns"] = result.final.first;
+  state.counters[prefix + "final_rows"] = result.final.second;
+  state.counters[prefix + "pace_s"] = result.pace_s;
+}
+
+void LiveResizeToFrame(benchmark::State& state) {
+  WindowRun window(WindowPath::texture);
+  if (!window.ok()) return state.SkipWithError("the window did not start");
+  HeadlessRun headless;
+  if (!headless.ok()) return state.SkipWithError("the headless surface did not start");
+  std::optional<LiveResize> ours;
+  for (auto _ : state) {
+    ours = liveResize(window);
+    if (!ours) return state.SkipWithError("the window could not be resized");
+    if (ours->seconds < 0) return state.SkipWithError("no frame of the final grid came");
+    state.SetIterationTime(ours->seconds);
+  }
+  const std::optional<LiveResize> theirs = liveResize(headless);
+  if (!theirs || theirs->seconds < 0) return state.SkipWithError("no headless frame of the final grid came");
+  addCounters(state, "", *ours);
+  addCounters(state, "headless_", *theirs);
+  state.counters["headless_s"] = theirs->seconds;
+  state.counters["vs_headless"] = theirs->seconds / ours->seconds;
+}
+BENCHMARK(LiveResizeToFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
