@@ -281,6 +281,20 @@ TEST_F(FullscreenStyleTest, AGroupThatWentAwayMeanwhileLeavesTheWindowOnItsOwn) 
   queue.runUntilIdle();
 }
 
+// The group outlives its other tabs: the tab comes back to it all the same.
+TEST_F(FullscreenStyleTest, AGroupWhoseOtherTabsAllChangedTakesTheTabBack) {
+  TabGroup tabs(WindowId{10});
+  tabs.add(WindowId{11}, TabOrdering::above, WindowId{10});
+  const auto tab = std::make_shared<FakeFullscreenWindow>(WindowId{11});
+  NonNativeFullscreen fullscreen(tab);
+  fullscreen.enter();
+  tabs.add(WindowId{12}, TabOrdering::above, WindowId{10});
+  tabs.remove(WindowId{10});
+  fullscreen.exit();
+  EXPECT_EQ(TabGroup::of(WindowId{11}), &tabs);
+  queue.runUntilIdle();
+}
+
 TEST_F(FullscreenStyleTest, TheFirstResponderIsKeptAcrossEntryAndExit) {
   window->setFirstResponder(std::string("terminal view"));
   make(FullscreenMode::nonNative);

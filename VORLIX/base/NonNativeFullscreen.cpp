@@ -25,13 +25,10 @@ std::pair<TabOrdering, WindowId> anchorFor(std::size_t index, const std::vector<
   return {TabOrdering::below, windows.back()};
 }
 
-// The saved group while one of the tabs it had then is still in it: a group
-// goes away with its frame, which may close while the window is out.
+// The saved group unless it went away with its frame while the window was
+// out.
 TabGroup* liveGroup(const NonNativeFullscreen::SavedState& saved) {
-  for (const WindowId tab : saved.otherTabs) {
-    if (TabGroup::of(tab) == saved.tabGroup) return saved.tabGroup;
-  }
-  return nullptr;
+  return saved.tabGroupAlive.expired() ? nullptr : saved.tabGroup;
 }
 
 }  // namespace
@@ -55,7 +52,7 @@ void NonNativeFullscreen::enter() {
   SavedState saved{
       .screenID = screen->identifier,
       .tabGroup = window.tabGroup(),
-      .otherTabs = {},
+      .tabGroupAlive = {},
       .tabGroupIndex = std::nullopt,
       .contentFrame = window.frame(),
       .chrome = window.chrome(),
@@ -63,9 +60,7 @@ void NonNativeFullscreen::enter() {
   };
   if (saved.tabGroup) {
     saved.tabGroupIndex = saved.tabGroup->index(window.id());
-    for (const WindowId tab : saved.tabGroup->windows()) {
-      if (tab != window.id()) saved.otherTabs.push_back(tab);
-    }
+    saved.tabGroupAlive = saved.tabGroup->weak();
   }
   saved_ = std::move(saved);
   const std::any responder = window.firstResponder();

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <vector>
 
 #include "base/FullscreenStyle.h"
 
@@ -28,8 +27,8 @@ class NonNativeFullscreen : public FullscreenBase {
   struct SavedState {
     std::optional<std::uint32_t> screenID;
     TabGroup* tabGroup = nullptr;
-    // The group's other tabs, by which exit knows the group is still there.
-    std::vector<WindowId> otherTabs;
+    // Expires with the group, which goes away with its frame.
+    std::weak_ptr<const TabGroup> tabGroupAlive;
     std::optional<std::size_t> tabGroupIndex;
     Rect contentFrame;
     WindowChrome chrome;

@@ -4,6 +4,7 @@
 
 #include "base/MainThread.h"
 #include "base/Utf8.h"
+#include "bridge/AllocatedString.h"
 
 namespace vorlix {
 
@@ -36,12 +37,10 @@ bool Surface::perform(std::string_view action) {
 
 std::optional<std::string> Surface::ttyName() const {
   assertMainThread("Surface::ttyName");
-  const nimbrel_string_s name = nimbrel_surface_tty_name(surface_);
-  if (name.ptr == nullptr) return std::nullopt;
-  std::string path(name.ptr, name.len);
-  nimbrel_string_free(name);
+  const AllocatedString name(nimbrel_surface_tty_name(surface_));
+  const std::string_view path = name.string();
   if (path.empty() || !isValidUtf8(path)) return std::nullopt;
-  return path;
+  return std::string(path);
 }
 
 }  // namespace vorlix
