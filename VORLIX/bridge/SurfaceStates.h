@@ -11,7 +11,7 @@
 #include "base/CursorStyle.h"
 #include "base/KeyboardShortcut.h"
 #include "base/Published.h"
-#include "bridge/Color.h"
+#include "base/Rgba.h"
 #include "bridge/SurfaceGeometry.h"
 
 namespace vorlix {
@@ -45,7 +45,7 @@ struct SurfaceCursorVisibilityState {
 
 struct SurfaceBackgroundState {
   // Set by the terminal's background colour changes.
-  Published<std::optional<RgbColor>> backgroundColor;
+  Published<std::optional<Rgba>> backgroundColor;
 };
 
 }  // namespace vorlix

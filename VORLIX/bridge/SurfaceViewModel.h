@@ -148,6 +148,29 @@ class SurfaceViewModel : public std::enable_shared_from_this<SurfaceViewModel> {
   // Where the pointer's input goes; the surface's unless set before.
   std::unique_ptr<PointerInput> pointerInput;
 
+  // What the core reports of the pane (its runtime actions). The title the
+  // terminal set shows 75 ms after the last of a burst, and never while a
+  // title of the user's is in force.
+  void setTitleFromTerminal(std::string title);
+  // The shown title; an untitled pane gets a placeholder 0.5 s after it was
+  // made.
+  void setTitle(std::string title);
+  // Asks the user for a title of their own; an empty answer gives the
+  // terminal's back.
+  void promptTitle();
+  // Every report, the same one again too, keeps the report 15 s more.
+  void setProgressReport(std::optional<Action::ProgressReport> report);
+  // A search follows its needle on the core surface, a one- or
+  // two-character needle 300 ms late; ending it ends the core's search.
+  void setSearchState(std::shared_ptr<SearchState> state);
+  // Ends the search and gives the pane the keyboard focus back.
+  void closeSearch();
+  // Hiding the inspector frees the core's inspector of the surface.
+  void setInspectorVisible(bool visible);
+  // The core reports a password prompt, or its end: the pane's
+  // secure-entry request follows.
+  void setPasswordInput(bool on);
+
   // The core asks to close the pane: with a process alive, after the user
   // confirmed. Then `closeWindow` is emitted.
   void requestClose(bool processAlive);
@@ -164,8 +187,11 @@ class SurfaceViewModel : public std::enable_shared_from_this<SurfaceViewModel> {
   Published<bool> healthy{true};
   Published<std::optional<Error>> error;
   Published<std::optional<std::string>> hoverUrl;
+  // Set through setProgressReport.
   Published<std::optional<Action::ProgressReport>> progressReport;
+  // The active key tables, the newest last.
   Published<std::vector<std::string>> keyTables;
+  // Set through setSearchState.
   Published<std::shared_ptr<SearchState>> searchState;
   Published<std::optional<std::chrono::steady_clock::time_point>> focusInstant;
   Published<std::optional<SurfaceSize>> surfaceSize;
@@ -189,8 +215,9 @@ class SurfaceViewModel : public std::enable_shared_from_this<SurfaceViewModel> {
   // When a size was last sent to the core, on the main queue's clock.
   std::optional<std::chrono::steady_clock::time_point> lastSurfaceSizeForwardTime;
   bool pendingDeferredSurfaceSizeFlush = false;
-  // The core reports a password prompt.
+  // The core reports a password prompt; set through setPasswordInput.
   bool passwordInput = false;
+  // Set through setInspectorVisible.
   Published<bool> inspectorVisible{false};
   std::shared_ptr<Surface> surfaceModel;
   std::optional<Action::Scrollbar> scrollbar;
