@@ -276,7 +276,7 @@ class SurfaceViewModel : public std::enable_shared_from_this<SurfaceViewModel> {
   // The core's notices about this pane, taken from the notification
   // center, and the placeholder title's timer.
   void followCoreNotices();
-  // Those that still hold the model.
+  // Cancels the timers, which hold the model plainly.
   void stopNoticeTimers();
   // A user's title entered in the prompt: empty gives the terminal's back.
   void titleEntered(std::string entry);
