@@ -123,6 +123,17 @@ constexpr CoreNotice coreNotices[] = {
     {Notifications::didChangeReadonly, changeReadonly},
 };
 
+// Runs `work` on `model` once, `delay` from now. The timer holds the model
+// plainly, the model cancelling it when it goes, and keeps it while the
+// work runs, which may drop the model's last other holder.
+template <class Work>
+TimerId runLater(SurfaceViewModel& model, std::chrono::nanoseconds delay, Work work) {
+  return MainQueue::shared().postAfter(delay, [&model, work = std::move(work)] {
+    const std::shared_ptr<SurfaceViewModel> alive = model.shared_from_this();
+    work(model);
+  });
+}
+
 void cancelTimer(TimerId& timer) {
   if (timer) MainQueue::shared().cancel(timer);
   timer = {};
@@ -157,10 +168,9 @@ void SurfaceViewModel::followCoreNotices() {
       });
     });
   }
-  // The timers hold the model plainly: it cancels them when it goes.
-  titleFallbackTimer = MainQueue::shared().postAfter(titleFallbackDelay, [this] {
-    titleFallbackTimer = {};
-    if (titleState.title.get().empty()) setTitle(std::string(placeholderTitle));
+  titleFallbackTimer = runLater(*this, titleFallbackDelay, [](SurfaceViewModel& model) {
+    model.titleFallbackTimer = {};
+    if (model.titleState.title.get().empty()) model.setTitle(std::string(placeholderTitle));
   });
 }
 
@@ -173,13 +183,13 @@ void SurfaceViewModel::stopNoticeTimers() {
 void SurfaceViewModel::setTitleFromTerminal(std::string title) {
   assertMainThread("SurfaceViewModel::setTitleFromTerminal");
   cancelTimer(titleChangeTimer);
-  titleChangeTimer = MainQueue::shared().postAfter(terminalTitleDebounce, [this, title = std::move(title)] {
-    titleChangeTimer = {};
+  titleChangeTimer = runLater(*this, terminalTitleDebounce, [title = std::move(title)](SurfaceViewModel& model) {
+    model.titleChangeTimer = {};
     // A title of the user's is in force: the terminal's waits behind it.
-    if (titleFromTerminal) {
-      titleFromTerminal = title;
+    if (model.titleFromTerminal) {
+      model.titleFromTerminal = title;
     } else {
-      setTitle(title);
+      model.setTitle(title);
     }
   });
 }
@@ -213,9 +223,9 @@ void SurfaceViewModel::setProgressReport(std::optional<Action::ProgressReport> r
   progressReport.set(std::move(report));
   cancelTimer(progressReportTimer);
   if (!progressReport.get()) return;
-  progressReportTimer = MainQueue::shared().postAfter(progressReportLifetime, [this] {
-    progressReportTimer = {};
-    setProgressReport(std::nullopt);
+  progressReportTimer = runLater(*this, progressReportLifetime, [](SurfaceViewModel& model) {
+    model.progressReportTimer = {};
+    model.setProgressReport(std::nullopt);
   });
 }
 
@@ -240,9 +250,9 @@ void SurfaceViewModel::searchNeedleChanged(const std::string& needle) {
   cancelTimer(pending_search_needle_);
   std::string action = "search:" + needle;
   if (!isShortNeedle(needle)) return performBindingAction(action);
-  pending_search_needle_ = MainQueue::shared().postAfter(shortNeedleDelay, [this, action = std::move(action)] {
-    pending_search_needle_ = {};
-    performBindingAction(action);
+  pending_search_needle_ = runLater(*this, shortNeedleDelay, [action = std::move(action)](SurfaceViewModel& model) {
+    model.pending_search_needle_ = {};
+    model.performBindingAction(action);
   });
 }
 

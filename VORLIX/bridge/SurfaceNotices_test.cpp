@@ -214,6 +214,18 @@ TEST_F(SurfaceNotices, AProgressReportGoesFifteenSecondsAfterTheLastOne) {
   EXPECT_EQ(pane->progressReport.get(), first);
 }
 
+// A report's expiry may let its last holder drop the pane, as a closing
+// tab would; the timer's work ends on a live pane.
+TEST_F(SurfaceNotices, APaneDroppedWhenItsReportExpiresGoesOnlyOnceTheTimerIsDone) {
+  std::weak_ptr<SurfaceViewModel> watched = pane;
+  const Connection dropping = pane->progressReport.changed.connect([this](const auto& report) {
+    if (!report) pane.reset();
+  });
+  pane->setProgressReport(Action::ProgressReport{Action::ProgressReport::State::indeterminate, std::nullopt});
+  queue.advance(15s);
+  EXPECT_TRUE(watched.expired());
+}
+
 TEST_F(SurfaceNotices, ABurstOfTerminalTitlesShowsOnlyTheLast75MsAfterIt) {
   std::vector<std::string> shown;
   const Connection watching = pane->titleState.title.changed.connect([&](const std::string& t) { shown.push_back(t); });
