@@ -1,11 +1,12 @@
 #pragma once
 
-// How logic asks the user: alerts, confirmations and file choosers, each a
-// task that ends when the user has answered. The GUI installs window-modal
-// dialogs; tests install a scripted fake.
+// How logic asks the user: alerts, confirmations, prompts for a line of
+// text and file choosers, each a task that ends when the user has answered.
+// The GUI installs window-modal dialogs; tests install a scripted fake.
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Task.h"
@@ -29,6 +30,18 @@ struct ChooserOptions {
   friend bool operator==(const ChooserOptions&, const ChooserOptions&) = default;
 };
 
+// What the user chose in a prompt: the index of the button and the text
+// the field held then.
+struct PromptAnswer {
+  PromptAnswer() = default;
+  PromptAnswer(int button, std::string text) : button(button), text(std::move(text)) {}
+
+  int button = 0;
+  std::string text;
+
+  friend bool operator==(const PromptAnswer&, const PromptAnswer&) = default;
+};
+
 class Interaction {
  public:
   virtual ~Interaction() = default;
@@ -36,6 +49,11 @@ class Interaction {
   virtual Task<void> alert(std::string message, std::string informative) = 0;
   // The index of the button chosen; the first button is the default one.
   virtual Task<int> confirm(std::string message, std::string informative, std::vector<std::string> buttons) = 0;
+  // A question with a line of text to enter, starting as `initialText`;
+  // `placeholder` shows while the field is empty. The first button is the
+  // default one.
+  virtual Task<PromptAnswer> prompt(std::string message, std::string informative, std::string initialText,
+                                    std::string placeholder, std::vector<std::string> buttons) = 0;
   // A path, or nothing when the user cancelled.
   virtual Task<std::optional<std::string>> chooseFolder(ChooserOptions options) = 0;
   virtual Task<std::optional<std::string>> chooseFile(ChooserOptions options) = 0;

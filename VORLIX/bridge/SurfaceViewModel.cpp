@@ -109,10 +109,13 @@ SurfaceViewModel::SurfaceViewModel(Private, const App& app, std::optional<UUID> 
   snippetExpander = SnippetExpander::make([this](std::string_view text) {
     if (surfaceModel) surfaceModel->sendText(text);
   });
+  followCoreNotices();
 }
 
 SurfaceViewModel::~SurfaceViewModel() {
   assertMainThread("SurfaceViewModel::~SurfaceViewModel");
+  notice_observers_.removeAll();
+  stopNoticeTimers();
   PaneHooks::shared().surfaceClosed.emit(id);
   SecureInput::shared().removeScoped(this);
   // Whoever still holds the surface keeps it; what the core sends it from

@@ -20,6 +20,7 @@
 #include "base/MainQueue.h"
 #include "base/Published.h"
 #include "base/Signal.h"
+#include "base/Subscriptions.h"
 #include "base/UUID.h"
 #include "bridge/BridgeTypes.h"
 #include "bridge/ChildExitedMessage.h"
@@ -171,6 +172,12 @@ class SurfaceViewModel : public std::enable_shared_from_this<SurfaceViewModel> {
   // secure-entry request follows.
   void setPasswordInput(bool on);
 
+  // Hooks for tests, which cannot read these back from the core: each
+  // binding action the pane performed on its surface (the search's among
+  // them), and each release of the surface's inspector.
+  Signal<const std::string&> bindingActionPerformed;
+  Signal<> inspectorFreed;
+
   // The core asks to close the pane: with a process alive, after the user
   // confirmed. Then `closeWindow` is emitted.
   void requestClose(bool processAlive);
@@ -219,6 +226,8 @@ class SurfaceViewModel : public std::enable_shared_from_this<SurfaceViewModel> {
   bool passwordInput = false;
   // Set through setInspectorVisible.
   Published<bool> inspectorVisible{false};
+  // Follows the search's needle on the core surface while a search runs.
+  Connection searchNeedleCancellable;
   std::shared_ptr<Surface> surfaceModel;
   std::optional<Action::Scrollbar> scrollbar;
   std::set<std::string> notificationIdentifiers;
@@ -264,9 +273,23 @@ class SurfaceViewModel : public std::enable_shared_from_this<SurfaceViewModel> {
 
   PointerInput* pointer();
 
+  // The core's notices about this pane, taken from the notification
+  // center, and the placeholder title's timer.
+  void followCoreNotices();
+  // Cancels the timers, which hold the model plainly.
+  void stopNoticeTimers();
+  // A user's title entered in the prompt: empty gives the terminal's back.
+  void titleEntered(std::string entry);
+  void searchNeedleChanged(const std::string& needle);
+  void stopFollowingSearchNeedle();
+  void performBindingAction(const std::string& action);
+
   bool confirming_close_ = false;
   // The key press being interpreted deleted the selection from the prompt.
   bool deleted_at_prompt_ = false;
+  Subscriptions notice_observers_;
+  // A short needle waiting to be searched.
+  TimerId pending_search_needle_;
 };
 
 }  // namespace vorlix

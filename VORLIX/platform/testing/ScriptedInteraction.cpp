@@ -5,13 +5,13 @@
 namespace vorlix::testing {
 
 Task<void> ScriptedInteraction::alert(std::string message, std::string informative) {
-  asked_.push_back({Kind::alert, std::move(message), std::move(informative), {}, {}});
+  asked_.push_back({Kind::alert, std::move(message), std::move(informative), {}, {}, {}});
   co_return;
 }
 
 Task<int> ScriptedInteraction::confirm(std::string message, std::string informative,
                                        std::vector<std::string> buttons) {
-  asked_.push_back({Kind::confirm, std::move(message), std::move(informative), std::move(buttons), {}});
+  asked_.push_back({Kind::confirm, std::move(message), std::move(informative), std::move(buttons), {}, {}});
   if (answers_.empty() || !std::holds_alternative<int>(answers_.front())) {
     ADD_FAILURE() << "the script has no confirmation answer for \"" << asked_.back().message << '"';
     co_return 0;
@@ -19,6 +19,18 @@ Task<int> ScriptedInteraction::confirm(std::string message, std::string informat
   const int button = std::get<int>(answers_.front());
   answers_.pop_front();
   co_return button;
+}
+
+Task<PromptAnswer> ScriptedInteraction::prompt(std::string message, std::string informative, std::string initialText,
+                                               std::string, std::vector<std::string> buttons) {
+  asked_.push_back({Kind::prompt, std::move(message), std::move(informative), std::move(buttons), {}, initialText});
+  if (answers_.empty() || !std::holds_alternative<PromptAnswer>(answers_.front())) {
+    ADD_FAILURE() << "the script has no prompt answer for \"" << asked_.back().message << '"';
+    co_return PromptAnswer(0, std::move(initialText));
+  }
+  PromptAnswer answer = std::get<PromptAnswer>(std::move(answers_.front()));
+  answers_.pop_front();
+  co_return answer;
 }
 
 Task<std::optional<std::string>> ScriptedInteraction::chooseFolder(ChooserOptions options) {
@@ -34,7 +46,7 @@ Task<std::optional<std::string>> ScriptedInteraction::chooseSaveLocation(Chooser
 }
 
 std::optional<std::string> ScriptedInteraction::nextChoice(Kind kind, ChooserOptions options) {
-  asked_.push_back({kind, {}, {}, {}, std::move(options)});
+  asked_.push_back({kind, {}, {}, {}, std::move(options), {}});
   if (answers_.empty() || !std::holds_alternative<std::optional<std::string>>(answers_.front())) {
     ADD_FAILURE() << "the script has no chooser answer for \"" << asked_.back().chooser.title << '"';
     return std::nullopt;

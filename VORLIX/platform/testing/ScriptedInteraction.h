@@ -3,7 +3,7 @@
 // The Interaction of tests: answers each question with the next answer of its
 // script, and records every question asked. A question whose answer is
 // missing, or of another kind, fails the test and gets a default answer (0,
-// or no path).
+// button 0 with the field as offered, or no path).
 
 #include <deque>
 #include <optional>
@@ -17,7 +17,7 @@ namespace vorlix::testing {
 
 class ScriptedInteraction final : public Interaction {
  public:
-  enum class Kind { alert, confirm, chooseFolder, chooseFile, chooseSaveLocation };
+  enum class Kind { alert, confirm, prompt, chooseFolder, chooseFile, chooseSaveLocation };
 
   struct Question {
     Kind kind;
@@ -25,15 +25,21 @@ class ScriptedInteraction final : public Interaction {
     std::string informative;
     std::vector<std::string> buttons;
     ChooserOptions chooser;
+    // A prompt's field as it was offered.
+    std::string initialText;
   };
 
   // The index of the button a confirmation answers with.
   void answerConfirm(int button) { answers_.emplace_back(button); }
+  // The button a prompt answers with and the text its field then holds.
+  void answerPrompt(int button, std::string text) { answers_.emplace_back(PromptAnswer(button, std::move(text))); }
   // The path a chooser answers with, or nothing for a cancelled one.
   void answerChoice(std::optional<std::string> path) { answers_.emplace_back(std::move(path)); }
 
   Task<void> alert(std::string message, std::string informative) override;
   Task<int> confirm(std::string message, std::string informative, std::vector<std::string> buttons) override;
+  Task<PromptAnswer> prompt(std::string message, std::string informative, std::string initialText,
+                            std::string placeholder, std::vector<std::string> buttons) override;
   Task<std::optional<std::string>> chooseFolder(ChooserOptions options) override;
   Task<std::optional<std::string>> chooseFile(ChooserOptions options) override;
   Task<std::optional<std::string>> chooseSaveLocation(ChooserOptions options) override;
@@ -43,7 +49,7 @@ class ScriptedInteraction final : public Interaction {
   std::size_t unanswered() const { return answers_.size(); }
 
  private:
-  using Answer = std::variant<int, std::optional<std::string>>;
+  using Answer = std::variant<int, PromptAnswer, std::optional<std::string>>;
 
   std::optional<std::string> nextChoice(Kind kind, ChooserOptions options);
 

@@ -2,6 +2,9 @@
 
 #include <QtWidgets/QMainWindow>
 #include <cmath>
+#include <cstddef>
+#include <memory>
+#include <optional>
 
 #include "bridge/SurfaceViewModel.h"
 #include "ui/app/TestControl.h"
@@ -44,6 +47,29 @@ Json canvasRectangle(const SurfaceView& view) {
   return {pixels(origin.x()), pixels(origin.y()), pixels(canvas->width()), pixels(canvas->height())};
 }
 
+template <typename T>
+Json orNull(const std::optional<T>& value) {
+  return value ? Json(*value) : Json();
+}
+
+Json progressJson(const std::optional<Action::ProgressReport>& report) {
+  static constexpr const char* stateNames[] = {"remove", "set", "error", "indeterminate", "pause"};
+  if (!report) return Json();
+  return {{"state", stateNames[std::size_t(report->state)]}, {"progress", orNull(report->progress)}};
+}
+
+Json searchJson(const std::shared_ptr<SearchState>& search) {
+  if (!search) return Json();
+  return {{"needle", search->needle.get()}, {"selected", orNull(search->selected.get())},
+          {"total", orNull(search->total.get())}};
+}
+
+Json childExitedJson(const std::optional<ChildExitedMessage>& message) {
+  if (!message) return Json();
+  const bool success = message->level == ChildExitedMessage::Level::success;
+  return {{"text", message->text}, {"level", success ? "success" : "error"}};
+}
+
 // A pane provider of what a surface view knows.
 template <typename Read>
 void addPaneKey(const char* key, Read read) {
@@ -71,6 +97,24 @@ void addPaneReadout() {
   addPaneKey("scale", [](const SurfaceView& view) { return Json(view.model()->contentScale); });
   addPaneKey("pointer", [](const SurfaceView& view) {
     return Json(std::string(cursorStyleName(view.model()->pointerStyleState.pointerStyle.get())));
+  });
+  addPaneKey("pwd", [](const SurfaceView& view) { return orNull(view.model()->pwd.get()); });
+  addPaneKey("bell", [](const SurfaceView& view) { return Json(view.model()->bell.get()); });
+  addPaneKey("healthy", [](const SurfaceView& view) { return Json(view.model()->healthy.get()); });
+  addPaneKey("progress", [](const SurfaceView& view) { return progressJson(view.model()->progressReport.get()); });
+  addPaneKey("keyTables", [](const SurfaceView& view) { return Json(view.model()->keyTables.get()); });
+  addPaneKey("keySequence",
+             [](const SurfaceView& view) { return Json(view.model()->keySequenceState.keySequence.get().size()); });
+  addPaneKey("search", [](const SurfaceView& view) { return searchJson(view.model()->searchState.get()); });
+  addPaneKey("readonly", [](const SurfaceView& view) { return Json(view.model()->readonly.get()); });
+  addPaneKey("childExited",
+             [](const SurfaceView& view) { return childExitedJson(view.model()->childExitedMessage.get()); });
+  addPaneKey("hoverUrl", [](const SurfaceView& view) { return orNull(view.model()->hoverUrl.get()); });
+  // Logical pixels, as the core's cell-size action gave them; "cell" is in
+  // device pixels.
+  addPaneKey("cellSize", [](const SurfaceView& view) {
+    const Size size = view.model()->cellSize.get();
+    return Json{size.width, size.height};
   });
 }
 

@@ -4,7 +4,10 @@
 // each window's one pane as its one tab, the rows of a pane's viewport, and
 // of each pane its renderer, the rectangle of its canvas in the pixels of a
 // grab of its window, its cell size, the frames it painted, its content
-// scale and its pointer. A pane is focused as its core surface was last told.
+// scale, its pointer, and what the core reported of it (working directory,
+// bell, renderer health, progress, key tables and sequence, search,
+// read-only mode, the exited child, the hovered link and the cell size in
+// logical pixels). A pane is focused as its core surface was last told.
 
 namespace vorlix::ui {
 

@@ -1,9 +1,13 @@
 #include "ui/kit/QtInteraction.h"
 
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
+#include <memory>
 
 #include "base/Continuation.h"
 
@@ -16,15 +20,17 @@ QString qtText(const std::string& text) { return QString::fromStdString(text); }
 // The dialogs are window-modal over the window the user is in.
 QWidget* dialogParent() { return QApplication::activeWindow(); }
 
-// Shows `dialog` window-modal and gives `answer(result)` once the user has
-// closed it; the dialog then goes. Closures in coroutine frames are
+// Shows `dialog` window-modal over its parent, application-modal without
+// one, and gives `answer(result)` once the user has closed it; the dialog
+// then goes. Closures in coroutine frames are
 // std::functions, which have linkage.
 template <class T>
 Task<T> answerOf(QDialog* dialog, const std::function<T(int result)>& answer) {
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   const std::function<void(Continuation<T>)> open = [dialog, answer](Continuation<T> done) {
     QObject::connect(dialog, &QDialog::finished, dialog, [answer, done](int result) { done.resume(answer(result)); });
-    dialog->open();
+    dialog->setWindowModality(dialog->parentWidget() != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+    dialog->show();
   };
   co_return co_await withContinuation<T>(open);
 }
@@ -73,6 +79,45 @@ Task<int> QtInteraction::confirm(std::string message, std::string informative, s
     return std::max<int>(0, static_cast<int>(shown.indexOf(box->clickedButton())));
   };
   co_return co_await answerOf<int>(box, answer);
+}
+
+Task<PromptAnswer> QtInteraction::prompt(std::string message, std::string informative, std::string initialText,
+                                         std::string placeholder, std::vector<std::string> buttons) {
+  auto* const dialog = new QDialog(dialogParent());
+  auto* const layout = new QVBoxLayout(dialog);
+  auto* const heading = new QLabel(qtText(message), dialog);
+  QFont bold = heading->font();
+  bold.setBold(true);
+  heading->setFont(bold);
+  layout->addWidget(heading);
+  if (!informative.empty()) layout->addWidget(new QLabel(qtText(informative), dialog));
+  auto* const field = new QLineEdit(qtText(initialText), dialog);
+  field->setPlaceholderText(qtText(placeholder));
+  field->setFixedSize(250, 24);
+  field->selectAll();
+  layout->addWidget(field);
+
+  // Escape, or closing the window, reads as the last button: the one that
+  // cancels.
+  const auto chosen = std::make_shared<int>(std::max<int>(0, static_cast<int>(buttons.size()) - 1));
+  auto* const row = new QHBoxLayout();
+  row->addStretch();
+  for (std::size_t index = 0; index < buttons.size(); ++index) {
+    auto* const button = new QPushButton(qtText(buttons[index]), dialog);
+    // Return in the field presses the default button.
+    button->setDefault(index == 0);
+    QObject::connect(button, &QPushButton::clicked, dialog, [dialog, chosen, index] {
+      *chosen = static_cast<int>(index);
+      dialog->accept();
+    });
+    row->addWidget(button);
+  }
+  layout->addLayout(row);
+  field->setFocus();
+  const std::function<PromptAnswer(int)> answer = [field, chosen](int) {
+    return PromptAnswer(*chosen, field->text().toStdString());
+  };
+  co_return co_await answerOf<PromptAnswer>(dialog, answer);
 }
 
 Task<std::optional<std::string>> QtInteraction::chooseFolder(ChooserOptions options) {

@@ -1,8 +1,8 @@
 #pragma once
 
-// The GUI's Interaction: window-modal message boxes and file dialogs over the
-// active window, each answered through the task that asked. Main thread
-// only.
+// The GUI's Interaction: window-modal message boxes, prompts and file
+// dialogs over the active window (application-modal without one), each
+// answered through the task that asked. Main thread only.
 
 #include "base/Interaction.h"
 
@@ -12,6 +12,8 @@ class QtInteraction final : public Interaction {
  public:
   Task<void> alert(std::string message, std::string informative) override;
   Task<int> confirm(std::string message, std::string informative, std::vector<std::string> buttons) override;
+  Task<PromptAnswer> prompt(std::string message, std::string informative, std::string initialText,
+                            std::string placeholder, std::vector<std::string> buttons) override;
   Task<std::optional<std::string>> chooseFolder(ChooserOptions options) override;
   Task<std::optional<std::string>> chooseFile(ChooserOptions options) override;
   Task<std::optional<std::string>> chooseSaveLocation(ChooserOptions options) override;

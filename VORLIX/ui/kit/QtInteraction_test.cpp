@@ -5,6 +5,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
@@ -56,6 +57,45 @@ TEST(QtInteraction, ConfirmAnswersWithTheIndexOfTheButtonClicked) {
     if (button->text() == QStringLiteral("Keep")) button->click();
   }
   EXPECT_EQ(answered(handle), 1);
+}
+
+// The dialog's field, once it has the keyboard focus.
+QLineEdit* focusedField(QDialog& dialog) {
+  auto* const field = dialog.findChild<QLineEdit*>();
+  if (field == nullptr || !QTest::qWaitFor([field] { return field->hasFocus(); }, wait_ms)) return nullptr;
+  return field;
+}
+
+TEST(QtInteraction, APromptAnswersWithTheButtonAndTheTextTypedReturnChoosingTheFirstAndEscapeTheLast) {
+  vorlix::ui::QtMainQueue queue;
+  QtInteraction interaction;
+  std::vector<std::string> buttons{"OK", "Cancel"};
+  auto typed = vorlix::spawn(interaction.prompt("Change Terminal Title", "Leave blank to restore the default.", "zsh",
+                                                "Title", buttons));
+  QDialog* dialog = shownDialog<QDialog>();
+  ASSERT_NE(dialog, nullptr);
+  QLineEdit* field = focusedField(*dialog);
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->size(), QSize(250, 24));
+  EXPECT_EQ(field->placeholderText(), QStringLiteral("Title"));
+  // Selected, so that typing replaces it.
+  EXPECT_EQ(field->selectedText(), QStringLiteral("zsh"));
+  const QList<QLabel*> labels = dialog->findChildren<QLabel*>();
+  ASSERT_EQ(labels.size(), 2);
+  EXPECT_EQ(labels[0]->text(), QStringLiteral("Change Terminal Title"));
+  EXPECT_EQ(labels[1]->text(), QStringLiteral("Leave blank to restore the default."));
+  QTest::keyClicks(field, QStringLiteral("build"));
+  QTest::keyClick(field, Qt::Key_Return);
+  EXPECT_EQ(answered(typed), vorlix::PromptAnswer(0, "build"));
+
+  auto cancelled = vorlix::spawn(interaction.prompt("Rename", "", "zsh", "", buttons));
+  dialog = shownDialog<QDialog>();
+  ASSERT_NE(dialog, nullptr);
+  field = focusedField(*dialog);
+  ASSERT_NE(field, nullptr);
+  QTest::keyClicks(field, QStringLiteral("x"));
+  QTest::keyClick(field, Qt::Key_Escape);
+  EXPECT_EQ(answered(cancelled), vorlix::PromptAnswer(1, "x"));
 }
 
 TEST(QtInteraction, AFileChooserAnswersWithThePathAcceptedOrNothingWhenCancelled) {
