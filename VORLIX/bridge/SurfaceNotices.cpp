@@ -134,8 +134,11 @@ TimerId runLater(SurfaceViewModel& model, std::chrono::nanoseconds delay, Work w
   });
 }
 
+// A pane that outlives its queue (the last holder was a block the queue
+// dropped as it went) finds its timers gone with it.
 void cancelTimer(TimerId& timer) {
-  if (timer) MainQueue::shared().cancel(timer);
+  MainQueue* const queue = MainQueue::installed();
+  if (timer && queue != nullptr) queue->cancel(timer);
   timer = {};
 }
 
