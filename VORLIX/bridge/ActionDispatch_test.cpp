@@ -83,10 +83,12 @@ class CountedOpacity final : public WindowContext {
 
 class ActionDispatch : public ::testing::Test {
  protected:
+  // A focus hand-over still trying holds its pane, and the surfaces are
+  // freed on a later turn: both are done within a second.
   void TearDown() override {
     pane.reset();
     kept.reset();
-    queue.runUntilIdle();
+    queue.advance(1s);
   }
 
   void start(std::string_view configuration = "", std::string command = "sleep 1000") {
@@ -103,7 +105,7 @@ class ActionDispatch : public ::testing::Test {
     ASSERT_NE(kept, nullptr);
   }
 
-  bool send(To to, nimbrel_action_tag_e tag, const nimbrel_action_u& payload = {}) {
+  bool send(To to, std::int32_t tag, const nimbrel_action_u& payload = {}) {
     nimbrel_target_s target{};
     switch (to) {
       case To::app:
@@ -149,7 +151,8 @@ nimbrel_action_u payloadOf(void (*fill)(nimbrel_action_u&)) {
 struct DispatchCase {
   std::string_view what;
   To to;
-  nimbrel_action_tag_e tag;
+  // Raw: the core's tags, and numbers that are none of them.
+  std::int32_t tag;
   void (*payload)(nimbrel_action_u&);
   bool answer;
   // Posted synchronously, each with the pane as sender for the pane and
@@ -166,7 +169,7 @@ std::string appTargetLine(std::string_view what) {
 
 TEST_F(ActionDispatch, AnswersPostsAndLogsAsEachTagsRowSays) {
   start();
-  const auto tag = [](int value) { return static_cast<nimbrel_action_tag_e>(value); };
+  const auto tag = [](int value) { return std::int32_t(value); };
   const std::vector<DispatchCase> cases{
       {"a target kind the core has none of", To::badKind, NIMBREL_ACTION_RING_BELL, nullptr, false, {},
        {"error (nimbrel): unknown action target=2"}},
@@ -508,6 +511,16 @@ TEST_F(ActionDispatch, AReloadReachesTheCoreAndTheAppTakesTheChangeItReports) {
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0], "info (nimbrel): config reload notification");
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "info (nimbrel): config reload notification"), 3);
+}
+
+// Each soft reload hands the core the configuration it reported last, which
+// the change it reports during that reload replaces.
+TEST_F(ActionDispatch, SoftReloadsInARowReadAConfigurationThatLivesThroughEach) {
+  start("title = first\n");
+  for (int reload = 0; reload < 3; ++reload) {
+    EXPECT_TRUE(send(To::app, NIMBREL_ACTION_RELOAD_CONFIG, {.reload_config = {true}}));
+  }
+  EXPECT_EQ(app->config.get()->title(), "first");
 }
 
 struct SecureInputCase {

@@ -97,7 +97,10 @@ void App::reloadConfig(nimbrel_surface_t surface, bool soft) {
 
 void App::reloadInto(bool soft, const std::function<void(nimbrel_config_t)>& apply) {
   if (soft) {
-    apply(config.get()->config());
+    // The core reports the change while it applies: `config` is replaced
+    // then, and the one it reads must live until it returns.
+    const std::shared_ptr<const Config> current = config.get();
+    if (current) apply(current->config());
     return;
   }
   nimbrel_config_t loaded = load();
