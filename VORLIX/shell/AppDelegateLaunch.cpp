@@ -1,0 +1,96 @@
+// The application delegate's part in the launch: which steps this build
+// performs, and the observers it keeps for its lifetime.
+
+#include <chrono>
+
+#include "base/BootClock.h"
+#include "base/Defaults.h"
+#include "bridge/ActionNames.h"
+#include "bridge/SecureInput.h"
+#include "shell/AppDelegate.h"
+#include "shell/UncaughtExceptionHandler.h"
+
+namespace vorlix {
+namespace {
+
+// The observers of the launch, in order; a handler that is not here yet
+// belongs to a part of the delegate this build does not have.
+struct LaunchObserver {
+  std::string_view name;
+  void (*handler)(AppDelegate& delegate, const Notification& notification);
+};
+
+void configDidChange(AppDelegate& delegate, const Notification& notification) {
+  // A surface's own configuration is the surface's business.
+  if (notification.sender == nullptr || notification.sender == delegate.nimbrel.get()) {
+    delegate.applyConfig(delegate.currentConfig());
+  }
+}
+
+constexpr LaunchObserver launch_observers[] = {
+    {windowDidBecomeKeyNotification, nullptr},
+    {"QuickTerminalDidChangeVisibility", nullptr},
+    {Notifications::configDidChange, configDidChange},
+    {"VORLIXUserOverridesDidChange", nullptr},
+    {Notifications::bellDidRing, nullptr},
+    {"tech.tovrin.vorlix.terminalWindowBellDidChange", nullptr},
+    {Notifications::newWindow, nullptr},
+    {Notifications::newTab, nullptr},
+};
+
+}  // namespace
+
+void AppDelegate::applicationWillFinishLaunching() { launch_.runEarly(); }
+
+// A window-less application is never active on the desktop, so the first
+// activation comes at the latest right after the deferred start.
+void AppDelegate::applicationDidFinishLaunching() {
+  launch_.runFinished(weak_from_this());
+  nimbrel->queue().post([delegate = weak_from_this()] {
+    const std::shared_ptr<AppDelegate> alive = delegate.lock();
+    if (alive && !alive->applicationHasBecomeActive) alive->applicationDidBecomeActive();
+  });
+}
+
+void AppDelegate::bindLaunchSteps() {
+  launch_.bind("launch time", [this] {
+    applicationLaunchTime = std::chrono::duration<double>(bootClockNow()).count();
+  });
+  launch_.bind("secure keyboard entry", [this] {
+    if (defaults_.boolValue("SecureInput") != SecureInput::shared().enabled.get()) {
+      setSecureInput(SecureInputMode::toggle);
+    }
+  });
+  launch_.bind("configuration", [this] { applyConfig(currentConfig()); });
+  launch_.bind("uncaught-exception handler", [sentinel = crash_sentinel_] {
+    installUncaughtExceptionHandler(
+        [sentinel](std::string_view description) { (void)sentinel->recordUncaughtException(description); });
+  });
+  launch_.bind("launch record", [this] { (void)crash_sentinel_->recordLaunch(); });
+  launch_.bind("safe mode", [this] { crash_sentinel_->logSafeMode(); });
+  launch_.bind("observers", [this] { registerObservers(); });
+  launch_.bind("terminal launch to front", [this] { bringTerminalLaunchToFront(); });
+  launch_.setOptionalSubsystemGate(
+      [this](std::string_view name) { return crash_sentinel_->allowsOptionalSubsystem(name); });
+}
+
+void AppDelegate::registerObservers() {
+  for (const LaunchObserver& observer : launch_observers) {
+    notifications.observe(observer.name, nullptr,
+                          [delegate = weak_from_this(), handler = observer.handler](const Notification& notification) {
+                            const std::shared_ptr<AppDelegate> alive = delegate.lock();
+                            if (alive && handler != nullptr) handler(*alive, notification);
+                          });
+  }
+}
+
+// A launch from a terminal has no desktop to activate it.
+void AppDelegate::bringTerminalLaunchToFront() {
+  if (launch_record_.source == LaunchSource::app) return;
+  applicationDidBecomeActive();
+  nimbrel->queue().post([delegate = weak_from_this()] {
+    if (const std::shared_ptr<AppDelegate> alive = delegate.lock()) alive->windows().bringToFront();
+  });
+}
+
+}  // namespace vorlix

@@ -1,0 +1,281 @@
+#include "shell/AppDelegate.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "base/Defaults.h"
+#include "base/testing/LogCapture.h"
+#include "base/testing/ManualMainQueue.h"
+#include "base/testing/TemporaryFolder.h"
+#include "bridge/SurfaceViewModel.h"
+#include "bridge/testing/CoreForTests.h"
+#include "shell/testing/FakeApplicationWindows.h"
+
+namespace vorlix {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class RecordedQuickTerminal final : public QuickTerminalController {
+ public:
+  bool restorable() const override { return true; }
+  void saveScreenState(bool) override {}
+  QuickTerminalRestorableState restorableState() const override { return {}; }
+};
+
+class AppDelegateTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { testing::startCoreOnce(); }
+
+  void TearDown() override {
+    panes.clear();
+    delegate.reset();
+    queue.runUntilIdle();
+  }
+
+  AppDelegate& make(std::string_view config = "", LaunchSource source = LaunchSource::app) {
+    const std::filesystem::path path = folder.path() / "config";
+    testing::writeFile(path, config);
+    AppDelegate::Options options;
+    options.app.configPath = path.string();
+    options.app.queue = &queue;
+    options.windows = &windows;
+    options.launch.source = source;
+    options.defaults = &defaults;
+    options.quickTerminal = [this](App&, QuickTerminalPosition position,
+                                   const std::optional<QuickTerminalRestorableState>& restoring) {
+      quick_terminals_made.emplace_back(position, restoring);
+      return std::make_shared<RecordedQuickTerminal>();
+    };
+    options.openPanes = [this] { return panes; };
+    delegate = AppDelegate::create(std::move(options));
+    windows.undo = &delegate->undoManager();
+    return *delegate;
+  }
+
+  // Both launch notices and the main-queue turns after them.
+  void launch() {
+    delegate->applicationWillFinishLaunching();
+    delegate->applicationDidFinishLaunching();
+    queue.runUntilIdle();
+  }
+
+  testing::ManualMainQueue queue;
+  testing::TemporaryFolder folder;
+  Defaults defaults{folder.path() / "defaults", queue};
+  testing::FakeApplicationWindows windows;
+  std::vector<std::shared_ptr<SurfaceViewModel>> panes;
+  std::vector<std::pair<QuickTerminalPosition, std::optional<QuickTerminalRestorableState>>> quick_terminals_made;
+  std::shared_ptr<AppDelegate> delegate;
+};
+
+TEST_F(AppDelegateTest, IsTheSharedDelegateWhileItLivesWithTheOutletsEmpty) {
+  EXPECT_EQ(AppDelegate::shared(), nullptr);
+  AppDelegate& made = make();
+  EXPECT_EQ(AppDelegate::shared(), &made);
+  EXPECT_EQ(made.nimbrel->readiness.get(), App::Readiness::ready);
+  EXPECT_EQ(made.menuAbout, nullptr);
+  EXPECT_EQ(made.menuMoveSplitDividerRight, nullptr);
+  EXPECT_THAT(made.dockMenu.items, IsEmpty());
+  EXPECT_EQ(&made.undoManager(), &made.undoManager());
+  EXPECT_EQ(&made.menuShortcutManager(), &made.nimbrel->menuShortcutManager());
+  delegate.reset();
+  EXPECT_EQ(AppDelegate::shared(), nullptr);
+}
+
+TEST_F(AppDelegateTest, SecureInputKeepsTheRequestAndStoresIt) {
+  AppDelegate& made = make();
+  using Mode = AppDelegate::SecureInputMode;
+  struct Step {
+    Mode mode;
+    bool requested;
+  };
+  const Step steps[] = {{Mode::on, true},     {Mode::on, true},      {Mode::toggle, false},
+                        {Mode::toggle, true}, {Mode::off, false},    {Mode::off, false},
+                        {Mode::toggle, true}, {Mode::toggle, false}};
+  MenuItem item{.title = "Secure Keyboard Entry"};
+  for (const bool connected : {false, true}) {
+    made.menuSecureInput = connected ? &item : nullptr;
+    for (const Step& step : steps) {
+      made.setSecureInput(step.mode);
+      EXPECT_EQ(made.secureInputRequested(), step.requested);
+      EXPECT_EQ(defaults.boolValue("SecureInput"), step.requested);
+      if (connected) {
+        EXPECT_EQ(item.state, step.requested ? MenuItemState::on : MenuItemState::off);
+      }
+    }
+  }
+}
+
+TEST_F(AppDelegateTest, AStoredSecureInputRequestComesBackAtLaunch) {
+  for (const bool stored : {false, true}) {
+    defaults.set("SecureInput", stored);
+    make();
+    launch();
+    EXPECT_EQ(delegate->secureInputRequested(), stored);
+    EXPECT_EQ(defaults.boolValue("SecureInput"), stored);
+    TearDown();
+  }
+}
+
+TEST_F(AppDelegateTest, TheQuickTerminalIsMadeOnceAndUsesAPendingStateOnce) {
+  AppDelegate& made = make("quick-terminal-position = left\n");
+  launch();
+  const QuickTerminalRestorableState saved{{{"focused", "a"}}};
+  made.quickTerminalControllerState = QuickTerminalPendingRestore{saved};
+  const std::shared_ptr<QuickTerminalController> first = made.quickController();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(made.quickController(), first);
+  ASSERT_EQ(quick_terminals_made.size(), 1u);
+  EXPECT_EQ(quick_terminals_made[0].first, QuickTerminalPosition::left);
+  EXPECT_EQ(quick_terminals_made[0].second, saved);
+  EXPECT_TRUE(std::holds_alternative<QuickTerminalInitialized>(made.quickTerminalControllerState));
+}
+
+TEST_F(AppDelegateTest, FindsOnlyTheSurfacesOfOpenPanes) {
+  AppDelegate& made = make();
+  panes = {SurfaceViewModel::create(*made.nimbrel), SurfaceViewModel::create(*made.nimbrel)};
+  const UUID closed = panes[0]->id;
+  const UUID open = panes[1]->id;
+  EXPECT_EQ(made.findSurface(closed), panes[0]);
+  panes.erase(panes.begin());
+  queue.runUntilIdle();
+  EXPECT_EQ(made.findSurface(closed), nullptr);
+  EXPECT_EQ(made.findSurface(open), panes[0]);
+  EXPECT_EQ(made.findSurface(UUID()), nullptr);
+}
+
+TEST_F(AppDelegateTest, TheFirstActivationOpensOneWindowWithoutAnUndoStep) {
+  make();
+  launch();
+  EXPECT_TRUE(delegate->applicationHasBecomeActive) << "activated after the deferred start at the latest";
+  EXPECT_THAT(windows.calls, ElementsAre("open"));
+  EXPECT_THAT(windows.undo_registration_while_opening, ElementsAre(false));
+  EXPECT_TRUE(delegate->undoManager().isUndoRegistrationEnabled());
+  EXPECT_THAT(delegate->dockMenu.items.size(), 2u);
+}
+
+TEST_F(AppDelegateTest, ALaunchFromATerminalActivatesAtOnceAndComesToTheFront) {
+  make("", LaunchSource::cli);
+  delegate->applicationDidFinishLaunching();
+  EXPECT_TRUE(delegate->applicationHasBecomeActive);
+  EXPECT_THAT(windows.calls, ElementsAre("open"));
+  queue.runUntilIdle();
+  EXPECT_THAT(windows.calls, ElementsAre("open", "bring to front"));
+}
+
+TEST_F(AppDelegateTest, WhichActivationOpensAWindow) {
+  struct Case {
+    const char* what;
+    std::string_view config;
+    bool restored;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {"initial window", "", false, {"open"}},
+      {"no initial window", "initial-window = false\n", false, {}},
+      {"a restored window", "", true, {}},
+  };
+  for (const Case& test : cases) {
+    windows = {};
+    make(test.config);
+    delegate->applyConfig(delegate->currentConfig());
+    delegate->didReceiveWindowRestoration = test.restored;
+    delegate->applicationDidBecomeActive();
+    // The restoration in progress opens its window before the check runs.
+    if (test.restored) windows.terminals = 1;
+    queue.runUntilIdle();
+    EXPECT_EQ(windows.calls, test.calls) << test.what;
+    // All windows closed: a second activation still opens none.
+    windows.terminals = 0;
+    windows.calls.clear();
+    delegate->applicationDidBecomeActive();
+    queue.runUntilIdle();
+    EXPECT_THAT(windows.calls, IsEmpty()) << test.what;
+    TearDown();
+  }
+}
+
+TEST_F(AppDelegateTest, HidingRecordsEachShowingWindowOnceAndActivationForgetsIt) {
+  AppDelegate& made = make();
+  windows.shown = {
+      {.window = 1, .visible = true, .fullScreen = false, .selectedInGroup = 2},
+      {.window = 2, .visible = true, .fullScreen = false, .selectedInGroup = 2},  // a tab of the same frame
+      {.window = 3, .visible = true, .fullScreen = true, .selectedInGroup = 0},
+      {.window = 4, .visible = false, .fullScreen = false, .selectedInGroup = 0},
+      {.window = 5, .visible = true, .fullScreen = false, .selectedInGroup = 0},
+  };
+  windows.key = 5;
+  made.applicationDidHide();
+  ASSERT_TRUE(made.hiddenState);
+  EXPECT_THAT(made.hiddenState->hiddenWindows, ElementsAre(2, 5));
+  EXPECT_EQ(made.hiddenState->keyWindow, 5u);
+  made.applicationDidBecomeActive();
+  EXPECT_FALSE(made.hiddenState);
+}
+
+TEST_F(AppDelegateTest, ToggleVisibilityMinimisesWhatShowsAndBringsBackExactlyThat) {
+  AppDelegate& made = make();
+  windows.shown = {{.window = 1, .visible = true, .fullScreen = false, .selectedInGroup = 0},
+                   {.window = 2, .visible = true, .fullScreen = false, .selectedInGroup = 0}};
+  windows.key = 2;
+  made.toggleVisibility();
+  EXPECT_THAT(windows.calls, ElementsAre("minimise 1", "minimise 2"));
+  windows.active = false;
+  windows.calls.clear();
+  made.toggleVisibility();
+  EXPECT_THAT(windows.calls, ElementsAre("activate", "front 1", "front 2", "key 2"));
+  EXPECT_FALSE(made.hiddenState);
+
+  // Nothing to hide behind a full-screen key window, or without one.
+  windows.active = true;
+  windows.calls.clear();
+  windows.shown[1].fullScreen = true;
+  made.toggleVisibility();
+  windows.key = 0;
+  made.toggleVisibility();
+  EXPECT_THAT(windows.calls, IsEmpty());
+  EXPECT_TRUE(made.applicationShouldHandleReopen(false));
+}
+
+TEST_F(AppDelegateTest, TheDockMenuHoldsItsTwoItemsAfterAnyNumberOfRebuilds) {
+  AppDelegate& made = make();
+  launch();
+  for (int rebuild = 0; rebuild < 3; ++rebuild) made.rebuildDockMenu();
+  std::vector<std::pair<std::string, std::string>> items;
+  for (const MenuItem& item : made.applicationDockMenu().items) {
+    EXPECT_FALSE(item.keyEquivalent);
+    items.emplace_back(item.title, item.action.value_or(""));
+  }
+  EXPECT_THAT(items, ElementsAre(std::pair<std::string, std::string>{"New Window", "newWindow"},
+                                 std::pair<std::string, std::string>{"New Tab", "newTab"}));
+}
+
+TEST_F(AppDelegateTest, TheDeferredStartOfAGoneDelegateDoesNothing) {
+  testing::LogCapture log;
+  make();
+  delegate->applicationDidFinishLaunching();
+  windows.calls.clear();
+  delegate.reset();
+  queue.runUntilIdle();
+  EXPECT_THAT(windows.calls, IsEmpty());
+  for (const testing::LogEntry& entry : log.entries()) EXPECT_FALSE(entry.message.starts_with("not in this build"));
+}
+
+TEST_F(AppDelegateTest, TheRestorationEntryCarriesAPendingQuickTerminal) {
+  AppDelegate& made = make();
+  EXPECT_TRUE(made.applicationSupportsSecureRestorableState());
+  const QuickTerminalRestorableState saved{{{"focused", "b"}}};
+  made.quickTerminalControllerState = QuickTerminalPendingRestore{saved};
+  nlohmann::json coder = nlohmann::json::object();
+  made.applicationWillEncodeRestorableState(coder);
+  made.quickTerminalControllerState = std::monostate{};
+  made.applicationDidDecodeRestorableState(coder);
+  const auto* pending = std::get_if<QuickTerminalPendingRestore>(&made.quickTerminalControllerState);
+  ASSERT_NE(pending, nullptr);
+  EXPECT_EQ(pending->state, saved);
+}
+
+}  // namespace
+}  // namespace vorlix
