@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "bridge/ActionDispatch.h"
 #include "bridge/App.h"
 #include "bridge/SurfaceViewModel.h"
 
@@ -16,10 +17,6 @@ void wakeup(void* userdata) {
     if (const std::shared_ptr<App> alive = weak.lock()) alive->appTick();
   });
 }
-
-// Until the application dispatches actions, the core applies its own
-// fallbacks to every one.
-bool action(nimbrel_app_t, nimbrel_target_s, nimbrel_action_s) { return false; }
 
 // The clipboards are not served yet: nothing to answer with, nothing written.
 bool readClipboard(void*, int32_t, void*) { return false; }
@@ -37,7 +34,7 @@ nimbrel_runtime_config_s runtimeConfig(App* app) {
   runtime.userdata = app;
   runtime.supports_selection_clipboard = true;
   runtime.wakeup_cb = wakeup;
-  runtime.action_cb = action;
+  runtime.action_cb = dispatchAction;
   runtime.read_clipboard_cb = readClipboard;
   runtime.confirm_read_clipboard_cb = confirmReadClipboard;
   runtime.write_clipboard_cb = writeClipboard;

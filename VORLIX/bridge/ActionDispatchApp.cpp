@@ -1,0 +1,108 @@
+#include <cstdint>
+
+#include "base/NotificationCenter.h"
+#include "base/UndoManager.h"
+#include "bridge/ActionDispatchHandlers.h"
+#include "bridge/ActionNames.h"
+#include "bridge/App.h"
+#include "bridge/AppDelegateActions.h"
+#include "bridge/SurfaceViewModel.h"
+
+namespace vorlix::action_dispatch {
+
+namespace {
+
+// Without an installed delegate the row does nothing, and is still handled.
+template <class Call>
+bool withDelegate(Call call) {
+  if (AppDelegateActions* const delegate = AppDelegateActions::installed()) call(*delegate);
+  return true;
+}
+
+template <class Call>
+bool withDelegateAndApp(const ActionRequest& request, Call call) {
+  App* const app = appOf(request.app);
+  AppDelegateActions* const delegate = AppDelegateActions::installed();
+  if (app != nullptr && delegate != nullptr) call(*delegate, *app);
+  return true;
+}
+
+enum class UndoDirection : std::uint8_t { undo, redo };
+
+bool reverse(UndoDirection direction) {
+  AppDelegateActions* const delegate = AppDelegateActions::installed();
+  if (delegate == nullptr) return false;
+  UndoManager& manager = delegate->undoManager();
+  if (direction == UndoDirection::undo) {
+    if (!manager.canUndo()) return false;
+    manager.undo();
+  } else {
+    if (!manager.canRedo()) return false;
+    manager.redo();
+  }
+  return true;
+}
+
+}  // namespace
+
+App* appOf(nimbrel_app_t app) { return app != nullptr ? static_cast<App*>(nimbrel_app_userdata(app)) : nullptr; }
+
+bool quit(const ActionRequest&) {
+  return withDelegate([](AppDelegateActions& delegate) { delegate.quit(); });
+}
+
+bool closeAllWindows(const ActionRequest&) {
+  return withDelegate([](AppDelegateActions& delegate) { delegate.closeAllWindows(); });
+}
+
+bool toggleQuickTerminal(const ActionRequest& request) {
+  return withDelegateAndApp(request, [](AppDelegateActions& delegate, App& app) { delegate.toggleQuickTerminal(app); });
+}
+
+bool toggleVisibility(const ActionRequest& request) {
+  return withDelegateAndApp(request, [](AppDelegateActions& delegate, App& app) { delegate.toggleVisibility(app); });
+}
+
+bool checkForUpdates(const ActionRequest&) {
+  return withDelegate([](AppDelegateActions& delegate) { delegate.checkForUpdates(); });
+}
+
+bool undo(const ActionRequest&) { return reverse(UndoDirection::undo); }
+
+bool redo(const ActionRequest&) { return reverse(UndoDirection::redo); }
+
+// With an empty user info, not a missing one: no configuration to make
+// the new surface with.
+bool newWindow(const ActionRequest&) {
+  NotificationCenter::shared().post(Notifications::newWindow, nullptr, UserInfo{});
+  return true;
+}
+
+bool newTab(const ActionRequest&) {
+  NotificationCenter::shared().post(Notifications::newTab, nullptr, UserInfo{});
+  return true;
+}
+
+bool promptTitle(const ActionRequest& request) {
+  if (request.payload.prompt_title == NIMBREL_PROMPT_TITLE_TAB) return false;
+  if (!request.surfaceTarget) {
+    actionLog.error("set title prompt does nothing with an app target");
+    return false;
+  }
+  if (request.model == nullptr) return false;
+  request.model->promptTitle();
+  return true;
+}
+
+bool toggleFloatWindow(const ActionRequest& request) {
+  if (!isToggleMode(request.payload.float_window)) return true;
+  if (!request.surfaceTarget) {
+    actionLog.error("toggle float window does nothing with an app target");
+    return true;
+  }
+  return false;
+}
+
+bool leaveToCore(const ActionRequest&) { return false; }
+
+}  // namespace vorlix::action_dispatch
