@@ -1,0 +1,71 @@
+#pragma once
+
+// The application's one appearance service: whether the application looks
+// light or dark. The desktop's colour scheme decides, as its settings portal
+// reports it; without a portal, or when the desktop states no preference,
+// the lightness of the application palette's window colour does. A look the
+// application sets for itself wins over both.
+//
+// Backends feed in what the desktop reports; the rest is here. The GUI
+// installs its own while it lives, tests a fake.
+
+#include <cstdint>
+#include <optional>
+
+#include "base/Appearance.h"
+#include "base/Published.h"
+#include "base/Rgba.h"
+
+namespace vorlix {
+
+// "color-scheme" of the portal's "org.freedesktop.appearance" settings.
+enum class DesktopColorScheme : std::uint8_t { noPreference = 0, dark = 1, light = 2 };
+
+// The portal's number; values it does not define read as no preference.
+DesktopColorScheme desktopColorSchemeFromPortal(std::uint32_t value);
+
+// Dark when the colour's lightness (the mean of its largest and smallest
+// component) is below one half.
+Appearance appearanceOfWindowColor(const Rgba& window);
+
+class DesktopAppearance {
+ public:
+  virtual ~DesktopAppearance() = default;
+  DesktopAppearance(const DesktopAppearance&) = delete;
+  DesktopAppearance& operator=(const DesktopAppearance&) = delete;
+
+  // The application's look, published on each change.
+  const Published<Appearance>& effectiveAppearance() const { return effective_; }
+  Published<Appearance>& effectiveAppearance() { return effective_; }
+
+  // The desktop's look alone.
+  Appearance desktopAppearance() const;
+
+  // The application's own look, or none to follow the desktop.
+  void setApplicationAppearance(std::optional<Appearance> appearance);
+  std::optional<Appearance> applicationAppearance() const { return application_; }
+
+  // The installed service; aborts when none was installed.
+  static DesktopAppearance& shared();
+  // The installed service or null, and installing one or none.
+  static DesktopAppearance* installed();
+  static void install(DesktopAppearance* appearance);
+
+ protected:
+  // Starts as a light window colour with no desktop preference.
+  DesktopAppearance() = default;
+
+  // What the portal last reported: noPreference without a portal.
+  void setColorScheme(DesktopColorScheme scheme);
+  void setWindowColor(const Rgba& window);
+
+ private:
+  void update();
+
+  DesktopColorScheme scheme_ = DesktopColorScheme::noPreference;
+  Appearance palette_ = Appearance::light;
+  std::optional<Appearance> application_;
+  Published<Appearance> effective_{Appearance::light};
+};
+
+}  // namespace vorlix
