@@ -3,10 +3,12 @@
 #include <cassert>
 #include <ranges>
 
+#include "agent/mcp/AgentMCPServerBridge.h"
 #include "base/Defaults.h"
 #include "base/MainThread.h"
 #include "bridge/SecureInput.h"
 #include "bridge/SurfaceViewModel.h"
+#include "platform/SignalWatch.h"
 
 namespace vorlix {
 namespace {
@@ -26,6 +28,7 @@ AppDelegate::AppDelegate(Private, Options options, std::shared_ptr<App> app)
     : nimbrel(std::move(app)),
       windows_(*options.windows),
       defaults_(options.defaults != nullptr ? *options.defaults : Defaults::standard()),
+      mcp_bridge_(options.mcpBridge != nullptr ? *options.mcpBridge : AgentMCPServerBridge::shared()),
       launch_record_(std::move(options.launch)),
       quick_terminal_factory_(std::move(options.quickTerminal)),
       open_panes_(std::move(options.openPanes)),
@@ -35,10 +38,14 @@ AppDelegate::AppDelegate(Private, Options options, std::shared_ptr<App> app)
   assertMainThread("AppDelegate::AppDelegate");
   assert(current_delegate == nullptr);
   current_delegate = this;
+  AppDelegateActions::install(this);
   bindLaunchSteps();
 }
 
-AppDelegate::~AppDelegate() { current_delegate = nullptr; }
+AppDelegate::~AppDelegate() {
+  AppDelegateActions::install(nullptr);
+  current_delegate = nullptr;
+}
 
 AppDelegate* AppDelegate::shared() { return current_delegate; }
 
@@ -74,6 +81,23 @@ void AppDelegate::applicationDidHide() { activation_.applicationDidHide(); }
 bool AppDelegate::applicationShouldHandleReopen(bool /*hasVisibleWindows*/) { return true; }
 
 void AppDelegate::toggleVisibility() { activation_.toggleVisibility(); }
+
+void AppDelegate::toggleVisibility(App& /*sender*/) { toggleVisibility(); }
+
+void AppDelegate::quit() { windows_.quitApplication(); }
+
+void AppDelegate::closeAllWindows() { windows_.closeAllWindows(); }
+
+void AppDelegate::toggleQuickTerminal(App& /*sender*/) {
+  if (const std::shared_ptr<QuickTerminalController> controller = quickController()) controller->toggle();
+}
+
+// This build has no updater.
+void AppDelegate::checkForUpdates() {}
+
+void AppDelegate::syncFloatOnTopMenu(bool windowFloats) {
+  if (menuFloatOnTop != nullptr) menuFloatOnTop->state = windowFloats ? MenuItemState::on : MenuItemState::off;
+}
 
 void AppDelegate::applicationWillEncodeRestorableState(nlohmann::json& coder) {
   encodeQuickTerminalState(quickTerminalControllerState, currentConfig().windowSaveState(), coder);

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/Appearance.h"
 #include "base/ExpiringUndoManager.h"
 #include "base/LaunchRecord.h"
 #include "base/Menu.h"
@@ -20,6 +21,7 @@
 #include "base/Subscriptions.h"
 #include "base/UUID.h"
 #include "bridge/App.h"
+#include "bridge/AppDelegateActions.h"
 #include "shell/ActivationController.h"
 #include "shell/AppCrashSentinel.h"
 #include "shell/AppDerivedConfig.h"
@@ -30,15 +32,18 @@
 
 namespace vorlix {
 
+class AgentMCPServerBridge;
 class Defaults;
+class SignalWatch;
 class SurfaceViewModel;
 
-class AppDelegate : public AppMenuOutlets, public std::enable_shared_from_this<AppDelegate> {
+class AppDelegate : public AppMenuOutlets,
+                    public AppDelegateActions,
+                    public std::enable_shared_from_this<AppDelegate> {
   struct Private {};
 
  public:
   using DerivedConfig = AppDerivedConfig;
-  enum class SecureInputMode : std::uint8_t { on, off, toggle };
 
   struct Options {
     App::Options app;
@@ -46,6 +51,7 @@ class AppDelegate : public AppMenuOutlets, public std::enable_shared_from_this<A
     ApplicationWindows* windows = nullptr;
     LaunchRecord launch;
     Defaults* defaults = nullptr;  // none: the standard ones
+    AgentMCPServerBridge* mcpBridge = nullptr;  // none: the shared one
     // None: this build makes no quick terminal.
     QuickTerminalFactory quickTerminal;
     // The panes of the terminal windows, window by window, each window's in
@@ -57,11 +63,12 @@ class AppDelegate : public AppMenuOutlets, public std::enable_shared_from_this<A
   // core) and then the delegate around it.
   static std::shared_ptr<AppDelegate> create(Options options);
   AppDelegate(Private, Options options, std::shared_ptr<App> app);
-  ~AppDelegate();
+  ~AppDelegate() override;
   AppDelegate(const AppDelegate&) = delete;
   AppDelegate& operator=(const AppDelegate&) = delete;
 
-  // The delegate while one exists, else null.
+  // The delegate while one exists, else null; it is the installed
+  // AppDelegateActions as long.
   static AppDelegate* shared();
 
   Menu dockMenu;
@@ -78,10 +85,14 @@ class AppDelegate : public AppMenuOutlets, public std::enable_shared_from_this<A
   const std::shared_ptr<App> nimbrel;
   QuickTerminalState quickTerminalControllerState;
   std::optional<ToggleVisibilityState> hiddenState;
+  // Follows the application's effective appearance from launch on.
+  Connection appearanceObserver;
   std::int64_t globalEventTapArmToken = 0;
+  // The SIGUSR2 reload, from launch on.
+  std::vector<std::unique_ptr<SignalWatch>> signals;
 
   // Made on first use.
-  ExpiringUndoManager& undoManager();
+  ExpiringUndoManager& undoManager() override;
   // The core app wrapper's one.
   MenuShortcutManager& menuShortcutManager() { return nimbrel->menuShortcutManager(); }
   // Made on first use, from a pending restoration state once; null while
@@ -101,10 +112,18 @@ class AppDelegate : public AppMenuOutlets, public std::enable_shared_from_this<A
   void applicationWillEncodeRestorableState(nlohmann::json& coder);
   void applicationDidDecodeRestorableState(const nlohmann::json& coder);
 
+  // What the core's actions ask.
+  void quit() override;
+  void closeAllWindows() override;
+  void toggleQuickTerminal(App& sender) override;
   // Hides the application, or brings back what hiding took away.
+  void toggleVisibility(App& sender) override;
+  void checkForUpdates() override;
+  void setSecureInput(SecureInputMode mode) override;
+  void syncFloatOnTopMenu(bool windowFloats) override;
+
   void toggleVisibility();
   void rebuildDockMenu();
-  void setSecureInput(SecureInputMode mode);
   // The request secure keyboard entry was last given for the whole process.
   bool secureInputRequested() const { return secure_input_requested_; }
   std::shared_ptr<SurfaceViewModel> findSurface(const UUID& id) const;
@@ -116,15 +135,21 @@ class AppDelegate : public AppMenuOutlets, public std::enable_shared_from_this<A
 
   const LaunchSequence& launchSequence() const { return launch_; }
   const AppCrashSentinel& crashSentinel() const { return *crash_sentinel_; }
+  const AgentMCPServerBridge& mcpBridge() const { return mcp_bridge_; }
   ApplicationWindows& windows() const { return windows_; }
 
  private:
   void bindLaunchSteps();
   void registerObservers();
   void bringTerminalLaunchToFront();
+  void bindAppearanceSync();
+  void watchReloadSignal();
+  // Tells the core whether the application looks dark.
+  void syncAppearance(Appearance appearance);
 
   ApplicationWindows& windows_;
   Defaults& defaults_;
+  AgentMCPServerBridge& mcp_bridge_;
   const LaunchRecord launch_record_;
   const QuickTerminalFactory quick_terminal_factory_;
   const std::function<std::vector<std::shared_ptr<SurfaceViewModel>>()> open_panes_;

@@ -3,6 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <thread>
+
+#include "agent/mcp/AgentMCPServerBridge.h"
 #include "base/Defaults.h"
 #include "base/testing/LogCapture.h"
 #include "base/testing/ManualMainQueue.h"
@@ -22,19 +27,23 @@ class RecordedQuickTerminal final : public QuickTerminalController {
   bool restorable() const override { return true; }
   void saveScreenState(bool) override {}
   QuickTerminalRestorableState restorableState() const override { return {}; }
+  void toggle() override { ++toggles; }
+  int toggles = 0;
 };
 
 class AppDelegateTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { testing::startCoreOnce(); }
 
+  // A pane's surface is freed on the main queue, before the app that made it.
   void TearDown() override {
     panes.clear();
+    queue.runUntilIdle();
     delegate.reset();
     queue.runUntilIdle();
   }
 
-  AppDelegate& make(std::string_view config = "", LaunchSource source = LaunchSource::app) {
+  AppDelegate& make(std::string_view config = "", LaunchSource source = LaunchSource::app, bool safe_mode = false) {
     const std::filesystem::path path = folder.path() / "config";
     testing::writeFile(path, config);
     AppDelegate::Options options;
@@ -42,7 +51,9 @@ class AppDelegateTest : public ::testing::Test {
     options.app.queue = &queue;
     options.windows = &windows;
     options.launch.source = source;
+    options.launch.safeMode = safe_mode;
     options.defaults = &defaults;
+    options.mcpBridge = &bridge;
     options.quickTerminal = [this](App&, QuickTerminalPosition position,
                                    const std::optional<QuickTerminalRestorableState>& restoring) {
       quick_terminals_made.emplace_back(position, restoring);
@@ -50,6 +61,7 @@ class AppDelegateTest : public ::testing::Test {
     };
     options.openPanes = [this] { return panes; };
     delegate = AppDelegate::create(std::move(options));
+    config_path = path;
     windows.undo = &delegate->undoManager();
     return *delegate;
   }
@@ -64,16 +76,27 @@ class AppDelegateTest : public ::testing::Test {
   testing::ManualMainQueue queue;
   testing::TemporaryFolder folder;
   Defaults defaults{folder.path() / "defaults", queue};
+  AgentMCPServerBridge bridge{folder.path() / "mcp.sock", defaults, queue};
   testing::FakeApplicationWindows windows;
   std::vector<std::shared_ptr<SurfaceViewModel>> panes;
   std::vector<std::pair<QuickTerminalPosition, std::optional<QuickTerminalRestorableState>>> quick_terminals_made;
   std::shared_ptr<AppDelegate> delegate;
+  std::filesystem::path config_path;
 };
+
+std::vector<std::string> messagesOf(const testing::LogCapture& log, std::string_view category) {
+  std::vector<std::string> messages;
+  for (const testing::LogEntry& entry : log.entries()) {
+    if (entry.category == category) messages.push_back(entry.message);
+  }
+  return messages;
+}
 
 TEST_F(AppDelegateTest, IsTheSharedDelegateWhileItLivesWithTheOutletsEmpty) {
   EXPECT_EQ(AppDelegate::shared(), nullptr);
   AppDelegate& made = make();
   EXPECT_EQ(AppDelegate::shared(), &made);
+  EXPECT_EQ(AppDelegateActions::installed(), &made);
   EXPECT_EQ(made.nimbrel->readiness.get(), App::Readiness::ready);
   EXPECT_EQ(made.menuAbout, nullptr);
   EXPECT_EQ(made.menuMoveSplitDividerRight, nullptr);
@@ -82,6 +105,7 @@ TEST_F(AppDelegateTest, IsTheSharedDelegateWhileItLivesWithTheOutletsEmpty) {
   EXPECT_EQ(&made.menuShortcutManager(), &made.nimbrel->menuShortcutManager());
   delegate.reset();
   EXPECT_EQ(AppDelegate::shared(), nullptr);
+  EXPECT_EQ(AppDelegateActions::installed(), nullptr);
 }
 
 TEST_F(AppDelegateTest, SecureInputKeepsTheRequestAndStoresIt) {
@@ -275,6 +299,93 @@ TEST_F(AppDelegateTest, TheRestorationEntryCarriesAPendingQuickTerminal) {
   const auto* pending = std::get_if<QuickTerminalPendingRestore>(&made.quickTerminalControllerState);
   ASSERT_NE(pending, nullptr);
   EXPECT_EQ(pending->state, saved);
+}
+
+}  // namespace
+}  // namespace vorlix
+
+namespace vorlix {
+namespace {
+
+TEST_F(AppDelegateTest, TheLaunchBindsTheLockAndSafeModeLeavesItFree) {
+  for (const bool safe_mode : {false, true}) {
+    testing::LogCapture log;
+    make("", LaunchSource::app, safe_mode);
+    launch();
+    EXPECT_EQ(bridge.isBound(), !safe_mode);
+    EXPECT_EQ(delegate->crashSentinel().safeMode(), safe_mode);
+    const std::vector<std::string> lines = messagesOf(log, "AppCrashSentinel");
+    const bool skipped = std::ranges::find(lines, "Skipping optional subsystem in safe mode: MCP server bridge") != lines.end();
+    EXPECT_EQ(skipped, safe_mode);
+    EXPECT_TRUE(delegate->launchSequence().deferredDone.get());
+    bridge.stop();
+    TearDown();
+  }
+}
+
+TEST_F(AppDelegateTest, TheNotInThisBuildLineNamesExactlyTheUnboundEntries) {
+  testing::LogCapture log;
+  make();
+  launch();
+  std::string expected = "not in this build: ";
+  for (const std::string_view name : delegate->launchSequence().unboundNames()) {
+    if (!expected.ends_with(": ")) expected += ", ";
+    expected += name;
+  }
+  const std::vector<std::string> lines = messagesOf(log, "AppDelegate");
+  EXPECT_EQ(std::ranges::count(lines, expected), 1) << expected;
+  for (const std::string_view bound : {"secure keyboard entry", "observers", "SIGUSR2 reload", "MCP server bridge"}) {
+    EXPECT_EQ(expected.find(bound), std::string::npos) << bound;
+  }
+  EXPECT_NE(expected.find("updater"), std::string::npos);
+  bridge.stop();
+}
+
+// Sent from another thread while the main thread reloads.
+TEST_F(AppDelegateTest, SIGUSR2ReloadsTheConfigurationFromItsFiles) {
+  testing::LogCapture log;
+  make();
+  launch();
+  ASSERT_TRUE(delegate->derivedConfig.initialWindow);
+  testing::writeFile(config_path, "initial-window = false\n");
+  std::thread sender([] {
+    for (int signal = 0; signal < 5; ++signal) {
+      kill(getpid(), SIGUSR2);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  });
+  const auto reloads = [&log] {
+    return std::ranges::count(messagesOf(log, "nimbrel"), "reloading configuration in response to SIGUSR2");
+  };
+  for (int turn = 0; turn < 500 && (reloads() == 0 || delegate->derivedConfig.initialWindow); ++turn) {
+    queue.runUntilIdle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  sender.join();
+  queue.runUntilIdle();
+  EXPECT_GE(reloads(), 1);
+  EXPECT_LE(reloads(), 5);
+  EXPECT_FALSE(delegate->derivedConfig.initialWindow) << "the reloaded configuration reached the delegate";
+  bridge.stop();
+}
+
+TEST_F(AppDelegateTest, TheCoresActionsReachTheDelegate) {
+  AppDelegate& made = make();
+  MenuItem floating{.title = "Float on Top"};
+  made.syncFloatOnTopMenu(true);
+  made.menuFloatOnTop = &floating;
+  made.syncFloatOnTopMenu(true);
+  EXPECT_EQ(floating.state, MenuItemState::on);
+  made.syncFloatOnTopMenu(false);
+  EXPECT_EQ(floating.state, MenuItemState::off);
+  AppDelegateActions& actions = made;
+  actions.toggleQuickTerminal(*made.nimbrel);
+  actions.toggleQuickTerminal(*made.nimbrel);
+  EXPECT_EQ(std::dynamic_pointer_cast<RecordedQuickTerminal>(made.quickController())->toggles, 2);
+  EXPECT_EQ(&actions.undoManager(), &made.undoManager());
+  actions.closeAllWindows();
+  actions.quit();
+  EXPECT_THAT(windows.calls, ElementsAre("close all", "quit"));
 }
 
 }  // namespace

@@ -36,6 +36,8 @@ class ApplicationWindows {
 
   // A new terminal window for the core app, with no base configuration.
   virtual void openTerminalWindow() = 0;
+  virtual void closeAllWindows() = 0;
+  virtual void quitApplication() = 0;
   // The desktop has no application hide: a hidden window is minimised.
   virtual void minimise(WindowHandle window) = 0;
   // Each does nothing for a window that is gone.

@@ -38,6 +38,8 @@ class QuickTerminalController {
   // With true, leaves full screen first; then records its frame for its screen.
   virtual void saveScreenState(bool exitFullscreen) = 0;
   virtual QuickTerminalRestorableState restorableState() const = 0;
+  // Shows it when hidden, else hides it.
+  virtual void toggle() = 0;
 };
 
 // Makes the controller for an app at a position, restoring a saved state

@@ -13,6 +13,7 @@ class FakeQuickTerminal final : public QuickTerminalController {
 
   bool restorable() const override { return restorable_; }
   void saveScreenState(bool exitFullscreen) override { saved_leaving_fullscreen.push_back(exitFullscreen); }
+  void toggle() override {}
   QuickTerminalRestorableState restorableState() const override {
     // Its state as it is once the screen state is saved.
     return {{{"frames", saved_leaving_fullscreen.size()}}};

@@ -1,8 +1,8 @@
 #pragma once
 
 // The application's windows as a test sets them up, recording what the
-// delegate asks of them in order ("open", "minimise 2", "front 1", "key 1",
-// "activate", "bring to front").
+// delegate asks of them in order ("open", "close all", "quit", "minimise 2",
+// "front 1", "key 1", "activate", "bring to front").
 
 #include <string>
 #include <vector>
@@ -28,6 +28,8 @@ class FakeApplicationWindows final : public ApplicationWindows {
   bool applicationIsActive() const override { return active; }
   std::size_t terminalWindowCount() const override { return terminals; }
   void openTerminalWindow() override;
+  void closeAllWindows() override { calls.push_back("close all"); }
+  void quitApplication() override { calls.push_back("quit"); }
   void minimise(WindowHandle window) override { calls.push_back("minimise " + std::to_string(window)); }
   void orderFront(WindowHandle window) override { calls.push_back("front " + std::to_string(window)); }
   void makeKey(WindowHandle window) override { calls.push_back("key " + std::to_string(window)); }
