@@ -1,0 +1,49 @@
+#include "ui/platform/QtDesktopAppearance.h"
+
+#include <QtCore/QEvent>
+#include <QtDBus/QDBusConnection>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPalette>
+
+#include "ui/platform/PortalColorScheme.h"
+
+namespace vorlix::ui {
+
+namespace {
+
+// Calls back after each change of the application's palette.
+class PaletteWatch final : public QObject {
+ public:
+  explicit PaletteWatch(std::function<void()> changed) : changed_(std::move(changed)) {
+    QGuiApplication::instance()->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == QGuiApplication::instance() && event->type() == QEvent::ApplicationPaletteChange) changed_();
+    return false;
+  }
+
+ private:
+  std::function<void()> changed_;
+};
+
+}  // namespace
+
+QtDesktopAppearance::QtDesktopAppearance() : QtDesktopAppearance(QDBusConnection::sessionBus()) {}
+
+QtDesktopAppearance::QtDesktopAppearance(const QDBusConnection& bus) : previous_(DesktopAppearance::installed()) {
+  readPalette();
+  palette_watch_ = std::make_unique<PaletteWatch>([this] { readPalette(); });
+  portal_ = std::make_unique<PortalColorScheme>(
+      bus, [this](std::uint32_t scheme) { setColorScheme(desktopColorSchemeFromPortal(scheme)); });
+  DesktopAppearance::install(this);
+}
+
+QtDesktopAppearance::~QtDesktopAppearance() { DesktopAppearance::install(previous_); }
+
+void QtDesktopAppearance::readPalette() {
+  const QColor window = QGuiApplication::palette().color(QPalette::Window);
+  setWindowColor(Rgba{window.redF(), window.greenF(), window.blueF(), window.alphaF()});
+}
+
+}  // namespace vorlix::ui

@@ -1,0 +1,35 @@
+#pragma once
+
+// The appearance service of the GUI: the desktop's colour scheme from the
+// settings portal on the session bus, else the application palette's window
+// colour, followed as either changes. While it lives it is the installed
+// service (the one before it comes back when it goes). Made on the main
+// thread once the QApplication exists.
+
+#include <memory>
+
+#include "platform/DesktopAppearance.h"
+
+class QDBusConnection;
+class QObject;
+
+namespace vorlix::ui {
+
+class PortalColorScheme;
+
+class QtDesktopAppearance final : public DesktopAppearance {
+ public:
+  QtDesktopAppearance();
+  // The portal on `bus` instead of the session bus's.
+  explicit QtDesktopAppearance(const QDBusConnection& bus);
+  ~QtDesktopAppearance() override;
+
+ private:
+  void readPalette();
+
+  DesktopAppearance* previous_;
+  std::unique_ptr<QObject> palette_watch_;
+  std::unique_ptr<PortalColorScheme> portal_;
+};
+
+}  // namespace vorlix::ui
