@@ -25,6 +25,7 @@
 #include "ui/kit/KeyboardLayout.h"
 #include "ui/kit/QtInteraction.h"
 #include "ui/kit/QtMainQueue.h"
+#include "ui/platform/QtDesktopAppearance.h"
 #include "ui/surface/SurfaceRendering.h"
 
 namespace {
@@ -81,6 +82,8 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   vorlix::Interaction::install(interaction);
 
   vorlix::ui::SurfaceRendering::choose();
+  // Before the delegate, whose launch follows it.
+  vorlix::ui::QtDesktopAppearance appearance;
   vorlix::ui::TerminalWindows windows;
   vorlix::AppDelegate::Options options;
   options.app.queue = &queue;
