@@ -14,6 +14,7 @@
 #include "base/testing/TemporaryFolder.h"
 #include "bridge/SurfaceViewModel.h"
 #include "bridge/testing/CoreForTests.h"
+#include "platform/testing/FakeDesktopAppearance.h"
 #include "shell/testing/FakeApplicationWindows.h"
 
 namespace vorlix {
@@ -43,7 +44,7 @@ class AppDelegateTest : public ::testing::Test {
     queue.runUntilIdle();
   }
 
-  AppDelegate& make(std::string_view config = "", LaunchSource source = LaunchSource::app, bool safe_mode = false) {
+  AppDelegate& make(const std::string& config = "", LaunchSource source = LaunchSource::app, bool safe_mode = false) {
     const std::filesystem::path path = folder.path() / "config";
     testing::writeFile(path, config);
     AppDelegate::Options options;
@@ -192,7 +193,7 @@ TEST_F(AppDelegateTest, ALaunchFromATerminalActivatesAtOnceAndComesToTheFront) {
 TEST_F(AppDelegateTest, WhichActivationOpensAWindow) {
   struct Case {
     const char* what;
-    std::string_view config;
+    std::string config;
     bool restored;
     std::vector<std::string> calls;
   };
@@ -366,6 +367,40 @@ TEST_F(AppDelegateTest, SIGUSR2ReloadsTheConfigurationFromItsFiles) {
   EXPECT_GE(reloads(), 1);
   EXPECT_LE(reloads(), 5);
   EXPECT_FALSE(delegate->derivedConfig.initialWindow) << "the reloaded configuration reached the delegate";
+  bridge.stop();
+}
+
+// The core picks the half of "theme = light:…,dark:…" that the desktop's
+// look asks for: at the launch, and after a change of the desktop's.
+TEST_F(AppDelegateTest, TheCoresColourSchemeFollowsTheDesktopsAppearance) {
+  testing::FakeDesktopAppearance desktop;
+  testing::writeFile(folder.path() / "light", "background = #eeeeee\n");
+  testing::writeFile(folder.path() / "dark", "background = #112233\n");
+  const std::string theme =
+      "theme = light:" + (folder.path() / "light").string() + ",dark:" + (folder.path() / "dark").string() + "\n";
+  // The core re-reads the configuration on a thread of its own.
+  const auto backgroundBecomes = [this](std::string_view hex) {
+    const std::optional<Rgba> wanted = Rgba::fromHexString(hex);
+    for (int wait = 0; wait < 200; ++wait) {
+      queue.runUntilIdle();
+      if (delegate->nimbrel->config.get()->backgroundColor() == wanted) return true;
+      queue.waitForPost(std::chrono::milliseconds(25));
+    }
+    return false;
+  };
+  for (const auto& [at_launch, launch_background] :
+       {std::pair{DesktopColorScheme::dark, "112233"}, std::pair{DesktopColorScheme::light, "eeeeee"}}) {
+    desktop.setColorScheme(at_launch);
+    make(theme);
+    launch();
+    EXPECT_TRUE(backgroundBecomes(launch_background)) << launch_background;
+    TearDown();
+  }
+  desktop.setColorScheme(DesktopColorScheme::light);
+  make(theme);
+  launch();
+  desktop.setColorScheme(DesktopColorScheme::dark);
+  EXPECT_TRUE(backgroundBecomes("112233"));
   bridge.stop();
 }
 
