@@ -1,7 +1,6 @@
 #include "shell/AppDelegate.h"
 
 #include <cassert>
-#include <ranges>
 
 #include "agent/mcp/AgentMCPServerBridge.h"
 #include "base/Defaults.h"
@@ -14,8 +13,6 @@ namespace vorlix {
 namespace {
 
 AppDelegate* current_delegate = nullptr;
-
-constexpr std::string_view secure_input_key = "SecureInput";
 
 }  // namespace
 
@@ -120,7 +117,7 @@ void AppDelegate::setSecureInput(SecureInputMode mode) {
   }
   SecureInput::shared().apply();
   if (menuSecureInput != nullptr) menuSecureInput->state = secure_input_requested_ ? MenuItemState::on : MenuItemState::off;
-  defaults_.set(std::string(secure_input_key), DefaultsValue(secure_input_requested_));
+  defaults_.set(std::string(secureInputDefaultsKey), DefaultsValue(secure_input_requested_));
 }
 
 std::shared_ptr<SurfaceViewModel> AppDelegate::findSurface(const UUID& id) const {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -44,6 +45,8 @@ class AppDelegate : public AppMenuOutlets,
 
  public:
   using DerivedConfig = AppDerivedConfig;
+  // The user default that keeps the secure keyboard entry request.
+  static constexpr std::string_view secureInputDefaultsKey = "SecureInput";
 
   struct Options {
     App::Options app;

@@ -5,8 +5,8 @@
 
 #include <chrono>
 
-#include "base/BootClock.h"
 #include "agent/mcp/AgentMCPServerBridge.h"
+#include "base/BootClock.h"
 #include "base/Defaults.h"
 #include "bridge/ActionNames.h"
 #include "bridge/SecureInput.h"
@@ -62,7 +62,7 @@ void AppDelegate::bindLaunchSteps() {
     applicationLaunchTime = std::chrono::duration<double>(bootClockNow()).count();
   });
   launch_.bind("secure keyboard entry", [this] {
-    if (defaults_.boolValue("SecureInput") != SecureInput::shared().enabled.get()) {
+    if (defaults_.boolValue(secureInputDefaultsKey) != SecureInput::shared().enabled.get()) {
       setSecureInput(SecureInputMode::toggle);
     }
   });

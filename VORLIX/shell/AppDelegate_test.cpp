@@ -402,6 +402,8 @@ TEST_F(AppDelegateTest, TheCoresColourSchemeFollowsTheDesktopsAppearance) {
   desktop.setColorScheme(DesktopColorScheme::dark);
   EXPECT_TRUE(backgroundBecomes("112233"));
   bridge.stop();
+  // Before the desktop it follows.
+  TearDown();
 }
 
 TEST_F(AppDelegateTest, TheCoresActionsReachTheDelegate) {
