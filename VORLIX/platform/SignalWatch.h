@@ -8,12 +8,12 @@
 // Not a signalfd: that needs the signal blocked in every thread, and threads
 // of the core already run when the application starts watching.
 
+#include <signal.h>
+
 #include <expected>
 #include <functional>
 #include <memory>
 #include <string>
-
-#include <signal.h>
 
 #include "base/FileDescriptor.h"
 #include "base/MainQueue.h"
@@ -31,8 +31,6 @@ class SignalWatch {
   ~SignalWatch();
   SignalWatch(const SignalWatch&) = delete;
   SignalWatch& operator=(const SignalWatch&) = delete;
-
-  int signal() const { return signal_; }
 
  private:
   SignalWatch(int signal, FileDescriptor readEnd, const struct sigaction& previous, std::function<void()> callback,
