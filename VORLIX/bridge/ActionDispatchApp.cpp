@@ -1,5 +1,3 @@
-#include <cstdint>
-
 #include "base/NotificationCenter.h"
 #include "base/UndoManager.h"
 #include "bridge/ActionDispatchHandlers.h"
@@ -27,19 +25,13 @@ bool withDelegateAndApp(const ActionRequest& request, Call call) {
   return true;
 }
 
-enum class UndoDirection : std::uint8_t { undo, redo };
-
-bool reverse(UndoDirection direction) {
+// False when there is nothing to undo or redo, or no delegate.
+bool undoOrRedo(bool (UndoManager::*possible)() const, void (UndoManager::*perform)()) {
   AppDelegateActions* const delegate = AppDelegateActions::installed();
   if (delegate == nullptr) return false;
   UndoManager& manager = delegate->undoManager();
-  if (direction == UndoDirection::undo) {
-    if (!manager.canUndo()) return false;
-    manager.undo();
-  } else {
-    if (!manager.canRedo()) return false;
-    manager.redo();
-  }
+  if (!(manager.*possible)()) return false;
+  (manager.*perform)();
   return true;
 }
 
@@ -67,9 +59,9 @@ bool checkForUpdates(const ActionRequest&) {
   return withDelegate([](AppDelegateActions& delegate) { delegate.checkForUpdates(); });
 }
 
-bool undo(const ActionRequest&) { return reverse(UndoDirection::undo); }
+bool undo(const ActionRequest&) { return undoOrRedo(&UndoManager::canUndo, &UndoManager::undo); }
 
-bool redo(const ActionRequest&) { return reverse(UndoDirection::redo); }
+bool redo(const ActionRequest&) { return undoOrRedo(&UndoManager::canRedo, &UndoManager::redo); }
 
 // With an empty user info, not a missing one: no configuration to make
 // the new surface with.

@@ -18,6 +18,10 @@
 
 namespace vorlix::action_dispatch {
 
+static_assert(static_cast<int>(Action::ProgressReport::State::set) == NIMBREL_PROGRESS_STATE_SET);
+static_assert(static_cast<int>(Action::ProgressReport::State::pause) == NIMBREL_PROGRESS_STATE_PAUSE);
+static_assert(static_cast<int>(AppDelegateActions::SecureInputMode::toggle) == NIMBREL_SECURE_INPUT_TOGGLE);
+
 namespace {
 
 // On a later turn of the main queue, while the pane lives.
@@ -27,29 +31,13 @@ void later(SurfaceViewModel& model, std::function<void(SurfaceViewModel&)> chang
   });
 }
 
+// None for removing it, and for any state the core may add.
 std::optional<Action::ProgressReport> progressRecord(const nimbrel_action_progress_report_s& payload) {
   using State = Action::ProgressReport::State;
-  State state = State::remove;
-  switch (payload.state) {
-    case NIMBREL_PROGRESS_STATE_SET:
-      state = State::set;
-      break;
-    case NIMBREL_PROGRESS_STATE_ERROR:
-      state = State::error;
-      break;
-    case NIMBREL_PROGRESS_STATE_INDETERMINATE:
-      state = State::indeterminate;
-      break;
-    case NIMBREL_PROGRESS_STATE_PAUSE:
-      state = State::pause;
-      break;
-    default:
-      // Removing it, and any state the core may add.
-      return std::nullopt;
-  }
+  if (payload.state < NIMBREL_PROGRESS_STATE_SET || payload.state > NIMBREL_PROGRESS_STATE_PAUSE) return std::nullopt;
   std::optional<std::uint8_t> progress;
   if (payload.progress >= 0) progress = static_cast<std::uint8_t>(payload.progress);
-  return Action::ProgressReport{state, progress};
+  return Action::ProgressReport{static_cast<State>(payload.state), progress};
 }
 
 std::optional<Action::KeyTable> keyTableRecord(const nimbrel_action_key_table_s& payload) {

@@ -89,14 +89,15 @@ class ActionDispatch : public ::testing::Test {
     queue.runUntilIdle();
   }
 
-  void start(std::string_view configuration = "") {
+  void start(std::string_view configuration = "", std::string command = "sleep 1000") {
     app = testing::makeApp(folder, configuration);
     ASSERT_EQ(app->readiness.get(), App::Readiness::ready);
     SurfaceConfiguration surface;
-    surface.command = "sleep 1000";
+    surface.command = std::move(command);
     pane = SurfaceViewModel::create(*app, surface);
     ASSERT_NE(pane->surface(), nullptr);
     // Another holder keeps this one's surface after its pane went.
+    surface.command = "sleep 1000";
     std::shared_ptr<SurfaceViewModel> gone = SurfaceViewModel::create(*app, surface);
     kept = gone->surfaceModel;
     ASSERT_NE(kept, nullptr);
@@ -311,6 +312,18 @@ TEST_F(ActionDispatch, AnswersPostsAndLogsAsEachTagsRowSays) {
 TEST_F(ActionDispatch, TheCoreAppIsMadeWithTheDispatch) {
   start();
   EXPECT_EQ(runtimeConfig(app.get()).action_cb, &dispatchAction);
+}
+
+TEST_F(ActionDispatch, TheBellAProgramRingsReachesItsPane) {
+  start("", "/bin/sh -c 'printf \"\\a\"; exec sleep 1000'");
+  NotificationRecorder recorder({Notifications::bellDidRing});
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (recorder.posted().empty() && std::chrono::steady_clock::now() < deadline) {
+    queue.waitForPost(10ms);
+    queue.runUntilIdle();
+  }
+  ASSERT_THAT(recorder.names(), ElementsAre("com.tobrennik.nimbrel.nimbrelBellDidRing"));
+  EXPECT_EQ(recorder.posted()[0].sender, pane.get());
 }
 
 TEST_F(ActionDispatch, ThePaneTakesWhatTheCoreReportsOfIt) {

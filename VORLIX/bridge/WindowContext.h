@@ -16,7 +16,8 @@ class WindowContext {
 
   virtual bool commandPaletteIsShowing() const = 0;
   virtual bool focusFollowsMouse() const = 0;
-  // A controller that keeps no background opacity does nothing.
+  // The window changes, not the context, so a pane asks through the const
+  // one it holds. A controller that keeps no background opacity does nothing.
   virtual void toggleBackgroundOpacity() const {}
 
   // The context of a pane whose window has no controller.
