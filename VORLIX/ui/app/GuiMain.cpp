@@ -1,8 +1,9 @@
 // The application's entry point in libvorlix-gui.so, which vorlix loads for
 // the application role.
 
+#include <QtCore/QTimer>
+#include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QMainWindow>
 #include <QtWidgets/QStyleFactory>
 #include <cstdio>
 #include <cstdlib>
@@ -11,17 +12,20 @@
 #include "base/Interaction.h"
 #include "base/LaunchRecord.h"
 #include "base/MainThread.h"
+#include "base/NotificationCenter.h"
 #include "bridge/App.h"
-#include "bridge/SurfaceViewModel.h"
 #include "bridge/WindowBackgroundColor.h"
+#include "shell/AppDelegate.h"
 #include "ui/app/BeforeApplication.h"
+#include "ui/app/LaunchReadout.h"
 #include "ui/app/PaneReadout.h"
 #include "ui/app/RunUntilQuit.h"
-#include "ui/app/SurfaceWindow.h"
+#include "ui/app/TerminalWindows.h"
 #include "ui/app/TestControl.h"
 #include "ui/kit/KeyboardLayout.h"
 #include "ui/kit/QtInteraction.h"
 #include "ui/kit/QtMainQueue.h"
+#include "ui/platform/QtDesktopAppearance.h"
 #include "ui/surface/SurfaceRendering.h"
 
 namespace {
@@ -29,6 +33,18 @@ namespace {
 bool isSet(const char* variable) {
   const char* const value = std::getenv(variable);
   return value != nullptr && *value != '\0';
+}
+
+// The platform's lifecycle notices, as the delegate takes them.
+void connectLifecycle(QApplication& application, const std::shared_ptr<vorlix::AppDelegate>& delegate) {
+  QObject::connect(&application, &QGuiApplication::applicationStateChanged,
+                   [delegate = std::weak_ptr(delegate)](Qt::ApplicationState state) {
+                     const std::shared_ptr<vorlix::AppDelegate> alive = delegate.lock();
+                     if (alive && state == Qt::ApplicationActive) alive->applicationDidBecomeActive();
+                   });
+  QObject::connect(&application, &QGuiApplication::focusWindowChanged, [](QWindow* window) {
+    if (window != nullptr) vorlix::NotificationCenter::shared().post(vorlix::windowDidBecomeKeyNotification);
+  });
 }
 
 // Fusion draws alike everywhere; the colours stay the platform's.
@@ -40,9 +56,10 @@ void useFusionStyle() {
 
 }  // namespace
 
-// The launch record's words are for the launch steps that act on them.
+// The launch record's files, URLs and action are for the launch steps that
+// act on them.
 extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, char** argv,
-                                                                      const vorlix::LaunchRecord* /*launch*/) {
+                                                                      const vorlix::LaunchRecord* launch) {
   vorlix::MainThread::adopt();
   if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("QT_QPA_PLATFORM")) {
     std::fputs("vorlix: no display: DISPLAY and WAYLAND_DISPLAY are unset\n", stderr);
@@ -65,17 +82,27 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   vorlix::Interaction::install(interaction);
 
   vorlix::ui::SurfaceRendering::choose();
-  vorlix::App::Options options;
-  options.queue = &queue;
-  const std::shared_ptr<vorlix::App> app = vorlix::App::create(std::move(options));
+  // Before the delegate, whose launch follows it.
+  vorlix::ui::QtDesktopAppearance appearance;
+  vorlix::ui::TerminalWindows windows;
+  vorlix::AppDelegate::Options options;
+  options.app.queue = &queue;
+  options.windows = &windows;
+  if (launch != nullptr) options.launch = *launch;
+  options.openPanes = [&windows] { return windows.panes(); };
+  std::shared_ptr<vorlix::AppDelegate> delegate = vorlix::AppDelegate::create(std::move(options));
+  windows.useApp(delegate->nimbrel);
 
   std::optional<vorlix::ui::TestControl> control;
   if (early.test_control) {
     vorlix::ui::addPaneReadout();
+    vorlix::ui::addLaunchReadout(*delegate);
     control.emplace(*early.test_control);
   }
   // The core encodes keys for the layout they are typed in, from the start.
-  const auto tellLayout = [&app] {
+  const auto tellLayout = [core = std::weak_ptr(delegate->nimbrel)] {
+    const std::shared_ptr<vorlix::App> app = core.lock();
+    if (!app) return;
     const vorlix::XkbTranslator* const keymap = vorlix::ui::KeyboardLayout::translator();
     if (const auto layout = keymap ? keymap->activeLayout() : std::nullopt) {
       app->keyboardLayoutDidChange(layout->layout, layout->variant);
@@ -83,11 +110,17 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   };
   const vorlix::Connection keyboard = vorlix::ui::KeyboardLayout::changed().connect(tellLayout);
   tellLayout();
-  auto window = vorlix::ui::openSurfaceWindow(vorlix::SurfaceViewModel::create(*app), &app->menuShortcutManager());
+
+  connectLifecycle(application, delegate);
+  delegate->applicationWillFinishLaunching();
+  QTimer::singleShot(0, &application, [&delegate] { delegate->applicationDidFinishLaunching(); });
   const int status = vorlix::ui::runUntilQuit();
   // A pane's surface is freed through the main queue, and must be before
   // the app that made it goes.
-  window.reset();
+  windows.closeAllWindows();
+  queue.runPosted();
+  control.reset();
+  delegate.reset();
   queue.runPosted();
   return status;
 }

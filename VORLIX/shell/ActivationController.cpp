@@ -1,0 +1,71 @@
+#include "shell/ActivationController.h"
+
+#include <algorithm>
+
+#include "base/MainThread.h"
+#include "shell/AppDelegate.h"
+
+namespace vorlix {
+
+void ActivationController::applicationDidBecomeActive() {
+  assertMainThread("AppDelegate::applicationDidBecomeActive");
+  delegate_.hiddenState.reset();
+  if (delegate_.applicationHasBecomeActive) return;
+  delegate_.applicationHasBecomeActive = true;
+  if (!delegate_.didReceiveWindowRestoration) {
+    openInitialWindowIfNeeded();
+    return;
+  }
+  // After the restoration in progress has opened its windows.
+  delegate_.nimbrel->queue().post([this, delegate = delegate_.weak_from_this()] {
+    if (delegate.lock()) openInitialWindowIfNeeded();
+  });
+}
+
+void ActivationController::openInitialWindowIfNeeded() {
+  ApplicationWindows& windows = delegate_.windows();
+  if (windows.terminalWindowCount() != 0 || !delegate_.derivedConfig.initialWindow) return;
+  // The first window is no step to undo.
+  ExpiringUndoManager& undo = delegate_.undoManager();
+  undo.disableUndoRegistration();
+  windows.openTerminalWindow();
+  undo.enableUndoRegistration();
+}
+
+void ActivationController::applicationDidHide() {
+  assertMainThread("AppDelegate::applicationDidHide");
+  delegate_.hiddenState = captureVisibleWindows(delegate_.windows());
+}
+
+void ActivationController::toggleVisibility() {
+  ApplicationWindows& windows = delegate_.windows();
+  if (windows.applicationIsActive()) {
+    const WindowHandle key = windows.keyWindow();
+    const std::vector<ApplicationWindow> all = windows.windows();
+    const auto keyed = std::ranges::find(all, key, &ApplicationWindow::window);
+    if (key == 0 || keyed == all.end() || keyed->fullScreen) return;
+    applicationDidHide();
+    for (const WindowHandle window : delegate_.hiddenState->hiddenWindows) windows.minimise(window);
+    return;
+  }
+  windows.activateApplication();
+  if (delegate_.hiddenState) {
+    for (const WindowHandle window : delegate_.hiddenState->hiddenWindows) windows.orderFront(window);
+    if (delegate_.hiddenState->keyWindow != 0) windows.makeKey(delegate_.hiddenState->keyWindow);
+  }
+  delegate_.hiddenState.reset();
+}
+
+ToggleVisibilityState ActivationController::captureVisibleWindows(const ApplicationWindows& windows) {
+  ToggleVisibilityState state{.hiddenWindows = {}, .keyWindow = windows.keyWindow()};
+  for (const ApplicationWindow& window : windows.windows()) {
+    if (!window.visible || window.fullScreen) continue;
+    const WindowHandle shown = window.selectedInGroup != 0 ? window.selectedInGroup : window.window;
+    if (std::ranges::find(state.hiddenWindows, shown) == state.hiddenWindows.end()) {
+      state.hiddenWindows.push_back(shown);
+    }
+  }
+  return state;
+}
+
+}  // namespace vorlix

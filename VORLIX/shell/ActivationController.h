@@ -1,0 +1,39 @@
+#pragma once
+
+// What the application delegate does when the application becomes active,
+// hides or is asked to reopen: the first activation opens the first terminal
+// window unless one exists or the configuration says not to, and hiding
+// records the windows that were showing so that they can be brought back.
+
+#include <vector>
+
+#include "shell/ApplicationWindows.h"
+
+namespace vorlix {
+
+class AppDelegate;
+
+struct ToggleVisibilityState {
+  // In the application's window order, none twice.
+  std::vector<WindowHandle> hiddenWindows;
+  WindowHandle keyWindow = 0;
+};
+
+class ActivationController {
+ public:
+  explicit ActivationController(AppDelegate& delegate) : delegate_(delegate) {}
+
+  void applicationDidBecomeActive();
+  void applicationDidHide();
+  void toggleVisibility();
+  void openInitialWindowIfNeeded();
+
+  // The windows showing now: visible, not full screen, each tab group once
+  // as its selected window.
+  static ToggleVisibilityState captureVisibleWindows(const ApplicationWindows& windows);
+
+ private:
+  AppDelegate& delegate_;
+};
+
+}  // namespace vorlix

@@ -1,0 +1,138 @@
+#include "shell/AppDelegate.h"
+
+#include <cassert>
+
+#include "agent/mcp/AgentMCPServerBridge.h"
+#include "base/Defaults.h"
+#include "base/MainThread.h"
+#include "bridge/SecureInput.h"
+#include "bridge/SurfaceViewModel.h"
+#include "platform/SignalWatch.h"
+
+namespace vorlix {
+namespace {
+
+AppDelegate* current_delegate = nullptr;
+
+}  // namespace
+
+std::shared_ptr<AppDelegate> AppDelegate::create(Options options) {
+  std::shared_ptr<App> app = App::create(options.app);
+  return std::make_shared<AppDelegate>(Private{}, std::move(options), std::move(app));
+}
+
+AppDelegate::AppDelegate(Private, Options options, std::shared_ptr<App> app)
+    : nimbrel(std::move(app)),
+      windows_(*options.windows),
+      defaults_(options.defaults != nullptr ? *options.defaults : Defaults::standard()),
+      mcp_bridge_(options.mcpBridge != nullptr ? *options.mcpBridge : AgentMCPServerBridge::shared()),
+      launch_record_(std::move(options.launch)),
+      quick_terminal_factory_(std::move(options.quickTerminal)),
+      open_panes_(std::move(options.openPanes)),
+      crash_sentinel_(std::make_shared<AppCrashSentinel>(launch_record_.safeMode)),
+      activation_(*this),
+      launch_(nimbrel->queue()) {
+  assertMainThread("AppDelegate::AppDelegate");
+  assert(current_delegate == nullptr);
+  current_delegate = this;
+  AppDelegateActions::install(this);
+  bindLaunchSteps();
+}
+
+AppDelegate::~AppDelegate() {
+  AppDelegateActions::install(nullptr);
+  current_delegate = nullptr;
+}
+
+AppDelegate* AppDelegate::shared() { return current_delegate; }
+
+Config AppDelegate::currentConfig() const {
+  const std::shared_ptr<const Config>& config = nimbrel->config.get();
+  return config ? *config : Config();
+}
+
+ExpiringUndoManager& AppDelegate::undoManager() {
+  if (!undo_manager_) undo_manager_ = std::make_unique<ExpiringUndoManager>(nimbrel->queue());
+  return *undo_manager_;
+}
+
+std::shared_ptr<QuickTerminalController> AppDelegate::quickController() {
+  if (const auto* initialized = std::get_if<QuickTerminalInitialized>(&quickTerminalControllerState)) {
+    return initialized->controller;
+  }
+  if (!quick_terminal_factory_) return nullptr;
+  std::optional<QuickTerminalRestorableState> restoring;
+  if (const auto* pending = std::get_if<QuickTerminalPendingRestore>(&quickTerminalControllerState)) {
+    restoring = pending->state;
+  }
+  std::shared_ptr<QuickTerminalController> controller =
+      quick_terminal_factory_(*nimbrel, derivedConfig.quickTerminalPosition, restoring);
+  if (controller) quickTerminalControllerState = QuickTerminalInitialized{controller};
+  return controller;
+}
+
+void AppDelegate::applicationDidBecomeActive() { activation_.applicationDidBecomeActive(); }
+
+void AppDelegate::applicationDidHide() { activation_.applicationDidHide(); }
+
+bool AppDelegate::applicationShouldHandleReopen(bool /*hasVisibleWindows*/) { return true; }
+
+void AppDelegate::toggleVisibility() { activation_.toggleVisibility(); }
+
+void AppDelegate::toggleVisibility(App& /*sender*/) { toggleVisibility(); }
+
+void AppDelegate::quit() { windows_.quitApplication(); }
+
+void AppDelegate::closeAllWindows() { windows_.closeAllWindows(); }
+
+void AppDelegate::toggleQuickTerminal(App& /*sender*/) {
+  if (const std::shared_ptr<QuickTerminalController> controller = quickController()) controller->toggle();
+}
+
+// This build has no updater.
+void AppDelegate::checkForUpdates() {}
+
+void AppDelegate::syncFloatOnTopMenu(bool windowFloats) {
+  if (menuFloatOnTop != nullptr) menuFloatOnTop->state = windowFloats ? MenuItemState::on : MenuItemState::off;
+}
+
+void AppDelegate::applicationWillEncodeRestorableState(nlohmann::json& coder) {
+  encodeQuickTerminalState(quickTerminalControllerState, currentConfig().windowSaveState(), coder);
+}
+
+void AppDelegate::applicationDidDecodeRestorableState(const nlohmann::json& coder) {
+  decodeQuickTerminalState(coder, currentConfig().windowSaveState(), quickTerminalControllerState);
+}
+
+void AppDelegate::rebuildDockMenu() {
+  dockMenu.items = {MenuItem{.title = "New Window", .action = "newWindow"},
+                    MenuItem{.title = "New Tab", .action = "newTab"}};
+}
+
+void AppDelegate::setSecureInput(SecureInputMode mode) {
+  switch (mode) {
+    case SecureInputMode::on: secure_input_requested_ = true; break;
+    case SecureInputMode::off: secure_input_requested_ = false; break;
+    case SecureInputMode::toggle: secure_input_requested_ = !secure_input_requested_; break;
+  }
+  SecureInput::shared().apply();
+  if (menuSecureInput != nullptr) menuSecureInput->state = secure_input_requested_ ? MenuItemState::on : MenuItemState::off;
+  defaults_.set(std::string(secureInputDefaultsKey), DefaultsValue(secure_input_requested_));
+}
+
+std::shared_ptr<SurfaceViewModel> AppDelegate::findSurface(const UUID& id) const {
+  if (!open_panes_) return nullptr;
+  for (std::shared_ptr<SurfaceViewModel>& pane : open_panes_()) {
+    if (pane && pane->id == id) return pane;
+  }
+  return nullptr;
+}
+
+// The derived configuration and the Dock menu are what the delegate keeps of
+// a configuration so far.
+void AppDelegate::applyConfig(const Config& config) {
+  derivedConfig = DerivedConfig(config);
+  rebuildDockMenu();
+}
+
+}  // namespace vorlix

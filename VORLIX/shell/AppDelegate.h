@@ -1,0 +1,167 @@
+#pragma once
+
+// The application's delegate: the owner of everything that lives as long as
+// the application, the core app wrapper first, and the target of the
+// platform's lifecycle notices, which the interface hands it. One exists
+// at a time, made when the application starts. Main thread.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "base/Appearance.h"
+#include "base/ExpiringUndoManager.h"
+#include "base/LaunchRecord.h"
+#include "base/Menu.h"
+#include "base/Signal.h"
+#include "base/Subscriptions.h"
+#include "base/UUID.h"
+#include "bridge/App.h"
+#include "bridge/AppDelegateActions.h"
+#include "shell/ActivationController.h"
+#include "shell/AppCrashSentinel.h"
+#include "shell/AppDerivedConfig.h"
+#include "shell/AppMenuOutlets.h"
+#include "shell/ApplicationWindows.h"
+#include "shell/LaunchSequence.h"
+#include "shell/QuickTerminalState.h"
+
+namespace vorlix {
+
+class AgentMCPServerBridge;
+class Defaults;
+class SignalWatch;
+class SurfaceViewModel;
+
+class AppDelegate : public AppMenuOutlets,
+                    public AppDelegateActions,
+                    public std::enable_shared_from_this<AppDelegate> {
+  struct Private {};
+
+ public:
+  using DerivedConfig = AppDerivedConfig;
+  // The user default that keeps the secure keyboard entry request.
+  static constexpr std::string_view secureInputDefaultsKey = "SecureInput";
+
+  struct Options {
+    App::Options app;
+    // The interface's windows; required, outliving the delegate.
+    ApplicationWindows* windows = nullptr;
+    LaunchRecord launch;
+    Defaults* defaults = nullptr;  // none: the standard ones
+    AgentMCPServerBridge* mcpBridge = nullptr;  // none: the shared one
+    // None: this build makes no quick terminal.
+    QuickTerminalFactory quickTerminal;
+    // The panes of the terminal windows, window by window, each window's in
+    // its split tree's order.
+    std::function<std::vector<std::shared_ptr<SurfaceViewModel>>()> openPanes;
+  };
+
+  // Makes the core app wrapper (which loads the configuration and starts the
+  // core) and then the delegate around it.
+  static std::shared_ptr<AppDelegate> create(Options options);
+  AppDelegate(Private, Options options, std::shared_ptr<App> app);
+  ~AppDelegate() override;
+  AppDelegate(const AppDelegate&) = delete;
+  AppDelegate& operator=(const AppDelegate&) = delete;
+
+  // The delegate while one exists, else null; it is the installed
+  // AppDelegateActions as long.
+  static AppDelegate* shared();
+
+  Menu dockMenu;
+  MenuItem* toggleLeftSidebarMenuItem = nullptr;
+  MenuItem* toggleRightSidebarMenuItem = nullptr;
+  Menu* workspaceSwitchMenu = nullptr;
+  std::vector<Connection> workspaceMenuCancellables;
+  Subscriptions notifications;
+  bool applicationHasBecomeActive = false;
+  bool didReceiveWindowRestoration = false;
+  // Uptime in seconds when launching finished.
+  double applicationLaunchTime = 0;
+  DerivedConfig derivedConfig;
+  const std::shared_ptr<App> nimbrel;
+  QuickTerminalState quickTerminalControllerState;
+  std::optional<ToggleVisibilityState> hiddenState;
+  // Follows the application's effective appearance from launch on.
+  Connection appearanceObserver;
+  std::int64_t globalEventTapArmToken = 0;
+  // The SIGUSR2 reload, from launch on.
+  std::vector<std::unique_ptr<SignalWatch>> signals;
+
+  // Made on first use.
+  ExpiringUndoManager& undoManager() override;
+  // The core app wrapper's one.
+  MenuShortcutManager& menuShortcutManager() { return nimbrel->menuShortcutManager(); }
+  // Made on first use, from a pending restoration state once; null while
+  // this build makes no quick terminal.
+  std::shared_ptr<QuickTerminalController> quickController();
+
+  // The platform's notices.
+  void applicationWillFinishLaunching();
+  void applicationDidFinishLaunching();
+  void applicationDidBecomeActive();
+  void applicationDidHide();
+  // A relaunch handed over by a second process; the default handling follows.
+  bool applicationShouldHandleReopen(bool hasVisibleWindows);
+  const Menu& applicationDockMenu() const { return dockMenu; }
+  bool applicationSupportsSecureRestorableState() const { return true; }
+  // The application entry of the restoration file.
+  void applicationWillEncodeRestorableState(nlohmann::json& coder);
+  void applicationDidDecodeRestorableState(const nlohmann::json& coder);
+
+  // What the core's actions ask.
+  void quit() override;
+  void closeAllWindows() override;
+  void toggleQuickTerminal(App& sender) override;
+  // Hides the application, or brings back what hiding took away.
+  void toggleVisibility(App& sender) override;
+  void checkForUpdates() override;
+  void setSecureInput(SecureInputMode mode) override;
+  void syncFloatOnTopMenu(bool windowFloats) override;
+
+  void toggleVisibility();
+  void rebuildDockMenu();
+  // The request secure keyboard entry was last given for the whole process.
+  bool secureInputRequested() const { return secure_input_requested_; }
+  std::shared_ptr<SurfaceViewModel> findSurface(const UUID& id) const;
+
+  // Recomputes what the delegate derives of `config`.
+  void applyConfig(const Config& config);
+  // The core app's, or one without a handle when it has none.
+  Config currentConfig() const;
+
+  const LaunchSequence& launchSequence() const { return launch_; }
+  const AppCrashSentinel& crashSentinel() const { return *crash_sentinel_; }
+  const AgentMCPServerBridge& mcpBridge() const { return mcp_bridge_; }
+  ApplicationWindows& windows() const { return windows_; }
+
+ private:
+  void bindLaunchSteps();
+  void registerObservers();
+  void bringTerminalLaunchToFront();
+  void bindAppearanceSync();
+  void watchReloadSignal();
+  // Tells the core whether the application looks dark.
+  void syncAppearance(Appearance appearance);
+
+  ApplicationWindows& windows_;
+  Defaults& defaults_;
+  AgentMCPServerBridge& mcp_bridge_;
+  const LaunchRecord launch_record_;
+  const QuickTerminalFactory quick_terminal_factory_;
+  const std::function<std::vector<std::shared_ptr<SurfaceViewModel>>()> open_panes_;
+  std::unique_ptr<ExpiringUndoManager> undo_manager_;
+  bool secure_input_requested_ = false;
+  // Shared with the terminate handler, which may outlive the delegate.
+  std::shared_ptr<AppCrashSentinel> crash_sentinel_;
+  ActivationController activation_;
+  LaunchSequence launch_;
+};
+
+}  // namespace vorlix

@@ -1,0 +1,139 @@
+// The application delegate's part in the launch: which steps this build
+// performs, and the observers it keeps for its lifetime.
+
+#include <signal.h>
+
+#include <chrono>
+
+#include "agent/mcp/AgentMCPServerBridge.h"
+#include "base/BootClock.h"
+#include "base/Defaults.h"
+#include "bridge/ActionNames.h"
+#include "bridge/SecureInput.h"
+#include "platform/DesktopAppearance.h"
+#include "platform/SignalWatch.h"
+#include "shell/AppDelegate.h"
+#include "shell/UncaughtExceptionHandler.h"
+
+namespace vorlix {
+namespace {
+
+// The observers of the launch, in order; a handler that is not here yet
+// belongs to a part of the delegate this build does not have.
+struct LaunchObserver {
+  std::string_view name;
+  void (*handler)(AppDelegate& delegate, const Notification& notification);
+};
+
+// The application's new configuration; a surface's own is the surface's business.
+void configDidChange(AppDelegate& delegate, const Notification& notification) {
+  if (notification.sender != nullptr) return;
+  const auto config = notification.userInfo.get<std::shared_ptr<const Config>>(Notifications::configDidChange);
+  if (config && *config) delegate.applyConfig(**config);
+}
+
+constexpr LaunchObserver launch_observers[] = {
+    {windowDidBecomeKeyNotification, nullptr},
+    {"QuickTerminalDidChangeVisibility", nullptr},
+    {Notifications::configDidChange, configDidChange},
+    {"VORLIXUserOverridesDidChange", nullptr},
+    {Notifications::bellDidRing, nullptr},
+    {"tech.tovrin.vorlix.terminalWindowBellDidChange", nullptr},
+    {Notifications::newWindow, nullptr},
+    {Notifications::newTab, nullptr},
+};
+
+}  // namespace
+
+void AppDelegate::applicationWillFinishLaunching() { launch_.runEarly(); }
+
+// A window-less application is never active on the desktop, so the first
+// activation comes at the latest right after the deferred start.
+void AppDelegate::applicationDidFinishLaunching() {
+  launch_.runFinished(weak_from_this());
+  nimbrel->queue().post([delegate = weak_from_this()] {
+    const std::shared_ptr<AppDelegate> alive = delegate.lock();
+    if (alive && !alive->applicationHasBecomeActive) alive->applicationDidBecomeActive();
+  });
+}
+
+void AppDelegate::bindLaunchSteps() {
+  launch_.bind("launch time", [this] {
+    applicationLaunchTime = std::chrono::duration<double>(bootClockNow()).count();
+  });
+  launch_.bind("secure keyboard entry", [this] {
+    if (defaults_.boolValue(secureInputDefaultsKey) != SecureInput::shared().enabled.get()) {
+      setSecureInput(SecureInputMode::toggle);
+    }
+  });
+  launch_.bind("configuration", [this] { applyConfig(currentConfig()); });
+  launch_.bind("uncaught-exception handler", [sentinel = crash_sentinel_] {
+    installUncaughtExceptionHandler(
+        [sentinel](std::string_view description) { (void)sentinel->recordUncaughtException(description); });
+  });
+  launch_.bind("launch record", [this] { (void)crash_sentinel_->recordLaunch(); });
+  launch_.bind("safe mode", [this] { crash_sentinel_->logSafeMode(); });
+  launch_.bind("observers", [this] { registerObservers(); });
+  bindAppearanceSync();
+  launch_.bind("SIGUSR2 reload", [this] { watchReloadSignal(); });
+  launch_.bind("terminal launch to front", [this] { bringTerminalLaunchToFront(); });
+  launch_.bind(mcpServerBridgeEntry, [this] { mcp_bridge_.startAtLaunch(); });
+  launch_.setOptionalSubsystemGate(
+      [this](std::string_view name) { return crash_sentinel_->allowsOptionalSubsystem(name); });
+}
+
+void AppDelegate::registerObservers() {
+  for (const LaunchObserver& observer : launch_observers) {
+    notifications.observe(observer.name, nullptr,
+                          [delegate = weak_from_this(), handler = observer.handler](const Notification& notification) {
+                            const std::shared_ptr<AppDelegate> alive = delegate.lock();
+                            if (alive && handler != nullptr) handler(*alive, notification);
+                          });
+  }
+}
+
+// Only where the interface put an appearance service in place.
+void AppDelegate::bindAppearanceSync() {
+  DesktopAppearance* const appearance = DesktopAppearance::installed();
+  if (appearance == nullptr) return;
+  launch_.bind("appearance observation", [this, appearance] {
+    appearanceObserver = appearance->effectiveAppearance().changed.connect(
+        [this](const Appearance& changed) { syncAppearance(changed); });
+  });
+  launch_.bind("appearance sync", [this, appearance] { syncAppearance(appearance->effectiveAppearance().get()); });
+}
+
+void AppDelegate::syncAppearance(Appearance appearance) {
+  if (nimbrel_app_t const app = nimbrel->app.get()) {
+    nimbrel_app_set_color_scheme(app, appearance == Appearance::dark ? NIMBREL_COLOR_SCHEME_DARK
+                                                                    : NIMBREL_COLOR_SCHEME_LIGHT);
+  }
+}
+
+void AppDelegate::watchReloadSignal() {
+  auto watch = SignalWatch::watch(
+      SIGUSR2,
+      [delegate = weak_from_this()] {
+        const std::shared_ptr<AppDelegate> alive = delegate.lock();
+        if (!alive) return;
+        generalLog.info("reloading configuration in response to SIGUSR2");
+        alive->nimbrel->reloadConfig(false);
+      },
+      nimbrel->queue());
+  if (!watch) {
+    generalLog.error("cannot reload on SIGUSR2: {}", watch.error());
+    return;
+  }
+  signals.push_back(std::move(*watch));
+}
+
+// A launch from a terminal has no desktop to activate it.
+void AppDelegate::bringTerminalLaunchToFront() {
+  if (launch_record_.source == LaunchSource::app) return;
+  applicationDidBecomeActive();
+  nimbrel->queue().post([delegate = weak_from_this()] {
+    if (const std::shared_ptr<AppDelegate> alive = delegate.lock()) alive->windows().bringToFront();
+  });
+}
+
+}  // namespace vorlix

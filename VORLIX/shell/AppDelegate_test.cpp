@@ -1,0 +1,429 @@
+#include "shell/AppDelegate.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <thread>
+
+#include "agent/mcp/AgentMCPServerBridge.h"
+#include "base/Defaults.h"
+#include "base/testing/LogCapture.h"
+#include "base/testing/ManualMainQueue.h"
+#include "base/testing/TemporaryFolder.h"
+#include "bridge/SurfaceViewModel.h"
+#include "bridge/testing/CoreForTests.h"
+#include "platform/testing/FakeDesktopAppearance.h"
+#include "shell/testing/FakeApplicationWindows.h"
+
+namespace vorlix {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class RecordedQuickTerminal final : public QuickTerminalController {
+ public:
+  bool restorable() const override { return true; }
+  void saveScreenState(bool) override {}
+  QuickTerminalRestorableState restorableState() const override { return {}; }
+  void toggle() override { ++toggles; }
+  int toggles = 0;
+};
+
+class AppDelegateTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { testing::startCoreOnce(); }
+
+  // A pane's surface is freed on the main queue, before the app that made it.
+  void TearDown() override {
+    panes.clear();
+    queue.runUntilIdle();
+    delegate.reset();
+    queue.runUntilIdle();
+  }
+
+  AppDelegate& make(const std::string& config = "", LaunchSource source = LaunchSource::app, bool safe_mode = false) {
+    const std::filesystem::path path = folder.path() / "config";
+    testing::writeFile(path, config);
+    AppDelegate::Options options;
+    options.app.configPath = path.string();
+    options.app.queue = &queue;
+    options.windows = &windows;
+    options.launch.source = source;
+    options.launch.safeMode = safe_mode;
+    options.defaults = &defaults;
+    options.mcpBridge = &bridge;
+    options.quickTerminal = [this](App&, QuickTerminalPosition position,
+                                   const std::optional<QuickTerminalRestorableState>& restoring) {
+      quick_terminals_made.emplace_back(position, restoring);
+      return std::make_shared<RecordedQuickTerminal>();
+    };
+    options.openPanes = [this] { return panes; };
+    delegate = AppDelegate::create(std::move(options));
+    config_path = path;
+    windows.undo = &delegate->undoManager();
+    return *delegate;
+  }
+
+  // Both launch notices and the main-queue turns after them.
+  void launch() {
+    delegate->applicationWillFinishLaunching();
+    delegate->applicationDidFinishLaunching();
+    queue.runUntilIdle();
+  }
+
+  testing::ManualMainQueue queue;
+  testing::TemporaryFolder folder;
+  Defaults defaults{folder.path() / "defaults", queue};
+  AgentMCPServerBridge bridge{folder.path() / "mcp.sock", defaults, queue};
+  testing::FakeApplicationWindows windows;
+  std::vector<std::shared_ptr<SurfaceViewModel>> panes;
+  std::vector<std::pair<QuickTerminalPosition, std::optional<QuickTerminalRestorableState>>> quick_terminals_made;
+  std::shared_ptr<AppDelegate> delegate;
+  std::filesystem::path config_path;
+};
+
+std::vector<std::string> messagesOf(const testing::LogCapture& log, std::string_view category) {
+  std::vector<std::string> messages;
+  for (const testing::LogEntry& entry : log.entries()) {
+    if (entry.category == category) messages.push_back(entry.message);
+  }
+  return messages;
+}
+
+TEST_F(AppDelegateTest, IsTheSharedDelegateWhileItLivesWithTheOutletsEmpty) {
+  EXPECT_EQ(AppDelegate::shared(), nullptr);
+  AppDelegate& made = make();
+  EXPECT_EQ(AppDelegate::shared(), &made);
+  EXPECT_EQ(AppDelegateActions::installed(), &made);
+  EXPECT_EQ(made.nimbrel->readiness.get(), App::Readiness::ready);
+  EXPECT_EQ(made.menuAbout, nullptr);
+  EXPECT_EQ(made.menuMoveSplitDividerRight, nullptr);
+  EXPECT_THAT(made.dockMenu.items, IsEmpty());
+  EXPECT_EQ(&made.undoManager(), &made.undoManager());
+  EXPECT_EQ(&made.menuShortcutManager(), &made.nimbrel->menuShortcutManager());
+  delegate.reset();
+  EXPECT_EQ(AppDelegate::shared(), nullptr);
+  EXPECT_EQ(AppDelegateActions::installed(), nullptr);
+}
+
+TEST_F(AppDelegateTest, SecureInputKeepsTheRequestAndStoresIt) {
+  AppDelegate& made = make();
+  using Mode = AppDelegate::SecureInputMode;
+  struct Step {
+    Mode mode;
+    bool requested;
+  };
+  const Step steps[] = {{Mode::on, true},     {Mode::on, true},      {Mode::toggle, false},
+                        {Mode::toggle, true}, {Mode::off, false},    {Mode::off, false},
+                        {Mode::toggle, true}, {Mode::toggle, false}};
+  MenuItem item{.title = "Secure Keyboard Entry"};
+  for (const bool connected : {false, true}) {
+    made.menuSecureInput = connected ? &item : nullptr;
+    for (const Step& step : steps) {
+      made.setSecureInput(step.mode);
+      EXPECT_EQ(made.secureInputRequested(), step.requested);
+      EXPECT_EQ(defaults.boolValue("SecureInput"), step.requested);
+      if (connected) {
+        EXPECT_EQ(item.state, step.requested ? MenuItemState::on : MenuItemState::off);
+      }
+    }
+  }
+}
+
+TEST_F(AppDelegateTest, AStoredSecureInputRequestComesBackAtLaunch) {
+  for (const bool stored : {false, true}) {
+    defaults.set("SecureInput", stored);
+    make();
+    launch();
+    EXPECT_EQ(delegate->secureInputRequested(), stored);
+    EXPECT_EQ(defaults.boolValue("SecureInput"), stored);
+    TearDown();
+  }
+}
+
+TEST_F(AppDelegateTest, TheQuickTerminalIsMadeOnceAndUsesAPendingStateOnce) {
+  AppDelegate& made = make("quick-terminal-position = left\n");
+  launch();
+  const QuickTerminalRestorableState saved{{{"focused", "a"}}};
+  made.quickTerminalControllerState = QuickTerminalPendingRestore{saved};
+  const std::shared_ptr<QuickTerminalController> first = made.quickController();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(made.quickController(), first);
+  ASSERT_EQ(quick_terminals_made.size(), 1u);
+  EXPECT_EQ(quick_terminals_made[0].first, QuickTerminalPosition::left);
+  EXPECT_EQ(quick_terminals_made[0].second, saved);
+  EXPECT_TRUE(std::holds_alternative<QuickTerminalInitialized>(made.quickTerminalControllerState));
+}
+
+TEST_F(AppDelegateTest, FindsOnlyTheSurfacesOfOpenPanes) {
+  AppDelegate& made = make();
+  panes = {SurfaceViewModel::create(*made.nimbrel), SurfaceViewModel::create(*made.nimbrel)};
+  const UUID closed = panes[0]->id;
+  const UUID open = panes[1]->id;
+  EXPECT_EQ(made.findSurface(closed), panes[0]);
+  panes.erase(panes.begin());
+  queue.runUntilIdle();
+  EXPECT_EQ(made.findSurface(closed), nullptr);
+  EXPECT_EQ(made.findSurface(open), panes[0]);
+  EXPECT_EQ(made.findSurface(UUID()), nullptr);
+}
+
+TEST_F(AppDelegateTest, TheFirstActivationOpensOneWindowWithoutAnUndoStep) {
+  make();
+  launch();
+  EXPECT_TRUE(delegate->applicationHasBecomeActive) << "activated after the deferred start at the latest";
+  EXPECT_THAT(windows.calls, ElementsAre("open"));
+  EXPECT_THAT(windows.undo_registration_while_opening, ElementsAre(false));
+  EXPECT_TRUE(delegate->undoManager().isUndoRegistrationEnabled());
+  EXPECT_THAT(delegate->dockMenu.items.size(), 2u);
+}
+
+TEST_F(AppDelegateTest, ALaunchFromATerminalActivatesAtOnceAndComesToTheFront) {
+  make("", LaunchSource::cli);
+  delegate->applicationDidFinishLaunching();
+  EXPECT_TRUE(delegate->applicationHasBecomeActive);
+  EXPECT_THAT(windows.calls, ElementsAre("open"));
+  queue.runUntilIdle();
+  EXPECT_THAT(windows.calls, ElementsAre("open", "bring to front"));
+}
+
+TEST_F(AppDelegateTest, WhichActivationOpensAWindow) {
+  struct Case {
+    const char* what;
+    std::string config;
+    bool restored;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {"initial window", "", false, {"open"}},
+      {"no initial window", "initial-window = false\n", false, {}},
+      {"a restored window", "", true, {}},
+  };
+  for (const Case& test : cases) {
+    windows = {};
+    make(test.config);
+    delegate->applyConfig(delegate->currentConfig());
+    delegate->didReceiveWindowRestoration = test.restored;
+    delegate->applicationDidBecomeActive();
+    // The restoration in progress opens its window before the check runs.
+    if (test.restored) windows.terminals = 1;
+    queue.runUntilIdle();
+    EXPECT_EQ(windows.calls, test.calls) << test.what;
+    // All windows closed: a second activation still opens none.
+    windows.terminals = 0;
+    windows.calls.clear();
+    delegate->applicationDidBecomeActive();
+    queue.runUntilIdle();
+    EXPECT_THAT(windows.calls, IsEmpty()) << test.what;
+    TearDown();
+  }
+}
+
+TEST_F(AppDelegateTest, HidingRecordsEachShowingWindowOnceAndActivationForgetsIt) {
+  AppDelegate& made = make();
+  windows.shown = {
+      {.window = 1, .visible = true, .fullScreen = false, .selectedInGroup = 2},
+      {.window = 2, .visible = true, .fullScreen = false, .selectedInGroup = 2},  // a tab of the same frame
+      {.window = 3, .visible = true, .fullScreen = true, .selectedInGroup = 0},
+      {.window = 4, .visible = false, .fullScreen = false, .selectedInGroup = 0},
+      {.window = 5, .visible = true, .fullScreen = false, .selectedInGroup = 0},
+  };
+  windows.key = 5;
+  made.applicationDidHide();
+  ASSERT_TRUE(made.hiddenState);
+  EXPECT_THAT(made.hiddenState->hiddenWindows, ElementsAre(2, 5));
+  EXPECT_EQ(made.hiddenState->keyWindow, 5u);
+  made.applicationDidBecomeActive();
+  EXPECT_FALSE(made.hiddenState);
+}
+
+TEST_F(AppDelegateTest, ToggleVisibilityMinimisesWhatShowsAndBringsBackExactlyThat) {
+  AppDelegate& made = make();
+  windows.shown = {{.window = 1, .visible = true, .fullScreen = false, .selectedInGroup = 0},
+                   {.window = 2, .visible = true, .fullScreen = false, .selectedInGroup = 0}};
+  windows.key = 2;
+  made.toggleVisibility();
+  EXPECT_THAT(windows.calls, ElementsAre("minimise 1", "minimise 2"));
+  windows.active = false;
+  windows.calls.clear();
+  made.toggleVisibility();
+  EXPECT_THAT(windows.calls, ElementsAre("activate", "front 1", "front 2", "key 2"));
+  EXPECT_FALSE(made.hiddenState);
+
+  // Nothing to hide behind a full-screen key window, or without one.
+  windows.active = true;
+  windows.calls.clear();
+  windows.shown[1].fullScreen = true;
+  made.toggleVisibility();
+  windows.key = 0;
+  made.toggleVisibility();
+  EXPECT_THAT(windows.calls, IsEmpty());
+  EXPECT_TRUE(made.applicationShouldHandleReopen(false));
+}
+
+TEST_F(AppDelegateTest, TheDockMenuHoldsItsTwoItemsAfterAnyNumberOfRebuilds) {
+  AppDelegate& made = make();
+  launch();
+  for (int rebuild = 0; rebuild < 3; ++rebuild) made.rebuildDockMenu();
+  std::vector<std::pair<std::string, std::string>> items;
+  for (const MenuItem& item : made.applicationDockMenu().items) {
+    EXPECT_FALSE(item.keyEquivalent);
+    items.emplace_back(item.title, item.action.value_or(""));
+  }
+  EXPECT_THAT(items, ElementsAre(std::pair<std::string, std::string>{"New Window", "newWindow"},
+                                 std::pair<std::string, std::string>{"New Tab", "newTab"}));
+}
+
+TEST_F(AppDelegateTest, TheDeferredStartOfAGoneDelegateDoesNothing) {
+  testing::LogCapture log;
+  make();
+  delegate->applicationDidFinishLaunching();
+  windows.calls.clear();
+  delegate.reset();
+  queue.runUntilIdle();
+  EXPECT_THAT(windows.calls, IsEmpty());
+  for (const testing::LogEntry& entry : log.entries()) EXPECT_FALSE(entry.message.starts_with("not in this build"));
+}
+
+TEST_F(AppDelegateTest, TheRestorationEntryCarriesAPendingQuickTerminal) {
+  AppDelegate& made = make();
+  EXPECT_TRUE(made.applicationSupportsSecureRestorableState());
+  const QuickTerminalRestorableState saved{{{"focused", "b"}}};
+  made.quickTerminalControllerState = QuickTerminalPendingRestore{saved};
+  nlohmann::json coder = nlohmann::json::object();
+  made.applicationWillEncodeRestorableState(coder);
+  made.quickTerminalControllerState = std::monostate{};
+  made.applicationDidDecodeRestorableState(coder);
+  const auto* pending = std::get_if<QuickTerminalPendingRestore>(&made.quickTerminalControllerState);
+  ASSERT_NE(pending, nullptr);
+  EXPECT_EQ(pending->state, saved);
+}
+
+}  // namespace
+}  // namespace vorlix
+
+namespace vorlix {
+namespace {
+
+TEST_F(AppDelegateTest, TheLaunchBindsTheLockAndSafeModeLeavesItFree) {
+  for (const bool safe_mode : {false, true}) {
+    testing::LogCapture log;
+    make("", LaunchSource::app, safe_mode);
+    launch();
+    EXPECT_EQ(bridge.isBound(), !safe_mode);
+    EXPECT_EQ(delegate->crashSentinel().safeMode(), safe_mode);
+    const std::vector<std::string> lines = messagesOf(log, "AppCrashSentinel");
+    const bool skipped = std::ranges::find(lines, "Skipping optional subsystem in safe mode: MCP server bridge") != lines.end();
+    EXPECT_EQ(skipped, safe_mode);
+    EXPECT_TRUE(delegate->launchSequence().deferredDone.get());
+    bridge.stop();
+    TearDown();
+  }
+}
+
+TEST_F(AppDelegateTest, TheNotInThisBuildLineNamesExactlyTheUnboundEntries) {
+  testing::LogCapture log;
+  make();
+  launch();
+  std::string expected = "not in this build: ";
+  for (const std::string_view name : delegate->launchSequence().unboundNames()) {
+    if (!expected.ends_with(": ")) expected += ", ";
+    expected += name;
+  }
+  const std::vector<std::string> lines = messagesOf(log, "AppDelegate");
+  EXPECT_EQ(std::ranges::count(lines, expected), 1) << expected;
+  for (const std::string_view bound : {"secure keyboard entry", "observers", "SIGUSR2 reload", "MCP server bridge"}) {
+    EXPECT_EQ(expected.find(bound), std::string::npos) << bound;
+  }
+  EXPECT_NE(expected.find("updater"), std::string::npos);
+  bridge.stop();
+}
+
+// Sent from another thread while the main thread reloads.
+TEST_F(AppDelegateTest, SIGUSR2ReloadsTheConfigurationFromItsFiles) {
+  testing::LogCapture log;
+  make();
+  launch();
+  ASSERT_TRUE(delegate->derivedConfig.initialWindow);
+  testing::writeFile(config_path, "initial-window = false\n");
+  std::thread sender([] {
+    for (int signal = 0; signal < 5; ++signal) {
+      kill(getpid(), SIGUSR2);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  });
+  const auto reloads = [&log] {
+    return std::ranges::count(messagesOf(log, "nimbrel"), "reloading configuration in response to SIGUSR2");
+  };
+  for (int turn = 0; turn < 500 && (reloads() == 0 || delegate->derivedConfig.initialWindow); ++turn) {
+    queue.runUntilIdle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  sender.join();
+  queue.runUntilIdle();
+  EXPECT_GE(reloads(), 1);
+  EXPECT_LE(reloads(), 5);
+  EXPECT_FALSE(delegate->derivedConfig.initialWindow) << "the reloaded configuration reached the delegate";
+  bridge.stop();
+}
+
+// The core picks the half of "theme = light:…,dark:…" that the desktop's
+// look asks for: at the launch, and after a change of the desktop's.
+TEST_F(AppDelegateTest, TheCoresColourSchemeFollowsTheDesktopsAppearance) {
+  testing::FakeDesktopAppearance desktop;
+  testing::writeFile(folder.path() / "light", "background = #eeeeee\n");
+  testing::writeFile(folder.path() / "dark", "background = #112233\n");
+  const std::string theme =
+      "theme = light:" + (folder.path() / "light").string() + ",dark:" + (folder.path() / "dark").string() + "\n";
+  // The core re-reads the configuration on a thread of its own.
+  const auto backgroundBecomes = [this](std::string_view hex) {
+    const std::optional<Rgba> wanted = Rgba::fromHexString(hex);
+    for (int wait = 0; wait < 200; ++wait) {
+      queue.runUntilIdle();
+      if (delegate->nimbrel->config.get()->backgroundColor() == wanted) return true;
+      queue.waitForPost(std::chrono::milliseconds(25));
+    }
+    return false;
+  };
+  for (const auto& [at_launch, launch_background] :
+       {std::pair{DesktopColorScheme::dark, "112233"}, std::pair{DesktopColorScheme::light, "eeeeee"}}) {
+    desktop.setColorScheme(at_launch);
+    make(theme);
+    launch();
+    EXPECT_TRUE(backgroundBecomes(launch_background)) << launch_background;
+    TearDown();
+  }
+  desktop.setColorScheme(DesktopColorScheme::light);
+  make(theme);
+  launch();
+  desktop.setColorScheme(DesktopColorScheme::dark);
+  EXPECT_TRUE(backgroundBecomes("112233"));
+  bridge.stop();
+  // Before the desktop it follows.
+  TearDown();
+}
+
+TEST_F(AppDelegateTest, TheCoresActionsReachTheDelegate) {
+  AppDelegate& made = make();
+  MenuItem floating{.title = "Float on Top"};
+  made.syncFloatOnTopMenu(true);
+  made.menuFloatOnTop = &floating;
+  made.syncFloatOnTopMenu(true);
+  EXPECT_EQ(floating.state, MenuItemState::on);
+  made.syncFloatOnTopMenu(false);
+  EXPECT_EQ(floating.state, MenuItemState::off);
+  AppDelegateActions& actions = made;
+  actions.toggleQuickTerminal(*made.nimbrel);
+  actions.toggleQuickTerminal(*made.nimbrel);
+  EXPECT_EQ(std::dynamic_pointer_cast<RecordedQuickTerminal>(made.quickController())->toggles, 2);
+  EXPECT_EQ(&actions.undoManager(), &made.undoManager());
+  actions.closeAllWindows();
+  actions.quit();
+  EXPECT_THAT(windows.calls, ElementsAre("close all", "quit"));
+}
+
+}  // namespace
+}  // namespace vorlix

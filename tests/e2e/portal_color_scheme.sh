@@ -1,0 +1,44 @@
+# The desktop's colour scheme, as the settings portal reports it at the
+# start, picks the half of "theme = light:…,dark:…" that the pane's empty
+# cells show.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/pane-colour.bash"
+
+themes=$HOME/themes
+mkdir -p "$themes"
+printf 'background = #d0e0f0\n' >"$themes/light"
+printf 'background = #201008\n' >"$themes/dark"
+printf 'command = /bin/sh\ntheme = light:%s,dark:%s\n' "$themes/light" "$themes/dark" \
+  >"$XDG_CONFIG_HOME/nimbrel/config.nimbrel"
+fifo=$HOME/portal.fifo
+mkfifo "$fifo"
+portal_pid=
+trap 'exec 3>&-; [[ -z "$portal_pid" ]] || kill "$portal_pid" 2>/dev/null || true
+      [[ -z "$VORLIX_PID" ]] || kill "$VORLIX_PID" 2>/dev/null || true' EXIT
+
+# start_portal SCHEME: the fake portal, until fd 3 closes.
+start_portal() {
+  "$(dirname "$0")/fake-settings-portal.pl" "$1" <"$fifo" >"$HOME/portal.out" 2>&1 &
+  portal_pid=$!
+  exec 3>"$fifo"
+  local deadline=$((SECONDS + 10))
+  until grep -qx ready "$HOME/portal.out"; do
+    ((SECONDS < deadline)) || fail "the fake portal did not start: $(cat "$HOME/portal.out")"
+    sleep 0.1
+  done
+}
+
+stop_portal() {
+  exec 3>&-
+  wait "$portal_pid" || fail "the fake portal failed: $(cat "$HOME/portal.out")"
+  portal_pid=
+}
+
+for scheme in 1 2; do
+  start_portal "$scheme"
+  start_vorlix
+  wait_prompt
+  if ((scheme == 1)); then wait_colour '#201008ff'; else wait_colour '#d0e0f0ff'; fi
+  stop_vorlix
+  stop_portal
+done
