@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/log/Log.h"
+#include "renderer/BackgroundClear.h"
 #include "renderer/GlError.h"
 #include "renderer/PixelFormat.h"
 #include "renderer/generic/Renderer.h"
@@ -65,22 +66,6 @@ Result<std::uint32_t> uploadText(Gl& gl, OpenGL::Buffer& buffer, const CellConte
   gl.bindBuffer(GL_COPY_WRITE_BUFFER, 0);
   TRY(OpenGL::checkError(gl));
   return static_cast<std::uint32_t>(count);
-}
-
-OpenGL::AtlasFormat atlasFormat(font::Atlas::Format format) {
-  return format == font::Atlas::Format::bgra ? OpenGL::AtlasFormat::bgra : OpenGL::AtlasFormat::grayscale;
-}
-
-// Uploads `atlas` when it changed since the frame's copy was made.
-Result<void> syncAtlas(Gl& gl, font::Atlas& atlas, OpenGL::Texture& texture,
-                       std::optional<std::uint64_t>& uploaded) noexcept {
-  const std::uint64_t modified = atlas.modified();
-  if (uploaded == modified && texture.texture) return {};
-  TRY(OpenGL::syncAtlasTexture(gl, {.data = std::as_bytes(atlas.pixels()), .size = atlas.size(),
-                                    .format = atlasFormat(atlas.format())},
-                               texture));
-  uploaded = modified;
-  return {};
 }
 
 // Takes every recorded error; whether there was one.
@@ -191,21 +176,25 @@ Result<void> Renderer::drawLocked(bool sync) noexcept {
 
   {
     std::shared_lock atlas_lock(grid_->lock());
-    TRY(syncAtlas(gl, grid_->grayscaleAtlas(), frame.grayscale_atlas, frame.grayscale_uploaded));
-    TRY(syncAtlas(gl, grid_->colorAtlas(), frame.color_atlas, frame.color_uploaded));
+    TRY(syncAtlas(gl, allocator_, grid_->grayscaleAtlas(), frame.grayscale_atlas));
+    TRY(syncAtlas(gl, allocator_, grid_->colorAtlas(), frame.color_atlas));
   }
 
   const OpenGL::Shaders& shaders = *p.shaders_;
   const std::array<const OpenGL::Buffer*, 1> backgrounds{&frame.cell_bg};
+  // Without an image the window background is the clear colour when that
+  // gives the same pixels, which spares a full-screen pass.
+  const std::optional<std::array<double, 4>> background =
+      bg_image == nullptr ? backgroundClearColor(uniforms_) : std::nullopt;
   OpenGL::beginRenderPass(gl, {.target = frame.custom ? &frame.custom->back : &*frame.target,
-                               .clear = true, .clear_color = {0, 0, 0, 0}});
+                               .clear = true, .clear_color = background.value_or(std::array<double, 4>{})});
   if (bg_image != nullptr) {
     const std::array<const OpenGL::Buffer*, 1> record{&frame.bg_image};
     const std::array<const OpenGL::Texture*, 1> textures{bg_image};
     const std::array<const OpenGL::Sampler*, 1> samplers{&background_image_.sampler()};
     OpenGL::drawStep(gl, {.pipeline = &shaders.bg_image, .uniforms = &frame.uniforms, .buffers = record,
                           .textures = textures, .samplers = samplers, .vertex_count = 3, .instance_count = 1});
-  } else {
+  } else if (!background) {
     OpenGL::drawStep(gl, {.pipeline = &shaders.bg_color, .uniforms = &frame.uniforms, .buffers = backgrounds,
                           .vertex_count = 3, .instance_count = 1});
   }
@@ -217,7 +206,7 @@ Result<void> Renderer::drawLocked(bool sync) noexcept {
                         .vertex_count = 3, .instance_count = 1});
   drawImages(ImageState::Layer::below_text);
   const std::array<const OpenGL::Buffer*, 2> text_buffers{&frame.cell_text, &frame.cell_bg};
-  const std::array<const OpenGL::Texture*, 2> atlases{&frame.grayscale_atlas, &frame.color_atlas};
+  const std::array<const OpenGL::Texture*, 2> atlases{&frame.grayscale_atlas.texture, &frame.color_atlas.texture};
   OpenGL::drawStep(gl, {.pipeline = &shaders.cell_text, .uniforms = &frame.uniforms, .buffers = text_buffers,
                         .textures = atlases, .primitive = OpenGL::Primitive::triangle_strip, .vertex_count = 4,
                         .instance_count = text_count});
