@@ -86,14 +86,18 @@ Result<void> Renderer::startPresenting(const PresentSetup& setup) noexcept {
   return {};
 }
 
-Result<void> Renderer::drawFrame(bool sync) noexcept {
+Result<void> Renderer::drawFrame(bool sync) noexcept { return draw(sync, true); }
+
+Result<void> Renderer::drawFrameIfFree() noexcept { return draw(false, false); }
+
+Result<void> Renderer::draw(bool sync, bool wait_for_frame) noexcept {
   std::lock_guard lock(presenter_.drawLock());
-  Result<void> drawn = drawLocked(sync);
+  Result<void> drawn = drawLocked(sync, wait_for_frame);
   presenter_.sendScrollbarReport(frame_.scrollbar, frame_.scrollbar_changed);
   return drawn;
 }
 
-Result<void> Renderer::drawLocked(bool sync) noexcept {
+Result<void> Renderer::drawLocked(bool sync, bool wait_for_frame) noexcept {
   Presenter& p = presenter_;
   Gl& gl = *p.setup_.gl;
   SwapChain& chain = p.swap_chain_;
@@ -107,6 +111,8 @@ Result<void> Renderer::drawLocked(bool sync) noexcept {
   const bool custom = p.shaders_ && p.shaders_->hasCustomShaders();
   const bool same_size = p.screen_known_ && p.screen_.screen_width == width && p.screen_.screen_height == height;
   if (same_size && !cells_rebuilt_ && !custom && !sync) return {};
+  // Only this thread takes frames: one free now is still free below.
+  if (!wait_for_frame && chain.in_flight.freeFrames() == 0) return {};
   cells_rebuilt_ = false;
   if (!same_size) {
     p.screen_.screen_width = width;
