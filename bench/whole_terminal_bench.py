@@ -42,6 +42,9 @@ RUN_LIMIT = 600
 STARTUP_LIMIT = 30
 # The terminals in a window: tmux, which draws nothing, is shown beside them.
 PEERS = ("kitty", "alacritty", "xterm")
+# The application's environment when launched as one: its options first
+# would otherwise make it the pane command-line tool.
+APP_LAUNCH = {"VORLIX_MAC_LAUNCH_SOURCE": "app"}
 
 
 class Failed(Exception):
@@ -221,7 +224,7 @@ def terminals(options, env, folder):
         # abnormal and keeps the window open unless told otherwise.
         Program("window", options.window_tool,
                 lambda c: [options.window_tool, "--quit-after-last-window-closed=true",
-                           "--abnormal-command-exit-runtime=0", f"--command={c}"], env),
+                           "--abnormal-command-exit-runtime=0", f"--command={c}"], dict(env, **APP_LAUNCH)),
         Program("kitty", "kitty",
                 lambda c: ["kitty", "--config", "NONE", "-o", f"initial_window_width={COLS}c",
                            "-o", f"initial_window_height={ROWS}c", "-o", "remember_window_size=no"] + shell(c), env),
@@ -266,7 +269,7 @@ def main():
         for terminal in chosen:
             terminal.run("true")
         control = str(folder / "runtime/control.sock")
-        watched = dict(env, VORLIX_TEST_CONTROL=control)
+        watched = dict(env, **APP_LAUNCH, VORLIX_TEST_CONTROL=control)
         header = f"{'corpus':7} {'terminal':10} {'net_s':>8} {'start_s':>8} {'peak_MiB':>9} {'vs_best':>8} " \
                  f"{'mem_vs_best':>11} {'frames':>7} {'gap_ms':>7}"
         for name, path in files.items():

@@ -7,6 +7,7 @@
 #include <array>
 #include <vector>
 
+#include "renderer/BackgroundClear.h"
 #include "renderer/CellBg.h"
 #include "renderer/CellText.h"
 #include "renderer/RenderPass.h"
@@ -63,6 +64,29 @@ TEST_F(BuiltinShaders, AClearedTargetReadsBackItsColour) {
   const std::vector<std::uint8_t> rgba = pixels(drawn);
   for (std::size_t at = 0; at < rgba.size(); at += 4) {
     EXPECT_THAT(std::vector<int>(rgba.begin() + at, rgba.begin() + at + 4), ElementsAre(255, 0, 51, 255));
+  }
+}
+
+// The background pass's own pixels are the oracle, for every byte of every
+// channel against a spread of opacities.
+TEST_F(BuiltinShaders, ClearingToTheBackgroundClearColourGivesTheBytesTheBackgroundPassDraws) {
+  Uniforms uniforms;
+  OpenGL::Buffer uniform_buffer = buffer(uniforms);
+  const OpenGL::Target drawn = target(4, 2);
+  const OpenGL::Target cleared = target(4, 2);
+  for (const int alpha : {255, 254, 200, 128, 127, 77, 3, 1, 0}) {
+    for (int value = 0; value < 256; ++value) {
+      uniforms.bg_color = {std::uint8_t(value), std::uint8_t(255 - value), std::uint8_t(value * 7 % 256),
+                           std::uint8_t(alpha)};
+      ASSERT_TRUE(OpenGL::writeBuffer(gl(), uniform_buffer, std::as_bytes(std::span(&uniforms, 1))));
+      OpenGL::beginRenderPass(gl(), {.target = &drawn, .clear = true});
+      OpenGL::drawStep(
+          gl(), {.pipeline = &shaders().bg_color, .uniforms = &uniform_buffer, .vertex_count = 3, .instance_count = 1});
+      const std::optional<std::array<double, 4>> clear = backgroundClearColor(uniforms);
+      ASSERT_TRUE(clear);
+      OpenGL::beginRenderPass(gl(), {.target = &cleared, .clear = true, .clear_color = *clear});
+      ASSERT_EQ(pixels(drawn), pixels(cleared)) << "colour " << value << " alpha " << alpha;
+    }
   }
 }
 

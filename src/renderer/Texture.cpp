@@ -6,6 +6,26 @@ namespace nimbrel::renderer::OpenGL {
 
 using platform::gpu::Gl;
 
+namespace {
+
+// Uploads `area` of the texture from `first`, its top-left pixel, with the
+// area's rows `row_pixels` pixels apart.
+Result<void> uploadArea(Gl& gl, const Texture& texture, const AtlasArea& area, std::uint32_t row_pixels,
+                        const std::byte* first) noexcept {
+  const GlPixelFormat gl_format = glPixelFormat(texture.format);
+  gl.bindTexture(GL_TEXTURE_2D, texture.texture.name());
+  // Rows are packed: a one-byte format's rows need not be 4-byte aligned.
+  gl.pixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  gl.pixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(row_pixels));
+  gl.texSubImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(area.x), static_cast<GLint>(area.y),
+                   static_cast<GLsizei>(area.width), static_cast<GLsizei>(area.height), gl_format.upload_format,
+                   gl_format.upload_type, first);
+  gl.pixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  return checkError(gl);
+}
+
+}  // namespace
+
 Result<Texture> initTexture(Gl& gl, PixelFormat format, std::uint32_t width, std::uint32_t height,
                             std::span<const std::byte> pixels) noexcept {
   const std::uint32_t bytes_per_pixel = bytesPerPixel(format);
@@ -26,17 +46,11 @@ Result<Texture> initTexture(Gl& gl, PixelFormat format, std::uint32_t width, std
 Result<void> replaceTexture(Gl& gl, const Texture& texture, std::span<const std::byte> pixels) noexcept {
   const std::size_t needed = std::size_t{texture.width} * texture.height * texture.bytes_per_pixel;
   if (pixels.size() < needed) return fail(reportError("pixel data shorter than its texture"));
-  const GlPixelFormat gl_format = glPixelFormat(texture.format);
-  gl.bindTexture(GL_TEXTURE_2D, texture.texture.name());
-  // Rows are packed: a one-byte format's rows need not be 4-byte aligned.
-  gl.pixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  gl.texSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(texture.width),
-                   static_cast<GLsizei>(texture.height), gl_format.upload_format, gl_format.upload_type,
-                   pixels.data());
-  return checkError(gl);
+  return uploadArea(gl, texture, {.width = texture.width, .height = texture.height}, texture.width, pixels.data());
 }
 
-Result<void> syncAtlasTexture(Gl& gl, const AtlasPixels& atlas, Texture& texture) noexcept {
+Result<void> syncAtlasTexture(Gl& gl, const AtlasPixels& atlas, Texture& texture,
+                              std::optional<AtlasArea> changed) noexcept {
   PixelFormat format = PixelFormat::r8_unorm;
   switch (atlas.format) {
     case AtlasFormat::grayscale:
@@ -48,8 +62,20 @@ Result<void> syncAtlasTexture(Gl& gl, const AtlasPixels& atlas, Texture& texture
     case AtlasFormat::bgr:
       fatalInternalError("unsupported atlas format for Metal texture");
   }
-  if (texture.width < atlas.size) texture = TRY(initTexture(gl, format, atlas.size, atlas.size));
-  return replaceTexture(gl, texture, atlas.data);
+  if (texture.width < atlas.size) {
+    texture = TRY(initTexture(gl, format, atlas.size, atlas.size));
+    changed.reset();
+  }
+  const AtlasArea area = changed.value_or(AtlasArea{.width = atlas.size, .height = atlas.size});
+  if (area.width == 0 || area.height == 0) return {};
+  const std::size_t bytes_per_pixel = texture.bytes_per_pixel;
+  const std::size_t end =
+      ((std::size_t{area.y} + area.height - 1) * atlas.size + area.x + area.width) * bytes_per_pixel;
+  if (area.x + area.width > atlas.size || area.y + area.height > atlas.size || atlas.data.size() < end) {
+    return fail(reportError("atlas area outside its pixels"));
+  }
+  return uploadArea(gl, texture, area, atlas.size,
+                    atlas.data.data() + (std::size_t{area.y} * atlas.size + area.x) * bytes_per_pixel);
 }
 
 }  // namespace nimbrel::renderer::OpenGL

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "base/Error.h"
@@ -42,10 +43,20 @@ struct AtlasPixels {
   AtlasFormat format = AtlasFormat::grayscale;
 };
 
-// Brings `texture` up to date with `atlas`: a texture narrower than the atlas
-// is replaced by one of the atlas's size, and then all of it is uploaded. A
-// BGR atlas has no texture format and stops the process.
-[[nodiscard]] Result<void> syncAtlasTexture(platform::gpu::Gl& gl, const AtlasPixels& atlas,
-                                            Texture& texture) noexcept;
+// Columns [x, x + width) and rows [y, y + height) of an atlas.
+struct AtlasArea {
+  std::uint32_t x = 0;
+  std::uint32_t y = 0;
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+};
+
+// Brings `texture` up to date with `atlas`, whose pixels outside `changed`
+// the texture holds already: a texture narrower than the atlas is replaced by
+// one of the atlas's size and all of the atlas uploaded, else only `changed`
+// (all of the atlas when none). A texture wider than the atlas keeps its
+// pixels beyond it. A BGR atlas has no texture format and stops the process.
+[[nodiscard]] Result<void> syncAtlasTexture(platform::gpu::Gl& gl, const AtlasPixels& atlas, Texture& texture,
+                                            std::optional<AtlasArea> changed = std::nullopt) noexcept;
 
 }  // namespace nimbrel::renderer::OpenGL

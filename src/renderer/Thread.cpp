@@ -180,11 +180,15 @@ void Thread::updateForDraw() noexcept {
   updated_since_draw_ = false;
 }
 
+// Paced by the display, a draw finding every frame held (by the window, or
+// on the GPU) leaves its changes to the next refresh, which copies the
+// terminal again: it neither stalls the thread nor draws a stale frame.
 void Thread::drawFrame(bool now) noexcept {
   if (!visible_) return;
-  if (!now && display_link_ != nullptr && display_link_->running()) return;
+  const bool paced = display_link_ != nullptr && display_link_->running();
+  if (!now && paced) return;
   updateForDraw();
-  if (const Result<void> drawn = renderer_.drawFrame(false); !drawn)
+  if (const Result<void> drawn = paced ? renderer_.drawFrameIfFree() : renderer_.drawFrame(false); !drawn)
     log(Level::warning, scope, "error drawing err={}", drawn.error());
 }
 

@@ -41,6 +41,9 @@ class ThreadRenderer {
   [[nodiscard]] virtual Result<void> updateFrame(bool cursor_blink_visible) noexcept = 0;
   // Draws and commits; a synchronous draw waits until the frame is shown.
   [[nodiscard]] virtual Result<void> drawFrame(bool sync) noexcept = 0;
+  // Draws as an asynchronous drawFrame does when a frame is free now; else
+  // leaves what it would draw to the next draw rather than wait for one.
+  [[nodiscard]] virtual Result<void> drawFrameIfFree() noexcept { return drawFrame(false); }
   virtual void setFocus(bool focused) noexcept = 0;
   virtual bool hasCustomShaders() const noexcept = 0;
   // Hidden: waits until no frame is in flight and shrinks the targets so

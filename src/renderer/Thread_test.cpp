@@ -47,6 +47,10 @@ struct FakeRenderer : ThreadRenderer {
     sync_draw_thread = pthread_self();
     return {};
   }
+  Result<void> drawFrameIfFree() noexcept override {
+    ++draws_if_free;
+    return {};
+  }
   void setFocus(bool focused) noexcept override { focus_calls.push_back(focused); }
   bool hasCustomShaders() const noexcept override { return custom_shaders; }
   void releaseTargets() noexcept override { ++releases; }
@@ -63,6 +67,7 @@ struct FakeRenderer : ThreadRenderer {
   std::vector<bool> updates;
   std::atomic<int> draws{0};
   std::atomic<int> sync_draws{0};
+  int draws_if_free = 0;
   pthread_t sync_draw_thread{};
   std::vector<bool> focus_calls;
   std::vector<std::uint32_t> sizes;
@@ -139,12 +144,14 @@ TEST_F(RendererThread, WithADisplayLinkWakeupsBetweenRefreshesUpdateTheFrameAtMo
   tick();
   const std::size_t updates = renderer.updates.size();
   const int draws = renderer.draws;
+  const int draws_if_free = renderer.draws_if_free;
   for (int i = 0; i < 5; ++i) send(plain(Message::Tag::reset_cursor_blink));
   EXPECT_EQ(renderer.updates.size(), updates + 1) << "the first wakeup only";
   ASSERT_TRUE(thread->notifyDrawNow());
   tick();
   EXPECT_EQ(renderer.updates.size(), updates + 2) << "the refresh catches up";
-  EXPECT_EQ(renderer.draws, draws + 1);
+  EXPECT_EQ(renderer.draws_if_free, draws_if_free + 1) << "a refresh never waits for a frame";
+  EXPECT_EQ(renderer.draws, draws);
 }
 
 TEST_F(RendererThread, FocusTheSameAsBeforeChangesNothing) {

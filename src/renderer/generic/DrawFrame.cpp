@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/log/Log.h"
+#include "renderer/BackgroundClear.h"
 #include "renderer/GlError.h"
 #include "renderer/PixelFormat.h"
 #include "renderer/generic/Renderer.h"
@@ -67,22 +68,6 @@ Result<std::uint32_t> uploadText(Gl& gl, OpenGL::Buffer& buffer, const CellConte
   return static_cast<std::uint32_t>(count);
 }
 
-OpenGL::AtlasFormat atlasFormat(font::Atlas::Format format) {
-  return format == font::Atlas::Format::bgra ? OpenGL::AtlasFormat::bgra : OpenGL::AtlasFormat::grayscale;
-}
-
-// Uploads `atlas` when it changed since the frame's copy was made.
-Result<void> syncAtlas(Gl& gl, font::Atlas& atlas, OpenGL::Texture& texture,
-                       std::optional<std::uint64_t>& uploaded) noexcept {
-  const std::uint64_t modified = atlas.modified();
-  if (uploaded == modified && texture.texture) return {};
-  TRY(OpenGL::syncAtlasTexture(gl, {.data = std::as_bytes(atlas.pixels()), .size = atlas.size(),
-                                    .format = atlasFormat(atlas.format())},
-                               texture));
-  uploaded = modified;
-  return {};
-}
-
 // Takes every recorded error; whether there was one.
 bool takeErrors(Gl& gl) noexcept {
   bool any = false;
@@ -101,14 +86,18 @@ Result<void> Renderer::startPresenting(const PresentSetup& setup) noexcept {
   return {};
 }
 
-Result<void> Renderer::drawFrame(bool sync) noexcept {
+Result<void> Renderer::drawFrame(bool sync) noexcept { return draw(sync, true); }
+
+Result<void> Renderer::drawFrameIfFree() noexcept { return draw(false, false); }
+
+Result<void> Renderer::draw(bool sync, bool wait_for_frame) noexcept {
   std::lock_guard lock(presenter_.drawLock());
-  Result<void> drawn = drawLocked(sync);
+  Result<void> drawn = drawLocked(sync, wait_for_frame);
   presenter_.sendScrollbarReport(frame_.scrollbar, frame_.scrollbar_changed);
   return drawn;
 }
 
-Result<void> Renderer::drawLocked(bool sync) noexcept {
+Result<void> Renderer::drawLocked(bool sync, bool wait_for_frame) noexcept {
   Presenter& p = presenter_;
   Gl& gl = *p.setup_.gl;
   SwapChain& chain = p.swap_chain_;
@@ -122,6 +111,8 @@ Result<void> Renderer::drawLocked(bool sync) noexcept {
   const bool custom = p.shaders_ && p.shaders_->hasCustomShaders();
   const bool same_size = p.screen_known_ && p.screen_.screen_width == width && p.screen_.screen_height == height;
   if (same_size && !cells_rebuilt_ && !custom && !sync) return {};
+  // Only this thread takes frames: one free now is still free below.
+  if (!wait_for_frame && chain.in_flight.freeFrames() == 0) return {};
   cells_rebuilt_ = false;
   if (!same_size) {
     p.screen_.screen_width = width;
@@ -191,21 +182,25 @@ Result<void> Renderer::drawLocked(bool sync) noexcept {
 
   {
     std::shared_lock atlas_lock(grid_->lock());
-    TRY(syncAtlas(gl, grid_->grayscaleAtlas(), frame.grayscale_atlas, frame.grayscale_uploaded));
-    TRY(syncAtlas(gl, grid_->colorAtlas(), frame.color_atlas, frame.color_uploaded));
+    TRY(syncAtlas(gl, allocator_, grid_->grayscaleAtlas(), frame.grayscale_atlas));
+    TRY(syncAtlas(gl, allocator_, grid_->colorAtlas(), frame.color_atlas));
   }
 
   const OpenGL::Shaders& shaders = *p.shaders_;
   const std::array<const OpenGL::Buffer*, 1> backgrounds{&frame.cell_bg};
+  // Without an image the window background is the clear colour when that
+  // gives the same pixels, which spares a full-screen pass.
+  const std::optional<std::array<double, 4>> background =
+      bg_image == nullptr ? backgroundClearColor(uniforms_) : std::nullopt;
   OpenGL::beginRenderPass(gl, {.target = frame.custom ? &frame.custom->back : &*frame.target,
-                               .clear = true, .clear_color = {0, 0, 0, 0}});
+                               .clear = true, .clear_color = background.value_or(std::array<double, 4>{})});
   if (bg_image != nullptr) {
     const std::array<const OpenGL::Buffer*, 1> record{&frame.bg_image};
     const std::array<const OpenGL::Texture*, 1> textures{bg_image};
     const std::array<const OpenGL::Sampler*, 1> samplers{&background_image_.sampler()};
     OpenGL::drawStep(gl, {.pipeline = &shaders.bg_image, .uniforms = &frame.uniforms, .buffers = record,
                           .textures = textures, .samplers = samplers, .vertex_count = 3, .instance_count = 1});
-  } else {
+  } else if (!background) {
     OpenGL::drawStep(gl, {.pipeline = &shaders.bg_color, .uniforms = &frame.uniforms, .buffers = backgrounds,
                           .vertex_count = 3, .instance_count = 1});
   }
@@ -217,7 +212,7 @@ Result<void> Renderer::drawLocked(bool sync) noexcept {
                         .vertex_count = 3, .instance_count = 1});
   drawImages(ImageState::Layer::below_text);
   const std::array<const OpenGL::Buffer*, 2> text_buffers{&frame.cell_text, &frame.cell_bg};
-  const std::array<const OpenGL::Texture*, 2> atlases{&frame.grayscale_atlas, &frame.color_atlas};
+  const std::array<const OpenGL::Texture*, 2> atlases{&frame.grayscale_atlas.texture, &frame.color_atlas.texture};
   OpenGL::drawStep(gl, {.pipeline = &shaders.cell_text, .uniforms = &frame.uniforms, .buffers = text_buffers,
                         .textures = atlases, .primitive = OpenGL::Primitive::triangle_strip, .vertex_count = 4,
                         .instance_count = text_count});

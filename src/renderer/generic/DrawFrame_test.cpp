@@ -183,6 +183,25 @@ TEST_F(DrawFrame, AnAsynchronousDrawWithNothingNewDrawsNothingButASynchronousOne
   EXPECT_EQ(faulty_.fences, 3);
 }
 
+// With every frame held, a draw that may not wait returns at once and keeps
+// its cells; the draw after a frame came back draws them.
+TEST_F(DrawFrame, ADrawThatMayNotWaitLeavesItsCellsToTheNextWhenNoFrameIsFree) {
+  start();
+  std::vector<platform::FrameSemaphore::Frame> taken;
+  for (std::uint32_t i = 0; i < SwapChain::frame_count; ++i) taken.push_back(*chain().in_flight.wait());
+  print("ab");
+  EXPECT_TRUE(renderer_->drawFrameIfFree());
+  EXPECT_EQ(faulty_.fences, 0);
+  EXPECT_TRUE(renderer_->cellsRebuilt());
+  chain().in_flight.post(taken.back());
+  taken.pop_back();
+  EXPECT_TRUE(renderer_->drawFrameIfFree());
+  EXPECT_EQ(faulty_.fences, 1);
+  EXPECT_FALSE(renderer_->cellsRebuilt());
+  waitShown(1);
+  for (const platform::FrameSemaphore::Frame frame : taken) chain().in_flight.post(frame);
+}
+
 TEST_F(DrawFrame, EachFrameUploadsAnAtlasOnlyWhenItChanged) {
   start();
   print("ab");

@@ -164,6 +164,9 @@ class Renderer {
   // teardown; MetalFailed and the errors of the shaders and uploads, with
   // the frame's permit given back.
   [[nodiscard]] Result<void> drawFrame(bool sync) noexcept;
+  // An asynchronous draw when a frame is free now; else nothing, and the
+  // new cells wait for the next draw.
+  [[nodiscard]] Result<void> drawFrameIfFree() noexcept;
   Presenter& presenter() noexcept { return presenter_; }
 
   // What the renderer thread changes between frames; each takes the draw
@@ -187,7 +190,8 @@ class Renderer {
   bool hasCustomShaders() const noexcept { return frame_.custom_shaders_loaded; }
 
  private:
-  [[nodiscard]] Result<void> drawLocked(bool sync) noexcept;
+  [[nodiscard]] Result<void> draw(bool sync, bool wait_for_frame) noexcept;
+  [[nodiscard]] Result<void> drawLocked(bool sync, bool wait_for_frame) noexcept;
   // Last: it stops the completion thread before anything it reads goes.
   Presenter presenter_;
 };

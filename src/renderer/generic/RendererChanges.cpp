@@ -23,8 +23,8 @@ void Renderer::changeFontGrid(font::SharedGrid& grid) noexcept {
   std::lock_guard lock(presenter_.drawLock());
   grid_ = &grid;
   for (SwapFrame& frame : presenter_.swap_chain_.frames) {
-    frame.grayscale_uploaded.reset();
-    frame.color_uploaded.reset();
+    frame.grayscale_atlas.forget();
+    frame.color_atlas.forget();
   }
   shape_cache_.clear();
   const font::Metrics& metrics = grid_->metrics();

@@ -16,6 +16,7 @@
 #include "renderer/CustomShaderState.h"
 #include "renderer/Target.h"
 #include "renderer/Texture.h"
+#include "renderer/generic/AtlasCopy.h"
 
 namespace nimbrel::renderer::generic {
 
@@ -25,11 +26,8 @@ struct SwapFrame {
   OpenGL::Buffer cell_bg;
   // The background image record, while an image is shown.
   OpenGL::Buffer bg_image;
-  OpenGL::Texture grayscale_atlas;
-  OpenGL::Texture color_atlas;
-  // The atlases' modification counts at their last upload into this frame.
-  std::optional<std::uint64_t> grayscale_uploaded;
-  std::optional<std::uint64_t> color_uploaded;
+  AtlasCopy grayscale_atlas;
+  AtlasCopy color_atlas;
   std::optional<OpenGL::Target> target;
   std::uint64_t target_generation = 0;
   // Only while custom shaders are loaded.

@@ -18,6 +18,8 @@ Result<void> ThreadAdapter::updateFrame(bool cursor_blink_visible) noexcept {
 
 Result<void> ThreadAdapter::drawFrame(bool sync) noexcept { return renderer_.drawFrame(sync); }
 
+Result<void> ThreadAdapter::drawFrameIfFree() noexcept { return renderer_.drawFrameIfFree(); }
+
 void ThreadAdapter::setFocus(bool focused) noexcept { renderer_.setFocus(focused); }
 
 bool ThreadAdapter::hasCustomShaders() const noexcept { return renderer_.hasCustomShaders(); }
