@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 
@@ -53,6 +54,19 @@ class Page {
 
   Row& getRow(std::size_t y) { return rowWords()[y]; }
   const Row& getRow(std::size_t y) const { return rowWords()[y]; }
+
+  // A reused block is laid out afresh without zeroing the cells its previous
+  // page left in rows from `first` on: each row is zeroed as the page takes
+  // it into use, just before it is written, rather than all at once while
+  // the page is cold. Only rows in use ever trade row words, so a stale row's
+  // word still points at stale cells of its own.
+  void keepStaleRowsFrom(std::uint16_t first) { stale_rows_from_ = first; }
+  // Before row `y`, the first past size.rows, is taken into use.
+  void zeroRowIfStale(std::uint16_t y) {
+    if (y < stale_rows_from_) return;
+    std::memset(memory.data() + getRow(y).cells(), 0, std::size_t{capacity.cols} * sizeof(Cell));
+    stale_rows_from_ = std::uint16_t(y + 1);
+  }
 
   // The cells of a row of this page, found through its row word.
   std::span<Cell> getCells(const Row& row) {
@@ -161,6 +175,10 @@ class Page {
   bool dirty = false;  // the whole page needs redrawing
 
  private:
+  // Rows from this one on hold stale cells; rows are at most 0xFFFF, so by
+  // default none does.
+  std::uint16_t stale_rows_from_ = 0xFFFF;
+
   std::span<Row> rowWords() {
     return {reinterpret_cast<Row*>(memory.data() + rows_offset), capacity.rows};
   }

@@ -14,13 +14,17 @@ namespace {
 // The item capacity of the style set laid out for a `styles` request.
 std::uint32_t styleItems(std::uint16_t styles) { return StyleSet::layout(std::bit_ceil(std::uint32_t{styles})).cap; }
 
-// Zeroes the block, the new page's style table last: what is zeroed last is
-// still in the core's cache when the page fills, and the table is what the
-// page reads at random, once for every style registered.
-void zeroStyleTableLast(std::span<std::byte> block, const PageLayout& layout) {
+// Zeroes the block but for the cells of its rows past the first, which the
+// new page zeroes row by row as it fills (each just before it is written),
+// and the new page's style table last: what is zeroed last is still in the
+// core's cache when the page fills, and the table is what the page reads at
+// random, once for every style registered.
+void zeroForReuse(std::span<std::byte> block, const PageLayout& layout, std::uint16_t cols) {
+  const std::uint64_t first_row_end = layout.cells.start + std::uint64_t{cols} * sizeof(Cell);
   const std::uint64_t table = layout.styles.start + layout.styles_layout.table_start;
   const std::uint64_t table_end = layout.styles.start + layout.styles_layout.values_start;
-  std::memset(block.data(), 0, table);
+  std::memset(block.data(), 0, first_row_end);
+  std::memset(block.data() + layout.cells.end(), 0, table - layout.cells.end());
   std::memset(block.data() + table_end, 0, block.size() - table_end);
   std::memset(block.data() + table, 0, table_end - table);
 }
@@ -30,7 +34,9 @@ void zeroStyleTableLast(std::span<std::byte> block, const PageLayout& layout) {
 Result<PageList::Node*> PageList::grow() noexcept {
   Page& tail = last->page;
   if (tail.size.rows < tail.capacity.rows) {
-    // Nothing writes past the rows in use, so the new row is empty already.
+    // Nothing writes past the rows in use, so the new row is empty already
+    // unless it is stale.
+    tail.zeroRowIfStale(tail.size.rows);
     ++tail.size.rows;
     ++total_rows;
     return nullptr;
@@ -148,9 +154,10 @@ PageList::Node* PageList::pruneFirst(const Page::Capacity& capacity) noexcept {
   }
   // Reuse the block in place: same node, same block, a fresh page.
   const std::span<std::byte> block{pruned->page.memory.data(), blockSize(pruned->page)};
-  zeroStyleTableLast(block, PageLayout::of(capacity));
+  zeroForReuse(block, PageLayout::of(capacity), capacity.cols);
   pruned->page = Page::init(capacity, block);
   pruned->page.size.rows = 1;
+  pruned->page.keepStaleRowsFrom(1);
   pruned->serial = page_serial++;
   linkLast(first, last, pruned);
   ++total_rows;

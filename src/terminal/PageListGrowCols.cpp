@@ -52,6 +52,7 @@ Result<void> copyRow(Page& to, Row& dst, const Page& from, const Row& src) {
 std::uint16_t appendRows(Page& to, const Page& from) {
   std::uint16_t moved = 0;
   while (moved < from.size.rows && to.size.rows < to.capacity.rows) {
+    to.zeroRowIfStale(to.size.rows);
     Row& dst = to.getRow(to.size.rows);
     if (!copyRow(to, dst, from, from.getRow(moved))) {
       blankRow(to, dst);

@@ -1,6 +1,7 @@
 #include "terminal/sgr/Parser.h"
 
 #include <algorithm>
+#include <array>
 
 #include "terminal/sgr/Apply.h"
 
@@ -57,6 +58,24 @@ constexpr NamedColorRange named_color_ranges[] = {
     {100, Tag::_8_bright_bg, ColorName::bright_black},
 };
 
+// The attribute of each code that stands for one, indexed by the code: SGR
+// sequences of colourful output look one up for nearly every parameter.
+constexpr std::size_t codes_with_attributes = 108;
+
+constexpr std::array<std::optional<Attribute>, codes_with_attributes> codeAttributes() {
+  std::array<std::optional<Attribute>, codes_with_attributes> table{};
+  for (const FixedCode& fixed : fixed_codes) table[fixed.code] = fixed.attribute;
+  for (const NamedColorRange& range : named_color_ranges) {
+    for (std::uint16_t k = 0; k < 8; ++k) {
+      table[range.first_code + k] = Attribute::withName(range.tag, ColorName(std::uint16_t(range.first_name) + k));
+    }
+  }
+  return table;
+}
+
+constexpr std::array<std::optional<Attribute>, codes_with_attributes> code_attributes = codeAttributes();
+static_assert(named_color_ranges[std::size(named_color_ranges) - 1].first_code + 8 == codes_with_attributes);
+
 // 38, 48 and 58 introduce a colour: "5;index" or "2;r;g;b".
 struct ColorCode {
   std::uint16_t code;
@@ -86,15 +105,8 @@ Rgb rgbFrom(std::span<const std::uint16_t> channels) {
 }  // namespace
 
 std::optional<Attribute> sgr::attributeOfCode(std::uint16_t p) {
-  for (const FixedCode& fixed : fixed_codes) {
-    if (fixed.code == p) return fixed.attribute;
-  }
-  for (const NamedColorRange& range : named_color_ranges) {
-    if (p >= range.first_code && p < range.first_code + 8) {
-      return Attribute::withName(range.tag, ColorName(std::uint16_t(range.first_name) + p - range.first_code));
-    }
-  }
-  return std::nullopt;
+  if (p >= code_attributes.size()) return std::nullopt;
+  return code_attributes[p];
 }
 
 using sgr::attributeOfCode;
