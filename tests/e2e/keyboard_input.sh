@@ -31,7 +31,7 @@ for ((i = 0; i < ${#rows[@]}; i += 2)); do
 done
 # xdotool puts the key's old symbols back after the delay: the keymap the
 # window then reads must still have é.
-xdotool type --delay 300 'é'
+xdotool type --delay 1500 'é'
 xdotool key bar
 shown+='M-CM-)|'
 wait_row "$shown"
