@@ -1,6 +1,8 @@
 // The application's entry point in libvorlix-gui.so, which vorlix loads for
 // the application role.
 
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QStyleFactory>
@@ -12,9 +14,11 @@
 #include "base/LaunchRecord.h"
 #include "base/MainThread.h"
 #include "bridge/App.h"
+#include "bridge/SurfacePlatform.h"
 #include "bridge/SurfaceViewModel.h"
 #include "bridge/WindowBackgroundColor.h"
 #include "ui/app/BeforeApplication.h"
+#include "ui/app/ClipboardReadout.h"
 #include "ui/app/PaneReadout.h"
 #include "ui/app/RunUntilQuit.h"
 #include "ui/app/SurfaceWindow.h"
@@ -22,6 +26,7 @@
 #include "ui/kit/KeyboardLayout.h"
 #include "ui/kit/QtInteraction.h"
 #include "ui/kit/QtMainQueue.h"
+#include "ui/platform/QtPasteboards.h"
 #include "ui/surface/SurfaceRendering.h"
 
 namespace {
@@ -65,6 +70,8 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   vorlix::Interaction::install(interaction);
 
   vorlix::ui::SurfaceRendering::choose();
+  vorlix::ui::QtPasteboards pasteboards;
+  vorlix::SurfacePlatform::setSupportsSelection(QGuiApplication::clipboard()->supportsSelection());
   vorlix::App::Options options;
   options.queue = &queue;
   const std::shared_ptr<vorlix::App> app = vorlix::App::create(std::move(options));
@@ -72,6 +79,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   std::optional<vorlix::ui::TestControl> control;
   if (early.test_control) {
     vorlix::ui::addPaneReadout();
+    vorlix::ui::addClipboardReadout();
     control.emplace(*early.test_control);
   }
   // The core encodes keys for the layout they are typed in, from the start.
