@@ -1,9 +1,12 @@
 #include "bridge/AppCallbacks.h"
 
 #include <memory>
+#include <string>
 
 #include "bridge/ActionDispatch.h"
 #include "bridge/App.h"
+#include "bridge/ClipboardCallbacks.h"
+#include "bridge/SurfacePlatform.h"
 #include "bridge/SurfaceViewModel.h"
 
 namespace vorlix {
@@ -18,13 +21,29 @@ void wakeup(void* userdata) {
   });
 }
 
-// The clipboards are not served yet: nothing to answer with, nothing written.
-bool readClipboard(void*, int32_t, void*) { return false; }
-void confirmReadClipboard(void*, const char*, void*, int32_t) {}
-void writeClipboard(void*, int32_t, const nimbrel_clipboard_content_s*, size_t, bool) {}
+// The core calls these with the userdata of a surface whose pane may have
+// gone while another holder kept the surface: then nobody answers.
+bool readClipboard(void* userdata, int32_t kind, void* state) {
+  SurfaceViewModel* const pane = SurfaceViewModel::fromUserdata(userdata);
+  return pane != nullptr && readClipboard(*pane, kind, state, [](nimbrel_surface_t surface, const std::string& text,
+                                                                 void* request) {
+           nimbrel_surface_complete_clipboard_request(surface, text.c_str(), request, false);
+         });
+}
 
-void closeSurface(void* userdata, bool needs_confirm) {
-  if (SurfaceViewModel* model = SurfaceViewModel::fromUserdata(userdata)) model->requestClose(needs_confirm);
+void confirmReadClipboard(void* userdata, const char* text, void* state, int32_t request) {
+  if (SurfaceViewModel* pane = SurfaceViewModel::fromUserdata(userdata)) confirmReadClipboard(*pane, text, state, request);
+}
+
+void writeClipboard(void* userdata, int32_t kind, const nimbrel_clipboard_content_s* contents, size_t count,
+                    bool confirm) {
+  if (SurfaceViewModel* pane = SurfaceViewModel::fromUserdata(userdata)) {
+    writeClipboard(*pane, kind, contents, count, confirm);
+  }
+}
+
+void closeSurface(void* userdata, bool processAlive) {
+  if (SurfaceViewModel* pane = SurfaceViewModel::fromUserdata(userdata)) requestSurfaceClose(*pane, processAlive);
 }
 
 }  // namespace
@@ -32,7 +51,7 @@ void closeSurface(void* userdata, bool needs_confirm) {
 nimbrel_runtime_config_s runtimeConfig(App* app) {
   nimbrel_runtime_config_s runtime{};
   runtime.userdata = app;
-  runtime.supports_selection_clipboard = true;
+  runtime.supports_selection_clipboard = SurfacePlatform::supportsSelection();
   runtime.wakeup_cb = wakeup;
   runtime.action_cb = dispatchAction;
   runtime.read_clipboard_cb = readClipboard;

@@ -16,6 +16,11 @@ Choice& choice() {
   return current;
 }
 
+bool& selectionSupported() {
+  static bool supported = true;
+  return supported;
+}
+
 }  // namespace
 
 bool SurfacePlatform::choose(SurfaceRenderer renderer) {
@@ -31,5 +36,12 @@ void SurfacePlatform::settle() {
   assertMainThread("SurfacePlatform::settle");
   choice().settled = true;
 }
+
+void SurfacePlatform::setSupportsSelection(bool supports) {
+  assertMainThread("SurfacePlatform::setSupportsSelection");
+  selectionSupported() = supports;
+}
+
+bool SurfacePlatform::supportsSelection() { return selectionSupported(); }
 
 }  // namespace vorlix

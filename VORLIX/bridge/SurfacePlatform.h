@@ -29,6 +29,12 @@ class SurfacePlatform {
   static bool usesTexture() { return std::holds_alternative<TextureRendering>(renderer()); }
   // Fixes the choice: called as a surface is made.
   static void settle();
+
+  // Whether the desktop has a selection clipboard (X11's PRIMARY); the core
+  // copies on select to the standard clipboard where it has none. Told
+  // before the app is made; true until then.
+  static void setSupportsSelection(bool supports);
+  static bool supportsSelection();
 };
 
 }  // namespace vorlix

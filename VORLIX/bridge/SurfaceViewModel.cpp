@@ -298,6 +298,15 @@ bool SurfaceViewModel::deleteAtPrompt() {
   return true;
 }
 
+std::optional<std::string> SurfaceViewModel::selectionText() const {
+  if (!surfaceModel) return std::nullopt;
+  CoreText selection(surface());
+  const bool read = nimbrel_surface_read_selection(surface(), selection.record());
+  const std::string_view text = selection.read(read);
+  if (!read) return std::nullopt;
+  return std::string(text);
+}
+
 void SurfaceViewModel::requestClose(bool processAlive) {
   assertMainThread("SurfaceViewModel::requestClose");
   if (!processAlive) {

@@ -30,6 +30,7 @@
 #include "bridge/KeyInput.h"
 #include "bridge/PointerInput.h"
 #include "bridge/PixelFrame.h"
+#include "bridge/SurfaceActionHandlers.h"
 #include "bridge/SnippetExpander.h"
 #include "bridge/Surface.h"
 #include "bridge/SurfaceConfiguration.h"
@@ -257,6 +258,12 @@ class SurfaceViewModel : public std::enable_shared_from_this<SurfaceViewModel> {
   const WindowContext* windowContext = &WindowContext::standIn();
   // Made with the pane; it sends expansions to the pane's core surface.
   std::unique_ptr<SnippetExpander> snippetExpander;
+
+  // The pane's commands and context menu (SurfaceCommands.h): the
+  // selection as the core reads it, none without one, and the actions
+  // other parts add to the pane.
+  std::optional<std::string> selectionText() const;
+  SurfaceActionHandlers actionHandlers;
 
  private:
   // The content's size, or the frame's, in pixels of the current scale.

@@ -7,8 +7,11 @@
 #include <functional>
 #include <thread>
 
+#include "base/Subscriptions.h"
 #include "base/testing/ManualMainQueue.h"
+#include "base/testing/NotificationRecorder.h"
 #include "base/testing/TemporaryFolder.h"
+#include "bridge/ActionNames.h"
 #include "bridge/AppCallbacks.h"
 #include "bridge/PaneHooks.h"
 #include "bridge/testing/CoreForTests.h"
@@ -24,7 +27,8 @@ using testing::viewportText;
 using namespace std::chrono_literals;
 
 // Another holder (a tool) may keep the surface after its pane went: the
-// core's requests for it must not reach the gone model.
+// core's requests for it must not reach the gone model. Its window takes
+// the pane's close request, which asks first while a process is alive.
 TEST(SurfaceViewModel, ACloseRequestForASurfaceWhosePaneWentReachesNoModel) {
   ManualMainQueue queue;
   TemporaryFolder folder;
@@ -40,19 +44,28 @@ TEST(SurfaceViewModel, ACloseRequestForASurfaceWhosePaneWentReachesNoModel) {
   void* const userdata = nimbrel_surface_userdata(pane->surface());
   int closes = 0;
   const Connection counted = pane->closeWindow.connect([&closes] { ++closes; });
+  Subscriptions window;
+  window.observe(Notifications::closeSurface, pane.get(), [&pane](const Notification& note) {
+    pane->requestClose(note.userInfo.get<bool>(UserInfoKeys::processAlive).value_or(false));
+  });
+  testing::NotificationRecorder posted({Notifications::closeSurface});
   EXPECT_EQ(SurfaceViewModel::fromUserdata(userdata), pane.get());
   interaction.answerConfirm(0);
   runtime.close_surface_cb(userdata, true);
   queue.runUntilIdle();
+  ASSERT_EQ(posted.posted().size(), 1u);
+  EXPECT_EQ(posted.posted()[0].sender, pane.get());
   ASSERT_EQ(interaction.asked().size(), 1u);
   EXPECT_EQ(interaction.asked()[0].message, "Close Terminal?");
   EXPECT_EQ(closes, 1);
 
+  window.removeAll();
   std::shared_ptr<Surface> kept = pane->surfaceModel;
   pane.reset();
   EXPECT_EQ(SurfaceViewModel::fromUserdata(userdata), nullptr);
   runtime.close_surface_cb(userdata, true);
   queue.runUntilIdle();
+  EXPECT_EQ(posted.posted().size(), 1u);
   EXPECT_EQ(interaction.asked().size(), 1u);
   // Freed through the queue before the app goes.
   kept.reset();

@@ -6,13 +6,25 @@ namespace vorlix {
 
 void InMemoryPasteboard::clear() {
   content_.clear();
+  types_.clear();
   ++change_count_;
 }
 
 void InMemoryPasteboard::setString(std::string_view text) { setData(PasteboardType::plainText, text); }
 
 void InMemoryPasteboard::setData(std::string_view type, std::string_view bytes) {
+  if (!content_.contains(type)) types_.emplace_back(type);
   content_.insert_or_assign(std::string(type), std::string(bytes));
+  ++change_count_;
+}
+
+void InMemoryPasteboard::setEntries(const std::vector<PasteboardEntry>& entries) {
+  content_.clear();
+  types_.clear();
+  for (const PasteboardEntry& entry : entries) {
+    if (!content_.contains(entry.type)) types_.push_back(entry.type);
+    content_.insert_or_assign(entry.type, entry.bytes);
+  }
   ++change_count_;
 }
 

@@ -23,6 +23,14 @@ inline constexpr std::string_view uriList = "text/uri-list";
 // has none.
 inline constexpr std::string_view selectionPasteboardName = "tech.tovrin.vorlix.selection";
 
+// One type of a copy and its bytes.
+struct PasteboardEntry {
+  std::string type;
+  std::string bytes;
+
+  friend bool operator==(const PasteboardEntry&, const PasteboardEntry&) = default;
+};
+
 class Pasteboard {
  public:
   virtual ~Pasteboard() = default;
@@ -31,6 +39,9 @@ class Pasteboard {
   // As plain text.
   virtual void setString(std::string_view text) = 0;
   virtual void setData(std::string_view type, std::string_view bytes) = 0;
+  // A whole copy in one change: clears, then offers the entries together,
+  // in their order.
+  virtual void setEntries(const std::vector<PasteboardEntry>& entries) = 0;
 
   // The plain text; nothing when the content has none.
   virtual std::optional<std::string> string() const = 0;

@@ -2,6 +2,8 @@
 // the application role.
 
 #include <QtCore/QTimer>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QStyleFactory>
@@ -14,9 +16,11 @@
 #include "base/MainThread.h"
 #include "base/NotificationCenter.h"
 #include "bridge/App.h"
+#include "bridge/SurfacePlatform.h"
 #include "bridge/WindowBackgroundColor.h"
 #include "shell/AppDelegate.h"
 #include "ui/app/BeforeApplication.h"
+#include "ui/app/ClipboardReadout.h"
 #include "ui/app/LaunchReadout.h"
 #include "ui/app/PaneReadout.h"
 #include "ui/app/RunUntilQuit.h"
@@ -26,6 +30,7 @@
 #include "ui/kit/QtInteraction.h"
 #include "ui/kit/QtMainQueue.h"
 #include "ui/platform/QtDesktopAppearance.h"
+#include "ui/platform/QtPasteboards.h"
 #include "ui/surface/SurfaceRendering.h"
 
 namespace {
@@ -82,6 +87,8 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   vorlix::Interaction::install(interaction);
 
   vorlix::ui::SurfaceRendering::choose();
+  vorlix::ui::QtPasteboards pasteboards;
+  vorlix::SurfacePlatform::setSupportsSelection(QGuiApplication::clipboard()->supportsSelection());
   // Before the delegate, whose launch follows it.
   vorlix::ui::QtDesktopAppearance appearance;
   vorlix::ui::TerminalWindows windows;
@@ -97,6 +104,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   if (early.test_control) {
     vorlix::ui::addPaneReadout();
     vorlix::ui::addLaunchReadout(*delegate);
+    vorlix::ui::addClipboardReadout();
     control.emplace(*early.test_control);
   }
   // The core encodes keys for the layout they are typed in, from the start.

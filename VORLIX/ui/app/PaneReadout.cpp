@@ -25,7 +25,7 @@ nimbrel_surface_size_s sizeOf(const SurfaceView& view) {
   return surface != nullptr ? nimbrel_surface_size(surface) : nimbrel_surface_size_s{};
 }
 
-std::vector<TestControl::Tab> tabsOf(QWidget* window) {
+std::vector<TestControl::Tab> singlePaneTabsOf(QWidget* window) {
   SurfaceView* const view = paneOf(window);
   if (view == nullptr) return {};
   const nimbrel_surface_size_s size = sizeOf(*view);
@@ -82,7 +82,7 @@ void addPaneKey(const char* key, Read read) {
 }  // namespace
 
 void addPaneReadout() {
-  TestControl::setTabs(tabsOf);
+  TestControl::setTabs(singlePaneTabsOf);
   TestControl::setPaneRows([](QWidget* pane) {
     const auto* const view = dynamic_cast<const SurfaceView*>(pane);
     return view != nullptr ? viewportRows(*view->model()) : std::vector<std::string>{};

@@ -11,6 +11,19 @@ namespace {
 
 QString qtString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
+QByteArray qtBytes(std::string_view bytes) { return {bytes.data(), static_cast<qsizetype>(bytes.size())}; }
+
+// A type offered again keeps its place.
+void put(std::vector<std::pair<QString, QByteArray>>& offered, QString type, QByteArray bytes) {
+  for (auto& [offered_type, offered_bytes] : offered) {
+    if (offered_type == type) {
+      offered_bytes = std::move(bytes);
+      return;
+    }
+  }
+  offered.emplace_back(std::move(type), std::move(bytes));
+}
+
 }  // namespace
 
 QtPasteboard::QtPasteboard(QClipboard::Mode mode) : mode_(mode), context_(std::make_unique<QObject>()) {
@@ -36,7 +49,18 @@ void QtPasteboard::offer(std::string_view type, std::string_view bytes) {
   QClipboard* const clipboard = QGuiApplication::clipboard();
   // Another program's copy since ours is not added to.
   if (clipboard->mimeData(mode_) != offered_data_) offered_.clear();
-  offered_.insert_or_assign(qtString(type), QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  put(offered_, qtString(type), qtBytes(bytes));
+  publish();
+}
+
+void QtPasteboard::setEntries(const std::vector<PasteboardEntry>& entries) {
+  offered_.clear();
+  for (const PasteboardEntry& entry : entries) put(offered_, qtString(entry.type), qtBytes(entry.bytes));
+  publish();
+}
+
+void QtPasteboard::publish() {
+  QClipboard* const clipboard = QGuiApplication::clipboard();
   auto* const data = new QMimeData;
   for (const auto& [offered_type, offered_bytes] : offered_) data->setData(offered_type, offered_bytes);
   QObject::connect(data, &QObject::destroyed, context_.get(), [this, data] {

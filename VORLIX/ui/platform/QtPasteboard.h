@@ -9,7 +9,8 @@
 #include <QtCore/QMimeData>
 #include <QtCore/QString>
 #include <QtGui/QClipboard>
-#include <map>
+#include <utility>
+#include <vector>
 #include <memory>
 
 #include "platform/Pasteboard.h"
@@ -26,17 +27,20 @@ class QtPasteboard final : public Pasteboard {
   void clear() override;
   void setString(std::string_view text) override;
   void setData(std::string_view type, std::string_view bytes) override;
+  void setEntries(const std::vector<PasteboardEntry>& entries) override;
   std::optional<std::string> string() const override;
   std::vector<std::string> urls() const override;
   std::int64_t changeCount() const override { return change_count_; }
 
  private:
   void offer(std::string_view type, std::string_view bytes);
+  // Hands what is offered to the clipboard as one new QMimeData.
+  void publish();
   const QMimeData* content() const;
 
   QClipboard::Mode mode_;
-  // What this process offers since its last clear.
-  std::map<QString, QByteArray> offered_;
+  // What this process offers since its last clear, in the order offered.
+  std::vector<std::pair<QString, QByteArray>> offered_;
   // Null once Qt drops it, when another program takes the clipboard.
   const QMimeData* offered_data_ = nullptr;
   std::int64_t change_count_ = 0;

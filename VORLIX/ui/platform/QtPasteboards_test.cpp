@@ -43,6 +43,19 @@ TEST(QtPasteboards, WithoutAPlatformSelectionTheSelectionIsOneNamedPasteboardOfT
   EXPECT_EQ(pasteboards.general().string(), std::nullopt);
 }
 
+TEST(QtPasteboards, ACopyOfSeveralEntriesIsOneContentInTheirOrderReplacingTheLast) {
+  QtPasteboards pasteboards;
+  pasteboards.general().setData("image/png", "an earlier copy of ours");
+  const std::int64_t before = pasteboards.general().changeCount();
+  pasteboards.general().setEntries({{"text/plain", "hello"}, {"text/html", "<b>hello</b>"}});
+  const QMimeData* const data = clipboard().mimeData();
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->formats(), (QStringList{QStringLiteral("text/plain"), QStringLiteral("text/html")}));
+  EXPECT_EQ(data->text(), QStringLiteral("hello"));
+  EXPECT_EQ(data->data(QStringLiteral("text/html")), QByteArray("<b>hello</b>"));
+  EXPECT_EQ(pasteboards.general().changeCount(), before + 1);
+}
+
 TEST(QtPasteboards, AConcealedCopyOffersTheTextAndTheMarkerTogether) {
   QtPasteboards pasteboards;
   putOthers("image/png", "an earlier copy");

@@ -9,6 +9,7 @@
 #include "bridge/FocusHandOver.h"
 #include "bridge/SurfaceViewModel.h"
 #include "ui/kit/Cursor.h"
+#include "ui/surface/SurfaceCanvas.h"
 #include "ui/surface/SurfaceView.h"
 
 namespace vorlix::ui {

@@ -1,13 +1,17 @@
 #include "ui/surface/SurfaceView.h"
 
+#include <QtGui/QContextMenuEvent>
 #include <QtGui/QInputMethodEvent>
 #include <QtGui/QKeyEvent>
 #include <utility>
 
+#include "bridge/SurfaceCommands.h"
 #include "bridge/SurfacePlatform.h"
 #include "bridge/SurfaceViewModel.h"
 #include "ui/surface/GlCanvas.h"
 #include "ui/surface/ImageCanvas.h"
+#include "ui/surface/QtInput.h"
+#include "ui/surface/SurfaceContextMenu.h"
 #include "ui/surface/MenuShortcutActions.h"
 #include "ui/surface/SurfaceKeyboard.h"
 #include "ui/surface/SurfaceWindowing.h"
@@ -48,6 +52,15 @@ SurfaceView::~SurfaceView() {
 QWidget* SurfaceView::canvas() const { return canvas_->widget(); }
 
 std::uint64_t SurfaceView::framesPainted() const { return canvas_->framesPainted(); }
+
+void SurfaceView::contextMenuEvent(QContextMenuEvent* event) {
+  if (event->reason() != QContextMenuEvent::Mouse) return;
+  const std::optional<std::vector<SurfaceMenuItem>> items =
+      contextMenuForPress(*model_, Input::MouseButton::right, modsFromQt(event->modifiers(), false), false);
+  if (!items) return;
+  event->accept();
+  popUpContextMenu(makeSurfaceContextMenu(model_, *items, this), event->globalPos());
+}
 
 bool SurfaceView::event(QEvent* event) {
   if (event->type() == QEvent::ShortcutOverride) {

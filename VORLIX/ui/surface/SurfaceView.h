@@ -58,6 +58,8 @@ class SurfaceView final : public QWidget {
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  // Reached only by a right press the core left to the window.
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   // Whether a chord Qt offers before its shortcuts is the pane's.
