@@ -72,6 +72,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   std::optional<vorlix::ui::TestControl> control;
   if (early.test_control) {
     vorlix::ui::addPaneReadout();
+    vorlix::ui::addWindowReadout();
     control.emplace(*early.test_control);
   }
   // The core encodes keys for the layout they are typed in, from the start.
