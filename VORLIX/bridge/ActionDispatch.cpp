@@ -75,7 +75,7 @@ constexpr std::array<Row, tag_count> action_rows = [] {
   rows[NIMBREL_ACTION_INSPECTOR] = surfaceRow("toggle inspector does nothing with an app target", inspector);
   rows[NIMBREL_ACTION_REDRAW_INSPECTOR] = postRow({}, Notifications::inspectorNeedsDisplay);
   rows[NIMBREL_ACTION_DESKTOP_NOTIFICATION] =
-      surfaceRow("desktop notification does nothing with an app target", nullptr);
+      surfaceRow("desktop notification does nothing with an app target", desktopNotification);
   rows[NIMBREL_ACTION_SET_TITLE] = surfaceRow("set title does nothing with an app target", setTitle);
   rows[NIMBREL_ACTION_SET_TAB_TITLE] = resultRow("set tab title does nothing with an app target", setTabTitle);
   rows[NIMBREL_ACTION_PROMPT_TITLE] = anyRow(promptTitle);
@@ -84,8 +84,7 @@ constexpr std::array<Row, tag_count> action_rows = [] {
   rows[NIMBREL_ACTION_MOUSE_VISIBILITY] = surfaceRow({}, mouseVisibility);
   rows[NIMBREL_ACTION_MOUSE_OVER_LINK] = surfaceRow("mouse over link does nothing with an app target", mouseOverLink);
   rows[NIMBREL_ACTION_RENDERER_HEALTH] = surfaceRow({}, rendererHealth);
-  // Opened through the URL handler, which is not the application's yet.
-  rows[NIMBREL_ACTION_OPEN_CONFIG] = anyRow(leaveToCore);
+  rows[NIMBREL_ACTION_OPEN_CONFIG] = anyRow(openConfig);
   rows[NIMBREL_ACTION_QUIT_TIMER] = anyRow(leaveToCore);
   rows[NIMBREL_ACTION_FLOAT_WINDOW] = anyRow(toggleFloatWindow);
   rows[NIMBREL_ACTION_SECURE_INPUT] = anyRow(secureInput);
@@ -100,11 +99,11 @@ constexpr std::array<Row, tag_count> action_rows = [] {
   rows[NIMBREL_ACTION_UNDO] = {.known = true, .result = true, .app = undo};
   rows[NIMBREL_ACTION_REDO] = {.known = true, .result = true, .app = redo};
   rows[NIMBREL_ACTION_CHECK_FOR_UPDATES] = anyRow(checkForUpdates);
-  rows[NIMBREL_ACTION_OPEN_URL] = anyRow(leaveToCore);
+  rows[NIMBREL_ACTION_OPEN_URL] = anyRow(openUrl);
   rows[NIMBREL_ACTION_SHOW_CHILD_EXITED] = resultRow({}, showChildExited);
   rows[NIMBREL_ACTION_PROGRESS_REPORT] =
       surfaceRow("progress report does nothing with an app target", progressReport);
-  rows[NIMBREL_ACTION_COMMAND_FINISHED] = surfaceRow("command finished does nothing with an app target", nullptr);
+  rows[NIMBREL_ACTION_COMMAND_FINISHED] = surfaceRow("command finished does nothing with an app target", commandFinished);
   rows[NIMBREL_ACTION_START_SEARCH] = surfaceRow("start_search does nothing with an app target", startSearch);
   rows[NIMBREL_ACTION_END_SEARCH] = resultRow("end_search does nothing with an app target", endSearch);
   rows[NIMBREL_ACTION_SEARCH_TOTAL] = surfaceRow("search_total does nothing with an app target", searchTotal);

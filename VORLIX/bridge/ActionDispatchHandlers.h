@@ -75,6 +75,14 @@ bool gotoWindow(const ActionRequest& request);
 bool promptTitle(const ActionRequest& request);
 bool toggleFloatWindow(const ActionRequest& request);
 
+// The desktop's side: notifications, finished commands and opening links
+// and the configuration.
+bool desktopNotification(const ActionRequest& request);
+bool commandFinished(const ActionRequest& request);
+// Either target.
+bool openUrl(const ActionRequest& request);
+bool openConfig(const ActionRequest& request);
+
 // The pane's own rows.
 bool closeTab(const ActionRequest& request);
 bool toggleBackgroundOpacity(const ActionRequest& request);

@@ -229,7 +229,7 @@ TEST_F(ActionDispatch, AnswersPostsAndLogsAsEachTagsRowSays) {
       {"goto split for a pane outside a controller's window", To::pane, NIMBREL_ACTION_GOTO_SPLIT, nullptr, false, {},
        {}},
       {"goto window without terminal windows", To::app, NIMBREL_ACTION_GOTO_WINDOW, nullptr, false, {}, {}},
-      {"open config, left to the core", To::app, NIMBREL_ACTION_OPEN_CONFIG, nullptr, false, {}, {}},
+      {"open config", To::app, NIMBREL_ACTION_OPEN_CONFIG, nullptr, true, {}, {}},
       {"toggle maximize for the app", To::app, NIMBREL_ACTION_TOGGLE_MAXIMIZE, nullptr, true, {},
        {appTargetLine("toggle maximize")}},
       {"toggle maximize", To::pane, NIMBREL_ACTION_TOGGLE_MAXIMIZE, nullptr, true,
