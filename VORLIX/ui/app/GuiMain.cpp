@@ -13,15 +13,18 @@
 #include "base/MainThread.h"
 #include "bridge/App.h"
 #include "bridge/SurfaceViewModel.h"
+#include "bridge/UserNotificationResponses.h"
 #include "bridge/WindowBackgroundColor.h"
 #include "ui/app/BeforeApplication.h"
 #include "ui/app/PaneReadout.h"
+#include "ui/app/QtURLOpener.h"
 #include "ui/app/RunUntilQuit.h"
 #include "ui/app/SurfaceWindow.h"
 #include "ui/app/TestControl.h"
 #include "ui/kit/KeyboardLayout.h"
 #include "ui/kit/QtInteraction.h"
 #include "ui/kit/QtMainQueue.h"
+#include "ui/platform/QtUserNotifications.h"
 #include "ui/surface/SurfaceRendering.h"
 
 namespace {
@@ -63,6 +66,11 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   vorlix::ui::QtMainQueue queue;
   vorlix::ui::QtInteraction interaction;
   vorlix::Interaction::install(interaction);
+
+  // The desktop's notification server and URL handlers.
+  vorlix::ui::QtUserNotifications notifications;
+  const vorlix::Connection notificationResponses = vorlix::followUserNotificationResponses(notifications);
+  vorlix::ui::QtURLOpener urlOpener;
 
   vorlix::ui::SurfaceRendering::choose();
   vorlix::App::Options options;
