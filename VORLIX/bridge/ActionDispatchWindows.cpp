@@ -52,21 +52,6 @@ std::optional<FullscreenMode> fullscreenModeFromCore(std::int32_t raw) {
   return allFullscreenModes[static_cast<std::size_t>(raw)];
 }
 
-std::optional<SplitResizeDirection> splitResizeDirectionFromCore(std::int32_t raw) {
-  switch (raw) {
-    case NIMBREL_RESIZE_SPLIT_UP:
-      return SplitResizeDirection::up;
-    case NIMBREL_RESIZE_SPLIT_DOWN:
-      return SplitResizeDirection::down;
-    case NIMBREL_RESIZE_SPLIT_LEFT:
-      return SplitResizeDirection::left;
-    case NIMBREL_RESIZE_SPLIT_RIGHT:
-      return SplitResizeDirection::right;
-    default:
-      return std::nullopt;
-  }
-}
-
 Task<void> tellTabsAreDisabled() {
   std::string message = "Tabs are disabled";
   std::string informative = "Enable window decorations to use tabs";
