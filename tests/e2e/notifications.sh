@@ -34,6 +34,7 @@ start_vorlix
 trap 'kill "$server_pid" ${other_pid:-} 2>/dev/null || true; [[ -z "$VORLIX_PID" ]] || kill "$VORLIX_PID" 2>/dev/null || true' EXIT
 wait_state /windows/0/tabs/0/panes/0/focused true
 wait_prompt
+wait_state /windows/0/floating false
 
 type_line() {
   control "{\"cmd\":\"type\",\"text\":$(jq -Rn --arg line "$1"$'\r' '$line')}" >/dev/null || fail "cannot type $1"

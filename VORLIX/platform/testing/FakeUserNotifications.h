@@ -6,6 +6,7 @@
 // user through `respond`. While it lives it is the installed service (the
 // one before it comes back when it goes).
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,9 +32,12 @@ class FakeUserNotifications final : public UserNotifications {
   // The user chose `action` on the request added with `identifier`; an
   // identifier never added answers nothing.
   void respond(std::string_view identifier, std::string_view action) {
-    for (const NotificationRequest& request : added) {
-      if (request.identifier == identifier) responses.emit(NotificationResponse{std::string(action), request});
-    }
+    const auto found = std::find_if(added.begin(), added.end(),
+                                    [identifier](const NotificationRequest& request) { return request.identifier == identifier; });
+    if (found == added.end()) return;
+    // A copy: a slot may add requests.
+    const NotificationRequest request = *found;
+    responses.emit(NotificationResponse{std::string(action), request});
   }
 
   std::optional<std::string> failure;
