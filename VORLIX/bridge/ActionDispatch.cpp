@@ -41,14 +41,14 @@ constexpr Row anyRow(Handler any) { return {true, false, {}, {}, nullptr, nullpt
 constexpr std::array<Row, tag_count> action_rows = [] {
   std::array<Row, tag_count> rows{};
   rows[NIMBREL_ACTION_QUIT] = anyRow(quit);
-  rows[NIMBREL_ACTION_NEW_WINDOW] = {.known = true, .app = newWindow};
-  rows[NIMBREL_ACTION_NEW_TAB] = {.known = true, .app = newTab};
+  rows[NIMBREL_ACTION_NEW_WINDOW] = {.known = true, .surface = newWindowFromPane, .app = newWindow};
+  rows[NIMBREL_ACTION_NEW_TAB] = {.known = true, .surface = newTabFromPane, .app = newTab};
   rows[NIMBREL_ACTION_CLOSE_TAB] = surfaceRow("close tabs does nothing with an app target", closeTab);
-  rows[NIMBREL_ACTION_NEW_SPLIT] = surfaceRow("new split does nothing with an app target", nullptr);
+  rows[NIMBREL_ACTION_NEW_SPLIT] = surfaceRow("new split does nothing with an app target", newSplit);
   rows[NIMBREL_ACTION_CLOSE_ALL_WINDOWS] = anyRow(closeAllWindows);
   rows[NIMBREL_ACTION_TOGGLE_MAXIMIZE] =
       postRow("toggle maximize does nothing with an app target", Notifications::maximizeDidToggle);
-  rows[NIMBREL_ACTION_TOGGLE_FULLSCREEN] = surfaceRow("toggle fullscreen does nothing with an app target", nullptr);
+  rows[NIMBREL_ACTION_TOGGLE_FULLSCREEN] = surfaceRow("toggle fullscreen does nothing with an app target", toggleFullscreen);
   rows[NIMBREL_ACTION_TOGGLE_TAB_OVERVIEW] = anyRow(leaveToCore);
   rows[NIMBREL_ACTION_TOGGLE_WINDOW_DECORATIONS] = anyRow(leaveToCore);
   rows[NIMBREL_ACTION_TOGGLE_QUICK_TERMINAL] = anyRow(toggleQuickTerminal);
@@ -57,14 +57,14 @@ constexpr std::array<Row, tag_count> action_rows = [] {
   rows[NIMBREL_ACTION_TOGGLE_VISIBILITY] = anyRow(toggleVisibility);
   rows[NIMBREL_ACTION_TOGGLE_BACKGROUND_OPACITY] =
       surfaceRow("toggle background opacity does nothing with an app target", toggleBackgroundOpacity);
-  rows[NIMBREL_ACTION_MOVE_TAB] = resultRow("move tab does nothing with an app target", nullptr);
-  rows[NIMBREL_ACTION_GOTO_TAB] = resultRow("goto tab does nothing with an app target", nullptr);
-  rows[NIMBREL_ACTION_GOTO_SPLIT] = resultRow("goto split does nothing with an app target", nullptr);
-  rows[NIMBREL_ACTION_GOTO_WINDOW] = anyRow(leaveToCore);
-  rows[NIMBREL_ACTION_RESIZE_SPLIT] = resultRow("resize split does nothing with an app target", nullptr);
+  rows[NIMBREL_ACTION_MOVE_TAB] = resultRow("move tab does nothing with an app target", moveTab);
+  rows[NIMBREL_ACTION_GOTO_TAB] = resultRow("goto tab does nothing with an app target", gotoTab);
+  rows[NIMBREL_ACTION_GOTO_SPLIT] = resultRow("goto split does nothing with an app target", gotoSplit);
+  rows[NIMBREL_ACTION_GOTO_WINDOW] = anyRow(gotoWindow);
+  rows[NIMBREL_ACTION_RESIZE_SPLIT] = resultRow("resize split does nothing with an app target", resizeSplit);
   rows[NIMBREL_ACTION_EQUALIZE_SPLITS] =
       postRow("equalize splits does nothing with an app target", Notifications::didEqualizeSplits);
-  rows[NIMBREL_ACTION_TOGGLE_SPLIT_ZOOM] = resultRow("toggle split zoom does nothing with an app target", nullptr);
+  rows[NIMBREL_ACTION_TOGGLE_SPLIT_ZOOM] = resultRow("toggle split zoom does nothing with an app target", toggleSplitZoom);
   rows[NIMBREL_ACTION_PRESENT_TERMINAL] = {.known = true, .result = true, .post = Notifications::presentTerminal};
   rows[NIMBREL_ACTION_RESERVED_22] = anyRow(leaveToCore);
   rows[NIMBREL_ACTION_RESET_WINDOW_SIZE] =
@@ -75,17 +75,16 @@ constexpr std::array<Row, tag_count> action_rows = [] {
   rows[NIMBREL_ACTION_INSPECTOR] = surfaceRow("toggle inspector does nothing with an app target", inspector);
   rows[NIMBREL_ACTION_REDRAW_INSPECTOR] = postRow({}, Notifications::inspectorNeedsDisplay);
   rows[NIMBREL_ACTION_DESKTOP_NOTIFICATION] =
-      surfaceRow("desktop notification does nothing with an app target", nullptr);
+      surfaceRow("desktop notification does nothing with an app target", desktopNotification);
   rows[NIMBREL_ACTION_SET_TITLE] = surfaceRow("set title does nothing with an app target", setTitle);
-  rows[NIMBREL_ACTION_SET_TAB_TITLE] = resultRow("set tab title does nothing with an app target", nullptr);
+  rows[NIMBREL_ACTION_SET_TAB_TITLE] = resultRow("set tab title does nothing with an app target", setTabTitle);
   rows[NIMBREL_ACTION_PROMPT_TITLE] = anyRow(promptTitle);
   rows[NIMBREL_ACTION_PWD] = surfaceRow("pwd change does nothing with an app target", pwd);
   rows[NIMBREL_ACTION_MOUSE_SHAPE] = surfaceRow("set mouse shapes nothing with an app target", mouseShape);
   rows[NIMBREL_ACTION_MOUSE_VISIBILITY] = surfaceRow({}, mouseVisibility);
   rows[NIMBREL_ACTION_MOUSE_OVER_LINK] = surfaceRow("mouse over link does nothing with an app target", mouseOverLink);
   rows[NIMBREL_ACTION_RENDERER_HEALTH] = surfaceRow({}, rendererHealth);
-  // Opened through the URL handler, which is not the application's yet.
-  rows[NIMBREL_ACTION_OPEN_CONFIG] = anyRow(leaveToCore);
+  rows[NIMBREL_ACTION_OPEN_CONFIG] = anyRow(openConfig);
   rows[NIMBREL_ACTION_QUIT_TIMER] = anyRow(leaveToCore);
   rows[NIMBREL_ACTION_FLOAT_WINDOW] = anyRow(toggleFloatWindow);
   rows[NIMBREL_ACTION_SECURE_INPUT] = anyRow(secureInput);
@@ -100,11 +99,11 @@ constexpr std::array<Row, tag_count> action_rows = [] {
   rows[NIMBREL_ACTION_UNDO] = {.known = true, .result = true, .app = undo};
   rows[NIMBREL_ACTION_REDO] = {.known = true, .result = true, .app = redo};
   rows[NIMBREL_ACTION_CHECK_FOR_UPDATES] = anyRow(checkForUpdates);
-  rows[NIMBREL_ACTION_OPEN_URL] = anyRow(leaveToCore);
+  rows[NIMBREL_ACTION_OPEN_URL] = anyRow(openUrl);
   rows[NIMBREL_ACTION_SHOW_CHILD_EXITED] = resultRow({}, showChildExited);
   rows[NIMBREL_ACTION_PROGRESS_REPORT] =
       surfaceRow("progress report does nothing with an app target", progressReport);
-  rows[NIMBREL_ACTION_COMMAND_FINISHED] = surfaceRow("command finished does nothing with an app target", nullptr);
+  rows[NIMBREL_ACTION_COMMAND_FINISHED] = surfaceRow("command finished does nothing with an app target", commandFinished);
   rows[NIMBREL_ACTION_START_SEARCH] = surfaceRow("start_search does nothing with an app target", startSearch);
   rows[NIMBREL_ACTION_END_SEARCH] = resultRow("end_search does nothing with an app target", endSearch);
   rows[NIMBREL_ACTION_SEARCH_TOTAL] = surfaceRow("search_total does nothing with an app target", searchTotal);

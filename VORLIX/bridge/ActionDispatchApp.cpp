@@ -1,7 +1,5 @@
-#include "base/NotificationCenter.h"
 #include "base/UndoManager.h"
 #include "bridge/ActionDispatchHandlers.h"
-#include "bridge/ActionNames.h"
 #include "bridge/App.h"
 #include "bridge/AppDelegateActions.h"
 #include "bridge/SurfaceViewModel.h"
@@ -62,38 +60,6 @@ bool checkForUpdates(const ActionRequest&) {
 bool undo(const ActionRequest&) { return undoOrRedo(&UndoManager::canUndo, &UndoManager::undo); }
 
 bool redo(const ActionRequest&) { return undoOrRedo(&UndoManager::canRedo, &UndoManager::redo); }
-
-// With an empty user info, not a missing one: no configuration to make
-// the new surface with.
-bool newWindow(const ActionRequest&) {
-  NotificationCenter::shared().post(Notifications::newWindow, nullptr, UserInfo{});
-  return true;
-}
-
-bool newTab(const ActionRequest&) {
-  NotificationCenter::shared().post(Notifications::newTab, nullptr, UserInfo{});
-  return true;
-}
-
-bool promptTitle(const ActionRequest& request) {
-  if (request.payload.prompt_title == NIMBREL_PROMPT_TITLE_TAB) return false;
-  if (!request.surfaceTarget) {
-    actionLog.error("set title prompt does nothing with an app target");
-    return false;
-  }
-  if (request.model == nullptr) return false;
-  request.model->promptTitle();
-  return true;
-}
-
-bool toggleFloatWindow(const ActionRequest& request) {
-  if (!isToggleMode(request.payload.float_window)) return true;
-  if (!request.surfaceTarget) {
-    actionLog.error("toggle float window does nothing with an app target");
-    return true;
-  }
-  return false;
-}
 
 bool leaveToCore(const ActionRequest&) { return false; }
 

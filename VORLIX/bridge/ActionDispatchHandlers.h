@@ -52,13 +52,36 @@ bool toggleVisibility(const ActionRequest& request);
 bool checkForUpdates(const ActionRequest& request);
 bool undo(const ActionRequest& request);
 bool redo(const ActionRequest& request);
+// Actions the application leaves to the core: false, so that the core
+// applies its own fallback.
+bool leaveToCore(const ActionRequest& request);
+
+// Windows, tabs and splits: new ones for the app and from a pane, and the
+// pane's window's.
 bool newWindow(const ActionRequest& request);
 bool newTab(const ActionRequest& request);
+bool newWindowFromPane(const ActionRequest& request);
+bool newTabFromPane(const ActionRequest& request);
+bool newSplit(const ActionRequest& request);
+bool toggleFullscreen(const ActionRequest& request);
+bool moveTab(const ActionRequest& request);
+bool gotoTab(const ActionRequest& request);
+bool gotoSplit(const ActionRequest& request);
+bool resizeSplit(const ActionRequest& request);
+bool toggleSplitZoom(const ActionRequest& request);
+bool setTabTitle(const ActionRequest& request);
+// Either target.
+bool gotoWindow(const ActionRequest& request);
 bool promptTitle(const ActionRequest& request);
 bool toggleFloatWindow(const ActionRequest& request);
-// The window, tab, clipboard and notification handlers are not the
-// application's yet: false, so that the core applies its own fallback.
-bool leaveToCore(const ActionRequest& request);
+
+// The desktop's side: notifications, finished commands and opening links
+// and the configuration.
+bool desktopNotification(const ActionRequest& request);
+bool commandFinished(const ActionRequest& request);
+// Either target.
+bool openUrl(const ActionRequest& request);
+bool openConfig(const ActionRequest& request);
 
 // The pane's own rows.
 bool closeTab(const ActionRequest& request);

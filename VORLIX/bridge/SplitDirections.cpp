@@ -23,4 +23,19 @@ std::optional<SplitFocusDirection> splitFocusDirectionFromCore(std::int32_t valu
   }
 }
 
+std::optional<SplitResizeDirection> splitResizeDirectionFromCore(std::int32_t value) {
+  switch (value) {
+    case NIMBREL_RESIZE_SPLIT_UP:
+      return SplitResizeDirection::up;
+    case NIMBREL_RESIZE_SPLIT_DOWN:
+      return SplitResizeDirection::down;
+    case NIMBREL_RESIZE_SPLIT_LEFT:
+      return SplitResizeDirection::left;
+    case NIMBREL_RESIZE_SPLIT_RIGHT:
+      return SplitResizeDirection::right;
+    default:
+      return std::nullopt;
+  }
+}
+
 }  // namespace vorlix

@@ -15,4 +15,8 @@ std::optional<SplitFocusDirection> splitFocusDirectionFromCore(std::int32_t valu
 
 enum class SplitResizeDirection : std::uint8_t { up, down, left, right };
 
+// The core's resize-split value (0 up, 1 down, 2 left, 3 right); none for
+// any other.
+std::optional<SplitResizeDirection> splitResizeDirectionFromCore(std::int32_t value);
+
 }  // namespace vorlix

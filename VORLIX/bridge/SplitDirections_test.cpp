@@ -15,5 +15,13 @@ TEST(SplitFocusDirection, TheCoresValuesPutLeftBeforeDownAndNothingElseIsADirect
   EXPECT_EQ(splitFocusDirectionFromCore(-1), std::nullopt);
 }
 
+TEST(SplitResizeDirection, TheCoresFourValuesAreTheDirectionsAndNothingElseIs) {
+  const std::optional<SplitResizeDirection> expected[] = {
+      SplitResizeDirection::up, SplitResizeDirection::down, SplitResizeDirection::left, SplitResizeDirection::right};
+  for (std::int32_t value = 0; value < 4; ++value) EXPECT_EQ(splitResizeDirectionFromCore(value), expected[value]);
+  EXPECT_EQ(splitResizeDirectionFromCore(4), std::nullopt);
+  EXPECT_EQ(splitResizeDirectionFromCore(-1), std::nullopt);
+}
+
 }  // namespace
 }  // namespace vorlix

@@ -179,6 +179,16 @@ class SurfaceViewModel : public std::enable_shared_from_this<SurfaceViewModel> {
   Signal<const std::string&> bindingActionPerformed;
   Signal<> inspectorFreed;
 
+  // Desktop notifications of the pane (SurfaceNotifications.cpp): submits
+  // one titled `title` with the pane's title as the body's first line, when
+  // the application would present it. Delivered, its identifier joins
+  // `notificationIdentifiers`; one delivered while the pane has the focus
+  // is taken down again after 3 s. `requireFocus` false presents it over
+  // the focused pane too.
+  void postUserNotification(std::string title, std::string body, bool requireFocus);
+  // Takes the pane's delivered notifications down.
+  void removeDeliveredNotifications();
+
   // The core asks to close the pane: with a process alive, after the user
   // confirmed. Then `closeWindow` is emitted.
   void requestClose(bool processAlive);

@@ -45,6 +45,7 @@ void SurfaceViewModel::focusDidChange(bool gained) {
   if (!gained) return;
   focusInstant.set(MainQueue::shared().now());
   bell.set(false);
+  removeDeliveredNotifications();
   NotificationCenter::shared().post("VORLIX.Surface.didFocus", this);
 }
 

@@ -17,13 +17,16 @@
 #include "base/NotificationCenter.h"
 #include "bridge/App.h"
 #include "bridge/SurfacePlatform.h"
+#include "bridge/UserNotificationResponses.h"
 #include "bridge/WindowBackgroundColor.h"
 #include "shell/AppDelegate.h"
 #include "ui/app/BeforeApplication.h"
 #include "ui/app/ClipboardReadout.h"
 #include "ui/app/LaunchReadout.h"
 #include "ui/app/PaneReadout.h"
+#include "ui/app/QtURLOpener.h"
 #include "ui/app/RunUntilQuit.h"
+#include "ui/app/SurfaceWindow.h"
 #include "ui/app/TerminalWindows.h"
 #include "ui/app/TestControl.h"
 #include "ui/kit/KeyboardLayout.h"
@@ -31,6 +34,7 @@
 #include "ui/kit/QtMainQueue.h"
 #include "ui/platform/QtDesktopAppearance.h"
 #include "ui/platform/QtPasteboards.h"
+#include "ui/platform/QtUserNotifications.h"
 #include "ui/surface/SurfaceRendering.h"
 
 namespace {
@@ -86,6 +90,11 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   vorlix::ui::QtInteraction interaction;
   vorlix::Interaction::install(interaction);
 
+  // The desktop's notification server and URL handlers.
+  vorlix::ui::QtUserNotifications notifications;
+  const vorlix::Connection notificationResponses = vorlix::followUserNotificationResponses(notifications);
+  vorlix::ui::QtURLOpener urlOpener;
+
   vorlix::ui::SurfaceRendering::choose();
   vorlix::ui::QtPasteboards pasteboards;
   vorlix::SurfacePlatform::setSupportsSelection(QGuiApplication::clipboard()->supportsSelection());
@@ -105,6 +114,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
     vorlix::ui::addPaneReadout();
     vorlix::ui::addLaunchReadout(*delegate);
     vorlix::ui::addClipboardReadout();
+    vorlix::ui::addWindowReadout();
     control.emplace(*early.test_control);
   }
   // The core encodes keys for the layout they are typed in, from the start.

@@ -1,7 +1,8 @@
 #pragma once
 
 // The application's window until its terminal windows exist: a main window
-// titled "VORLIX" showing one pane, which has the focus.
+// titled "VORLIX" showing one pane, which has the focus. It is the pane's
+// window context: it floats on request and goto-window walks it.
 
 #include <memory>
 
@@ -18,5 +19,9 @@ namespace vorlix::ui {
 // pane's key chords may perform the menu actions of `menuShortcuts`.
 std::unique_ptr<QMainWindow> openSurfaceWindow(std::shared_ptr<SurfaceViewModel> pane,
                                                MenuShortcutManager* menuShortcuts = nullptr);
+
+// The test control's "floating" key of each window: whether it floats on
+// top, none for a window that cannot.
+void addWindowReadout();
 
 }  // namespace vorlix::ui

@@ -39,6 +39,12 @@ class SurfaceView final : public QWidget {
   // every chord it binds.
   void useMenuShortcuts(MenuShortcutManager* manager) { menu_shortcuts_ = manager; }
 
+  // The pane as shown, both canvases drawing into it (SurfaceSnapshot.cpp):
+  // none for a view narrower or lower than one point. The PNG is scaled
+  // smoothly to a longest side of at most `maxSide` pixels, never enlarged.
+  std::optional<QImage> snapshotImage();
+  std::optional<QByteArray> snapshotPNG(int maxSide);
+
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
  protected:
