@@ -41,6 +41,11 @@ class ClipboardCallbacks : public ::testing::Test {
     configuration.command = "sleep 1000";
     pane = SurfaceViewModel::create(*app, configuration);
   }
+  // The core surface is freed on a later turn.
+  ~ClipboardCallbacks() override {
+    pane.reset();
+    queue.runUntilIdle();
+  }
 
   ClipboardCompletion recording() {
     return [this](nimbrel_surface_t surface, const std::string& text, void* state) {
