@@ -28,6 +28,7 @@ TabGroup::TabGroup(WindowId first) {
   assertMainThread("TabGroup");
   if (TabGroup* previous = of(first)) previous->remove(first);
   windows_.push_back(first);
+  selected_ = first;
   groupOfWindow()[first] = this;
 }
 
@@ -67,8 +68,21 @@ bool TabGroup::remove(WindowId window) {
   assertMainThread("TabGroup::remove");
   const auto found = std::ranges::find(windows_, window);
   if (found == windows_.end()) return false;
-  windows_.erase(found);
+  const auto next = windows_.erase(found);
   groupOfWindow().erase(window);
+  if (selected_ == window) {
+    if (next != windows_.end()) {
+      selected_ = *next;
+    } else {
+      selected_ = windows_.empty() ? WindowId{} : windows_.back();
+    }
+  }
+  return true;
+}
+
+bool TabGroup::select(WindowId window) {
+  if (!index(window)) return false;
+  selected_ = window;
   return true;
 }
 

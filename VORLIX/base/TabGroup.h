@@ -36,6 +36,12 @@ class TabGroup {
   const std::vector<WindowId>& windows() const { return windows_; }
   std::optional<std::size_t> index(WindowId window) const;
 
+  // The tab shown: the first until another is selected; when it leaves,
+  // the tab that took its place, else the one before it.
+  WindowId selectedWindow() const { return selected_; }
+  // False when the window is not in this group.
+  bool select(WindowId window);
+
   // Adds `window` next to `anchor`. False, logging "addTabbedWindow failed:
   // <reason>", when the window is the anchor, is already in a group, or the
   // anchor is not in this one; the window then stays where it was.
@@ -49,6 +55,7 @@ class TabGroup {
 
  private:
   std::vector<WindowId> windows_;
+  WindowId selected_;
   std::shared_ptr<const TabGroup> self_{this, [](const TabGroup*) {}};
 };
 

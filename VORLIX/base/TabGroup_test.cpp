@@ -101,5 +101,26 @@ TEST(TabGroupTest, ANewGroupTakesItsWindowOutOfItsOldOne) {
   EXPECT_THAT(ids(group), ElementsAre(3, 1));
 }
 
+TEST(TabGroupTest, TheSelectionFollowsTheTabThatTakesTheLeavingOnesPlace) {
+  TabGroup group(a);
+  ASSERT_TRUE(group.add(b, TabOrdering::above, a));
+  ASSERT_TRUE(group.add(c, TabOrdering::above, b));
+  EXPECT_EQ(group.selectedWindow(), a);
+  EXPECT_FALSE(group.select(added));
+  EXPECT_EQ(group.selectedWindow(), a);
+
+  ASSERT_TRUE(group.select(b));
+  ASSERT_TRUE(group.remove(b));
+  EXPECT_EQ(group.selectedWindow(), c);
+  ASSERT_TRUE(group.remove(c));
+  EXPECT_EQ(group.selectedWindow(), a);
+  // Another tab leaving keeps the selection.
+  ASSERT_TRUE(group.add(b, TabOrdering::below, a));
+  ASSERT_TRUE(group.remove(b));
+  EXPECT_EQ(group.selectedWindow(), a);
+  ASSERT_TRUE(group.remove(a));
+  EXPECT_EQ(group.selectedWindow(), WindowId{});
+}
+
 }  // namespace
 }  // namespace vorlix

@@ -1,0 +1,118 @@
+#pragma once
+
+// The desktop's windows as the logic sees them: each window's frame, screen
+// and state, and the application's list of them in window order. Positions
+// are in screen coordinates whose origin is the bottom left of the primary
+// screen, with y up; the interface converts its own. A window of a frame
+// with tabs is one tab, and the frame's tabs are its tab group. Main
+// thread.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/FullscreenWindow.h"
+#include "base/Geometry.h"
+#include "base/TabGroup.h"
+#include "base/WindowId.h"
+
+namespace vorlix {
+
+struct Screen {
+  // The display's identifier; nothing when it has none.
+  std::optional<std::uint32_t> identifier;
+  Rect frame;
+  // The frame less what the desktop's panels reserve.
+  Rect visibleFrame;
+
+  friend bool operator==(const Screen&, const Screen&) = default;
+};
+
+enum class WindowLevel : std::uint8_t { normal, floating };
+
+// Whether the window joins a tab group of its own accord.
+enum class TabbingMode : std::uint8_t { automatic, preferred, disallowed };
+
+class PlatformWindow {
+ public:
+  virtual ~PlatformWindow() = default;
+
+  virtual WindowId id() const = 0;
+
+  // The whole window, decorations included. Where the window system places
+  // windows itself (Wayland) a new origin does nothing.
+  virtual Rect frame() const = 0;
+  virtual void setFrame(const Rect& frame, bool display) = 0;
+  // The screen showing most of the window; none while it is on none.
+  virtual std::optional<Screen> screen() const = 0;
+  virtual Size contentSize() const = 0;
+  virtual void setContentSize(Size size) = 0;
+  // Centres it on its screen, a little above the middle.
+  virtual void center() = 0;
+
+  virtual bool isVisible() const = 0;
+  virtual bool isKey() const = 0;
+  virtual bool isMain() const = 0;
+  virtual bool isMiniaturized() const = 0;
+  virtual bool isFullScreen() const = 0;
+  // False while nothing of it can be seen: minimised, or behind another tab.
+  virtual bool isOcclusionVisible() const = 0;
+  // Whether it has a title bar and borders.
+  virtual bool isDecorated() const = 0;
+
+  virtual std::string title() const = 0;
+  virtual void setTitle(std::string title) = 0;
+  virtual WindowLevel level() const = 0;
+  virtual void setLevel(WindowLevel level) = 0;
+  virtual TabbingMode tabbingMode() const = 0;
+  virtual void setTabbingMode(TabbingMode mode) = 0;
+
+  // Whether the window is saved with the session, and under which name.
+  virtual bool isRestorable() const = 0;
+  virtual void setRestorable(bool restorable) = 0;
+  virtual std::string identifier() const = 0;
+  virtual void setIdentifier(std::string identifier) = 0;
+
+  virtual void close() = 0;
+  virtual void orderFront() = 0;
+  virtual void makeKey() = 0;
+  virtual void makeKeyAndOrderFront() {
+    orderFront();
+    makeKey();
+  }
+  virtual void deminiaturize() = 0;
+
+  // The group whose tabs it is among, if any.
+  virtual TabGroup* tabGroup() const { return TabGroup::of(id()); }
+  // What the fullscreen styles act on; none for a window that has none.
+  virtual FullscreenWindow* fullscreenWindow() { return nullptr; }
+};
+
+class WindowSystem {
+ public:
+  virtual ~WindowSystem() = default;
+
+  // The application's windows in its window order.
+  virtual std::vector<PlatformWindow*> windows() const = 0;
+  virtual PlatformWindow* keyWindow() const = 0;
+  virtual PlatformWindow* mainWindow() const = 0;
+  virtual bool isActive() const = 0;
+  // Activates the application, whatever other application is active.
+  virtual void activate() = 0;
+  virtual std::vector<Screen> screens() const = 0;
+  // The screen of the key window, else the primary one; none without one.
+  virtual std::optional<Screen> mainScreen() const = 0;
+
+  // One of windows(), or none.
+  PlatformWindow* window(WindowId id) const;
+
+  // The installed system; until one is, a desktop without windows or
+  // screens.
+  static WindowSystem& shared();
+  // Replaces it; none puts the empty desktop back. The caller keeps it alive
+  // while installed.
+  static void install(WindowSystem* system);
+};
+
+}  // namespace vorlix

@@ -1,0 +1,61 @@
+#pragma once
+
+// What a terminal window's root view shows, and what it reports to the
+// window's controller. The controller is both; the view observes the
+// published values and re-evaluates on each change. Main thread.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "base/Geometry.h"
+#include "base/Published.h"
+#include "terminal/splits/SplitTree.h"
+
+namespace vorlix {
+
+class SurfaceViewModel;
+
+using SurfaceTree = SplitTree<SurfaceViewModel>;
+
+// What the open command palette acts on.
+struct CommandPaletteContext {
+  enum class Kind : std::uint8_t { terminal, agent };
+
+  Kind kind = Kind::terminal;
+
+  friend bool operator==(const CommandPaletteContext&, const CommandPaletteContext&) = default;
+};
+
+class TerminalViewModel {
+ public:
+  virtual ~TerminalViewModel() = default;
+
+  // The window's panes. Only the controller assigns it, through its
+  // setSurfaceTree, which also runs what follows a change.
+  Published<SurfaceTree> surfaceTree;
+  Published<bool> commandPaletteIsShowing{false};
+  Published<CommandPaletteContext> commandPaletteContext;
+  Published<bool> quickSwitcherIsShowing{false};
+  // The view shows the update pill itself: the title bar has no place for it.
+  Published<bool> updateOverlayIsVisible{false};
+  // False while the window cannot be seen; a hidden tab builds no panes.
+  Published<bool> isFrontTab{true};
+};
+
+class TerminalViewDelegate {
+ public:
+  virtual ~TerminalViewDelegate() = default;
+
+  // The pane with the keyboard focus is now `surface`.
+  virtual void focusedSurfaceDidChange(std::shared_ptr<SurfaceViewModel> surface) = 0;
+  // The focused pane's working directory as a file URL; none included.
+  virtual void pwdDidChange(std::optional<std::string> url) = 0;
+  // The focused pane's cell size, in logical pixels.
+  virtual void cellSizeDidChange(Size size) = 0;
+  // The command palette asks for a core binding action on `surface`.
+  virtual void performBindingAction(std::string action, std::shared_ptr<SurfaceViewModel> surface) = 0;
+};
+
+}  // namespace vorlix

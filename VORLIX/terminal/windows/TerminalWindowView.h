@@ -1,0 +1,77 @@
+#pragma once
+
+// A terminal window as its controller sees it: a desktop window (one tab of
+// a frame) that shows the controller's content and holds what the
+// controller sets on it. The values the title bar does not show yet are
+// kept as they were set. The interface implements it for each tab page.
+// Main thread.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "base/Geometry.h"
+#include "platform/WindowSystem.h"
+
+namespace vorlix {
+
+class App;
+class SurfaceViewModel;
+class TerminalViewDelegate;
+class TerminalViewModel;
+
+// The controller's answers to what happens to its window.
+class TerminalWindowDelegate {
+ public:
+  virtual ~TerminalWindowDelegate() = default;
+
+  // The user asks to close the window (its tab's close button, or the
+  // frame's); false keeps it open.
+  virtual bool windowShouldClose() = 0;
+  // The window is closing; its content goes with it.
+  virtual void windowWillClose() = 0;
+};
+
+// What the window's root view is built from.
+struct TerminalContent {
+  App& app;
+  TerminalViewModel& viewModel;
+  TerminalViewDelegate& delegate;
+  // The least size the content asks for: the first pane's initial size.
+  std::optional<Size> initialContentSize;
+};
+
+class TerminalWindowView : public PlatformWindow {
+ public:
+  // Asked before a close the user makes; none closes at once.
+  TerminalWindowDelegate* delegate = nullptr;
+
+  // Builds the root view inside its container as the window's content,
+  // replacing what was there.
+  virtual void setContent(const TerminalContent& content) = 0;
+  // The content's natural size, logical pixels; none while it has none.
+  virtual std::optional<Size> intrinsicContentSize() const = 0;
+
+  // The floating pane above the content: made by `make` the first time
+  // (nothing when it gives none), then shown or hidden on each call. A
+  // shown pane takes the keyboard focus; hiding it leaves the focus where
+  // it is.
+  virtual void toggleFloatingPane(const std::function<std::shared_ptr<SurfaceViewModel>()>& make) = 0;
+
+  // The user's close: asks the delegate, then closes unless it refuses.
+  void performClose() {
+    if (delegate == nullptr || delegate->windowShouldClose()) close();
+  }
+
+  // Set by the controllers; shown by the title bar where it has room.
+  std::optional<std::string> representedPath;
+  std::string tabToolTip;
+  std::optional<Size> contentResizeIncrements;
+  std::optional<int> tabColor;
+  std::string keyEquivalent;
+  bool surfaceIsZoomed = false;
+  std::optional<std::string> titlebarFont;
+};
+
+}  // namespace vorlix
