@@ -333,3 +333,23 @@ TEST(BaseTerminalController, APaneIsFoundInTheTreeThatHoldsIt) {
 
 }  // namespace
 }  // namespace vorlix
+
+namespace vorlix {
+namespace {
+
+// A window without a core has nothing to show: the process stops.
+TEST(BaseTerminalControllerDeathTest, AnAppWithoutItsCoreStopsTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        testing::ManualMainQueue queue;
+        const testing::TemporaryFolder folder;
+        const std::shared_ptr<App> app = testing::makeApp(folder, "");
+        app->app.set(nullptr);
+        static_cast<void>(TerminalController::create(app));
+      },
+      "Nimbrel core failed to load; cannot construct a terminal window");
+}
+
+}  // namespace
+}  // namespace vorlix
