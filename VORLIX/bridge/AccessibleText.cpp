@@ -62,7 +62,7 @@ AccessibleText::AccessibleText(std::string screen, std::vector<std::string> view
   placeViewportRows();
 }
 
-AccessibleText AccessibleText::of(SurfaceViewModel& pane) {
+AccessibleText AccessibleText::of(SurfaceViewModel& pane, Selection selection) {
   if (!pane.surface()) return AccessibleText("");
   std::vector<std::string> rows;
   const std::string visible = pane.cachedVisibleContents->get();
@@ -72,7 +72,8 @@ AccessibleText AccessibleText::of(SurfaceViewModel& pane) {
     if (end == std::string_view::npos) break;
     rest.remove_prefix(end + 1);
   }
-  return AccessibleText(pane.cachedScreenContents->get(), std::move(rows), pane.selectionText());
+  return AccessibleText(pane.cachedScreenContents->get(), std::move(rows),
+                        selection == Selection::with ? pane.selectionText() : std::nullopt);
 }
 
 std::size_t AccessibleText::lineForIndex(std::size_t index) const {

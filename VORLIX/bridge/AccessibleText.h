@@ -43,8 +43,10 @@ class AccessibleText {
   // place the text's end on the grid while the viewport shows it.
   explicit AccessibleText(std::string screen, std::vector<std::string> viewportRows = {},
                           std::optional<std::string> selection = std::nullopt);
-  // The pane's, from its caches: empty without a surface.
-  static AccessibleText of(SurfaceViewModel& pane);
+  // The pane's, from its caches: empty without a surface. The selection,
+  // which the core reads anew, only when asked for.
+  enum class Selection : bool { without, with };
+  static AccessibleText of(SurfaceViewModel& pane, Selection selection = Selection::without);
 
   const std::string& value() const { return screen_; }
   std::size_t characterCount() const { return utf16Length_; }

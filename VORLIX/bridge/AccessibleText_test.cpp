@@ -202,7 +202,8 @@ TEST_F(PaneContents, TheSelectionAndTheCursorArePlacedInTheScreensText) {
   ASSERT_TRUE(waitFor([&] { return testing::viewportText(pane->surface()).find("me") != std::string::npos; }));
   ASSERT_TRUE(performSurfaceAction(*pane, "selectAll:"));
   ASSERT_TRUE(waitFor([&] { return pane->selectionText().has_value(); }));
-  const AccessibleText text = AccessibleText::of(*pane);
+  EXPECT_EQ(AccessibleText::of(*pane).selectedText(), std::nullopt) << "read only when asked for";
+  const AccessibleText text = AccessibleText::of(*pane, AccessibleText::Selection::with);
   EXPECT_EQ(text.selectedText(), text.value());
   const TextRange range = accessibleSelectedRange(*pane, text);
   EXPECT_EQ(text.stringForRange(range), text.value());

@@ -67,7 +67,9 @@ SurfaceAccessible::SurfaceAccessible(SurfaceView* view) : QAccessibleWidget(view
 
 SurfaceView& SurfaceAccessible::view() const { return *static_cast<SurfaceView*>(widget()); }
 
-AccessibleText SurfaceAccessible::screen() const { return AccessibleText::of(*view().model()); }
+AccessibleText SurfaceAccessible::screen(AccessibleText::Selection selection) const {
+  return AccessibleText::of(*view().model(), selection);
+}
 
 void* SurfaceAccessible::interface_cast(QAccessible::InterfaceType type) {
   if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
@@ -134,14 +136,14 @@ QString SurfaceAccessible::textAtOffset(int offset, QAccessible::TextBoundaryTyp
 void SurfaceAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const {
   *startOffset = *endOffset = 0;
   if (selectionIndex != 0) return;
-  const AccessibleText text = screen();
+  const AccessibleText text = screen(AccessibleText::Selection::with);
   const TextRange range = accessibleSelectedRange(*view().model(), text);
   *startOffset = int(range.location);
   *endOffset = int(range.end());
 }
 
 int SurfaceAccessible::selectionCount() const {
-  const AccessibleText text = screen();
+  const AccessibleText text = screen(AccessibleText::Selection::with);
   return accessibleSelectedRange(*view().model(), text).length > 0 ? 1 : 0;
 }
 

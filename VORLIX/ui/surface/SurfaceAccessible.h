@@ -47,7 +47,7 @@ class SurfaceAccessible final : public QAccessibleWidget, public QAccessibleText
 
  private:
   SurfaceView& view() const;
-  AccessibleText screen() const;
+  AccessibleText screen(AccessibleText::Selection selection = AccessibleText::Selection::without) const;
 };
 
 }  // namespace vorlix::ui
