@@ -99,6 +99,7 @@ std::shared_ptr<SurfaceViewModel> SurfaceViewModel::create(const App& app,
                                                            std::optional<SurfaceConfiguration> configuration,
                                                            std::optional<UUID> id) {
   auto model = std::make_shared<SurfaceViewModel>(Private{}, app, id);
+  model->makeContentsCaches(app.queue());
   model->makeSurface(app, std::move(configuration).value_or(SurfaceConfiguration()));
   return model;
 }
@@ -305,6 +306,49 @@ std::optional<std::string> SurfaceViewModel::selectionText() const {
   const std::string_view text = selection.read(read);
   if (!read) return std::nullopt;
   return std::string(text);
+}
+
+namespace {
+
+constexpr std::chrono::milliseconds contentsLifetime{500};
+
+std::string readText(nimbrel_surface_t surface, nimbrel_point_s start, nimbrel_point_s end) {
+  CoreText text(surface);
+  const nimbrel_selection_s range{.start = start, .end = end, .rectangle = false};
+  return std::string(text.read(nimbrel_surface_read_text(surface, range, text.record())));
+}
+
+std::string screenContents(nimbrel_surface_t surface) {
+  return readText(surface, {NIMBREL_POINT_SCREEN, NIMBREL_POINT_COORD_TOP_LEFT, 0, 0},
+                  {NIMBREL_POINT_SCREEN, NIMBREL_POINT_COORD_BOTTOM_RIGHT, 0, 0});
+}
+
+// Row by row: one read of the whole viewport would join the rows of a
+// wrapped line.
+std::string visibleContents(nimbrel_surface_t surface) {
+  const nimbrel_surface_size_s size = nimbrel_surface_size(surface);
+  std::string text;
+  for (std::uint32_t row = 0; row < size.rows; ++row) {
+    if (row > 0) text += '\n';
+    text += readText(surface, {NIMBREL_POINT_VIEWPORT, NIMBREL_POINT_COORD_EXACT, 0, row},
+                     {NIMBREL_POINT_VIEWPORT, NIMBREL_POINT_COORD_EXACT, size.columns, row});
+  }
+  return text;
+}
+
+}  // namespace
+
+void SurfaceViewModel::makeContentsCaches(MainQueue& queue) {
+  const auto reading = [weak = weak_from_this()](std::string (*read)(nimbrel_surface_t)) {
+    return [weak, read] {
+      const std::shared_ptr<SurfaceViewModel> model = weak.lock();
+      if (!model || !model->surface()) return std::string();
+      model->contentsReadFromCore.emit();
+      return read(model->surface());
+    };
+  };
+  cachedScreenContents.emplace(reading(screenContents), contentsLifetime, queue);
+  cachedVisibleContents.emplace(reading(visibleContents), contentsLifetime, queue);
 }
 
 void SurfaceViewModel::requestClose(bool processAlive) {

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/CachedValue.h"
 #include "base/MainQueue.h"
 #include "base/Published.h"
 #include "base/Signal.h"
@@ -275,7 +276,19 @@ class SurfaceViewModel : public std::enable_shared_from_this<SurfaceViewModel> {
   std::optional<std::string> selectionText() const;
   SurfaceActionHandlers actionHandlers;
 
+  // The pane's text for readers that ask often (screen readers among
+  // them), each kept 0.5 s after it was read from the core: the whole
+  // screen from the scrollback's oldest row, and the viewport with one line
+  // per row, joined by line feeds. "" without a surface or when the core
+  // cannot read it. Made with the pane.
+  std::optional<CachedValue<std::string>> cachedScreenContents;
+  std::optional<CachedValue<std::string>> cachedVisibleContents;
+  // Emitted at each of their reads of the core, for tests.
+  Signal<> contentsReadFromCore;
+
  private:
+  void makeContentsCaches(MainQueue& queue);
+
   // The content's size, or the frame's, in pixels of the current scale.
   void sendContentSize();
   void makeSurface(const App& app, SurfaceConfiguration configuration);

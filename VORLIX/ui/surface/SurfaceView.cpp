@@ -11,6 +11,7 @@
 #include "ui/surface/GlCanvas.h"
 #include "ui/surface/ImageCanvas.h"
 #include "ui/surface/QtInput.h"
+#include "ui/surface/SurfaceAccessible.h"
 #include "ui/surface/SurfaceContextMenu.h"
 #include "ui/surface/MenuShortcutActions.h"
 #include "ui/surface/SurfaceKeyboard.h"
@@ -32,6 +33,7 @@ SurfaceView::SurfaceView(std::shared_ptr<SurfaceViewModel> model, QWidget* paren
       model_(std::move(model)),
       canvas_(canvasFor(*model_, this)),
       windowing_(std::make_unique<SurfaceWindowing>(*this, *model_)) {
+  installSurfaceAccessibility();
   model_->focusPort = std::make_shared<WidgetFocusPort>(this);
   // Clicks focus the pane through its own press handling.
   setFocusPolicy(Qt::TabFocus);
