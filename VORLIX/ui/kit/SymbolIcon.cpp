@@ -6,8 +6,13 @@
 namespace vorlix::ui {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 2> freedesktop_names = {{
+// The application's one table of symbols: every view that shows a symbol
+// adds its name here.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 5> freedesktop_names = {{
     {"arrow.clockwise", "view-refresh"},
+    {"checkmark.square.fill", "checkbox-checked"},
+    {"photo", "image-x-generic"},
+    {"square", "checkbox"},
     {"xmark.circle.fill", "process-stop"},
 }};
 
