@@ -10,6 +10,7 @@
 //   vorlix-kit tint IN.png OUT.png #1E90FF
 //   vorlix-kit composite OUT.png base.png:normal top.png:hue
 //   vorlix-kit render spinner OUT.png --size 32 --line 3 --time 0.25
+//   vorlix-kit mic-tap                 48000
 
 #include <QtWidgets/QApplication>
 #include <array>
@@ -39,6 +40,7 @@ constexpr std::array subcommands = {
     Subcommand{"composite", "composite OUT.png IN.png:MODE…", vorlix::kit::composite},
     Subcommand{"render", "render spinner|pulsing-dot|status-dot|status-ring|empty-state|url-banner OUT.png "
                          "[--size N] [--line W] [--time S] [--reduce-motion]", vorlix::kit::render},
+    Subcommand{"mic-tap", "mic-tap", vorlix::kit::micTap},
 };
 
 int usage() {

@@ -37,6 +37,9 @@ int composite(Arguments arguments);
 // animation (still with --reduce-motion); N is the square's side (the width
 // of the empty state and the banner), W the spinner's line width.
 int render(Arguments arguments);
+// mic-tap: the sample rate of the default microphone's tap; without one,
+// "Couldn't start audio: " and why on standard error, exit 1.
+int micTap(Arguments arguments);
 
 // Prints "vorlix-kit: <message>" on standard error; the status of a misuse.
 int usageError(std::string_view message);
