@@ -21,11 +21,12 @@ class LoopingView : public QWidget {
   // Draws the view as it stands `time` after the loop began, for still
   // pictures of an animated view; nothing while it is not animated.
   void seek(std::chrono::milliseconds time);
+  // Loops from now while shown, or rests; the same value changes nothing.
+  void setAnimated(bool animated);
 
  protected:
   LoopingView(std::chrono::milliseconds period, bool animated, QWidget* parent);
 
-  void setAnimated(bool animated);
   bool event(QEvent* event) override;
 
  private:

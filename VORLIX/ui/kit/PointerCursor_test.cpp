@@ -2,27 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <QtGui/QEnterEvent>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
 #include "base/testing/ManualMainQueue.h"
+#include "ui/kit/testing/Hover.h"
 
 namespace {
 
+using vorlix::ui::testing::hover;
 using namespace std::chrono_literals;
 using vorlix::ui::applyPointerCursor;
 using vorlix::ui::PointerCursorModifier;
-
-void hover(QWidget& widget, bool inside) {
-  if (inside) {
-    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), widget.mapToGlobal(QPointF(1, 1)));
-    QApplication::sendEvent(&widget, &enter);
-  } else {
-    QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(&widget, &leave);
-  }
-}
 
 bool showsHand(const QWidget& widget) {
   return widget.testAttribute(Qt::WA_SetCursor) && widget.cursor().shape() == Qt::PointingHandCursor;

@@ -3,8 +3,6 @@
 #include <QtCore/QEasingCurve>
 #include <QtGui/QPainter>
 
-#include "platform/AccessibilitySettings.h"
-#include "ui/kit/CentredSquare.h"
 
 namespace vorlix::ui {
 
@@ -61,29 +59,11 @@ void PulsingDotView::paintEvent(QPaintEvent*) {
 }
 
 PulsingDot::PulsingDot(KitColor color, int size, QWidget* parent)
-    : QWidget(parent),
-      dot_(new PulsingDotView(std::move(color), !AccessibilitySettings::reducesMotionNow(), this)),
-      size_(size) {
-  setMinimumSize(size, size);
-  if (AccessibilitySettings* const settings = AccessibilitySettings::installed()) {
-    reduce_motion_ = settings->reduceMotion().changed.connect(
-        [this](bool reduce) { dot_->update(dot_->color(), !reduce); });
-  }
-  dot_->setGeometry(centredSquare(rect(), size_));
-}
+    : MotionFrame(new PulsingDotView(std::move(color), motionAllowed()), size, parent) {}
 
 void PulsingDot::update(const KitColor& color, int size) {
-  if (size != size_) {
-    size_ = size;
-    setMinimumSize(size, size);
-    dot_->setGeometry(centredSquare(rect(), size_));
-  }
-  dot_->update(color, dot_->animated());
-}
-
-void PulsingDot::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  dot_->setGeometry(centredSquare(rect(), size_));
+  setSide(size);
+  dot().update(color, dot().animated());
 }
 
 }  // namespace vorlix::ui

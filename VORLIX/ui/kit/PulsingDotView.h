@@ -5,9 +5,8 @@
 // frames one to a square and keeps it still while the user asks for less
 // motion.
 
-#include "base/Connection.h"
 #include "ui/kit/KitColors.h"
-#include "ui/kit/LoopingView.h"
+#include "ui/kit/MotionFrame.h"
 
 namespace vorlix::ui {
 
@@ -31,21 +30,13 @@ class PulsingDotView : public LoopingView {
   QColor fill_;
 };
 
-class PulsingDot : public QWidget {
+class PulsingDot : public MotionFrame {
  public:
   // `size` by `size` pixels.
   PulsingDot(KitColor color, int size, QWidget* parent = nullptr);
 
   void update(const KitColor& color, int size);
-  PulsingDotView& dot() { return *dot_; }
-
- protected:
-  void resizeEvent(QResizeEvent* event) override;
-
- private:
-  PulsingDotView* dot_;
-  int size_;
-  Connection reduce_motion_;
+  PulsingDotView& dot() const { return static_cast<PulsingDotView&>(framed()); }
 };
 
 }  // namespace vorlix::ui

@@ -2,8 +2,6 @@
 
 #include <QtGui/QPainter>
 
-#include "platform/AccessibilitySettings.h"
-#include "ui/kit/CentredSquare.h"
 #include "ui/kit/KitColors.h"
 
 namespace vorlix::ui {
@@ -66,30 +64,14 @@ void SpinnerView::paintEvent(QPaintEvent*) {
 }
 
 IndeterminateSpinner::IndeterminateSpinner(int size, double lineWidth, QWidget* parent)
-    : QWidget(parent), spinner_(new SpinnerView(lineWidth, !AccessibilitySettings::reducesMotionNow(), this)),
-      size_(size) {
+    : MotionFrame(new SpinnerView(lineWidth, motionAllowed()), size, parent) {
   setAccessibleName(QStringLiteral("In progress"));
-  spinner_->setAccessibleName(QStringLiteral("In progress"));
-  setMinimumSize(size, size);
-  if (AccessibilitySettings* const settings = AccessibilitySettings::installed()) {
-    reduce_motion_ = settings->reduceMotion().changed.connect(
-        [this](bool reduce) { spinner_->update(spinner_->lineWidth(), !reduce); });
-  }
-  spinner_->setGeometry(centredSquare(rect(), size_));
+  spinner().setAccessibleName(QStringLiteral("In progress"));
 }
 
 void IndeterminateSpinner::update(int size, double lineWidth) {
-  if (size != size_) {
-    size_ = size;
-    setMinimumSize(size, size);
-    spinner_->setGeometry(centredSquare(rect(), size_));
-  }
-  spinner_->update(lineWidth, spinner_->animated());
-}
-
-void IndeterminateSpinner::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  spinner_->setGeometry(centredSquare(rect(), size_));
+  setSide(size);
+  spinner().update(lineWidth, spinner().animated());
 }
 
 }  // namespace vorlix::ui

@@ -6,8 +6,7 @@
 
 #include <QtGui/QPainterPath>
 
-#include "base/Connection.h"
-#include "ui/kit/LoopingView.h"
+#include "ui/kit/MotionFrame.h"
 
 namespace vorlix::ui {
 
@@ -35,21 +34,13 @@ class SpinnerView : public LoopingView {
   QColor stroke_;
 };
 
-class IndeterminateSpinner : public QWidget {
+class IndeterminateSpinner : public MotionFrame {
  public:
   // `size` by `size` pixels.
   IndeterminateSpinner(int size, double lineWidth, QWidget* parent = nullptr);
 
   void update(int size, double lineWidth);
-  SpinnerView& spinner() { return *spinner_; }
-
- protected:
-  void resizeEvent(QResizeEvent* event) override;
-
- private:
-  SpinnerView* spinner_;
-  int size_;
-  Connection reduce_motion_;
+  SpinnerView& spinner() const { return static_cast<SpinnerView&>(framed()); }
 };
 
 }  // namespace vorlix::ui

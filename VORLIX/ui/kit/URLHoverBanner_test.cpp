@@ -2,24 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <QtGui/QEnterEvent>
 #include <QtTest/QTest>
 
 #include "ui/kit/Weak.h"
+#include "ui/kit/testing/Hover.h"
 
 namespace {
 
+using vorlix::ui::testing::hover;
 using vorlix::ui::URLHoverBanner;
-
-void hover(QWidget& widget, bool inside) {
-  if (inside) {
-    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), widget.mapToGlobal(QPointF(1, 1)));
-    QApplication::sendEvent(&widget, &enter);
-  } else {
-    QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(&widget, &leave);
-  }
-}
 
 TEST(URLHoverBanner, ThePointerOnTheLeadingBannerMovesTheLinkToTheTrailingCorner) {
   QWidget pane;
