@@ -12,7 +12,8 @@
 
 namespace vorlix::ui {
 
-// Hidden like the Qt templates of the precompiled header it sits beside.
+// Hidden, as the kit's own classes are: code that shares the kit's precompiled
+// header without its visibility sees QPointer hidden.
 template <class T>
 class [[gnu::visibility("hidden")]] Weak {
  public:
