@@ -9,6 +9,8 @@
 //   vorlix-kit gradient IN.png OUT.png #FF0000 #0000FF
 //   vorlix-kit tint IN.png OUT.png #1E90FF
 //   vorlix-kit composite OUT.png base.png:normal top.png:hue
+//   vorlix-kit render spinner OUT.png --size 32 --line 3 --time 0.25
+//   vorlix-kit mic-tap                 48000
 
 #include <QtWidgets/QApplication>
 #include <array>
@@ -36,6 +38,9 @@ constexpr std::array subcommands = {
     Subcommand{"gradient", "gradient IN.png OUT.png #RRGGBB…", vorlix::kit::gradient},
     Subcommand{"tint", "tint IN.png OUT.png #RRGGBB", vorlix::kit::tint},
     Subcommand{"composite", "composite OUT.png IN.png:MODE…", vorlix::kit::composite},
+    Subcommand{"render", "render spinner|pulsing-dot|status-dot|status-ring|empty-state|url-banner OUT.png "
+                         "[--size N] [--line W] [--time S] [--reduce-motion]", vorlix::kit::render},
+    Subcommand{"mic-tap", "mic-tap", vorlix::kit::micTap},
 };
 
 int usage() {

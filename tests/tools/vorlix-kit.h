@@ -32,6 +32,14 @@ int tint(Arguments arguments);
 // colordodge, colorburn, hardlight, softlight, difference, exclusion, hue,
 // saturation, color, luminosity).
 int composite(Arguments arguments);
+// render WIDGET OUT.png [--size N] [--line W] [--time S] [--reduce-motion]:
+// the kit view drawn offscreen on a clear background S seconds into its
+// animation (still with --reduce-motion); N is the square's side (the width
+// of the empty state and the banner), W the spinner's line width.
+int render(Arguments arguments);
+// mic-tap: the sample rate of the default microphone's tap; without one,
+// "Couldn't start audio: " and why on standard error, exit 1.
+int micTap(Arguments arguments);
 
 // Prints "vorlix-kit: <message>" on standard error; the status of a misuse.
 int usageError(std::string_view message);

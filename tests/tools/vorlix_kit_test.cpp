@@ -165,3 +165,19 @@ TEST(VorlixKit, ImageCommandsRefuseMisuseAndSayWhenThereIsNoImage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VorlixKit, MicTapWithoutAnAudioServerSaysWhyAndFails) {
+  // No sound server to reach: no input device.
+  // Qt's own warnings aside.
+  const CommandOutput ran = runCommand("PULSE_SERVER=unix:/nonexistent/pulse " + std::string(VORLIX_KIT_TOOL) +
+                                       " mic-tap 2>&1 >/dev/null | grep -v -e '^PulseAudio' -e '^QStandardPaths'");
+  EXPECT_EQ(ran.out, "Couldn't start audio: No audio input device\n");
+  EXPECT_EQ(runCommand("PULSE_SERVER=unix:/nonexistent/pulse " + std::string(VORLIX_KIT_TOOL) + " mic-tap >/dev/null 2>&1")
+                .status,
+            1);
+  EXPECT_EQ(kit("mic-tap extra").status, 2);
+}
+
+}  // namespace

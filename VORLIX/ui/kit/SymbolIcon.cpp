@@ -6,9 +6,14 @@
 namespace vorlix::ui {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 3> freedesktop_names = {{
+// The application's one table of symbols: every view that shows a symbol
+// adds its name here.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 6> freedesktop_names = {{
     {"arrow.clockwise", "view-refresh"},
+    {"checkmark.square.fill", "checkbox-checked"},
     {"exclamationmark.triangle.fill", "dialog-warning"},
+    {"photo", "image-x-generic"},
+    {"square", "checkbox"},
     {"xmark.circle.fill", "process-stop"},
 }};
 

@@ -10,18 +10,22 @@ namespace {
 using vorlix::ui::freedesktopIconName;
 using vorlix::ui::symbolIcon;
 
-// True when an installed theme draws an icon of that name.
+// True when an installed theme draws an icon of that name, in colour or
+// only as its one-colour "-symbolic" variant (as Adwaita draws its controls).
 bool someThemeDraws(std::string_view name) {
+  const std::string symbolic = std::string(name) + "-symbolic";
   std::error_code error;
   for (std::filesystem::recursive_directory_iterator file("/usr/share/icons", error), end; file != end;
        file.increment(error)) {
-    if (file->path().stem() == name) return true;
+    const std::string stem = file->path().stem().string();
+    if (stem == name || stem == symbolic) return true;
   }
   return false;
 }
 
 TEST(SymbolIcon, SymbolsAreNamesOfTheFreedesktopThemes) {
-  for (const char* symbol : {"arrow.clockwise", "exclamationmark.triangle.fill", "xmark.circle.fill"}) {
+  for (const char* symbol : {"arrow.clockwise", "exclamationmark.triangle.fill", "xmark.circle.fill", "photo", "square",
+                             "checkmark.square.fill"}) {
     const std::optional<std::string_view> name = freedesktopIconName(symbol);
     ASSERT_TRUE(name) << symbol;
     if (std::filesystem::exists("/usr/share/icons/Adwaita")) {
@@ -30,6 +34,9 @@ TEST(SymbolIcon, SymbolsAreNamesOfTheFreedesktopThemes) {
   }
   EXPECT_EQ(freedesktopIconName("arrow.clockwise"), "view-refresh");
   EXPECT_EQ(freedesktopIconName("xmark.circle.fill"), "process-stop");
+  EXPECT_EQ(freedesktopIconName("photo"), "image-x-generic");
+  EXPECT_EQ(freedesktopIconName("square"), "checkbox");
+  EXPECT_EQ(freedesktopIconName("checkmark.square.fill"), "checkbox-checked");
   EXPECT_EQ(freedesktopIconName("no.such.symbol"), std::nullopt);
   EXPECT_TRUE(symbolIcon("no.such.symbol").isNull());
 }

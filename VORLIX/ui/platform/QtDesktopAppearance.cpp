@@ -5,7 +5,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPalette>
 
-#include "ui/platform/PortalColorScheme.h"
+#include "ui/platform/PortalSetting.h"
 
 namespace vorlix::ui {
 
@@ -27,6 +27,13 @@ class PaletteWatch final : public QObject {
   std::function<void()> changed_;
 };
 
+// A value that is no number states no preference.
+DesktopColorScheme schemeOf(const QVariant& value) {
+  bool number = false;
+  const std::uint32_t scheme = value.toUInt(&number);
+  return number ? desktopColorSchemeFromPortal(scheme) : DesktopColorScheme::noPreference;
+}
+
 }  // namespace
 
 QtDesktopAppearance::QtDesktopAppearance() : QtDesktopAppearance(QDBusConnection::sessionBus()) {}
@@ -34,8 +41,9 @@ QtDesktopAppearance::QtDesktopAppearance() : QtDesktopAppearance(QDBusConnection
 QtDesktopAppearance::QtDesktopAppearance(const QDBusConnection& bus) : previous_(DesktopAppearance::installed()) {
   readPalette();
   palette_watch_ = std::make_unique<PaletteWatch>([this] { readPalette(); });
-  portal_ = std::make_unique<PortalColorScheme>(
-      bus, [this](std::uint32_t scheme) { setColorScheme(desktopColorSchemeFromPortal(scheme)); });
+  portal_ = std::make_unique<PortalSetting>(bus, QStringLiteral("org.freedesktop.appearance"),
+                                            QStringLiteral("color-scheme"), "DesktopAppearance",
+                                            [this](const QVariant& value) { setColorScheme(schemeOf(value)); });
   DesktopAppearance::install(this);
 }
 

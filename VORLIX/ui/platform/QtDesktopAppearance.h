@@ -15,7 +15,7 @@ class QObject;
 
 namespace vorlix::ui {
 
-class PortalColorScheme;
+class PortalSetting;
 
 class QtDesktopAppearance final : public DesktopAppearance {
  public:
@@ -29,7 +29,7 @@ class QtDesktopAppearance final : public DesktopAppearance {
 
   DesktopAppearance* previous_;
   std::unique_ptr<QObject> palette_watch_;
-  std::unique_ptr<PortalColorScheme> portal_;
+  std::unique_ptr<PortalSetting> portal_;
 };
 
 }  // namespace vorlix::ui

@@ -7,32 +7,41 @@ namespace vorlix::ui::testing {
 namespace {
 
 const QString fake_portal_path = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString fake_appearance_group = QStringLiteral("org.freedesktop.appearance");
 
-QDBusVariant schemeVariant(std::uint32_t scheme, bool twice) {
-  const QDBusVariant once(QVariant::fromValue(scheme));
+QDBusVariant settingVariant(const QVariant& value, bool twice) {
+  const QDBusVariant once(value);
   return twice ? QDBusVariant(QVariant::fromValue(once)) : once;
 }
 
 }  // namespace
 
 FakeSettingsPortal::FakeSettingsPortal(QDBusConnection bus, std::uint32_t scheme, bool readNestsValue)
-    : bus_(std::move(bus)), scheme_(scheme), nests_(readNestsValue) {
+    : bus_(std::move(bus)), nests_(readNestsValue) {
+  settings_[{fake_appearance_group, QStringLiteral("color-scheme")}] = QVariant::fromValue(scheme);
   bus_.registerObject(fake_portal_path, this, QDBusConnection::ExportAllSlots);
   bus_.registerService(QStringLiteral("org.freedesktop.portal.Desktop"));
 }
 
 void FakeSettingsPortal::change(const QString& key, std::uint32_t scheme) {
+  set(fake_appearance_group, key, QVariant::fromValue(scheme));
+}
+
+void FakeSettingsPortal::set(const QString& group, const QString& key, const QVariant& value) {
+  settings_[{group, key}] = value;
   QDBusMessage signal = QDBusMessage::createSignal(fake_portal_path, QStringLiteral("org.freedesktop.portal.Settings"),
                                                    QStringLiteral("SettingChanged"));
-  signal << QStringLiteral("org.freedesktop.appearance") << key << QVariant::fromValue(schemeVariant(scheme, false));
+  signal << group << key << QVariant::fromValue(settingVariant(value, false));
   bus_.send(signal);
 }
 
 QDBusVariant FakeSettingsPortal::Read(const QString& group, const QString& key) {
-  if (group != QStringLiteral("org.freedesktop.appearance") || key != QStringLiteral("color-scheme")) {
-    return QDBusVariant(QVariant::fromValue(0u));
+  const auto setting = settings_.find({group, key});
+  if (setting == settings_.end()) {
+    sendErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"), QStringLiteral("Requested setting not found"));
+    return {};
   }
-  return schemeVariant(scheme_, nests_);
+  return settingVariant(setting->second, nests_);
 }
 
 }  // namespace vorlix::ui::testing

@@ -1,4 +1,4 @@
-#include "ui/platform/PortalColorScheme.h"
+#include "ui/platform/PortalSetting.h"
 
 #include <QtDBus/QDBusError>
 #include <QtDBus/QDBusMessage>
@@ -12,13 +12,9 @@ namespace vorlix::ui {
 
 namespace {
 
-const Logger portal_log{"DesktopAppearance"};
-
 const QString portal_service = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString portal_path = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString settings_interface = QStringLiteral("org.freedesktop.portal.Settings");
-const QString appearance_group = QStringLiteral("org.freedesktop.appearance");
-const QString color_scheme_key = QStringLiteral("color-scheme");
 
 // Older portals wrap the value of Read in one variant more than newer ones.
 QVariant unwrapped(QVariant value) {
@@ -26,19 +22,13 @@ QVariant unwrapped(QVariant value) {
   return value;
 }
 
-// A value that is no number states no preference.
-std::uint32_t schemeNumber(const QVariant& value) {
-  bool number = false;
-  const std::uint32_t scheme = unwrapped(value).toUInt(&number);
-  return number ? scheme : 0;
-}
-
 }  // namespace
 
-PortalColorScheme::PortalColorScheme(const QDBusConnection& bus, std::function<void(std::uint32_t)> reported)
-    : bus_(bus), reported_(std::move(reported)) {
+PortalSetting::PortalSetting(const QDBusConnection& bus, QString group, QString key, const char* log,
+                             std::function<void(const QVariant&)> reported)
+    : bus_(bus), group_(std::move(group)), key_(std::move(key)), log_(log), reported_(std::move(reported)) {
   if (!bus_.isConnected()) {
-    portal_log.info("no session bus: the palette decides the appearance");
+    Logger{log_}.info("no session bus: {} {} is not read", group_.toStdString(), key_.toStdString());
     return;
   }
   // Following first, so that no change falls between the read and the watch.
@@ -46,11 +36,11 @@ PortalColorScheme::PortalColorScheme(const QDBusConnection& bus, std::function<v
   qRegisterMetaType<QDBusVariant>();
   if (!bus_.connect(portal_service, portal_path, settings_interface, QStringLiteral("SettingChanged"), this,
                     SLOT(settingChanged(QString, QString, QDBusVariant)))) {
-    portal_log.error("cannot follow the settings portal: {}", bus_.lastError().message().toStdString());
+    Logger{log_}.error("cannot follow the settings portal: {}", bus_.lastError().message().toStdString());
   }
   QDBusMessage read =
       QDBusMessage::createMethodCall(portal_service, portal_path, settings_interface, QStringLiteral("Read"));
-  read << appearance_group << color_scheme_key;
+  read << group_ << key_;
   auto* const call = new QDBusPendingCallWatcher(bus_.asyncCall(read), this);
   QObject::connect(call, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finished) {
     readReplied(finished);
@@ -58,29 +48,29 @@ PortalColorScheme::PortalColorScheme(const QDBusConnection& bus, std::function<v
   });
 }
 
-PortalColorScheme::~PortalColorScheme() {
+PortalSetting::~PortalSetting() {
   if (!bus_.isConnected()) return;
   bus_.disconnect(portal_service, portal_path, settings_interface, QStringLiteral("SettingChanged"), this,
                   SLOT(settingChanged(QString, QString, QDBusVariant)));
 }
 
-void PortalColorScheme::readReplied(QDBusPendingCallWatcher* call) {
+void PortalSetting::readReplied(QDBusPendingCallWatcher* call) {
   const QDBusPendingReply<QDBusVariant> reply = *call;
   if (reply.isError()) {
-    portal_log.info("no colour scheme from the settings portal ({}): the palette decides the appearance",
-                    reply.error().message().toStdString());
+    Logger{log_}.info("no {} {} from the settings portal ({})", group_.toStdString(), key_.toStdString(),
+                      reply.error().message().toStdString());
     return;
   }
   if (changed_before_reply_) return;
-  reported_(schemeNumber(QVariant::fromValue(reply.value())));
+  reported_(unwrapped(QVariant::fromValue(reply.value())));
 }
 
-void PortalColorScheme::settingChanged(const QString& group, const QString& key, const QDBusVariant& value) {
-  if (group != appearance_group || key != color_scheme_key) return;
+void PortalSetting::settingChanged(const QString& group, const QString& key, const QDBusVariant& value) {
+  if (group != group_ || key != key_) return;
   changed_before_reply_ = true;
-  reported_(schemeNumber(QVariant::fromValue(value)));
+  reported_(unwrapped(QVariant::fromValue(value)));
 }
 
 }  // namespace vorlix::ui
 
-#include "moc_PortalColorScheme.cpp"
+#include "moc_PortalSetting.cpp"
