@@ -8,6 +8,7 @@
 #include <QtWidgets/QStyleOptionButton>
 #include <QtWidgets/QToolButton>
 #include <algorithm>
+#include <map>
 
 namespace vorlix::ui {
 
@@ -43,12 +44,29 @@ TabStrip::TabStrip(QWidget* parent) : QWidget(parent) {
 }
 
 void TabStrip::showTabs(const TabGroup& group, const std::function<QString(WindowId)>& title) {
-  for (TabButton* button : findChildren<TabButton*>(Qt::FindDirectChildrenOnly)) delete button;
   auto* row = static_cast<QHBoxLayout*>(layout());
+  std::map<std::uint64_t, TabButton*> kept;
+  for (TabButton* button : findChildren<TabButton*>(Qt::FindDirectChildrenOnly)) {
+    row->removeWidget(button);
+    if (group.index(button->window())) {
+      kept.emplace(button->window().value, button);
+      continue;
+    }
+    button->setParent(nullptr);
+    button->deleteLater();
+  }
   int position = 0;
   for (const WindowId window : group.windows()) {
-    auto* button = new TabButton(window, title(window), this);
-    connect(button->closeButton(), &QAbstractButton::clicked, this, [this, window] { Q_EMIT closeRequested(window); });
+    TabButton*& button = kept[window.value];
+    if (button == nullptr) {
+      button = new TabButton(window, title(window), this);
+      button->setAutoExclusive(true);
+      connect(button->closeButton(), &QAbstractButton::clicked, this, [this, window] { Q_EMIT closeRequested(window); });
+      connect(button, &QAbstractButton::clicked, this, [this, window] { Q_EMIT selectRequested(window); });
+    } else {
+      button->titleLabel()->setText(title(window));
+    }
+    button->setChecked(window == group.selectedWindow());
     row->insertWidget(position++, button);
   }
 }
