@@ -42,6 +42,16 @@ class TerminalViewModel {
   Published<bool> updateOverlayIsVisible{false};
   // False while the window cannot be seen; a hidden tab builds no panes.
   Published<bool> isFrontTab{true};
+
+  // Names this model for the whole process: an address may be reused by a
+  // later model, this never is.
+  const std::uint64_t identity = nextIdentity();
+
+ private:
+  static std::uint64_t nextIdentity() {
+    static std::uint64_t last = 0;
+    return ++last;
+  }
 };
 
 class TerminalViewDelegate {

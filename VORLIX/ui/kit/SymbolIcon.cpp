@@ -6,8 +6,9 @@
 namespace vorlix::ui {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 2> freedesktop_names = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 3> freedesktop_names = {{
     {"arrow.clockwise", "view-refresh"},
+    {"exclamationmark.triangle.fill", "dialog-warning"},
     {"xmark.circle.fill", "process-stop"},
 }};
 

@@ -21,7 +21,7 @@ bool someThemeDraws(std::string_view name) {
 }
 
 TEST(SymbolIcon, SymbolsAreNamesOfTheFreedesktopThemes) {
-  for (const char* symbol : {"arrow.clockwise", "xmark.circle.fill"}) {
+  for (const char* symbol : {"arrow.clockwise", "exclamationmark.triangle.fill", "xmark.circle.fill"}) {
     const std::optional<std::string_view> name = freedesktopIconName(symbol);
     ASSERT_TRUE(name) << symbol;
     if (std::filesystem::exists("/usr/share/icons/Adwaita")) {

@@ -1,0 +1,107 @@
+#pragma once
+
+// The root view of a terminal window: "Loading" until the core is ready,
+// the error view when it failed, else a column of the debug-build banner,
+// the folder strip and the terminal area, under the palette, quick
+// switcher and update pill. It follows which of its panes has the keyboard
+// focus, that pane's working directory and cell size, and reports them to
+// the window's controller.
+
+#include <nimbrel/nimbrel.h>
+
+#include <QtWidgets/QWidget>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "base/Connection.h"
+#include "base/Geometry.h"
+#include "terminal/windows/TerminalViewState.h"
+#include "terminal/windows/TerminalWindowView.h"
+
+class QStackedLayout;
+
+namespace vorlix::ui {
+
+class DebugBuildWarningView;
+class ErrorView;
+class SurfaceView;
+
+class TerminalView final : public QWidget {
+ public:
+  // `buildMode` is the core's, as its info reports it.
+  explicit TerminalView(const TerminalContent& content, QWidget* parent = nullptr,
+                        std::int32_t buildMode = nimbrel_info().build_mode);
+  ~TerminalView() override;
+
+  const TerminalViewState& state() const { return state_; }
+  // The size the panes ask for: the last focused pane's initial size.
+  std::optional<Size> idealSize() const;
+
+  // What shows, for the window and its tests.
+  QWidget& currentPage() const;
+  // None without the banner.
+  DebugBuildWarningView* debugBuildWarning() const { return debug_build_warning_; }
+  // The pane in the terminal area; none while it shows none.
+  SurfaceView* shownSurfaceView() const;
+  // How many pane widgets exist; they are made once per pane and kept while
+  // the pane is in the tree.
+  std::size_t surfaceViewCount() const { return surface_views_.size(); }
+
+  // Slots the folder strip, the command palette, the quick switcher and
+  // the update pill go in.
+  QWidget& folderStripSlot() const { return *folder_strip_; }
+  QWidget& commandPaletteSlot() const { return *command_palette_; }
+  QWidget& quickSwitcherSlot() const { return *quick_switcher_; }
+  QWidget& updateOverlaySlot() const { return *update_overlay_; }
+
+ private:
+  QWidget* makeReadyPage(std::int32_t buildMode);
+  void showPage();
+  // The pane the area shows, with its widget made on first need; the area
+  // takes the focus on its first appearance for the view model.
+  void refreshTerminalArea();
+  std::shared_ptr<SurfaceViewModel> paneToShow() const;
+  SurfaceView& surfaceViewFor(const std::shared_ptr<SurfaceViewModel>& pane);
+  // Drops the widgets of panes that left the tree.
+  void forgetRemovedPanes();
+  void refreshOverlays();
+  void focusMoved(QWidget* now);
+  void focusedPaneIs(const std::shared_ptr<SurfaceViewModel>& pane);
+
+  App& app_;
+  TerminalViewModel& view_model_;
+  TerminalViewState state_;
+
+  QStackedLayout* pages_;
+  QWidget* loading_;
+  ErrorView* error_;
+  QWidget* ready_ = nullptr;
+  DebugBuildWarningView* debug_build_warning_ = nullptr;
+  QWidget* folder_strip_ = nullptr;
+  QWidget* area_ = nullptr;
+  QStackedLayout* terminal_area_ = nullptr;
+  // Shown while no pane is: a tab in the background, or an empty tree.
+  QWidget* no_pane_ = nullptr;
+  QWidget* command_palette_ = nullptr;
+  QWidget* quick_switcher_ = nullptr;
+  QWidget* update_overlay_ = nullptr;
+
+  std::map<const SurfaceViewModel*, SurfaceView*> surface_views_;
+  // Whether the area showed the tree the last time it was refreshed.
+  bool tree_shown_ = false;
+  // The pane with the focus as last reported; none once it left them all.
+  std::weak_ptr<SurfaceViewModel> focused_pane_;
+  bool has_focused_pane_ = false;
+
+  QMetaObject::Connection focus_changed_;
+  Connection readiness_;
+  Connection surface_tree_;
+  Connection is_front_tab_;
+  Connection update_overlay_visible_;
+  Connection focused_pwd_;
+  Connection focused_cell_size_;
+};
+
+}  // namespace vorlix::ui
