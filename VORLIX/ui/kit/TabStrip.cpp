@@ -63,12 +63,16 @@ void TabStrip::showTabs(const TabGroup& group, const std::function<QString(Windo
       button->setAutoExclusive(true);
       connect(button->closeButton(), &QAbstractButton::clicked, this, [this, window] { Q_EMIT closeRequested(window); });
       connect(button, &QAbstractButton::clicked, this, [this, window] { Q_EMIT selectRequested(window); });
+      // At once, so that the layout places it now.
+      button->show();
     } else {
       button->titleLabel()->setText(title(window));
     }
     button->setChecked(window == group.selectedWindow());
     row->insertWidget(position++, button);
   }
+  // The buttons' order is their x, which is the layout's to give.
+  row->activate();
 }
 
 std::vector<TabButton*> TabStrip::tabButtons() const {

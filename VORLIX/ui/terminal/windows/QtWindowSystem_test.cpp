@@ -54,7 +54,8 @@ TEST(QtWindowSystem, ListsTheFramesPagesInFrameOrderThenTabOrderAndTheActiveFram
   EXPECT_EQ(system.keyWindow(), other);
   front.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&front));
-  EXPECT_EQ(system.keyWindow(), third);
+  // The first tab stays selected while tabs join it.
+  EXPECT_EQ(system.keyWindow(), first);
   ASSERT_TRUE(front.selectPage(*second));
   EXPECT_EQ(system.mainWindow(), second);
   EXPECT_TRUE(second->isKey());

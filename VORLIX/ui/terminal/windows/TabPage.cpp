@@ -6,7 +6,7 @@
 #include <QtWidgets/QBoxLayout>
 
 #include "ui/kit/FullscreenWindowAdapter.h"
-#include "ui/terminal/windows/FloatingPaneOverlay.h"
+#include "ui/terminal/windows/FloatingPane.h"
 #include "ui/terminal/windows/QtWindowSystem.h"
 #include "ui/terminal/windows/TerminalViewContainer.h"
 #include "ui/terminal/windows/WindowFrame.h"

@@ -58,7 +58,7 @@ TEST_F(TabPageTest, ItsFrameIsInScreenCoordinatesAndItsContentSizeLeavesOutTheTa
   QCoreApplication::processEvents();
   EXPECT_EQ(page->contentSize(), (Size{600, 400}));
   EXPECT_EQ(frame.findChild<QStackedWidget*>()->size(), QSize(600, 400));
-  EXPECT_EQ(page->frame().size.height, 400 + titlebarView(frame)->height());
+  EXPECT_EQ(frame.height(), 400 + titlebarView(frame)->height());
 
   page->center();
   const QRect centred = frame.frameGeometry();

@@ -86,6 +86,8 @@ TEST_F(WindowFrameTest, PagesAreTabsInGroupOrderAndAClickOnATabShowsItsPage) {
   EXPECT_THAT(tabTitles(), ElementsAre("Title z", "Title a*", "Title b", "Title c"));
   EXPECT_FALSE(frame->addPage(*before, TabOrdering::above, *pages[2])) << "already a tab of this frame";
 
+  // The strip grows for the new tab.
+  QCoreApplication::processEvents();
   QTest::mouseClick(frame->tabStrip().tabButtons()[2], Qt::LeftButton);
   EXPECT_EQ(frame->selectedPage(), pages[1]);
   EXPECT_EQ(frame->findChild<QStackedWidget*>()->currentWidget(), pages[1]);
