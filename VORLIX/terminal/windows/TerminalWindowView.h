@@ -59,6 +59,10 @@ class TerminalWindowView : public PlatformWindow {
   // it is.
   virtual void toggleFloatingPane(const std::function<std::shared_ptr<SurfaceViewModel>()>& make) = 0;
 
+  // Whether `pane`'s widget has the window's keyboard focus. A view that
+  // cannot tell counts the pane its root view reported focused as having it.
+  virtual bool isFirstResponder(const SurfaceViewModel&) const { return true; }
+
   // The user's close: asks the delegate, then closes unless it refuses.
   void performClose() {
     if (delegate == nullptr || delegate->windowShouldClose()) close();

@@ -1,0 +1,63 @@
+#pragma once
+
+// A terminal window of tests: a fake desktop window that records the content
+// it is given, answers its natural size from a field, counts the floating
+// pane's toggles and tells its delegate when it closes.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/testing/FakeWindowSystem.h"
+#include "terminal/windows/TerminalWindowView.h"
+
+namespace vorlix::testing {
+
+class FakeTerminalWindowView final : public FakeWindowOf<TerminalWindowView> {
+ public:
+  // What setContent was given, without the references.
+  struct Content {
+    const TerminalViewModel* viewModel;
+    const TerminalViewDelegate* delegate;
+    std::optional<Size> initialContentSize;
+  };
+
+  void setContent(const TerminalContent& content) override {
+    contents.push_back({&content.viewModel, &content.delegate, content.initialContentSize});
+  }
+  std::optional<Size> intrinsicContentSize() const override { return naturalSize; }
+
+  // Makes the pane on the first toggle, then shows and hides it in turn.
+  void toggleFloatingPane(const std::function<std::shared_ptr<SurfaceViewModel>()>& make) override {
+    ++floatingToggles;
+    if (floatingPane == nullptr) {
+      floatingPane = make();
+      floatingPaneShown = floatingPane != nullptr;
+      return;
+    }
+    floatingPaneShown = !floatingPaneShown;
+  }
+
+  bool isFirstResponder(const SurfaceViewModel& pane) const override {
+    return firstResponder == nullptr || firstResponder == &pane;
+  }
+
+  void close() override {
+    FakeWindowOf::close();
+    if (delegate != nullptr) delegate->windowWillClose();
+    if (onClose) onClose();
+  }
+
+  std::vector<Content> contents;
+  std::optional<Size> naturalSize;
+  int floatingToggles = 0;
+  std::shared_ptr<SurfaceViewModel> floatingPane;
+  bool floatingPaneShown = false;
+  // None: every pane counts as the first responder.
+  const SurfaceViewModel* firstResponder = nullptr;
+  // After the delegate heard of the close.
+  std::function<void()> onClose;
+};
+
+}  // namespace vorlix::testing

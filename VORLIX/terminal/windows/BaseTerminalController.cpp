@@ -1,0 +1,287 @@
+#include "terminal/windows/BaseTerminalController.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#include "base/ExpiringUndoManager.h"
+#include "base/Logger.h"
+#include "base/NotificationCenter.h"
+#include "bridge/ActionNames.h"
+#include "bridge/FocusHandOver.h"
+#include "bridge/SurfaceViewModel.h"
+#include "terminal/windows/BroadcastMembership.h"
+
+namespace vorlix {
+namespace {
+
+constexpr Logger boot_log{"boot"};
+constexpr Logger split_log{"nimbrel"};
+
+ExpiringUndoManager*& installedUndoManager() {
+  static ExpiringUndoManager* manager = nullptr;
+  return manager;
+}
+
+[[noreturn]] void stopWithoutCore() {
+  boot_log.fault("Nimbrel core (.app) is nil at controller init — app failed to bootstrap");
+  std::fputs("Nimbrel core failed to load; cannot construct a terminal window\n", stderr);
+  std::abort();
+}
+
+Config configOf(const App& app) {
+  const std::shared_ptr<const Config>& config = app.config.get();
+  return config ? *config : Config();
+}
+
+SplitFocusMove focusMoveOf(SplitFocusDirection direction) {
+  switch (direction) {
+    case SplitFocusDirection::previous:
+      return SplitFocusMove::previous();
+    case SplitFocusDirection::next:
+      return SplitFocusMove::next();
+    case SplitFocusDirection::up:
+      return SplitFocusMove::spatial(SplitSpatialDirection::up);
+    case SplitFocusDirection::down:
+      return SplitFocusMove::spatial(SplitSpatialDirection::down);
+    case SplitFocusDirection::left:
+      return SplitFocusMove::spatial(SplitSpatialDirection::left);
+    case SplitFocusDirection::right:
+      return SplitFocusMove::spatial(SplitSpatialDirection::right);
+  }
+  return SplitFocusMove::next();
+}
+
+// Focus moves on a later turn, from the pane that had it.
+void queueFocus(const std::shared_ptr<SurfaceViewModel>& to, const std::shared_ptr<SurfaceViewModel>& from) {
+  focusSurfaceView(to, from ? from->focusPort : nullptr);
+}
+
+}  // namespace
+
+struct BaseTerminalController::PaneHold {
+  PaneHold(BaseTerminalController& controller, const std::shared_ptr<SurfaceViewModel>& pane) {
+    closeRequests.observe(Notifications::closeSurface, pane.get(),
+                          [weak = std::weak_ptr(pane)](const Notification& note) {
+                            if (const std::shared_ptr<SurfaceViewModel> alive = weak.lock()) {
+                              alive->requestClose(note.userInfo.get<bool>(UserInfoKeys::processAlive).value_or(true));
+                            }
+                          });
+    closed = pane->closeWindow.connect(
+        [&controller, raw = pane.get()] { controller.removeClosedPane(*raw); });
+  }
+
+  Subscriptions closeRequests;
+  Connection closed;
+};
+
+BaseTerminalController::BaseTerminalController(std::shared_ptr<App> app,
+                                               std::optional<SurfaceConfiguration> baseConfig,
+                                               std::optional<SurfaceTree> tree)
+    : nimbrel_(std::move(app)), derived_config_(configOf(*nimbrel_)) {
+  if (!hasCore()) stopWithoutCore();
+  setSurfaceTree(tree ? std::move(*tree) : SurfaceTree(SurfaceViewModel::create(*nimbrel_, std::move(baseConfig))));
+}
+
+BaseTerminalController::~BaseTerminalController() {
+  if (ExpiringUndoManager* const manager = undoManager()) {
+    manager->removeAllActions(static_cast<const BaseTerminalController*>(this));
+  }
+  adoptPanes(surfaceTree.get(), SurfaceTree());
+}
+
+void BaseTerminalController::installUndoManager(ExpiringUndoManager* manager) { installedUndoManager() = manager; }
+
+ExpiringUndoManager* BaseTerminalController::undoManager() { return installedUndoManager(); }
+
+BaseTerminalController* BaseTerminalController::controllerOf(const PlatformWindow& window) {
+  const auto* const view = dynamic_cast<const TerminalWindowView*>(&window);
+  return view != nullptr ? dynamic_cast<BaseTerminalController*>(view->delegate) : nullptr;
+}
+
+std::shared_ptr<BaseTerminalController> BaseTerminalController::controllerForView(const SurfaceViewModel& pane) {
+  const auto holds = [&pane](const BaseTerminalController& controller) {
+    return controller.surfaceTree.get().contains(pane);
+  };
+  // The pane reads its window through a read-only context; the controller
+  // behind it is the window's own.
+  if (const auto* const context = dynamic_cast<const BaseTerminalController*>(pane.windowContext);
+      context != nullptr && holds(*context)) {
+    return std::const_pointer_cast<BaseTerminalController>(context->weak_from_this().lock());
+  }
+  for (const PlatformWindow* const window : WindowSystem::shared().windows()) {
+    if (BaseTerminalController* const controller = controllerOf(*window); controller != nullptr && holds(*controller)) {
+      return controller->weak_from_this().lock();
+    }
+  }
+  return nullptr;
+}
+
+void BaseTerminalController::setSurfaceTree(SurfaceTree tree) {
+  SurfaceTree previous = surfaceTree.get();
+  adoptPanes(previous, tree);
+  surfaceTree.set(std::move(tree));
+  surfaceTreeDidChange(previous, surfaceTree.get());
+}
+
+void BaseTerminalController::adoptPanes(const SurfaceTree& from, const SurfaceTree& to) {
+  for (const std::shared_ptr<SurfaceViewModel>& pane : from) {
+    if (to.contains(*pane)) continue;
+    if (pane->windowContext == this) pane->windowContext = &WindowContext::standIn();
+    pane_holds_.erase(pane.get());
+  }
+  for (const std::shared_ptr<SurfaceViewModel>& pane : to) {
+    pane->windowContext = this;
+    if (!pane_holds_.contains(pane.get())) pane_holds_.emplace(pane.get(), std::make_unique<PaneHold>(*this, pane));
+  }
+}
+
+void BaseTerminalController::removeClosedPane(const SurfaceViewModel& pane) {
+  const SurfaceTree tree = surfaceTree.get();
+  const SurfaceTree::NodePtr node = tree.isEmpty() ? nullptr : tree.root()->contains(pane);
+  if (node == nullptr) return;
+  std::shared_ptr<SurfaceViewModel> next;
+  if (focused_surface_.get() == &pane) {
+    next = tree.focusNeighbor(SplitFocusMove::previous(), *node);
+    if (next.get() == &pane) next = nullptr;
+  }
+  // The window may close with its last pane and its holder let go.
+  const std::shared_ptr<BaseTerminalController> keep = shared_from_this();
+  replaceSurfaceTree(tree.remove(*node), std::move(next), "Close Terminal");
+}
+
+std::shared_ptr<SurfaceViewModel> BaseTerminalController::newSplit(const SurfaceViewModel& at, SplitInsertDirection side,
+                                                                   std::optional<SurfaceConfiguration> baseConfig) {
+  const SurfaceTree& tree = surfaceTree.get();
+  const SurfaceTree::NodePtr leaf = tree.isEmpty() ? nullptr : tree.root()->contains(at);
+  if (leaf == nullptr || !hasCore()) return nullptr;
+  std::shared_ptr<SurfaceViewModel> view = SurfaceViewModel::create(*nimbrel_, std::move(baseConfig));
+  const SurfaceTree::Result<SurfaceTree> inserted = tree.insert(view, at, side);
+  if (!inserted) {
+    split_log.error("failed to insert split: {}", "the pane is not in the tree");
+    return nullptr;
+  }
+  replaceSurfaceTree(SurfaceTree(inserted->root(), nullptr), view, *leaf->asLeaf(), "New Split");
+  return view;
+}
+
+void BaseTerminalController::surfaceTreeDidChange(const SurfaceTree&, const SurfaceTree& to) {
+  if (to.isEmpty()) {
+    focused_surface_ = nullptr;
+    syncFocusToSurfaceTree();
+  }
+  if (to.isEmpty() || to.root()->isLeaf()) {
+    if (BroadcastMembership* const membership = BroadcastMembership::installed()) membership->remove(*this);
+  }
+  NotificationCenter::shared().post(surfaceTreeChanged, static_cast<const BaseTerminalController*>(this));
+}
+
+void BaseTerminalController::syncFocusToSurfaceTree() {
+  const bool key = window_ != nullptr && window_->isKey();
+  for (const std::shared_ptr<SurfaceViewModel>& pane : surfaceTree.get()) {
+    pane->focusDidChange(key && pane == focused_surface_ && window_->isFirstResponder(*pane));
+  }
+}
+
+void BaseTerminalController::replaceSurfaceTree(SurfaceTree tree, std::shared_ptr<SurfaceViewModel> moveFocusTo,
+                                                std::shared_ptr<SurfaceViewModel> moveFocusFrom,
+                                                std::optional<std::string> undoAction) {
+  SurfaceTree previous = surfaceTree.get();
+  setSurfaceTree(tree);
+  if (moveFocusTo) queueFocus(moveFocusTo, moveFocusFrom);
+  ExpiringUndoManager* const manager = undoManager();
+  if (manager == nullptr) return;
+  if (undoAction) manager->setActionName(*undoAction);
+  registerTreeUndo(previous, tree, moveFocusTo, moveFocusFrom, undoAction);
+}
+
+void BaseTerminalController::replaceSurfaceTree(SurfaceTree tree, std::shared_ptr<SurfaceViewModel> moveFocusTo,
+                                                std::optional<std::string> undoAction) {
+  replaceSurfaceTree(std::move(tree), std::move(moveFocusTo), focused_surface_, std::move(undoAction));
+}
+
+void BaseTerminalController::registerTreeUndo(const SurfaceTree& previous, const SurfaceTree& tree,
+                                              const std::shared_ptr<SurfaceViewModel>& moveFocusTo,
+                                              const std::shared_ptr<SurfaceViewModel>& moveFocusFrom,
+                                              const std::optional<std::string>& undoAction) {
+  undoManager()->registerExpiringUndo<BaseTerminalController>(
+      shared_from_this(), undoTimeout(),
+      [previous, tree, moveFocusTo, moveFocusFrom, undoAction](BaseTerminalController& self) {
+        self.setSurfaceTree(previous);
+        if (moveFocusFrom) queueFocus(moveFocusFrom, self.focused_surface_);
+        ExpiringUndoManager* const manager = undoManager();
+        if (manager == nullptr) return;
+        manager->registerExpiringUndo<BaseTerminalController>(
+            self.shared_from_this(), self.undoTimeout(),
+            [tree, moveFocusTo, undoAction](BaseTerminalController& again) {
+              again.replaceSurfaceTree(tree, moveFocusTo, again.focused_surface_, undoAction);
+            });
+      });
+}
+
+std::chrono::milliseconds BaseTerminalController::undoTimeout() const { return configOf(*nimbrel_).undoTimeout(); }
+
+void BaseTerminalController::applyDerivedConfig(const Config& config) { derived_config_ = DerivedConfig(config); }
+
+void BaseTerminalController::focusedSurfaceDidChange(std::shared_ptr<SurfaceViewModel> surface) {
+  focused_surface_ = std::move(surface);
+  syncFocusToSurfaceTree();
+}
+
+void BaseTerminalController::toggleFloatingPane() {
+  if (window_ == nullptr) return;
+  window_->toggleFloatingPane(
+      [this]() -> std::shared_ptr<SurfaceViewModel> { return hasCore() ? SurfaceViewModel::create(*nimbrel_) : nullptr; });
+}
+
+void BaseTerminalController::setWindow(TerminalWindowView& window) {
+  window_ = &window;
+  window.delegate = this;
+  windowDidLoad();
+}
+
+void BaseTerminalController::windowDidLoad() {
+  // The update pill has its place in the title bar of a decorated window.
+  updateOverlayIsVisible.set(!window_->isDecorated());
+}
+
+void BaseTerminalController::windowWillClose() { window_ = nullptr; }
+
+std::size_t BaseTerminalController::tabCount() const {
+  const TabGroup* const group = window_ != nullptr ? window_->tabGroup() : nullptr;
+  return group != nullptr ? group->windows().size() : 1;
+}
+
+bool BaseTerminalController::splitTreeIsSplit() const {
+  const SurfaceTree& tree = surfaceTree.get();
+  return !tree.isEmpty() && !tree.root()->isLeaf();
+}
+
+bool BaseTerminalController::hasFocusTarget(SplitFocusDirection direction) const {
+  const SurfaceTree& tree = surfaceTree.get();
+  if (focused_surface_ == nullptr || tree.isEmpty()) return false;
+  const SurfaceTree::NodePtr from = tree.root()->contains(*focused_surface_);
+  if (from == nullptr) return false;
+  const std::shared_ptr<SurfaceViewModel> target = tree.focusNeighbor(focusMoveOf(direction), *from);
+  return target != nullptr && target != focused_surface_;
+}
+
+std::optional<bool> BaseTerminalController::floating() const {
+  if (window_ == nullptr) return std::nullopt;
+  return window_->level() == WindowLevel::floating;
+}
+
+void BaseTerminalController::setFloating(bool on) const {
+  if (window_ != nullptr) window_->setLevel(on ? WindowLevel::floating : WindowLevel::normal);
+}
+
+bool BaseTerminalController::isSelectedInTabGroup() const {
+  const TabGroup* const group = window_ != nullptr ? window_->tabGroup() : nullptr;
+  return group == nullptr || group->selectedWindow() == window_->id();
+}
+
+void BaseTerminalController::makeKeyAndOrderFront() const {
+  if (window_ != nullptr) window_->makeKeyAndOrderFront();
+}
+
+}  // namespace vorlix

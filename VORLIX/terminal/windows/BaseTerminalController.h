@@ -1,0 +1,207 @@
+#pragma once
+
+// The controller of one terminal window: it owns the window's panes as a
+// split tree, knows which pane has the keyboard focus, is the root view's
+// model and delegate, answers its window's events, and is the context every
+// pane of its tree reads its window through. Main thread.
+//
+// Ownership. A controller lives in a shared_ptr (its undo steps and queued
+// work hold it weakly). Its window belongs to the interface: the controller
+// holds it without owning it from the moment it is loaded until
+// windowWillClose, and never touches it after. Whatever keeps the controller
+// (the interface's tab page, say) lets go of it no sooner than its
+// windowWillClose; a controller closing its own window keeps itself alive
+// until it returns, so a holder may let go during the close.
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/Connection.h"
+#include "base/Geometry.h"
+#include "base/Rgba.h"
+#include "base/Subscriptions.h"
+#include "bridge/App.h"
+#include "bridge/Config.h"
+#include "bridge/SurfaceConfiguration.h"
+#include "bridge/WindowContext.h"
+#include "terminal/windows/TerminalViewModel.h"
+#include "terminal/windows/TerminalWindowView.h"
+
+namespace vorlix {
+
+class ExpiringUndoManager;
+class SurfaceViewModel;
+
+class BaseTerminalController : public TerminalViewModel,
+                               public TerminalViewDelegate,
+                               public TerminalWindowDelegate,
+                               public WindowContext,
+                               public std::enable_shared_from_this<BaseTerminalController> {
+ public:
+  // The window-level values of one configuration, fixed once made.
+  struct DerivedConfig {
+    // For a window without a controller.
+    DerivedConfig();
+    explicit DerivedConfig(const Config& config);
+
+    MacOSTitlebarProxyIcon macosTitlebarProxyIcon = MacOSTitlebarProxyIcon::visible;
+    bool windowStepResize = false;
+    bool focusFollowsMouse = false;
+    Config::SplitPreserveZoom splitPreserveZoom;
+    MacOSWindowButtons macosWindowButtons = MacOSWindowButtons::visible;
+    Config::MacOSTitlebarStyle macosTitlebarStyle = Config::MacOSTitlebarStyle::transparent;
+    bool maximize = false;
+    std::optional<std::int16_t> windowPositionX;
+    std::optional<std::int16_t> windowPositionY;
+    std::optional<std::string> title;
+    Config::BackgroundBlur backgroundBlur;
+    Rgba backgroundColor;
+    double backgroundOpacity = 1.0;
+
+    friend bool operator==(const DerivedConfig&, const DerivedConfig&) = default;
+  };
+
+  // The window's frame and its screen's visible frame when it last moved.
+  struct SavedFrame {
+    Rect window;
+    Rect screen;
+  };
+
+  // Stops the process, after the fault line, when the app has no core app:
+  // a window without a core has nothing to show. `tree` given: it is the
+  // window's, and no pane is made; else one pane of `baseConfig`.
+  BaseTerminalController(std::shared_ptr<App> app, std::optional<SurfaceConfiguration> baseConfig,
+                         std::optional<SurfaceTree> tree);
+  ~BaseTerminalController() override;
+  BaseTerminalController(const BaseTerminalController&) = delete;
+  BaseTerminalController& operator=(const BaseTerminalController&) = delete;
+
+  // The application's undo manager, installed by the interface; none: tree
+  // changes happen without undo.
+  static void installUndoManager(ExpiringUndoManager* manager);
+  static ExpiringUndoManager* undoManager();
+
+  // Posted after every change of a controller's tree, the controller as
+  // sender.
+  static constexpr std::string_view surfaceTreeChanged = "vorlix.surfaceTreeChanged";
+
+  // The controller of a terminal window, or none for another window.
+  static BaseTerminalController* controllerOf(const PlatformWindow& window);
+  // The controller whose tree holds `pane`: the one the pane reads its
+  // window through, else the first in window order; none outside every tree.
+  static std::shared_ptr<BaseTerminalController> controllerForView(const SurfaceViewModel& pane);
+
+  const std::shared_ptr<App>& nimbrel() const { return nimbrel_; }
+  const DerivedConfig& derivedConfig() const { return derived_config_; }
+  // None until loaded, and again once it closed.
+  TerminalWindowView* window() const { return window_; }
+
+  // The only way the tree changes: stores it, then runs surfaceTreeDidChange.
+  void setSurfaceTree(SurfaceTree tree);
+
+  // The overridable operations, in the order the class declares them.
+  // `at`'s pane gets a new neighbour on `side`; none when `at` is not a leaf
+  // of this tree or the insertion fails.
+  virtual std::shared_ptr<SurfaceViewModel> newSplit(const SurfaceViewModel& at, SplitInsertDirection side,
+                                                     std::optional<SurfaceConfiguration> baseConfig = std::nullopt);
+  virtual void focusSurface(const std::shared_ptr<SurfaceViewModel>&) {}
+  virtual void surfaceTreeDidChange(const SurfaceTree& from, const SurfaceTree& to);
+  // Tells every pane whether it has the keyboard focus.
+  virtual void syncFocusToSurfaceTree();
+  virtual void closeSurface(const SurfaceTree::Node&, bool /*withConfirmation*/) {}
+  // Undoable with the undo manager: undo puts the old tree back and focuses
+  // `moveFocusFrom`, redo replaces it again. The focus moves on a later turn.
+  virtual void replaceSurfaceTree(SurfaceTree tree, std::shared_ptr<SurfaceViewModel> moveFocusTo,
+                                  std::shared_ptr<SurfaceViewModel> moveFocusFrom,
+                                  std::optional<std::string> undoAction);
+  virtual void fitWindowToScreen() {}
+  virtual void applyDerivedConfig(const Config& config);
+  void focusedSurfaceDidChange(std::shared_ptr<SurfaceViewModel> surface) override;
+  virtual void syncAppearance() {}
+  virtual CommandPaletteContext commandPaletteContext() const { return {}; }
+
+  // The focus leaves the focused pane.
+  void replaceSurfaceTree(SurfaceTree tree, std::shared_ptr<SurfaceViewModel> moveFocusTo,
+                          std::optional<std::string> undoAction);
+
+  // Shows or hides the pane that floats above the window's content, made on
+  // the first call.
+  void toggleFloatingPane();
+
+  // The root view's reports the window does not act on yet.
+  void pwdDidChange(std::optional<std::string>) override {}
+  void cellSizeDidChange(Size) override {}
+  void performBindingAction(std::string, std::shared_ptr<SurfaceViewModel>) override {}
+
+  // The window's events.
+  bool windowShouldClose() override { return true; }
+  void windowWillClose() override;
+
+  // What the panes read of their window.
+  bool commandPaletteIsShowing() const override { return TerminalViewModel::commandPaletteIsShowing.get(); }
+  bool focusFollowsMouse() const override { return derived_config_.focusFollowsMouse; }
+  std::size_t tabCount() const override;
+  bool splitTreeIsSplit() const override;
+  bool hasFocusTarget(SplitFocusDirection direction) const override;
+  std::optional<bool> floating() const override;
+  void setFloating(bool on) const override;
+  bool isVisible() const override { return window_ != nullptr && window_->isVisible(); }
+  bool isMiniaturised() const override { return window_ != nullptr && window_->isMiniaturized(); }
+  bool isSelectedInTabGroup() const override;
+  bool isKeyWindow() const override { return window_ != nullptr && window_->isKey(); }
+  bool isMainWindow() const override { return window_ != nullptr && window_->isMain(); }
+  void makeKeyAndOrderFront() const override;
+  std::shared_ptr<SurfaceViewModel> focusedSurface() const override { return focused_surface_; }
+
+  // Some pane of the window has its bell set.
+  Published<bool> bell{false};
+  std::optional<SavedFrame> savedFrame;
+  std::optional<nimbrel_color_scheme_e> appliedColorScheme;
+  bool isBackgroundOpaque = false;
+  std::optional<std::string> titleOverride;
+  // The focused pane's composed title; this placeholder while none is known.
+  std::string lastComputedTitle = "☁️";
+  double titleApplyNotBefore = 0;
+  double titleApplyLastInterval = 0;
+  bool titleApplyScheduled = false;
+
+ protected:
+  // The interface's window, loaded: the controller becomes its delegate and
+  // windowDidLoad runs.
+  void setWindow(TerminalWindowView& window);
+  virtual void windowDidLoad();
+
+  // Every observer the controller registers; they go with it.
+  NotificationBag notifications;
+
+ private:
+  // What the controller keeps of a pane while the pane is in its tree.
+  struct PaneHold;
+
+  // Panes joining the tree read the window through this controller, those
+  // leaving it through the stand-in again.
+  void adoptPanes(const SurfaceTree& from, const SurfaceTree& to);
+  // Until split close handling exists, a pane's confirmed close takes it
+  // out of the tree.
+  void removeClosedPane(const SurfaceViewModel& pane);
+  // Whether the core app has its handle.
+  bool hasCore() const { return nimbrel_->app.get() != nullptr; }
+  // Registers the step that puts `previous` back, redoing to `tree`.
+  void registerTreeUndo(const SurfaceTree& previous, const SurfaceTree& tree,
+                        const std::shared_ptr<SurfaceViewModel>& moveFocusTo,
+                        const std::shared_ptr<SurfaceViewModel>& moveFocusFrom,
+                        const std::optional<std::string>& undoAction);
+  std::chrono::milliseconds undoTimeout() const;
+
+  const std::shared_ptr<App> nimbrel_;
+  DerivedConfig derived_config_;
+  std::shared_ptr<SurfaceViewModel> focused_surface_;
+  TerminalWindowView* window_ = nullptr;
+  std::map<const SurfaceViewModel*, std::unique_ptr<PaneHold>> pane_holds_;
+};
+
+}  // namespace vorlix

@@ -1,0 +1,26 @@
+#pragma once
+
+// The actions a terminal window's controller performs by selector, as menu
+// items and the control socket name them ("toggleFloatingPane:"). Parts of
+// the application that give the controller actions add them here. Main
+// thread.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace vorlix {
+
+class TerminalController;
+
+namespace ControllerActions {
+
+using Action = std::function<void(TerminalController&)>;
+
+// Replaces an action added under the same selector before.
+void add(std::string selector, Action action);
+// False when no action has that selector.
+bool perform(TerminalController& controller, std::string_view selector);
+
+}  // namespace ControllerActions
+}  // namespace vorlix

@@ -1,0 +1,42 @@
+#pragma once
+
+// The projects a terminal window can belong to, as the window controllers
+// read them: the store of projects installs itself here. With none
+// installed there is no current project.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/UUID.h"
+
+namespace vorlix {
+
+struct TerminalWorkspace {
+  UUID id;
+  std::string folderPath;
+};
+
+struct TerminalProject {
+  UUID id;
+  std::optional<std::string> folderPath;
+  // None for a project that keeps no list.
+  std::optional<std::vector<TerminalWorkspace>> workspaces;
+  std::optional<UUID> activeWorkspaceId;
+};
+
+class ProjectDirectory {
+ public:
+  virtual ~ProjectDirectory() = default;
+
+  virtual std::optional<UUID> currentProjectId() const = 0;
+  // The current project's record; none without a current project.
+  virtual std::optional<TerminalProject> currentProject() const = 0;
+
+  // The installed directory, or none.
+  static ProjectDirectory* installed();
+  // None removes it. The caller keeps it alive while installed.
+  static void install(ProjectDirectory* directory);
+};
+
+}  // namespace vorlix

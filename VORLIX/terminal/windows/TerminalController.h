@@ -1,0 +1,169 @@
+#pragma once
+
+// The controller of a standard terminal window (every terminal window but
+// the quick terminal's): it chooses its window's style from the
+// configuration, belongs to a project and a tab scope, presents its window
+// one main-queue turn after it is made, and gives it its first frame from
+// the configuration or the last window's. Main thread.
+//
+// The window is made by the window maker the interface installs, the first
+// time the controller needs it; the maker keeps what it returns alive while
+// the window is open and may keep the controller too (BaseTerminalController
+// says how long).
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "base/CancellationFlag.h"
+#include "base/Defaults.h"
+#include "base/UUID.h"
+#include "terminal/windows/BaseTerminalController.h"
+#include "terminal/windows/ProjectDirectory.h"
+#include "terminal/windows/WindowProjectScope.h"
+
+namespace vorlix {
+
+class TerminalController : public BaseTerminalController {
+  struct Private {};
+
+ public:
+  // What a window that is recreated or restored is to belong to.
+  struct RestoringProjectTag {
+    std::optional<UUID> projectId;
+    std::optional<UUID> workspaceId;
+  };
+
+  // The workspace of a project a folder lies in; none for the project's own
+  // checkout. No tag at all: the folder is outside the project.
+  struct RailTag {
+    std::optional<UUID> workspaceId;
+
+    friend bool operator==(const RailTag&, const RailTag&) = default;
+  };
+
+  // The project and workspace a new window starts in.
+  struct ScopeIds {
+    std::optional<UUID> projectId;
+    std::optional<UUID> workspaceId;
+
+    friend bool operator==(const ScopeIds&, const ScopeIds&) = default;
+  };
+
+  // The size a window returns to: a whole frame, or the content's natural
+  // size.
+  struct ContentIntrinsicSize {
+    friend bool operator==(const ContentIntrinsicSize&, const ContentIntrinsicSize&) = default;
+  };
+  using DefaultSize = std::variant<Rect, ContentIntrinsicSize>;
+
+  // The widths of the sidebars beside the window's content, as the sidebar
+  // layout the sidebars' own code installs reports them.
+  class SidebarLayout {
+   public:
+    virtual ~SidebarLayout() = default;
+    virtual double sidebarWidth() const = 0;
+    virtual double rightSidebarWidth() const = 0;
+  };
+  using SidebarLayoutMaker = std::function<std::unique_ptr<SidebarLayout>(TerminalController&)>;
+
+  // Makes the window of `controller` in the style named; none leaves the
+  // controller without a window.
+  using WindowMaker =
+      std::function<TerminalWindowView*(const std::shared_ptr<TerminalController>& controller, std::string_view style)>;
+
+  // `parent`: the window it is opened from. A restoring tag decides its
+  // project, else the parent's project, else the folder it starts in.
+  static std::shared_ptr<TerminalController> create(std::shared_ptr<App> app,
+                                                    std::optional<SurfaceConfiguration> baseConfig = std::nullopt,
+                                                    std::optional<SurfaceTree> tree = std::nullopt,
+                                                    const PlatformWindow* parent = nullptr,
+                                                    std::optional<RestoringProjectTag> restoring = std::nullopt);
+  TerminalController(Private, std::shared_ptr<App> app, std::optional<SurfaceConfiguration> baseConfig,
+                     std::optional<SurfaceTree> tree, const PlatformWindow* parent,
+                     std::optional<RestoringProjectTag> restoring);
+
+  static void installWindowMaker(WindowMaker maker);
+  static void installSidebarLayoutMaker(SidebarLayoutMaker maker);
+
+  // Every terminal controller of the desktop's windows, in window order.
+  static std::vector<TerminalController*> all();
+
+  // The name of the window style the configuration asks for; none: the
+  // application has no configuration of its own.
+  static std::string_view windowStyleName(const Config* appConfig);
+  std::string_view windowStyleName() const;
+
+  // Whether a window whose first pane is made from `baseConfig` is saved
+  // with the session: not when it was started for a command.
+  static bool isRestorable(const std::optional<SurfaceConfiguration>& baseConfig);
+  static ScopeIds chooseProjectScope(const std::optional<RestoringProjectTag>& restoring,
+                                     const std::optional<ScopeIds>& parentScope, const ProjectDirectory* directory,
+                                     const std::optional<std::string>& workingDirectory);
+
+  // The key two folders compare by: absolute, "~" expanded, normalised,
+  // without trailing slashes, NFC; a "file://" URL's path. None for a path
+  // that is not absolute. Case is kept: the file systems here tell it.
+  static std::optional<std::string> normalizedFolderKey(const std::optional<std::string>& path);
+  // Which workspace of `project` the folder `path` lies in: the deepest
+  // whose folder holds it, else the project's active one when the
+  // project's folder holds it; none outside the project.
+  static std::optional<RailTag> railTag(const std::optional<std::string>& path, const TerminalProject& project);
+
+  // The window, made on first use; none when no maker is installed, the
+  // maker made none, or the window closed.
+  TerminalWindowView* loadWindow();
+
+  // `frame` moved to the configured position on `screen`: the distance of
+  // its top left from the visible frame's, kept inside it. Unchanged
+  // without both coordinates.
+  Rect positionedFrame(const Screen& screen, const Rect& frame) const;
+  std::optional<DefaultSize> defaultSize() const;
+  bool differsFromDefaultSize(const DefaultSize& size) const;
+  // The content's natural size with the sidebars beside it; none while it
+  // has none.
+  std::optional<Size> intrinsicContentSize() const;
+  void returnToDefaultSize();
+  // Places the window (the last window's origin, and its size when there is
+  // no default size; else centred) and shows it.
+  void showWindow(const Defaults& defaults = Defaults::standard());
+  // Runs `present` on the next turn unless cancelled first (by a newer
+  // schedule or the window closing) or the controller went.
+  void scheduleInitialPresentation(std::function<void()> present);
+  // Takes `id` as the tab scope unless another controller has it.
+  void adoptTabScopeId(std::optional<UUID> id);
+
+  const UUID& tabScopeId() const { return tab_scope_id_; }
+  bool restorable() const { return restorable_; }
+  WindowProjectScope& projectScope() { return project_scope_; }
+  const WindowProjectScope& projectScope() const { return project_scope_; }
+  // None until the sidebars' code installs its maker.
+  SidebarLayout* sidebarLayoutView() const { return sidebar_layout_.get(); }
+
+  void surfaceTreeDidChange(const SurfaceTree& from, const SurfaceTree& to) override;
+  void windowWillClose() override;
+
+  bool tabListenForFrame = false;
+  std::size_t tabWindowsHash = 0;
+  bool splitLayoutLocked = true;
+
+ protected:
+  void windowDidLoad() override;
+
+ private:
+  void applyDefaultSize(const std::optional<DefaultSize>& size);
+  void cancelInitialPresentation();
+
+  const bool restorable_;
+  UUID tab_scope_id_;
+  WindowProjectScope project_scope_;
+  std::shared_ptr<CancellationFlag> pending_initial_presentation_;
+  std::unique_ptr<SidebarLayout> sidebar_layout_;
+  bool window_loaded_ = false;
+};
+
+}  // namespace vorlix

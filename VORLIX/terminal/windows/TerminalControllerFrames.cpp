@@ -1,0 +1,85 @@
+#include <algorithm>
+
+#include "base/LastWindowPosition.h"
+#include "base/ScreenConstraint.h"
+#include "bridge/SurfaceViewModel.h"
+#include "terminal/windows/TerminalController.h"
+
+namespace vorlix {
+namespace {
+
+std::optional<Screen> screenOf(const PlatformWindow* window) {
+  std::optional<Screen> screen = window != nullptr ? window->screen() : std::nullopt;
+  return screen ? screen : WindowSystem::shared().mainScreen();
+}
+
+}  // namespace
+
+Rect TerminalController::positionedFrame(const Screen& screen, const Rect& frame) const {
+  const std::optional<std::int16_t> x = derivedConfig().windowPositionX;
+  const std::optional<std::int16_t> y = derivedConfig().windowPositionY;
+  if (!x || !y) return frame;
+  const Rect& visible = screen.visibleFrame;
+  Rect placed = frame;
+  placed.origin.x = std::min(std::max(visible.minX() + *x, visible.minX()), visible.maxX() - frame.size.width);
+  placed.origin.y =
+      std::min(std::max(visible.maxY() - *y - frame.size.height, visible.minY()), visible.maxY() - frame.size.height);
+  return placed;
+}
+
+std::optional<TerminalController::DefaultSize> TerminalController::defaultSize() const {
+  if (derivedConfig().maximize) {
+    if (const std::optional<Screen> screen = screenOf(window())) return screen->visibleFrame;
+  }
+  const std::shared_ptr<SurfaceViewModel> focused = focusedSurface();
+  if (focused && focused->initialSize) return ContentIntrinsicSize{};
+  return std::nullopt;
+}
+
+std::optional<Size> TerminalController::intrinsicContentSize() const {
+  if (window() == nullptr) return std::nullopt;
+  std::optional<Size> size = window()->intrinsicContentSize();
+  if (size && sidebar_layout_) size->width += sidebar_layout_->sidebarWidth() + sidebar_layout_->rightSidebarWidth();
+  return size;
+}
+
+bool TerminalController::differsFromDefaultSize(const DefaultSize& size) const {
+  if (window() == nullptr) return false;
+  if (const Rect* const frame = std::get_if<Rect>(&size)) return window()->frame() != *frame;
+  const std::optional<Size> natural = intrinsicContentSize();
+  return natural && window()->contentSize() != *natural;
+}
+
+void TerminalController::returnToDefaultSize() { applyDefaultSize(defaultSize()); }
+
+void TerminalController::applyDefaultSize(const std::optional<DefaultSize>& size) {
+  TerminalWindowView* const view = window();
+  if (view == nullptr || !size) return;
+  if (const Rect* const frame = std::get_if<Rect>(&*size)) {
+    view->setFrame(*frame, true);
+    return;
+  }
+  const std::optional<Size> natural = intrinsicContentSize();
+  if (!natural) return;
+  view->setContentSize(*natural);
+  if (const std::optional<Screen> screen = view->screen()) {
+    view->setFrame(constrainToScreen(view->frame(), screen->visibleFrame), true);
+  }
+}
+
+void TerminalController::showWindow(const Defaults& defaults) {
+  TerminalWindowView* const view = loadWindow();
+  if (view == nullptr) return;
+  const std::optional<Screen> screen = view->screen();
+  const std::optional<Rect> restored = LastWindowPosition::shared().restoredFrame(
+      defaults, view->frame(), screen ? std::optional(screen->visibleFrame) : std::nullopt,
+      {.position = true, .size = !defaultSize()});
+  if (restored) {
+    view->setFrame(*restored, true);
+  } else {
+    view->center();
+  }
+  view->makeKeyAndOrderFront();
+}
+
+}  // namespace vorlix
