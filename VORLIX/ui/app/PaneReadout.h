@@ -1,7 +1,8 @@
 #pragma once
 
 // The panes of the application's windows as the test control reads them:
-// each window's one pane as its one tab, the rows of a pane's viewport, and
+// each frame's pages as its tabs and the leaves of a page's split tree as
+// its panes, the rows of a pane's viewport, and
 // of each pane its renderer, the rectangle of its canvas in the pixels of a
 // grab of its window, its cell size, the frames it painted, its content
 // scale, its pointer, and what the core reported of it (working directory,

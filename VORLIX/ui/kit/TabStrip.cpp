@@ -15,7 +15,10 @@ namespace vorlix::ui {
 TabButton::TabButton(WindowId window, const QString& title, QWidget* parent)
     : QAbstractButton(parent), window_(window), title_(new QLabel(title, this)) {
   setCheckable(true);
+  // The keyboard stays with the window's content.
+  setFocusPolicy(Qt::NoFocus);
   auto* close = new QToolButton(this);
+  close->setFocusPolicy(Qt::NoFocus);
   close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
   close->setAutoRaise(true);
   close->setToolTip(tr("Close Tab"));
