@@ -2,6 +2,11 @@
 
 namespace vorlix::testing {
 
+WindowId nextFakeWindowId() {
+  static std::uint64_t last = 0;
+  return WindowId{++last};
+}
+
 FakeWindowSystem::FakeWindowSystem() { WindowSystem::install(this); }
 
 FakeWindowSystem::~FakeWindowSystem() { WindowSystem::install(nullptr); }

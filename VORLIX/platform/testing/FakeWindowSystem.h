@@ -14,11 +14,14 @@
 
 namespace vorlix::testing {
 
+// A window identifier no fake window of the process had before.
+WindowId nextFakeWindowId();
+
 // The fields and counters of a fake window over any window interface.
 template <class Base = PlatformWindow>
 class FakeWindowOf : public Base {
  public:
-  explicit FakeWindowOf(WindowId id = nextId()) : windowId(id) {}
+  explicit FakeWindowOf(WindowId id = nextFakeWindowId()) : windowId(id) {}
 
   WindowId id() const override { return windowId; }
   Rect frame() const override { return windowFrame; }
@@ -102,12 +105,6 @@ class FakeWindowOf : public Base {
   int orderFronts = 0;
   int makeKeys = 0;
   int deminiaturizes = 0;
-
- private:
-  static WindowId nextId() {
-    static std::uint64_t last = 0;
-    return WindowId{++last};
-  }
 };
 
 using FakePlatformWindow = FakeWindowOf<>;

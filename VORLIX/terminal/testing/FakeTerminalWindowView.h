@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/testing/FakeWindowSystem.h"
@@ -45,7 +46,8 @@ class FakeTerminalWindowView final : public FakeWindowOf<TerminalWindowView> {
 
   void close() override {
     FakeWindowOf::close();
-    if (delegate != nullptr) delegate->windowWillClose();
+    // A closed window has no delegate left to tell.
+    if (TerminalWindowDelegate* const told = std::exchange(delegate, nullptr)) told->windowWillClose();
     if (onClose) onClose();
   }
 

@@ -51,12 +51,13 @@ void DebugBuildWarningView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void DebugBuildWarningView::showPopover() {
-  if (popover_) return;
+  if (popover_ != nullptr) return;
   popover_ = new QLabel(
       QStringLiteral("Debug builds of VORLIX are very slow and you may experience\nperformance problems. Debug "
                      "builds are only recommended during\ndevelopment."),
       this, Qt::Popup);
   popover_->setAttribute(Qt::WA_DeleteOnClose);
+  connect(popover_, &QObject::destroyed, this, [this] { popover_ = nullptr; });
   popover_->setContentsMargins(text_padding, text_padding, text_padding, text_padding);
   popover_->adjustSize();
   // Under the text, centred on it.

@@ -3,7 +3,6 @@
 // The banner over a window's panes while the core is a debug build, whose
 // click explains in a popover why that matters.
 
-#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 #include <cstdint>
 
@@ -30,7 +29,7 @@ class DebugBuildWarningView final : public QWidget {
   void showPopover();
 
   QLabel* text_;
-  QPointer<QWidget> popover_;
+  QWidget* popover_ = nullptr;
 };
 
 }  // namespace vorlix::ui

@@ -95,19 +95,25 @@ const QGraphicsDropShadowEffect& FloatingPaneOverlay::shadow() const {
 }
 
 void FloatingPaneOverlay::moveEvent(QMoveEvent* event) {
-  if (shadow_) shadow_->move(pos());
+  shadow_->move(pos());
   QWidget::moveEvent(event);
 }
 
 void FloatingPaneOverlay::setVisible(bool visible) {
   QWidget::setVisible(visible);
-  if (!shadow_) return;
   shadow_->setVisible(visible);
   if (visible) shadow_->stackUnder(this);
 }
 
+FloatingPaneOverlay* floatingPaneOf(const QWidget& content) {
+  for (QObject* const child : content.children()) {
+    if (auto* const overlay = dynamic_cast<FloatingPaneOverlay*>(child)) return overlay;
+  }
+  return nullptr;
+}
+
 void toggleFloatingPane(QWidget& content, const std::function<std::shared_ptr<SurfaceViewModel>()>& make) {
-  if (auto* const overlay = content.findChild<FloatingPaneOverlay*>(QString(), Qt::FindDirectChildrenOnly)) {
+  if (FloatingPaneOverlay* const overlay = floatingPaneOf(content)) {
     const bool show = overlay->isHidden();
     overlay->setVisible(show);
     if (show) overlay->surfaceView().setFocus(Qt::OtherFocusReason);

@@ -5,7 +5,6 @@
 // window's split tree, so closing, splitting, focus tracking and the title
 // never see it.
 
-#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 #include <functional>
 #include <memory>
@@ -41,8 +40,12 @@ class FloatingPaneOverlay final : public QWidget {
   SurfaceView* surface_view_;
   // Casts the shadow from under the overlay, a sibling of it: the effect
   // draws its widget through an image, which an OpenGL canvas cannot join.
-  QPointer<QWidget> shadow_;
+  QWidget* shadow_;
 };
+
+// The floating pane of `content`, the first child of it that is one; none
+// before the first toggle.
+FloatingPaneOverlay* floatingPaneOf(const QWidget& content);
 
 // The floating pane of `content`: made by `make` the first time (nothing
 // when it gives none) and shown, then hidden or shown again on each call. A

@@ -1,0 +1,182 @@
+#include "ui/terminal/windows/TerminalView.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+
+#include "base/testing/TemporaryFolder.h"
+#include "bridge/SurfaceViewModel.h"
+#include "bridge/testing/CoreForTests.h"
+#include "terminal/testing/RecordedTerminalViewDelegate.h"
+#include "ui/kit/QtMainQueue.h"
+#include "ui/surface/SurfaceView.h"
+#include "ui/terminal/windows/DebugBuildWarningView.h"
+#include "ui/terminal/windows/ErrorView.h"
+
+namespace vorlix::ui {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+
+constexpr int wait_ms = 10000;
+
+// A window of a root view over one quiet pane, beside a line edit that can
+// take the focus away from it.
+class TerminalViewTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    window.reset();
+    model.surfaceTree.set({});
+    delegate.surfaces.clear();
+    pane.reset();
+    queue.runPosted();
+  }
+
+  std::shared_ptr<SurfaceViewModel> makePane() const {
+    SurfaceConfiguration configuration;
+    configuration.command = "/bin/cat";
+    return SurfaceViewModel::create(*app, configuration);
+  }
+
+  TerminalView& show(std::int32_t buildMode = NIMBREL_BUILD_MODE_RELEASE_FAST) {
+    window = std::make_unique<QWidget>();
+    auto* const layout = new QVBoxLayout(window.get());
+    view = new TerminalView(TerminalContent{*app, model, delegate, std::nullopt}, nullptr, buildMode);
+    layout->addWidget(view);
+    layout->addWidget(other = new QLineEdit);
+    window->resize(640, 480);
+    window->show();
+    window->activateWindow();
+    return *view;
+  }
+
+  bool paneHasFocus() const {
+    SurfaceView* const shown = view->shownSurfaceView();
+    return shown != nullptr && shown->hasFocus();
+  }
+  void focusOther() const {
+    other->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other->hasFocus(); }, wait_ms));
+  }
+
+  QtMainQueue queue;
+  testing::TemporaryFolder folder;
+  std::shared_ptr<App> app = testing::makeApp(folder, "");
+  std::shared_ptr<SurfaceViewModel> pane = makePane();
+  TerminalViewModel model;
+  testing::RecordedTerminalViewDelegate delegate;
+  std::unique_ptr<QWidget> window;
+  TerminalView* view = nullptr;
+  QLineEdit* other = nullptr;
+};
+
+TEST_F(TerminalViewTest, ShowsOnlyLoadingBeforeTheCoreIsReadyAndOnlyTheErrorViewWhenItFailed) {
+  model.surfaceTree.set(SurfaceTree(pane));
+  app->readiness.set(App::Readiness::loading);
+  show();
+  const auto* const loading = qobject_cast<QLabel*>(&view->currentPage());
+  ASSERT_NE(loading, nullptr);
+  EXPECT_EQ(loading->text(), QStringLiteral("Loading"));
+  EXPECT_EQ(view->surfaceViewCount(), 0U);
+
+  app->readiness.set(App::Readiness::error);
+  const auto* const error = dynamic_cast<ErrorView*>(&view->currentPage());
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->headline().text(), QStringLiteral("Oh, no. 😭"));
+  EXPECT_EQ(error->message().text(), QStringLiteral("Something went fatally wrong.\nCheck the logs and restart VORLIX."));
+  EXPECT_TRUE(error->isVisible());
+  EXPECT_EQ(view->surfaceViewCount(), 0U);
+
+  app->readiness.set(App::Readiness::ready);
+  ASSERT_NE(view->shownSurfaceView(), nullptr);
+  EXPECT_EQ(view->shownSurfaceView()->model(), pane);
+  EXPECT_FALSE(error->isVisible());
+}
+
+TEST_F(TerminalViewTest, DebugAndSafeBuildsOfTheCoreShowTheBannerAboveTheStripAndItsClickExplains) {
+  for (const auto& [mode, banner] : std::vector<std::pair<std::int32_t, bool>>{
+           {NIMBREL_BUILD_MODE_DEBUG, true},
+           {NIMBREL_BUILD_MODE_RELEASE_SAFE, true},
+           {NIMBREL_BUILD_MODE_RELEASE_FAST, false},
+           {NIMBREL_BUILD_MODE_RELEASE_SMALL, false},
+       }) {
+    show(mode);
+    DebugBuildWarningView* const warning = view->debugBuildWarning();
+    ASSERT_EQ(warning != nullptr, banner) << mode;
+    if (!banner) continue;
+    EXPECT_EQ(warning->text().text(),
+              QStringLiteral("You're running a debug build of VORLIX! Performance will be degraded."));
+    EXPECT_LT(warning->mapTo(view, QPoint()).y(), view->folderStripSlot().mapTo(view, QPoint()).y());
+    EXPECT_EQ(warning->popover(), nullptr);
+    QTest::mouseClick(warning, Qt::LeftButton);
+    ASSERT_NE(warning->popover(), nullptr);
+    auto* const popover = qobject_cast<QLabel*>(warning->popover());
+    ASSERT_NE(popover, nullptr);
+    EXPECT_EQ(popover->text(), QStringLiteral("Debug builds of VORLIX are very slow and you may experience\n"
+                                              "performance problems. Debug builds are only recommended during\n"
+                                              "development."));
+    EXPECT_TRUE(popover->isVisible());
+    popover->close();
+  }
+}
+
+TEST_F(TerminalViewTest, ABackgroundTabBuildsNoPaneAndShowingItAgainTakesNoFocus) {
+  model.surfaceTree.set(SurfaceTree(pane));
+  model.isFrontTab.set(false);
+  show();
+  EXPECT_EQ(view->surfaceViewCount(), 0U);
+  EXPECT_EQ(view->shownSurfaceView(), nullptr);
+
+  // Its first time in front, the tab's pane takes the focus.
+  model.isFrontTab.set(true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return paneHasFocus(); }, wait_ms));
+  SurfaceView* const first = view->shownSurfaceView();
+  EXPECT_THAT(delegate.calls, Contains("focused"));
+  EXPECT_THAT(delegate.surfaces, ElementsAre(pane));
+
+  model.isFrontTab.set(false);
+  EXPECT_EQ(view->shownSurfaceView(), nullptr);
+  focusOther();
+  model.isFrontTab.set(true);
+  QApplication::processEvents();
+  EXPECT_EQ(view->shownSurfaceView(), first);
+  EXPECT_EQ(view->surfaceViewCount(), 1U);
+  EXPECT_TRUE(other->hasFocus());
+}
+
+TEST_F(TerminalViewTest, TheFocusedPanesFolderAndCellSizeReachTheControllerAndOutliveTheFocus) {
+  const std::shared_ptr<SurfaceViewModel> second = makePane();
+  model.surfaceTree.set(*SurfaceTree(pane).insert(second, *pane, SplitInsertDirection::right));
+  show();
+  // No pane had the focus yet: the first is shown, and no overlay.
+  EXPECT_EQ(view->shownSurfaceView()->model(), pane);
+  EXPECT_FALSE(view->commandPaletteSlot().isVisibleTo(view));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return paneHasFocus(); }, wait_ms));
+  EXPECT_TRUE(view->commandPaletteSlot().isVisibleTo(view));
+  EXPECT_TRUE(view->quickSwitcherSlot().isVisibleTo(view));
+
+  delegate.calls.clear();
+  pane->pwd.set("/tmp/a b");
+  pane->cellSize.set(Size{9, 18});
+  focusOther();
+  EXPECT_THAT(delegate.calls, Contains("pwd file:///tmp/a%20b"));
+  EXPECT_THAT(delegate.calls, Contains("cell 9x18"));
+  EXPECT_EQ(delegate.calls.back(), "pwd none");
+  EXPECT_EQ(view->state().lastPwd(), "/tmp/a b");
+  EXPECT_EQ(view->state().lastFocusedSurface(), pane);
+  EXPECT_TRUE(view->commandPaletteSlot().isVisibleTo(view));
+
+  // The shown pane leaves the tree: its widget goes, the other's shows.
+  model.surfaceTree.set(SurfaceTree(second));
+  EXPECT_EQ(view->shownSurfaceView()->model(), second);
+  EXPECT_EQ(view->surfaceViewCount(), 1U);
+}
+
+}  // namespace
+}  // namespace vorlix::ui
