@@ -1,6 +1,7 @@
 # The terminal window is a frame of one tab run by its controller: the
 # state shows one window, one tab and its one pane focused, with the
-# default titlebar style's name, and the pane runs the shell. With
+# default titlebar style's name, and the pane runs the shell; the
+# controller performs its actions by selector, and no others. With
 # "maximize" the frame covers the screen's available geometry; with
 # "window-decoration = none" it has no decorations; with the hidden titlebar
 # style it has that style's name and looks as it does without it.
@@ -41,6 +42,12 @@ control '{"cmd":"type","text":"echo one\r"}' >/dev/null || fail "cannot type int
 wait_row one
 plain=$HOME/plain.png
 grab "$plain"
+reply=$(control '{"cmd":"perform","action":"noSuchAction:"}' || true)
+[[ "$reply" == '{"ok":false,"error":"unknown action"}' ]] || fail "an unknown action answers $reply"
+tab=$(state /windows/0/tabs/0/id)
+reply=$(control "{\"cmd\":\"perform\",\"action\":\"returnToDefaultSize:\",\"tab\":\"$tab\"}") ||
+  fail "the tab's controller does not return to its default size: $reply"
+[[ "$reply" == '{"ok":true}' ]] || fail "returning to the default size answers $reply"
 stop_vorlix
 
 start_with "maximize = true"

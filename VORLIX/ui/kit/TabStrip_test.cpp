@@ -6,6 +6,7 @@
 #include <QtCore/QPointer>
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,6 +92,20 @@ TEST_F(TabStripTest, AClickAsksToSelectAndTheGroupsSelectedTabIsTheCheckedOne) {
   ASSERT_TRUE(group.select(WindowId{2}));
   showGroup();
   EXPECT_THAT(checked(), ElementsAre(2));
+}
+
+TEST(TabStripFocus, ClickingATabOrActivatingTheFrameLeavesTheKeyboardWithTheContent) {
+  vorlix::ui::testing::TabbedFrame tabbed;
+  auto* const content = new QLineEdit(&tabbed.frame);
+  tabbed.layout->addWidget(content);
+  // The content never asked for it: the frame's activation picks the first
+  // widget that takes the focus.
+  ASSERT_TRUE(tabbed.show(QSize(600, 120)));
+  tabbed.frame.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&tabbed.frame));
+  EXPECT_EQ(QApplication::focusWidget(), content);
+  QTest::mouseClick(tabbed.strip->tabButtons()[1], Qt::LeftButton);
+  EXPECT_EQ(QApplication::focusWidget(), content);
 }
 
 TEST_F(TabStripTest, AWindowsButtonStaysWhileItIsInTheGroupAndAGoneOneIsFreedLater) {

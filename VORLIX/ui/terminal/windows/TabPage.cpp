@@ -33,6 +33,8 @@ TabPage::TabPage() : id_(nextPageId()) {
 
 TabPage::~TabPage() {
   if (frame_ != nullptr) frame_->removePage(*this);
+  // The content observes the controller, which goes with the members.
+  delete content_;
 }
 
 void TabPage::setController(std::shared_ptr<TerminalWindowDelegate> controller) {

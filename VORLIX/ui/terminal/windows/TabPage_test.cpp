@@ -7,8 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include "base/testing/TemporaryFolder.h"
+#include "bridge/testing/CoreForTests.h"
+#include "terminal/windows/TerminalViewModel.h"
+#include "ui/kit/QtMainQueue.h"
 #include "ui/kit/TabStrip.h"
 #include "ui/terminal/windows/QtWindowSystem.h"
+#include "ui/terminal/windows/TerminalViewContainer.h"
 #include "ui/terminal/windows/WindowFrame.h"
 
 namespace vorlix::ui {
@@ -98,6 +103,42 @@ TEST_F(TabPageTest, ItsTitleIsItsTabsAndItsFullscreenWindowIsItsFrame) {
   EXPECT_EQ(fullscreen->id(), second->id());
   EXPECT_EQ(fullscreen->tabGroup(), &frame.tabGroup());
   EXPECT_EQ(second->tabGroup(), &frame.tabGroup());
+}
+
+// A controller that, as it goes, notes whether the content observing it has
+// gone first.
+struct ContentWatchingController final : TerminalViewModel, TerminalViewDelegate, TerminalWindowDelegate {
+  explicit ContentWatchingController(bool& contentWentFirst) : content_went_first(contentWentFirst) {}
+  ~ContentWatchingController() override { content_went_first = content.isNull(); }
+
+  void focusedSurfaceDidChange(std::shared_ptr<SurfaceViewModel>) override {}
+  void pwdDidChange(std::optional<std::string>) override {}
+  void cellSizeDidChange(Size) override {}
+  void performBindingAction(std::string, std::shared_ptr<SurfaceViewModel>) override {}
+  bool windowShouldClose() override { return true; }
+  void windowWillClose() override {}
+
+  QPointer<QWidget> content;
+  bool& content_went_first;
+};
+
+TEST(TabPageContent, GoesBeforeTheControllerItObserves) {
+  QtMainQueue queue;
+  vorlix::testing::TemporaryFolder folder;
+  const std::shared_ptr<App> app = vorlix::testing::makeApp(folder, "");
+  bool content_went_first = false;
+  auto* const page = new TabPage;
+  const QPointer<WindowFrame> frame = new WindowFrame(*page);
+  auto controller = std::make_shared<ContentWatchingController>(content_went_first);
+  page->setContent({*app, *controller, *controller, std::nullopt});
+  controller->content = page->content();
+  ASSERT_FALSE(controller->content.isNull());
+  page->setController(std::move(controller));
+  page->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(frame.isNull());
+  EXPECT_TRUE(content_went_first);
+  queue.runPosted();
 }
 
 }  // namespace
