@@ -145,8 +145,6 @@ void BaseTerminalController::removeClosedPane(const SurfaceViewModel& pane) {
     next = tree.focusNeighbor(SplitFocusMove::previous(), *node);
     if (next.get() == &pane) next = nullptr;
   }
-  // The window may close with its last pane and its holder let go.
-  const std::shared_ptr<BaseTerminalController> keep = shared_from_this();
   replaceSurfaceTree(tree.remove(*node), std::move(next), "Close Terminal");
 }
 
@@ -186,6 +184,8 @@ void BaseTerminalController::syncFocusToSurfaceTree() {
 void BaseTerminalController::replaceSurfaceTree(SurfaceTree tree, std::shared_ptr<SurfaceViewModel> moveFocusTo,
                                                 std::shared_ptr<SurfaceViewModel> moveFocusFrom,
                                                 std::optional<std::string> undoAction) {
+  // The window may close with its last pane, and its holder let go.
+  const std::shared_ptr<BaseTerminalController> keep = weak_from_this().lock();
   SurfaceTree previous = surfaceTree.get();
   setSurfaceTree(tree);
   if (moveFocusTo) queueFocus(moveFocusTo, moveFocusFrom);

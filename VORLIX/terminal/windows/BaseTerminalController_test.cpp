@@ -11,6 +11,7 @@
 #include "bridge/ActionNames.h"
 #include "bridge/SurfaceViewModel.h"
 #include "bridge/testing/CoreForTests.h"
+#include "platform/testing/ScriptedInteraction.h"
 #include "terminal/testing/TerminalWindows.h"
 #include "terminal/windows/BroadcastMembership.h"
 #include "terminal/windows/TerminalController.h"
@@ -234,28 +235,42 @@ TEST(BaseTerminalController, TheUpdateOverlayShowsOnlyWithoutDecorations) {
 }
 
 // Until splits close on their own, a pane's close takes it out of the
-// tree, and the window closes with its last pane: its holder lets the
+// tree (asking first while its process is alive), the focus goes to its
+// neighbour, and the window closes with its last pane: its holder lets the
 // controller go, and nothing of it is left in the panes.
 TEST(BaseTerminalController, AClosedPaneLeavesTheTreeAndTheLastOneClosesTheWindow) {
   TerminalWindows windows;
+  testing::ScriptedInteraction interaction;
+  Interaction::install(interaction);
   const SurfaceTree split = twoPanes(windows);
   std::weak_ptr<TerminalController> controller = windows.open(std::nullopt, split);
   const std::shared_ptr<SurfaceViewModel> left = split.surfaceAt(0);
   const std::shared_ptr<SurfaceViewModel> right = split.surfaceAt(1);
   testing::FakeTerminalWindowView* const view = windows.viewOf(*controller.lock());
   ASSERT_NE(view, nullptr);
+  reportFocus(*controller.lock());
+  controller.lock()->focusedSurfaceDidChange(left);
 
-  const auto close = [](const std::shared_ptr<SurfaceViewModel>& pane) {
+  const auto close = [&windows](const std::shared_ptr<SurfaceViewModel>& pane, bool processAlive) {
     NotificationCenter::shared().post(Notifications::closeSurface, pane.get(),
-                                      {{std::string(UserInfoKeys::processAlive), false}});
+                                      {{std::string(UserInfoKeys::processAlive), processAlive}});
+    windows.queue.runUntilIdle();
   };
-  close(left);
+  interaction.answerConfirm(1);
+  close(left, true);
+  ASSERT_EQ(interaction.asked().size(), 1u);
+  EXPECT_EQ(interaction.asked()[0].message, "Close Terminal?");
+  EXPECT_EQ(controller.lock()->surfaceTree.get(), split);
+
+  interaction.answerConfirm(0);
+  close(left, true);
   ASSERT_FALSE(controller.expired());
   EXPECT_EQ(controller.lock()->surfaceTree.get(), SurfaceTree(right));
+  EXPECT_EQ(controller.lock()->focusedSurface(), right);
   EXPECT_EQ(left->windowContext, &WindowContext::standIn());
   EXPECT_EQ(view->closes, 0);
 
-  close(right);
+  close(right, false);
   EXPECT_EQ(view->closes, 1);
   EXPECT_TRUE(controller.expired());
   EXPECT_EQ(right->windowContext, &WindowContext::standIn());
@@ -329,6 +344,26 @@ TEST(BaseTerminalController, APaneIsFoundInTheTreeThatHoldsIt) {
   pane->windowContext = &WindowContext::standIn();
   EXPECT_EQ(BaseTerminalController::controllerForView(*pane), controller);
   EXPECT_EQ(BaseTerminalController::controllerForView(*windows.pane()), nullptr);
+}
+
+}  // namespace
+}  // namespace vorlix
+
+namespace vorlix {
+namespace {
+
+// A window without a core has nothing to show: the process stops.
+TEST(BaseTerminalControllerDeathTest, AnAppWithoutItsCoreStopsTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        testing::ManualMainQueue queue;
+        const testing::TemporaryFolder folder;
+        const std::shared_ptr<App> app = testing::makeApp(folder, "");
+        app->app.set(nullptr);
+        static_cast<void>(TerminalController::create(app));
+      },
+      "Nimbrel core failed to load; cannot construct a terminal window");
 }
 
 }  // namespace
