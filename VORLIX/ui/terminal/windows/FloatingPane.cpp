@@ -40,7 +40,8 @@ class FloatingPaneShadow final : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(roundedRect(rect()), palette().window());
+    // Inside the pane's clipped corners, so that none of it shows beside them.
+    painter.fillPath(roundedRect(rect().adjusted(1, 1, -1, -1)), palette().window());
   }
 };
 
