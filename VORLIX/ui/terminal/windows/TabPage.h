@@ -82,7 +82,8 @@ class TabPage final : public QWidget, public TerminalWindowView {
   std::shared_ptr<TerminalWindowDelegate> controller_;
   TerminalViewContainer* content_ = nullptr;
   std::unique_ptr<FullscreenWindowAdapter> fullscreen_;
-  std::string title_;
+  // The application's name until the controller titles it.
+  std::string title_ = "VORLIX";
   TabbingMode tabbing_mode_ = TabbingMode::automatic;
   bool restorable_ = true;
   std::string identifier_;
