@@ -252,7 +252,14 @@ CallbackAction Thread::cursorTimerCallback(void* userdata, EventLoop&, Completio
     log(Level::warning, scope, "error in cursor timer callback err={}", result.error());
     std::abort();
   }
-  if (result->trigger == platform::TimerTrigger::cancellation) return CallbackAction::disarm;
+  if (result->trigger == platform::TimerTrigger::cancellation) {
+    // The focus came back while the cancel of its loss was on its way.
+    if (self->focused_) {
+      self->cursor_blink_visible_ = true;
+      self->startCursorTimer();
+    }
+    return CallbackAction::disarm;
+  }
   self->cursor_blink_visible_ = !self->cursor_blink_visible_;
   (void)self->wakeup_.notify();
   self->startCursorTimer();

@@ -229,6 +229,24 @@ TEST_F(RendererThread, ResettingTheBlinkWhileUnfocusedShowsTheCursorAndStartsNoT
   EXPECT_TRUE(thread->cursorBlinkVisible());
 }
 
+// A window's controller may tell a pane it lost the focus and then that it
+// has it, both before the renderer wakes: the blink timer's cancel is then
+// still on its way when the focus comes back.
+TEST_F(RendererThread, FocusLostAndRegainedInOneWakeupKeepsTheCursorBlinking) {
+  begin();
+  for (const bool focused : {false, true}) {
+    ASSERT_NE(mailbox.push(flag(Message::Tag::focus, focused), platform::PushMode::instant()), 0u);
+  }
+  ASSERT_TRUE(thread->notifyWakeup());
+  tick();
+  tick();
+  advanceMs(601);
+  EXPECT_TRUE(thread->cursorTimerRunning());
+  EXPECT_FALSE(thread->cursorBlinkVisible());
+  advanceMs(601);
+  EXPECT_TRUE(thread->cursorBlinkVisible());
+}
+
 TEST_F(RendererThread, TheDrawTimerRunsOnlyForAnimatedCustomShaders) {
   struct Case {
     bool shaders;

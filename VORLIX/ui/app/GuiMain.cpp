@@ -26,7 +26,7 @@
 #include "ui/app/PaneReadout.h"
 #include "ui/app/QtURLOpener.h"
 #include "ui/app/RunUntilQuit.h"
-#include "ui/app/SurfaceWindow.h"
+#include "ui/app/TabReadout.h"
 #include "ui/app/TerminalWindows.h"
 #include "ui/app/TestControl.h"
 #include "ui/kit/KeyboardLayout.h"
@@ -107,14 +107,14 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   if (launch != nullptr) options.launch = *launch;
   options.openPanes = [&windows] { return windows.panes(); };
   std::shared_ptr<vorlix::AppDelegate> delegate = vorlix::AppDelegate::create(std::move(options));
-  windows.useApp(delegate->nimbrel);
+  windows.useApp(delegate->nimbrel, delegate->undoManager());
 
   std::optional<vorlix::ui::TestControl> control;
   if (early.test_control) {
     vorlix::ui::addPaneReadout();
     vorlix::ui::addLaunchReadout(*delegate);
     vorlix::ui::addClipboardReadout();
-    vorlix::ui::addWindowReadout();
+    vorlix::ui::addTabReadout();
     control.emplace(*early.test_control);
   }
   // The core encodes keys for the layout they are typed in, from the start.

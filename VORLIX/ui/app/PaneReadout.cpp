@@ -1,41 +1,55 @@
 #include "ui/app/PaneReadout.h"
 
-#include <QtWidgets/QMainWindow>
 #include <cmath>
 #include <cstddef>
 #include <memory>
 #include <optional>
 
 #include "bridge/SurfaceViewModel.h"
+#include "terminal/windows/BaseTerminalController.h"
+#include "ui/app/TabReadout.h"
 #include "ui/app/TestControl.h"
 #include "ui/surface/SurfaceRendering.h"
 #include "ui/surface/SurfaceView.h"
 #include "ui/surface/ViewportRows.h"
+#include "ui/terminal/windows/TabPage.h"
+#include "ui/terminal/windows/WindowFrame.h"
 
 namespace vorlix::ui {
 namespace {
 
-SurfaceView* paneOf(QWidget* window) {
-  auto* const frame = qobject_cast<QMainWindow*>(window);
-  return frame != nullptr ? dynamic_cast<SurfaceView*>(frame->centralWidget()) : nullptr;
-}
-
-nimbrel_surface_size_s sizeOf(const SurfaceView& view) {
-  nimbrel_surface_t const surface = view.model()->surface();
+nimbrel_surface_size_s sizeOf(const SurfaceViewModel& pane) {
+  nimbrel_surface_t const surface = pane.surface();
   return surface != nullptr ? nimbrel_surface_size(surface) : nimbrel_surface_size_s{};
 }
 
-std::vector<TestControl::Tab> singlePaneTabsOf(QWidget* window) {
-  SurfaceView* const view = paneOf(window);
-  if (view == nullptr) return {};
-  const nimbrel_surface_size_s size = sizeOf(*view);
-  const TestControl::Pane pane{view->model()->id.string(),
-                               view->model()->focused,
-                               view->model()->titleState.title.get(),
-                               size.columns,
-                               size.rows,
-                               view};
-  return {{"t1", window->windowTitle().toStdString(), true, window, {pane}}};
+nimbrel_surface_size_s sizeOf(const SurfaceView& view) { return sizeOf(*view.model()); }
+
+// The widget showing `pane` in `page`; none while the page shows it in none.
+SurfaceView* viewOf(const TabPage& page, const SurfaceViewModel& pane) {
+  for (SurfaceView* view : page.findChildren<SurfaceView*>()) {
+    if (view->model().get() == &pane) return view;
+  }
+  return nullptr;
+}
+
+// Each page of a frame, with the panes of its controller's tree.
+std::vector<TestControl::Tab> frameTabsOf(QWidget* window) {
+  const auto* const frame = dynamic_cast<const WindowFrame*>(window);
+  if (frame == nullptr) return {};
+  std::vector<TestControl::Tab> tabs;
+  for (TabPage* page : frame->pages()) {
+    TestControl::Tab tab{tabIdOf(*page), page->title(), page == frame->selectedPage(), page, {}};
+    if (const BaseTerminalController* const controller = BaseTerminalController::controllerOf(*page)) {
+      for (const std::shared_ptr<SurfaceViewModel>& pane : controller->surfaceTree.get()) {
+        const nimbrel_surface_size_s size = sizeOf(*pane);
+        tab.panes.push_back({pane->id.string(), pane->focused, pane->titleState.title.get(), size.columns, size.rows,
+                             viewOf(*page, *pane)});
+      }
+    }
+    tabs.push_back(std::move(tab));
+  }
+  return tabs;
 }
 
 // The canvas in the pixels of its window's grab.
@@ -82,7 +96,7 @@ void addPaneKey(const char* key, Read read) {
 }  // namespace
 
 void addPaneReadout() {
-  TestControl::setTabs(singlePaneTabsOf);
+  TestControl::setTabs(frameTabsOf);
   TestControl::setPaneRows([](QWidget* pane) {
     const auto* const view = dynamic_cast<const SurfaceView*>(pane);
     return view != nullptr ? viewportRows(*view->model()) : std::vector<std::string>{};

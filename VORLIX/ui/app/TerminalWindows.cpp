@@ -2,21 +2,36 @@
 
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QMainWindow>
-#include <algorithm>
 
+#include "base/Logger.h"
 #include "bridge/App.h"
 #include "bridge/SurfaceViewModel.h"
-#include "ui/app/SurfaceWindow.h"
+#include "terminal/windows/TerminalController.h"
+#include "ui/terminal/windows/TabPage.h"
+#include "ui/terminal/windows/WindowFrame.h"
 
 namespace vorlix::ui {
 namespace {
 
 constexpr const char* handle_property = "vorlixWindowHandle";
+constexpr Logger window_log{"window"};
 
 // Menus, tool tips and other popups are no windows of the application's.
 bool isApplicationWindow(const QWidget* widget) {
   return widget->isWindow() && (widget->windowType() == Qt::Window || widget->windowType() == Qt::Dialog);
+}
+
+// Every style makes the same frame and page; a configuration without
+// decorations makes it frameless.
+TerminalWindowView* makeTerminalWindow(const std::shared_ptr<TerminalController>& controller,
+                                       std::string_view style) {
+  window_log.debug("terminal window of style {}", style);
+  auto* const page = new TabPage;
+  page->setController(controller);
+  new WindowFrame(*page);
+  const Config* const config = controller->nimbrel()->config.get().get();
+  page->setDecorated(config == nullptr || config->windowDecorations());
+  return page;
 }
 
 }  // namespace
@@ -29,15 +44,27 @@ WindowHandle handleOf(QWidget* window) {
   return last;
 }
 
-TerminalWindows::TerminalWindows() = default;
-TerminalWindows::~TerminalWindows() = default;
+TerminalWindows::TerminalWindows() {
+  WindowSystem::install(&window_system_);
+  TerminalController::installWindowMaker(makeTerminalWindow);
+}
 
-void TerminalWindows::useApp(std::weak_ptr<App> app) { app_ = std::move(app); }
+TerminalWindows::~TerminalWindows() {
+  TerminalController::installWindowMaker(nullptr);
+  BaseTerminalController::installUndoManager(nullptr);
+  WindowSystem::install(nullptr);
+}
+
+void TerminalWindows::useApp(std::weak_ptr<App> app, ExpiringUndoManager& undoManager) {
+  app_ = std::move(app);
+  BaseTerminalController::installUndoManager(&undoManager);
+}
 
 std::vector<std::shared_ptr<SurfaceViewModel>> TerminalWindows::panes() const {
   std::vector<std::shared_ptr<SurfaceViewModel>> panes;
-  for (const TerminalWindow* window : openWindows()) {
-    if (std::shared_ptr<SurfaceViewModel> pane = window->pane.lock()) panes.push_back(std::move(pane));
+  for (const TerminalController* controller : TerminalController::all()) {
+    const SurfaceTree& tree = controller->surfaceTree.get();
+    panes.insert(panes.end(), tree.begin(), tree.end());
   }
   return panes;
 }
@@ -46,87 +73,96 @@ std::vector<ApplicationWindow> TerminalWindows::windows() const {
   std::vector<ApplicationWindow> windows;
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     if (!isApplicationWindow(widget)) continue;
-    const WindowHandle handle = handleOf(widget);
-    windows.push_back({.window = handle,
-                       .visible = widget->isVisible() && !widget->isMinimized(),
-                       .fullScreen = widget->isFullScreen(),
-                       .selectedInGroup = handle});
+    const bool visible = widget->isVisible() && !widget->isMinimized();
+    const auto* const frame = dynamic_cast<const WindowFrame*>(widget);
+    if (frame == nullptr) {
+      const WindowHandle handle = handleOf(widget);
+      windows.push_back(
+          {.window = handle, .visible = visible, .fullScreen = widget->isFullScreen(), .selectedInGroup = handle});
+      continue;
+    }
+    TabPage* const selected = frame->selectedPage();
+    for (TabPage* page : frame->pages()) {
+      windows.push_back({.window = handleOf(page),
+                         .visible = visible,
+                         .fullScreen = widget->isFullScreen(),
+                         .selectedInGroup = selected != nullptr ? handleOf(selected) : handleOf(page)});
+    }
   }
   return windows;
 }
 
 WindowHandle TerminalWindows::keyWindow() const {
   QWidget* const active = QApplication::activeWindow();
-  return active != nullptr ? handleOf(active) : 0;
+  if (active == nullptr) return 0;
+  const auto* const frame = dynamic_cast<const WindowFrame*>(active);
+  TabPage* const selected = frame != nullptr ? frame->selectedPage() : nullptr;
+  return handleOf(selected != nullptr ? selected : active);
 }
 
-bool TerminalWindows::applicationIsActive() const {
-  return QGuiApplication::applicationState() == Qt::ApplicationActive;
-}
+bool TerminalWindows::applicationIsActive() const { return window_system_.isActive(); }
 
-std::size_t TerminalWindows::terminalWindowCount() const { return openWindows().size(); }
+std::size_t TerminalWindows::terminalWindowCount() const { return TerminalController::all().size(); }
 
 void TerminalWindows::openTerminalWindow() {
   const std::shared_ptr<App> app = app_.lock();
   if (!app) return;
-  std::shared_ptr<SurfaceViewModel> pane = SurfaceViewModel::create(*app);
-  auto opened = std::make_unique<TerminalWindow>();
-  opened->pane = pane;
-  opened->window = openSurfaceWindow(std::move(pane), &app->menuShortcutManager());
-  terminal_windows_.push_back(std::move(opened));
+  // The page the window maker makes keeps the controller.
+  const std::shared_ptr<TerminalController> controller = TerminalController::create(app);
+  if (controller->loadWindow() == nullptr) return;
+  controller->scheduleInitialPresentation([weak = std::weak_ptr(controller)] {
+    if (const std::shared_ptr<TerminalController> alive = weak.lock()) alive->showWindow();
+  });
 }
 
 void TerminalWindows::closeAllWindows() {
-  for (const std::unique_ptr<TerminalWindow>& terminal : terminal_windows_) terminal->window->close();
-  terminal_windows_.clear();
+  for (WindowFrame* frame : WindowFrame::all()) frame->close();
+  // Outside the event loop too: the controllers go with their pages.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void TerminalWindows::quitApplication() { QApplication::quit(); }
 
 void TerminalWindows::minimise(WindowHandle window) {
-  if (QWidget* const widget = windowOf(window)) widget->showMinimized();
+  if (QWidget* const widget = targetOf(window).window) widget->showMinimized();
 }
 
 void TerminalWindows::orderFront(WindowHandle window) {
-  QWidget* const widget = windowOf(window);
-  if (widget == nullptr) return;
-  if (widget->isMinimized()) widget->showNormal();
-  widget->raise();
+  const Target target = targetOf(window);
+  if (target.page != nullptr) return target.page->orderFront();
+  if (target.window == nullptr) return;
+  if (target.window->isMinimized()) target.window->showNormal();
+  target.window->raise();
 }
 
 void TerminalWindows::makeKey(WindowHandle window) {
-  if (QWidget* const widget = windowOf(window)) widget->activateWindow();
+  const Target target = targetOf(window);
+  if (target.page != nullptr) return target.page->makeKey();
+  if (target.window != nullptr) target.window->activateWindow();
 }
 
-// The desktop activates an application through one of its windows.
-void TerminalWindows::activateApplication() {
-  const std::vector<TerminalWindow*> open = openWindows();
-  if (!open.empty() && open.front()->window->windowHandle() != nullptr) {
-    open.front()->window->windowHandle()->requestActivate();
-  }
-}
+void TerminalWindows::activateApplication() { window_system_.activate(); }
 
 void TerminalWindows::bringToFront() {
-  const std::vector<TerminalWindow*> open = openWindows();
-  if (open.empty()) return;
-  QMainWindow& first = *open.front()->window;
-  first.raise();
-  if (first.windowHandle() != nullptr) first.windowHandle()->requestActivate();
+  const std::vector<WindowFrame*> frames = WindowFrame::all();
+  const auto shown = std::ranges::find_if(frames, [](const WindowFrame* frame) { return frame->isVisible(); });
+  if (shown == frames.end()) return;
+  (*shown)->raise();
+  if ((*shown)->windowHandle() != nullptr) (*shown)->windowHandle()->requestActivate();
 }
 
-std::vector<TerminalWindows::TerminalWindow*> TerminalWindows::openWindows() const {
-  std::vector<TerminalWindow*> open;
-  for (const std::unique_ptr<TerminalWindow>& terminal : terminal_windows_) {
-    if (terminal->window->isVisible()) open.push_back(terminal.get());
-  }
-  return open;
-}
-
-QWidget* TerminalWindows::windowOf(WindowHandle handle) const {
+TerminalWindows::Target TerminalWindows::targetOf(WindowHandle handle) const {
   for (QWidget* widget : QApplication::topLevelWidgets()) {
-    if (isApplicationWindow(widget) && handleOf(widget) == handle) return widget;
+    if (!isApplicationWindow(widget)) continue;
+    if (auto* const frame = dynamic_cast<WindowFrame*>(widget)) {
+      for (TabPage* page : frame->pages()) {
+        if (handleOf(page) == handle) return {frame, page};
+      }
+    } else if (handleOf(widget) == handle) {
+      return {widget, nullptr};
+    }
   }
-  return nullptr;
+  return {};
 }
 
 }  // namespace vorlix::ui

@@ -1,41 +1,52 @@
 #pragma once
 
-// The application's windows for its delegate: the terminal windows it opens
-// (one pane each, until terminal windows have tabs and splits), and what the
-// desktop knows of every top-level window.
+// The application's windows for its delegate: the terminal windows, each a
+// tab page of a frame run by its controller, and what the desktop knows of
+// every top-level window. While it lives, the controllers' windows are
+// made here and the desktop's windows are the frames' pages.
 
-#include <QtCore/QPointer>
 #include <memory>
 #include <vector>
 
 #include "shell/ApplicationWindows.h"
+#include "ui/terminal/windows/QtWindowSystem.h"
 
-class QMainWindow;
 class QWidget;
 
 namespace vorlix {
 class App;
+class ExpiringUndoManager;
 class SurfaceViewModel;
 }  // namespace vorlix
 
 namespace vorlix::ui {
 
+class TabPage;
+
 class TerminalWindows final : public ApplicationWindows {
  public:
   TerminalWindows();
   ~TerminalWindows() override;
+  TerminalWindows(const TerminalWindows&) = delete;
+  TerminalWindows& operator=(const TerminalWindows&) = delete;
 
-  // The core app its windows are made for; until then none opens.
-  void useApp(std::weak_ptr<App> app);
-  // The panes of the open terminal windows, in the order they opened.
+  // The core app its windows are made for, and the undo manager their
+  // controllers share; until then none opens.
+  void useApp(std::weak_ptr<App> app, ExpiringUndoManager& undoManager);
+  // The panes of the terminal windows, in window order and each window's in
+  // leaf order.
   std::vector<std::shared_ptr<SurfaceViewModel>> panes() const;
 
+  // A frame's tabs are its windows, the selected one the group's.
   std::vector<ApplicationWindow> windows() const override;
   WindowHandle keyWindow() const override;
   bool applicationIsActive() const override;
   std::size_t terminalWindowCount() const override;
+  // A controller without a base configuration or parent, shown on the next
+  // turn.
   void openTerminalWindow() override;
-  // Closes and frees them; their surfaces go on the next main-queue turn.
+  // Closes them and frees their controllers; their surfaces go on the next
+  // main-queue turn.
   void closeAllWindows() override;
   void quitApplication() override;
   void minimise(WindowHandle window) override;
@@ -45,17 +56,15 @@ class TerminalWindows final : public ApplicationWindows {
   void bringToFront() override;
 
  private:
-  struct TerminalWindow {
-    std::unique_ptr<QMainWindow> window;
-    std::weak_ptr<SurfaceViewModel> pane;
+  // The top-level window of a handle, and the tab page it names in a frame.
+  struct Target {
+    QWidget* window = nullptr;
+    TabPage* page = nullptr;
   };
+  Target targetOf(WindowHandle handle) const;
 
-  // Windows closed by the user are no terminal windows any more.
-  std::vector<TerminalWindow*> openWindows() const;
-  QWidget* windowOf(WindowHandle handle) const;
-
+  QtWindowSystem window_system_;
   std::weak_ptr<App> app_;
-  std::vector<std::unique_ptr<TerminalWindow>> terminal_windows_;
 };
 
 // The window's handle, given when the window is first asked about.

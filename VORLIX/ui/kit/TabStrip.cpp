@@ -8,13 +8,17 @@
 #include <QtWidgets/QStyleOptionButton>
 #include <QtWidgets/QToolButton>
 #include <algorithm>
+#include <map>
 
 namespace vorlix::ui {
 
 TabButton::TabButton(WindowId window, const QString& title, QWidget* parent)
     : QAbstractButton(parent), window_(window), title_(new QLabel(title, this)) {
   setCheckable(true);
+  // The keyboard stays with the window's content.
+  setFocusPolicy(Qt::NoFocus);
   auto* close = new QToolButton(this);
+  close->setFocusPolicy(Qt::NoFocus);
   close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
   close->setAutoRaise(true);
   close->setToolTip(tr("Close Tab"));
@@ -43,14 +47,35 @@ TabStrip::TabStrip(QWidget* parent) : QWidget(parent) {
 }
 
 void TabStrip::showTabs(const TabGroup& group, const std::function<QString(WindowId)>& title) {
-  for (TabButton* button : findChildren<TabButton*>(Qt::FindDirectChildrenOnly)) delete button;
   auto* row = static_cast<QHBoxLayout*>(layout());
+  std::map<std::uint64_t, TabButton*> kept;
+  for (TabButton* button : findChildren<TabButton*>(Qt::FindDirectChildrenOnly)) {
+    row->removeWidget(button);
+    if (group.index(button->window())) {
+      kept.emplace(button->window().value, button);
+      continue;
+    }
+    button->setParent(nullptr);
+    button->deleteLater();
+  }
   int position = 0;
   for (const WindowId window : group.windows()) {
-    auto* button = new TabButton(window, title(window), this);
-    connect(button->closeButton(), &QAbstractButton::clicked, this, [this, window] { Q_EMIT closeRequested(window); });
+    TabButton*& button = kept[window.value];
+    if (button == nullptr) {
+      button = new TabButton(window, title(window), this);
+      button->setAutoExclusive(true);
+      connect(button->closeButton(), &QAbstractButton::clicked, this, [this, window] { Q_EMIT closeRequested(window); });
+      connect(button, &QAbstractButton::clicked, this, [this, window] { Q_EMIT selectRequested(window); });
+      // At once, so that the layout places it now.
+      button->show();
+    } else {
+      button->titleLabel()->setText(title(window));
+    }
+    button->setChecked(window == group.selectedWindow());
     row->insertWidget(position++, button);
   }
+  // The buttons' order is their x, which is the layout's to give.
+  row->activate();
 }
 
 std::vector<TabButton*> TabStrip::tabButtons() const {

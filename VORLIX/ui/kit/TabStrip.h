@@ -1,8 +1,9 @@
 #pragma once
 
 // A frame's row of tabs: one button per window of its tab group, in the
-// group's order, each showing the window's title and a close button. The
-// frame places the strip in a container of its title area.
+// group's order, each showing the window's title and a close button; the
+// group's selected window is the checked one. The frame places the strip in
+// a container of its title area.
 
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QWidget>
@@ -46,7 +47,10 @@ class TabStrip final : public QWidget {
  public:
   explicit TabStrip(QWidget* parent = nullptr);
 
-  // Replaces the buttons with one per window of `group`, titled by `title`.
+  // Shows one button per window of `group`, titled by `title`: a window's
+  // button stays while the window stays in the group, and the buttons of
+  // windows gone are freed on a later turn of the event loop (one of them may
+  // be what is being clicked).
   void showTabs(const TabGroup& group, const std::function<QString(WindowId)>& title);
 
   // The buttons from left to right; buttons at the same x keep their order.
@@ -61,6 +65,8 @@ class TabStrip final : public QWidget {
   // clicked. The frame stays open: the answers to the requests do the
   // closing, and a close the application makes itself passes.
   void closeRequested(vorlix::WindowId window);
+  // A tab is clicked: its window asks to be the group's selected one.
+  void selectRequested(vorlix::WindowId window);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -3,8 +3,10 @@
 #include <QtGui/QCloseEvent>
 #include <QtGui/QWindow>
 #include <QtTest/QSpontaneKeyEvent>
+#include <QtCore/QPointer>
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,6 +72,57 @@ TEST_F(TabStripTest, ShowingTheGroupAgainFollowsItsOrder) {
   std::vector<std::uint64_t> order;
   for (const TabButton* button : strip->tabButtons()) order.push_back(button->window().value);
   EXPECT_EQ(order, (std::vector<std::uint64_t>{2, 3, 1}));
+}
+
+TEST_F(TabStripTest, AClickAsksToSelectAndTheGroupsSelectedTabIsTheCheckedOne) {
+  const auto checked = [&] {
+    std::vector<std::uint64_t> windows;
+    for (const TabButton* button : strip->tabButtons()) {
+      if (button->isChecked()) windows.push_back(button->window().value);
+    }
+    return windows;
+  };
+  EXPECT_THAT(checked(), ElementsAre(1));
+  std::vector<std::uint64_t> asked;
+  QObject::connect(strip, &TabStrip::selectRequested, [&](WindowId window) { asked.push_back(window.value); });
+  // The selected one too: a click never leaves no tab checked.
+  for (const std::size_t index : {2, 0, 0}) QTest::mouseClick(strip->tabButtons()[index], Qt::LeftButton);
+  EXPECT_THAT(asked, ElementsAre(3, 1, 1));
+  EXPECT_THAT(checked(), ElementsAre(1));
+  ASSERT_TRUE(group.select(WindowId{2}));
+  showGroup();
+  EXPECT_THAT(checked(), ElementsAre(2));
+}
+
+TEST(TabStripFocus, ClickingATabOrActivatingTheFrameLeavesTheKeyboardWithTheContent) {
+  vorlix::ui::testing::TabbedFrame tabbed;
+  auto* const content = new QLineEdit(&tabbed.frame);
+  tabbed.layout->addWidget(content);
+  // The content never asked for it: the frame's activation picks the first
+  // widget that takes the focus.
+  ASSERT_TRUE(tabbed.show(QSize(600, 120)));
+  tabbed.frame.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&tabbed.frame));
+  EXPECT_EQ(QApplication::focusWidget(), content);
+  QTest::mouseClick(tabbed.strip->tabButtons()[1], Qt::LeftButton);
+  EXPECT_EQ(QApplication::focusWidget(), content);
+}
+
+TEST_F(TabStripTest, AWindowsButtonStaysWhileItIsInTheGroupAndAGoneOneIsFreedLater) {
+  const std::vector<TabButton*> before = strip->tabButtons();
+  const QPointer<TabButton> gone = before[1];
+  ASSERT_TRUE(group.remove(WindowId{2}));
+  strip->showTabs(group, [](WindowId window) { return QStringLiteral("Renamed %1").arg(window.value); });
+  const std::vector<TabButton*> after = strip->tabButtons();
+  ASSERT_EQ(after.size(), 2U);
+  EXPECT_EQ(after[0], before[0]);
+  EXPECT_EQ(after[1], before[2]);
+  EXPECT_EQ(after[1]->titleLabel()->text(), QStringLiteral("Renamed 3"));
+  // Still there for a click being delivered to it, but no tab of the strip.
+  ASSERT_FALSE(gone.isNull());
+  EXPECT_FALSE(gone->isVisible());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(gone.isNull());
 }
 
 // What the window manager's close button sends the frame; true when the

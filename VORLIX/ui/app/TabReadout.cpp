@@ -1,0 +1,121 @@
+#include "ui/app/TabReadout.h"
+
+#include <QtWidgets/QApplication>
+#include <optional>
+
+#include "bridge/SurfaceViewModel.h"
+#include "terminal/windows/ControllerActions.h"
+#include "terminal/windows/TerminalController.h"
+#include "ui/app/ControlCommands.h"
+#include "ui/app/TestControl.h"
+#include "ui/kit/TabStrip.h"
+#include "ui/terminal/windows/TabPage.h"
+#include "ui/terminal/windows/WindowFrame.h"
+
+namespace vorlix::ui {
+namespace {
+
+Json idOrNull(const std::optional<UUID>& id) { return id ? Json(id->string()) : Json(); }
+
+TerminalController* controllerOf(const TabPage& page) {
+  return dynamic_cast<TerminalController*>(BaseTerminalController::controllerOf(page));
+}
+
+Json stripRect(const TabPage& page) {
+  const WindowFrame* const frame = page.windowFrame();
+  if (frame == nullptr) return Json();
+  for (const TabButton* button : frame->tabStrip().tabButtons()) {
+    if (button->window() != page.id()) continue;
+    const QPoint origin = button->mapTo(frame, QPoint(0, 0));
+    return {origin.x(), origin.y(), button->width(), button->height()};
+  }
+  return Json();
+}
+
+// A key of the tabs that have a terminal controller.
+template <typename Read>
+void addControllerKey(const char* key, Read read) {
+  TestControl::addTabStateProvider(key, [read](QWidget* widget) -> Json {
+    const auto* const page = dynamic_cast<const TabPage*>(widget);
+    const TerminalController* const controller = page != nullptr ? controllerOf(*page) : nullptr;
+    return controller != nullptr ? read(*controller) : Json();
+  });
+}
+
+// A key of the frames.
+template <typename Read>
+void addFrameKey(const char* key, Read read) {
+  TestControl::addWindowStateProvider(key, [read](QWidget* window) -> Json {
+    const auto* const frame = dynamic_cast<const WindowFrame*>(window);
+    const TabPage* const selected = frame != nullptr ? frame->selectedPage() : nullptr;
+    return selected != nullptr ? read(*selected) : Json();
+  });
+}
+
+// The tab named, else the selected one of the focused frame, else of the
+// frame shown last.
+TabPage* targetTab(const Json& request) {
+  const auto named = request.find("tab");
+  if (named != request.end()) {
+    for (const WindowFrame* frame : WindowFrame::all()) {
+      for (TabPage* page : frame->pages()) {
+        if (named->is_string() && tabIdOf(*page) == named->get_ref<const std::string&>()) return page;
+      }
+    }
+    return nullptr;
+  }
+  if (const auto* const active = dynamic_cast<const WindowFrame*>(QApplication::activeWindow())) {
+    return active->selectedPage();
+  }
+  const std::vector<WindowFrame*> frames = WindowFrame::all();
+  return frames.empty() ? nullptr : frames.back()->selectedPage();
+}
+
+void perform(const Json& request, TestControl::Reply reply) {
+  const auto action = request.find("action");
+  if (action == request.end() || !action->is_string()) return reply(failure("bad request"));
+  TabPage* const page = targetTab(request);
+  TerminalController* const controller = page != nullptr ? controllerOf(*page) : nullptr;
+  if (controller == nullptr) return reply(failure("no such tab"));
+  if (!ControllerActions::perform(*controller, action->get_ref<const std::string&>())) {
+    return reply(failure("unknown action"));
+  }
+  reply({{"ok", true}});
+}
+
+}  // namespace
+
+std::string tabIdOf(const TabPage& page) { return "t" + std::to_string(page.id().value); }
+
+void addTabReadout() {
+  TestControl::addWindowStateProvider("decorated", [](QWidget* window) {
+    return Json(!window->windowFlags().testFlag(Qt::FramelessWindowHint));
+  });
+  addFrameKey("selectedTab", [](const TabPage& page) { return Json(tabIdOf(page)); });
+  addFrameKey("floating", [](const TabPage& page) { return Json(page.level() == WindowLevel::floating); });
+
+  addControllerKey("style", [](const TerminalController& controller) {
+    return Json(std::string(controller.windowStyleName()));
+  });
+  TestControl::addTabStateProvider("restorable", [](QWidget* widget) -> Json {
+    const auto* const page = dynamic_cast<const TabPage*>(widget);
+    return page != nullptr ? Json(page->isRestorable()) : Json();
+  });
+  addControllerKey("projectId",
+                   [](const TerminalController& controller) { return idOrNull(controller.projectScope().projectId.get()); });
+  addControllerKey("workspaceId", [](const TerminalController& controller) {
+    return idOrNull(controller.projectScope().workspaceId.get());
+  });
+  addControllerKey("tabScopeId", [](const TerminalController& controller) { return Json(controller.tabScopeId().string()); });
+  addControllerKey("focusedPane", [](const TerminalController& controller) {
+    const std::shared_ptr<SurfaceViewModel> focused = controller.focusedSurface();
+    return focused ? Json(focused->id.string()) : Json();
+  });
+  TestControl::addTabStateProvider("stripRect", [](QWidget* widget) -> Json {
+    const auto* const page = dynamic_cast<const TabPage*>(widget);
+    return page != nullptr ? stripRect(*page) : Json();
+  });
+  TestControl::addCommand("perform", perform);
+}
+
+}  // namespace vorlix::ui

@@ -1,0 +1,178 @@
+#include "ui/terminal/windows/TabPage.h"
+
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+#include <QtGui/QWindow>
+#include <QtWidgets/QBoxLayout>
+
+#include "ui/kit/FullscreenWindowAdapter.h"
+#include "ui/terminal/windows/FloatingPane.h"
+#include "ui/terminal/windows/QtWindowSystem.h"
+#include "ui/terminal/windows/TerminalViewContainer.h"
+#include "ui/terminal/windows/WindowFrame.h"
+
+namespace vorlix::ui {
+namespace {
+
+WindowId nextPageId() {
+  static std::uint64_t last = 0;
+  return WindowId{++last};
+}
+
+// The compositor places a Wayland window; it takes only a size.
+bool placesWindowsItself() { return QGuiApplication::platformName() == QLatin1String("wayland"); }
+
+QSize qtSize(Size size) { return {int(std::lround(size.width)), int(std::lround(size.height))}; }
+
+}  // namespace
+
+TabPage::TabPage() : id_(nextPageId()) {
+  auto* const layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+}
+
+TabPage::~TabPage() {
+  if (frame_ != nullptr) frame_->removePage(*this);
+  // The content observes the controller, which goes with the members.
+  delete content_;
+}
+
+void TabPage::setController(std::shared_ptr<TerminalWindowDelegate> controller) {
+  delegate = controller.get();
+  controller_ = std::move(controller);
+}
+
+void TabPage::setWindowFrame(WindowFrame* frame) {
+  if (frame == frame_) return;
+  frame_ = frame;
+  fullscreen_.reset();
+}
+
+void TabPage::setDecorated(bool decorated) {
+  if (frame_ != nullptr) frame_->setWindowFlagShown(Qt::FramelessWindowHint, !decorated);
+}
+
+Rect TabPage::frame() const { return frame_ != nullptr ? toScreenCoordinates(frame_->frameGeometry()) : Rect{}; }
+
+void TabPage::setFrame(const Rect& frame, bool) {
+  if (frame_ == nullptr) return;
+  // The decorations' part of the whole.
+  const QRect outer = frame_->frameGeometry();
+  const QRect inner = frame_->geometry();
+  const QMargins margins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+  const QRect wanted = toQtCoordinates(frame) - margins;
+  if (placesWindowsItself()) {
+    frame_->resize(wanted.size());
+  } else {
+    frame_->setGeometry(wanted);
+  }
+}
+
+std::optional<Screen> TabPage::screen() const {
+  const QScreen* const screen = frame_ != nullptr ? frame_->screen() : nullptr;
+  if (screen == nullptr) return std::nullopt;
+  return screenOf(*screen);
+}
+
+Size TabPage::contentSize() const {
+  if (frame_ == nullptr) return {};
+  const QSize size = frame_->contentSize();
+  return {double(size.width()), double(size.height())};
+}
+
+void TabPage::setContentSize(Size size) {
+  if (frame_ != nullptr) frame_->setContentSize(qtSize(size));
+}
+
+void TabPage::center() {
+  const QScreen* const screen = frame_ != nullptr ? frame_->screen() : nullptr;
+  if (screen == nullptr || placesWindowsItself()) return;
+  const QRect available = screen->availableGeometry();
+  const QSize size = frame_->frameGeometry().size();
+  // A third of the room above it, two thirds below: a little above the middle.
+  frame_->move(available.x() + (available.width() - size.width()) / 2,
+               available.y() + std::max(0, available.height() - size.height()) / 3);
+}
+
+bool TabPage::isVisible() const { return frame_ != nullptr && frame_->isVisible(); }
+
+bool TabPage::isKey() const {
+  return frame_ != nullptr && frame_->isActiveWindow() && frame_->selectedPage() == this;
+}
+
+bool TabPage::isMiniaturized() const { return frame_ != nullptr && frame_->isMinimized(); }
+
+bool TabPage::isFullScreen() const { return frame_ != nullptr && frame_->isFullScreen(); }
+
+bool TabPage::isOcclusionVisible() const {
+  return isVisible() && !isMiniaturized() && frame_->selectedPage() == this;
+}
+
+bool TabPage::isDecorated() const {
+  return frame_ != nullptr && !frame_->windowFlags().testFlag(Qt::FramelessWindowHint);
+}
+
+void TabPage::setTitle(std::string title) {
+  title_ = std::move(title);
+  if (frame_ != nullptr) frame_->showTitles();
+}
+
+WindowLevel TabPage::level() const {
+  const bool floats = frame_ != nullptr && frame_->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+  return floats ? WindowLevel::floating : WindowLevel::normal;
+}
+
+// Wayland ignores the hint: the window stays where the compositor puts it.
+void TabPage::setLevel(WindowLevel level) {
+  if (frame_ != nullptr) frame_->setWindowFlagShown(Qt::WindowStaysOnTopHint, level == WindowLevel::floating);
+}
+
+void TabPage::close() {
+  if (closed_) return;
+  closed_ = true;
+  if (delegate != nullptr) delegate->windowWillClose();
+  if (frame_ != nullptr) frame_->removePage(*this);
+  // The controller may be what closes it, and goes with the page.
+  deleteLater();
+}
+
+void TabPage::orderFront() {
+  if (frame_ == nullptr) return;
+  frame_->selectPage(*this);
+  if (frame_->isMinimized()) frame_->showNormal();
+  frame_->show();
+  frame_->raise();
+}
+
+void TabPage::makeKey() {
+  if (frame_ == nullptr) return;
+  frame_->selectPage(*this);
+  frame_->activateWindow();
+}
+
+void TabPage::deminiaturize() {
+  if (frame_ != nullptr && frame_->isMinimized()) frame_->showNormal();
+}
+
+FullscreenWindow* TabPage::fullscreenWindow() {
+  if (frame_ == nullptr) return nullptr;
+  if (!fullscreen_) fullscreen_ = std::make_unique<FullscreenWindowAdapter>(frame_, id_);
+  return fullscreen_.get();
+}
+
+void TabPage::setContent(const TerminalContent& content) {
+  delete content_;
+  content_ = new TerminalViewContainer(content, this);
+  layout()->addWidget(content_);
+}
+
+std::optional<Size> TabPage::intrinsicContentSize() const {
+  return content_ != nullptr ? content_->intrinsicContentSize() : std::nullopt;
+}
+
+void TabPage::toggleFloatingPane(const std::function<std::shared_ptr<SurfaceViewModel>()>& make) {
+  if (content_ != nullptr) ui::toggleFloatingPane(*content_, make);
+}
+
+}  // namespace vorlix::ui

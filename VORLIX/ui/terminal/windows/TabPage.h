@@ -1,0 +1,93 @@
+#pragma once
+
+// One terminal window as its controller sees it: a tab of a WindowFrame.
+// What a desktop window has (frame, screen, level, decorations, key and main
+// state) is its frame's; the page holds its title, shown in its tab, and
+// its controller's content. The page owns the controller it is given and
+// lets it go when it is freed, on the turn after it closes. Main thread.
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
+#include <memory>
+
+#include "terminal/windows/TerminalWindowView.h"
+
+namespace vorlix::ui {
+
+class FullscreenWindowAdapter;
+class TerminalViewContainer;
+class WindowFrame;
+
+class TabPage final : public QWidget, public TerminalWindowView {
+ public:
+  TabPage();
+  ~TabPage() override;
+  TabPage(const TabPage&) = delete;
+  TabPage& operator=(const TabPage&) = delete;
+
+  // The frame it is a tab of; null until it joins one, and once closed.
+  WindowFrame* windowFrame() const { return frame_; }
+  // Keeps `controller` as long as the page lives, and makes it the delegate.
+  void setController(std::shared_ptr<TerminalWindowDelegate> controller);
+  TerminalWindowDelegate* controller() const { return controller_.get(); }
+  // The content setContent built; null before.
+  TerminalViewContainer* content() const { return content_; }
+  void setDecorated(bool decorated);
+
+  WindowId id() const override { return id_; }
+  Rect frame() const override;
+  void setFrame(const Rect& frame, bool display) override;
+  std::optional<Screen> screen() const override;
+  Size contentSize() const override;
+  void setContentSize(Size size) override;
+  void center() override;
+
+  bool isVisible() const override;
+  bool isKey() const override;
+  bool isMain() const override { return isKey(); }
+  bool isMiniaturized() const override;
+  bool isFullScreen() const override;
+  bool isOcclusionVisible() const override;
+  bool isDecorated() const override;
+
+  std::string title() const override { return title_; }
+  void setTitle(std::string title) override;
+  WindowLevel level() const override;
+  void setLevel(WindowLevel level) override;
+  TabbingMode tabbingMode() const override { return tabbing_mode_; }
+  void setTabbingMode(TabbingMode mode) override { tabbing_mode_ = mode; }
+
+  bool isRestorable() const override { return restorable_; }
+  void setRestorable(bool restorable) override { restorable_ = restorable; }
+  std::string identifier() const override { return identifier_; }
+  void setIdentifier(std::string identifier) override { identifier_ = std::move(identifier); }
+
+  // Tells the delegate, leaves the frame and is freed on the next turn.
+  void close() override;
+  void orderFront() override;
+  void makeKey() override;
+  void deminiaturize() override;
+  FullscreenWindow* fullscreenWindow() override;
+
+  void setContent(const TerminalContent& content) override;
+  std::optional<Size> intrinsicContentSize() const override;
+  void toggleFloatingPane(const std::function<std::shared_ptr<SurfaceViewModel>()>& make) override;
+
+ private:
+  friend class WindowFrame;
+  void setWindowFrame(WindowFrame* frame);
+
+  WindowId id_;
+  WindowFrame* frame_ = nullptr;
+  std::shared_ptr<TerminalWindowDelegate> controller_;
+  TerminalViewContainer* content_ = nullptr;
+  std::unique_ptr<FullscreenWindowAdapter> fullscreen_;
+  // The application's name until the controller titles it.
+  std::string title_ = "VORLIX";
+  TabbingMode tabbing_mode_ = TabbingMode::automatic;
+  bool restorable_ = true;
+  std::string identifier_;
+  bool closed_ = false;
+};
+
+}  // namespace vorlix::ui

@@ -1,0 +1,145 @@
+#include "ui/terminal/windows/TabPage.h"
+
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+#include <QtTest/QTest>
+#include <QtWidgets/QStackedWidget>
+
+#include <gtest/gtest.h>
+
+#include "base/testing/TemporaryFolder.h"
+#include "bridge/testing/CoreForTests.h"
+#include "terminal/windows/TerminalViewModel.h"
+#include "ui/kit/QtMainQueue.h"
+#include "ui/kit/TabStrip.h"
+#include "ui/terminal/windows/QtWindowSystem.h"
+#include "ui/terminal/windows/TerminalViewContainer.h"
+#include "ui/terminal/windows/WindowFrame.h"
+
+namespace vorlix::ui {
+namespace {
+
+struct TabPageTest : ::testing::Test {
+  TabPageTest() {
+    frame.addPage(*second, TabOrdering::above, *page);
+    frame.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  }
+
+  TabPage* page = new TabPage;
+  TabPage* second = new TabPage;
+  WindowFrame frame{*page};
+};
+
+TEST_F(TabPageTest, ItsLevelAndDecorationsAreItsFramesAndTheFrameStaysShown) {
+  EXPECT_EQ(page->level(), WindowLevel::normal);
+  EXPECT_TRUE(page->isDecorated());
+  page->setLevel(WindowLevel::floating);
+  EXPECT_TRUE(frame.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_EQ(second->level(), WindowLevel::floating);
+  page->setDecorated(false);
+  EXPECT_TRUE(frame.windowFlags().testFlag(Qt::FramelessWindowHint));
+  EXPECT_FALSE(second->isDecorated());
+  EXPECT_TRUE(frame.isVisible());
+  page->setLevel(WindowLevel::normal);
+  page->setDecorated(true);
+  EXPECT_EQ(page->level(), WindowLevel::normal);
+  EXPECT_TRUE(page->isDecorated());
+  EXPECT_TRUE(frame.isVisible());
+}
+
+TEST_F(TabPageTest, ItsFrameIsInScreenCoordinatesAndItsContentSizeLeavesOutTheTabRow) {
+  const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+  const Rect wanted{{40, 30}, {500, 320}};
+  page->setFrame(wanted, true);
+  EXPECT_EQ(page->frame(), wanted);
+  EXPECT_EQ(second->frame(), wanted);
+  EXPECT_EQ(frame.frameGeometry(), toQtCoordinates(wanted));
+  // The origin is the bottom left corner: the frame's bottom is 30 above the
+  // primary screen's.
+  EXPECT_EQ(frame.frameGeometry().bottom() + 1, QGuiApplication::primaryScreen()->geometry().bottom() + 1 - 30);
+
+  page->setContentSize({600, 400});
+  QCoreApplication::processEvents();
+  EXPECT_EQ(page->contentSize(), (Size{600, 400}));
+  EXPECT_EQ(frame.findChild<QStackedWidget*>()->size(), QSize(600, 400));
+  EXPECT_EQ(frame.height(), 400 + titlebarView(frame)->height());
+
+  page->center();
+  const QRect centred = frame.frameGeometry();
+  EXPECT_EQ(centred.center().x(), available.center().x());
+  EXPECT_LT(centred.top() - available.top(), available.bottom() - centred.bottom());
+  EXPECT_EQ(page->screen(), screenOf(*QGuiApplication::primaryScreen()));
+}
+
+TEST_F(TabPageTest, OnlyTheSelectedPageOfTheActiveFrameIsKeyAndSeen) {
+  frame.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+  EXPECT_TRUE(page->isKey());
+  EXPECT_TRUE(page->isMain());
+  EXPECT_TRUE(page->isOcclusionVisible());
+  EXPECT_FALSE(second->isKey());
+  EXPECT_FALSE(second->isOcclusionVisible());
+  EXPECT_TRUE(second->isVisible());
+  second->makeKey();
+  EXPECT_TRUE(second->isKey());
+  EXPECT_FALSE(page->isOcclusionVisible());
+  frame.showMinimized();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(second->isMiniaturized());
+  EXPECT_FALSE(second->isOcclusionVisible());
+  second->deminiaturize();
+  EXPECT_FALSE(second->isMiniaturized());
+}
+
+TEST_F(TabPageTest, ItsTitleIsItsTabsAndItsFullscreenWindowIsItsFrame) {
+  second->setTitle("two");
+  const std::vector<TabButton*> tabs = frame.tabStrip().tabButtons();
+  ASSERT_EQ(tabs.size(), 2U);
+  EXPECT_EQ(tabs[1]->titleLabel()->text(), QStringLiteral("two"));
+  EXPECT_EQ(second->title(), "two");
+  FullscreenWindow* const fullscreen = second->fullscreenWindow();
+  ASSERT_NE(fullscreen, nullptr);
+  EXPECT_EQ(fullscreen->id(), second->id());
+  EXPECT_EQ(fullscreen->tabGroup(), &frame.tabGroup());
+  EXPECT_EQ(second->tabGroup(), &frame.tabGroup());
+}
+
+// A controller that, as it goes, notes whether the content observing it has
+// gone first.
+struct ContentWatchingController final : TerminalViewModel, TerminalViewDelegate, TerminalWindowDelegate {
+  explicit ContentWatchingController(bool& contentWentFirst) : content_went_first(contentWentFirst) {}
+  ~ContentWatchingController() override { content_went_first = content.isNull(); }
+
+  void focusedSurfaceDidChange(std::shared_ptr<SurfaceViewModel>) override {}
+  void pwdDidChange(std::optional<std::string>) override {}
+  void cellSizeDidChange(Size) override {}
+  void performBindingAction(std::string, std::shared_ptr<SurfaceViewModel>) override {}
+  bool windowShouldClose() override { return true; }
+  void windowWillClose() override {}
+
+  QPointer<QWidget> content;
+  bool& content_went_first;
+};
+
+TEST(TabPageContent, GoesBeforeTheControllerItObserves) {
+  QtMainQueue queue;
+  vorlix::testing::TemporaryFolder folder;
+  const std::shared_ptr<App> app = vorlix::testing::makeApp(folder, "");
+  bool content_went_first = false;
+  auto* const page = new TabPage;
+  const QPointer<WindowFrame> frame = new WindowFrame(*page);
+  auto controller = std::make_shared<ContentWatchingController>(content_went_first);
+  page->setContent({*app, *controller, *controller, std::nullopt});
+  controller->content = page->content();
+  ASSERT_FALSE(controller->content.isNull());
+  page->setController(std::move(controller));
+  page->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(frame.isNull());
+  EXPECT_TRUE(content_went_first);
+  queue.runPosted();
+}
+
+}  // namespace
+}  // namespace vorlix::ui

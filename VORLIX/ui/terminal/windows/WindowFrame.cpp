@@ -1,0 +1,143 @@
+#include "ui/terminal/windows/WindowFrame.h"
+
+#include <QtGui/QCloseEvent>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QStackedWidget>
+#include <algorithm>
+
+#include "ui/kit/TabStrip.h"
+#include "ui/terminal/windows/TabPage.h"
+
+namespace vorlix::ui {
+namespace {
+
+std::vector<WindowFrame*>& openFrames() {
+  static std::vector<WindowFrame*> frames;
+  return frames;
+}
+
+void forget(WindowFrame* frame) { std::erase(openFrames(), frame); }
+
+}  // namespace
+
+WindowFrame::WindowFrame(TabPage& first)
+    : group_(first.id()), strip_row_(new QWidget), strip_(new TabStrip(strip_row_)), stack_(new QStackedWidget) {
+  auto* const central = new QWidget(this);
+  auto* const column = new QVBoxLayout(central);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  (new QHBoxLayout(strip_row_))->addWidget(strip_);
+  column->addWidget(strip_row_);
+  column->addWidget(stack_, 1);
+  setCentralWidget(central);
+  // Until its controller sizes it.
+  resize(900, 600);
+  connect(strip_, &TabStrip::closeRequested, this, [this](WindowId window) {
+    if (TabPage* const page = pageOf(window)) page->performClose();
+  });
+  connect(strip_, &TabStrip::selectRequested, this, [this](WindowId window) {
+    if (const TabPage* const page = pageOf(window)) selectPage(*page);
+  });
+  openFrames().push_back(this);
+  join(first);
+  showSelected();
+}
+
+WindowFrame::~WindowFrame() {
+  forget(this);
+  for (TabPage* page : pages()) page->setWindowFrame(nullptr);
+}
+
+std::vector<WindowFrame*> WindowFrame::all() { return openFrames(); }
+
+std::vector<TabPage*> WindowFrame::pages() const {
+  std::vector<TabPage*> pages;
+  for (const WindowId window : group_.windows()) {
+    if (TabPage* const page = pageOf(window)) pages.push_back(page);
+  }
+  return pages;
+}
+
+TabPage* WindowFrame::selectedPage() const { return pageOf(group_.selectedWindow()); }
+
+TabPage* WindowFrame::pageOf(WindowId window) const {
+  for (int index = 0; index < stack_->count(); ++index) {
+    auto* const page = static_cast<TabPage*>(stack_->widget(index));
+    if (page->id() == window) return page;
+  }
+  return nullptr;
+}
+
+bool WindowFrame::addPage(TabPage& page, TabOrdering ordering, const TabPage& anchor) {
+  if (page.windowFrame() == this || anchor.windowFrame() != this) return false;
+  if (WindowFrame* const before = page.windowFrame()) before->removePage(page);
+  // In no group now, next to one of ours: the group takes it.
+  group_.add(page.id(), ordering, anchor.id());
+  join(page);
+  showTitles();
+  return true;
+}
+
+void WindowFrame::join(TabPage& page) {
+  stack_->addWidget(&page);
+  page.setWindowFrame(this);
+}
+
+void WindowFrame::leave(TabPage& page) {
+  group_.remove(page.id());
+  stack_->removeWidget(&page);
+  page.hide();
+  page.setWindowFrame(nullptr);
+}
+
+void WindowFrame::removePage(TabPage& page) {
+  if (page.windowFrame() != this) return;
+  leave(page);
+  if (!group_.windows().empty()) return showSelected();
+  if (!closing_) close();
+}
+
+bool WindowFrame::selectPage(const TabPage& page) {
+  if (!group_.select(page.id())) return false;
+  showSelected();
+  return true;
+}
+
+void WindowFrame::showSelected() {
+  if (TabPage* const page = selectedPage()) stack_->setCurrentWidget(page);
+  showTitles();
+}
+
+void WindowFrame::showTitles() {
+  strip_->showTabs(group_, [this](WindowId window) {
+    const TabPage* const page = pageOf(window);
+    return page != nullptr ? QString::fromStdString(page->title()) : QString();
+  });
+  const TabPage* const selected = selectedPage();
+  setWindowTitle(selected != nullptr ? QString::fromStdString(selected->title()) : QString());
+}
+
+QSize WindowFrame::contentSize() const {
+  const int row = strip_row_->isHidden() ? 0 : strip_row_->sizeHint().height();
+  return {width(), height() - row};
+}
+
+void WindowFrame::setContentSize(QSize size) { resize(size + (this->size() - contentSize())); }
+
+void WindowFrame::setWindowFlagShown(Qt::WindowType flag, bool on) {
+  if (windowFlags().testFlag(flag) == on) return;
+  const bool shown = QWidget::isVisible();
+  setWindowFlag(flag, on);
+  if (shown) show();
+}
+
+void WindowFrame::closeEvent(QCloseEvent* event) {
+  QMainWindow::closeEvent(event);
+  if (!event->isAccepted()) return;
+  closing_ = true;
+  for (TabPage* page : pages()) page->close();
+  forget(this);
+  deleteLater();
+}
+
+}  // namespace vorlix::ui

@@ -1,0 +1,76 @@
+#pragma once
+
+// A top-level window of terminal tabs: the tab strip's row above a stack of
+// tab pages, one page shown at a time. Its pages are the windows of its tab
+// group, in tab order. The frame's close button asks every page to close,
+// each as its own tab's close button does; the frame closes with its last
+// page. Main thread.
+
+#include <QtWidgets/QMainWindow>
+#include <vector>
+
+#include "base/TabGroup.h"
+
+class QStackedWidget;
+
+namespace vorlix::ui {
+
+class TabPage;
+class TabStrip;
+
+class WindowFrame final : public QMainWindow {
+ public:
+  // A frame of `first` alone, which leaves the frame it was in.
+  explicit WindowFrame(TabPage& first);
+  ~WindowFrame() override;
+  WindowFrame(const WindowFrame&) = delete;
+  WindowFrame& operator=(const WindowFrame&) = delete;
+
+  // The frames not closed, in the order they were made.
+  static std::vector<WindowFrame*> all();
+
+  const TabGroup& tabGroup() const { return group_; }
+  std::vector<TabPage*> pages() const;
+  TabPage* selectedPage() const;
+  TabStrip& tabStrip() const { return *strip_; }
+
+  // Adds `page` next to `anchor`; the page leaves its frame, which closes
+  // when that was its last page. False, changing nothing, for a page of this
+  // frame or an anchor of another.
+  bool addPage(TabPage& page, TabOrdering ordering, const TabPage& anchor);
+  // The page leaves, hidden; after the last one the frame closes and is
+  // freed on a later turn.
+  void removePage(TabPage& page);
+  // False for a page of another frame.
+  bool selectPage(const TabPage& page);
+  // Shows the pages' titles again: the tabs', and the selected page's as the
+  // frame's.
+  void showTitles();
+
+  // The size of the pages: the frame's less the tab row above them.
+  QSize contentSize() const;
+  void setContentSize(QSize size);
+  // A window flag of the frame; the window system takes a frame whose flags
+  // change off the screen, so a shown one is shown again.
+  void setWindowFlagShown(Qt::WindowType flag, bool on);
+
+ protected:
+  // A close the application makes itself (all windows at quit) closes the
+  // pages without asking them; the window system's asks them through the
+  // strip first.
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  TabPage* pageOf(WindowId window) const;
+  void join(TabPage& page);
+  void leave(TabPage& page);
+  void showSelected();
+
+  TabGroup group_;
+  QWidget* strip_row_;
+  TabStrip* strip_;
+  QStackedWidget* stack_;
+  bool closing_ = false;
+};
+
+}  // namespace vorlix::ui

@@ -1,0 +1,154 @@
+#include "ui/terminal/windows/WindowFrame.h"
+
+#include <QtGui/QCloseEvent>
+#include <QtTest/QSpontaneKeyEvent>
+#include <QtTest/QTest>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QStackedWidget>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "ui/kit/TabStrip.h"
+#include "ui/terminal/windows/TabPage.h"
+
+namespace vorlix::ui {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// A page's controller: answers the close question as told, and writes what
+// it was asked into the shared log.
+struct RecordingController final : TerminalWindowDelegate {
+  RecordingController(std::string name, std::vector<std::string>& log) : name(std::move(name)), log(log) {}
+
+  bool windowShouldClose() override {
+    log.push_back(name + "?");
+    return closes;
+  }
+  void windowWillClose() override { log.push_back(name + " closes"); }
+
+  std::string name;
+  std::vector<std::string>& log;
+  bool closes = true;
+};
+
+struct WindowFrameTest : ::testing::Test {
+  WindowFrameTest() {
+    for (const char* name : {"a", "b", "c"}) {
+      auto controller = std::make_shared<RecordingController>(name, log);
+      controllers.push_back(controller);
+      auto* page = new TabPage;
+      page->setController(controller);
+      page->setTitle(std::string("Title ") + name);
+      pages.push_back(page);
+    }
+    frame = new WindowFrame(*pages[0]);
+    frame->addPage(*pages[1], TabOrdering::above, *pages[0]);
+    frame->addPage(*pages[2], TabOrdering::above, *pages[1]);
+    frame->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(frame));
+  }
+  ~WindowFrameTest() override {
+    delete frame;
+    freeClosed();
+  }
+
+  static void freeClosed() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+  std::vector<std::string> tabTitles() const {
+    std::vector<std::string> titles;
+    for (const TabButton* button : frame->tabStrip().tabButtons()) {
+      titles.push_back(button->titleLabel()->text().toStdString() + (button->isChecked() ? "*" : ""));
+    }
+    return titles;
+  }
+
+  // What the window manager's close button sends the frame.
+  void closeFromTheWindowSystem() {
+    QCloseEvent event;
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QCoreApplication::sendEvent(frame->windowHandle(), &event);
+  }
+
+  std::vector<std::string> log;
+  std::vector<std::weak_ptr<RecordingController>> controllers;
+  std::vector<TabPage*> pages;
+  QPointer<WindowFrame> frame;
+};
+
+TEST_F(WindowFrameTest, PagesAreTabsInGroupOrderAndAClickOnATabShowsItsPage) {
+  auto* const before = new TabPage;
+  before->setTitle("Title z");
+  ASSERT_TRUE(frame->addPage(*before, TabOrdering::below, *pages[0]));
+  EXPECT_EQ(frame->pages(), (std::vector<TabPage*>{before, pages[0], pages[1], pages[2]}));
+  EXPECT_THAT(tabTitles(), ElementsAre("Title z", "Title a*", "Title b", "Title c"));
+  EXPECT_FALSE(frame->addPage(*before, TabOrdering::above, *pages[2])) << "already a tab of this frame";
+
+  // The strip grows for the new tab.
+  QCoreApplication::processEvents();
+  QTest::mouseClick(frame->tabStrip().tabButtons()[2], Qt::LeftButton);
+  EXPECT_EQ(frame->selectedPage(), pages[1]);
+  EXPECT_EQ(frame->findChild<QStackedWidget*>()->currentWidget(), pages[1]);
+  EXPECT_EQ(frame->windowTitle(), QStringLiteral("Title b"));
+  pages[1]->setTitle("Renamed");
+  EXPECT_THAT(tabTitles(), ElementsAre("Title z", "Title a", "Renamed*", "Title c"));
+  EXPECT_EQ(frame->windowTitle(), QStringLiteral("Renamed"));
+}
+
+TEST_F(WindowFrameTest, APageMovedToAnotherFrameLeavesItsOwnWhichClosesWithItsLastPage) {
+  auto* const alone = new TabPage;
+  const QPointer<WindowFrame> other = new WindowFrame(*alone);
+  other->show();
+  ASSERT_TRUE(frame->addPage(*alone, TabOrdering::above, *pages[2]));
+  EXPECT_EQ(alone->windowFrame(), frame);
+  EXPECT_FALSE(other->isVisible());
+  EXPECT_THAT(WindowFrame::all(), ElementsAre(frame.data()));
+  freeClosed();
+  EXPECT_TRUE(other.isNull());
+  EXPECT_FALSE(frame->addPage(*pages[0], TabOrdering::above, TabPage())) << "an anchor of no frame";
+}
+
+TEST_F(WindowFrameTest, TheWindowSystemsCloseAsksEveryPageAndTheFrameGoesWithTheLastOne) {
+  controllers[1].lock()->closes = false;
+  closeFromTheWindowSystem();
+  EXPECT_THAT(log, ElementsAre("a?", "a closes", "b?", "c?", "c closes"));
+  EXPECT_EQ(frame->pages(), (std::vector<TabPage*>{pages[1]}));
+  EXPECT_TRUE(frame->isVisible());
+  EXPECT_EQ(frame->selectedPage(), pages[1]);
+  EXPECT_THAT(tabTitles(), ElementsAre("Title b*"));
+  // The pages closed own their controllers until they are freed.
+  EXPECT_FALSE(controllers[0].expired());
+  freeClosed();
+  EXPECT_TRUE(controllers[0].expired());
+  EXPECT_TRUE(controllers[2].expired());
+
+  log.clear();
+  controllers[1].lock()->closes = true;
+  QTest::mouseClick(frame->tabStrip().tabButtons()[0]->closeButton(), Qt::LeftButton);
+  EXPECT_THAT(log, ElementsAre("b?", "b closes"));
+  EXPECT_FALSE(frame->isVisible());
+  EXPECT_THAT(WindowFrame::all(), IsEmpty());
+  freeClosed();
+  EXPECT_TRUE(frame.isNull());
+  EXPECT_TRUE(controllers[1].expired());
+}
+
+TEST_F(WindowFrameTest, APageWithoutADelegateClosesAndTheApplicationsOwnCloseAsksNoPage) {
+  auto* const bare = new TabPage;
+  ASSERT_TRUE(frame->addPage(*bare, TabOrdering::above, *pages[2]));
+  const QPointer<TabPage> watched = bare;
+  QTest::mouseClick(frame->tabStrip().tabButtons()[3]->closeButton(), Qt::LeftButton);
+  EXPECT_EQ(frame->pages().size(), 3U);
+  freeClosed();
+  EXPECT_TRUE(watched.isNull());
+
+  EXPECT_TRUE(frame->close());
+  EXPECT_THAT(log, ElementsAre("a closes", "b closes", "c closes"));
+  freeClosed();
+  EXPECT_TRUE(frame.isNull());
+}
+
+}  // namespace
+}  // namespace vorlix::ui
