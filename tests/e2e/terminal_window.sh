@@ -1,7 +1,8 @@
 # The terminal window is a frame of one tab run by its controller: the
 # state shows one window, one tab and its one pane focused, with the
 # default titlebar style's name, and the pane runs the shell; the
-# controller performs its actions by selector, and no others. With
+# controller performs its actions by selector, and no others, and a shown
+# floating pane goes with its window. With
 # "maximize" the frame covers the screen's available geometry; with
 # "window-decoration = none" it has no decorations; with the hidden titlebar
 # style it has that style's name and looks as it does without it.
@@ -48,6 +49,10 @@ tab=$(state /windows/0/tabs/0/id)
 reply=$(control "{\"cmd\":\"perform\",\"action\":\"returnToDefaultSize:\",\"tab\":\"$tab\"}") ||
   fail "the tab's controller does not return to its default size: $reply"
 [[ "$reply" == '{"ok":true}' ]] || fail "returning to the default size answers $reply"
+# The floating pane shown goes with its window when the application quits.
+reply=$(control '{"cmd":"perform","action":"toggleFloatingPane:"}') || fail "the floating pane does not toggle: $reply"
+[[ "$reply" == '{"ok":true}' ]] || fail "toggling the floating pane answers $reply"
+grab "$HOME/floating.png"
 stop_vorlix
 
 start_with "maximize = true"

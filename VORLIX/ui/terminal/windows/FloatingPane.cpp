@@ -86,6 +86,7 @@ FloatingPaneOverlay::FloatingPaneOverlay(std::shared_ptr<SurfaceViewModel> pane,
   layout->addWidget(container);
   shadow_->setFixedSize(paneSize);
   shadow_->hide();
+  QObject::connect(shadow_, &QObject::destroyed, this, [this] { shadow_ = nullptr; });
   new Centring(*this, content);
 }
 
@@ -96,12 +97,13 @@ const QGraphicsDropShadowEffect& FloatingPaneOverlay::shadow() const {
 }
 
 void FloatingPaneOverlay::moveEvent(QMoveEvent* event) {
-  shadow_->move(pos());
+  if (shadow_ != nullptr) shadow_->move(pos());
   QWidget::moveEvent(event);
 }
 
 void FloatingPaneOverlay::setVisible(bool visible) {
   QWidget::setVisible(visible);
+  if (shadow_ == nullptr) return;
   shadow_->setVisible(visible);
   if (visible) shadow_->stackUnder(this);
 }

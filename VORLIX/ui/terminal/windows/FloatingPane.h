@@ -40,6 +40,7 @@ class FloatingPaneOverlay final : public QWidget {
   SurfaceView* surface_view_;
   // Casts the shadow from under the overlay, a sibling of it: the effect
   // draws its widget through an image, which an OpenGL canvas cannot join.
+  // Stacked under the overlay, it is freed before it when the content goes.
   QWidget* shadow_;
 };
 

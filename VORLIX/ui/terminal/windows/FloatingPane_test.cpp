@@ -133,5 +133,17 @@ TEST_F(FloatingPaneTest, StaysItsSizeAndCentredThroughAResize) {
   EXPECT_TRUE(overlayIsCentred()) << overlay()->geometry().x() << "," << overlay()->geometry().y();
 }
 
+// The shadow is stacked under the shown pane, so the content frees it first.
+TEST_F(FloatingPaneTest, GoesWithItsContentWhileShown) {
+  auto* const doomed = new QWidget(&window);
+  doomed->resize(900, 600);
+  doomed->show();
+  toggleFloatingPane(*doomed, [&] { return makePane(); });
+  ASSERT_NE(floatingPaneOf(*doomed), nullptr);
+  ASSERT_TRUE(floatingPaneOf(*doomed)->isVisible());
+  delete doomed;
+  queue.runPosted();
+}
+
 }  // namespace
 }  // namespace vorlix::ui
