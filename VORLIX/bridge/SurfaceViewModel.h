@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/AppError.h"
 #include "base/MainQueue.h"
 #include "base/Published.h"
 #include "base/Signal.h"
@@ -41,6 +42,7 @@
 namespace vorlix {
 
 class App;
+struct SurfaceRecord;
 
 // The running search of a pane, shared by the search overlay and the view.
 struct SearchState {
@@ -274,6 +276,15 @@ class SurfaceViewModel : public std::enable_shared_from_this<SurfaceViewModel> {
   // other parts add to the pane.
   std::optional<std::string> selectionText() const;
   SurfaceActionHandlers actionHandlers;
+
+  // Window restoration (SurfaceRestoration.cpp): the pane's record, and a
+  // new pane with a new surface made from one. The pane keeps the record's
+  // identifier (a new one when it is no UUID), starts in its working
+  // directory and shows its title, a user's title held against the
+  // terminal's; a saved agent session gives `pendingClaudeResume` its plan.
+  // Without an app that made its core app: TerminalRestoreError.
+  SurfaceRecord restorableState() const;
+  static Expected<std::shared_ptr<SurfaceViewModel>> restored(const App* app, const SurfaceRecord& record);
 
  private:
   // The content's size, or the frame's, in pixels of the current scale.
