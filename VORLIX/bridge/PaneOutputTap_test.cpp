@@ -215,21 +215,22 @@ TEST_F(PaneOutputTapTest, TwoPanesChunksEachKeepTheirOrderOnTheSharedQueue) {
   EXPECT_EQ(fromTwo.bytes(), fedTwo);
 }
 
-// The surface goes before its subscription: the release must not reach the
-// freed surface, and a pane made later starts without the old readers.
+// The surface goes before its subscription: the late release must not
+// reach the core, nor take the callback from a surface made later at the
+// same address, which starts without the old readers.
 TEST_F(PaneOutputTapTest, ASubscriptionThatOutlivesItsSurfaceNeverReachesTheCore) {
   const nimbrel_surface_t surface = quietPane();
-  Received received;
-  PaneOutputTap::Subscription subscription = tap->subscribe(surface, received.handler());
+  Received received, later;
+  PaneOutputTap::Subscription old = tap->subscribe(surface, received.handler());
   tap->surfaceWillFree(surface);
   EXPECT_THAT(installations, ElementsAre(Installation{surface, true}, Installation{surface, false}));
-  feed(surface, "after");
-  panes.clear();
-  queue.runUntilIdle();
 
-  subscription.release();
-  EXPECT_EQ(installations.size(), 2u);
-  tap->waitForDeliveries();
+  const PaneOutputTap::Subscription fresh = tap->subscribe(surface, later.handler());
+  old.release();
+  EXPECT_THAT(installations,
+              ElementsAre(Installation{surface, true}, Installation{surface, false}, Installation{surface, true}));
+  feed(surface, "fresh");
+  ASSERT_TRUE(waitFor([&] { return later.bytes() == "fresh"; }));
   EXPECT_EQ(received.bytes(), "");
 }
 
