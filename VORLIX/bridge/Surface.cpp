@@ -5,6 +5,7 @@
 #include "base/MainThread.h"
 #include "base/Utf8.h"
 #include "bridge/AllocatedString.h"
+#include "bridge/PaneOutputTap.h"
 
 namespace vorlix {
 
@@ -14,6 +15,8 @@ Surface::Surface(nimbrel_surface_t surface, std::unique_ptr<SurfaceHost> host)
 Surface::~Surface() {
   // The host outlives the surface: the core calls it until the free returns.
   host_->queue().post([surface = surface_, host = std::shared_ptr<SurfaceHost>(std::move(host_))] {
+    // Subscriptions that outlive the surface must never reach it.
+    PaneOutputTap::shared().surfaceWillFree(surface);
     nimbrel_surface_free(surface);
   });
 }

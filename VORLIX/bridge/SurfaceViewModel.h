@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/AppError.h"
 #include "base/CachedValue.h"
 #include "base/MainQueue.h"
 #include "base/Published.h"
@@ -42,6 +43,7 @@
 namespace vorlix {
 
 class App;
+struct SurfaceRecord;
 
 // The running search of a pane, shared by the search overlay and the view.
 struct SearchState {
@@ -285,6 +287,15 @@ class SurfaceViewModel : public std::enable_shared_from_this<SurfaceViewModel> {
   std::optional<CachedValue<std::string>> cachedVisibleContents;
   // Emitted at each of their reads of the core, for tests.
   Signal<> contentsReadFromCore;
+
+  // Window restoration (SurfaceRestoration.cpp): the pane's record, and a
+  // new pane with a new surface made from one. The pane keeps the record's
+  // identifier (a new one when it is no UUID), starts in its working
+  // directory and shows its title, a user's title held against the
+  // terminal's; a saved agent session gives `pendingClaudeResume` its plan.
+  // Without an app that made its core app: TerminalRestoreError.
+  SurfaceRecord restorableState() const;
+  static Expected<std::shared_ptr<SurfaceViewModel>> restored(const App* app, const SurfaceRecord& record);
 
  private:
   void makeContentsCaches(MainQueue& queue);

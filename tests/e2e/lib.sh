@@ -14,6 +14,7 @@
 #   pane POINTER                  the focused pane's state at POINTER (/grid)
 #   wait_row TEXT [SECONDS]       wait until a row of the pane's text is TEXT
 #   wait_prompt                   wait until the pane's last row is sh's prompt
+#   type_line LINE                type LINE and a return into the focused pane
 #   check_echo_glyphs FILE        in the grab FILE, the row "hi" below the
 #                                 command row "... echo hi" shows that row's
 #                                 h and i: the same glyphs over the background
@@ -101,6 +102,10 @@ wait_prompt() {
     ((SECONDS < deadline)) || fail "no prompt after 10s in the pane's text:"$'\n'"$text"
     sleep 0.1
   done
+}
+
+type_line() {
+  control "{\"cmd\":\"type\",\"text\":$(jq -Rn --arg line "$1"$'\r' '$line')}" >/dev/null || fail "cannot type $1"
 }
 
 # Numbers of a JSON array such as [1,2,3], separated by spaces.

@@ -36,10 +36,6 @@ wait_state /windows/0/tabs/0/panes/0/focused true
 wait_prompt
 wait_state /windows/0/floating false
 
-type_line() {
-  control "{\"cmd\":\"type\",\"text\":$(jq -Rn --arg line "$1"$'\r' '$line')}" >/dev/null || fail "cannot type $1"
-}
-
 # The first Notify call the jq filter FILTER selects, within 10 s.
 wait_notify() {
   local deadline=$((SECONDS + 10)) found=

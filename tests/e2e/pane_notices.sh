@@ -22,10 +22,6 @@ cell_size=$(pane /cellSize)
 read -r -a sizes <<<"$(json_numbers "$cell_size")"
 ((${#sizes[@]} == 2)) || fail "the pane's cell size is '$cell_size', not two numbers"
 
-type_line() {
-  control "{\"cmd\":\"type\",\"text\":$(jq -Rn --arg line "$1"$'\r' '$line')}" >/dev/null || fail "cannot type $1"
-}
-
 type_line "printf '\\033]2;hello title\\007'"
 wait_state /windows/0/tabs/0/panes/0/title "hello title"
 

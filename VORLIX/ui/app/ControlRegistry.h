@@ -22,6 +22,7 @@ struct ControlRegistry {
   static ControlRegistry& shared();
 
   std::map<std::string, TestControl::Command> commands;
+  std::map<std::string, TestControl::PaneCommand> pane_commands;
   Providers<std::function<Json()>> state;
   Providers<std::function<Json(QWidget*)>> window;
   Providers<std::function<Json(QWidget*)>> tab;

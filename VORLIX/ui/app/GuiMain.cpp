@@ -23,6 +23,7 @@
 #include "ui/app/BeforeApplication.h"
 #include "ui/app/ClipboardReadout.h"
 #include "ui/app/LaunchReadout.h"
+#include "ui/app/PaneOutputCommands.h"
 #include "ui/app/PaneReadout.h"
 #include "ui/app/QtURLOpener.h"
 #include "ui/app/RunUntilQuit.h"
@@ -115,6 +116,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
     vorlix::ui::addLaunchReadout(*delegate);
     vorlix::ui::addClipboardReadout();
     vorlix::ui::addTabReadout();
+    vorlix::ui::addPaneOutputCommands();
     control.emplace(*early.test_control);
   }
   // The core encodes keys for the layout they are typed in, from the start.

@@ -34,6 +34,12 @@ void dispatch(const std::string& line, WindowWatch& windows, TestControl::Reply 
   }
   const auto& added = ControlRegistry::shared().commands;
   if (const auto found = added.find(command); found != added.end()) return found->second(request, std::move(reply));
+  const auto& on_pane = ControlRegistry::shared().pane_commands;
+  if (const auto found = on_pane.find(command); found != on_pane.end()) {
+    QWidget* const pane = focusedPaneView(windows);
+    if (pane == nullptr) return reply(failure("no focused pane"));
+    return found->second(request, pane, std::move(reply));
+  }
   reply(failure("unknown command: " + command));
 }
 
@@ -42,6 +48,11 @@ void dispatch(const std::string& line, WindowWatch& windows, TestControl::Reply 
 void TestControl::addCommand(const std::string& name, Command command) {
   claimName(commandNames(), name, "command");
   ControlRegistry::shared().commands.emplace(name, std::move(command));
+}
+
+void TestControl::addPaneCommand(const std::string& name, PaneCommand command) {
+  claimName(commandNames(), name, "command");
+  ControlRegistry::shared().pane_commands.emplace(name, std::move(command));
 }
 
 void TestControl::addStateProvider(const std::string& key, std::function<Json()> provider) {

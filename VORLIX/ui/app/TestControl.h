@@ -49,6 +49,10 @@ class TestControl {
   };
 
   static void addCommand(const std::string& name, Command command);
+  // A command on the focused pane's view; without one the request is
+  // answered "no focused pane".
+  using PaneCommand = std::function<void(const Json& request, QWidget* pane, Reply reply)>;
+  static void addPaneCommand(const std::string& name, PaneCommand command);
   // A key of "state" itself, and keys of each window, tab and pane object.
   static void addStateProvider(const std::string& key, std::function<Json()> provider);
   static void addWindowStateProvider(const std::string& key, std::function<Json(QWidget* window)> provider);

@@ -1,0 +1,94 @@
+#include "ui/app/PaneOutputCommands.h"
+
+#include <QtWidgets/QWidget>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/Base64.h"
+#include "bridge/PaneOutputTap.h"
+#include "bridge/SurfaceRecord.h"
+#include "bridge/SurfaceViewModel.h"
+#include "ui/app/ControlCommands.h"
+#include "ui/app/TestControl.h"
+#include "ui/surface/SurfaceView.h"
+
+namespace vorlix::ui {
+namespace {
+
+// What the test's reader received and not yet read; filled on the tap's
+// delivery queue.
+struct TapBuffer {
+  std::mutex lock;
+  std::vector<std::uint8_t> bytes;
+};
+
+struct TestTapReader {
+  PaneOutputTap::Subscription subscription;
+  std::shared_ptr<TapBuffer> buffer;
+};
+
+// Never destroyed: it may outlive the main loop and the panes.
+TestTapReader& testReader() {
+  static auto* const reader = new TestTapReader;
+  return *reader;
+}
+
+const std::shared_ptr<SurfaceViewModel>* modelOf(QWidget* pane) {
+  const auto* const view = dynamic_cast<const SurfaceView*>(pane);
+  return view != nullptr ? &view->model() : nullptr;
+}
+
+void startReading(const SurfaceViewModel& model, TestControl::Reply reply) {
+  TestTapReader& reader = testReader();
+  reader.subscription.release();
+  reader.buffer = std::make_shared<TapBuffer>();
+  if (model.surface() == nullptr) return reply(failure("the pane has no surface"));
+  reader.subscription = PaneOutputTap::shared().subscribe(
+      model.surface(), [weak = std::weak_ptr(reader.buffer)](PaneOutputTap::Bytes bytes) {
+        const std::shared_ptr<TapBuffer> buffer = weak.lock();
+        if (!buffer) return;
+        const std::lock_guard guard(buffer->lock);
+        buffer->bytes.insert(buffer->bytes.end(), bytes.begin(), bytes.end());
+      });
+  reply({{"ok", true}});
+}
+
+void readReceived(TestControl::Reply reply) {
+  const std::shared_ptr<TapBuffer> buffer = testReader().buffer;
+  if (!buffer) return reply(failure("no tap started"));
+  // What the core handed over so far is delivered first.
+  PaneOutputTap::shared().waitForDeliveries();
+  std::vector<std::uint8_t> received;
+  {
+    const std::lock_guard guard(buffer->lock);
+    received = std::exchange(buffer->bytes, {});
+  }
+  reply({{"ok", true}, {"bytes", base64Encode(received)}});
+}
+
+void tap(const Json& request, QWidget* pane, TestControl::Reply reply) {
+  const std::shared_ptr<SurfaceViewModel>* const model = modelOf(pane);
+  if (model == nullptr) return reply(failure("the focused pane is no terminal"));
+  const auto action = request.find("action");
+  if (action != request.end() && *action == "start") return startReading(**model, std::move(reply));
+  if (action != request.end() && *action == "read") return readReceived(std::move(reply));
+  reply(failure("bad request"));
+}
+
+void paneRecord(const Json&, QWidget* pane, TestControl::Reply reply) {
+  const std::shared_ptr<SurfaceViewModel>* const model = modelOf(pane);
+  if (model == nullptr) return reply(failure("the focused pane is no terminal"));
+  reply({{"ok", true}, {"record", Json((*model)->restorableState())}});
+}
+
+}  // namespace
+
+void addPaneOutputCommands() {
+  TestControl::addPaneCommand("tap", tap);
+  TestControl::addPaneCommand("pane-record", paneRecord);
+}
+
+}  // namespace vorlix::ui

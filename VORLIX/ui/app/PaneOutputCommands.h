@@ -1,0 +1,15 @@
+#pragma once
+
+// The test control's commands on the focused pane's output and record:
+//   {"cmd":"tap","action":"start"}  a reader of the pane's raw output, in
+//                                   place of any earlier one
+//   {"cmd":"tap","action":"read"}   {"bytes": B}: what the reader received
+//                                   since it started or was last read, base64
+//   {"cmd":"pane-record"}           {"record": R}: the pane's restorable state
+
+namespace vorlix::ui {
+
+// Once, before the test control answers.
+void addPaneOutputCommands();
+
+}  // namespace vorlix::ui
