@@ -11,6 +11,7 @@
 #include "bridge/PaneOutputTap.h"
 #include "bridge/SurfaceRecord.h"
 #include "bridge/SurfaceViewModel.h"
+#include "terminal/windows/BaseTerminalController.h"
 #include "ui/app/ControlCommands.h"
 #include "ui/app/TestControl.h"
 #include "ui/surface/SurfaceView.h"
@@ -84,11 +85,36 @@ void paneRecord(const Json&, QWidget* pane, TestControl::Reply reply) {
   reply({{"ok", true}, {"record", Json((*model)->restorableState())}});
 }
 
+// The focused pane gives way to one restored from the request's record, in
+// its place in the window's tree.
+void restorePane(const Json& request, QWidget* pane, TestControl::Reply reply) {
+  const std::shared_ptr<SurfaceViewModel>* const model = modelOf(pane);
+  if (model == nullptr) return reply(failure("the focused pane is no terminal"));
+  const std::shared_ptr<BaseTerminalController> controller = BaseTerminalController::controllerForView(**model);
+  if (controller == nullptr) return reply(failure("the focused pane has no window controller"));
+  SurfaceRecord record;
+  try {
+    record = request.at("record").get<SurfaceRecord>();
+  } catch (const Json::exception& error) {
+    return reply(failure(std::string("bad record: ") + error.what()));
+  }
+  Expected<std::shared_ptr<SurfaceViewModel>> restored = SurfaceViewModel::restored(controller->nimbrel().get(), record);
+  if (!restored) return reply(failure(restored.error().message));
+  const SurfaceTree& tree = controller->surfaceTree.get();
+  const SurfaceTree::NodePtr node = tree.root() != nullptr ? tree.root()->contains(**model) : nullptr;
+  if (node == nullptr) return reply(failure("the focused pane left its window"));
+  SurfaceTree::Result<SurfaceTree> replaced = tree.replace(*node, SurfaceTree::Node::makeLeaf(*restored));
+  if (!replaced) return reply(failure("the pane cannot be replaced"));
+  controller->replaceSurfaceTree(std::move(*replaced), *restored, std::nullopt);
+  reply({{"ok", true}, {"id", (*restored)->id.string()}});
+}
+
 }  // namespace
 
 void addPaneOutputCommands() {
   TestControl::addPaneCommand("tap", tap);
   TestControl::addPaneCommand("pane-record", paneRecord);
+  TestControl::addPaneCommand("restore-pane", restorePane);
 }
 
 }  // namespace vorlix::ui
