@@ -25,14 +25,6 @@ nimbrel_surface_size_s sizeOf(const SurfaceViewModel& pane) {
 
 nimbrel_surface_size_s sizeOf(const SurfaceView& view) { return sizeOf(*view.model()); }
 
-// The widget showing `pane` in `page`; none while the page shows it in none.
-SurfaceView* viewOf(const TabPage& page, const SurfaceViewModel& pane) {
-  for (SurfaceView* view : page.findChildren<SurfaceView*>()) {
-    if (view->model().get() == &pane) return view;
-  }
-  return nullptr;
-}
-
 // Each page of a frame, with the panes of its controller's tree.
 std::vector<TestControl::Tab> frameTabsOf(QWidget* window) {
   const auto* const frame = dynamic_cast<const WindowFrame*>(window);
@@ -44,7 +36,7 @@ std::vector<TestControl::Tab> frameTabsOf(QWidget* window) {
       for (const std::shared_ptr<SurfaceViewModel>& pane : controller->surfaceTree.get()) {
         const nimbrel_surface_size_s size = sizeOf(*pane);
         tab.panes.push_back({pane->id.string(), pane->focused, pane->titleState.title.get(), size.columns, size.rows,
-                             viewOf(*page, *pane)});
+                             surfaceViewOf(*page, *pane)});
       }
     }
     tabs.push_back(std::move(tab));

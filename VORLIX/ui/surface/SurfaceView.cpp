@@ -156,4 +156,12 @@ void SurfaceView::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
 }
 
+SurfaceView* surfaceViewOf(const QWidget& root, const SurfaceViewModel& pane) {
+  for (QWidget* const widget : root.findChildren<QWidget*>()) {
+    auto* const view = dynamic_cast<SurfaceView*>(widget);
+    if (view != nullptr && view->model().get() == &pane) return view;
+  }
+  return nullptr;
+}
+
 }  // namespace vorlix::ui

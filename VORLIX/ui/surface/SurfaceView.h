@@ -90,4 +90,9 @@ class SurfaceView final : public QWidget {
   bool pointer_hidden_ = false;
 };
 
+// The view of `pane` among the widgets under `root`; none while none shows
+// it. (The view has no meta-object of its own, so findChildren cannot tell
+// it from other widgets.)
+SurfaceView* surfaceViewOf(const QWidget& root, const SurfaceViewModel& pane);
+
 }  // namespace vorlix::ui

@@ -5,7 +5,9 @@
 #include <QtGui/QWindow>
 #include <QtWidgets/QBoxLayout>
 
+#include "bridge/SurfaceViewModel.h"
 #include "ui/kit/FullscreenWindowAdapter.h"
+#include "ui/surface/SurfaceView.h"
 #include "ui/terminal/windows/FloatingPane.h"
 #include "ui/terminal/windows/QtWindowSystem.h"
 #include "ui/terminal/windows/TerminalViewContainer.h"
@@ -111,6 +113,11 @@ bool TabPage::isOcclusionVisible() const {
 
 bool TabPage::isDecorated() const {
   return frame_ != nullptr && !frame_->windowFlags().testFlag(Qt::FramelessWindowHint);
+}
+
+bool TabPage::isFirstResponder(const SurfaceViewModel& pane) const {
+  const SurfaceView* const view = surfaceViewOf(*this, pane);
+  return view != nullptr && view->hasFocus();
 }
 
 void TabPage::setTitle(std::string title) {

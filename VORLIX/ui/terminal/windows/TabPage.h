@@ -49,6 +49,8 @@ class TabPage final : public QWidget, public TerminalWindowView {
   bool isFullScreen() const override;
   bool isOcclusionVisible() const override;
   bool isDecorated() const override;
+  // Whether the pane's view has the keyboard focus.
+  bool isFirstResponder(const SurfaceViewModel& pane) const override;
 
   std::string title() const override { return title_; }
   void setTitle(std::string title) override;

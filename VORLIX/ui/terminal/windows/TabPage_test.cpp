@@ -3,15 +3,18 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QStackedWidget>
 
 #include <gtest/gtest.h>
 
 #include "base/testing/TemporaryFolder.h"
+#include "bridge/SurfaceViewModel.h"
 #include "bridge/testing/CoreForTests.h"
 #include "terminal/windows/TerminalViewModel.h"
 #include "ui/kit/QtMainQueue.h"
 #include "ui/kit/TabStrip.h"
+#include "ui/surface/SurfaceView.h"
 #include "ui/terminal/windows/QtWindowSystem.h"
 #include "ui/terminal/windows/TerminalViewContainer.h"
 #include "ui/terminal/windows/WindowFrame.h"
@@ -138,6 +141,35 @@ TEST(TabPageContent, GoesBeforeTheControllerItObserves) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(frame.isNull());
   EXPECT_TRUE(content_went_first);
+  queue.runPosted();
+}
+
+// The pane has its window's keyboard focus only while its view holds it.
+TEST(TabPageFocus, APaneIsFirstResponderWhileItsViewHasTheFocus) {
+  QtMainQueue queue;
+  vorlix::testing::TemporaryFolder folder;
+  const std::shared_ptr<App> app = vorlix::testing::makeApp(folder, "");
+  bool unused = false;
+  auto controller = std::make_shared<ContentWatchingController>(unused);
+  std::shared_ptr<SurfaceViewModel> pane = SurfaceViewModel::create(*app);
+  controller->surfaceTree.set(SurfaceTree(pane));
+  auto* const page = new TabPage;
+  {
+    WindowFrame frame(*page);
+    page->setContent({*app, *controller, *controller, std::nullopt});
+    auto* const elsewhere = new QLineEdit(&frame);
+    frame.show();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    SurfaceView* const view = surfaceViewOf(*page, *pane);
+    ASSERT_NE(view, nullptr);
+    view->setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->isFirstResponder(*pane); }));
+    elsewhere->setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !page->isFirstResponder(*pane); }));
+  }
+  controller->surfaceTree.set(SurfaceTree());
+  pane.reset();
   queue.runPosted();
 }
 
