@@ -33,6 +33,7 @@
 #include "ui/kit/KeyboardLayout.h"
 #include "ui/kit/QtInteraction.h"
 #include "ui/kit/QtMainQueue.h"
+#include "ui/platform/QtAccessibilitySettings.h"
 #include "ui/platform/QtDesktopAppearance.h"
 #include "ui/platform/QtPasteboards.h"
 #include "ui/platform/QtUserNotifications.h"
@@ -101,6 +102,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   vorlix::SurfacePlatform::setSupportsSelection(QGuiApplication::clipboard()->supportsSelection());
   // Before the delegate, whose launch follows it.
   vorlix::ui::QtDesktopAppearance appearance;
+  vorlix::ui::QtAccessibilitySettings accessibility;
   vorlix::ui::TerminalWindows windows;
   vorlix::AppDelegate::Options options;
   options.app.queue = &queue;
