@@ -130,15 +130,7 @@ class PaneContents : public ::testing::Test {
     reads = pane->contentsReadFromCore.connect([this] { ++coreReads; });
   }
 
-  bool waitFor(const std::function<bool()>& holds) {
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (std::chrono::steady_clock::now() < deadline) {
-      queue.runUntilIdle();
-      if (holds()) return true;
-      std::this_thread::sleep_for(10ms);
-    }
-    return false;
-  }
+  bool waitFor(const std::function<bool()>& holds) { return queue.runUntil(holds); }
 
   testing::ManualMainQueue queue;
   testing::TemporaryFolder folder;

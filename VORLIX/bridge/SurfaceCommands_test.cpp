@@ -54,15 +54,7 @@ class SurfaceCommands : public ::testing::Test {
     ASSERT_NE(pane->surface(), nullptr);
   }
 
-  bool waitFor(const std::function<bool()>& holds) {
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (std::chrono::steady_clock::now() < deadline) {
-      queue.runUntilIdle();
-      if (holds()) return true;
-      std::this_thread::sleep_for(10ms);
-    }
-    return false;
-  }
+  bool waitFor(const std::function<bool()>& holds) { return queue.runUntil(holds); }
 
   void startShowing(const std::string& text) {
     start("/bin/sh -c 'printf \"" + text + "\"; exec sleep 1000'");

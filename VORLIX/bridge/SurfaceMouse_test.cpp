@@ -186,13 +186,7 @@ long smallestNumberShown(const std::string& text) {
 TEST_F(SurfaceMouseTest, WheelNotchesUpScrollIntoTheScrollback) {
   start("/bin/sh -c 'seq 1 300; exec sleep 1000'");
   const auto showsAll = [&] {
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (std::chrono::steady_clock::now() < deadline) {
-      queue.runUntilIdle();
-      if (viewportText(pane->surface()).find("300") != std::string::npos) return true;
-      std::this_thread::sleep_for(10ms);
-    }
-    return false;
+    return queue.runUntil([&] { return viewportText(pane->surface()).find("300") != std::string::npos; });
   };
   ASSERT_TRUE(showsAll()) << viewportText(pane->surface());
   const long lastScreenTop = smallestNumberShown(viewportText(pane->surface()));

@@ -130,13 +130,7 @@ class SurfaceViewModelKeys : public ::testing::Test {
   }
 
   bool waitFor(const std::function<bool(const std::string&)>& holds) {
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (std::chrono::steady_clock::now() < deadline) {
-      queue.runUntilIdle();
-      if (holds(viewportText(pane->surface()))) return true;
-      std::this_thread::sleep_for(10ms);
-    }
-    return false;
+    return queue.runUntil([&] { return holds(viewportText(pane->surface())); });
   }
   bool waitForText(const std::string& wanted) {
     return waitFor([&](const std::string& text) { return text.find(wanted) != std::string::npos; });

@@ -22,13 +22,7 @@ using testing::viewportText;
 
 // Runs the main queue until the viewport holds `wanted`, for a few seconds at most.
 bool waitForText(ManualMainQueue& queue, nimbrel_surface_t surface, std::string_view wanted) {
-  const auto deadline = std::chrono::steady_clock::now() + 10s;
-  while (std::chrono::steady_clock::now() < deadline) {
-    queue.runUntilIdle();
-    if (viewportText(surface).find(wanted) != std::string::npos) return true;
-    std::this_thread::sleep_for(10ms);
-  }
-  return false;
+  return queue.runUntil([&] { return viewportText(surface).find(wanted) != std::string::npos; });
 }
 
 class SurfaceThroughCore : public ::testing::Test {

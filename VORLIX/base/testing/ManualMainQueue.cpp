@@ -1,5 +1,7 @@
 #include "base/testing/ManualMainQueue.h"
 
+#include <thread>
+
 #include <utility>
 
 #include "base/MainThread.h"
@@ -90,6 +92,16 @@ bool ManualMainQueue::step() {
 void ManualMainQueue::moveClocksTo(std::chrono::steady_clock::time_point time) {
   wall_now_ += std::chrono::duration_cast<std::chrono::system_clock::duration>(time - now_);
   now_ = time;
+}
+
+bool ManualMainQueue::runUntil(const std::function<bool()>& holds, std::chrono::nanoseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (true) {
+    runUntilIdle();
+    if (holds()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 }
 
 }  // namespace vorlix::testing

@@ -39,6 +39,10 @@ class ManualMainQueue final : public MainQueue {
   // Moves the clocks to the next timer's deadline and runs it; false when no
   // timer is left.
   bool advanceToNextTimer();
+  // Runs until idle, again and again, until `holds` does or `timeout` of
+  // real time passed (work of other threads, a core's, lands meanwhile);
+  // whether it held.
+  bool runUntil(const std::function<bool()>& holds, std::chrono::nanoseconds timeout = std::chrono::seconds(10));
   // Waits, in real time, for a post from another thread.
   bool waitForPost(std::chrono::nanoseconds timeout) { return posts_.waitForPost(timeout); }
 
