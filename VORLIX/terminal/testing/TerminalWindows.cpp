@@ -34,6 +34,8 @@ TerminalWindows::~TerminalWindows() {
   queue.runUntilIdle();
   for (const auto& view : views) view->floatingPane.reset();
   queue.runUntilIdle();
+  // A pane outside every window keeps asking for the focus for a while.
+  queue.advance(std::chrono::seconds(1));
   app.reset();
   queue.runUntilIdle();
 }

@@ -29,6 +29,7 @@ class TerminalViewStateTest : public ::testing::Test {
   void TearDown() override {
     first.reset();
     second.reset();
+    delegate.surfaces.clear();
     queue.runUntilIdle();
   }
 

@@ -41,6 +41,8 @@ DebugBuildWarningView::DebugBuildWarningView(QWidget* parent)
   row->addStretch();
 }
 
+DebugBuildWarningView::~DebugBuildWarningView() { delete popover_; }
+
 bool DebugBuildWarningView::shownFor(std::int32_t buildMode) {
   return buildMode == NIMBREL_BUILD_MODE_DEBUG || buildMode == NIMBREL_BUILD_MODE_RELEASE_SAFE;
 }

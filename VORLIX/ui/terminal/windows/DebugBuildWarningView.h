@@ -13,6 +13,8 @@ namespace vorlix::ui {
 class DebugBuildWarningView final : public QWidget {
  public:
   explicit DebugBuildWarningView(QWidget* parent = nullptr);
+  // Closes the popover while the view can still hear it go.
+  ~DebugBuildWarningView() override;
 
   // Whether a core of `buildMode` (the core's info) gets the banner: debug
   // builds and release builds with safety checks.
