@@ -35,6 +35,8 @@ HighlightOverlay::HighlightOverlay(QWidget* parent)
 }
 
 void HighlightOverlay::setHighlighted(bool highlighted) {
+  if (highlighted == highlighted_) return;
+  highlighted_ = highlighted;
   fade(highlighted);
   settle_.stop();
   if (highlighted) {

@@ -24,6 +24,7 @@ class HighlightOverlay final : public FadingLayer {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  bool highlighted_ = false;
   qreal border_opacity_ = 0.55;
   QPropertyAnimation pulse_;
   QPropertyAnimation settle_;

@@ -6,6 +6,8 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 
+#include "ui/kit/testing/Hover.h"
+
 namespace {
 
 using vorlix::KeyboardShortcut;
@@ -155,6 +157,12 @@ TEST_F(KeyStateIndicatorTest, ADragBeyondFiftyPointsMovesTheCapsuleToTheOtherEdg
     EXPECT_TRUE(settlesAt(step.after)) << step.dx << "," << step.dy << ": at " << indicator->y();
     EXPECT_EQ(indicator->x(), column) << "a drag never moves the capsule sideways";
   }
+}
+
+TEST_F(KeyStateIndicatorTest, TheCapsuleShowsThePointingHand) {
+  indicator->setKeySequence({plain_k});
+  vorlix::ui::testing::hover(*indicator, true);
+  EXPECT_EQ(indicator->cursor().shape(), Qt::PointingHandCursor);
 }
 
 TEST_F(KeyStateIndicatorTest, AClickTogglesTheExplanationOfWhatIsActive) {

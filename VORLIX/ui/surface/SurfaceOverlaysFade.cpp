@@ -20,6 +20,8 @@ void FadingLayer::setOpacity(qreal opacity) {
 
 void FadingLayer::fade(bool on) {
   const qreal target = on ? 1 : 0;
+  // Told again while under way, the fade keeps its pace.
+  if (fade_.state() == QAbstractAnimation::Running && fade_.endValue().toReal() == target) return;
   fade_.stop();
   if (opacity_ == target) return;
   fade_.setStartValue(opacity_);

@@ -18,7 +18,8 @@ class FadingLayer : public QWidget {
 
   qreal opacity() const { return opacity_; }
   void setOpacity(qreal opacity);
-  // Fades to opacity 1 when on, 0 otherwise; a fade under way turns round.
+  // Fades to opacity 1 when on, 0 otherwise; a fade under way turns round,
+  // one to the same end goes on.
   void fade(bool on);
   const QPropertyAnimation& fadeAnimation() const { return fade_; }
 

@@ -14,6 +14,7 @@
 #include "bridge/SurfaceCommands.h"
 #include "bridge/SurfaceViewModel.h"
 #include "ui/kit/QtMainQueue.h"
+#include "ui/kit/testing/Hover.h"
 #include "ui/surface/BellBorderOverlay.h"
 #include "ui/surface/HighlightOverlay.h"
 #include "ui/surface/KeyStateIndicator.h"
@@ -149,6 +150,8 @@ TEST_F(PaneLayers, ReadonlyBadgeSitsTopRightAndOpensItsExplanation) {
   EXPECT_EQ(badge->geometry().topRight(), QPoint(300 - 8 - 1, 8));
   EXPECT_EQ(badge->accessibleName(), QStringLiteral("Read-only terminal"));
   EXPECT_EQ(pane.childAt(badge->geometry().center()), badge);
+  vorlix::ui::testing::hover(*badge, true);
+  EXPECT_EQ(badge->cursor().shape(), Qt::PointingHandCursor);
   QTest::mouseClick(badge, Qt::LeftButton);
   ASSERT_NE(badge->popover(), nullptr);
   EXPECT_TRUE(badge->popover()->isVisible());
