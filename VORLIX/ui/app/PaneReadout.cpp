@@ -9,6 +9,7 @@
 #include "terminal/windows/BaseTerminalController.h"
 #include "ui/app/TabReadout.h"
 #include "ui/app/TestControl.h"
+#include "ui/surface/SurfaceOverlays.h"
 #include "ui/surface/SurfaceRendering.h"
 #include "ui/surface/SurfaceView.h"
 #include "ui/surface/ViewportRows.h"
@@ -115,6 +116,7 @@ void addPaneReadout() {
   addPaneKey("readonly", [](const SurfaceView& view) { return Json(view.model()->readonly.get()); });
   addPaneKey("childExited",
              [](const SurfaceView& view) { return childExitedJson(view.model()->childExitedMessage.get()); });
+  addPaneKey("overlays", [](const SurfaceView& view) { return Json(overlayNames(view)); });
   addPaneKey("hoverUrl", [](const SurfaceView& view) { return orNull(view.model()->hoverUrl.get()); });
   // Logical pixels, as the core's cell-size action gave them; "cell" is in
   // device pixels.

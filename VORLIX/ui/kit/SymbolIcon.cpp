@@ -8,10 +8,12 @@ namespace {
 
 // The application's one table of symbols: every view that shows a symbol
 // adds its name here.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 6> freedesktop_names = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 8> freedesktop_names = {{
     {"arrow.clockwise", "view-refresh"},
+    {"character.cursor.ibeam", "insert-text"},
     {"checkmark.square.fill", "checkbox-checked"},
     {"exclamationmark.triangle.fill", "dialog-warning"},
+    {"keyboard.badge.ellipsis", "input-keyboard"},
     {"photo", "image-x-generic"},
     {"square", "checkbox"},
     {"xmark.circle.fill", "process-stop"},

@@ -15,6 +15,7 @@
 #include "ui/surface/SurfaceContextMenu.h"
 #include "ui/surface/MenuShortcutActions.h"
 #include "ui/surface/SurfaceKeyboard.h"
+#include "ui/surface/SurfaceOverlays.h"
 #include "ui/surface/SurfaceWindowing.h"
 #include "ui/surface/WidgetFocusPort.h"
 
@@ -40,6 +41,8 @@ SurfaceView::SurfaceView(std::shared_ptr<SurfaceViewModel> model, QWidget* paren
   setAttribute(Qt::WA_InputMethodEnabled);
   canvas_->widget()->setFocusPolicy(Qt::NoFocus);
   followPointer();
+  // Above the canvas; owned by the pane.
+  new SurfaceOverlays(*this, model_);
   close_window_ = model_->closeWindow.connect([this] {
     if (QWidget* const frame = window()) frame->close();
   });
