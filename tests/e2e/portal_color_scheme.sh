@@ -1,6 +1,6 @@
 # The desktop's colour scheme, as the settings portal reports it at the
 # start, picks the half of "theme = light:…,dark:…" that the pane's empty
-# cells show.
+# cells show, also when the portal answers only after the pane started.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/pane-colour.bash"
 
@@ -16,9 +16,9 @@ portal_pid=
 trap 'exec 3>&-; [[ -z "$portal_pid" ]] || kill "$portal_pid" 2>/dev/null || true
       [[ -z "$VORLIX_PID" ]] || kill "$VORLIX_PID" 2>/dev/null || true' EXIT
 
-# start_portal SCHEME: the fake portal, until fd 3 closes.
+# start_portal SCHEME [DELAY]: the fake portal, until fd 3 closes.
 start_portal() {
-  "$(dirname "$0")/fake-settings-portal.pl" "$1" <"$fifo" >"$HOME/portal.out" 2>&1 &
+  "$(dirname "$0")/fake-settings-portal.pl" "$@" <"$fifo" >"$HOME/portal.out" 2>&1 &
   portal_pid=$!
   exec 3>"$fifo"
   local deadline=$((SECONDS + 10))
@@ -34,8 +34,9 @@ stop_portal() {
   portal_pid=
 }
 
-for scheme in 1 2; do
-  start_portal "$scheme"
+for run in "1 0" "2 0" "1 3"; do
+  read -r scheme delay <<<"$run"
+  start_portal "$scheme" "$delay"
   start_vorlix
   wait_prompt
   if ((scheme == 1)); then wait_colour '#201008ff'; else wait_colour '#d0e0f0ff'; fi

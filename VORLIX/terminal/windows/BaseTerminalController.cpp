@@ -10,6 +10,7 @@
 #include "bridge/ActionNames.h"
 #include "bridge/FocusHandOver.h"
 #include "bridge/SurfaceViewModel.h"
+#include "platform/DesktopAppearance.h"
 #include "terminal/windows/BroadcastMembership.h"
 
 namespace vorlix {
@@ -81,6 +82,20 @@ BaseTerminalController::BaseTerminalController(std::shared_ptr<App> app,
     : nimbrel_(std::move(app)), derived_config_(configOf(*nimbrel_)) {
   if (!hasCore()) stopWithoutCore();
   setSurfaceTree(tree ? std::move(*tree) : SurfaceTree(SurfaceViewModel::create(*nimbrel_, std::move(baseConfig))));
+  if (DesktopAppearance* const appearance = DesktopAppearance::installed()) {
+    appearance_ = appearance->effectiveAppearance().observe([this](Appearance) { syncColorScheme(); });
+  }
+}
+
+void BaseTerminalController::syncColorScheme() {
+  const DesktopAppearance* const appearance = DesktopAppearance::installed();
+  const Appearance look = appearance != nullptr ? appearance->effectiveAppearance().get() : Appearance::light;
+  const nimbrel_color_scheme_e scheme = look == Appearance::dark ? NIMBREL_COLOR_SCHEME_DARK : NIMBREL_COLOR_SCHEME_LIGHT;
+  if (appliedColorScheme == scheme) return;
+  for (const std::shared_ptr<SurfaceViewModel>& pane : surfaceTree.get()) {
+    if (const nimbrel_surface_t surface = pane->surface()) nimbrel_surface_set_color_scheme(surface, scheme);
+  }
+  appliedColorScheme = scheme;
 }
 
 BaseTerminalController::~BaseTerminalController() {

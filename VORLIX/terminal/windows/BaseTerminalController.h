@@ -122,6 +122,10 @@ class BaseTerminalController : public TerminalViewModel,
   virtual void applyDerivedConfig(const Config& config);
   void focusedSurfaceDidChange(std::shared_ptr<SurfaceViewModel> surface) override;
   virtual void syncAppearance() {}
+  // Gives the panes the application's light or dark look when it is not the
+  // one they were last given; the controller runs it on every change of the
+  // look.
+  void syncColorScheme();
   virtual CommandPaletteContext commandPaletteContext() const { return {}; }
 
   // The focus leaves the focused pane.
@@ -202,6 +206,9 @@ class BaseTerminalController : public TerminalViewModel,
   std::shared_ptr<SurfaceViewModel> focused_surface_;
   TerminalWindowView* window_ = nullptr;
   std::map<const SurfaceViewModel*, std::unique_ptr<PaneHold>> pane_holds_;
+  // The application's look: a desktop that reports it only after the panes
+  // started must still reach them.
+  Connection appearance_;
 };
 
 }  // namespace vorlix

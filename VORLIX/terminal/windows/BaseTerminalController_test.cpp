@@ -11,6 +11,7 @@
 #include "bridge/ActionNames.h"
 #include "bridge/SurfaceViewModel.h"
 #include "bridge/testing/CoreForTests.h"
+#include "platform/testing/FakeDesktopAppearance.h"
 #include "platform/testing/ScriptedInteraction.h"
 #include "terminal/testing/TerminalWindows.h"
 #include "terminal/windows/BroadcastMembership.h"
@@ -190,6 +191,22 @@ TEST(BaseTerminalController, ReleaseRemovesItsUndoSteps) {
   controller.reset();
   EXPECT_FALSE(undo.canUndo());
   BaseTerminalController::installUndoManager(nullptr);
+}
+
+// A desktop that reports its look only after the panes started still
+// reaches them; the same look again gives them nothing.
+TEST(BaseTerminalController, ThePanesFollowTheApplicationsLook) {
+  testing::FakeDesktopAppearance desktop;
+  TerminalWindows windows;
+  const auto controller = windows.open();
+  EXPECT_EQ(controller->appliedColorScheme, NIMBREL_COLOR_SCHEME_LIGHT);
+  desktop.setColorScheme(DesktopColorScheme::dark);
+  EXPECT_EQ(controller->appliedColorScheme, NIMBREL_COLOR_SCHEME_DARK);
+  controller->appliedColorScheme.reset();
+  desktop.setColorScheme(DesktopColorScheme::dark);
+  EXPECT_EQ(controller->appliedColorScheme, std::nullopt);
+  desktop.setColorScheme(DesktopColorScheme::light);
+  EXPECT_EQ(controller->appliedColorScheme, NIMBREL_COLOR_SCHEME_LIGHT);
 }
 
 TEST(BaseTerminalController, DerivedConfigFallsBackByWhatIsMissing) {
