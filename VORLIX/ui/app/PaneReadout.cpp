@@ -9,6 +9,7 @@
 #include "bridge/SurfaceViewModel.h"
 #include "ui/app/TestControl.h"
 #include "ui/surface/SurfaceRendering.h"
+#include "ui/surface/SurfaceScrollViewReadout.h"
 #include "ui/surface/SurfaceView.h"
 #include "ui/surface/ViewportRows.h"
 
@@ -116,6 +117,7 @@ void addPaneReadout() {
     const Size size = view.model()->cellSize.get();
     return Json{size.width, size.height};
   });
+  for (auto& [key, read] : scrollViewReadouts()) TestControl::addPaneStateProvider(key, std::move(read));
 }
 
 }  // namespace vorlix::ui
