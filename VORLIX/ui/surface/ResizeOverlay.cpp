@@ -2,6 +2,7 @@
 
 #include <QtCore/QEvent>
 #include <QtWidgets/QGraphicsDropShadowEffect>
+#include <cstddef>
 
 #include "bridge/ResizeLabelModel.h"
 #include "bridge/SurfaceViewModel.h"
@@ -10,8 +11,6 @@
 namespace vorlix::ui {
 namespace {
 
-using Position = Config::ResizeOverlayPosition;
-
 enum class Edge : std::uint8_t { start, middle, end };
 
 struct Placement {
@@ -19,25 +18,11 @@ struct Placement {
   Edge vertical;
 };
 
-Placement placementOf(Position position) {
-  switch (position) {
-    case Position::center:
-      return {Edge::middle, Edge::middle};
-    case Position::top_left:
-      return {Edge::start, Edge::start};
-    case Position::top_center:
-      return {Edge::middle, Edge::start};
-    case Position::top_right:
-      return {Edge::end, Edge::start};
-    case Position::bottom_left:
-      return {Edge::start, Edge::end};
-    case Position::bottom_center:
-      return {Edge::middle, Edge::end};
-    case Position::bottom_right:
-      return {Edge::end, Edge::end};
-  }
-  return {Edge::middle, Edge::middle};
-}
+// By position, in the order of its cases.
+constexpr Placement placements[] = {
+    {Edge::middle, Edge::middle}, {Edge::start, Edge::start}, {Edge::middle, Edge::start}, {Edge::end, Edge::start},
+    {Edge::start, Edge::end},     {Edge::middle, Edge::end},  {Edge::end, Edge::end},
+};
 
 int offsetAlong(Edge edge, int room) {
   switch (edge) {
@@ -111,7 +96,7 @@ void ResizeOverlay::configure() {
 
 void ResizeOverlay::place() {
   adjustSize();
-  const Placement placement = placementOf(pane_.model()->derivedConfig.get().resizeOverlayPosition);
+  const Placement placement = placements[std::size_t(pane_.model()->derivedConfig.get().resizeOverlayPosition)];
   move(offsetAlong(placement.horizontal, pane_.width() - width()),
        offsetAlong(placement.vertical, pane_.height() - height()));
 }

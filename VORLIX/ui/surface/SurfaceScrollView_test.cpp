@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "base/testing/TemporaryFolder.h"
+#include "base/NotificationCenter.h"
+#include "bridge/ActionNames.h"
 #include "bridge/App.h"
 #include "bridge/ResizeLabelModel.h"
 #include "bridge/SurfaceViewModel.h"
@@ -102,6 +104,30 @@ TEST(SurfaceScrollView, FollowsTheScrollbackAndDraggingShowsTheRowDraggedTo) {
       << "the command's row, then its first number";
   EXPECT_TRUE(QTest::qWaitFor([&] { return scroller.value() == 0; }, wait_ms));
   EXPECT_EQ(sent.size(), 2u) << "the core's report of the row is not echoed";
+}
+
+TEST(SurfaceScrollView, TheScrollerShowsWhileScrollingHoveredOrDragged) {
+  ScrolledPane pane("");
+  SurfaceScrollView& container = *pane.container;
+  const auto report = [&](std::uint64_t offset) {
+    NotificationCenter::shared().post(Notifications::didUpdateScrollbar, pane.model.get(),
+                                      {{std::string(UserInfoKeys::scrollbar), Action::Scrollbar{100, offset, 30}}});
+  };
+  report(70);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !container.scrollerShown(); }, wait_ms));
+  report(60);
+  EXPECT_TRUE(container.scrollerShown()) << "scrolled";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !container.scrollerShown(); }, wait_ms));
+  report(60);
+  EXPECT_FALSE(container.scrollerShown()) << "the same row again is no scrolling";
+  QEvent enter(QEvent::Enter), leave(QEvent::Leave);
+  QCoreApplication::sendEvent(container.scrollBar(), &enter);
+  EXPECT_TRUE(container.scrollerShown()) << "hovered";
+  container.scrollBar()->setSliderDown(true);
+  QCoreApplication::sendEvent(container.scrollBar(), &leave);
+  EXPECT_TRUE(container.scrollerShown()) << "dragged";
+  container.scrollBar()->setSliderDown(false);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !container.scrollerShown(); }, wait_ms));
 }
 
 TEST(SurfaceScrollView, TheScrollerFollowsTheConfiguration) {
