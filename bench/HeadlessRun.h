@@ -27,7 +27,8 @@ class HeadlessRun {
 
   // Starts it and waits until its shell has prompted; ok() says whether it
   // did.
-  HeadlessRun();
+  // `configFile`, when given, is loaded over the core's defaults.
+  explicit HeadlessRun(const char* configFile = nullptr);
   ~HeadlessRun();
   HeadlessRun(const HeadlessRun&) = delete;
   HeadlessRun& operator=(const HeadlessRun&) = delete;

@@ -19,6 +19,8 @@ xdotool key Return
 wait_row 500
 wait_prompt
 
+[[ "$(pane /scroller)" != null ]] || fail "the pane sits in no scroll container"
+max= value=
 deadline=$((SECONDS + 10))
 until max=$(scroller max) && value=$(scroller value) && ((max >= 476 && value == max)); do
   ((SECONDS < deadline)) || fail "the scroller stands at $value of $max after 500 rows"
