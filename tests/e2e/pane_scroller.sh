@@ -20,10 +20,13 @@ wait_row 500
 wait_prompt
 
 [[ "$(pane /scroller)" != null ]] || fail "the pane sits in no scroll container"
-max= value=
+max= page= value=
 deadline=$((SECONDS + 10))
-until max=$(scroller max) && value=$(scroller value) && ((max >= 476 && value == max)); do
-  ((SECONDS < deadline)) || fail "the scroller stands at $value of $max after 500 rows"
+# The 500 rows and the prompt's are the scrollback: its top rows run to
+# their count less the page.
+until max=$(scroller max) && page=$(scroller page) && value=$(scroller value) &&
+  ((max + page >= 501 && value == max)); do
+  ((SECONDS < deadline)) || fail "the scroller stands at $value of $max, page $page, after 500 rows"
   sleep 0.1
 done
 
