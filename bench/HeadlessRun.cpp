@@ -40,12 +40,13 @@ void HeadlessRun::presentPixels(void* userdata, const nimbrel_pixels_s* pixels) 
   run->frame_size_ = {pixels->width, pixels->height};
 }
 
-HeadlessRun::HeadlessRun() {
+HeadlessRun::HeadlessRun(const char* configFile) {
   static char name[] = "window_bench";
   static char* arguments[] = {name, nullptr};
   static const bool initialized = nimbrel_init(1, arguments) == 0;
   if (!initialized) return;
   nimbrel_config_t config = nimbrel_config_new();
+  if (configFile != nullptr) nimbrel_config_load_file(config, configFile);
   nimbrel_config_finalize(config);
   const nimbrel_runtime_config_s runtime = {
       .userdata = this,

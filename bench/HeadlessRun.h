@@ -27,7 +27,8 @@ class HeadlessRun {
 
   // Starts it and waits until its shell has prompted; ok() says whether it
   // did.
-  HeadlessRun();
+  // `configFile`, when given, is loaded over the core's defaults.
+  explicit HeadlessRun(const char* configFile = nullptr);
   ~HeadlessRun();
   HeadlessRun(const HeadlessRun&) = delete;
   HeadlessRun& operator=(const HeadlessRun&) = delete;
@@ -50,6 +51,12 @@ class HeadlessRun {
   bool untilFrameOfGrid(Grid grid, std::chrono::milliseconds limit);
   // Runs the host's main thread until `time`.
   void idleUntil(std::chrono::steady_clock::time_point time);
+  // Runs what the core posted to the host's main thread, without waiting.
+  void runPending() { runJobs(std::chrono::steady_clock::now()); }
+  // For driving the surface as a pane does: its binding actions and wheel.
+  nimbrel_surface_t surface() const { return surface_; }
+  // The frames shown to the host so far.
+  std::uint64_t frames() const { return frames_; }
 
  private:
   static void post(void* userdata, void (*job)(void*), void* data);

@@ -11,7 +11,10 @@ DerivedConfig::DerivedConfig(const Config& config)
       backgroundBlur(config.backgroundBlur()),
       macosWindowShadow(config.macosWindowShadow()),
       windowTitleFontFamily(config.windowTitleFontFamily()),
-      scrollbar(config.scrollbar()) {
+      scrollbar(config.scrollbar()),
+      resizeOverlay(config.resizeOverlay()),
+      resizeOverlayPosition(config.resizeOverlayPosition()),
+      resizeOverlayDuration(config.resizeOverlayDuration()) {
   // Kept apart from the property, which stands in the platform's colour.
   constexpr std::string_view key = "background";
   nimbrel_config_color_s background{};

@@ -3,6 +3,7 @@
 // The configuration values a surface view and its overlays use, read once
 // when a configuration arrives.
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,9 @@ struct DerivedConfig {
   bool macosWindowShadow = true;
   std::optional<std::string> windowTitleFontFamily;
   Config::Scrollbar scrollbar = Config::Scrollbar::system;
+  Config::ResizeOverlay resizeOverlay = Config::ResizeOverlay::after_first;
+  Config::ResizeOverlayPosition resizeOverlayPosition = Config::ResizeOverlayPosition::center;
+  std::chrono::milliseconds resizeOverlayDuration{1000};
 
   friend bool operator==(const DerivedConfig&, const DerivedConfig&) = default;
 };

@@ -180,6 +180,8 @@ class SurfaceViewModel : public std::enable_shared_from_this<SurfaceViewModel> {
   // binding action the pane performed on its surface (the search's among
   // them), and each release of the surface's inspector.
   Signal<const std::string&> bindingActionPerformed;
+  // A binding action on the pane's surface; nothing without one.
+  void performBindingAction(const std::string& action);
   Signal<> inspectorFreed;
 
   // Desktop notifications of the pane (SurfaceNotifications.cpp): submits
@@ -323,7 +325,6 @@ class SurfaceViewModel : public std::enable_shared_from_this<SurfaceViewModel> {
   void titleEntered(std::string entry);
   void searchNeedleChanged(const std::string& needle);
   void stopFollowingSearchNeedle();
-  void performBindingAction(const std::string& action);
 
   bool confirming_close_ = false;
   // The key press being interpreted deleted the selection from the prompt.

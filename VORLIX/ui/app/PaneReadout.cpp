@@ -11,6 +11,7 @@
 #include "ui/app/TestControl.h"
 #include "ui/surface/SurfaceOverlays.h"
 #include "ui/surface/SurfaceRendering.h"
+#include "ui/surface/SurfaceScrollViewReadout.h"
 #include "ui/surface/SurfaceView.h"
 #include "ui/surface/ViewportRows.h"
 #include "ui/terminal/windows/TabPage.h"
@@ -124,6 +125,7 @@ void addPaneReadout() {
     const Size size = view.model()->cellSize.get();
     return Json{size.width, size.height};
   });
+  for (auto& [key, read] : scrollViewReadouts()) TestControl::addPaneStateProvider(key, std::move(read));
 }
 
 }  // namespace vorlix::ui

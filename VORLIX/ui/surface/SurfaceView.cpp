@@ -16,6 +16,7 @@
 #include "ui/surface/MenuShortcutActions.h"
 #include "ui/surface/SurfaceKeyboard.h"
 #include "ui/surface/SurfaceOverlays.h"
+#include "ui/surface/SurfaceScrollView.h"
 #include "ui/surface/SurfaceWindowing.h"
 #include "ui/surface/WidgetFocusPort.h"
 
@@ -143,9 +144,9 @@ void SurfaceView::focusOutEvent(QFocusEvent* event) {
 
 void SurfaceView::resizeEvent(QResizeEvent* event) {
   canvas_->widget()->setGeometry(rect());
-  // The pane has no scroll view: its content is its frame.
   model_->frameSize = {double(width()), double(height())};
-  model_->sizeDidChange(model_->frameSize);
+  // In a scroll container the container sends the content's size.
+  if (SurfaceScrollView::of(*this) == nullptr) model_->sizeDidChange(model_->frameSize);
   QWidget::resizeEvent(event);
 }
 

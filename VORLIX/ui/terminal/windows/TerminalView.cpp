@@ -9,6 +9,8 @@
 
 #include "bridge/App.h"
 #include "bridge/SurfaceViewModel.h"
+#include "ui/surface/SurfaceRepresentable.h"
+#include "ui/surface/SurfaceScrollView.h"
 #include "ui/surface/SurfaceView.h"
 #include "ui/terminal/windows/DebugBuildWarningView.h"
 #include "ui/terminal/windows/ErrorView.h"
@@ -76,7 +78,7 @@ QWidget& TerminalView::currentPage() const { return *pages_->currentWidget(); }
 
 SurfaceView* TerminalView::shownSurfaceView() const {
   QWidget* const shown = terminal_area_->currentWidget();
-  return shown == no_pane_ ? nullptr : static_cast<SurfaceView*>(shown);
+  return shown == no_pane_ ? nullptr : &static_cast<SurfaceScrollView*>(shown)->surfaceView();
 }
 
 std::optional<Size> TerminalView::idealSize() const {
@@ -104,7 +106,7 @@ void TerminalView::refreshTerminalArea() {
   const bool showsTree = app_.readiness.get() == App::Readiness::ready && view_model_.isFrontTab.get();
   const std::shared_ptr<SurfaceViewModel> pane = showsTree ? paneToShow() : nullptr;
   SurfaceView* const view = pane ? &surfaceViewFor(pane) : nullptr;
-  terminal_area_->setCurrentWidget(view != nullptr ? static_cast<QWidget*>(view) : no_pane_);
+  terminal_area_->setCurrentWidget(view != nullptr ? view->parentWidget() : no_pane_);
   const bool appeared = showsTree && !tree_shown_;
   tree_shown_ = showsTree;
   if (appeared && TerminalViewState::takesInitialFocus(view_model_) && view != nullptr) {
@@ -127,7 +129,7 @@ SurfaceView& TerminalView::surfaceViewFor(const std::shared_ptr<SurfaceViewModel
   if (view == nullptr) {
     view = new SurfaceView(pane);
     view->useMenuShortcuts(&app_.menuShortcutManager());
-    terminal_area_->addWidget(view);
+    terminal_area_->addWidget(SurfaceRepresentable::make({double(area_->width()), double(area_->height())}, view));
   }
   return *view;
 }
@@ -137,10 +139,11 @@ void TerminalView::forgetRemovedPanes() {
   std::erase_if(surface_views_, [&](const auto& entry) {
     SurfaceView* const view = entry.second;
     if (tree.contains(*view->model())) return false;
-    terminal_area_->removeWidget(view);
-    view->hide();
+    QWidget* const container = view->parentWidget();
+    terminal_area_->removeWidget(container);
+    container->hide();
     // The pane may be what asked for its removal, from its own handler.
-    view->deleteLater();
+    container->deleteLater();
     return true;
   });
 }
@@ -155,7 +158,7 @@ void TerminalView::refreshOverlays() {
 void TerminalView::focusMoved(QWidget* now) {
   for (QWidget* widget = now; widget != nullptr && widget != this; widget = widget->parentWidget()) {
     if (widget->parentWidget() != area_ || widget == no_pane_) continue;
-    return focusedPaneIs(static_cast<SurfaceView*>(widget)->model());
+    return focusedPaneIs(static_cast<SurfaceScrollView*>(widget)->surfaceView().model());
   }
   focusedPaneIs(nullptr);
 }
