@@ -35,8 +35,9 @@ pixel() {
 control "{\"cmd\":\"type\",\"text\":\"printf '\\\\a'\\r\"}" >/dev/null || fail "cannot type the bell"
 wait_state /windows/0/tabs/0/panes/0/bell true
 wait_overlay bellBorder shown
-# Past its fade of 0.3 s.
+# Past its fade of 0.3 s, and with the scroller over the right edge gone.
 sleep 0.6
+wait_state /windows/0/tabs/0/panes/0/scroller/visible false
 read -r x y w h <<<"$(json_numbers "$(pane /rect)")"
 grab "$HOME/bell.png"
 [[ -z "${OVERLAYS_SHOT:-}" ]] || cp "$HOME/bell.png" "$OVERLAYS_SHOT"

@@ -63,8 +63,9 @@ for size in "700 420" "640 400" "760 460"; do
   read -r width height <<<"$size"
   xdotool windowsize --sync "$window" "$width" "$height"
   deadline=$((SECONDS + 10))
-  until read -r columns rows <<<"$(json_numbers "$(pane /grid)")" && label=$(pane /resizeLabel) &&
-    [[ "$label" == "$columns ⨯ $rows" ]]; do
+  # The grid and the label from one reading: the label shows for 0.75 s only.
+  until reading=$(pane "") && columns=$(jq -r '.grid[0]' <<<"$reading") && rows=$(jq -r '.grid[1]' <<<"$reading") &&
+    label=$(jq -r '.resizeLabel' <<<"$reading") && [[ "$label" == "$columns ⨯ $rows" ]]; do
     ((SECONDS < deadline)) || fail "at $size the label reads $label, the grid is $columns x $rows"
     sleep 0.05
   done
