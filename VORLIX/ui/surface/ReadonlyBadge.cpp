@@ -85,8 +85,11 @@ void ReadonlyBadge::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
 }
 
+ReadonlyBadge::~ReadonlyBadge() { delete popover_; }
+
 void ReadonlyBadge::openPopover() {
   if (popover_ != nullptr && popover_->isVisible()) return;
+  delete popover_;
   popover_ = new ReadonlyPopoverView(on_disable_, this);
   connect(popover_, &QObject::destroyed, this, [this] { popover_ = nullptr; });
   // Below the badge, its right edge at the badge's.

@@ -16,6 +16,8 @@ namespace vorlix::ui {
 class ReadonlyBadge final : public QWidget {
  public:
   ReadonlyBadge(std::function<void()> onDisable, QWidget* parent);
+  // Closes the popover while the badge can still hear it go.
+  ~ReadonlyBadge() override;
 
   // Keeps the badge in the parent's top-right corner.
   void place();
