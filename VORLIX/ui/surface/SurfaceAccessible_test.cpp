@@ -9,6 +9,7 @@
 #include "base/testing/TemporaryFolder.h"
 #include "bridge/App.h"
 #include "bridge/SurfaceViewModel.h"
+#include "bridge/testing/CoreForTests.h"
 #include "ui/kit/KeyboardLayout.h"
 #include "ui/kit/QtMainQueue.h"
 #include "ui/surface/SurfaceView.h"
@@ -25,11 +26,7 @@ class SurfaceAccessibleTest : public ::testing::Test {
  protected:
   void SetUp() override {
     vorlix::ui::KeyboardLayout::useTranslator(vorlix::XkbTranslator::fromNames({.layout = "us"}));
-    vorlix::testing::writeFile(folder.path() / "config", "");
-    vorlix::App::Options options;
-    options.configPath = (folder.path() / "config").string();
-    options.queue = &queue;
-    app = vorlix::App::create(std::move(options));
+    app = vorlix::testing::makeApp(folder, "");
     vorlix::SurfaceConfiguration configuration;
     configuration.command = "/bin/sh";
     view = std::make_unique<SurfaceView>(SurfaceViewModel::create(*app, configuration));

@@ -9,6 +9,7 @@
 #include "base/testing/TemporaryFolder.h"
 #include "bridge/App.h"
 #include "bridge/SurfaceViewModel.h"
+#include "bridge/testing/CoreForTests.h"
 #include "ui/kit/QtMainQueue.h"
 
 namespace {
@@ -25,11 +26,7 @@ struct Shown {
 class SurfaceContextMenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    vorlix::testing::writeFile(folder.path() / "config", "");
-    vorlix::App::Options options;
-    options.configPath = (folder.path() / "config").string();
-    options.queue = &queue;
-    app = vorlix::App::create(std::move(options));
+    app = vorlix::testing::makeApp(folder, "");
     vorlix::SurfaceConfiguration configuration;
     configuration.command = "sleep 1000";
     pane = SurfaceViewModel::create(*app, configuration);

@@ -13,6 +13,7 @@
 #include "bridge/App.h"
 #include "bridge/SurfaceCommands.h"
 #include "bridge/SurfaceViewModel.h"
+#include "bridge/testing/CoreForTests.h"
 #include "ui/kit/QtMainQueue.h"
 #include "ui/kit/testing/Hover.h"
 #include "ui/surface/BellBorderOverlay.h"
@@ -164,11 +165,7 @@ TEST_F(PaneLayers, ReadonlyBadgeSitsTopRightAndOpensItsExplanation) {
 class PaneOverlays : public ::testing::Test {
  protected:
   void SetUp() override {
-    vorlix::testing::writeFile(folder.path() / "config", "");
-    vorlix::App::Options options;
-    options.configPath = (folder.path() / "config").string();
-    options.queue = &queue;
-    app = vorlix::App::create(std::move(options));
+    app = vorlix::testing::makeApp(folder, "");
     vorlix::SurfaceConfiguration configuration;
     configuration.command = "/bin/sh";
     model = SurfaceViewModel::create(*app, configuration);

@@ -15,6 +15,7 @@
 #include "base/testing/TemporaryFolder.h"
 #include "bridge/App.h"
 #include "bridge/SurfaceViewModel.h"
+#include "bridge/testing/CoreForTests.h"
 #include "bridge/testing/RecordedPointer.h"
 #include "ui/kit/KeyboardLayout.h"
 #include "ui/kit/QtMainQueue.h"
@@ -36,11 +37,7 @@ class SurfaceViewTest : public ::testing::Test {
   void SetUp() override {
     // QTest's keys carry no key codes: they are found in the "us" keymap.
     vorlix::ui::KeyboardLayout::useTranslator(vorlix::XkbTranslator::fromNames({.layout = "us"}));
-    vorlix::testing::writeFile(folder.path() / "config", configText());
-    vorlix::App::Options options;
-    options.configPath = (folder.path() / "config").string();
-    options.queue = &queue;
-    app = vorlix::App::create(std::move(options));
+    app = vorlix::testing::makeApp(folder, configText());
     vorlix::SurfaceConfiguration configuration;
     configuration.command = "/bin/sh";
     model = SurfaceViewModel::create(*app, configuration);

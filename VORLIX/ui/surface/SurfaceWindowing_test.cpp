@@ -11,6 +11,7 @@
 #include "base/testing/TemporaryFolder.h"
 #include "bridge/App.h"
 #include "bridge/SurfaceViewModel.h"
+#include "bridge/testing/CoreForTests.h"
 #include "ui/kit/QtMainQueue.h"
 
 namespace {
@@ -28,11 +29,7 @@ double runScale() {
 class SurfaceViewScale : public ::testing::Test {
  protected:
   void SetUp() override {
-    vorlix::testing::writeFile(folder.path() / "config", "");
-    vorlix::App::Options options;
-    options.configPath = (folder.path() / "config").string();
-    options.queue = &queue;
-    app = vorlix::App::create(std::move(options));
+    app = vorlix::testing::makeApp(folder, "");
   }
   // The panes' surfaces are freed through the main queue, before the app goes.
   void TearDown() override { queue.runPosted(); }
