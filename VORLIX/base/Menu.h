@@ -1,7 +1,10 @@
 #pragma once
 
 // The application's menus, built in code: the model the interface turns into
-// its menu bar and context menus.
+// its menu bar and context menus. Items are shared, as the desktop's menu
+// items are referenced objects: whoever keeps one (an outlet, a shortcut
+// table) sees it change wherever it stands, and inserting others around it
+// leaves it where it is.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,9 +13,11 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "base/KeyboardShortcut.h"
+#include "base/UUID.h"
 
 namespace vorlix {
 
@@ -20,11 +25,18 @@ struct Menu;
 
 enum class MenuItemState : std::uint8_t { off, on, mixed };
 
+// Who performs the item's action: the key window's responders and then the
+// application delegate, or the delegate alone.
+enum class MenuItemTarget : std::uint8_t { responderChain, delegate };
+
+using MenuRepresentedObject = std::variant<std::monostate, std::string, UUID>;
+
 struct MenuItem {
   // None: the item cannot be found or replaced by identifier.
   std::optional<std::string> identifier = {};
   std::string title = {};
-  // The name of the action the item sends; none for an item without one.
+  // The name of the action the item sends ("newWindow:"); none for an item
+  // without one.
   std::optional<std::string> action = {};
   std::optional<KeyboardShortcut> keyEquivalent = {};
   bool enabled = true;
@@ -34,14 +46,38 @@ struct MenuItem {
   // accessibility description; no desktop here draws one.
   std::optional<std::string> symbolName = {};
   std::optional<std::string> symbolDescription = {};
+  MenuItemTarget target = MenuItemTarget::responderChain;
+  MenuRepresentedObject representedObject = {};
+  // Not shown; its key equivalent still works.
+  bool hidden = false;
+  bool separator = false;
+
+  static std::shared_ptr<MenuItem> make(MenuItem item) { return std::make_shared<MenuItem>(std::move(item)); }
+  static std::shared_ptr<MenuItem> makeSeparator() { return make(MenuItem{.separator = true}); }
 
   // Names the symbol, described by the item's title.
   void setSymbolImage(std::string name);
 };
 
+using MenuItems = std::vector<std::shared_ptr<MenuItem>>;
+
 struct Menu {
-  std::string title;
-  std::vector<MenuItem> items;
+  std::string title = {};
+  MenuItems items = {};
+  std::optional<std::string> identifier = {};
+  // Runs each time the menu is about to show, before its items are
+  // validated: a menu whose items follow some state rebuilds them here.
+  std::function<void(Menu&)> menuNeedsUpdate = {};
+
+  // Appends `item` and gives it back.
+  MenuItem& add(MenuItem item);
+  void addSeparator();
+  // Where `item` stands in this menu (not in its submenus); none when it is
+  // not here.
+  std::optional<std::size_t> indexOf(const MenuItem& item) const;
+  // The menu holding `item`, this one or one of its submenus at any depth;
+  // null when none does.
+  Menu* menuContaining(const MenuItem& item);
 
   // Inserts `item` right after the first item sending `action` and gives its
   // index; an item with the same identifier is removed first, so the item is

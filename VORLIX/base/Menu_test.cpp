@@ -1,5 +1,6 @@
 #include "base/Menu.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,15 +17,21 @@ MenuItem item(std::optional<std::string> identifier, std::optional<std::string> 
   return MenuItem{.identifier = std::move(identifier), .title = "t", .action = std::move(action)};
 }
 
+std::shared_ptr<MenuItem> entry(std::optional<std::string> identifier, std::optional<std::string> action) {
+  return MenuItem::make(item(std::move(identifier), std::move(action)));
+}
+
 // Each item as "identifier:action", "-" for none.
 std::vector<std::string> listing(const Menu& menu) {
   std::vector<std::string> lines;
-  for (const MenuItem& entry : menu.items) lines.push_back(entry.identifier.value_or("-") + ":" + entry.action.value_or("-"));
+  for (const std::shared_ptr<MenuItem>& shown : menu.items) {
+    lines.push_back(shown->identifier.value_or("-") + ":" + shown->action.value_or("-"));
+  }
   return lines;
 }
 
 Menu editMenu() {
-  return Menu{"Edit", {item("undo", "undo:"), item("copy", "copy:"), item(std::nullopt, "paste:"), item("copy2", "copy:")}};
+  return Menu{"Edit", {entry("undo", "undo:"), entry("copy", "copy:"), entry(std::nullopt, "paste:"), entry("copy2", "copy:")}};
 }
 
 TEST(MenuTest, InsertItemAfterAction) {
@@ -76,10 +83,27 @@ TEST(MenuTest, RemoveItemsWithIdentifiers) {
 }
 
 TEST(MenuTest, SymbolImageIsDescribedByTheTitle) {
-  MenuItem entry{.title = "New Tab"};
-  entry.setSymbolImage("plus");
-  EXPECT_EQ(entry.symbolName, "plus");
-  EXPECT_EQ(entry.symbolDescription, "New Tab");
+  MenuItem newTab{.title = "New Tab"};
+  newTab.setSymbolImage("plus");
+  EXPECT_EQ(newTab.symbolName, "plus");
+  EXPECT_EQ(newTab.symbolDescription, "New Tab");
+}
+
+// An item kept elsewhere stays the one in the menu while others are
+// inserted around it, and is found in a submenu at any depth.
+TEST(MenuTest, ItemsKeepTheirIdentityAndAreFoundInSubmenus) {
+  Menu root;
+  MenuItem& view = root.add(MenuItem{.title = "View"});
+  view.submenu = std::make_shared<Menu>(Menu{.title = "View"});
+  MenuItem& zoom = view.submenu->add(MenuItem{.title = "Zoom", .action = "zoom:"});
+  for (int index = 0; index < 20; ++index) view.submenu->insertItemAfterAction(item(std::nullopt, "x"), "zoom:");
+  view.submenu->addSeparator();
+  EXPECT_EQ(view.submenu->indexOf(zoom), 0U);
+  EXPECT_EQ(root.menuContaining(zoom), view.submenu.get());
+  EXPECT_EQ(root.indexOf(zoom), std::nullopt);
+  MenuItem stray;
+  EXPECT_EQ(root.menuContaining(stray), nullptr);
+  EXPECT_TRUE(view.submenu->items.back()->separator);
 }
 
 }  // namespace

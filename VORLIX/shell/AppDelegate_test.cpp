@@ -119,9 +119,10 @@ TEST_F(AppDelegateTest, SecureInputKeepsTheRequestAndStoresIt) {
   const Step steps[] = {{Mode::on, true},     {Mode::on, true},      {Mode::toggle, false},
                         {Mode::toggle, true}, {Mode::off, false},    {Mode::off, false},
                         {Mode::toggle, true}, {Mode::toggle, false}};
-  MenuItem item{.title = "Secure Keyboard Entry"};
+  const std::shared_ptr<MenuItem> shared = MenuItem::make({.title = "Secure Keyboard Entry"});
+  const MenuItem& item = *shared;
   for (const bool connected : {false, true}) {
-    made.menuSecureInput = connected ? &item : nullptr;
+    made.menuSecureInput = connected ? shared : nullptr;
     for (const Step& step : steps) {
       made.setSecureInput(step.mode);
       EXPECT_EQ(made.secureInputRequested(), step.requested);
@@ -269,9 +270,9 @@ TEST_F(AppDelegateTest, TheDockMenuHoldsItsTwoItemsAfterAnyNumberOfRebuilds) {
   launch();
   for (int rebuild = 0; rebuild < 3; ++rebuild) made.rebuildDockMenu();
   std::vector<std::pair<std::string, std::string>> items;
-  for (const MenuItem& item : made.applicationDockMenu().items) {
-    EXPECT_FALSE(item.keyEquivalent);
-    items.emplace_back(item.title, item.action.value_or(""));
+  for (const std::shared_ptr<MenuItem>& item : made.applicationDockMenu().items) {
+    EXPECT_FALSE(item->keyEquivalent);
+    items.emplace_back(item->title, item->action.value_or(""));
   }
   EXPECT_THAT(items, ElementsAre(std::pair<std::string, std::string>{"New Window", "newWindow"},
                                  std::pair<std::string, std::string>{"New Tab", "newTab"}));
@@ -408,9 +409,10 @@ TEST_F(AppDelegateTest, TheCoresColourSchemeFollowsTheDesktopsAppearance) {
 
 TEST_F(AppDelegateTest, TheCoresActionsReachTheDelegate) {
   AppDelegate& made = make();
-  MenuItem floating{.title = "Float on Top"};
+  const std::shared_ptr<MenuItem> shared = MenuItem::make({.title = "Float on Top"});
+  const MenuItem& floating = *shared;
   made.syncFloatOnTopMenu(true);
-  made.menuFloatOnTop = &floating;
+  made.menuFloatOnTop = shared;
   made.syncFloatOnTopMenu(true);
   EXPECT_EQ(floating.state, MenuItemState::on);
   made.syncFloatOnTopMenu(false);

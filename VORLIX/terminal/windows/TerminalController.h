@@ -92,6 +92,25 @@ class TerminalController : public BaseTerminalController {
 
   // Every terminal controller of the desktop's windows, in window order.
   static std::vector<TerminalController*> all();
+  // The controller new tabs and windows attach to: the main window's, else
+  // the last main one while it lives, else the last of all(); none without
+  // a terminal window.
+  static TerminalController* preferredParent();
+
+  // A window with one fresh pane, attached to `parent` (none: the preferred
+  // parent's window), presented on the next turn; undoable as "New Window".
+  static std::shared_ptr<TerminalController> newWindow(std::shared_ptr<App> app,
+                                                       std::optional<SurfaceConfiguration> baseConfig = std::nullopt,
+                                                       const PlatformWindow* parent = nullptr);
+  // A window around panes that exist already, at `topLeft` or cascaded.
+  static std::shared_ptr<TerminalController> newWindowWithTree(std::shared_ptr<App> app, SurfaceTree tree,
+                                                               std::optional<Point> topLeft, bool confirmOnUndo);
+  // A tab in the group of `parent` (none: the preferred parent's window);
+  // none when there is no parent or it cannot take a tab. Undoable as "New
+  // Tab".
+  static std::shared_ptr<TerminalController> newTab(std::shared_ptr<App> app, const PlatformWindow* parent = nullptr,
+                                                    std::optional<SurfaceConfiguration> baseConfig = std::nullopt,
+                                                    std::optional<SurfaceTree> tree = std::nullopt);
 
   // The name of the window style the configuration asks for; none: the
   // application has no configuration of its own.

@@ -27,6 +27,7 @@ void describe(QAction* action, const MenuItem& item) {
   action->setCheckable(item.state != MenuItemState::off);
   action->setChecked(item.state == MenuItemState::on);
   action->setEnabled(item.enabled);
+  action->setVisible(!item.hidden);
 }
 
 MenuItemCheck checkOf(const MenuItem& item, const MenuItemValidator& validate) {
@@ -39,7 +40,9 @@ template <typename Container>
 QAction* addItem(Container* container, const MenuItem& item, const MenuItemValidator& validate,
                  const MenuActionAdded& added, const MenuItemCheck& check) {
   QAction* action = nullptr;
-  if (item.submenu) {
+  if (item.separator) {
+    action = container->addSeparator();
+  } else if (item.submenu) {
     QMenu* submenu = container->addMenu(plainTitle(item.title));
     buildMenu(*item.submenu, submenu, validate, added);
     action = submenu->menuAction();
@@ -54,14 +57,16 @@ QAction* addItem(Container* container, const MenuItem& item, const MenuItemValid
 }  // namespace
 
 void buildMenuBar(const Menu& menu, QMenuBar* bar, const MenuItemValidator& validate, const MenuActionAdded& added) {
-  for (const MenuItem& item : menu.items) addItem(bar, item, validate, added, checkOf(item, validate));
+  for (const std::shared_ptr<MenuItem>& item : menu.items) {
+    addItem(bar, *item, validate, added, checkOf(*item, validate));
+  }
 }
 
 void buildMenu(const Menu& menu, QMenu* qmenu, const MenuItemValidator& validate, const MenuActionAdded& added) {
   std::vector<std::pair<QPointer<QAction>, MenuItemCheck>> shown;
-  for (const MenuItem& item : menu.items) {
-    MenuItemCheck check = checkOf(item, validate);
-    QAction* action = addItem(qmenu, item, validate, added, check);
+  for (const std::shared_ptr<MenuItem>& item : menu.items) {
+    MenuItemCheck check = checkOf(*item, validate);
+    QAction* action = addItem(qmenu, *item, validate, added, check);
     shown.emplace_back(action, std::move(check));
   }
   if (!validate) return;

@@ -25,6 +25,8 @@ MenuItem item(std::string title, std::string action) {
   return MenuItem{.identifier = action, .title = std::move(title), .action = std::move(action)};
 }
 
+std::shared_ptr<MenuItem> shared(MenuItem item) { return MenuItem::make(std::move(item)); }
+
 // File (New Window ⇧⌘K, Find & Replace, Float on Top ✓, Readonly mixed,
 // Print disabled, Open Recent ▸ (Notes)), then a bare item.
 Menu sampleMenuBar() {
@@ -38,11 +40,12 @@ Menu sampleMenuBar() {
   MenuItem print = item("Print", "print");
   print.enabled = false;
   MenuItem recent = item("Open Recent", "recent");
-  recent.submenu = std::make_shared<Menu>(Menu{"Open Recent", {item("Notes", "openNotes")}});
+  recent.submenu = std::make_shared<Menu>(Menu{"Open Recent", {shared(item("Notes", "openNotes"))}});
   MenuItem file{.title = "File"};
   file.submenu = std::make_shared<Menu>(Menu{
-      "File", {newWindow, item("Find & Replace", "findReplace"), floatOnTop, readonly, print, recent}});
-  return Menu{"", {file, item("Help", "help")}};
+      "File", {shared(newWindow), shared(item("Find & Replace", "findReplace")), shared(floatOnTop), shared(readonly),
+               shared(print), shared(recent)}});
+  return Menu{"", {shared(file), shared(item("Help", "help"))}};
 }
 
 QAction* actionNamed(const QMenu& menu, const char* identifier) {

@@ -31,7 +31,8 @@ MenuItem item(std::string identifier, std::string action) {
 Menu sampleMenu() {
   MenuItem zoom = item("zoom", "toggle_split_zoom");
   zoom.keyEquivalent = KeyboardShortcut{KeyEquivalent("z"), {.command = true}};
-  return Menu{"Window", {item("newTab", "new_tab"), zoom, MenuItem{.identifier = "about", .title = "About"}}};
+  return Menu{"Window", {MenuItem::make(item("newTab", "new_tab")), MenuItem::make(zoom),
+                         MenuItem::make({.identifier = "about", .title = "About"})}};
 }
 
 QAction* actionNamed(const QMenu& menu, const char* identifier) {

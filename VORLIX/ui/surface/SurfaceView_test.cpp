@@ -241,7 +241,7 @@ class SurfaceViewShortcutTest : public SurfaceViewTest {
     SurfaceViewTest::SetUp();
     if (HasFatalFailure()) return;
     shortcuts.emplace(app->menuShortcutManager());
-    vorlix::ui::buildMenu(vorlix::Menu{"Pane", {vorlix::MenuItem{.identifier = "say", .title = "Say", .action = "text:hi"}}},
+    vorlix::ui::buildMenu(vorlix::Menu{"Pane", {vorlix::MenuItem::make({.identifier = "say", .title = "Say", .action = "text:hi"})}},
                           &menu, [](const vorlix::MenuItem&) { return true; }, shortcuts->adder());
     shortcuts->sync(*app->config.get());
     view->useMenuShortcuts(&app->menuShortcutManager());
