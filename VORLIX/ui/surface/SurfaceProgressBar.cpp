@@ -1,6 +1,7 @@
 #include "ui/surface/SurfaceProgressBar.h"
 
 #include <chrono>
+#include <cmath>
 
 #include <QtGui/QAccessible>
 #include <QtGui/QPainter>
@@ -14,7 +15,6 @@ namespace vorlix::ui {
 namespace {
 
 constexpr int fillEaseMs = 200;
-constexpr int frameMs = 16;
 constexpr double trackOpacity = 0.3;
 
 class ProgressBarAccessible final : public QAccessibleWidget {
@@ -39,7 +39,8 @@ class ProgressBarAccessible final : public QAccessibleWidget {
 
 }  // namespace
 
-SurfaceProgressBar::SurfaceProgressBar(QWidget* parent) : QWidget(parent) {
+SurfaceProgressBar::SurfaceProgressBar(QWidget* parent)
+    : LoopingView(std::chrono::milliseconds(std::lround(bounceCycleSeconds * 1000)), false, parent) {
   installSurfaceAccessibility();
   setAttribute(Qt::WA_TransparentForMouseEvents);
   fill_animation_.setDuration(fillEaseMs);
@@ -48,9 +49,6 @@ SurfaceProgressBar::SurfaceProgressBar(QWidget* parent) : QWidget(parent) {
     fill_ = value.toDouble();
     update();
   });
-  frame_timer_.setTimerType(Qt::PreciseTimer);
-  frame_timer_.setInterval(frameMs);
-  QObject::connect(&frame_timer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
   hide();
 }
 
@@ -68,7 +66,7 @@ void SurfaceProgressBar::setReport(const Action::ProgressReport& report) {
       fill_animation_.start();
     }
   }
-  followBounce();
+  setAnimated(!effectiveProgress(report));
   QAccessibleValueChangeEvent changed(this, QString::fromStdString(progressAccessibilityValue(report)));
   QAccessible::updateAccessibility(&changed);
   update();
@@ -94,16 +92,6 @@ QColor SurfaceProgressBar::barColor() const {
   }
   return semanticColor(SemanticColor::accent, palette());
 }
-
-void SurfaceProgressBar::followBounce() {
-  const bool bounce = isVisible() && !effectiveProgress(report_);
-  if (bounce && !frame_timer_.isActive()) frame_timer_.start();
-  if (!bounce) frame_timer_.stop();
-}
-
-void SurfaceProgressBar::showEvent(QShowEvent*) { followBounce(); }
-
-void SurfaceProgressBar::hideEvent(QHideEvent*) { followBounce(); }
 
 void SurfaceProgressBar::paintEvent(QPaintEvent*) {
   QPainter painter(this);

@@ -8,17 +8,17 @@
 
 #include <optional>
 
-#include <QtCore/QTimer>
 #include <QtCore/QVariantAnimation>
-#include <QtWidgets/QWidget>
 
 #include "bridge/BridgeTypes.h"
+#include "ui/kit/LoopingView.h"
 
 class QAccessibleInterface;
 
 namespace vorlix::ui {
 
-class SurfaceProgressBar final : public QWidget {
+// The loop only drives the repaints: the bounce is drawn from the clock.
+class SurfaceProgressBar final : public LoopingView {
  public:
   static constexpr int barHeight = 2;
 
@@ -32,20 +32,15 @@ class SurfaceProgressBar final : public QWidget {
   // bar bounces.
   std::optional<double> shownFill() const;
   QColor barColor() const;
-  bool bouncing() const { return frame_timer_.isActive(); }
+  bool bouncing() const { return looping(); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void showEvent(QShowEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
 
  private:
-  void followBounce();
-
   Action::ProgressReport report_;
   double fill_ = 0;
   QVariantAnimation fill_animation_;
-  QTimer frame_timer_;
 };
 
 // The accessible element of a progress bar; null for any other object.
