@@ -77,8 +77,8 @@ void ChildExitedMessageBar::present(const std::optional<ChildExitedMessage>& mes
     update();
   }
   if (wasShown == message.has_value()) return;
-  const QRect resting = restingGeometry(bottom_);
-  const QRect below = resting.translated(0, bottom_ + resting.height());
+  const QRect resting = restingGeometry();
+  const QRect below = resting.translated(0, resting.height());
   if (message) {
     hovered_ = false;
     setGeometry(below);
@@ -89,17 +89,16 @@ void ChildExitedMessageBar::present(const std::optional<ChildExitedMessage>& mes
   }
 }
 
-QRect ChildExitedMessageBar::restingGeometry(int bottom) const {
+QRect ChildExitedMessageBar::restingGeometry() const {
   const QWidget* const pane = parentWidget();
   const int width = pane != nullptr ? pane->width() : this->width();
   const int paneHeight = pane != nullptr ? pane->height() : 0;
   const int height = sizeHint().height();
-  return {0, paneHeight - bottom - height, width, height};
+  return {0, paneHeight - height, width, height};
 }
 
-void ChildExitedMessageBar::place(int bottom) {
-  bottom_ = bottom;
-  const QRect resting = restingGeometry(bottom);
+void ChildExitedMessageBar::place() {
+  const QRect resting = restingGeometry();
   if (slide_.state() != QAbstractAnimation::Running) {
     if (message_) setGeometry(resting);
     return;

@@ -36,10 +36,9 @@ class ChildExitedMessageBar final : public QWidget {
   // Slides in with `message`; none slides it out.
   void present(const std::optional<ChildExitedMessage>& message);
   const std::optional<ChildExitedMessage>& message() const { return message_; }
-  // Where the bar rests: the parent's bottom `bottom` points up, its full
-  // width.
-  QRect restingGeometry(int bottom) const;
-  void place(int bottom);
+  // Where the bar rests: along the parent's bottom edge, its full width.
+  QRect restingGeometry() const;
+  void place();
   void setHovered(bool hovered);
   bool hovered() const { return hovered_; }
   // The line as painted, ellipsis included.
@@ -58,7 +57,6 @@ class ChildExitedMessageBar final : public QWidget {
   std::optional<ChildExitedMessage> message_;
   StyledLine line_;
   bool hovered_ = false;
-  int bottom_ = 0;
   QPropertyAnimation slide_;
 };
 

@@ -52,8 +52,8 @@ class ExitedBar : public ::testing::Test {
   }
   void present(std::string text, Level level) {
     bar->present(ChildExitedMessage{std::move(text), level});
-    bar->place(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->geometry() == bar->restingGeometry(0); }, 2000));
+    bar->place();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->geometry() == bar->restingGeometry(); }, 2000));
   }
 
   QWidget pane;
@@ -72,10 +72,10 @@ TEST_F(ExitedBar, AnErrorIsRedAtHalfStrengthAndASuccessTheWindowsColour) {
 }
 
 TEST_F(ExitedBar, SlidesInFromTheBottomAndOutAgain) {
-  bar->place(0);
+  bar->place();
   bar->present(ChildExitedMessage{"Process exited.", Level::success});
   EXPECT_GE(bar->y(), pane.height() - bar->height()) << "starts below its place";
-  EXPECT_TRUE(QTest::qWaitFor([&] { return bar->geometry() == bar->restingGeometry(0); }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return bar->geometry() == bar->restingGeometry(); }, 2000));
   EXPECT_EQ(bar->geometry().bottom(), pane.height() - 1);
   EXPECT_EQ(bar->width(), 300);
   bar->present(std::nullopt);

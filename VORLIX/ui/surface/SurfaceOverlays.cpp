@@ -212,8 +212,8 @@ void SurfaceOverlays::place() {
   progress_->place();
   badge_->place();
   key_state_->place();
-  child_exited_->place(0);
-  const int childExitedHeight = child_exited_->message() ? child_exited_->restingGeometry(0).height() : 0;
+  child_exited_->place();
+  const int childExitedHeight = child_exited_->message() ? child_exited_->restingGeometry().height() : 0;
   const int bannerHeight = link_banner_->sizeHint().height();
   link_banner_->setGeometry(0, whole.height() - childExitedHeight - bannerHeight, whole.width(), bannerHeight);
   if (search_bar_ != nullptr) search_bar_->place();

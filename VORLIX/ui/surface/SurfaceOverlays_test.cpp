@@ -295,7 +295,7 @@ TEST_F(PaneOverlays, TheBarsTakeTheirSlotsAndOnlyTheFindBarTakesClicks) {
   EXPECT_LT(at(&search), at(&overlays().bellBorder()));
   EXPECT_EQ(overlays().progressBar().geometry(), QRect(0, 0, view->width(), 2));
   ChildExitedMessageBar& exited = overlays().childExitedBar();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return exited.geometry() == exited.restingGeometry(0); }, wait_ms));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return exited.geometry() == exited.restingGeometry(); }, wait_ms));
   EXPECT_EQ(exited.geometry().bottom(), view->height() - 1);
   EXPECT_EQ(view->childAt(1, 1), beneath);
   EXPECT_EQ(view->childAt(exited.geometry().center()), beneath);
@@ -309,7 +309,7 @@ TEST_F(PaneOverlays, TheBarsTakeTheirSlotsAndOnlyTheFindBarTakesClicks) {
 TEST_F(PaneOverlays, ThePointerOverTheExitedBarClearsItAndItsClicksReachThePane) {
   model->childExitedMessage.set(vorlix::ChildExitedMessage{"Process exited.", vorlix::ChildExitedMessage::Level::error});
   ChildExitedMessageBar& exited = overlays().childExitedBar();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return exited.geometry() == exited.restingGeometry(0); }, wait_ms));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return exited.geometry() == exited.restingGeometry(); }, wait_ms));
   QWindow* const screen = window.windowHandle();
   const QPoint onBar = view->mapTo(&window, exited.geometry().center());
   QTest::mouseMove(screen, onBar);

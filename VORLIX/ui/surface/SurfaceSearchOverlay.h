@@ -8,6 +8,7 @@
 // to the corner nearest its centre. It takes the keyboard focus when shown
 // and whenever the search is started again in its pane.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "base/Connection.h"
 #include "bridge/SearchBarModel.h"
 
+class QAbstractButton;
 class QLabel;
 class QLineEdit;
 class QToolButton;
