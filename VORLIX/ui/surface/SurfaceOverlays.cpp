@@ -160,11 +160,9 @@ void SurfaceOverlays::refresh() {
     link_banner_->setFont(font);
   }
   link_banner_->setVisible(url.has_value());
-  if (const std::optional<Action::ProgressReport>& report = model_->progressReport.get();
-      layout_.has(OverlayLayer::progressBar)) {
-    progress_->setReport(*report);
-  }
-  progress_->setVisible(layout_.has(OverlayLayer::progressBar));
+  const bool progressShown = layout_.has(OverlayLayer::progressBar);
+  if (progressShown) progress_->setReport(*model_->progressReport.get());
+  progress_->setVisible(progressShown);
   if (layout_.bottomBarFontSize > 0) {
     QFont font = child_exited_->font();
     font.setPixelSize(int(layout_.bottomBarFontSize));

@@ -53,6 +53,8 @@ SurfaceProgressBar::SurfaceProgressBar(QWidget* parent)
 }
 
 void SurfaceProgressBar::setReport(const Action::ProgressReport& report) {
+  // The pane's other changes hand the same report again.
+  if (report == report_) return;
   const std::optional<std::uint8_t> before = effectiveProgress(report_);
   report_ = report;
   if (const std::optional<std::uint8_t> progress = effectiveProgress(report)) {
