@@ -26,6 +26,14 @@ std::function<void(SurfaceViewModel&)> binding(std::string_view text) {
   };
 }
 
+bool performLogged(SurfaceViewModel& pane, std::string_view action) {
+  if (!pane.surfaceModel) return false;
+  const bool accepted = pane.surfaceModel->perform(action);
+  pane.bindingActionPerformed.emit(std::string(action));
+  if (!accepted) logRefused(action);
+  return accepted;
+}
+
 std::function<void(SurfaceViewModel&)> split(std::int32_t direction) {
   return [direction](SurfaceViewModel& pane) {
     if (pane.surface() != nullptr) nimbrel_surface_split(pane.surface(), direction);
@@ -50,8 +58,8 @@ const std::vector<PaneCommand>& paneCommands() {
       {"find:", binding("start_search")},
       {"selectionForFind:", binding("search_selection")},
       {"scrollToSelection:", binding("scroll_to_selection")},
-      {"findNext:", binding("navigate_search:next")},
-      {"findPrevious:", binding("navigate_search:previous")},
+      {"findNext:", [](SurfaceViewModel& pane) { pane.navigateSearchNext(); }},
+      {"findPrevious:", [](SurfaceViewModel& pane) { pane.navigateSearchPrevious(); }},
       {"findHide:", binding("end_search")},
       {"toggleReadonly:", binding("toggle_readonly")},
       {"splitRight:", split(0)},
@@ -169,5 +177,9 @@ std::optional<std::vector<SurfaceMenuItem>> contextMenuForPress(SurfaceViewModel
 }
 
 bool isAgentPane(const SurfaceViewModel&) { return false; }
+
+bool SurfaceViewModel::navigateSearchNext() { return performLogged(*this, "navigate_search:next"); }
+
+bool SurfaceViewModel::navigateSearchPrevious() { return performLogged(*this, "navigate_search:previous"); }
 
 }  // namespace vorlix

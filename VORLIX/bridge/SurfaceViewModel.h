@@ -170,6 +170,10 @@ class SurfaceViewModel : public std::enable_shared_from_this<SurfaceViewModel> {
   void setSearchState(std::shared_ptr<SearchState> state);
   // Ends the search and gives the pane the keyboard focus back.
   void closeSearch();
+  // The search's next and previous match: false without a surface, and
+  // false and logged when the core refuses.
+  bool navigateSearchNext();
+  bool navigateSearchPrevious();
   // Hiding the inspector frees the core's inspector of the surface.
   void setInspectorVisible(bool visible);
   // The core reports a password prompt, or its end: the pane's

@@ -25,6 +25,7 @@
 #include "ui/app/LaunchReadout.h"
 #include "ui/app/PaneOutputCommands.h"
 #include "ui/app/PaneReadout.h"
+#include "ui/app/SearchBarReadout.h"
 #include "ui/app/QtURLOpener.h"
 #include "ui/app/RunUntilQuit.h"
 #include "ui/app/TabReadout.h"
@@ -115,6 +116,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   std::optional<vorlix::ui::TestControl> control;
   if (early.test_control) {
     vorlix::ui::addPaneReadout();
+    vorlix::ui::addSearchBarReadout();
     vorlix::ui::addLaunchReadout(*delegate);
     vorlix::ui::addClipboardReadout();
     vorlix::ui::addTabReadout();

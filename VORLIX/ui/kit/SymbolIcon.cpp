@@ -8,14 +8,18 @@ namespace {
 
 // The application's one table of symbols: every view that shows a symbol
 // adds its name here.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 8> freedesktop_names = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 12> freedesktop_names = {{
     {"arrow.clockwise", "view-refresh"},
     {"character.cursor.ibeam", "insert-text"},
     {"checkmark.square.fill", "checkbox-checked"},
+    {"chevron.down", "go-down"},
+    {"chevron.up", "go-up"},
+    {"clock.arrow.circlepath", "document-open-recent"},
     {"exclamationmark.triangle.fill", "dialog-warning"},
     {"keyboard.badge.ellipsis", "input-keyboard"},
     {"photo", "image-x-generic"},
     {"square", "checkbox"},
+    {"xmark", "window-close"},
     {"xmark.circle.fill", "process-stop"},
 }};
 

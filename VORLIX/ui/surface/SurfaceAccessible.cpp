@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "bridge/SurfaceViewModel.h"
+#include "ui/surface/SurfaceProgressBar.h"
 #include "ui/surface/SurfaceView.h"
 
 namespace vorlix::ui {
@@ -48,7 +49,8 @@ class SurfaceTextAnnouncer final : public QObject {
 
 QAccessibleInterface* surfaceAccessibleFor(const QString&, QObject* object) {
   auto* const view = dynamic_cast<SurfaceView*>(object);
-  return view != nullptr ? new SurfaceAccessible(view) : nullptr;
+  if (view == nullptr) return progressBarAccessibleFor(object);
+  return new SurfaceAccessible(view);
 }
 
 }  // namespace

@@ -9,10 +9,13 @@
 #include "bridge/SurfaceViewModel.h"
 #include "ui/kit/URLHoverBanner.h"
 #include "ui/surface/BellBorderOverlay.h"
+#include "ui/surface/ChildExitedMessageBar.h"
 #include "ui/surface/HighlightOverlay.h"
 #include "ui/surface/KeyStateIndicator.h"
 #include "ui/surface/ReadonlyBadge.h"
 #include "ui/surface/SurfaceErrorView.h"
+#include "ui/surface/SurfaceProgressBar.h"
+#include "ui/surface/SurfaceSearchOverlay.h"
 
 namespace vorlix::ui {
 namespace {
@@ -49,11 +52,13 @@ SurfaceOverlays::SurfaceOverlays(QWidget& pane, std::shared_ptr<SurfaceViewModel
     : QObject(&pane),
       pane_(pane),
       model_(std::move(model)),
+      progress_(new SurfaceProgressBar(&pane)),
       badge_(new ReadonlyBadge([model = std::weak_ptr(model_)] {
         if (const auto surface = model.lock()) performSurfaceAction(*surface, "toggleReadonly:");
       }, &pane)),
       key_state_(new KeyStateIndicator(&pane)),
       link_banner_(new URLHoverBanner(QString(), 4, 6, &pane)),
+      child_exited_(new ChildExitedMessageBar(&pane)),
       bell_(new BellBorderOverlay(&pane)),
       highlight_(new HighlightOverlay(&pane)),
       dimming_(new DimmingLayer(&pane)) {
@@ -77,6 +82,10 @@ SurfaceOverlays::SurfaceOverlays(QWidget& pane, std::shared_ptr<SurfaceViewModel
   follow(m.healthy);
   follow(m.error);
   follow(m.derivedConfig);
+  // The bar takes no events: the pane's own pointer tracking says when the
+  // pointer is over it.
+  connections_.push_back(
+      m.mouseTracker.mouseLocationInSurface.changed.connect([this](const auto& at) { followPointer(at); }));
   pane.installEventFilter(this);
   refresh();
 }
@@ -151,6 +160,16 @@ void SurfaceOverlays::refresh() {
     link_banner_->setFont(font);
   }
   link_banner_->setVisible(url.has_value());
+  const bool progressShown = layout_.has(OverlayLayer::progressBar);
+  if (progressShown) progress_->setReport(*model_->progressReport.get());
+  progress_->setVisible(progressShown);
+  if (layout_.bottomBarFontSize > 0) {
+    QFont font = child_exited_->font();
+    font.setPixelSize(int(layout_.bottomBarFontSize));
+    child_exited_->setFont(font);
+  }
+  child_exited_->present(model_->childExitedMessage.get());
+  followSearch();
   bell_->setBell(inputs.bell);
   highlight_->setHighlighted(inputs.highlighted);
   if (layout_.failure) {
@@ -167,19 +186,44 @@ void SurfaceOverlays::refresh() {
   place();
 }
 
+void SurfaceOverlays::followSearch() {
+  const std::shared_ptr<SearchState>& search = model_->searchState.get();
+  if (search_bar_ != nullptr && (search == nullptr || &search_bar_->model().search() != search.get())) {
+    // Later: the bar may be closing itself from one of its own handlers.
+    search_bar_->hide();
+    std::exchange(search_bar_, nullptr)->deleteLater();
+  }
+  if (search == nullptr || search_bar_ != nullptr) return;
+  search_bar_ = new SurfaceSearchOverlay(model_, search, [model = std::weak_ptr(model_)] {
+    if (const auto pane = model.lock()) pane->closeSearch();
+  }, &pane_);
+  search_bar_->show();
+}
+
+void SurfaceOverlays::followPointer(const std::optional<Point>& location) {
+  child_exited_->setHovered(location && child_exited_->isVisible() &&
+                            child_exited_->geometry().contains(QPoint(int(location->x), int(location->y))));
+}
+
 void SurfaceOverlays::place() {
   const QRect whole = pane_.rect();
+  progress_->place();
   badge_->place();
   key_state_->place();
+  child_exited_->place();
+  const int childExitedHeight = child_exited_->message() ? child_exited_->restingGeometry().height() : 0;
   const int bannerHeight = link_banner_->sizeHint().height();
-  link_banner_->setGeometry(0, whole.height() - bannerHeight, whole.width(), bannerHeight);
+  link_banner_->setGeometry(0, whole.height() - childExitedHeight - bannerHeight, whole.width(), bannerHeight);
+  if (search_bar_ != nullptr) search_bar_->place();
   for (QWidget* const layer : {static_cast<QWidget*>(bell_), static_cast<QWidget*>(highlight_), dimming_}) {
     layer->setGeometry(whole);
   }
   if (failure_ != nullptr) failure_->setGeometry(whole);
   // Bottom first: each raise puts the layer above the ones before.
-  for (QWidget* const layer : {static_cast<QWidget*>(badge_), static_cast<QWidget*>(key_state_),
-                               static_cast<QWidget*>(link_banner_), static_cast<QWidget*>(bell_),
+  for (QWidget* const layer : {static_cast<QWidget*>(progress_), static_cast<QWidget*>(badge_),
+                               static_cast<QWidget*>(key_state_), static_cast<QWidget*>(link_banner_),
+                               static_cast<QWidget*>(child_exited_), static_cast<QWidget*>(search_bar_),
+                               static_cast<QWidget*>(bell_),
                                static_cast<QWidget*>(highlight_), static_cast<QWidget*>(failure_), dimming_}) {
     if (layer != nullptr) layer->raise();
   }

@@ -1,12 +1,12 @@
 #pragma once
 
 // The overlays of one pane, stacked above its canvas as children of the
-// pane's widget in a fixed order: read-only badge, key state capsule, link
-// banner, bell border, highlight, failure screen and the dimming of an
-// unfocused split pane. They follow the pane's published state, its focus,
+// pane's widget in a fixed order: progress bar, read-only badge, key state
+// capsule, link banner and child-exited bar, find bar, bell border,
+// highlight, failure screen and the dimming of an unfocused split pane. They follow the pane's published state, its focus,
 // its window's activation and the configuration, and are raised in order
-// again on each change. Only the badge and the capsule take clicks; every
-// other layer lets them through to the terminal.
+// again on each change. Only the badge, the capsule and the find bar take
+// clicks; every other layer lets them through to the terminal.
 
 #include <QtCore/QObject>
 #include <QtGui/QColor>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/Connection.h"
+#include "base/Geometry.h"
 #include "bridge/OverlayModel.h"
 
 namespace vorlix {
@@ -26,10 +27,13 @@ class SurfaceViewModel;
 namespace vorlix::ui {
 
 class BellBorderOverlay;
+class ChildExitedMessageBar;
 class HighlightOverlay;
 class KeyStateIndicator;
 class ReadonlyBadge;
 class SurfaceErrorView;
+class SurfaceProgressBar;
+class SurfaceSearchOverlay;
 class URLHoverBanner;
 
 class SurfaceOverlays final : public QObject {
@@ -61,6 +65,10 @@ class SurfaceOverlays final : public QObject {
   // The failure screen while one shows.
   SurfaceErrorView* failureScreen() const;
   QWidget& dimming() const { return *dimming_; }
+  SurfaceProgressBar& progressBar() const { return *progress_; }
+  ChildExitedMessageBar& childExitedBar() const { return *child_exited_; }
+  // The find bar while the pane searches.
+  SurfaceSearchOverlay* searchBar() const { return search_bar_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -71,15 +79,21 @@ class SurfaceOverlays final : public QObject {
   void refresh();
   void place();
   QColor background() const;
+  // A bar for each new search, none without one.
+  void followSearch();
+  void followPointer(const std::optional<Point>& location);
 
   QWidget& pane_;
   std::shared_ptr<SurfaceViewModel> model_;
   OverlayInputs place_inputs_;
   std::optional<QColor> dimming_fill_;
   OverlayLayout layout_;
+  SurfaceProgressBar* progress_;
   ReadonlyBadge* badge_;
   KeyStateIndicator* key_state_;
   URLHoverBanner* link_banner_;
+  ChildExitedMessageBar* child_exited_;
+  SurfaceSearchOverlay* search_bar_ = nullptr;
   BellBorderOverlay* bell_;
   HighlightOverlay* highlight_;
   SurfaceErrorView* failure_ = nullptr;

@@ -5,6 +5,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
@@ -17,11 +18,14 @@
 #include "ui/kit/QtMainQueue.h"
 #include "ui/kit/testing/Hover.h"
 #include "ui/surface/BellBorderOverlay.h"
+#include "ui/surface/ChildExitedMessageBar.h"
 #include "ui/surface/HighlightOverlay.h"
 #include "ui/surface/KeyStateIndicator.h"
 #include "ui/surface/ReadonlyBadge.h"
 #include "ui/surface/ReadonlyPopoverView.h"
 #include "ui/surface/SurfaceErrorView.h"
+#include "ui/surface/SurfaceProgressBar.h"
+#include "ui/surface/SurfaceSearchOverlay.h"
 #include "ui/surface/SurfaceView.h"
 
 namespace {
@@ -259,6 +263,62 @@ TEST_F(PaneOverlays, TheReadonlyBadgesDisableLeavesReadonlyMode) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !model->readonly.get(); }, wait_ms));
   EXPECT_FALSE(badge.isVisible());
   EXPECT_EQ(names(), std::vector<std::string>{"terminal"});
+}
+
+// Counts the presses that reach a widget itself.
+class PressCounter final : public QObject {
+ public:
+  explicit PressCounter(QObject& watched) { watched.installEventFilter(this); }
+  int presses = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress) ++presses;
+    return false;
+  }
+};
+
+TEST_F(PaneOverlays, TheBarsTakeTheirSlotsAndOnlyTheFindBarTakesClicks) {
+  const QWidget* const beneath = view->childAt(20, 20);
+  model->setProgressReport(vorlix::Action::ProgressReport{vorlix::Action::ProgressReport::State::set, 50});
+  model->childExitedMessage.set(vorlix::ChildExitedMessage{"Process exited.", vorlix::ChildExitedMessage::Level::error});
+  model->setSearchState(std::make_shared<vorlix::SearchState>());
+  EXPECT_EQ(names(), (std::vector<std::string>{"terminal", "progressBar", "bottomBars", "searchBar"}));
+  ASSERT_NE(overlays().searchBar(), nullptr);
+  SurfaceSearchOverlay& search = *overlays().searchBar();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return search.fieldFocused(); }, wait_ms));
+  const QObjectList& children = view->children();
+  const auto at = [&](const QObject* child) { return children.indexOf(child); };
+  EXPECT_LT(at(view->canvas()), at(&overlays().progressBar()));
+  EXPECT_LT(at(&overlays().progressBar()), at(&overlays().childExitedBar()));
+  EXPECT_LT(at(&overlays().childExitedBar()), at(&search));
+  EXPECT_LT(at(&search), at(&overlays().bellBorder()));
+  EXPECT_EQ(overlays().progressBar().geometry(), QRect(0, 0, view->width(), 2));
+  ChildExitedMessageBar& exited = overlays().childExitedBar();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return exited.geometry() == exited.restingGeometry(); }, wait_ms));
+  EXPECT_EQ(exited.geometry().bottom(), view->height() - 1);
+  EXPECT_EQ(view->childAt(1, 1), beneath);
+  EXPECT_EQ(view->childAt(exited.geometry().center()), beneath);
+  EXPECT_EQ(view->childAt(search.geometry().center()), &search.field());
+  // Closing the search takes its bar away.
+  model->closeSearch();
+  EXPECT_EQ(overlays().searchBar(), nullptr);
+  EXPECT_EQ(names(), (std::vector<std::string>{"terminal", "progressBar", "bottomBars"}));
+}
+
+TEST_F(PaneOverlays, ThePointerOverTheExitedBarClearsItAndItsClicksReachThePane) {
+  model->childExitedMessage.set(vorlix::ChildExitedMessage{"Process exited.", vorlix::ChildExitedMessage::Level::error});
+  ChildExitedMessageBar& exited = overlays().childExitedBar();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return exited.geometry() == exited.restingGeometry(); }, wait_ms));
+  QWindow* const screen = window.windowHandle();
+  const QPoint onBar = view->mapTo(&window, exited.geometry().center());
+  QTest::mouseMove(screen, onBar);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return exited.hovered(); }, wait_ms));
+  QTest::mouseMove(screen, view->mapTo(&window, QPoint(20, 20)));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !exited.hovered(); }, wait_ms));
+  PressCounter pressed(*view);
+  QTest::mouseClick(screen, Qt::LeftButton, {}, onBar);
+  EXPECT_EQ(pressed.presses, 1);
 }
 
 }  // namespace

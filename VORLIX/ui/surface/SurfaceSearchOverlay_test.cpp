@@ -1,0 +1,182 @@
+#include "ui/surface/SurfaceSearchOverlay.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QtCore/QElapsedTimer>
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QToolButton>
+
+#include "base/NotificationCenter.h"
+#include "base/testing/TemporaryFolder.h"
+#include "bridge/ActionNames.h"
+#include "bridge/App.h"
+#include "bridge/SearchHistory.h"
+#include "bridge/SurfaceViewModel.h"
+#include "bridge/testing/CoreForTests.h"
+#include "ui/kit/QtMainQueue.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using vorlix::SearchCorner;
+using vorlix::SearchState;
+using vorlix::SurfaceViewModel;
+using vorlix::ui::SurfaceSearchOverlay;
+
+constexpr int wait_ms = 5000;
+
+class KeptHistory final : public vorlix::SearchHistory {
+ public:
+  std::vector<std::string> entries() const override { return kept; }
+  void record(std::string_view needle) override { kept.emplace(kept.begin(), needle); }
+  void clear() override { kept.clear(); }
+  std::vector<std::string> kept;
+};
+
+// A find bar over a pane 600 × 400 whose surface runs a shell.
+class FindBar : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app = vorlix::testing::makeApp(folder, "");
+    vorlix::SurfaceConfiguration configuration;
+    configuration.command = "/bin/sh";
+    model = SurfaceViewModel::create(*app, configuration);
+    ASSERT_NE(model->surface(), nullptr);
+    model->setSearchState(search);
+    performed = model->bindingActionPerformed.connect([this](const std::string& action) { actions.push_back(action); });
+    pane.resize(600, 400);
+    pane.show();
+    pane.activateWindow();
+  }
+  void TearDown() override {
+    delete bar;
+    model.reset();
+    queue.runPosted();
+  }
+
+  void open() {
+    bar = new SurfaceSearchOverlay(model, search, [this] { ++closed; }, &pane);
+    bar->place();
+    bar->show();
+    actions.clear();
+  }
+
+  vorlix::testing::TemporaryFolder folder;
+  vorlix::ui::QtMainQueue queue;
+  std::shared_ptr<vorlix::App> app;
+  std::shared_ptr<SurfaceViewModel> model;
+  std::shared_ptr<SearchState> search = std::make_shared<SearchState>();
+  QWidget pane;
+  SurfaceSearchOverlay* bar = nullptr;
+  int closed = 0;
+  std::vector<std::string> actions;
+  vorlix::Connection performed;
+};
+
+TEST_F(FindBar, SitsTopRightWithItsFieldFocusedAndTheCounterOverTheFieldsEnd) {
+  open();
+  EXPECT_EQ(bar->field().width(), 180);
+  EXPECT_EQ(bar->field().placeholderText(), QStringLiteral("Search"));
+  EXPECT_EQ(bar->historyButton(), nullptr) << "no store keeps recent searches";
+  EXPECT_EQ(bar->geometry().topRight(), QPoint(600 - 8 - 1, 8));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return bar->fieldFocused(); }, wait_ms));
+  EXPECT_FALSE(bar->counter().isVisible());
+  search->total.set(3);
+  EXPECT_TRUE(bar->counter().isVisible());
+  EXPECT_EQ(bar->counter().text(), QStringLiteral("-/3"));
+  search->selected.set(1);
+  EXPECT_EQ(bar->counter().text(), QStringLiteral("2/3"));
+  EXPECT_EQ(bar->counter().geometry().right() + 1, bar->field().width() - 8);
+  // The counter lies over the field and takes none of its clicks.
+  EXPECT_EQ(bar->field().childAt(bar->counter().geometry().center()), nullptr);
+}
+
+TEST_F(FindBar, TheFieldAndTheNeedleFollowEachOther) {
+  search->needle.set("abc");
+  open();
+  EXPECT_EQ(bar->field().text(), QStringLiteral("abc"));
+  QTest::keyClicks(&bar->field(), QStringLiteral("de"));
+  EXPECT_EQ(search->needle.get(), "abcde");
+  search->needle.set("other");
+  EXPECT_EQ(bar->field().text(), QStringLiteral("other"));
+}
+
+TEST_F(FindBar, ReturnAndTheButtonsStepThroughMatchesAndEscapeOnAnEmptyFieldCloses) {
+  search->needle.set("needle");
+  open();
+  QTest::keyClick(&bar->field(), Qt::Key_Return);
+  QTest::keyClick(&bar->field(), Qt::Key_Return, Qt::ShiftModifier);
+  QTest::mouseClick(&bar->nextButton(), Qt::LeftButton);
+  QTest::mouseClick(&bar->previousButton(), Qt::LeftButton);
+  EXPECT_THAT(actions, ElementsAre("navigate_search:next", "navigate_search:previous", "navigate_search:next",
+                                   "navigate_search:previous"));
+  QTest::keyClick(&bar->field(), Qt::Key_Escape);
+  EXPECT_EQ(closed, 0) << "a needle keeps the bar";
+  bar->field().clear();
+  QTest::keyClick(&bar->field(), Qt::Key_Escape);
+  EXPECT_EQ(closed, 1);
+  QTest::mouseClick(&bar->closeButton(), Qt::LeftButton);
+  EXPECT_EQ(closed, 2);
+}
+
+TEST_F(FindBar, ASearchStartedAgainInItsPaneFocusesTheField) {
+  open();
+  auto* const elsewhere = new QLineEdit(&pane);
+  elsewhere->show();
+  elsewhere->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return elsewhere->hasFocus(); }, wait_ms));
+  const int other = 0;
+  vorlix::NotificationCenter::shared().post(vorlix::Notifications::searchFocus, &other);
+  QTest::qWait(50);
+  EXPECT_TRUE(elsewhere->hasFocus());
+  vorlix::NotificationCenter::shared().post(vorlix::Notifications::searchFocus, model.get());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return bar->fieldFocused(); }, wait_ms));
+}
+
+TEST_F(FindBar, DraggedPastTenPointsItFollowsAndLetGoEasesToTheNearestCorner) {
+  open();
+  const QPoint start = bar->pos();
+  // The bar's own edge, outside its field and buttons.
+  const QPoint grip(3, bar->height() / 2);
+  QTest::mousePress(bar, Qt::LeftButton, {}, grip);
+  QTest::mouseMove(bar, grip + QPoint(-6, 0));
+  EXPECT_EQ(bar->pos(), start) << "under the threshold";
+  QTest::mouseMove(bar, grip + QPoint(-400, 250));
+  EXPECT_EQ(bar->pos(), start + QPoint(-400, 250));
+  QElapsedTimer clock;
+  clock.start();
+  // Positions from here on are the pointer's in the bar, which moved.
+  QTest::mouseRelease(bar, Qt::LeftButton, {}, grip);
+  EXPECT_EQ(bar->model().corner(), SearchCorner::bottomLeft);
+  const QPoint resting = bar->restingPosition();
+  EXPECT_EQ(resting, QPoint(8, 400 - 8 - bar->height()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bar->pos() == resting; }, wait_ms));
+  EXPECT_GE(clock.elapsed(), 200 - 20);
+}
+
+TEST_F(FindBar, RecentSearchesOfAStoreAreOfferedAndAPickBecomesTheNeedle) {
+  KeptHistory history;
+  for (int i = 0; i < 20; ++i) history.kept.push_back("entry " + std::to_string(i));
+  vorlix::SearchHistory::install(&history);
+  open();
+  vorlix::SearchHistory::install(nullptr);
+  ASSERT_NE(bar->historyButton(), nullptr);
+  const QList<QAction*> items = bar->historyButton()->menu()->actions();
+  ASSERT_EQ(items.size(), 15 + 2);
+  EXPECT_EQ(items.front()->text(), QStringLiteral("entry 0"));
+  EXPECT_TRUE(items[15]->isSeparator());
+  EXPECT_EQ(items.back()->text(), QStringLiteral("Clear History"));
+  items[2]->trigger();
+  EXPECT_EQ(search->needle.get(), "entry 2");
+  EXPECT_EQ(bar->field().text(), QStringLiteral("entry 2"));
+  items.back()->trigger();
+  EXPECT_TRUE(history.kept.empty());
+}
+
+}  // namespace
