@@ -54,6 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"wide_character_then_x", "\xe4\xb8\xad" "x\n", "\xe4\xb8\xad" "x\n"},
         Case{"accent_joins_the_wide_character", "\xe4\xb8\xad\xcc\x81x\n", "\xe4\xb8\xad\xcc\x81x\n"},
         Case{"accent_joins_the_letter_before", "e\xcc\x81\n", "e\xcc\x81\n"},
+        Case{"mark_on_a_lone_second_half_writes_no_nul", "\xe4\xb8\xad\r\x1b[P\x1b[C\xcc\x81\n", "\xcc\x81\n"},
         Case{"mark_at_column_zero_is_dropped", "\xcc\x81" "a\n", "a\n"},
         Case{"emoji_presentation_is_wide", "\xf0\x9f\x98\x80\x1b[1Dx\n", "\xf0\x9f\x98\x80x\n"},
         Case{"variation_selector_takes_no_column", "\xe2\x9d\xa4\xef\xb8\x8f" "b\n", "\xe2\x9d\xa4\xef\xb8\x8f" "b\n"},
