@@ -49,7 +49,8 @@ struct TerminalHistoryTime::Formats {
   DateFormat stamp;
 };
 
-TerminalHistoryTime::TerminalHistoryTime(std::optional<std::string> zone) : fixed_zone_(std::move(zone)) {}
+TerminalHistoryTime::TerminalHistoryTime(std::optional<std::string> zone, Clock clock)
+    : fixed_zone_(std::move(zone)), clock_(std::move(clock)) {}
 
 TerminalHistoryTime::~TerminalHistoryTime() = default;
 
@@ -58,7 +59,7 @@ TerminalHistoryTime::Formats& TerminalHistoryTime::formats() {
     if (!formats_) formats_ = std::make_unique<Formats>(*fixed_zone_);
     return *formats_;
   }
-  const auto now = std::chrono::steady_clock::now();
+  const auto now = clock_();
   if (!formats_ || now - looked_up_ >= zone_lookup_interval) {
     looked_up_ = now;
     std::string zone = currentTimeZone();

@@ -7,6 +7,7 @@
 // minute so that a change of zone is followed. One thread at a time.
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,8 +18,11 @@ namespace vorlix {
 
 class TerminalHistoryTime {
  public:
-  // `zone` is an Olson name ("Europe/Berlin"); nothing follows the host.
-  explicit TerminalHistoryTime(std::optional<std::string> zone);
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+  // `zone` is an Olson name ("Europe/Berlin"); nothing follows the host,
+  // whose zone is looked up again once `clock` has moved a minute on.
+  explicit TerminalHistoryTime(std::optional<std::string> zone, Clock clock = &std::chrono::steady_clock::now);
   ~TerminalHistoryTime();
   TerminalHistoryTime(const TerminalHistoryTime&) = delete;
   TerminalHistoryTime& operator=(const TerminalHistoryTime&) = delete;
@@ -31,6 +35,7 @@ class TerminalHistoryTime {
   Formats& formats();
 
   const std::optional<std::string> fixed_zone_;
+  const Clock clock_;
   std::unique_ptr<Formats> formats_;
   std::chrono::steady_clock::time_point looked_up_;
 };
