@@ -60,8 +60,6 @@ class TerminalHistoryText {
   const std::vector<Row>& rows() const { return rows_; }
   std::int64_t row() const { return row_; }
   std::int64_t col() const { return col_; }
-  State state() const { return state_; }
-  bool inAltScreen() const { return in_alt_screen_; }
   // Emitted lines not yet handed out.
   std::string& out() { return out_; }
 
