@@ -28,7 +28,8 @@ absent /windows/0/tabs/2 || fail "more than one tab opened"
 wait_prompt
 type_line "echo second"
 wait_row second
-[[ -z "${TABS_SHOT:-}" ]] || grab "$TABS_SHOT"
+# The renderer draws the row a moment after the core has it.
+[[ -z "${TABS_SHOT:-}" ]] || { sleep 1 && grab "$TABS_SHOT"; }
 
 first_geometry=$(state /windows/0/geometry)
 focus_window
