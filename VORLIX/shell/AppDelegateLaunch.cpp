@@ -10,10 +10,12 @@
 #include "base/Defaults.h"
 #include "bridge/ActionNames.h"
 #include "bridge/SecureInput.h"
+#include "bridge/SurfaceViewModel.h"
 #include "platform/DesktopAppearance.h"
 #include "platform/SignalWatch.h"
 #include "shell/AppDelegate.h"
 #include "shell/UncaughtExceptionHandler.h"
+#include "terminal/windows/TerminalController.h"
 
 namespace vorlix {
 namespace {
@@ -32,6 +34,29 @@ void configDidChange(AppDelegate& delegate, const Notification& notification) {
   if (config && *config) delegate.applyConfig(**config);
 }
 
+std::optional<SurfaceConfiguration> newSurfaceConfig(const Notification& notification) {
+  return notification.userInfo.get<SurfaceConfiguration>(UserInfoKeys::newSurfaceConfig);
+}
+
+// The requesting pane plays no part: the window is independent of it.
+void openWindow(AppDelegate& delegate, const Notification& notification) {
+  TerminalController::newWindow(delegate.nimbrel, newSurfaceConfig(notification));
+}
+
+// In the window of the requesting pane, when that is a standard terminal
+// window.
+void openTab(AppDelegate& delegate, const Notification& notification) {
+  for (const TerminalController* const controller : TerminalController::all()) {
+    for (const std::shared_ptr<SurfaceViewModel>& pane : controller->surfaceTree.get()) {
+      if (pane.get() != notification.sender) continue;
+      if (controller->window() != nullptr) {
+        TerminalController::newTab(delegate.nimbrel, controller->window(), newSurfaceConfig(notification));
+      }
+      return;
+    }
+  }
+}
+
 constexpr LaunchObserver launch_observers[] = {
     {windowDidBecomeKeyNotification, nullptr},
     {"QuickTerminalDidChangeVisibility", nullptr},
@@ -39,8 +64,8 @@ constexpr LaunchObserver launch_observers[] = {
     {"VORLIXUserOverridesDidChange", nullptr},
     {Notifications::bellDidRing, nullptr},
     {"tech.tovrin.vorlix.terminalWindowBellDidChange", nullptr},
-    {Notifications::newWindow, nullptr},
-    {Notifications::newTab, nullptr},
+    {Notifications::newWindow, openWindow},
+    {Notifications::newTab, openTab},
 };
 
 }  // namespace
