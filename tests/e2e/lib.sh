@@ -69,6 +69,20 @@ grab() {
   control "{\"cmd\":\"grab\",\"path\":\"${path//\"/\\\"}\"}" >/dev/null || fail "cannot grab the window into $1"
 }
 
+# A grab once the window has stopped changing for INTERVAL seconds (0.3 by
+# default): the renderer draws what the pane holds a frame later, and the
+# scroller shows for a second after the core reports a scroll.
+grab_settled() {
+  local path=$1 interval=${2:-0.3} previous="$1.previous" deadline=$((SECONDS + 10))
+  grab "$previous"
+  while sleep "$interval"; do
+    grab "$path"
+    cmp -s "$path" "$previous" && { rm -f "$previous"; return; }
+    ((SECONDS < deadline)) || fail "the window still changes after 10s"
+    mv "$path" "$previous"
+  done
+}
+
 stop_vorlix() {
   control '{"cmd":"quit"}' >/dev/null || fail "the application refuses to quit"
   local status=0

@@ -42,7 +42,7 @@ expect_state /focus/pane "$(state /windows/0/tabs/0/panes/0/id)"
 control '{"cmd":"type","text":"echo one\r"}' >/dev/null || fail "cannot type into the pane"
 wait_row one
 plain=$HOME/plain.png
-grab "$plain"
+grab_settled "$plain" 1.2
 reply=$(control '{"cmd":"perform","action":"noSuchAction:"}' || true)
 [[ "$reply" == '{"ok":false,"error":"unknown action"}' ]] || fail "an unknown action answers $reply"
 tab=$(state /windows/0/tabs/0/id)
@@ -70,7 +70,7 @@ expect_state /windows/0/tabs/0/style TerminalHiddenTitlebar
 control '{"cmd":"type","text":"echo one\r"}' >/dev/null || fail "cannot type into the pane"
 wait_row one
 hidden=$HOME/hidden.png
-grab "$hidden"
+grab_settled "$hidden" 1.2
 stop_vorlix
 
 # The two grabs in an 8 x 8 grid of blocks: the cursor's cell may differ in
