@@ -1,6 +1,7 @@
 #include "bridge/SurfaceCommands.h"
 
 #include <functional>
+#include <utility>
 
 #include "base/Logger.h"
 #include "base/MainThread.h"
@@ -168,6 +169,17 @@ std::optional<std::vector<SurfaceMenuItem>> contextMenuForPress(SurfaceViewModel
   return contextMenuItems(pane);
 }
 
-bool isAgentPane(const SurfaceViewModel&) { return false; }
+namespace {
+
+AgentPaneDetector& agentPaneDetector() {
+  static AgentPaneDetector detector;
+  return detector;
+}
+
+}  // namespace
+
+bool isAgentPane(const SurfaceViewModel& pane) { return agentPaneDetector() && agentPaneDetector()(pane); }
+
+void installAgentPaneDetector(AgentPaneDetector detector) { agentPaneDetector() = std::move(detector); }
 
 }  // namespace vorlix

@@ -13,6 +13,7 @@
 #include "ui/surface/KeyStateIndicator.h"
 #include "ui/surface/ReadonlyBadge.h"
 #include "ui/surface/SurfaceErrorView.h"
+#include "ui/surface/SurfaceGrabHandle.h"
 
 namespace vorlix::ui {
 namespace {
@@ -56,7 +57,8 @@ SurfaceOverlays::SurfaceOverlays(QWidget& pane, std::shared_ptr<SurfaceViewModel
       link_banner_(new URLHoverBanner(QString(), 4, 6, &pane)),
       bell_(new BellBorderOverlay(&pane)),
       highlight_(new HighlightOverlay(&pane)),
-      dimming_(new DimmingLayer(&pane)) {
+      dimming_(new DimmingLayer(&pane)),
+      grab_handle_(new SurfaceGrabHandle(pane, model_)) {
   link_banner_->setAttribute(Qt::WA_TransparentForMouseEvents);
   link_banner_->hide();
   place_inputs_.surfaceFocus = pane.hasFocus();
@@ -183,6 +185,8 @@ void SurfaceOverlays::place() {
                                static_cast<QWidget*>(highlight_), static_cast<QWidget*>(failure_), dimming_}) {
     if (layer != nullptr) layer->raise();
   }
+  grab_handle_->place();
+  grab_handle_->raise();
 }
 
 bool SurfaceOverlays::eventFilter(QObject* watched, QEvent* event) {

@@ -3,7 +3,7 @@
 // The overlays of one pane, stacked above its canvas as children of the
 // pane's widget in a fixed order: read-only badge, key state capsule, link
 // banner, bell border, highlight, failure screen and the dimming of an
-// unfocused split pane. They follow the pane's published state, its focus,
+// unfocused split pane, and the grab handle on top. They follow the pane's published state, its focus,
 // its window's activation and the configuration, and are raised in order
 // again on each change. Only the badge and the capsule take clicks; every
 // other layer lets them through to the terminal.
@@ -30,6 +30,7 @@ class HighlightOverlay;
 class KeyStateIndicator;
 class ReadonlyBadge;
 class SurfaceErrorView;
+class SurfaceGrabHandle;
 class URLHoverBanner;
 
 class SurfaceOverlays final : public QObject {
@@ -61,6 +62,7 @@ class SurfaceOverlays final : public QObject {
   // The failure screen while one shows.
   SurfaceErrorView* failureScreen() const;
   QWidget& dimming() const { return *dimming_; }
+  SurfaceGrabHandle& grabHandle() const { return *grab_handle_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -84,6 +86,7 @@ class SurfaceOverlays final : public QObject {
   HighlightOverlay* highlight_;
   SurfaceErrorView* failure_ = nullptr;
   QWidget* dimming_;
+  SurfaceGrabHandle* grab_handle_;
   std::vector<Connection> connections_;
 };
 
