@@ -18,7 +18,7 @@ done
 
 # The file URLs of paths, as a JSON list: each part of the path encoded.
 file_urls() {
-  jq -n '$ARGS.positional | map("file://" + (split("/") | map(@uri) | join("/")))' --args "$@"
+  jq -cn '$ARGS.positional | map("file://" + (split("/") | map(@uri) | join("/")))' --args "$@"
 }
 drop() {
   local answer
@@ -38,6 +38,8 @@ wait_last_row() {
 start_vorlix
 wait_state /windows/0/tabs/0/panes/0/focused true
 wait_prompt
+# "#" for root.
+prompt=$(last_row)
 
 out=$dir/listed
 type_text "ls -d >$out "
@@ -48,10 +50,10 @@ until control '{"cmd":"text"}' --get /text | tr -d '\n' | grep -qF -- "back\\\\s
   ((SECONDS < deadline)) || fail "the paths were not typed: $(control '{"cmd":"text"}' --get /text)"
   sleep 0.1
 done
-focus_window
-window=$(xdotool getactivewindow)
+window=$(xdotool search --onlyvisible --class vorlix | head -n 1)
 eval "$(xdotool getwindowgeometry --shell "$window")"
-xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + 20))
+read -r pane_x pane_y pane_w _ <<<"$(json_numbers "$(pane /rect)")"
+xdotool mousemove --sync $((X + pane_x + pane_w / 2 + 120)) $((Y + pane_y + 30))
 sleep 0.5
 [[ ! -e "$out" ]] || fail "the dropped paths ran before Return"
 [[ -z "${DROP_SHOT:-}" ]] || grab "$DROP_SHOT"
@@ -63,17 +65,17 @@ expected=$(printf '%s\n' "${paths[@]}" | sort)
 [[ "$listed" == "$expected" ]] || fail "ls listed"$'\n'"$listed"$'\n'"not"$'\n'"$expected"
 
 drop "\"urls\":$(file_urls "$dir/a/b c(1).txt"),\"alt\":true"
-wait_last_row "\$ @$dir/a/b\\ c(1).txt"
+wait_last_row "$prompt @$dir/a/b\\ c(1).txt"
 type_text $'\r'
 wait_prompt
 
 drop '"urls":["https://example.com/a?b=1&c=2#top"]'
-wait_last_row '$ https://example.com/a\?b=1\&c=2\#top'
+wait_last_row "$prompt "'https://example.com/a\?b=1\&c=2\#top'
 type_text $'\r'
 wait_prompt
 
 drop '"text":"echo dropped $((6 * 7))"'
-wait_last_row '$ echo dropped $((6 * 7))'
+wait_last_row "$prompt "'echo dropped $((6 * 7))'
 type_text $'\r'
 wait_row "dropped 42"
 wait_prompt

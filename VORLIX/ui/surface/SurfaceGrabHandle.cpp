@@ -9,7 +9,6 @@
 #include <cmath>
 
 #include "bridge/SurfaceViewModel.h"
-#include "ui/kit/KitColors.h"
 #include "ui/surface/SurfaceView.h"
 
 namespace vorlix::ui {
@@ -77,6 +76,15 @@ void showSnapshot(QDrag& drag, const QImage& snapshot, QPointF at) {
   drag.setHotSpot(QPoint(int(std::lround(at.x() - frame.origin.x)), int(std::lround(at.y() - frame.origin.y))));
 }
 
+// The primary colour of the pane's own appearance: light over a dark
+// terminal, whatever the window's palette.
+QColor glyphColour(const SurfaceViewModel& pane, const QPalette& palette) {
+  const std::optional<RgbColor> background = pane.derivedConfig.get().backgroundColor;
+  const QColor under = background ? QColor(background->red, background->green, background->blue)
+                                  : palette.color(QPalette::Base);
+  return under.lightnessF() < 0.5 ? QColor(Qt::white) : QColor(Qt::black);
+}
+
 }  // namespace
 
 SurfaceGrabHandle::SurfaceGrabHandle(QWidget& pane, std::shared_ptr<SurfaceViewModel> model)
@@ -115,7 +123,7 @@ void SurfaceGrabHandle::paintEvent(QPaintEvent*) {
   glyphFont.setWeight(QFont::DemiBold);
   painter.setFont(glyphFont);
   painter.setOpacity(model_.glyphOpacity());
-  painter.setPen(semanticColor(SemanticColor::label, palette()));
+  painter.setPen(glyphColour(*model_.pane(), palette()));
   painter.drawText(rect().translated(0, -3), Qt::AlignCenter, QStringLiteral("…"));
 }
 

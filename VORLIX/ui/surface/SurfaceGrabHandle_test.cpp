@@ -88,8 +88,10 @@ TEST_F(SurfaceGrabHandleTest, SitsOnTopAtTheTopCentreAndShowsItsGlyphNearTheTop)
   EXPECT_EQ(view->childAt(250, 5), &handle());
   model->mouseExited(false, {});
   EXPECT_FALSE(handle().glyphShown());
+  const QImage without = view->grab(handle().geometry()).toImage();
   model->mouseMoved({100, 30}, {});
   EXPECT_TRUE(handle().glyphShown());
+  EXPECT_NE(view->grab(handle().geometry()).toImage(), without) << "the glyph is drawn";
   model->mouseMoved({100, 80}, {});
   EXPECT_FALSE(handle().glyphShown());
 }
