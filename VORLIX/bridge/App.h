@@ -17,11 +17,14 @@
 
 #include "base/MainQueue.h"
 #include "base/Published.h"
+#include "base/UUID.h"
 #include "bridge/Config.h"
 #include "bridge/MenuShortcutManager.h"
 #include "bridge/OverrideWriter.h"
 
 namespace vorlix {
+
+class SurfaceViewModel;
 
 class App : public std::enable_shared_from_this<App> {
   struct Private {};
@@ -47,6 +50,16 @@ class App : public std::enable_shared_from_this<App> {
 
   static std::string_view readinessText(Readiness readiness);
   static std::optional<Readiness> readinessFromText(std::string_view text);
+
+  // The application's side of the app: it finds the pane with an
+  // identifier among the split trees of all its windows' controllers.
+  class Delegate {
+   public:
+    virtual ~Delegate() = default;
+    virtual std::shared_ptr<SurfaceViewModel> findSurface(const UUID& id) const = 0;
+  };
+  // Set by the application delegate for its life; none before.
+  Delegate* delegate = nullptr;
 
   Published<Readiness> readiness{Readiness::loading};
   // The configuration the core app was made with, replaced when the core

@@ -2,13 +2,15 @@
 
 // What a window publishes of its focused pane: the pane, its working
 // directory and its cell size, and the window's last focused pane. The
-// panes are held weakly. Main thread.
+// panes are held weakly. Also which of its panes is being dragged, for the
+// split view's drop zones. Main thread.
 
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "base/Published.h"
+#include "base/UUID.h"
 #include "bridge/SurfaceGeometry.h"
 
 namespace vorlix {
@@ -30,6 +32,8 @@ struct FocusedSurface {
   Published<std::optional<std::string>> focusedPwd;
   Published<std::optional<Size>> focusedCellSize;
   Published<WeakSurface> lastFocused;
+  // The dragged pane's identifier while its drag runs.
+  Published<std::optional<UUID>> draggingSurfaceKey;
 };
 
 }  // namespace vorlix

@@ -1,6 +1,7 @@
 #include "bridge/SurfaceCommands.h"
 
 #include <functional>
+#include <utility>
 
 #include "base/Logger.h"
 #include "base/MainThread.h"
@@ -176,7 +177,18 @@ std::optional<std::vector<SurfaceMenuItem>> contextMenuForPress(SurfaceViewModel
   return contextMenuItems(pane);
 }
 
-bool isAgentPane(const SurfaceViewModel&) { return false; }
+namespace {
+
+AgentPaneDetector& agentPaneDetector() {
+  static AgentPaneDetector detector;
+  return detector;
+}
+
+}  // namespace
+
+bool isAgentPane(const SurfaceViewModel& pane) { return agentPaneDetector() && agentPaneDetector()(pane); }
+
+void installAgentPaneDetector(AgentPaneDetector detector) { agentPaneDetector() = std::move(detector); }
 
 bool SurfaceViewModel::navigateSearchNext() { return performLogged(*this, "navigate_search:next"); }
 

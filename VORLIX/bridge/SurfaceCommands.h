@@ -4,6 +4,7 @@
 // "splitRight:"), whether a menu item for one is enabled or checked, and
 // the items of the pane's context menu. Main thread.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,7 +53,11 @@ std::vector<SurfaceMenuItem> contextMenuItems(const SurfaceViewModel& pane);
 std::optional<std::vector<SurfaceMenuItem>> contextMenuForPress(SurfaceViewModel& pane, Input::MouseButton button,
                                                                  Input::Mods mods, bool consumed);
 
-// Until panes know what runs in them, none runs a coding agent.
+// Whether a command-line coding agent runs in the pane, as the installed
+// detector says; with none installed, no pane runs one.
 bool isAgentPane(const SurfaceViewModel& pane);
+using AgentPaneDetector = std::function<bool(const SurfaceViewModel& pane)>;
+// Replaces the detector; an empty one removes it.
+void installAgentPaneDetector(AgentPaneDetector detector);
 
 }  // namespace vorlix

@@ -10,10 +10,13 @@
 #include <nimbrel/nimbrel.h>
 
 #include <chrono>
+#include <expected>
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -302,6 +305,17 @@ class SurfaceViewModel : public std::enable_shared_from_this<SurfaceViewModel> {
   // Without an app that made its core app: TerminalRestoreError.
   SurfaceRecord restorableState() const;
   static Expected<std::shared_ptr<SurfaceViewModel>> restored(const App* app, const SurfaceRecord& record);
+
+  // The pane as a drag carries it (SurfaceTransfer.cpp): the identifier's
+  // 16 bytes under a MIME type of the application's own. Imported, they
+  // give the live pane itself, found through the app's delegate; data of
+  // another length, a pane that is gone or an app without delegate give
+  // invalidData.
+  static constexpr std::string_view transferMimeType = "application/x-vorlix-surface-id";
+  enum class TransferError : std::uint8_t { invalidData };
+  const UUID::Bytes& transferData() const { return id.bytes(); }
+  static std::expected<std::shared_ptr<SurfaceViewModel>, TransferError> fromTransferData(
+      const App& app, std::span<const std::uint8_t> data);
 
  private:
   void makeContentsCaches(MainQueue& queue);

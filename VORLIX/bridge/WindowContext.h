@@ -51,6 +51,7 @@ class WindowContext {
   // The window itself. Outside a tab group a window counts as its
   // group's selected one.
   virtual bool isVisible() const { return false; }
+  virtual bool isFullScreen() const { return false; }
   virtual bool isMiniaturised() const { return false; }
   virtual bool isSelectedInTabGroup() const { return true; }
   virtual bool isKeyWindow() const { return false; }

@@ -36,10 +36,12 @@ AppDelegate::AppDelegate(Private, Options options, std::shared_ptr<App> app)
   assert(current_delegate == nullptr);
   current_delegate = this;
   AppDelegateActions::install(this);
+  nimbrel->delegate = this;
   bindLaunchSteps();
 }
 
 AppDelegate::~AppDelegate() {
+  if (nimbrel->delegate == this) nimbrel->delegate = nullptr;
   AppDelegateActions::install(nullptr);
   current_delegate = nullptr;
 }

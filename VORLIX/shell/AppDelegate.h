@@ -40,6 +40,7 @@ class SurfaceViewModel;
 
 class AppDelegate : public AppMenuOutlets,
                     public AppDelegateActions,
+                    public App::Delegate,
                     public std::enable_shared_from_this<AppDelegate> {
   struct Private {};
 
@@ -129,7 +130,8 @@ class AppDelegate : public AppMenuOutlets,
   void rebuildDockMenu();
   // The request secure keyboard entry was last given for the whole process.
   bool secureInputRequested() const { return secure_input_requested_; }
-  std::shared_ptr<SurfaceViewModel> findSurface(const UUID& id) const;
+  // The core app wrapper's delegate while the delegate lives.
+  std::shared_ptr<SurfaceViewModel> findSurface(const UUID& id) const override;
 
   // Recomputes what the delegate derives of `config`.
   void applyConfig(const Config& config);

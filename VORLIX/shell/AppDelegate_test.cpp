@@ -170,6 +170,9 @@ TEST_F(AppDelegateTest, FindsOnlyTheSurfacesOfOpenPanes) {
   EXPECT_EQ(made.findSurface(closed), nullptr);
   EXPECT_EQ(made.findSurface(open), panes[0]);
   EXPECT_EQ(made.findSurface(UUID()), nullptr);
+  const auto dragged = SurfaceViewModel::fromTransferData(*made.nimbrel, panes[0]->transferData());
+  ASSERT_TRUE(dragged) << "the core app looks dragged panes up through the delegate";
+  EXPECT_EQ(*dragged, panes[0]);
 }
 
 TEST_F(AppDelegateTest, TheFirstActivationOpensOneWindowWithoutAnUndoStep) {

@@ -160,6 +160,7 @@ class BaseTerminalController : public TerminalViewModel,
   std::optional<bool> floating() const override;
   void setFloating(bool on) const override;
   bool isVisible() const override { return window_ != nullptr && window_->isVisible(); }
+  bool isFullScreen() const override { return window_ != nullptr && window_->isFullScreen(); }
   bool isMiniaturised() const override { return window_ != nullptr && window_->isMiniaturized(); }
   bool isSelectedInTabGroup() const override;
   bool isKeyWindow() const override { return window_ != nullptr && window_->isKey(); }

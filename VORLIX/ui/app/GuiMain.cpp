@@ -22,6 +22,7 @@
 #include "shell/AppDelegate.h"
 #include "ui/app/BeforeApplication.h"
 #include "ui/app/ClipboardReadout.h"
+#include "ui/app/DropCommand.h"
 #include "ui/app/LaunchReadout.h"
 #include "ui/app/PaneOutputCommands.h"
 #include "ui/app/PaneReadout.h"
@@ -121,6 +122,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
     vorlix::ui::addClipboardReadout();
     vorlix::ui::addTabReadout();
     vorlix::ui::addPaneOutputCommands();
+    vorlix::ui::addDropCommand();
     control.emplace(*early.test_control);
   }
   // The core encodes keys for the layout they are typed in, from the start.

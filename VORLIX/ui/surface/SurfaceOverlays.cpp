@@ -14,6 +14,7 @@
 #include "ui/surface/KeyStateIndicator.h"
 #include "ui/surface/ReadonlyBadge.h"
 #include "ui/surface/SurfaceErrorView.h"
+#include "ui/surface/SurfaceGrabHandle.h"
 #include "ui/surface/SurfaceProgressBar.h"
 #include "ui/surface/SurfaceSearchOverlay.h"
 
@@ -61,7 +62,8 @@ SurfaceOverlays::SurfaceOverlays(QWidget& pane, std::shared_ptr<SurfaceViewModel
       child_exited_(new ChildExitedMessageBar(&pane)),
       bell_(new BellBorderOverlay(&pane)),
       highlight_(new HighlightOverlay(&pane)),
-      dimming_(new DimmingLayer(&pane)) {
+      dimming_(new DimmingLayer(&pane)),
+      grab_handle_(new SurfaceGrabHandle(pane, model_)) {
   link_banner_->setAttribute(Qt::WA_TransparentForMouseEvents);
   link_banner_->hide();
   place_inputs_.surfaceFocus = pane.hasFocus();
@@ -227,6 +229,8 @@ void SurfaceOverlays::place() {
                                static_cast<QWidget*>(highlight_), static_cast<QWidget*>(failure_), dimming_}) {
     if (layer != nullptr) layer->raise();
   }
+  grab_handle_->place();
+  grab_handle_->raise();
 }
 
 bool SurfaceOverlays::eventFilter(QObject* watched, QEvent* event) {

@@ -3,7 +3,8 @@
 // The overlays of one pane, stacked above its canvas as children of the
 // pane's widget in a fixed order: progress bar, read-only badge, key state
 // capsule, link banner and child-exited bar, find bar, bell border,
-// highlight, failure screen and the dimming of an unfocused split pane. They follow the pane's published state, its focus,
+// highlight, failure screen and the dimming of an unfocused split pane, and
+// the grab handle on top. They follow the pane's published state, its focus,
 // its window's activation and the configuration, and are raised in order
 // again on each change. Only the badge, the capsule and the find bar take
 // clicks; every other layer lets them through to the terminal.
@@ -32,6 +33,7 @@ class HighlightOverlay;
 class KeyStateIndicator;
 class ReadonlyBadge;
 class SurfaceErrorView;
+class SurfaceGrabHandle;
 class SurfaceProgressBar;
 class SurfaceSearchOverlay;
 class URLHoverBanner;
@@ -69,6 +71,7 @@ class SurfaceOverlays final : public QObject {
   ChildExitedMessageBar& childExitedBar() const { return *child_exited_; }
   // The find bar while the pane searches.
   SurfaceSearchOverlay* searchBar() const { return search_bar_; }
+  SurfaceGrabHandle& grabHandle() const { return *grab_handle_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -98,6 +101,7 @@ class SurfaceOverlays final : public QObject {
   HighlightOverlay* highlight_;
   SurfaceErrorView* failure_ = nullptr;
   QWidget* dimming_;
+  SurfaceGrabHandle* grab_handle_;
   std::vector<Connection> connections_;
 };
 

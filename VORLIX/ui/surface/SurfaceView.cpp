@@ -40,6 +40,7 @@ SurfaceView::SurfaceView(std::shared_ptr<SurfaceViewModel> model, QWidget* paren
   // Clicks focus the pane through its own press handling.
   setFocusPolicy(Qt::TabFocus);
   setAttribute(Qt::WA_InputMethodEnabled);
+  setAcceptDrops(true);
   canvas_->widget()->setFocusPolicy(Qt::NoFocus);
   followPointer();
   // Above the canvas; owned by the pane.

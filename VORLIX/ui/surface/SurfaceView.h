@@ -64,6 +64,9 @@ class SurfaceView final : public QWidget {
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   // Reached only by a right press the core left to the window.
   void contextMenuEvent(QContextMenuEvent* event) override;
 
