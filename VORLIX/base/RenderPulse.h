@@ -37,7 +37,7 @@ class RenderPulse {
   // object tracked under one name adds to one count.
   void track(Signal<>& announcements, std::string name);
 
-  // The counts since the last report took them.
+  // The counts so far, by name.
   const std::map<std::string, std::int64_t, std::less<>>& publishes() const { return publishes_; }
   std::size_t trackedCount() const { return cancellables_.size(); }
 

@@ -45,9 +45,12 @@ void printLine(const std::string& line) { std::printf("%s\n", line.c_str()); }
 int printTabs() {
   for (const RightSidebarTab tab : RightSidebarTab::allCases()) {
     const nlohmann::ordered_json line = {
-        {"case", tab.caseName()},   {"raw", tab.rawValue()},
-        {"title", tab.title()},     {"help", tab.helpText()},
-        {"symbol", tab.symbolName()}, {"list", tab.isInMoreMenu() ? "more" : "strip"},
+        {"case", tab.caseName()},
+        {"raw", tab.rawValue()},
+        {"title", tab.title()},
+        {"help", tab.helpText()},
+        {"symbol", tab.symbolName()},
+        {"list", tab.isInMoreMenu() ? "more" : "strip"},
         {"position", tab.position()},
     };
     printLine(line.dump());

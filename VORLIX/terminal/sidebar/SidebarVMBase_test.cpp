@@ -205,7 +205,8 @@ TEST(SidebarVMBase, AnErrorIsASheetOnTheHostWindowElseWaitsForItsDismissal) {
   const auto model = SidebarVMBase::make<NotesPanelSample>("Docker");
 
   model->SidebarVMBase::setHostWindow(window);
-  TaskHandle<void> onWindow = spawn(model->presentError("The daemon is not running."), TaskContext(fixture.windows.queue));
+  TaskHandle<void> onWindow =
+      spawn(model->presentError("The daemon is not running."), TaskContext(fixture.windows.queue));
   fixture.windows.queue.runUntilIdle();
   EXPECT_TRUE(onWindow.isDone());
 
