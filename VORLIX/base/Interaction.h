@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/Task.h"
+#include "base/WindowId.h"
 
 namespace vorlix {
 
@@ -47,6 +48,10 @@ class Interaction {
   virtual ~Interaction() = default;
 
   virtual Task<void> alert(std::string message, std::string informative) = 0;
+  // A warning with the one default button. Given a window it is attached to
+  // it as a sheet and the task ends at once, nobody waiting for the answer;
+  // without one it is application-modal and the task ends once dismissed.
+  virtual Task<void> warning(std::string message, std::string informative, std::optional<WindowId> sheetOn) = 0;
   // The index of the button chosen; the first button is the default one.
   virtual Task<int> confirm(std::string message, std::string informative, std::vector<std::string> buttons) = 0;
   // A question with a line of text to enter, starting as `initialText`;

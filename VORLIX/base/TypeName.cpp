@@ -1,5 +1,10 @@
 #include "base/TypeName.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
 namespace vorlix {
 
 namespace {
@@ -9,6 +14,22 @@ bool continuesTypeIdentifier(char c) {
 }
 
 }  // namespace
+
+std::string unqualifiedTypeName(const std::type_info& type) {
+  int status = 0;
+  const std::unique_ptr<char, decltype(&std::free)> demangled(
+      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
+  const std::string_view name = status == 0 ? std::string_view(demangled.get()) : std::string_view(type.name());
+  // The last "::" outside template arguments ends the qualification.
+  std::size_t start = 0;
+  int depth = 0;
+  for (std::size_t at = 0; at < name.size(); ++at) {
+    if (name[at] == '<') ++depth;
+    if (name[at] == '>') --depth;
+    if (depth == 0 && name.substr(at).starts_with("::")) start = at + 2;
+  }
+  return std::string(name.substr(start));
+}
 
 std::string withoutOwnNamespace(std::string_view name) {
   constexpr std::string_view own = "vorlix::";

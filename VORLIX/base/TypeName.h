@@ -6,11 +6,17 @@
 
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 namespace vorlix {
 
 // `name` without any "vorlix::", which one compiler prints and another not.
 std::string withoutOwnNamespace(std::string_view name);
+
+// The name of the type without any namespace or enclosing class, as a
+// diagnostic names an object's dynamic type: "NotesSidebarViewModel" for a
+// vorlix::notes::NotesSidebarViewModel. Template arguments keep theirs.
+std::string unqualifiedTypeName(const std::type_info& type);
 
 template <class T>
 std::string typeName() {

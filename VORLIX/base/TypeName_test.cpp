@@ -22,5 +22,17 @@ TEST(TypeName, PrintsTheTypeWithoutTheApplicationsNamespaceOrDefaultArguments) {
   EXPECT_EQ(withoutOwnNamespace("std::pair<vorlix::A, notvorlix::B>"), "std::pair<A, notvorlix::B>");
 }
 
+struct LocalSample {};
+template <class T>
+struct Holder {};
+
+TEST(TypeName, UnqualifiedNamesDropEveryEnclosingScopeButKeepTemplateArguments) {
+  EXPECT_EQ(unqualifiedTypeName(typeid(NamedSample)), "NamedSample");
+  EXPECT_EQ(unqualifiedTypeName(typeid(inner::NestedSample)), "NestedSample");
+  EXPECT_EQ(unqualifiedTypeName(typeid(LocalSample)), "LocalSample");
+  EXPECT_EQ(unqualifiedTypeName(typeid(Holder<inner::NestedSample>)), "Holder<vorlix::inner::NestedSample>");
+  EXPECT_EQ(unqualifiedTypeName(typeid(int)), "int");
+}
+
 }  // namespace
 }  // namespace vorlix

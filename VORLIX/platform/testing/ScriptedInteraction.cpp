@@ -5,13 +5,30 @@
 namespace vorlix::testing {
 
 Task<void> ScriptedInteraction::alert(std::string message, std::string informative) {
-  asked_.push_back({Kind::alert, std::move(message), std::move(informative), {}, {}, {}});
+  asked_.push_back({Kind::alert, std::move(message), std::move(informative), {}, {}, {}, {}});
   co_return;
+}
+
+Task<void> ScriptedInteraction::warning(std::string message, std::string informative,
+                                        std::optional<WindowId> sheetOn) {
+  asked_.push_back({Kind::warning, std::move(message), std::move(informative), {}, {}, {}, sheetOn});
+  if (sheetOn) co_return;
+  const std::function<void(Continuation<bool>)> show = [this](Continuation<bool> dismissed) {
+    shown_warnings_.push_back(std::move(dismissed));
+  };
+  co_await withContinuation<bool>(show);
+}
+
+bool ScriptedInteraction::dismissWarning() {
+  if (shown_warnings_.empty()) return false;
+  shown_warnings_.front().resume(true);
+  shown_warnings_.pop_front();
+  return true;
 }
 
 Task<int> ScriptedInteraction::confirm(std::string message, std::string informative,
                                        std::vector<std::string> buttons) {
-  asked_.push_back({Kind::confirm, std::move(message), std::move(informative), std::move(buttons), {}, {}});
+  asked_.push_back({Kind::confirm, std::move(message), std::move(informative), std::move(buttons), {}, {}, {}});
   if (answers_.empty() || !std::holds_alternative<int>(answers_.front())) {
     ADD_FAILURE() << "the script has no confirmation answer for \"" << asked_.back().message << '"';
     co_return 0;
@@ -23,7 +40,7 @@ Task<int> ScriptedInteraction::confirm(std::string message, std::string informat
 
 Task<PromptAnswer> ScriptedInteraction::prompt(std::string message, std::string informative, std::string initialText,
                                                std::string, std::vector<std::string> buttons) {
-  asked_.push_back({Kind::prompt, std::move(message), std::move(informative), std::move(buttons), {}, initialText});
+  asked_.push_back({Kind::prompt, std::move(message), std::move(informative), std::move(buttons), {}, initialText, {}});
   if (answers_.empty() || !std::holds_alternative<PromptAnswer>(answers_.front())) {
     ADD_FAILURE() << "the script has no prompt answer for \"" << asked_.back().message << '"';
     co_return PromptAnswer(0, std::move(initialText));
@@ -46,7 +63,7 @@ Task<std::optional<std::string>> ScriptedInteraction::chooseSaveLocation(Chooser
 }
 
 std::optional<std::string> ScriptedInteraction::nextChoice(Kind kind, ChooserOptions options) {
-  asked_.push_back({kind, {}, {}, {}, std::move(options), {}});
+  asked_.push_back({kind, {}, {}, {}, std::move(options), {}, {}});
   if (answers_.empty() || !std::holds_alternative<std::optional<std::string>>(answers_.front())) {
     ADD_FAILURE() << "the script has no chooser answer for \"" << asked_.back().chooser.title << '"';
     return std::nullopt;

@@ -1,7 +1,8 @@
 #pragma once
 
 // The Interaction of tests: answers each question with the next answer of its
-// script, and records every question asked. A question whose answer is
+// script, and records every question asked. A warning on a window ends at
+// once; one without waits for `dismissWarning`. A question whose answer is
 // missing, or of another kind, fails the test and gets a default answer (0,
 // button 0 with the field as offered, or no path).
 
@@ -11,13 +12,14 @@
 #include <variant>
 #include <vector>
 
+#include "base/Continuation.h"
 #include "base/Interaction.h"
 
 namespace vorlix::testing {
 
 class ScriptedInteraction final : public Interaction {
  public:
-  enum class Kind { alert, confirm, prompt, chooseFolder, chooseFile, chooseSaveLocation };
+  enum class Kind { alert, warning, confirm, prompt, chooseFolder, chooseFile, chooseSaveLocation };
 
   struct Question {
     Kind kind;
@@ -27,6 +29,8 @@ class ScriptedInteraction final : public Interaction {
     ChooserOptions chooser;
     // A prompt's field as it was offered.
     std::string initialText;
+    // The window a warning was attached to.
+    std::optional<WindowId> sheetOn;
   };
 
   // The index of the button a confirmation answers with.
@@ -37,12 +41,17 @@ class ScriptedInteraction final : public Interaction {
   void answerChoice(std::optional<std::string> path) { answers_.emplace_back(std::move(path)); }
 
   Task<void> alert(std::string message, std::string informative) override;
+  Task<void> warning(std::string message, std::string informative, std::optional<WindowId> sheetOn) override;
   Task<int> confirm(std::string message, std::string informative, std::vector<std::string> buttons) override;
   Task<PromptAnswer> prompt(std::string message, std::string informative, std::string initialText,
                             std::string placeholder, std::vector<std::string> buttons) override;
   Task<std::optional<std::string>> chooseFolder(ChooserOptions options) override;
   Task<std::optional<std::string>> chooseFile(ChooserOptions options) override;
   Task<std::optional<std::string>> chooseSaveLocation(ChooserOptions options) override;
+
+  // The user dismisses the oldest application-modal warning still shown;
+  // false when none is.
+  bool dismissWarning();
 
   const std::vector<Question>& asked() const { return asked_; }
   // Answers the script holds still.
@@ -54,6 +63,7 @@ class ScriptedInteraction final : public Interaction {
   std::optional<std::string> nextChoice(Kind kind, ChooserOptions options);
 
   std::deque<Answer> answers_;
+  std::deque<Continuation<bool>> shown_warnings_;
   std::vector<Question> asked_;
 };
 

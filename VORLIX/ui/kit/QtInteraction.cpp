@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "base/Continuation.h"
+#include "platform/WindowSystem.h"
 
 namespace vorlix::ui {
 
@@ -64,6 +65,24 @@ Task<std::optional<std::string>> choose(ChooserOptions options, ChooserMode mode
 Task<void> QtInteraction::alert(std::string message, std::string informative) {
   std::vector<std::string> buttons;
   co_await confirm(std::move(message), std::move(informative), std::move(buttons));
+}
+
+Task<void> QtInteraction::warning(std::string message, std::string informative, std::optional<WindowId> sheetOn) {
+  // A desktop window of the interface is a widget too.
+  PlatformWindow* const window = sheetOn ? WindowSystem::shared().window(*sheetOn) : nullptr;
+  auto* const widget = dynamic_cast<QWidget*>(window);
+  auto* const box = new QMessageBox(widget != nullptr ? widget->window() : nullptr);
+  box->setIcon(QMessageBox::Warning);
+  box->setText(qtText(message));
+  box->setInformativeText(qtText(informative));
+  if (widget == nullptr) {
+    const std::function<int(int)> answer = [](int result) { return result; };
+    co_await answerOf<int>(box, answer);
+    co_return;
+  }
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::WindowModal);
+  box->show();
 }
 
 Task<int> QtInteraction::confirm(std::string message, std::string informative, std::vector<std::string> buttons) {

@@ -11,6 +11,7 @@ namespace vorlix::ui {
 class QtInteraction final : public Interaction {
  public:
   Task<void> alert(std::string message, std::string informative) override;
+  Task<void> warning(std::string message, std::string informative, std::optional<WindowId> sheetOn) override;
   Task<int> confirm(std::string message, std::string informative, std::vector<std::string> buttons) override;
   Task<PromptAnswer> prompt(std::string message, std::string informative, std::string initialText,
                             std::string placeholder, std::vector<std::string> buttons) override;

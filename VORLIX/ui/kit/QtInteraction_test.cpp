@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "base/testing/TemporaryFolder.h"
+#include "platform/testing/FakeWindowSystem.h"
 #include "ui/kit/QtMainQueue.h"
 
 namespace {
@@ -96,6 +97,42 @@ TEST(QtInteraction, APromptAnswersWithTheButtonAndTheTextTypedReturnChoosingTheF
   QTest::keyClicks(field, QStringLiteral("x"));
   QTest::keyClick(field, Qt::Key_Escape);
   EXPECT_EQ(answered(cancelled), vorlix::PromptAnswer(1, "x"));
+}
+
+// A desktop window that is a widget, as the interface's tab pages are.
+struct WidgetWindowBase : QWidget, vorlix::PlatformWindow {};
+using WidgetWindow = vorlix::testing::FakeWindowOf<WidgetWindowBase>;
+
+TEST(QtInteraction, AWarningOnAWindowIsLeftShowingThereAndOneWithoutWaitsForItsDismissal) {
+  vorlix::ui::QtMainQueue queue;
+  QtInteraction interaction;
+  vorlix::testing::FakeWindowSystem desktop;
+  WidgetWindow window;
+  desktop.add(window);
+  window.QWidget::show();
+
+  auto attached = vorlix::spawn(interaction.warning("Docker", "The daemon is not running.", window.id()));
+  QMessageBox* box = shownDialog<QMessageBox>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return attached.isDone(); }, wait_ms));
+  EXPECT_TRUE(box->isVisible());
+  EXPECT_EQ(box->parentWidget(), &window);
+  EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+  EXPECT_EQ(box->icon(), QMessageBox::Warning);
+  EXPECT_EQ(box->text(), QStringLiteral("Docker"));
+  EXPECT_EQ(box->informativeText(), QStringLiteral("The daemon is not running."));
+  const QPointer<QMessageBox> sheet = box;
+  box->button(QMessageBox::Ok)->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sheet == nullptr || !sheet->isVisible(); }, wait_ms));
+
+  auto modal = vorlix::spawn(interaction.warning("Error", "No such image.", std::nullopt));
+  box = shownDialog<QMessageBox>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+  QTest::qWait(50);
+  EXPECT_FALSE(modal.isDone());
+  box->button(QMessageBox::Ok)->click();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return modal.isDone(); }, wait_ms));
 }
 
 TEST(QtInteraction, AFileChooserAnswersWithThePathAcceptedOrNothingWhenCancelled) {

@@ -1,0 +1,33 @@
+#pragma once
+
+// The index of the agents' chats as the sidebars read it, filled by the
+// agent subsystems: each chat's id and the project it belongs to, in index
+// order. Until one is installed the index is empty. Main thread.
+
+#include <optional>
+#include <vector>
+
+#include "base/UUID.h"
+
+namespace vorlix {
+
+struct AgentSessionMeta {
+  UUID id;
+  std::optional<UUID> projectId;
+
+  friend bool operator==(const AgentSessionMeta&, const AgentSessionMeta&) = default;
+};
+
+class AgentSessionStore {
+ public:
+  virtual ~AgentSessionStore() = default;
+
+  virtual std::vector<AgentSessionMeta> index() const = 0;
+
+  // The installed store; none while no agent subsystem is there.
+  static AgentSessionStore* shared();
+  // None uninstalls; the caller keeps it alive while installed.
+  static void install(AgentSessionStore* store);
+};
+
+}  // namespace vorlix

@@ -1,0 +1,77 @@
+#pragma once
+
+// Sidebar panels of tests and tools that do nothing but record: every panel
+// notes in a shared log, by its tab's raw value, each host window it is
+// given, and the agent manager notes each call. `registerRecordedPanels`
+// registers one for every tab.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "terminal/agents/AgentManager.h"
+#include "terminal/agents/AgentSidebarViewModel.h"
+#include "terminal/sidebar/RightSidebarPanelRegistry.h"
+#include "terminal/sidebar/SidebarVMBase.h"
+
+namespace vorlix::testing {
+
+using PanelLog = std::shared_ptr<std::vector<std::string>>;
+
+class RecordedPanel final : public SidebarVMBase {
+ public:
+  RecordedPanel(Key key, std::string name, PanelLog log)
+      : SidebarVMBase(key), name(std::move(name)), log(std::move(log)) {}
+
+  void setHostWindow(PlatformWindow* window) override {
+    SidebarVMBase::setHostWindow(window);
+    log->push_back(name);
+  }
+
+  const std::string name;
+  const PanelLog log;
+  // What the registry's factory was given.
+  AgentManager* agentManagerAtCreation = nullptr;
+};
+
+class RecordedAgentManager final : public AgentManager {
+ public:
+  explicit RecordedAgentManager(std::optional<UUID> projectId) : project_id_(projectId) {}
+
+  std::optional<UUID> projectId() const override { return project_id_; }
+  void setProjectId(std::optional<UUID> projectId) override {
+    calls.push_back("project " + (projectId ? projectId->string() : std::string("none")));
+    project_id_ = projectId;
+  }
+  void switchToSession(const UUID& sessionId, bool reopenCurrent) override {
+    calls.push_back("switch " + sessionId.string() + (reopenCurrent ? " reopening" : ""));
+  }
+  bool isStreaming() const override { return false; }
+
+  std::vector<std::string> calls;
+
+ private:
+  std::optional<UUID> project_id_;
+};
+
+class RecordedAgentViewModel final : public AgentSidebarViewModel {
+ public:
+  RecordedAgentViewModel(Key key, std::optional<UUID> projectId, PanelLog log)
+      : AgentSidebarViewModel(key), agent(projectId), log(std::move(log)) {}
+
+  AgentManager& manager() const override { return agent; }
+  void setHostWindow(PlatformWindow* window) override {
+    SidebarVMBase::setHostWindow(window);
+    log->push_back("agent");
+  }
+
+  mutable RecordedAgentManager agent;
+  const PanelLog log;
+};
+
+// Every tab made by a recorded panel (the agent's and the browser's by
+// their providers), logging into `log`.
+void registerRecordedPanels(RightSidebarPanelRegistry& registry, const PanelLog& log);
+
+}  // namespace vorlix::testing

@@ -1,0 +1,153 @@
+// vorlix-sidebar: the sidebars' logic without a window, over the user
+// defaults of the XDG folders of its environment, for tests and reviewers.
+//
+//   vorlix-sidebar tabs                  each right-sidebar tab as one JSON line, in case order
+//   vorlix-sidebar right-open            the tab a new window's right sidebar opens on
+//   vorlix-sidebar right-select RAW      selects that tab: "ok", or "error unknown tab" and exit 1
+//   vorlix-sidebar right-focus JSON [N]  N right sidebars (2 by default) asked to focus the tab JSON
+//                                        names; the tab each then shows, on one line
+//
+// The right sidebars have every panel, each doing nothing. Exit 2 for a bad
+// command line.
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/Defaults.h"
+#include "base/LoopMainQueue.h"
+#include "base/MainThread.h"
+#include "base/NotificationCenter.h"
+#include "base/RenderPulse.h"
+#include "terminal/sidebar/RightSidebarViewModel.h"
+#include "terminal/testing/RecordedSidebarPanels.h"
+
+namespace {
+
+using vorlix::RightSidebarTab;
+using vorlix::RightSidebarViewModel;
+
+constexpr std::string_view usage =
+    "usage: vorlix-sidebar tabs | right-open | right-select RAW | right-focus JSON [N]\n";
+
+int badUsage() {
+  std::fputs(usage.data(), stderr);
+  return 2;
+}
+
+void printLine(const std::string& line) { std::printf("%s\n", line.c_str()); }
+
+int printTabs() {
+  for (const RightSidebarTab tab : RightSidebarTab::allCases()) {
+    const nlohmann::ordered_json line = {
+        {"case", tab.caseName()},
+        {"raw", tab.rawValue()},
+        {"title", tab.title()},
+        {"help", tab.helpText()},
+        {"symbol", tab.symbolName()},
+        {"list", tab.isInMoreMenu() ? "more" : "strip"},
+        {"position", tab.position()},
+    };
+    printLine(line.dump());
+  }
+  return 0;
+}
+
+// The right sidebars of windows of no project, with every panel there.
+class Sidebars {
+ public:
+  Sidebars()
+      : defaults_(vorlix::Defaults::standardFolder(vorlix::Environment::process()), queue),
+        pulse_(defaults_) {
+    vorlix::MainQueue::install(queue);
+    vorlix::RenderPulse::install(&pulse_);
+    vorlix::testing::registerRecordedPanels(registry_, std::make_shared<std::vector<std::string>>());
+  }
+  ~Sidebars() {
+    defaults_.flush();
+    vorlix::RenderPulse::install(nullptr);
+  }
+  Sidebars(const Sidebars&) = delete;
+  Sidebars& operator=(const Sidebars&) = delete;
+
+  std::shared_ptr<RightSidebarViewModel> open() {
+    const RightSidebarViewModel::Services services{registry_, defaults_, center, queue};
+    return vorlix::SidebarVMBase::make<RightSidebarViewModel>(std::nullopt, vorlix::BrowserScope{}, services);
+  }
+  // Runs what is posted until now.
+  void settle() {
+    queue.post([this] { queue.stop(); });
+    queue.run();
+  }
+
+  vorlix::LoopMainQueue queue;
+  vorlix::NotificationCenter center;
+
+ private:
+  vorlix::Defaults defaults_;
+  vorlix::RenderPulse pulse_;
+  vorlix::RightSidebarPanelRegistry registry_;
+};
+
+int focus(std::string_view json, std::string_view count_text) {
+  const nlohmann::json value = nlohmann::json::parse(json, nullptr, false);
+  int count = 0;
+  const auto [end, error] = std::from_chars(count_text.data(), count_text.data() + count_text.size(), count);
+  if (value.is_discarded() || error != std::errc() || end != count_text.data() + count_text.size() || count < 1) {
+    return badUsage();
+  }
+  Sidebars sidebars;
+  std::vector<std::shared_ptr<RightSidebarViewModel>> models;
+  for (int index = 0; index < count; ++index) models.push_back(sidebars.open());
+  vorlix::UserInfo request;
+  // Anything but a string reaches the sidebars as what it is.
+  if (value.is_string()) {
+    request.set("tab", value.get<std::string>());
+  } else {
+    request.set("tab", value);
+  }
+  sidebars.center.post(RightSidebarViewModel::focusNotification, nullptr, request);
+  sidebars.settle();
+  std::string line;
+  for (const auto& model : models) {
+    if (!line.empty()) line += ' ';
+    line += model->selectedTab().get().rawValue();
+  }
+  printLine(line);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  if (args.empty()) return badUsage();
+  vorlix::MainThread::adopt();
+  const std::string_view command = args[0];
+  if (command == "tabs" && args.size() == 1) return printTabs();
+  if (command == "right-open" && args.size() == 1) {
+    Sidebars sidebars;
+    printLine(std::string(sidebars.open()->selectedTab().get().rawValue()));
+    return 0;
+  }
+  if (command == "right-select" && args.size() == 2) {
+    const std::optional<RightSidebarTab> tab = RightSidebarTab::fromRaw(args[1]);
+    if (!tab) {
+      printLine("error unknown tab");
+      return 1;
+    }
+    Sidebars sidebars;
+    sidebars.open()->setSelectedTab(*tab);
+    printLine("ok");
+    return 0;
+  }
+  if (command == "right-focus" && (args.size() == 2 || args.size() == 3)) {
+    return focus(args[1], args.size() == 3 ? args[2] : "2");
+  }
+  return badUsage();
+}
