@@ -1,5 +1,7 @@
 #include "shell/testing/AppDelegateFixture.h"
 
+#include <vector>
+
 #include "bridge/SurfaceViewModel.h"
 #include "bridge/testing/CoreForTests.h"
 
@@ -8,6 +10,8 @@ namespace vorlix::testing {
 void AppDelegateFixture::SetUpTestSuite() { startCoreOnce(); }
 
 void AppDelegateFixture::TearDown() {
+  // The windows the delegate opened hold panes of its core app.
+  for (PlatformWindow* const window : std::vector(terminals.desktop.windows())) window->close();
   panes.clear();
   queue.runUntilIdle();
   delegate.reset();

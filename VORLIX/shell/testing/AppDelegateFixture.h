@@ -39,7 +39,8 @@ class RecordedQuickTerminal final : public QuickTerminalController {
 class AppDelegateFixture : public ::testing::Test {
  protected:
   static void SetUpTestSuite();
-  // A pane's surface is freed on the main queue, before the app that made it.
+  // Closes the terminal windows; a pane's surface is freed on the main
+  // queue, before the app that made it.
   void TearDown() override;
 
   AppDelegate& make(const std::string& config = "", LaunchSource source = LaunchSource::app, bool safe_mode = false);
