@@ -116,8 +116,8 @@ void AppDelegate::applicationDidDecodeRestorableState(const nlohmann::json& code
 }
 
 void AppDelegate::rebuildDockMenu() {
-  dockMenu.items = {MenuItem::make({.title = "New Window", .action = "newWindow"}),
-                    MenuItem::make({.title = "New Tab", .action = "newTab"})};
+  dockMenu.items = {MenuItem::make({.title = "New Window", .action = "newWindow:"}),
+                    MenuItem::make({.title = "New Tab", .action = "newTab:"})};
 }
 
 void AppDelegate::setSecureInput(SecureInputMode mode) {

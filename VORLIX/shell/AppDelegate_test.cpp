@@ -209,6 +209,23 @@ TEST_F(AppDelegateTest, ToggleVisibilityMinimisesWhatShowsAndBringsBackExactlyTh
   EXPECT_TRUE(made.applicationShouldHandleReopen(false));
 }
 
+TEST_F(AppDelegateTest, BringAllToFrontRaisesEachShowingWindowOnceThenTheKeyOne) {
+  AppDelegate& made = make();
+  windows.shown = {{.window = 1, .visible = true, .fullScreen = false, .selectedInGroup = 2},
+                   {.window = 2, .visible = true, .fullScreen = false, .selectedInGroup = 2},
+                   {.window = 3, .visible = false, .fullScreen = false, .selectedInGroup = 0},
+                   {.window = 4, .visible = true, .fullScreen = false, .selectedInGroup = 0}};
+  windows.key = 2;
+  for (const bool active : {false, true}) {
+    windows.active = active;
+    windows.calls.clear();
+    made.bringAllToFront();
+    std::vector<std::string> expected = {"front 2", "front 4", "key 2"};
+    if (!active) expected.insert(expected.begin(), "activate");
+    EXPECT_EQ(windows.calls, expected) << active;
+  }
+}
+
 TEST_F(AppDelegateTest, TheDockMenuHoldsItsTwoItemsAfterAnyNumberOfRebuilds) {
   AppDelegate& made = make();
   launch();
@@ -218,8 +235,14 @@ TEST_F(AppDelegateTest, TheDockMenuHoldsItsTwoItemsAfterAnyNumberOfRebuilds) {
     EXPECT_FALSE(item->keyEquivalent);
     items.emplace_back(item->title, item->action.value_or(""));
   }
-  EXPECT_THAT(items, ElementsAre(std::pair<std::string, std::string>{"New Window", "newWindow"},
-                                 std::pair<std::string, std::string>{"New Tab", "newTab"}));
+  EXPECT_THAT(items, ElementsAre(std::pair<std::string, std::string>{"New Window", "newWindow:"},
+                                 std::pair<std::string, std::string>{"New Tab", "newTab:"}));
+  // The delegate's own commands answer them: each opens a window while
+  // there is none to add a tab to.
+  for (const std::shared_ptr<MenuItem>& item : made.applicationDockMenu().items) {
+    EXPECT_TRUE(made.mainMenu().trigger(*item)) << item->title;
+  }
+  EXPECT_EQ(TerminalController::all().size(), 2u);
 }
 
 TEST_F(AppDelegateTest, TheDeferredStartOfAGoneDelegateDoesNothing) {
