@@ -142,7 +142,8 @@ class AppDelegate : public AppMenuOutlets,
   void syncFloatOnTopMenu(bool windowFloats) override;
 
   void toggleVisibility();
-  // Activates the application and raises every window, the key one last.
+  // Activates the application, raises each showing window and makes the
+  // key one key again.
   void bringAllToFront();
   void rebuildDockMenu();
 
@@ -177,6 +178,7 @@ class AppDelegate : public AppMenuOutlets,
   void nimbrelNewTab(const Notification& notification);
   void quickTerminalDidChangeVisibility(const Notification& notification);
   void windowDidBecomeKey(const Notification& notification);
+
   // The request secure keyboard entry was last given for the whole process.
   bool secureInputRequested() const { return secure_input_requested_; }
   std::shared_ptr<SurfaceViewModel> findSurface(const UUID& id) const;
