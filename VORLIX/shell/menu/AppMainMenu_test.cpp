@@ -211,6 +211,25 @@ TEST_F(AppMainMenuTest, UndoGoesToTheFocusedTextsOwnHistoryElseTheApplications) 
   }
 }
 
+// As the interface installs it, so that opening a window leaves its step.
+TEST_F(AppMainMenuTest, UndoWithAPaneFocusedClosesTheNewWindowAgain) {
+  make();
+  launch();
+  BaseTerminalController::installUndoManager(&delegate->undoManager());
+  ASSERT_TRUE(delegate->mainMenu().trigger(*delegate->menuNewWindow));
+  queue.runUntilIdle();
+  ASSERT_EQ(TerminalController::all().size(), 1u);
+  TerminalController& opened = *TerminalController::all()[0];
+  opened.focusedSurfaceDidChange(opened.surfaceTree.get().surfaceAt(0));
+  terminals.desktop.key = opened.window();
+  titles(menu("Edit"));
+  EXPECT_EQ(delegate->menuUndo->title, "Undo New Window");
+  EXPECT_TRUE(delegate->mainMenu().trigger(*delegate->menuUndo));
+  queue.runUntilIdle();
+  EXPECT_THAT(TerminalController::all(), IsEmpty());
+  BaseTerminalController::installUndoManager(nullptr);
+}
+
 TEST_F(AppMainMenuTest, TheUndoItemNamesTheStepItUndoes) {
   make();
   launch();
@@ -403,6 +422,18 @@ TEST_F(AppMainMenuTest, TheCoresNewTabRequestsOnlyComeFromStandardTerminalWindow
   queue.runUntilIdle();
   ASSERT_EQ(TerminalController::all().size(), 1u) << "a window of the defaults";
   EXPECT_EQ(TerminalController::all()[0]->nimbrel(), delegate->nimbrel);
+}
+
+TEST_F(AppMainMenuTest, TheCoresNewTabRequestFromAPaneOfATerminalWindowJoinsItsGroup) {
+  make();
+  launch();
+  const std::shared_ptr<TerminalController> controller = keyTerminalWindow();
+  NotificationCenter::shared().post(Notifications::newTab, controller->focusedSurface().get());
+  queue.runUntilIdle();
+  ASSERT_EQ(TerminalController::all().size(), 2u);
+  const TabGroup* const group = controller->window()->tabGroup();
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->windows().size(), 2u);
 }
 
 TEST_F(AppMainMenuTest, TheQuickTerminalItemFollowsItsVisibility) {
