@@ -10,12 +10,10 @@
 #include "base/Defaults.h"
 #include "bridge/ActionNames.h"
 #include "bridge/SecureInput.h"
-#include "bridge/SurfaceViewModel.h"
 #include "platform/DesktopAppearance.h"
 #include "platform/SignalWatch.h"
 #include "shell/AppDelegate.h"
 #include "shell/UncaughtExceptionHandler.h"
-#include "terminal/windows/TerminalController.h"
 
 namespace vorlix {
 namespace {
@@ -34,38 +32,21 @@ void configDidChange(AppDelegate& delegate, const Notification& notification) {
   if (config && *config) delegate.applyConfig(**config);
 }
 
-std::optional<SurfaceConfiguration> newSurfaceConfig(const Notification& notification) {
-  return notification.userInfo.get<SurfaceConfiguration>(UserInfoKeys::newSurfaceConfig);
-}
-
-// The requesting pane plays no part: the window is independent of it.
-void openWindow(AppDelegate& delegate, const Notification& notification) {
-  TerminalController::newWindow(delegate.nimbrel, newSurfaceConfig(notification));
-}
-
-// In the window of the requesting pane, when that is a standard terminal
-// window.
-void openTab(AppDelegate& delegate, const Notification& notification) {
-  for (const TerminalController* const controller : TerminalController::all()) {
-    for (const std::shared_ptr<SurfaceViewModel>& pane : controller->surfaceTree.get()) {
-      if (pane.get() != notification.sender) continue;
-      if (controller->window() != nullptr) {
-        TerminalController::newTab(delegate.nimbrel, controller->window(), newSurfaceConfig(notification));
-      }
-      return;
-    }
-  }
-}
-
 constexpr LaunchObserver launch_observers[] = {
-    {windowDidBecomeKeyNotification, nullptr},
-    {"QuickTerminalDidChangeVisibility", nullptr},
+    {windowDidBecomeKeyNotification,
+     [](AppDelegate& delegate, const Notification& notification) { delegate.windowDidBecomeKey(notification); }},
+    {quickTerminalDidChangeVisibilityNotification,
+     [](AppDelegate& delegate, const Notification& notification) {
+       delegate.quickTerminalDidChangeVisibility(notification);
+     }},
     {Notifications::configDidChange, configDidChange},
     {"VORLIXUserOverridesDidChange", nullptr},
     {Notifications::bellDidRing, nullptr},
     {"tech.tovrin.vorlix.terminalWindowBellDidChange", nullptr},
-    {Notifications::newWindow, openWindow},
-    {Notifications::newTab, openTab},
+    {Notifications::newWindow,
+     [](AppDelegate& delegate, const Notification& notification) { delegate.nimbrelNewWindow(notification); }},
+    {Notifications::newTab,
+     [](AppDelegate& delegate, const Notification& notification) { delegate.nimbrelNewTab(notification); }},
 };
 
 }  // namespace
@@ -100,6 +81,7 @@ void AppDelegate::bindLaunchSteps() {
   launch_.bind("safe mode", [this] { crash_sentinel_->logSafeMode(); });
   launch_.bind("observers", [this] { registerObservers(); });
   bindAppearanceSync();
+  bindMenuInstallers();
   launch_.bind("SIGUSR2 reload", [this] { watchReloadSignal(); });
   launch_.bind("terminal launch to front", [this] { bringTerminalLaunchToFront(); });
   launch_.bind(mcpServerBridgeEntry, [this] { mcp_bridge_.startAtLaunch(); });
@@ -126,6 +108,22 @@ void AppDelegate::bindAppearanceSync() {
         [this](const Appearance& changed) { syncAppearance(changed); });
   });
   launch_.bind("appearance sync", [this, appearance] { syncAppearance(appearance->effectiveAppearance().get()); });
+}
+
+// Each changes the menu's structure once.
+void AppDelegate::bindMenuInstallers() {
+  using Installer = void (AppDelegate::*)();
+  const std::pair<std::string_view, Installer> installers[] = {
+      {"menu symbols", &AppDelegate::applyMenuSymbols},
+      {"settings transfer menu items", &AppDelegate::installSettingsTransferMenuItems},
+      {"help menu items", &AppDelegate::installHelpMenuItems},
+  };
+  for (const auto& [name, install] : installers) {
+    launch_.bind(name, [this, install] {
+      (this->*install)();
+      menuDidChange();
+    });
+  }
 }
 
 void AppDelegate::syncAppearance(Appearance appearance) {

@@ -27,6 +27,8 @@ std::map<std::string, Action, std::less<>>& actions() {
 
 }  // namespace
 
+bool answers(std::string_view selector) { return actions().contains(selector); }
+
 void add(std::string selector, Action action) { actions().insert_or_assign(std::move(selector), std::move(action)); }
 
 bool perform(TerminalController& controller, std::string_view selector) {
