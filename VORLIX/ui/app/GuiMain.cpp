@@ -23,8 +23,10 @@
 #include "ui/app/BeforeApplication.h"
 #include "ui/app/ClipboardReadout.h"
 #include "ui/app/LaunchReadout.h"
+#include "ui/app/MenuReadout.h"
 #include "ui/app/PaneOutputCommands.h"
 #include "ui/app/PaneReadout.h"
+#include "ui/app/QtFocusedTextUndo.h"
 #include "ui/app/QtURLOpener.h"
 #include "ui/app/RunUntilQuit.h"
 #include "ui/app/TabReadout.h"
@@ -33,6 +35,7 @@
 #include "ui/kit/KeyboardLayout.h"
 #include "ui/kit/QtInteraction.h"
 #include "ui/kit/QtMainQueue.h"
+#include "ui/platform/DBusFileManager.h"
 #include "ui/platform/QtAccessibilitySettings.h"
 #include "ui/platform/QtDesktopAppearance.h"
 #include "ui/platform/QtPasteboards.h"
@@ -96,6 +99,9 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   vorlix::ui::QtUserNotifications notifications;
   const vorlix::Connection notificationResponses = vorlix::followUserNotificationResponses(notifications);
   vorlix::ui::QtURLOpener urlOpener;
+  vorlix::ui::DBusFileManager fileManager;
+  vorlix::FileManager::install(&fileManager);
+  vorlix::ui::installQtFocusedTextUndo();
 
   vorlix::ui::SurfaceRendering::choose();
   vorlix::ui::QtPasteboards pasteboards;
@@ -119,6 +125,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
     vorlix::ui::addClipboardReadout();
     vorlix::ui::addTabReadout();
     vorlix::ui::addPaneOutputCommands();
+    vorlix::ui::addMenuReadout();
     control.emplace(*early.test_control);
   }
   // The core encodes keys for the layout they are typed in, from the start.
@@ -142,6 +149,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   windows.closeAllWindows();
   queue.runPosted();
   control.reset();
+  vorlix::FileManager::install(nullptr);
   delegate.reset();
   queue.runPosted();
   return status;
