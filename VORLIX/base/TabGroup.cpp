@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <string_view>
 
 #include "base/Logger.h"
 #include "base/MainThread.h"
@@ -15,11 +14,6 @@ namespace {
 std::map<WindowId, TabGroup*>& groupOfWindow() {
   static auto* const groups = new std::map<WindowId, TabGroup*>;
   return *groups;
-}
-
-bool refuseTab(std::string_view reason) {
-  generalLog.error("addTabbedWindow failed: {}", reason);
-  return false;
 }
 
 }  // namespace
@@ -46,6 +40,11 @@ bool TabGroup::isFirstInTabGroup(WindowId window) {
   return group == nullptr || group->windows_.empty() || group->windows_.front() == window;
 }
 
+bool TabGroup::refuseAdd(std::string_view reason) {
+  generalLog.error("addTabbedWindow failed: {}", reason);
+  return false;
+}
+
 std::optional<std::size_t> TabGroup::index(WindowId window) const {
   const auto found = std::ranges::find(windows_, window);
   if (found == windows_.end()) return std::nullopt;
@@ -54,10 +53,10 @@ std::optional<std::size_t> TabGroup::index(WindowId window) const {
 
 bool TabGroup::add(WindowId window, TabOrdering ordering, WindowId anchor) {
   assertMainThread("TabGroup::add");
-  if (window == anchor) return refuseTab("the window is its own anchor");
-  if (of(window) != nullptr) return refuseTab("the window is already in a tab group");
+  if (window == anchor) return refuseAdd("the window is its own anchor");
+  if (of(window) != nullptr) return refuseAdd("the window is already in a tab group");
   const std::optional<std::size_t> anchor_index = index(anchor);
-  if (!anchor_index) return refuseTab("the anchor window is not in this tab group");
+  if (!anchor_index) return refuseAdd("the anchor window is not in this tab group");
   const std::size_t position = *anchor_index + (ordering == TabOrdering::above ? 1 : 0);
   windows_.insert(windows_.begin() + static_cast<std::ptrdiff_t>(position), window);
   groupOfWindow()[window] = this;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "base/WindowId.h"
@@ -32,6 +33,9 @@ class TabGroup {
   // True when the window is in no group, its group is empty, or it is the
   // group's first tab.
   static bool isFirstInTabGroup(WindowId window);
+  // Logs "addTabbedWindow failed: <reason>" and answers false: for the
+  // window systems' adds that fail before a group is asked.
+  static bool refuseAdd(std::string_view reason);
 
   const std::vector<WindowId>& windows() const { return windows_; }
   std::optional<std::size_t> index(WindowId window) const;

@@ -6,14 +6,11 @@
 
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <system_error>
 
 #include "bridge/ActionDispatchHandlers.h"
 #include "bridge/ActionNames.h"
-#include "bridge/AllocatedString.h"
 #include "bridge/App.h"
 #include "bridge/CommandFinished.h"
 #include "bridge/Config.h"
@@ -78,17 +75,7 @@ bool openUrl(const ActionRequest& request) {
 }
 
 bool openConfig(const ActionRequest& request) {
-  const App* const app = appOf(request.app);
-  std::string path;
-  if (app != nullptr && app->configPath()) {
-    path = *app->configPath();
-  } else {
-    const AllocatedString corePath(nimbrel_config_open_path());
-    path = utf8Text(corePath.string().data(), corePath.string().size()).value_or("");
-  }
-  if (path.empty()) return true;
-  std::error_code error;
-  openURL(fileURL(std::filesystem::absolute(path, error)), NIMBREL_OPEN_URL_KIND_TEXT);
+  openConfigFile(appOf(request.app));
   return true;
 }
 

@@ -10,6 +10,9 @@
 #include "base/Defaults.h"
 #include "base/Environment.h"
 #include "base/UserFolders.h"
+#include "base/Utf8.h"
+#include "bridge/AllocatedString.h"
+#include "bridge/App.h"
 
 namespace vorlix {
 namespace {
@@ -25,17 +28,6 @@ const TerminalLinkRouter* installed_router = nullptr;
 
 bool isAsciiAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-
-// ALPHA *( ALPHA / DIGIT / "+" / "-" / "." ) ":"; empty without one.
-std::string_view schemeOf(std::string_view text) {
-  if (text.empty() || !isAsciiAlpha(text[0])) return {};
-  for (std::size_t index = 1; index < text.size(); ++index) {
-    const char c = text[index];
-    if (c == ':') return text.substr(0, index);
-    if (!isAsciiAlpha(c) && !isAsciiDigit(c) && c != '+' && c != '-' && c != '.') return {};
-  }
-  return {};
-}
 
 // The extension of the URL's path, without its query and fragment.
 std::string_view pathExtension(std::string_view url) {
@@ -69,6 +61,17 @@ std::filesystem::path standardised(std::string_view text, const std::filesystem:
 }
 
 }  // namespace
+
+// ALPHA *( ALPHA / DIGIT / "+" / "-" / "." ) ":"; empty without one.
+std::string_view schemeOf(std::string_view text) {
+  if (text.empty() || !isAsciiAlpha(text[0])) return {};
+  for (std::size_t index = 1; index < text.size(); ++index) {
+    const char c = text[index];
+    if (c == ':') return text.substr(0, index);
+    if (!isAsciiAlpha(c) && !isAsciiDigit(c) && c != '+' && c != '-' && c != '.') return {};
+  }
+  return {};
+}
 
 URLOpener* URLOpener::installed() { return installed_opener; }
 void URLOpener::install(URLOpener* opener) { installed_opener = opener; }
@@ -128,6 +131,23 @@ void openURL(std::string_view text, std::int32_t kind) {
       .workingFolder = std::filesystem::current_path(error),
   };
   openURL(text, kind, opening);
+}
+
+}  // namespace vorlix
+
+namespace vorlix {
+
+void openConfigFile(const App* app) {
+  std::string path;
+  if (app != nullptr && app->configPath()) {
+    path = *app->configPath();
+  } else {
+    const AllocatedString corePath(nimbrel_config_open_path());
+    if (isValidUtf8(corePath.string())) path = corePath.string();
+  }
+  if (path.empty()) return;
+  std::error_code error;
+  openURL(fileURL(std::filesystem::absolute(path, error)), NIMBREL_OPEN_URL_KIND_TEXT);
 }
 
 }  // namespace vorlix

@@ -17,6 +17,8 @@
 
 namespace vorlix {
 
+class App;
+
 // How the platform opens a URL.
 class URLOpener {
  public:
@@ -57,6 +59,9 @@ struct URLOpening {
   std::filesystem::path workingFolder;
 };
 
+// The scheme the text starts with ("https" of "https://…"); empty when it
+// starts with none.
+std::string_view schemeOf(std::string_view text);
 // A file URL of an absolute path, percent-encoded.
 std::string fileURL(const std::filesystem::path& path);
 // The URL the text stands for: itself when it has a scheme, else the file
@@ -69,5 +74,10 @@ void openURL(std::string_view text, std::int32_t kind, const URLOpening& opening
 // The same with the platform's lookups, the user default and the installed
 // opener; without an opener nothing opens.
 void openURL(std::string_view text, std::int32_t kind);
+
+// Opens the configuration file for editing, as a text: the one `app`'s
+// configuration came from, else the core's default path; nothing when
+// neither gives one.
+void openConfigFile(const App* app);
 
 }  // namespace vorlix

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/ScreenConstraint.h"
+
 namespace vorlix {
 namespace {
 
@@ -21,7 +23,23 @@ WindowSystem*& installed() {
   return system;
 }
 
+// The offset of each cascaded window from the one before.
+constexpr double cascade_offset = 22;
+
 }  // namespace
+
+void PlatformWindow::constrainToScreen() {
+  if (const std::optional<Screen> on = screen()) setFrame(vorlix::constrainToScreen(frame(), on->visibleFrame), true);
+}
+
+CascadeStep cascadeStep(const Rect& frame, Point point, const std::optional<Rect>& visibleFrame) {
+  Rect placed = frame;
+  if (point != Point{}) {
+    placed.origin = {point.x, point.y - frame.size.height};
+    if (visibleFrame) placed = constrainToScreen(placed, *visibleFrame);
+  }
+  return {placed, {placed.minX() + cascade_offset, placed.maxY() - cascade_offset}};
+}
 
 PlatformWindow* WindowSystem::window(WindowId id) const {
   const std::vector<PlatformWindow*> all = windows();

@@ -85,9 +85,32 @@ class PlatformWindow {
 
   // The group whose tabs it is among, if any.
   virtual TabGroup* tabGroup() const { return TabGroup::of(id()); }
+  // Adds `window` as a tab next to this one, out of any group it was in;
+  // selects nothing. False, logging "addTabbedWindow failed: <reason>", when
+  // the add cannot be made (the window is this one or already beside it,
+  // either disallows tabbing, this one's frame is closing); the window then
+  // stays where it was.
+  virtual bool addTabbedWindow(PlatformWindow& window, TabOrdering ordering) = 0;
+  // Takes it out of its group into a frame of its own where the group's
+  // frame is; nothing for a window alone.
+  virtual void removeFromTabGroup() = 0;
+  // Puts its top left at `point`, kept on its screen, unless `point` is
+  // (0, 0); answers where the next window cascades to: its top left moved
+  // 22 right and 22 down. Where the window system places windows itself,
+  // nothing moves and the answer is (0, 0).
+  virtual Point cascadeTopLeftFromPoint(Point point) = 0;
+  // Moved, and shrunk if need be, into its screen's visible frame.
+  void constrainToScreen();
   // What the fullscreen styles act on; none for a window that has none.
   virtual FullscreenWindow* fullscreenWindow() { return nullptr; }
 };
+
+// What cascadeTopLeftFromPoint does to a window of `frame`.
+struct CascadeStep {
+  Rect frame;
+  Point next;
+};
+CascadeStep cascadeStep(const Rect& frame, Point point, const std::optional<Rect>& visibleFrame);
 
 class WindowSystem {
  public:

@@ -56,6 +56,14 @@ void ActivationController::toggleVisibility() {
   delegate_.hiddenState.reset();
 }
 
+void ActivationController::bringAllToFront() {
+  ApplicationWindows& windows = delegate_.windows();
+  if (!windows.applicationIsActive()) windows.activateApplication();
+  const ToggleVisibilityState showing = captureVisibleWindows(windows);
+  for (const WindowHandle window : showing.hiddenWindows) windows.orderFront(window);
+  if (showing.keyWindow != 0) windows.makeKey(showing.keyWindow);
+}
+
 ToggleVisibilityState ActivationController::captureVisibleWindows(const ApplicationWindows& windows) {
   ToggleVisibilityState state{.hiddenWindows = {}, .keyWindow = windows.keyWindow()};
   for (const ApplicationWindow& window : windows.windows()) {

@@ -26,6 +26,10 @@ class ActivationController {
   void applicationDidBecomeActive();
   void applicationDidHide();
   void toggleVisibility();
+  // Activates the application when it is not active, raises each showing
+  // window (a tab group once) in window order and makes the key one key
+  // again.
+  void bringAllToFront();
   void openInitialWindowIfNeeded();
 
   // The windows showing now: visible, not full screen, each tab group once

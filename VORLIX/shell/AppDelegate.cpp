@@ -8,6 +8,7 @@
 #include "bridge/SecureInput.h"
 #include "bridge/SurfaceViewModel.h"
 #include "platform/SignalWatch.h"
+#include "shell/menu/AppMainMenu.h"
 
 namespace vorlix {
 namespace {
@@ -29,9 +30,13 @@ AppDelegate::AppDelegate(Private, Options options, std::shared_ptr<App> app)
       launch_record_(std::move(options.launch)),
       quick_terminal_factory_(std::move(options.quickTerminal)),
       open_panes_(std::move(options.openPanes)),
+      environment_(options.environment != nullptr ? *options.environment : Environment::process()),
+      window_zoom_scale_(std::move(options.windowZoomScale)),
+      default_terminal_(options.defaultTerminal ? std::move(*options.defaultTerminal) : DefaultTerminalQuery::desktop()),
       crash_sentinel_(std::make_shared<AppCrashSentinel>(launch_record_.safeMode)),
       activation_(*this),
-      launch_(nimbrel->queue()) {
+      launch_(nimbrel->queue()),
+      main_menu_(std::make_unique<AppMainMenu>(*this)) {
   assertMainThread("AppDelegate::AppDelegate");
   assert(current_delegate == nullptr);
   current_delegate = this;
@@ -45,6 +50,10 @@ AppDelegate::~AppDelegate() {
 }
 
 AppDelegate* AppDelegate::shared() { return current_delegate; }
+
+MainMenu& AppDelegate::mainMenu() { return *main_menu_; }
+
+void AppDelegate::menuDidChange() { main_menu_->changed.emit(); }
 
 Config AppDelegate::currentConfig() const {
   const std::shared_ptr<const Config>& config = nimbrel->config.get();
@@ -79,6 +88,8 @@ bool AppDelegate::applicationShouldHandleReopen(bool /*hasVisibleWindows*/) { re
 
 void AppDelegate::toggleVisibility() { activation_.toggleVisibility(); }
 
+void AppDelegate::bringAllToFront() { activation_.bringAllToFront(); }
+
 void AppDelegate::toggleVisibility(App& /*sender*/) { toggleVisibility(); }
 
 void AppDelegate::quit() { windows_.quitApplication(); }
@@ -92,9 +103,9 @@ void AppDelegate::toggleQuickTerminal(App& /*sender*/) {
 // This build has no updater.
 void AppDelegate::checkForUpdates() {}
 
-void AppDelegate::syncFloatOnTopMenu(bool windowFloats) {
-  if (menuFloatOnTop != nullptr) menuFloatOnTop->state = windowFloats ? MenuItemState::on : MenuItemState::off;
-}
+// The window the core floated is the key window's, whose level the mark
+// reads.
+void AppDelegate::syncFloatOnTopMenu(bool /*windowFloats*/) { syncFloatOnTopMenuState(); }
 
 void AppDelegate::applicationWillEncodeRestorableState(nlohmann::json& coder) {
   encodeQuickTerminalState(quickTerminalControllerState, currentConfig().windowSaveState(), coder);
@@ -105,8 +116,8 @@ void AppDelegate::applicationDidDecodeRestorableState(const nlohmann::json& code
 }
 
 void AppDelegate::rebuildDockMenu() {
-  dockMenu.items = {MenuItem::make({.title = "New Window", .action = "newWindow"}),
-                    MenuItem::make({.title = "New Tab", .action = "newTab"})};
+  dockMenu.items = {MenuItem::make({.title = "New Window", .action = "newWindow:"}),
+                    MenuItem::make({.title = "New Tab", .action = "newTab:"})};
 }
 
 void AppDelegate::setSecureInput(SecureInputMode mode) {
@@ -116,7 +127,10 @@ void AppDelegate::setSecureInput(SecureInputMode mode) {
     case SecureInputMode::toggle: secure_input_requested_ = !secure_input_requested_; break;
   }
   SecureInput::shared().apply();
-  if (menuSecureInput != nullptr) menuSecureInput->state = secure_input_requested_ ? MenuItemState::on : MenuItemState::off;
+  if (menuSecureInput != nullptr) {
+    menuSecureInput->state = secure_input_requested_ ? MenuItemState::on : MenuItemState::off;
+    menuDidChange();
+  }
   defaults_.set(std::string(secureInputDefaultsKey), DefaultsValue(secure_input_requested_));
 }
 

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/Appearance.h"
+#include "base/Environment.h"
 #include "base/ExpiringUndoManager.h"
 #include "base/LaunchRecord.h"
 #include "base/Menu.h"
@@ -30,11 +31,15 @@
 #include "shell/ApplicationWindows.h"
 #include "shell/LaunchSequence.h"
 #include "shell/QuickTerminalState.h"
+#include "shell/menu/DefaultTerminal.h"
+#include "shell/menu/MainMenu.h"
 
 namespace vorlix {
 
 class AgentMCPServerBridge;
+class AppMainMenu;
 class Defaults;
+class PlatformWindow;
 class SignalWatch;
 class SurfaceViewModel;
 
@@ -47,6 +52,11 @@ class AppDelegate : public AppMenuOutlets,
   using DerivedConfig = AppDerivedConfig;
   // The user default that keeps the secure keyboard entry request.
   static constexpr std::string_view secureInputDefaultsKey = "SecureInput";
+  // The level new terminal windows start at; Use as Default writes it.
+  static constexpr std::string_view terminalDefaultLevelKey = "TerminalDefaultLevel";
+  static constexpr std::int64_t floatingWindowLevel = 3;
+  // The address of the documentation site, when the user gave one.
+  static constexpr std::string_view helpDocsURLKey = "vorlix.help.docsURL";
 
   struct Options {
     App::Options app;
@@ -60,6 +70,12 @@ class AppDelegate : public AppMenuOutlets,
     // The panes of the terminal windows, window by window, each window's in
     // its split tree's order.
     std::function<std::vector<std::shared_ptr<SurfaceViewModel>>()> openPanes;
+    // None: the process's.
+    const Environment* environment = nullptr;
+    // The window zoom's scale; none: 1.0, as without window zoom.
+    std::function<double()> windowZoomScale;
+    // None: the desktop's.
+    std::optional<DefaultTerminalQuery> defaultTerminal;
   };
 
   // Makes the core app wrapper (which loads the configuration and starts the
@@ -126,7 +142,41 @@ class AppDelegate : public AppMenuOutlets,
   void syncFloatOnTopMenu(bool windowFloats) override;
 
   void toggleVisibility();
+  // Activates the application and raises every window, the key one last.
+  void bringAllToFront();
   void rebuildDockMenu();
+
+  // The main menu, made with the delegate from the main menu definition; its
+  // items are the outlets'.
+  MainMenu& mainMenu();
+  // Whether the item is enabled, its title brought up to date.
+  bool validateMenuItem(MenuItem& item);
+  // The installers of the items built in code; the launch runs each once.
+  void installSettingsTransferMenuItems();
+  void installHelpMenuItems();
+  void applyMenuSymbols();
+
+  // The menu commands of the application.
+  void newWindow();
+  // In the preferred window, else a new window.
+  void newTab();
+  // The focused text's own history first, else the application's.
+  void undo();
+  void redo();
+  void revealLogsInFinder();
+  void showHelp();
+  // Flips the sender's check mark and floats the key window to match.
+  void floatOnTop(MenuItem& sender);
+  void useAsDefault();
+  // The float-on-top check mark follows `window` (none: the key window):
+  // on exactly while it is a terminal window that floats.
+  void syncFloatOnTopMenuState(const PlatformWindow* window = nullptr);
+
+  // The core's window requests and the windows' notices.
+  void nimbrelNewWindow(const Notification& notification);
+  void nimbrelNewTab(const Notification& notification);
+  void quickTerminalDidChangeVisibility(const Notification& notification);
+  void windowDidBecomeKey(const Notification& notification);
   // The request secure keyboard entry was last given for the whole process.
   bool secureInputRequested() const { return secure_input_requested_; }
   std::shared_ptr<SurfaceViewModel> findSurface(const UUID& id) const;
@@ -149,6 +199,11 @@ class AppDelegate : public AppMenuOutlets,
   void watchReloadSignal();
   // Tells the core whether the application looks dark.
   void syncAppearance(Appearance appearance);
+  void bindMenuInstallers();
+  void stepHistory(bool redo);
+  double windowZoomScale() const;
+  // The menu bars show the model again.
+  void menuDidChange();
 
   ApplicationWindows& windows_;
   Defaults& defaults_;
@@ -156,12 +211,16 @@ class AppDelegate : public AppMenuOutlets,
   const LaunchRecord launch_record_;
   const QuickTerminalFactory quick_terminal_factory_;
   const std::function<std::vector<std::shared_ptr<SurfaceViewModel>>()> open_panes_;
+  const Environment& environment_;
+  const std::function<double()> window_zoom_scale_;
+  const DefaultTerminalQuery default_terminal_;
   std::unique_ptr<ExpiringUndoManager> undo_manager_;
   bool secure_input_requested_ = false;
   // Shared with the terminate handler, which may outlive the delegate.
   std::shared_ptr<AppCrashSentinel> crash_sentinel_;
   ActivationController activation_;
   LaunchSequence launch_;
+  std::unique_ptr<AppMainMenu> main_menu_;
 };
 
 }  // namespace vorlix

@@ -33,14 +33,20 @@ void configDidChange(AppDelegate& delegate, const Notification& notification) {
 }
 
 constexpr LaunchObserver launch_observers[] = {
-    {windowDidBecomeKeyNotification, nullptr},
-    {"QuickTerminalDidChangeVisibility", nullptr},
+    {windowDidBecomeKeyNotification,
+     [](AppDelegate& delegate, const Notification& notification) { delegate.windowDidBecomeKey(notification); }},
+    {quickTerminalDidChangeVisibilityNotification,
+     [](AppDelegate& delegate, const Notification& notification) {
+       delegate.quickTerminalDidChangeVisibility(notification);
+     }},
     {Notifications::configDidChange, configDidChange},
     {"VORLIXUserOverridesDidChange", nullptr},
     {Notifications::bellDidRing, nullptr},
     {"tech.tovrin.vorlix.terminalWindowBellDidChange", nullptr},
-    {Notifications::newWindow, nullptr},
-    {Notifications::newTab, nullptr},
+    {Notifications::newWindow,
+     [](AppDelegate& delegate, const Notification& notification) { delegate.nimbrelNewWindow(notification); }},
+    {Notifications::newTab,
+     [](AppDelegate& delegate, const Notification& notification) { delegate.nimbrelNewTab(notification); }},
 };
 
 }  // namespace
@@ -75,6 +81,7 @@ void AppDelegate::bindLaunchSteps() {
   launch_.bind("safe mode", [this] { crash_sentinel_->logSafeMode(); });
   launch_.bind("observers", [this] { registerObservers(); });
   bindAppearanceSync();
+  bindMenuInstallers();
   launch_.bind("SIGUSR2 reload", [this] { watchReloadSignal(); });
   launch_.bind("terminal launch to front", [this] { bringTerminalLaunchToFront(); });
   launch_.bind(mcpServerBridgeEntry, [this] { mcp_bridge_.startAtLaunch(); });
@@ -101,6 +108,22 @@ void AppDelegate::bindAppearanceSync() {
         [this](const Appearance& changed) { syncAppearance(changed); });
   });
   launch_.bind("appearance sync", [this, appearance] { syncAppearance(appearance->effectiveAppearance().get()); });
+}
+
+// Each changes the menu's structure once.
+void AppDelegate::bindMenuInstallers() {
+  using Installer = void (AppDelegate::*)();
+  const std::pair<std::string_view, Installer> installers[] = {
+      {"menu symbols", &AppDelegate::applyMenuSymbols},
+      {"settings transfer menu items", &AppDelegate::installSettingsTransferMenuItems},
+      {"help menu items", &AppDelegate::installHelpMenuItems},
+  };
+  for (const auto& [name, install] : installers) {
+    launch_.bind(name, [this, install] {
+      (this->*install)();
+      menuDidChange();
+    });
+  }
 }
 
 void AppDelegate::syncAppearance(Appearance appearance) {

@@ -15,7 +15,7 @@
 #include "bridge/SurfaceViewModel.h"
 #include "bridge/testing/CoreForTests.h"
 #include "platform/testing/FakeDesktopAppearance.h"
-#include "shell/testing/FakeApplicationWindows.h"
+#include "shell/testing/AppDelegateFixture.h"
 
 namespace vorlix {
 namespace {
@@ -23,67 +23,8 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class RecordedQuickTerminal final : public QuickTerminalController {
- public:
-  bool restorable() const override { return true; }
-  void saveScreenState(bool) override {}
-  QuickTerminalRestorableState restorableState() const override { return {}; }
-  void toggle() override { ++toggles; }
-  int toggles = 0;
-};
-
-class AppDelegateTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { testing::startCoreOnce(); }
-
-  // A pane's surface is freed on the main queue, before the app that made it.
-  void TearDown() override {
-    panes.clear();
-    queue.runUntilIdle();
-    delegate.reset();
-    queue.runUntilIdle();
-  }
-
-  AppDelegate& make(const std::string& config = "", LaunchSource source = LaunchSource::app, bool safe_mode = false) {
-    const std::filesystem::path path = folder.path() / "config";
-    testing::writeFile(path, config);
-    AppDelegate::Options options;
-    options.app.configPath = path.string();
-    options.app.queue = &queue;
-    options.windows = &windows;
-    options.launch.source = source;
-    options.launch.safeMode = safe_mode;
-    options.defaults = &defaults;
-    options.mcpBridge = &bridge;
-    options.quickTerminal = [this](App&, QuickTerminalPosition position,
-                                   const std::optional<QuickTerminalRestorableState>& restoring) {
-      quick_terminals_made.emplace_back(position, restoring);
-      return std::make_shared<RecordedQuickTerminal>();
-    };
-    options.openPanes = [this] { return panes; };
-    delegate = AppDelegate::create(std::move(options));
-    config_path = path;
-    windows.undo = &delegate->undoManager();
-    return *delegate;
-  }
-
-  // Both launch notices and the main-queue turns after them.
-  void launch() {
-    delegate->applicationWillFinishLaunching();
-    delegate->applicationDidFinishLaunching();
-    queue.runUntilIdle();
-  }
-
-  testing::ManualMainQueue queue;
-  testing::TemporaryFolder folder;
-  Defaults defaults{folder.path() / "defaults", queue};
-  AgentMCPServerBridge bridge{folder.path() / "mcp.sock", defaults, queue};
-  testing::FakeApplicationWindows windows;
-  std::vector<std::shared_ptr<SurfaceViewModel>> panes;
-  std::vector<std::pair<QuickTerminalPosition, std::optional<QuickTerminalRestorableState>>> quick_terminals_made;
-  std::shared_ptr<AppDelegate> delegate;
-  std::filesystem::path config_path;
-};
+using testing::RecordedQuickTerminal;
+using AppDelegateTest = testing::AppDelegateFixture;
 
 std::vector<std::string> messagesOf(const testing::LogCapture& log, std::string_view category) {
   std::vector<std::string> messages;
@@ -93,14 +34,17 @@ std::vector<std::string> messagesOf(const testing::LogCapture& log, std::string_
   return messages;
 }
 
-TEST_F(AppDelegateTest, IsTheSharedDelegateWhileItLivesWithTheOutletsEmpty) {
+TEST_F(AppDelegateTest, IsTheSharedDelegateWhileItLivesWithItsMenuLoaded) {
   EXPECT_EQ(AppDelegate::shared(), nullptr);
   AppDelegate& made = make();
   EXPECT_EQ(AppDelegate::shared(), &made);
   EXPECT_EQ(AppDelegateActions::installed(), &made);
   EXPECT_EQ(made.nimbrel->readiness.get(), App::Readiness::ready);
-  EXPECT_EQ(made.menuAbout, nullptr);
-  EXPECT_EQ(made.menuMoveSplitDividerRight, nullptr);
+  // Loaded with the delegate, before the launch, its items the outlets'.
+  EXPECT_EQ(made.menuAbout.get(), made.mainMenu().itemAt({"Help", "About VORLIX"}));
+  EXPECT_EQ(made.menuMoveSplitDividerRight.get(),
+            made.mainMenu().itemAt({"Window", "Resize Split", "Move Divider Right"}));
+  EXPECT_EQ(made.menuServices, nullptr);
   EXPECT_THAT(made.dockMenu.items, IsEmpty());
   EXPECT_EQ(&made.undoManager(), &made.undoManager());
   EXPECT_EQ(&made.menuShortcutManager(), &made.nimbrel->menuShortcutManager());
@@ -265,6 +209,23 @@ TEST_F(AppDelegateTest, ToggleVisibilityMinimisesWhatShowsAndBringsBackExactlyTh
   EXPECT_TRUE(made.applicationShouldHandleReopen(false));
 }
 
+TEST_F(AppDelegateTest, BringAllToFrontRaisesEachShowingWindowOnceThenTheKeyOne) {
+  AppDelegate& made = make();
+  windows.shown = {{.window = 1, .visible = true, .fullScreen = false, .selectedInGroup = 2},
+                   {.window = 2, .visible = true, .fullScreen = false, .selectedInGroup = 2},
+                   {.window = 3, .visible = false, .fullScreen = false, .selectedInGroup = 0},
+                   {.window = 4, .visible = true, .fullScreen = false, .selectedInGroup = 0}};
+  windows.key = 2;
+  for (const bool active : {false, true}) {
+    windows.active = active;
+    windows.calls.clear();
+    made.bringAllToFront();
+    std::vector<std::string> expected = {"front 2", "front 4", "key 2"};
+    if (!active) expected.insert(expected.begin(), "activate");
+    EXPECT_EQ(windows.calls, expected) << active;
+  }
+}
+
 TEST_F(AppDelegateTest, TheDockMenuHoldsItsTwoItemsAfterAnyNumberOfRebuilds) {
   AppDelegate& made = make();
   launch();
@@ -274,8 +235,14 @@ TEST_F(AppDelegateTest, TheDockMenuHoldsItsTwoItemsAfterAnyNumberOfRebuilds) {
     EXPECT_FALSE(item->keyEquivalent);
     items.emplace_back(item->title, item->action.value_or(""));
   }
-  EXPECT_THAT(items, ElementsAre(std::pair<std::string, std::string>{"New Window", "newWindow"},
-                                 std::pair<std::string, std::string>{"New Tab", "newTab"}));
+  EXPECT_THAT(items, ElementsAre(std::pair<std::string, std::string>{"New Window", "newWindow:"},
+                                 std::pair<std::string, std::string>{"New Tab", "newTab:"}));
+  // The delegate's own commands answer them: each opens a window while
+  // there is none to add a tab to.
+  for (const std::shared_ptr<MenuItem>& item : made.applicationDockMenu().items) {
+    EXPECT_TRUE(made.mainMenu().trigger(*item)) << item->title;
+  }
+  EXPECT_EQ(TerminalController::all().size(), 2u);
 }
 
 TEST_F(AppDelegateTest, TheDeferredStartOfAGoneDelegateDoesNothing) {
@@ -409,14 +376,14 @@ TEST_F(AppDelegateTest, TheCoresColourSchemeFollowsTheDesktopsAppearance) {
 
 TEST_F(AppDelegateTest, TheCoresActionsReachTheDelegate) {
   AppDelegate& made = make();
-  const std::shared_ptr<MenuItem> shared = MenuItem::make({.title = "Float on Top"});
-  const MenuItem& floating = *shared;
-  made.syncFloatOnTopMenu(true);
-  made.menuFloatOnTop = shared;
-  made.syncFloatOnTopMenu(true);
-  EXPECT_EQ(floating.state, MenuItemState::on);
-  made.syncFloatOnTopMenu(false);
-  EXPECT_EQ(floating.state, MenuItemState::off);
+  // The core floated the key window's pane; the mark reads the window.
+  const std::shared_ptr<TerminalController> controller = terminals.open();
+  terminals.desktop.key = controller->window();
+  for (const WindowLevel level : {WindowLevel::floating, WindowLevel::normal}) {
+    controller->window()->setLevel(level);
+    made.syncFloatOnTopMenu(level == WindowLevel::floating);
+    EXPECT_EQ(made.menuFloatOnTop->state, level == WindowLevel::floating ? MenuItemState::on : MenuItemState::off);
+  }
   AppDelegateActions& actions = made;
   actions.toggleQuickTerminal(*made.nimbrel);
   actions.toggleQuickTerminal(*made.nimbrel);

@@ -71,4 +71,7 @@ struct AppMenuOutlets {
   std::shared_ptr<MenuItem> menuMoveSplitDividerRight;
 };
 
+// One of the outlets, for tables of them.
+using AppMenuOutlet = std::shared_ptr<MenuItem> AppMenuOutlets::*;
+
 }  // namespace vorlix

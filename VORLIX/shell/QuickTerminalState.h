@@ -30,9 +30,13 @@ struct QuickTerminalRestorableState {
   friend bool operator==(const QuickTerminalRestorableState&, const QuickTerminalRestorableState&) = default;
 };
 
+// Posted by the quick terminal's controller, as sender, when it shows or hides.
+inline constexpr std::string_view quickTerminalDidChangeVisibilityNotification = "QuickTerminalDidChangeVisibility";
+
 class QuickTerminalController {
  public:
   virtual ~QuickTerminalController() = default;
+  virtual bool visible() const = 0;
   // Whether its state may be saved.
   virtual bool restorable() const = 0;
   // With true, leaves full screen first; then records its frame for its screen.

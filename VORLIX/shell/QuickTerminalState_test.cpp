@@ -11,6 +11,7 @@ class FakeQuickTerminal final : public QuickTerminalController {
  public:
   explicit FakeQuickTerminal(bool restorable) : restorable_(restorable) {}
 
+  bool visible() const override { return false; }
   bool restorable() const override { return restorable_; }
   void saveScreenState(bool exitFullscreen) override { saved_leaving_fullscreen.push_back(exitFullscreen); }
   void toggle() override {}

@@ -7,6 +7,27 @@ WindowId nextFakeWindowId() {
   return WindowId{++last};
 }
 
+bool FakeTabbing::addTab(PlatformWindow& self, PlatformWindow& window, TabOrdering ordering) {
+  if (self.tabbingMode() == TabbingMode::disallowed || window.tabbingMode() == TabbingMode::disallowed) {
+    return TabGroup::refuseAdd("a window disallows tabbing");
+  }
+  TabGroup* group = TabGroup::of(self.id());
+  if (group == nullptr) {
+    tabs_ = std::make_shared<TabGroup>(self.id());
+    group = tabs_.get();
+  }
+  TabGroup* const before = TabGroup::of(window.id());
+  if (before != nullptr && before != group) before->remove(window.id());
+  if (!group->add(window.id(), ordering, self.id())) return false;
+  if (auto* const joined = dynamic_cast<FakeTabbing*>(&window)) joined->tabs_ = tabs_;
+  return true;
+}
+
+void FakeTabbing::leaveTabs(WindowId self) {
+  if (TabGroup* const group = TabGroup::of(self)) group->remove(self);
+  tabs_ = nullptr;
+}
+
 FakeWindowSystem::FakeWindowSystem() { WindowSystem::install(this); }
 
 FakeWindowSystem::~FakeWindowSystem() { WindowSystem::install(nullptr); }

@@ -6,6 +6,7 @@
 // it goes the empty desktop is.
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,9 +18,23 @@ namespace vorlix::testing {
 // A window identifier no fake window of the process had before.
 WindowId nextFakeWindowId();
 
+// The tab group a fake window shares with its tabs, as the interface's
+// frames are shared by their pages; each window keeps its own frame.
+class FakeTabbing {
+ public:
+  virtual ~FakeTabbing() = default;
+
+ protected:
+  bool addTab(PlatformWindow& self, PlatformWindow& window, TabOrdering ordering);
+  void leaveTabs(WindowId self);
+
+ private:
+  std::shared_ptr<TabGroup> tabs_;
+};
+
 // The fields and counters of a fake window over any window interface.
 template <class Base = PlatformWindow>
-class FakeWindowOf : public Base {
+class FakeWindowOf : public Base, public FakeTabbing {
  public:
   explicit FakeWindowOf(WindowId id = nextFakeWindowId()) : windowId(id) {}
 
@@ -65,9 +80,21 @@ class FakeWindowOf : public Base {
   std::string identifier() const override { return windowIdentifier; }
   void setIdentifier(std::string identifier) override { windowIdentifier = std::move(identifier); }
 
+  bool addTabbedWindow(PlatformWindow& window, TabOrdering ordering) override { return addTab(*this, window, ordering); }
+  void removeFromTabGroup() override { leaveTabs(windowId); }
+  // Cascades as the desktop's windows do, recording the points asked for.
+  Point cascadeTopLeftFromPoint(Point point) override {
+    cascadePoints.push_back(point);
+    const CascadeStep step =
+        cascadeStep(windowFrame, point, onScreen ? std::optional(onScreen->visibleFrame) : std::nullopt);
+    windowFrame = step.frame;
+    return step.next;
+  }
+
   void close() override {
     ++closes;
     visible = false;
+    leaveTabs(windowId);
   }
   void orderFront() override {
     ++orderFronts;
@@ -98,6 +125,7 @@ class FakeWindowOf : public Base {
   TabbingMode tabbing = TabbingMode::automatic;
   bool restorable = false;
   std::string windowIdentifier;
+  std::vector<Point> cascadePoints;
 
   int setFrames = 0;
   int centers = 0;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "base/ExpiringUndoManager.h"
 #include "base/Logger.h"
@@ -247,6 +248,21 @@ void BaseTerminalController::toggleFloatingPane() {
   if (window_ == nullptr) return;
   window_->toggleFloatingPane(
       [this]() -> std::shared_ptr<SurfaceViewModel> { return hasCore() ? SurfaceViewModel::create(*nimbrel_) : nullptr; });
+}
+
+void BaseTerminalController::closeWindow() {
+  if (window_ == nullptr) return;
+  // The window's holder may let go of the controller while it closes.
+  const std::shared_ptr<BaseTerminalController> keep = weak_from_this().lock();
+  std::vector<PlatformWindow*> others;
+  if (const TabGroup* const group = window_->tabGroup()) {
+    for (const WindowId tab : group->windows()) {
+      PlatformWindow* const other = tab != window_->id() ? WindowSystem::shared().window(tab) : nullptr;
+      if (other != nullptr) others.push_back(other);
+    }
+  }
+  for (PlatformWindow* const other : others) other->close();
+  if (window_ != nullptr) window_->close();
 }
 
 void BaseTerminalController::setWindow(TerminalWindowView& window) {

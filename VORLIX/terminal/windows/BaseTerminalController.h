@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "base/Connection.h"
+#include "base/FullscreenMode.h"
 #include "base/Geometry.h"
 #include "base/Rgba.h"
 #include "base/Subscriptions.h"
@@ -34,6 +35,7 @@
 namespace vorlix {
 
 class ExpiringUndoManager;
+class FullscreenStyle;
 class SurfaceViewModel;
 
 class BaseTerminalController : public TerminalViewModel,
@@ -119,6 +121,8 @@ class BaseTerminalController : public TerminalViewModel,
                                   std::shared_ptr<SurfaceViewModel> moveFocusFrom,
                                   std::optional<std::string> undoAction);
   virtual void fitWindowToScreen() {}
+  // Until fullscreen toggling lands a window stays as it is.
+  virtual void toggleFullscreen(FullscreenMode) {}
   virtual void applyDerivedConfig(const Config& config);
   void focusedSurfaceDidChange(std::shared_ptr<SurfaceViewModel> surface) override;
   virtual void syncAppearance() {}
@@ -135,6 +139,8 @@ class BaseTerminalController : public TerminalViewModel,
   // Shows or hides the pane that floats above the window's content, made on
   // the first call.
   void toggleFloatingPane();
+  // Closes the whole window: every tab of its group, this one last.
+  void closeWindow();
 
   // The root view's reports the window does not act on yet.
   void pwdDidChange(std::optional<std::string>) override {}
@@ -164,6 +170,8 @@ class BaseTerminalController : public TerminalViewModel,
   // Some pane of the window has its bell set.
   Published<bool> bell{false};
   std::optional<SavedFrame> savedFrame;
+  // How the window goes fullscreen; none until a style is chosen.
+  std::shared_ptr<FullscreenStyle> fullscreenStyle;
   std::optional<nimbrel_color_scheme_e> appliedColorScheme;
   bool isBackgroundOpaque = false;
   std::optional<std::string> titleOverride;

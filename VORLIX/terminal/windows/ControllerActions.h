@@ -21,6 +21,8 @@ using Action = std::function<void(TerminalController&)>;
 void add(std::string selector, Action action);
 // False when no action has that selector.
 bool perform(TerminalController& controller, std::string_view selector);
+// Whether an action has that selector; a menu item for one is enabled.
+bool answers(std::string_view selector);
 
 }  // namespace ControllerActions
 }  // namespace vorlix

@@ -96,6 +96,11 @@ class TerminalController : public BaseTerminalController {
   // the last main one while it lives, else the last of all(); none without
   // a terminal window.
   static TerminalController* preferredParent();
+  // The controller whose window last became main; its window delegate sets
+  // it.
+  static inline std::weak_ptr<TerminalController> lastMain;
+  // Where the last cascade left off: the next cascaded window starts there.
+  static inline Point lastCascadePoint;
 
   // A window with one fresh pane, attached to `parent` (none: the preferred
   // parent's window), presented on the next turn; undoable as "New Window".
@@ -111,6 +116,20 @@ class TerminalController : public BaseTerminalController {
   static std::shared_ptr<TerminalController> newTab(std::shared_ptr<App> app, const PlatformWindow* parent = nullptr,
                                                     std::optional<SurfaceConfiguration> baseConfig = std::nullopt,
                                                     std::optional<SurfaceTree> tree = std::nullopt);
+
+  // False, telling the user, while `parent` is in a fullscreen that has no
+  // tabs.
+  static bool canCreateNewTab(const TerminalController& parent);
+  // Adds `window` to `parent`'s group where "window-new-tab-position" says:
+  // after the group's last tab for "end", else right after `parent`. A
+  // window that disallows tabbing stays on its own.
+  static void insertTab(PlatformWindow& window, PlatformWindow& parent, const App& app);
+  // Fullscreen like a fullscreen parent, else as the configuration says.
+  static void applyInitialFullscreen(TerminalController& controller, const PlatformWindow* parent, const App& app);
+  // Cascades `window` from the last cascaded one (from (0, 0) while there
+  // is at most one terminal window) unless it is fullscreen or the
+  // configuration places windows.
+  static void cascadeIfUnpositioned(const TerminalController& controller, PlatformWindow& window);
 
   // The name of the window style the configuration asks for; none: the
   // application has no configuration of its own.
@@ -153,6 +172,8 @@ class TerminalController : public BaseTerminalController {
   // Runs `present` on the next turn unless cancelled first (by a newer
   // schedule or the window closing) or the controller went.
   void scheduleInitialPresentation(std::function<void()> present);
+  // Closes this tab alone.
+  void closeTab();
   // Takes `id` as the tab scope unless another controller has it.
   void adoptTabScopeId(std::optional<UUID> id);
 

@@ -1,7 +1,6 @@
 #include <algorithm>
 
 #include "base/LastWindowPosition.h"
-#include "base/ScreenConstraint.h"
 #include "bridge/SurfaceViewModel.h"
 #include "terminal/windows/TerminalController.h"
 
@@ -62,9 +61,7 @@ void TerminalController::applyDefaultSize(const std::optional<DefaultSize>& size
   const std::optional<Size> natural = intrinsicContentSize();
   if (!natural) return;
   view->setContentSize(*natural);
-  if (const std::optional<Screen> screen = view->screen()) {
-    view->setFrame(constrainToScreen(view->frame(), screen->visibleFrame), true);
-  }
+  view->constrainToScreen();
 }
 
 void TerminalController::showWindow(const Defaults& defaults) {

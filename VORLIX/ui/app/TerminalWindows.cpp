@@ -108,11 +108,7 @@ void TerminalWindows::openTerminalWindow() {
   const std::shared_ptr<App> app = app_.lock();
   if (!app) return;
   // The page the window maker makes keeps the controller.
-  const std::shared_ptr<TerminalController> controller = TerminalController::create(app);
-  if (controller->loadWindow() == nullptr) return;
-  controller->scheduleInitialPresentation([weak = std::weak_ptr(controller)] {
-    if (const std::shared_ptr<TerminalController> alive = weak.lock()) alive->showWindow();
-  });
+  TerminalController::newWindow(app);
 }
 
 void TerminalWindows::closeAllWindows() {

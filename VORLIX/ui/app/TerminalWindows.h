@@ -42,8 +42,8 @@ class TerminalWindows final : public ApplicationWindows {
   WindowHandle keyWindow() const override;
   bool applicationIsActive() const override;
   std::size_t terminalWindowCount() const override;
-  // A controller without a base configuration or parent, shown on the next
-  // turn.
+  // A window of the controllers' own opening, without a base configuration
+  // or parent.
   void openTerminalWindow() override;
   // Closes them and frees their controllers; their surfaces go on the next
   // main-queue turn.

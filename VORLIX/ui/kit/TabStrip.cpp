@@ -43,6 +43,15 @@ TabStrip::TabStrip(QWidget* parent) : QWidget(parent) {
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(4);
+  auto* new_tab = new QToolButton(this);
+  new_tab->setFocusPolicy(Qt::NoFocus);
+  new_tab->setText(QStringLiteral("+"));
+  new_tab->setAutoRaise(true);
+  new_tab->setToolTip(tr("New Tab"));
+  connect(new_tab, &QAbstractButton::clicked, this, [this] { Q_EMIT newTabRequested(); });
+  new_tab_ = new_tab;
+  // The tabs go before it.
+  layout->addWidget(new_tab);
   layout->addStretch();
 }
 

@@ -2,8 +2,8 @@
 
 // A frame's row of tabs: one button per window of its tab group, in the
 // group's order, each showing the window's title and a close button; the
-// group's selected window is the checked one. The frame places the strip in
-// a container of its title area.
+// group's selected window is the checked one; after the tabs, a button for a
+// new tab. The frame places the strip in a container of its title area.
 
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QWidget>
@@ -58,6 +58,7 @@ class TabStrip final : public QWidget {
   // The index (in tabButtons' order) and the button under a point of the
   // screen; nothing outside the strip or between buttons.
   std::optional<std::pair<std::size_t, TabButton*>> tabButtonAt(QPoint screenPoint) const;
+  QAbstractButton* newTabButton() const { return new_tab_; }
 
  Q_SIGNALS:
   // A tab page asks to close: each tab, in tab order and at once, when the
@@ -67,11 +68,16 @@ class TabStrip final : public QWidget {
   void closeRequested(vorlix::WindowId window);
   // A tab is clicked: its window asks to be the group's selected one.
   void selectRequested(vorlix::WindowId window);
+  // The new-tab button is clicked.
+  void newTabRequested();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   // Watches the frame it is shown in.
   void showEvent(QShowEvent* event) override;
+
+ private:
+  QAbstractButton* new_tab_;
 };
 
 // The container of the window's tab strip, or null when it has none.

@@ -168,6 +168,29 @@ FullscreenWindow* TabPage::fullscreenWindow() {
   return fullscreen_.get();
 }
 
+bool TabPage::addTabbedWindow(PlatformWindow& window, TabOrdering ordering) {
+  auto* const page = dynamic_cast<TabPage*>(&window);
+  if (page == nullptr) return TabGroup::refuseAdd("the window is no tab page");
+  if (tabbing_mode_ == TabbingMode::disallowed || page->tabbing_mode_ == TabbingMode::disallowed) {
+    return TabGroup::refuseAdd("a window disallows tabbing");
+  }
+  if (frame_ == nullptr || frame_->isClosing()) return TabGroup::refuseAdd("the tab group's frame is closing");
+  return frame_->addPage(*page, ordering, *this);
+}
+
+void TabPage::removeFromTabGroup() {
+  if (frame_ != nullptr) frame_->detachPage(*this);
+}
+
+Point TabPage::cascadeTopLeftFromPoint(Point point) {
+  if (frame_ == nullptr || placesWindowsItself()) return {};
+  const std::optional<Screen> on = screen();
+  const Rect before = frame();
+  const CascadeStep step = cascadeStep(before, point, on ? std::optional(on->visibleFrame) : std::nullopt);
+  if (step.frame != before) setFrame(step.frame, true);
+  return step.next;
+}
+
 void TabPage::setContent(const TerminalContent& content) {
   delete content_;
   content_ = new TerminalViewContainer(content, this);

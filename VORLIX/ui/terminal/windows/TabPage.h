@@ -70,6 +70,10 @@ class TabPage final : public QWidget, public TerminalWindowView {
   void makeKey() override;
   void deminiaturize() override;
   FullscreenWindow* fullscreenWindow() override;
+  // Moves another page into this page's frame.
+  bool addTabbedWindow(PlatformWindow& window, TabOrdering ordering) override;
+  void removeFromTabGroup() override;
+  Point cascadeTopLeftFromPoint(Point point) override;
 
   void setContent(const TerminalContent& content) override;
   std::optional<Size> intrinsicContentSize() const override;

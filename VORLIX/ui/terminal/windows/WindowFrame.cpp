@@ -5,6 +5,8 @@
 #include <QtWidgets/QStackedWidget>
 #include <algorithm>
 
+#include "terminal/windows/ControllerActions.h"
+#include "terminal/windows/TerminalController.h"
 #include "ui/kit/TabStrip.h"
 #include "ui/terminal/windows/TabPage.h"
 
@@ -37,6 +39,12 @@ WindowFrame::WindowFrame(TabPage& first)
   });
   connect(strip_, &TabStrip::selectRequested, this, [this](WindowId window) {
     if (const TabPage* const page = pageOf(window)) selectPage(*page);
+  });
+  connect(strip_, &TabStrip::newTabRequested, this, [this] {
+    const TabPage* const page = selectedPage();
+    auto* const controller =
+        page != nullptr ? dynamic_cast<TerminalController*>(BaseTerminalController::controllerOf(*page)) : nullptr;
+    if (controller != nullptr) ControllerActions::perform(*controller, "newWindowForTab:");
   });
   openFrames().push_back(this);
   join(first);
@@ -75,7 +83,9 @@ TabPage* WindowFrame::pageOf(WindowId window) const {
 }
 
 bool WindowFrame::addPage(TabPage& page, TabOrdering ordering, const TabPage& anchor) {
-  if (page.windowFrame() == this || anchor.windowFrame() != this) return false;
+  if (&page == &anchor) return TabGroup::refuseAdd("the page is its own anchor");
+  if (page.windowFrame() == this) return TabGroup::refuseAdd("the page is in this frame already");
+  if (anchor.windowFrame() != this) return TabGroup::refuseAdd("the anchor page is in another frame");
   if (WindowFrame* const before = page.windowFrame()) before->removePage(page);
   // In no group now, next to one of ours: the group takes it.
   group_.add(page.id(), ordering, anchor.id());
@@ -101,6 +111,16 @@ void WindowFrame::removePage(TabPage& page) {
   leave(page);
   if (!group_.windows().empty()) return showSelected();
   if (!closing_) close();
+}
+
+void WindowFrame::detachPage(TabPage& page) {
+  if (page.windowFrame() != this || group_.windows().size() < 2) return;
+  leave(page);
+  showSelected();
+  auto* const own = new WindowFrame(page);
+  own->setWindowFlags(windowFlags());
+  own->setGeometry(geometry());
+  if (isVisible()) own->show();
 }
 
 bool WindowFrame::selectPage(const TabPage& page) {

@@ -37,13 +37,19 @@ class WindowFrame final : public QMainWindow {
   TabPage* selectedPage() const;
   TabStrip& tabStrip() const { return *strip_; }
 
-  // Adds `page` next to `anchor`; the page leaves its frame, which closes
-  // when that was its last page. False, changing nothing, for a page of this
-  // frame or an anchor of another.
+  // Adds `page` next to `anchor`, selecting nothing; the page leaves its
+  // frame, which closes when that was its last page. False, changing
+  // nothing and logging why, for a page of this frame or an anchor of
+  // another.
   bool addPage(TabPage& page, TabOrdering ordering, const TabPage& anchor);
   // The page leaves, hidden; after the last one the frame closes and is
   // freed on a later turn.
   void removePage(TabPage& page);
+  // The page leaves into a frame of its own with this one's geometry and
+  // flags, shown when this one is; nothing for the only page.
+  void detachPage(TabPage& page);
+  // From the moment it closes: it takes no pages any more.
+  bool isClosing() const { return closing_; }
   // False for a page of another frame.
   bool selectPage(const TabPage& page);
   // Shows the pages' titles again: the tabs', and the selected page's as the

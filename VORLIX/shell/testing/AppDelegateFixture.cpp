@@ -1,0 +1,53 @@
+#include "shell/testing/AppDelegateFixture.h"
+
+#include <vector>
+
+#include "bridge/SurfaceViewModel.h"
+#include "bridge/testing/CoreForTests.h"
+
+namespace vorlix::testing {
+
+void AppDelegateFixture::SetUpTestSuite() { startCoreOnce(); }
+
+void AppDelegateFixture::TearDown() {
+  // The windows the delegate opened hold panes of its core app.
+  for (PlatformWindow* const window : std::vector(terminals.desktop.windows())) window->close();
+  panes.clear();
+  queue.runUntilIdle();
+  delegate.reset();
+  queue.runUntilIdle();
+}
+
+AppDelegate& AppDelegateFixture::make(const std::string& config, LaunchSource source, bool safe_mode) {
+  const std::filesystem::path path = folder.path() / "config";
+  writeFile(path, config);
+  AppDelegate::Options options;
+  options.app.configPath = path.string();
+  options.app.queue = &queue;
+  options.windows = &windows;
+  options.launch.source = source;
+  options.launch.safeMode = safe_mode;
+  options.defaults = &defaults;
+  options.mcpBridge = &bridge;
+  options.quickTerminal = [this](App&, QuickTerminalPosition position,
+                                 const std::optional<QuickTerminalRestorableState>& restoring) {
+    quick_terminals_made.emplace_back(position, restoring);
+    return std::make_shared<RecordedQuickTerminal>();
+  };
+  options.openPanes = [this] { return panes; };
+  options.environment = extra.environment;
+  options.windowZoomScale = extra.windowZoomScale;
+  options.defaultTerminal = extra.defaultTerminal;
+  delegate = AppDelegate::create(std::move(options));
+  config_path = path;
+  windows.undo = &delegate->undoManager();
+  return *delegate;
+}
+
+void AppDelegateFixture::launch() {
+  delegate->applicationWillFinishLaunching();
+  delegate->applicationDidFinishLaunching();
+  queue.runUntilIdle();
+}
+
+}  // namespace vorlix::testing

@@ -1,0 +1,65 @@
+#pragma once
+
+// The application delegate of tests: made around a core app of the test's
+// configuration, with recorded application windows, defaults and an MCP
+// bridge of its own, a quick terminal that counts its toggles, and the
+// terminal windows' fake desktop and window maker, all on one manual main
+// queue.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "agent/mcp/AgentMCPServerBridge.h"
+#include "base/Defaults.h"
+#include "base/testing/TemporaryFolder.h"
+#include "shell/AppDelegate.h"
+#include "shell/testing/FakeApplicationWindows.h"
+#include "terminal/testing/TerminalWindows.h"
+
+namespace vorlix::testing {
+
+class RecordedQuickTerminal final : public QuickTerminalController {
+ public:
+  bool visible() const override { return shown; }
+  bool restorable() const override { return true; }
+  void saveScreenState(bool) override {}
+  QuickTerminalRestorableState restorableState() const override { return {}; }
+  void toggle() override { ++toggles; }
+
+  int toggles = 0;
+  bool shown = false;
+};
+
+class AppDelegateFixture : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite();
+  // Closes the terminal windows; a pane's surface is freed on the main
+  // queue, before the app that made it.
+  void TearDown() override;
+
+  AppDelegate& make(const std::string& config = "", LaunchSource source = LaunchSource::app, bool safe_mode = false);
+  // Both launch notices and the main-queue turns after them.
+  void launch();
+
+  // Given to the next delegate made.
+  AppDelegate::Options extra;
+
+  TerminalWindows terminals;
+  ManualMainQueue& queue = terminals.queue;
+  TemporaryFolder folder;
+  Defaults defaults{folder.path() / "defaults", queue};
+  AgentMCPServerBridge bridge{folder.path() / "mcp.sock", defaults, queue};
+  FakeApplicationWindows windows;
+  std::vector<std::shared_ptr<SurfaceViewModel>> panes;
+  std::vector<std::pair<QuickTerminalPosition, std::optional<QuickTerminalRestorableState>>> quick_terminals_made;
+  std::shared_ptr<AppDelegate> delegate;
+  std::filesystem::path config_path;
+};
+
+}  // namespace vorlix::testing
