@@ -46,6 +46,9 @@ undo=$(items Edit 'select(.title? // "" | startswith("Undo")) | .title' | head -
 choose Edit "$undo"
 wait_count /windows 1
 
+# Without a window manager nothing gives the remaining window the focus.
+focus_window
+
 choose Window "Float on Top"
 checked=$(items Window 'select(.title? == "Float on Top") | .checked')
 [[ "$checked" == true ]] || fail "Float on Top is not checked once chosen"

@@ -23,6 +23,7 @@
 #include "ui/app/BeforeApplication.h"
 #include "ui/app/ClipboardReadout.h"
 #include "ui/app/LaunchReadout.h"
+#include "ui/app/MenuBarBuilder.h"
 #include "ui/app/MenuReadout.h"
 #include "ui/app/PaneOutputCommands.h"
 #include "ui/app/PaneReadout.h"
@@ -117,6 +118,8 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   options.openPanes = [&windows] { return windows.panes(); };
   std::shared_ptr<vorlix::AppDelegate> delegate = vorlix::AppDelegate::create(std::move(options));
   windows.useApp(delegate->nimbrel, delegate->undoManager());
+  // Every terminal window's menu bar, the first one's included.
+  std::optional<vorlix::ui::MenuBarBuilder> menuBars(std::in_place, delegate->mainMenu());
 
   std::optional<vorlix::ui::TestControl> control;
   if (early.test_control) {
@@ -149,6 +152,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   windows.closeAllWindows();
   queue.runPosted();
   control.reset();
+  menuBars.reset();
   vorlix::FileManager::install(nullptr);
   delegate.reset();
   queue.runPosted();
