@@ -15,7 +15,9 @@ namespace vorlix::ui {
 namespace {
 
 // The bar of one window. The builders make one action per item, in the
-// items' order, so an action and its item are found by their places.
+// items' order, so an action and its item are found by their places. A
+// change of the model that keeps its items (a check mark, a title) shows
+// them in the same bar.
 class WindowMenuBar final : public QObject {
  public:
   WindowMenuBar(MainMenu& menu, QMainWindow& window) : QObject(&window), menu_(menu), window_(window) {
@@ -29,16 +31,53 @@ class WindowMenuBar final : public QObject {
   void rebuildSoon() {
     if (rebuild_pending_) return;
     rebuild_pending_ = true;
-    QMetaObject::invokeMethod(
-        this, [this] { rebuild(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { showModel(); }, Qt::QueuedConnection);
+  }
+
+  // The same items keep their actions, shown anew; other items get a new
+  // bar.
+  void showModel() {
+    rebuild_pending_ = false;
+    const Menu& root = menu_.root();
+    auto* const bar = qobject_cast<QMenuBar*>(window_.menuWidget());
+    if (bar == nullptr || shapeOf(root) != shape_) return rebuild();
+    showForKeys(bar->actions(), root);
+  }
+
+  // The items' and submenus' identities, depth first.
+  static std::vector<const void*> shapeOf(const Menu& menu) {
+    std::vector<const void*> shape;
+    for (const std::shared_ptr<MenuItem>& item : menu.items) {
+      shape.push_back(item.get());
+      if (!item->submenu) continue;
+      shape.push_back(item->submenu.get());
+      const std::vector<const void*> inner = shapeOf(*item->submenu);
+      shape.insert(shape.end(), inner.begin(), inner.end());
+    }
+    return shape;
+  }
+
+  // Enabled, as every closed menu's items are.
+  void showForKeys(const QList<QAction*>& actions, const Menu& menu) {
+    for (qsizetype index = 0; index < actions.size(); ++index) {
+      const std::shared_ptr<MenuItem>& item = menu.items[index];
+      updateAction(*actions[index], *item);
+      if (item->separator) continue;
+      actions[index]->setEnabled(true);
+      if (auto* const qmenu = actions[index]->menu<QMenu*>()) {
+        showForKeys(qmenu->actions(), *item->submenu);
+      } else {
+        followHidden(*actions[index], item);
+      }
+    }
   }
 
   void rebuild() {
-    rebuild_pending_ = false;
     auto* const bar = new QMenuBar;
     Menu& root = menu_.root();
     buildMenuBar(root, bar);
     bindItems(bar->actions(), root);
+    shape_ = shapeOf(root);
     // At once: the old bar's hidden items' shortcuts, on the window, would
     // make the new ones ambiguous until it went.
     QWidget* const old = window_.menuWidget();
@@ -75,7 +114,11 @@ class WindowMenuBar final : public QObject {
   void willShow(QMenu& qmenu, Menu& menu) {
     const MenuItems before = menu.items;
     menu_.willShow(menu);
-    if (menu.items != before) return rebuildMenu(qmenu, menu);
+    if (menu.items != before) {
+      rebuildMenu(qmenu, menu);
+      shape_ = shapeOf(menu_.root());
+      return;
+    }
     const QList<QAction*> actions = qmenu.actions();
     for (qsizetype index = 0; index < actions.size(); ++index) {
       const std::shared_ptr<MenuItem>& item = menu.items[index];
@@ -134,6 +177,8 @@ class WindowMenuBar final : public QObject {
   QMainWindow& window_;
   Connection changed_;
   bool rebuild_pending_ = false;
+  // The model's items as the bar shows them.
+  std::vector<const void*> shape_;
 };
 
 }  // namespace

@@ -186,6 +186,23 @@ TEST_F(MenuBarBuilderTest, AModelChangeGivesTheWindowANewBarAndAnUpdateHookNewIt
   EXPECT_THAT(model.performed, ElementsAre("Tab 3"));
 }
 
+// A check mark or title changed outside a menu's showing: the same bar
+// shows it, and an item the model last found disabled keeps its key.
+TEST_F(MenuBarBuilderTest, AChangeThatKeepsTheItemsIsShownInTheSameBar) {
+  const QMenuBar* const bar = window.menuBar();
+  model.root_.items[0]->submenu->items[2]->state = MenuItemState::on;
+  model.root_.items[1]->submenu->items[0]->title = "Undo Close Tab";
+  model.root_.items[1]->submenu->items[0]->enabled = false;
+  model.changed.emit();
+  QCoreApplication::processEvents();
+
+  EXPECT_EQ(window.menuBar(), bar);
+  EXPECT_TRUE(actionTitled(*menuTitled(window, "File"), "Float on Top")->isChecked());
+  ASSERT_NE(actionTitled(*menuTitled(window, "Edit"), "Undo Close Tab"), nullptr);
+  QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_THAT(model.performed, ElementsAre("Undo Close Tab"));
+}
+
 // Each window's shortcut is its own: with an application-wide one, two
 // windows would make every key ambiguous and none would work.
 TEST_F(MenuBarBuilderTest, TwoWindowsBarsShareNoShortcut) {
