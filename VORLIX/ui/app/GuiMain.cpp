@@ -24,8 +24,11 @@
 #include "ui/app/ClipboardReadout.h"
 #include "ui/app/DropCommand.h"
 #include "ui/app/LaunchReadout.h"
+#include "ui/app/MenuBarBuilder.h"
+#include "ui/app/MenuReadout.h"
 #include "ui/app/PaneOutputCommands.h"
 #include "ui/app/PaneReadout.h"
+#include "ui/app/QtFocusedTextUndo.h"
 #include "ui/app/SearchBarReadout.h"
 #include "ui/app/QtURLOpener.h"
 #include "ui/app/RunUntilQuit.h"
@@ -35,6 +38,7 @@
 #include "ui/kit/KeyboardLayout.h"
 #include "ui/kit/QtInteraction.h"
 #include "ui/kit/QtMainQueue.h"
+#include "ui/platform/DBusFileManager.h"
 #include "ui/platform/QtAccessibilitySettings.h"
 #include "ui/platform/QtDesktopAppearance.h"
 #include "ui/platform/QtPasteboards.h"
@@ -98,6 +102,9 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   vorlix::ui::QtUserNotifications notifications;
   const vorlix::Connection notificationResponses = vorlix::followUserNotificationResponses(notifications);
   vorlix::ui::QtURLOpener urlOpener;
+  vorlix::ui::DBusFileManager fileManager;
+  vorlix::FileManager::install(&fileManager);
+  vorlix::ui::installQtFocusedTextUndo();
 
   vorlix::ui::SurfaceRendering::choose();
   vorlix::ui::QtPasteboards pasteboards;
@@ -113,6 +120,8 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   options.openPanes = [&windows] { return windows.panes(); };
   std::shared_ptr<vorlix::AppDelegate> delegate = vorlix::AppDelegate::create(std::move(options));
   windows.useApp(delegate->nimbrel, delegate->undoManager());
+  // Every terminal window's menu bar, the first one's included.
+  std::optional<vorlix::ui::MenuBarBuilder> menuBars(std::in_place, delegate->mainMenu());
 
   std::optional<vorlix::ui::TestControl> control;
   if (early.test_control) {
@@ -123,6 +132,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
     vorlix::ui::addTabReadout();
     vorlix::ui::addPaneOutputCommands();
     vorlix::ui::addDropCommand();
+    vorlix::ui::addMenuReadout();
     control.emplace(*early.test_control);
   }
   // The core encodes keys for the layout they are typed in, from the start.
@@ -146,6 +156,8 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   windows.closeAllWindows();
   queue.runPosted();
   control.reset();
+  menuBars.reset();
+  vorlix::FileManager::install(nullptr);
   delegate.reset();
   queue.runPosted();
   return status;

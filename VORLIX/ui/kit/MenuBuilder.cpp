@@ -19,17 +19,6 @@ QString plainTitle(const std::string& title) {
   return QString::fromStdString(title).replace(u'&', QStringLiteral("&&"));
 }
 
-void describe(QAction* action, const MenuItem& item) {
-  action->setObjectName(QString::fromStdString(item.identifier.value_or("")));
-  if (item.action) action->setData(QString::fromStdString(*item.action));
-  if (item.keyEquivalent) action->setShortcut(keySequenceFor(*item.keyEquivalent));
-  // Qt has no mixed mark: such an item is shown checkable and unchecked.
-  action->setCheckable(item.state != MenuItemState::off);
-  action->setChecked(item.state == MenuItemState::on);
-  action->setEnabled(item.enabled);
-  action->setVisible(!item.hidden);
-}
-
 MenuItemCheck checkOf(const MenuItem& item, const MenuItemValidator& validate) {
   if (!validate) return [enabled = item.enabled] { return enabled; };
   return [item, validate] { return item.enabled && validate(item); };
@@ -49,12 +38,24 @@ QAction* addItem(Container* container, const MenuItem& item, const MenuItemValid
   } else {
     action = container->addAction(plainTitle(item.title));
   }
-  describe(action, item);
+  updateAction(*action, item);
   if (added) added(*action, item, check);
   return action;
 }
 
 }  // namespace
+
+void updateAction(QAction& action, const MenuItem& item) {
+  if (!item.separator) action.setText(plainTitle(item.title));
+  action.setObjectName(QString::fromStdString(item.identifier.value_or("")));
+  action.setData(item.action ? QVariant(QString::fromStdString(*item.action)) : QVariant());
+  action.setShortcut(item.keyEquivalent ? keySequenceFor(*item.keyEquivalent) : QKeySequence());
+  // Qt has no mixed mark: such an item is shown checkable and unchecked.
+  action.setCheckable(item.state != MenuItemState::off);
+  action.setChecked(item.state == MenuItemState::on);
+  action.setEnabled(item.enabled);
+  action.setVisible(!item.hidden);
+}
 
 void buildMenuBar(const Menu& menu, QMenuBar* bar, const MenuItemValidator& validate, const MenuActionAdded& added) {
   for (const std::shared_ptr<MenuItem>& item : menu.items) {

@@ -29,5 +29,8 @@ void buildMenuBar(const Menu& menu, QMenuBar* bar, const MenuItemValidator& vali
 // Adds the items of `menu` to `qmenu`, submenus included.
 void buildMenu(const Menu& menu, QMenu* qmenu, const MenuItemValidator& validate = {},
                const MenuActionAdded& added = {});
+// Shows the item's present state in the action made for it: title,
+// enabled, check mark, hidden and shortcut.
+void updateAction(QAction& action, const MenuItem& item);
 
 }  // namespace vorlix::ui

@@ -49,6 +49,7 @@ WindowFrame::WindowFrame(TabPage& first)
   openFrames().push_back(this);
   join(first);
   showSelected();
+  created().emit(*this);
 }
 
 WindowFrame::~WindowFrame() {
@@ -57,6 +58,11 @@ WindowFrame::~WindowFrame() {
 }
 
 std::vector<WindowFrame*> WindowFrame::all() { return openFrames(); }
+
+Signal<WindowFrame&>& WindowFrame::created() {
+  static Signal<WindowFrame&> made;
+  return made;
+}
 
 std::vector<TabPage*> WindowFrame::pages() const {
   std::vector<TabPage*> pages;
@@ -138,8 +144,12 @@ void WindowFrame::showTitles() {
 }
 
 QSize WindowFrame::contentSize() const {
-  const int row = strip_row_->isHidden() ? 0 : strip_row_->sizeHint().height();
-  return {width(), height() - row};
+  int above = strip_row_->isHidden() ? 0 : strip_row_->sizeHint().height();
+  // The menu bar, when the frame has one, stands above the tab row.
+  if (const QWidget* const bar = menuWidget(); bar != nullptr && !bar->isHidden()) {
+    above += bar->hasHeightForWidth() ? bar->heightForWidth(width()) : bar->sizeHint().height();
+  }
+  return {width(), height() - above};
 }
 
 void WindowFrame::setContentSize(QSize size) { resize(size + (this->size() - contentSize())); }

@@ -9,6 +9,7 @@
 #include <QtWidgets/QMainWindow>
 #include <vector>
 
+#include "base/Signal.h"
 #include "base/TabGroup.h"
 
 class QStackedWidget;
@@ -28,6 +29,8 @@ class WindowFrame final : public QMainWindow {
 
   // The frames not closed, in the order they were made.
   static std::vector<WindowFrame*> all();
+  // Told of each frame as it is made, before it is shown.
+  static Signal<WindowFrame&>& created();
 
   const TabGroup& tabGroup() const { return group_; }
   std::vector<TabPage*> pages() const;
@@ -53,7 +56,8 @@ class WindowFrame final : public QMainWindow {
   // frame's.
   void showTitles();
 
-  // The size of the pages: the frame's less the tab row above them.
+  // The size of the pages: the frame's less the menu bar and the tab row
+  // above them.
   QSize contentSize() const;
   void setContentSize(QSize size);
   // A window flag of the frame; the window system takes a frame whose flags
