@@ -13,9 +13,13 @@ void focusSurfaceView(std::shared_ptr<SurfaceViewModel> pane, std::shared_ptr<Fo
   constexpr double lastDelay = 0.5, firstDelay = 0.05;
   if (delay && *delay >= lastDelay) return;
   const double nextDelay = delay ? *delay * 2 : firstDelay;
-  auto attempt = [pane, from, nextDelay] {
-    const std::shared_ptr<FocusPort>& view = pane->focusPort;
-    if (!view || !view->hasWindow()) return focusSurfaceView(pane, from, nextDelay);
+  // Held weakly: a pane closed while waiting for its window must not keep
+  // its surface and its shell alive until the last try.
+  auto attempt = [weak = std::weak_ptr(pane), from, nextDelay] {
+    const std::shared_ptr<SurfaceViewModel> target = weak.lock();
+    if (!target) return;
+    const std::shared_ptr<FocusPort>& view = target->focusPort;
+    if (!view || !view->hasWindow()) return focusSurfaceView(target, from, nextDelay);
     if (from) from->resignFirstResponder();
     view->makeFirstResponder();
   };

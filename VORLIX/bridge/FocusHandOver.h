@@ -3,7 +3,7 @@
 // Hands keyboard focus to a pane that may not be in a window yet: the pane
 // is focused on a later turn of the main queue once its widget is in a
 // window, trying again with a doubling delay and giving up silently after
-// the last try. Main thread.
+// the last try, or once the pane is closed. Main thread.
 
 #include <memory>
 #include <optional>

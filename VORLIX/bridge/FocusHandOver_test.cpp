@@ -99,5 +99,17 @@ TEST_F(FocusHandOver, APaneGettingItsWidgetLaterIsFocusedAtTheNextTry) {
   EXPECT_EQ(view->asked, (std::vector<std::chrono::milliseconds>{50ms}));
 }
 
+TEST_F(FocusHandOver, APaneClosedWhileWaitingForItsWindowIsFreedAtOnceAndTriedNoMore) {
+  pane->focusPort = view;
+  focusSurfaceView(pane, previous);
+  queue.runUntilIdle();
+  const std::weak_ptr<SurfaceViewModel> closed = pane;
+  pane.reset();
+  EXPECT_TRUE(closed.expired()) << "the waiting hand-over still holds the pane";
+  queue.advance(5s);
+  EXPECT_EQ(view->asked, (std::vector<std::chrono::milliseconds>{0ms}));
+  EXPECT_THAT(log, ::testing::IsEmpty());
+}
+
 }  // namespace
 }  // namespace vorlix

@@ -187,8 +187,11 @@ class PaneOverlays : public ::testing::Test {
   void TearDown() override {
     delete view;
     view = nullptr;
+    const std::weak_ptr<SurfaceViewModel> closed = model;
     model.reset();
     queue.runPosted();
+    // Gone before the queue, which frees its surface.
+    EXPECT_TRUE(closed.expired());
   }
 
   SurfaceOverlays& overlays() const { return *SurfaceOverlays::of(*view); }

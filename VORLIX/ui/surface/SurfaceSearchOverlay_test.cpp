@@ -56,8 +56,11 @@ class FindBar : public ::testing::Test {
   }
   void TearDown() override {
     delete bar;
+    const std::weak_ptr<SurfaceViewModel> closed = model;
     model.reset();
     queue.runPosted();
+    // Gone before the queue, which frees its surface.
+    EXPECT_TRUE(closed.expired());
   }
 
   void open() {

@@ -162,7 +162,9 @@ TEST(TabStripNewTab, TheButtonAsksTheSelectedPagesControllerForATab) {
   }
   auto* const page = dynamic_cast<TabPage*>(controller.lock()->window());
   ASSERT_NE(page, nullptr);
-  const std::shared_ptr<SurfaceViewModel> focused = controller.lock()->focusedSurface();
+  // Not held here: the pane and its surface must go with the window.
+  const std::weak_ptr<SurfaceViewModel> pane = controller.lock()->focusedSurface();
+  const SurfaceViewModel* const focused = pane.lock().get();
   ASSERT_NE(focused, nullptr);
   page->windowFrame()->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(page->windowFrame()));
@@ -171,7 +173,7 @@ TEST(TabStripNewTab, TheButtonAsksTheSelectedPagesControllerForATab) {
   QTest::mouseClick(page->windowFrame()->tabStrip().newTabButton(), Qt::LeftButton);
   EXPECT_TRUE(QTest::qWaitFor([&] { return !posted.posted().empty(); }));
   ASSERT_EQ(posted.posted().size(), 1U);
-  EXPECT_EQ(posted.posted()[0].sender, focused.get());
+  EXPECT_EQ(posted.posted()[0].sender, focused);
 
   page->close();
   freeClosedPages();
@@ -179,6 +181,7 @@ TEST(TabStripNewTab, TheButtonAsksTheSelectedPagesControllerForATab) {
   TerminalController::installWindowMaker(nullptr);
   WindowSystem::install(nullptr);
   queue.runPosted();
+  EXPECT_TRUE(pane.expired());
 }
 
 }  // namespace
