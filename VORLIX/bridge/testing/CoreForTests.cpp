@@ -16,6 +16,12 @@ void startCoreOnce() {
   });
 }
 
+std::shared_ptr<SurfaceViewModel> makeShellPane(const App& app) {
+  SurfaceConfiguration configuration;
+  configuration.command = "/bin/sh";
+  return SurfaceViewModel::create(app, configuration);
+}
+
 std::shared_ptr<App> makeApp(const TemporaryFolder& folder, std::string_view text, OverrideWriter* overrides) {
   startCoreOnce();
   const std::filesystem::path path = folder.path() / "config";

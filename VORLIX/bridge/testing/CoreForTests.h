@@ -11,6 +11,7 @@
 
 #include "base/testing/TemporaryFolder.h"
 #include "bridge/App.h"
+#include "bridge/SurfaceViewModel.h"
 
 namespace vorlix::testing {
 
@@ -18,6 +19,9 @@ void startCoreOnce();
 
 // An app whose configuration is `text`, in a file of `folder`.
 std::shared_ptr<App> makeApp(const TemporaryFolder& folder, std::string_view text, OverrideWriter* overrides = nullptr);
+
+// A pane of `app` whose surface runs /bin/sh.
+std::shared_ptr<SurfaceViewModel> makeShellPane(const App& app);
 
 // The surface's viewport as text, rows joined by line feeds; empty when
 // it cannot be read.

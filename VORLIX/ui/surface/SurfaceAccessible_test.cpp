@@ -27,9 +27,7 @@ class SurfaceAccessibleTest : public ::testing::Test {
   void SetUp() override {
     vorlix::ui::KeyboardLayout::useTranslator(vorlix::XkbTranslator::fromNames({.layout = "us"}));
     app = vorlix::testing::makeApp(folder, "");
-    vorlix::SurfaceConfiguration configuration;
-    configuration.command = "/bin/sh";
-    view = std::make_unique<SurfaceView>(SurfaceViewModel::create(*app, configuration));
+    view = std::make_unique<SurfaceView>(vorlix::testing::makeShellPane(*app));
     ASSERT_NE(view->model()->surface(), nullptr);
     view->resize(480, 320);
     view->show();

@@ -36,9 +36,7 @@ class SurfaceDrop : public ::testing::Test {
  protected:
   void SetUp() override {
     app = vorlix::testing::makeApp(folder, "");
-    vorlix::SurfaceConfiguration configuration;
-    configuration.command = "/bin/sh";
-    model = SurfaceViewModel::create(*app, configuration);
+    model = vorlix::testing::makeShellPane(*app);
     model->snippetExpander = std::make_unique<RecordedTyping>(typed);
     view = new SurfaceView(model);
     view->resize(400, 300);

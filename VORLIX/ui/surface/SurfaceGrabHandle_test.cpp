@@ -34,9 +34,7 @@ class SurfaceGrabHandleTest : public ::testing::Test {
  protected:
   void SetUp() override {
     app = vorlix::testing::makeApp(folder, "");
-    vorlix::SurfaceConfiguration configuration;
-    configuration.command = "/bin/sh";
-    model = SurfaceViewModel::create(*app, configuration);
+    model = vorlix::testing::makeShellPane(*app);
     auto* const layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
     view = new SurfaceView(model);

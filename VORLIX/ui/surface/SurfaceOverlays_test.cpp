@@ -170,9 +170,7 @@ class PaneOverlays : public ::testing::Test {
  protected:
   void SetUp() override {
     app = vorlix::testing::makeApp(folder, "");
-    vorlix::SurfaceConfiguration configuration;
-    configuration.command = "/bin/sh";
-    model = SurfaceViewModel::create(*app, configuration);
+    model = vorlix::testing::makeShellPane(*app);
     ASSERT_NE(model->surface(), nullptr);
     auto* const layout = new QVBoxLayout(&window);
     view = new SurfaceView(model);

@@ -15,6 +15,7 @@
 #include "bridge/ActionNames.h"
 #include "bridge/App.h"
 #include "bridge/ResizeLabelModel.h"
+#include "bridge/testing/CoreForTests.h"
 #include "bridge/SurfaceViewModel.h"
 #include "ui/kit/QtMainQueue.h"
 #include "ui/surface/ResizeOverlay.h"
@@ -37,9 +38,7 @@ class ScrolledPane {
     options.configPath = (folder.path() / "config").string();
     options.queue = &queue;
     app = App::create(std::move(options));
-    SurfaceConfiguration configuration;
-    configuration.command = "/bin/sh";
-    model = SurfaceViewModel::create(*app, configuration);
+    model = vorlix::testing::makeShellPane(*app);
     auto* const layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
     container = SurfaceRepresentable::make({480, 320}, new SurfaceView(model));

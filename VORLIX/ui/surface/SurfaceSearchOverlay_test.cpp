@@ -44,9 +44,7 @@ class FindBar : public ::testing::Test {
  protected:
   void SetUp() override {
     app = vorlix::testing::makeApp(folder, "");
-    vorlix::SurfaceConfiguration configuration;
-    configuration.command = "/bin/sh";
-    model = SurfaceViewModel::create(*app, configuration);
+    model = vorlix::testing::makeShellPane(*app);
     ASSERT_NE(model->surface(), nullptr);
     model->setSearchState(search);
     performed = model->bindingActionPerformed.connect([this](const std::string& action) { actions.push_back(action); });

@@ -38,9 +38,7 @@ class SurfaceViewTest : public ::testing::Test {
     // QTest's keys carry no key codes: they are found in the "us" keymap.
     vorlix::ui::KeyboardLayout::useTranslator(vorlix::XkbTranslator::fromNames({.layout = "us"}));
     app = vorlix::testing::makeApp(folder, configText());
-    vorlix::SurfaceConfiguration configuration;
-    configuration.command = "/bin/sh";
-    model = SurfaceViewModel::create(*app, configuration);
+    model = vorlix::testing::makeShellPane(*app);
     ASSERT_NE(model->surface(), nullptr);
     auto* const layout = new QVBoxLayout(&window);
     view = new SurfaceView(model);
