@@ -174,6 +174,19 @@ class TerminalController : public BaseTerminalController {
   void scheduleInitialPresentation(std::function<void()> present);
   // Closes this tab alone.
   void closeTab();
+
+  // Closes `controller`'s tab without asking; the last tab closes its
+  // window. Undoable as "Close Tab", with a redo when `registerRedo`.
+  static void closeTabUndoably(TerminalController& controller, bool registerRedo);
+  // Closes `controller`'s window with every tab of its group without
+  // asking; undoable as "Close Window".
+  static void closeWindowImmediately(TerminalController& controller);
+
+  // Gives every tab of the window's group the glyphs of its "goto_tab:N"
+  // binding as its key-equivalent label.
+  void relabelTabs();
+  // Relabels the tabs when their order changed since the last check.
+  void checkTabOrder();
   // Takes `id` as the tab scope unless another controller has it.
   void adoptTabScopeId(std::optional<UUID> id);
 

@@ -1,0 +1,9 @@
+#include "terminal/windows/TerminalController.h"
+
+namespace vorlix {
+
+void TerminalController::relabelTabs() {}
+
+void TerminalController::checkTabOrder() {}
+
+}  // namespace vorlix
