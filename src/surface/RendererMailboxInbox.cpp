@@ -23,9 +23,11 @@ renderer::SearchMatch rendererMatch(const search::FlattenedHighlight& match) {
 }  // namespace
 
 bool RendererMailboxInbox::pushWaiting(const renderer::Message& message, const std::atomic<bool>& stopping) noexcept {
-  while (!stopping.load(std::memory_order_acquire)) {
+  // One try even when stopping: the search's last word clears its highlights
+  // as it stops.
+  do {
     if (mailbox_.push(message, platform::PushMode::timed(stop_check)) != 0) return true;
-  }
+  } while (!stopping.load(std::memory_order_acquire));
   return false;
 }
 

@@ -2,7 +2,8 @@
 
 // What the io side and the search thread hand the renderer thread, put in
 // its mailbox: a resize and search highlights wait for room until the
-// surface stops, a cursor-blink reset is dropped when there is none.
+// surface stops (trying once even then), a cursor-blink reset is dropped
+// when there is none.
 
 #include "base/Allocator.h"
 #include "renderer/Message.h"
@@ -24,7 +25,7 @@ class RendererMailboxInbox final : public termio::RendererInbox, public search::
   bool pushViewportMatches(search::MatchList* matches, const std::atomic<bool>& stopping) noexcept override;
 
  private:
-  // Waits for room while `stopping` is clear.
+  // Tries once, then waits for room while `stopping` is clear.
   bool pushWaiting(const renderer::Message& message, const std::atomic<bool>& stopping) noexcept;
 
   renderer::Mailbox& mailbox_;

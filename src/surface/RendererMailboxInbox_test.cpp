@@ -101,9 +101,18 @@ TEST(RendererMailboxInbox, HighlightsArriveAsTheRenderersMatchesAndTheListsAreTa
     ASSERT_TRUE(inbox.pushSelectedMatch(nullptr, stopping));
     EXPECT_EQ(mailbox.pop()->search_selected_match.match, nullptr) << "none selected";
 
-    // Refused once the surface stops: the list stays the caller's.
-    fill(mailbox);
+    // A stopping search still clears what it highlighted while there is room.
     stopping = true;
+    ASSERT_TRUE(inbox.pushSelectedMatch(nullptr, stopping));
+    EXPECT_EQ(mailbox.pop()->search_selected_match.match, nullptr);
+    ASSERT_TRUE(inbox.pushViewportMatches(nullptr, stopping));
+    const renderer::Message cleared = *mailbox.pop();
+    EXPECT_TRUE(cleared.search_viewport_matches.matches->empty());
+    renderer::dispose(cleared);
+
+    // Refused once the surface stops and the mailbox stays full: the list
+    // stays the caller's.
+    fill(mailbox);
     list = twoMatches(allocator);
     EXPECT_FALSE(inbox.pushViewportMatches(list, stopping));
     EXPECT_FALSE(inbox.pushSelectedMatch(list, stopping));
