@@ -6,6 +6,8 @@
 //   vorlix-sidebar right-select RAW      selects that tab: "ok", or "error unknown tab" and exit 1
 //   vorlix-sidebar right-focus JSON [N]  N right sidebars (2 by default) asked to focus the tab JSON
 //                                        names; the tab each then shows, on one line
+//   vorlix-sidebar tab-drag              tab drags in the tab lists, commands on standard input
+//                                        (vorlix-sidebar-tabdrag.cpp)
 //
 // The right sidebars have every panel, each doing nothing. Exit 2 for a bad
 // command line.
@@ -26,6 +28,7 @@
 #include "base/RenderPulse.h"
 #include "terminal/sidebar/RightSidebarViewModel.h"
 #include "terminal/testing/RecordedSidebarPanels.h"
+#include "vorlix-sidebar-tabdrag.h"
 
 namespace {
 
@@ -33,7 +36,7 @@ using vorlix::RightSidebarTab;
 using vorlix::RightSidebarViewModel;
 
 constexpr std::string_view usage =
-    "usage: vorlix-sidebar tabs | right-open | right-select RAW | right-focus JSON [N]\n";
+    "usage: vorlix-sidebar tabs | right-open | right-select RAW | right-focus JSON [N] | tab-drag\n";
 
 int badUsage() {
   std::fputs(usage.data(), stderr);
@@ -149,5 +152,6 @@ int main(int argc, char** argv) {
   if (command == "right-focus" && (args.size() == 2 || args.size() == 3)) {
     return focus(args[1], args.size() == 3 ? args[2] : "2");
   }
+  if (command == "tab-drag" && args.size() == 1) return tabDrag();
   return badUsage();
 }

@@ -1,0 +1,54 @@
+#include "ui/terminal/sidebar/TabRowDropArea.h"
+
+#include <QtCore/QMimeData>
+#include <QtGui/QDragEnterEvent>
+#include <utility>
+
+#include "ui/terminal/sidebar/TabRowDropIndicator.h"
+
+namespace vorlix::ui {
+
+namespace {
+
+constexpr int endZoneHeight = 12;
+
+// Answers a hovering drag: a move where the target would take it.
+void propose(QDragMoveEvent& event, TabDropProposal proposal) {
+  if (proposal == TabDropProposal::move) {
+    event.setDropAction(Qt::MoveAction);
+    event.accept();
+  } else {
+    event.ignore();
+  }
+}
+
+}  // namespace
+
+TabRowDropArea::TabRowDropArea(TabRowDropDelegate delegate, QWidget* parent)
+    : QWidget(parent), delegate_(std::move(delegate)) {
+  setAcceptDrops(true);
+}
+
+void TabRowDropArea::dragEnterEvent(QDragEnterEvent* event) {
+  if (!event->mimeData()->hasText() || !delegate_.validateDrop()) return event->ignore();
+  delegate_.dropEntered();
+  propose(*event, delegate_.dropUpdated());
+}
+
+void TabRowDropArea::dragMoveEvent(QDragMoveEvent* event) { propose(*event, delegate_.dropUpdated()); }
+
+void TabRowDropArea::dragLeaveEvent(QDragLeaveEvent*) { delegate_.dropExited(); }
+
+void TabRowDropArea::dropEvent(QDropEvent* event) {
+  if (!delegate_.performDrop()) return event->ignore();
+  event->setDropAction(Qt::MoveAction);
+  event->accept();
+}
+
+TabListEndZone::TabListEndZone(TabRowDropDelegate delegate, QWidget* parent)
+    : TabRowDropArea(delegate, parent) {
+  setFixedHeight(endZoneHeight);
+  new TabRowDropIndicator(delegate.dragState, delegate.targetDisplayedIndex, endZoneTabId, *this);
+}
+
+}  // namespace vorlix::ui

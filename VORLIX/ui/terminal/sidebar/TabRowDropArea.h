@@ -1,0 +1,36 @@
+#pragma once
+
+// The drop target of a tab row, or of the list's end zone: the drag events
+// of plain text reaching it become its delegate's answers. A drag the
+// delegate refuses is ignored, so the pointer shows that it cannot land.
+// Main thread.
+
+#include <QtWidgets/QWidget>
+
+#include "terminal/sidebar/TabRowDropDelegate.h"
+
+namespace vorlix::ui {
+
+class TabRowDropArea : public QWidget {
+ public:
+  explicit TabRowDropArea(TabRowDropDelegate delegate, QWidget* parent = nullptr);
+
+ protected:
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  TabRowDropDelegate delegate_;
+};
+
+// The 12-point strip after the last row: a drop there puts the tab after
+// every displayed row, and its mark shows for any accepted drag.
+class TabListEndZone final : public TabRowDropArea {
+ public:
+  // `delegate` targets the number of displayed rows.
+  explicit TabListEndZone(TabRowDropDelegate delegate, QWidget* parent = nullptr);
+};
+
+}  // namespace vorlix::ui
