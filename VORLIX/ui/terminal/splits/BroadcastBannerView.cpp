@@ -1,0 +1,67 @@
+#include "ui/terminal/splits/BroadcastBannerView.h"
+
+#include <QtGui/QPainter>
+
+#include "ui/kit/KitColors.h"
+#include "ui/kit/SymbolIcon.h"
+
+namespace vorlix::ui {
+namespace {
+
+constexpr int bannerTopMargin = 6;
+constexpr int bannerPaddingX = 8;
+constexpr int bannerPaddingY = 3;
+constexpr int bannerSpacing = 6;
+constexpr int bannerIconSize = 12;
+const QString bannerText = QStringLiteral("Broadcasting input");
+
+}  // namespace
+
+BroadcastBannerView::BroadcastBannerView(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  setAccessibleName(QStringLiteral("Broadcasting input to this pane"));
+}
+
+QFont BroadcastBannerView::textFont() const {
+  QFont font = this->font();
+  font.setPointSizeF(10);
+  font.setWeight(QFont::DemiBold);
+  return font;
+}
+
+QSize BroadcastBannerView::sizeHint() const {
+  const QFontMetrics metrics(textFont());
+  const int width = bannerIconSize + bannerSpacing + metrics.horizontalAdvance(bannerText) + 2 * bannerPaddingX;
+  const int height = std::max(bannerIconSize, metrics.height()) + 2 * bannerPaddingY;
+  // The shadow falls a point below the capsule.
+  return {width, bannerTopMargin + height + 2};
+}
+
+void BroadcastBannerView::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QSize wanted = sizeHint();
+  const QRectF capsule((width() - wanted.width()) / 2.0, bannerTopMargin, wanted.width(),
+                       wanted.height() - bannerTopMargin - 2);
+  const double radius = capsule.height() / 2;
+  QColor shadow(Qt::black);
+  shadow.setAlphaF(0.25F);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(shadow);
+  painter.drawRoundedRect(capsule.translated(0, 1), radius, radius);
+  QColor fill = semanticColor(SemanticColor::accent, palette());
+  fill.setAlphaF(0.85F);
+  painter.setBrush(fill);
+  painter.drawRoundedRect(capsule, radius, radius);
+
+  const QRectF content = capsule.adjusted(bannerPaddingX, bannerPaddingY, -bannerPaddingX, -bannerPaddingY);
+  const QRect icon(static_cast<int>(content.left()),
+                   static_cast<int>(content.center().y() - bannerIconSize / 2.0), bannerIconSize, bannerIconSize);
+  symbolIcon("antenna.radiowaves.left.and.right").paint(&painter, icon);
+  painter.setPen(Qt::white);
+  painter.setFont(textFont());
+  painter.drawText(content.adjusted(bannerIconSize + bannerSpacing, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                   bannerText);
+}
+
+}  // namespace vorlix::ui
