@@ -17,7 +17,8 @@ const QString bannerText = QStringLiteral("Broadcasting input");
 
 }  // namespace
 
-BroadcastBannerView::BroadcastBannerView(QWidget* parent) : QWidget(parent) {
+BroadcastBannerView::BroadcastBannerView(QWidget* parent)
+    : QWidget(parent), icon_(symbolIcon("antenna.radiowaves.left.and.right")) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setAccessibleName(QStringLiteral("Broadcasting input to this pane"));
 }
@@ -29,9 +30,12 @@ QFont BroadcastBannerView::textFont() const {
   return font;
 }
 
+// A theme without the symbol's icon leaves no gap for it.
+int BroadcastBannerView::iconSpace() const { return icon_.isNull() ? 0 : bannerIconSize + bannerSpacing; }
+
 QSize BroadcastBannerView::sizeHint() const {
   const QFontMetrics metrics(textFont());
-  const int width = bannerIconSize + bannerSpacing + metrics.horizontalAdvance(bannerText) + 2 * bannerPaddingX;
+  const int width = iconSpace() + metrics.horizontalAdvance(bannerText) + 2 * bannerPaddingX;
   const int height = std::max(bannerIconSize, metrics.height()) + 2 * bannerPaddingY;
   // The shadow falls a point below the capsule.
   return {width, bannerTopMargin + height + 2};
@@ -57,10 +61,10 @@ void BroadcastBannerView::paintEvent(QPaintEvent* /*event*/) {
   const QRectF content = capsule.adjusted(bannerPaddingX, bannerPaddingY, -bannerPaddingX, -bannerPaddingY);
   const QRect icon(static_cast<int>(content.left()),
                    static_cast<int>(content.center().y() - bannerIconSize / 2.0), bannerIconSize, bannerIconSize);
-  symbolIcon("antenna.radiowaves.left.and.right").paint(&painter, icon);
+  icon_.paint(&painter, icon);
   painter.setPen(Qt::white);
   painter.setFont(textFont());
-  painter.drawText(content.adjusted(bannerIconSize + bannerSpacing, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+  painter.drawText(content.adjusted(iconSpace(), 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
                    bannerText);
 }
 

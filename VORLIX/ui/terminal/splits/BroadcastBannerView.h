@@ -4,6 +4,7 @@
 // sends the typing to all its panes. As wide as the pane, the capsule
 // centred; it takes no pointer events.
 
+#include <QtGui/QIcon>
 #include <QtWidgets/QWidget>
 
 namespace vorlix::ui {
@@ -20,6 +21,9 @@ class BroadcastBannerView final : public QWidget {
 
  private:
   QFont textFont() const;
+  int iconSpace() const;
+
+  QIcon icon_;
 };
 
 }  // namespace vorlix::ui

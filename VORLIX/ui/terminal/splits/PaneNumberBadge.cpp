@@ -55,7 +55,9 @@ void PaneNumberBadge::paintEvent(QPaintEvent* /*event*/) {
   painter.setPen(QPen(withAlpha(Qt::white, focused_ ? 0.4 : 0.12), 0.5));
   painter.drawRoundedRect(capsule, radius, radius);
   painter.setFont(numberFont());
-  painter.setPen(focused_ ? QColor(Qt::white) : semanticColor(SemanticColor::secondaryLabel, palette()));
+  // The capsule is dark glass over the terminal in either look, so the
+  // secondary text is the dark look's: light at 55 %.
+  painter.setPen(focused_ ? QColor(Qt::white) : withAlpha(Qt::white, 0.55));
   painter.drawText(rect(), Qt::AlignCenter, QString::number(index_));
 }
 
