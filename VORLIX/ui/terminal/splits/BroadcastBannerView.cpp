@@ -48,14 +48,10 @@ void BroadcastBannerView::paintEvent(QPaintEvent* /*event*/) {
   const QRectF capsule((width() - wanted.width()) / 2.0, bannerTopMargin, wanted.width(),
                        wanted.height() - bannerTopMargin - 2);
   const double radius = capsule.height() / 2;
-  QColor shadow(Qt::black);
-  shadow.setAlphaF(0.25F);
   painter.setPen(Qt::NoPen);
-  painter.setBrush(shadow);
+  painter.setBrush(withAlpha(Qt::black, 0.25));
   painter.drawRoundedRect(capsule.translated(0, 1), radius, radius);
-  QColor fill = semanticColor(SemanticColor::accent, palette());
-  fill.setAlphaF(0.85F);
-  painter.setBrush(fill);
+  painter.setBrush(withAlpha(semanticColor(SemanticColor::accent, palette()), 0.85));
   painter.drawRoundedRect(capsule, radius, radius);
 
   const QRectF content = capsule.adjusted(bannerPaddingX, bannerPaddingY, -bannerPaddingX, -bannerPaddingY);

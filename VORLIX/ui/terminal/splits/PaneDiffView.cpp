@@ -25,11 +25,6 @@ QFont monospaced(double points) {
   return font;
 }
 
-QColor tinted(QColor color, double alpha) {
-  color.setAlphaF(static_cast<float>(alpha));
-  return color;
-}
-
 class PaneDiffRows final : public QAbstractListModel {
  public:
   explicit PaneDiffRows(const std::vector<PaneDiffRow>& rows, QObject* parent)
@@ -74,10 +69,10 @@ class PaneDiffRowDelegate final : public QStyledItemDelegate {
     const QRect left(textLeft, area.top(), half, area.height());
     const QRect right(left.right() + 2, area.top(), area.right() - left.right() - 1, area.height());
     if (row.differs()) {
-      painter->fillRect(left, tinted(Qt::red, 0.1));
-      painter->fillRect(right, tinted(Qt::green, 0.1));
+      painter->fillRect(left, withAlpha(Qt::red, 0.1));
+      painter->fillRect(right, withAlpha(Qt::green, 0.1));
     }
-    painter->setPen(tinted(palette.color(QPalette::WindowText), 0.15));
+    painter->setPen(withAlpha(palette.color(QPalette::WindowText), 0.15));
     painter->drawLine(left.right() + 1, area.top(), left.right() + 1, area.bottom());
     painter->setFont(monospaced(11));
     painter->setPen(palette.color(QPalette::Text));
@@ -124,7 +119,7 @@ PaneDiffView::PaneDiffView(Texts texts, QWidget* parent)
   header->setFixedHeight(headerHeight);
   header->setAutoFillBackground(true);
   QPalette headerPalette = header->palette();
-  headerPalette.setColor(QPalette::Window, tinted(semanticColor(SemanticColor::secondaryLabel, palette()), 0.08));
+  headerPalette.setColor(QPalette::Window, withAlpha(semanticColor(SemanticColor::secondaryLabel, palette()), 0.08));
   header->setPalette(headerPalette);
   auto* const titles = new QHBoxLayout(header);
   titles->setContentsMargins(0, 0, 0, 0);

@@ -12,11 +12,6 @@ namespace {
 constexpr int badgePaddingX = 5;
 constexpr int badgePaddingY = 1;
 
-QColor withAlpha(QColor color, double alpha) {
-  color.setAlphaF(static_cast<float>(alpha));
-  return color;
-}
-
 }  // namespace
 
 PaneNumberBadge::PaneNumberBadge(QWidget* parent) : QWidget(parent) {

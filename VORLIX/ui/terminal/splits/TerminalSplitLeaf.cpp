@@ -36,9 +36,7 @@ class DropHighlight final : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* /*event*/) override {
-    QColor fill = semanticColor(SemanticColor::accent, palette());
-    fill.setAlphaF(0.3F);
-    QPainter(this).fillRect(rect(), fill);
+    QPainter(this).fillRect(rect(), withAlpha(semanticColor(SemanticColor::accent, palette()), 0.3));
   }
 };
 
