@@ -13,14 +13,21 @@ constexpr int bannerPaddingX = 8;
 constexpr int bannerPaddingY = 3;
 constexpr int bannerSpacing = 6;
 constexpr int bannerIconSize = 12;
+constexpr int bannerFadeMs = 250;
 const QString bannerText = QStringLiteral("Broadcasting input");
 
 }  // namespace
 
 BroadcastBannerView::BroadcastBannerView(QWidget* parent)
-    : QWidget(parent), icon_(symbolIcon("antenna.radiowaves.left.and.right")) {
-  setAttribute(Qt::WA_TransparentForMouseEvents);
+    : FadingLayer(bannerFadeMs, QEasingCurve::InOutQuad, parent),
+      icon_(symbolIcon("antenna.radiowaves.left.and.right")) {
   setAccessibleName(QStringLiteral("Broadcasting input to this pane"));
+}
+
+void BroadcastBannerView::setShown(bool shown) {
+  if (shown == shown_) return;
+  shown_ = shown;
+  fade(shown);
 }
 
 QFont BroadcastBannerView::textFont() const {
@@ -44,8 +51,11 @@ QSize BroadcastBannerView::sizeHint() const {
 void BroadcastBannerView::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
+  painter.setOpacity(opacity());
   const QSize wanted = sizeHint();
-  const QRectF capsule((width() - wanted.width()) / 2.0, bannerTopMargin, wanted.width(),
+  // Out of sight above the top edge while clear.
+  const double drop = (opacity() - 1) * wanted.height();
+  const QRectF capsule((width() - wanted.width()) / 2.0, bannerTopMargin + drop, wanted.width(),
                        wanted.height() - bannerTopMargin - 2);
   const double radius = capsule.height() / 2;
   painter.setPen(Qt::NoPen);

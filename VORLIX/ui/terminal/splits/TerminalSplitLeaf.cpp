@@ -56,7 +56,6 @@ TerminalSplitLeaf::TerminalSplitLeaf(const App& app, std::shared_ptr<SurfaceView
   setAccessibleName(QStringLiteral("Terminal pane"));
   setAcceptDrops(true);
   highlight_->hide();
-  banner_->hide();
   badge_->hide();
   connections_.push_back(focus_.draggingSurfaceKey.observe([this](const std::optional<UUID>& dragged) {
     self_dragging_ = dragged == pane_->id;
@@ -90,7 +89,7 @@ std::optional<QRect> TerminalSplitLeaf::highlight() const {
 
 void TerminalSplitLeaf::refreshOverlays() {
   const std::shared_ptr<BaseTerminalController> controller = BaseTerminalController::controllerForView(*pane_);
-  banner_->setVisible(showsBroadcastBanner(split_, controller.get(), BroadcastMembership::installed()));
+  banner_->setShown(showsBroadcastBanner(split_, controller.get(), BroadcastMembership::installed()));
   const std::optional<int> number = paneBadgeNumber(PaneNumberingStore::shared(), *pane_);
   if (number) badge_->setNumber(*number, focus_.lastFocused.get().lock() == pane_);
   badge_->setVisible(number.has_value());

@@ -7,6 +7,7 @@
 #include <QtGui/QAccessible>
 #include <QtGui/QDropEvent>
 #include <QtGui/QMouseEvent>
+#include <QtTest/QTest>
 
 #include "bridge/FocusedSurface.h"
 #include "bridge/SurfaceViewModel.h"
@@ -151,7 +152,7 @@ TEST_F(TerminalSplitTreeViewTest, TheWholeTreesOnePaneIsNoSplitAndShowsNoBanner)
   const TerminalSplitLeaf& leaf = *view->leafOf(*only);
   EXPECT_FALSE(leaf.isSplit());
   EXPECT_EQ(leaf.geometry(), QRect(0, 0, 800, 600));
-  EXPECT_TRUE(leaf.banner().isHidden());
+  EXPECT_FALSE(leaf.banner().isShown());
   EXPECT_TRUE(leaf.badge().isHidden());
 }
 
@@ -292,17 +293,25 @@ TEST_F(TerminalSplitTreeViewTest, TheBannerShowsInEverySplitPaneWhileTheWindowBr
   const SurfaceTree tree = sideBySide();
   const auto controller = windows.open(std::nullopt, tree);
   show(tree);
-  const auto bannersShown = [&] {
-    std::vector<bool> shown;
-    for (const auto& pane : tree) shown.push_back(!view->leafOf(*pane)->banner().isHidden());
-    return shown;
+  // Whether each pane's banner is wanted, and whether it can be seen.
+  const auto banners = [&] {
+    std::vector<std::pair<bool, bool>> states;
+    for (const auto& pane : tree) {
+      const BroadcastBannerView& banner = view->leafOf(*pane)->banner();
+      states.emplace_back(banner.isShown(), banner.isVisible());
+    }
+    return states;
   };
-  EXPECT_THAT(bannersShown(), ElementsAre(false, false));
+  using State = std::pair<bool, bool>;
+  EXPECT_THAT(banners(), ElementsAre(State{false, false}, State{false, false}));
   broadcast.setBroadcasting(*controller, true);
-  EXPECT_THAT(bannersShown(), ElementsAre(true, true));
+  EXPECT_THAT(banners(), ElementsAre(State{true, false}, State{true, false}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return banners()[1] == State{true, true}; }, 5000));
   EXPECT_EQ(view->leafOf(*tree.surfaceAt(0))->banner().accessibleName(), QStringLiteral("Broadcasting input to this pane"));
   broadcast.setBroadcasting(*controller, false);
-  EXPECT_THAT(bannersShown(), ElementsAre(false, false));
+  EXPECT_FALSE(banners()[0].first);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return banners()[1] == State{false, false}; }, 5000));
+  EXPECT_EQ(banners()[0], (State{false, false}));
 }
 
 // The one-point line of the configured colour falls on its own pixel
