@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/FullscreenWindow.h"
@@ -115,6 +116,12 @@ CascadeStep cascadeStep(const Rect& frame, Point point, const std::optional<Rect
 class WindowSystem {
  public:
   virtual ~WindowSystem() = default;
+
+  // Posted with no sender when a window becomes the key and main window (a
+  // tab page becoming the selected page of the active frame), and with the
+  // closing window as sender when one is about to close.
+  static constexpr std::string_view windowDidBecomeKey = "vorlix.windowDidBecomeKey";
+  static constexpr std::string_view windowWillClose = "vorlix.windowWillClose";
 
   // The application's windows in its window order.
   virtual std::vector<PlatformWindow*> windows() const = 0;

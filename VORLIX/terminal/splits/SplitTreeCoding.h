@@ -45,6 +45,32 @@ inline nlohmann::json splitCaseObject(std::string_view name) {
   return coded;
 }
 
+inline const nlohmann::json* member(const nlohmann::json& object, std::string_view key) {
+  const auto found = object.find(key);
+  return found == object.end() ? nullptr : &*found;
+}
+
+// The case a one-key object names: its index in `names`. Keys naming no
+// case are ignored.
+template <std::size_t N>
+std::expected<std::size_t, SplitTreeCodingError> caseOf(const nlohmann::json& coded, std::string_view key,
+                                                        const std::array<std::string_view, N>& names) {
+  if (!coded.is_object()) return std::unexpected(SplitTreeCodingError::typeMismatch(key, "an object"));
+  std::optional<std::size_t> found;
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (member(coded, names[i]) != nullptr) {
+      found = i;
+      ++count;
+    }
+  }
+  if (count != 1) return std::unexpected(SplitTreeCodingError::invalidNumberOfKeys());
+  if (!member(coded, names[*found])->is_object()) {
+    return std::unexpected(SplitTreeCodingError::typeMismatch(names[*found], "an object"));
+  }
+  return *found;
+}
+
 template <class View, class LeafEncoder>
 nlohmann::json encodeSplitNode(const SplitNode<View>& node, const LeafEncoder& encodeLeaf) {
   nlohmann::json coded = nlohmann::json::object();
@@ -97,11 +123,6 @@ class SplitTreeReader {
  private:
   using Node = typename Tree::Node;
 
-  static const nlohmann::json* member(const nlohmann::json& object, std::string_view key) {
-    const auto found = object.find(key);
-    return found == object.end() ? nullptr : &*found;
-  }
-
   // Absent or null.
   static const nlohmann::json* optional(const nlohmann::json& object, std::string_view key) {
     const nlohmann::json* value = member(object, key);
@@ -112,26 +133,6 @@ class SplitTreeReader {
     const nlohmann::json* value = member(object, key);
     if (value == nullptr) return std::unexpected(SplitTreeCodingError::keyNotFound(key));
     return value;
-  }
-
-  // The case a one-key object names: its index in `names`. Keys naming no
-  // case are ignored.
-  static Result<std::size_t> caseOf(const nlohmann::json& coded, std::string_view key,
-                                    const std::array<std::string_view, 2>& names) {
-    if (!coded.is_object()) return std::unexpected(SplitTreeCodingError::typeMismatch(key, "an object"));
-    std::optional<std::size_t> found;
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-      if (member(coded, names[i]) != nullptr) {
-        found = i;
-        ++count;
-      }
-    }
-    if (count != 1) return std::unexpected(SplitTreeCodingError::invalidNumberOfKeys());
-    if (!member(coded, names[*found])->is_object()) {
-      return std::unexpected(SplitTreeCodingError::typeMismatch(names[*found], "an object"));
-    }
-    return *found;
   }
 
   Result<NodePtr> node(const nlohmann::json& coded, std::string_view key, int depth) const {

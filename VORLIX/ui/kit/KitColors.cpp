@@ -31,6 +31,11 @@ QColor resolved(const KitColor& color, const QPalette& palette) {
                     color);
 }
 
+QColor withAlpha(QColor color, double alpha) {
+  color.setAlphaF(static_cast<float>(alpha));
+  return color;
+}
+
 namespace DesignColor {
 
 QColor success() { return QColor(0x34, 0xC7, 0x59); }

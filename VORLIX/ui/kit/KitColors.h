@@ -26,6 +26,9 @@ using KitColor = std::variant<QColor, SemanticColor>;
 
 QColor resolved(const KitColor& color, const QPalette& palette);
 
+// `color` at `alpha`, from 0 to 1.
+QColor withAlpha(QColor color, double alpha);
+
 // The status colours.
 namespace DesignColor {
 

@@ -33,11 +33,6 @@ constexpr int dragThreshold = 10;
 constexpr int snapMs = 200;
 constexpr int historyShown = 15;
 
-QColor withAlpha(QColor colour, double alpha) {
-  colour.setAlphaF(float(alpha));
-  return colour;
-}
-
 // A flat button of the bar: its symbol, stronger and on a faint rounded
 // ground while hovered, a deeper one while pressed.
 class SearchButton final : public QAbstractButton {

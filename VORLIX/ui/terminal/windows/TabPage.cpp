@@ -5,6 +5,7 @@
 #include <QtGui/QWindow>
 #include <QtWidgets/QBoxLayout>
 
+#include "base/NotificationCenter.h"
 #include "bridge/SurfaceViewModel.h"
 #include "ui/kit/FullscreenWindowAdapter.h"
 #include "ui/surface/SurfaceView.h"
@@ -138,6 +139,7 @@ void TabPage::setLevel(WindowLevel level) {
 void TabPage::close() {
   if (closed_) return;
   closed_ = true;
+  NotificationCenter::shared().post(WindowSystem::windowWillClose, static_cast<const PlatformWindow*>(this));
   if (delegate != nullptr) delegate->windowWillClose();
   if (frame_ != nullptr) frame_->removePage(*this);
   // The controller may be what closes it, and goes with the page.

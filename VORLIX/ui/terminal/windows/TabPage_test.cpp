@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/NotificationCenter.h"
 #include "base/testing/TemporaryFolder.h"
 #include "bridge/SurfaceViewModel.h"
 #include "bridge/testing/CoreForTests.h"
@@ -93,6 +94,31 @@ TEST_F(TabPageTest, OnlyTheSelectedPageOfTheActiveFrameIsKeyAndSeen) {
   EXPECT_FALSE(second->isOcclusionVisible());
   second->deminiaturize();
   EXPECT_FALSE(second->isMiniaturized());
+}
+
+// What the window-system's observers hear: a page selected in the active
+// frame becomes key, and a closing page says so before its delegate hears.
+TEST_F(TabPageTest, SelectingAPageOfTheActiveFrameAndClosingOneArePosted) {
+  std::vector<std::pair<std::string, const void*>> heard;
+  const auto listen = [&](std::string_view name) {
+    return NotificationCenter::shared().addObserver(
+        name, nullptr, [&](const Notification& notice) { heard.emplace_back(notice.name, notice.sender); });
+  };
+  const ObserverToken key = listen(WindowSystem::windowDidBecomeKey);
+  const ObserverToken closing = listen(WindowSystem::windowWillClose);
+  second->makeKey();
+  frame.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+  heard.clear();
+  page->makeKey();
+  page->makeKey();
+  second->close();
+  NotificationCenter::shared().removeObserver(key);
+  NotificationCenter::shared().removeObserver(closing);
+  const std::vector<std::pair<std::string, const void*>> expected{
+      {std::string(WindowSystem::windowDidBecomeKey), nullptr},
+      {std::string(WindowSystem::windowWillClose), static_cast<const PlatformWindow*>(second)}};
+  EXPECT_EQ(heard, expected);
 }
 
 TEST_F(TabPageTest, ItsTitleIsItsTabsAndItsFullscreenWindowIsItsFrame) {

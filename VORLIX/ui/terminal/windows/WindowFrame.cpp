@@ -5,6 +5,7 @@
 #include <QtWidgets/QStackedWidget>
 #include <algorithm>
 
+#include "base/NotificationCenter.h"
 #include "terminal/windows/ControllerActions.h"
 #include "terminal/windows/TerminalController.h"
 #include "ui/kit/TabStrip.h"
@@ -123,9 +124,12 @@ void WindowFrame::detachPage(TabPage& page) {
   if (isVisible()) own->show();
 }
 
+// In the active frame the page selected becomes the key window.
 bool WindowFrame::selectPage(const TabPage& page) {
+  const bool changed = group_.selectedWindow() != page.id();
   if (!group_.select(page.id())) return false;
   showSelected();
+  if (changed && isActiveWindow()) NotificationCenter::shared().post(WindowSystem::windowDidBecomeKey);
   return true;
 }
 
