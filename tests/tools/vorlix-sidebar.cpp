@@ -6,6 +6,11 @@
 //   vorlix-sidebar right-select RAW      selects that tab: "ok", or "error unknown tab" and exit 1
 //   vorlix-sidebar right-focus JSON [N]  N right sidebars (2 by default) asked to focus the tab JSON
 //                                        names; the tab each then shows, on one line
+//   vorlix-sidebar glyph NAME COLORHEX   a project's {"initial", "color"}; both JSON, COLORHEX may be null
+//   vorlix-sidebar project-menu JSON     the entries of the menu of {"project", "runActions", "worktreeWindows"}
+//   vorlix-sidebar bubble-place JSON     [x, y, w, h] of a hover bubble of {"edge", "anchor", "size", "screens", "main"}
+//   vorlix-sidebar tile JSON             the look of the rail tile of {"project", "isActive", "tabCount",
+//                                        "isDropTarget", "hasImage"}
 //
 // The right sidebars have every panel, each doing nothing. Exit 2 for a bad
 // command line.
@@ -26,6 +31,7 @@
 #include "base/RenderPulse.h"
 #include "terminal/sidebar/RightSidebarViewModel.h"
 #include "terminal/testing/RecordedSidebarPanels.h"
+#include "vorlix-sidebar.h"
 
 namespace {
 
@@ -33,7 +39,8 @@ using vorlix::RightSidebarTab;
 using vorlix::RightSidebarViewModel;
 
 constexpr std::string_view usage =
-    "usage: vorlix-sidebar tabs | right-open | right-select RAW | right-focus JSON [N]\n";
+    "usage: vorlix-sidebar tabs | right-open | right-select RAW | right-focus JSON [N]\n"
+    "       vorlix-sidebar glyph NAME COLORHEX | project-menu JSON | bubble-place JSON | tile JSON\n";
 
 int badUsage() {
   std::fputs(usage.data(), stderr);
@@ -149,5 +156,6 @@ int main(int argc, char** argv) {
   if (command == "right-focus" && (args.size() == 2 || args.size() == 3)) {
     return focus(args[1], args.size() == 3 ? args[2] : "2");
   }
+  if (const std::optional<int> status = runProjectCommand(args)) return *status == 2 ? badUsage() : *status;
   return badUsage();
 }
