@@ -1,5 +1,7 @@
 #include "terminal/sidebar/ProjectServices.h"
 
+#include <string_view>
+
 #include "base/Interaction.h"
 #include "base/MainThread.h"
 #include "base/Task.h"
@@ -31,13 +33,17 @@ class UnavailableWorktreeWindows final : public WorktreeWindows {
 RunActions* installedRunActions = nullptr;
 WorktreeWindows* installedWorktreeWindows = nullptr;
 
+// The installed service, or the stand-in made on first use.
+template <class StandIn, class Service>
+Service& installedOr(Service* installed, std::string_view where) {
+  assertMainThread(where);
+  static StandIn standIn;
+  return installed != nullptr ? *installed : standIn;
+}
+
 }  // namespace
 
-RunActions& RunActions::shared() {
-  assertMainThread("RunActions::shared");
-  static NoRunActions none;
-  return installedRunActions != nullptr ? *installedRunActions : none;
-}
+RunActions& RunActions::shared() { return installedOr<NoRunActions>(installedRunActions, "RunActions::shared"); }
 
 void RunActions::install(RunActions* actions) {
   assertMainThread("RunActions::install");
@@ -45,9 +51,7 @@ void RunActions::install(RunActions* actions) {
 }
 
 WorktreeWindows& WorktreeWindows::shared() {
-  assertMainThread("WorktreeWindows::shared");
-  static UnavailableWorktreeWindows unavailable;
-  return installedWorktreeWindows != nullptr ? *installedWorktreeWindows : unavailable;
+  return installedOr<UnavailableWorktreeWindows>(installedWorktreeWindows, "WorktreeWindows::shared");
 }
 
 void WorktreeWindows::install(WorktreeWindows* windows) {

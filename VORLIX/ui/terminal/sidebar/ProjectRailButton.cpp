@@ -179,7 +179,9 @@ void ProjectRailButton::setDropTarget(bool isDropTarget) {
 }
 
 void ProjectRailButton::dragEnterEvent(QDragEnterEvent* event) {
-  if (!event->mimeData()->hasUrls()) return;
+  // Only files are offered: links to web pages are no icons.
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.isEmpty() || !urls.front().isLocalFile()) return;
   event->acceptProposedAction();
   setDropTarget(true);
 }

@@ -97,6 +97,13 @@ TEST(ProjectRailButton, OnlyTheFirstDroppedFileIsHandedOnAndOnALaterTurn) {
   rail.queue.runUntilIdle();
   EXPECT_EQ(rail.dropped, (std::vector<QUrl>{QUrl::fromLocalFile(QStringLiteral("/icons/a.png"))}));
 
+  QMimeData page;
+  page.setUrls({QUrl(QStringLiteral("https://example.com/icon.png"))});
+  QDragEnterEvent offered(QPoint(16, 20), Qt::CopyAction, &page, Qt::LeftButton, Qt::NoModifier);
+  offered.setAccepted(false);
+  QCoreApplication::sendEvent(&tile, &offered);
+  EXPECT_FALSE(offered.isAccepted());
+
   QMimeData none;
   none.setUrls({});
   QDropEvent empty(QPointF(16, 20), Qt::CopyAction, &none, Qt::LeftButton, Qt::NoModifier);
