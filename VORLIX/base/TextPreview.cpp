@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <unicode/brkiter.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
 namespace vorlix {
@@ -50,6 +51,19 @@ std::string truncateWithEllipsis(std::string_view text, int limit, bool flattenN
   std::string preview;
   wide.tempSubString(0, kept == 0 ? 0 : ends[kept - 1]).toUTF8String(preview);
   return preview + "\u2026";
+}
+
+std::string firstCharacterTrimmed(std::string_view text) {
+  const icu::UnicodeString wide = icu::UnicodeString::fromUTF8(text);
+  std::int32_t start = 0;
+  while (start < wide.length() && u_isUWhiteSpace(wide.char32At(start))) start = wide.moveIndex32(start, 1);
+  // Only what follows the leading blanks matters: a blank tail never
+  // reaches into the first cluster of a non-blank text.
+  const icu::UnicodeString rest = wide.tempSubString(start);
+  if (rest.isEmpty()) return {};
+  std::string first;
+  rest.tempSubString(0, clusterEnds(rest).front()).toUTF8String(first);
+  return first;
 }
 
 std::uint32_t fourCharCode(std::string_view text) {

@@ -14,6 +14,10 @@ namespace vorlix {
 // towards the limit. `flattenNewlines` makes each line break one space first.
 std::string truncateWithEllipsis(std::string_view text, int limit, bool flattenNewlines, bool reserveEllipsis);
 
+// The first user-perceived character of the text after white space and line
+// breaks (Unicode's) are trimmed from both ends; empty for blank text.
+std::string firstCharacterTrimmed(std::string_view text);
+
 // The first four UTF-8 bytes of the text, the first most significant.
 std::uint32_t fourCharCode(std::string_view text);
 

@@ -17,7 +17,7 @@
 //
 // A line it cannot read is answered "error <what>".
 
-#include "vorlix-sidebar-tabdrag.h"
+#include "vorlix-sidebar.h"
 
 #include <nlohmann/json.hpp>
 

@@ -8,6 +8,11 @@
 //                                        names; the tab each then shows, on one line
 //   vorlix-sidebar tab-drag              tab drags in the tab lists, commands on standard input
 //                                        (vorlix-sidebar-tabdrag.cpp)
+//   vorlix-sidebar glyph NAME COLORHEX   a project's {"initial", "color"}; both JSON, COLORHEX may be null
+//   vorlix-sidebar project-menu JSON     the entries of the menu of {"project", "runActions", "worktreeWindows"}
+//   vorlix-sidebar bubble-place JSON     [x, y, w, h] of a hover bubble of {"edge", "anchor", "size", "screens", "main"}
+//   vorlix-sidebar tile JSON             the look of the rail tile of {"project", "isActive", "tabCount",
+//                                        "isDropTarget", "hasImage"}
 //
 // The right sidebars have every panel, each doing nothing. Exit 2 for a bad
 // command line.
@@ -28,7 +33,7 @@
 #include "base/RenderPulse.h"
 #include "terminal/sidebar/RightSidebarViewModel.h"
 #include "terminal/testing/RecordedSidebarPanels.h"
-#include "vorlix-sidebar-tabdrag.h"
+#include "vorlix-sidebar.h"
 
 namespace {
 
@@ -36,7 +41,8 @@ using vorlix::RightSidebarTab;
 using vorlix::RightSidebarViewModel;
 
 constexpr std::string_view usage =
-    "usage: vorlix-sidebar tabs | right-open | right-select RAW | right-focus JSON [N] | tab-drag\n";
+    "usage: vorlix-sidebar tabs | right-open | right-select RAW | right-focus JSON [N] | tab-drag\n"
+    "       vorlix-sidebar glyph NAME COLORHEX | project-menu JSON | bubble-place JSON | tile JSON\n";
 
 int badUsage() {
   std::fputs(usage.data(), stderr);
@@ -153,5 +159,6 @@ int main(int argc, char** argv) {
     return focus(args[1], args.size() == 3 ? args[2] : "2");
   }
   if (command == "tab-drag" && args.size() == 1) return tabDrag();
+  if (const std::optional<int> status = runProjectCommand(args)) return *status == 2 ? badUsage() : *status;
   return badUsage();
 }

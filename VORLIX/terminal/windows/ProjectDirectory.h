@@ -23,6 +23,15 @@ struct TerminalProject {
   // None for a project that keeps no list.
   std::optional<std::vector<TerminalWorkspace>> workspaces;
   std::optional<UUID> activeWorkspaceId;
+  std::string name = {};
+  // The image file shown as the project's picture.
+  std::optional<std::string> iconPath = {};
+  // Hexadecimal, optionally after a "#".
+  std::optional<std::string> colorHex = {};
+  // Left off the project rail, still listed in its overflow.
+  bool hiddenFromRail = false;
+  // The store never moves it nor hides it from the rail.
+  bool isDefault = false;
 };
 
 class ProjectDirectory {

@@ -8,7 +8,7 @@ namespace {
 
 // The application's one table of symbols: every view that shows a symbol
 // adds its name here.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 12> freedesktop_names = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 13> freedesktop_names = {{
     {"arrow.clockwise", "view-refresh"},
     {"character.cursor.ibeam", "insert-text"},
     {"checkmark.square.fill", "checkbox-checked"},
@@ -19,6 +19,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 12> freedesk
     {"keyboard.badge.ellipsis", "input-keyboard"},
     {"photo", "image-x-generic"},
     {"square", "checkbox"},
+    {"terminal", "utilities-terminal"},
     {"xmark", "window-close"},
     {"xmark.circle.fill", "process-stop"},
 }};

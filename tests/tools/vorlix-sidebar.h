@@ -1,0 +1,15 @@
+#pragma once
+
+// The commands of vorlix-sidebar, one file per group.
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+// The project pictures' commands (glyph, project-menu, bubble-place, tile):
+// the exit status, or none for a command of another group.
+std::optional<int> runProjectCommand(const std::vector<std::string_view>& args);
+
+// tab-drag: tab drags between the tab lists of frames of inert pages, one
+// command a line on standard input, one answer line each.
+int tabDrag();
