@@ -2,6 +2,7 @@
 // the tabs were reordered.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
