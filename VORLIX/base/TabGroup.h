@@ -21,6 +21,10 @@ enum class TabOrdering : std::uint8_t { above, below };
 
 class TabGroup {
  public:
+  // Posted, with the group as sender, after the interface laid out the tabs
+  // of a group whose tabs were added, removed or moved.
+  static constexpr std::string_view tabsChanged = "vorlix.tabsChanged";
+
   // A group of `first` alone; `first` leaves any group it was in (a tab
   // torn off into a frame of its own).
   explicit TabGroup(WindowId first);

@@ -71,4 +71,11 @@ std::optional<KeyboardShortcut> keyboardShortcutForTrigger(const nimbrel_input_t
   return KeyboardShortcut{std::move(*key), Input::keyModifiers({static_cast<std::uint32_t>(trigger.mods)})};
 }
 
+std::string shortcutGlyphsForAction(nimbrel_config_t config, std::string_view action) {
+  if (config == nullptr) return {};
+  const std::optional<KeyboardShortcut> shortcut =
+      keyboardShortcutForTrigger(nimbrel_config_trigger(config, action.data(), action.size()));
+  return shortcut ? shortcut->symbolString() : std::string();
+}
+
 }  // namespace vorlix

@@ -8,6 +8,8 @@
 #   control JSON [OPTIONS]        one request (vorlix-control's options)
 #   wait_state POINTER VALUE [S]  wait until the state at POINTER (within
 #                                 "state", as /windows/0/visible) is VALUE
+#   wait_for WHAT COMMAND...      wait until COMMAND succeeds; after 10s fail
+#                                 with "WHAT after 10s"
 #   focus_window                  give its window the X input focus
 #   grab FILE                     write a PNG of the active window
 #   stop_vorlix                   quit it; it must end with status 0
@@ -52,6 +54,15 @@ wait_state() {
   local deadline=$((SECONDS + seconds))
   until got=$(control '{"cmd":"state"}' --get "/state$pointer" 2>/dev/null) && [[ "$got" == "$value" ]]; do
     ((SECONDS < deadline)) || fail "the state at $pointer is '$got', not '$value', after ${seconds}s"
+    sleep 0.1
+  done
+}
+
+wait_for() {
+  local what=$1 deadline=$((SECONDS + 10))
+  shift
+  until "$@"; do
+    ((SECONDS < deadline)) || fail "$what after 10s"
     sleep 0.1
   done
 }

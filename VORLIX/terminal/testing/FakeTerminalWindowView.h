@@ -2,11 +2,13 @@
 
 // A terminal window of tests: a fake desktop window that records the content
 // it is given, answers its natural size from a field, counts the floating
-// pane's toggles and tells its delegate when it closes.
+// pane's toggles and the labels it is given, and tells its delegate when it
+// closes.
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -40,6 +42,11 @@ class FakeTerminalWindowView final : public FakeWindowOf<TerminalWindowView> {
     floatingPaneShown = !floatingPaneShown;
   }
 
+  void setKeyEquivalent(std::string text) override {
+    ++keyEquivalentAssignments;
+    keyEquivalent = std::move(text);
+  }
+
   bool isFirstResponder(const SurfaceViewModel& pane) const override {
     return firstResponder == nullptr || firstResponder == &pane;
   }
@@ -54,6 +61,7 @@ class FakeTerminalWindowView final : public FakeWindowOf<TerminalWindowView> {
   std::vector<Content> contents;
   std::optional<Size> naturalSize;
   int floatingToggles = 0;
+  int keyEquivalentAssignments = 0;
   std::shared_ptr<SurfaceViewModel> floatingPane;
   bool floatingPaneShown = false;
   // None: every pane counts as the first responder.

@@ -9,18 +9,24 @@
 namespace vorlix::ControllerActions {
 namespace {
 
-// The core answers with its request for a tab, which opens it.
-void askCoreForTab(TerminalController& controller) {
+// Sends a binding action to the focused pane's core surface; nothing
+// without one. The core answers a new tab or window with its request for
+// one, which opens it.
+template <void (App::*binding)(nimbrel_surface_t)>
+void forwardToFocused(TerminalController& controller) {
   const std::shared_ptr<SurfaceViewModel> focused = controller.focusedSurface();
-  if (focused != nullptr && focused->surface() != nullptr) controller.nimbrel()->newTab(focused->surface());
+  if (focused != nullptr && focused->surface() != nullptr) (*controller.nimbrel().*binding)(focused->surface());
 }
 
 std::map<std::string, Action, std::less<>>& actions() {
   static std::map<std::string, Action, std::less<>> table{
       {"toggleFloatingPane:", [](TerminalController& controller) { controller.toggleFloatingPane(); }},
       {"returnToDefaultSize:", [](TerminalController& controller) { controller.returnToDefaultSize(); }},
-      {"newTab:", askCoreForTab},
-      {"newWindowForTab:", askCoreForTab},
+      {"newTab:", forwardToFocused<&App::newTab>},
+      {"newWindowForTab:", forwardToFocused<&App::newTab>},
+      {"newWindow:", forwardToFocused<&App::newWindow>},
+      {"toggleNimbrelFullScreen:", forwardToFocused<&App::toggleFullscreen>},
+      {"toggleTerminalInspector:", forwardToFocused<&App::toggleTerminalInspector>},
   };
   return table;
 }
@@ -29,7 +35,15 @@ std::map<std::string, Action, std::less<>>& actions() {
 
 bool answers(std::string_view selector) { return actions().contains(selector); }
 
-void add(std::string selector, Action action) { actions().insert_or_assign(std::move(selector), std::move(action)); }
+Action add(std::string selector, Action action) {
+  Action replaced;
+  if (const auto found = actions().find(selector); found != actions().end()) {
+    replaced = std::move(found->second);
+    actions().erase(found);
+  }
+  if (action) actions().emplace(std::move(selector), std::move(action));
+  return replaced;
+}
 
 bool perform(TerminalController& controller, std::string_view selector) {
   const auto found = actions().find(selector);

@@ -17,8 +17,9 @@ namespace ControllerActions {
 
 using Action = std::function<void(TerminalController&)>;
 
-// Replaces an action added under the same selector before.
-void add(std::string selector, Action action);
+// Replaces an action added under the same selector before, and answers
+// that one (empty for none). An empty action takes the selector away.
+Action add(std::string selector, Action action);
 // False when no action has that selector.
 bool perform(TerminalController& controller, std::string_view selector);
 // Whether an action has that selector; a menu item for one is enabled.

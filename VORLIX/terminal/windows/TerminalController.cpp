@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/MainQueue.h"
+#include "base/NotificationCenter.h"
 #include "bridge/SurfaceViewModel.h"
 
 namespace vorlix {
@@ -53,6 +54,9 @@ TerminalController::TerminalController(Private, std::shared_ptr<App> app,
                                             baseConfig ? baseConfig->workingDirectory : std::nullopt);
   project_scope_.projectId.set(scope.projectId);
   project_scope_.workspaceId.set(scope.workspaceId);
+  // Qt tells of no view's frame change: the strip's layouts after tabs were
+  // added, removed or moved stand for those a reordered tab makes.
+  notifications.observe(TabGroup::tabsChanged, nullptr, [this](const Notification&) { checkTabOrder(); });
 }
 
 void TerminalController::installWindowMaker(WindowMaker maker) { installedWindowMaker() = std::move(maker); }
@@ -129,6 +133,7 @@ void TerminalController::windowDidLoad() {
   if (!tree.isEmpty() && tree.root()->isLeaf()) BaseTerminalController::focusedSurfaceDidChange(*tree.root()->asLeaf());
   const std::shared_ptr<SurfaceViewModel> focused = focusedSurface();
   view.setContent({*nimbrel(), *this, *this, focused ? focused->initialSize : std::nullopt});
+  if (const std::shared_ptr<const Config>& config = nimbrel()->config.get()) syncAppearance(SurfaceAppearance(*config));
   if (const SidebarLayoutMaker& maker = installedSidebarLayoutMaker()) sidebar_layout_ = maker(*this);
 
   const std::optional<DefaultSize> size = defaultSize();
@@ -171,7 +176,9 @@ void TerminalController::adoptTabScopeId(std::optional<UUID> id) {
 
 void TerminalController::surfaceTreeDidChange(const SurfaceTree& from, const SurfaceTree& to) {
   BaseTerminalController::surfaceTreeDidChange(from, to);
-  if (!to.isEmpty() || window() == nullptr) return;
+  if (window() == nullptr) return;
+  window()->surfaceIsZoomed = to.zoomed() != nullptr;
+  if (!to.isEmpty()) return;
   // The window's holder may let go of the controller while it closes.
   const std::shared_ptr<BaseTerminalController> keep = weak_from_this().lock();
   window()->close();

@@ -22,6 +22,7 @@
 #include "base/CancellationFlag.h"
 #include "base/Defaults.h"
 #include "base/UUID.h"
+#include "bridge/DerivedConfig.h"
 #include "terminal/windows/BaseTerminalController.h"
 #include "terminal/windows/ProjectDirectory.h"
 #include "terminal/windows/WindowProjectScope.h"
@@ -187,6 +188,10 @@ class TerminalController : public BaseTerminalController {
   void relabelTabs();
   // Relabels the tabs when their order changed since the last check.
   void checkTabOrder();
+  // The look a surface's settings give: the window's zoom state and title
+  // font follow them.
+  using SurfaceAppearance = vorlix::DerivedConfig;
+  void syncAppearance(const SurfaceAppearance& appearance);
   // Takes `id` as the tab scope unless another controller has it.
   void adoptTabScopeId(std::optional<UUID> id);
 
@@ -198,8 +203,23 @@ class TerminalController : public BaseTerminalController {
   SidebarLayout* sidebarLayoutView() const { return sidebar_layout_.get(); }
 
   void surfaceTreeDidChange(const SurfaceTree& from, const SurfaceTree& to) override;
+  // The whole tree closes its tab, or its window when the tab is alone,
+  // through their own confirmations.
+  void closeSurface(const SurfaceTree::Node& node, bool withConfirmation) override;
+  using BaseTerminalController::replaceSurfaceTree;
+  // An empty tree closes the tab undoably instead.
+  void replaceSurfaceTree(SurfaceTree tree, std::shared_ptr<SurfaceViewModel> moveFocusTo,
+                          std::shared_ptr<SurfaceViewModel> moveFocusFrom,
+                          std::optional<std::string> undoAction) override;
+  // A window without panes takes its look from the configuration.
+  void applyDerivedConfig(const Config& config) override;
+  // The window's look follows the focused pane's settings from now on.
+  void focusedSurfaceDidChange(std::shared_ptr<SurfaceViewModel> surface) override;
+  void syncAppearance() override;
   void windowWillClose() override;
 
+  // The subscriptions to the focused pane's look.
+  std::vector<Connection> surfaceAppearanceCancellables;
   bool tabListenForFrame = false;
   std::size_t tabWindowsHash = 0;
   bool splitLayoutLocked = true;

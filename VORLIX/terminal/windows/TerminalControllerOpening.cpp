@@ -208,6 +208,10 @@ std::shared_ptr<TerminalController> TerminalController::newTab(std::shared_ptr<A
     view->makeKeyAndOrderFront();
     WindowSystem::shared().activate();
   });
+  // The tab's place in its group settles first.
+  MainQueue::shared().postAfter(std::chrono::milliseconds(100), [weak = std::weak_ptr(controller)] {
+    if (const std::shared_ptr<TerminalController> alive = weak.lock()) alive->relabelTabs();
+  });
   registerOpening(controller, "New Tab", closeOneTab,
                   [baseConfig, parent = idOf(parent_window)](const std::shared_ptr<App>& core) {
                     PlatformWindow* const used = liveWindow(parent);

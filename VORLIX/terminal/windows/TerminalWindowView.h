@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "base/Geometry.h"
 #include "platform/WindowSystem.h"
@@ -67,6 +68,9 @@ class TerminalWindowView : public PlatformWindow {
   void performClose() {
     if (delegate == nullptr || delegate->windowShouldClose()) close();
   }
+
+  // The tab's shortcut glyphs; the view shows them in the tab.
+  virtual void setKeyEquivalent(std::string text) { keyEquivalent = std::move(text); }
 
   // Set by the controllers; shown by the title bar where it has room.
   std::optional<std::string> representedPath;

@@ -33,6 +33,7 @@
 #include "ui/app/QtURLOpener.h"
 #include "ui/app/RunUntilQuit.h"
 #include "ui/app/TabReadout.h"
+#include "ui/app/UndoCommands.h"
 #include "ui/app/TerminalWindows.h"
 #include "ui/app/TestControl.h"
 #include "ui/kit/KeyboardLayout.h"
@@ -133,6 +134,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
     vorlix::ui::addPaneOutputCommands();
     vorlix::ui::addDropCommand();
     vorlix::ui::addMenuReadout();
+    vorlix::ui::addUndoCommands(delegate->undoManager());
     control.emplace(*early.test_control);
   }
   // The core encodes keys for the layout they are typed in, from the start.

@@ -111,6 +111,10 @@ void addTabReadout() {
     const std::shared_ptr<SurfaceViewModel> focused = controller.focusedSurface();
     return focused ? Json(focused->id.string()) : Json();
   });
+  TestControl::addTabStateProvider("keyEquivalent", [](QWidget* widget) -> Json {
+    const auto* const page = dynamic_cast<const TabPage*>(widget);
+    return page != nullptr ? Json(page->keyEquivalent) : Json();
+  });
   TestControl::addTabStateProvider("stripRect", [](QWidget* widget) -> Json {
     const auto* const page = dynamic_cast<const TabPage*>(widget);
     return page != nullptr ? stripRect(*page) : Json();

@@ -3,9 +3,9 @@
 // The terminal windows as the test control reads and drives them: of each
 // frame whether it is decorated, which tab is selected and whether it floats;
 // of each tab its window style, restorable flag, project, workspace and tab
-// scope, focused pane and rectangle in the tab strip; and the "perform"
-// command, which sends a controller action by its selector to the key tab's
-// controller or to the tab given.
+// scope, focused pane, shortcut glyphs ("keyEquivalent") and rectangle in
+// the tab strip; and the "perform" command, which sends a controller action
+// by its selector to the key tab's controller or to the tab given.
 
 #include <string>
 

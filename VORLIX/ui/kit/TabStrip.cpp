@@ -1,6 +1,7 @@
 #include "ui/kit/TabStrip.h"
 
 #include <QtCore/QEvent>
+#include <QtCore/QTimer>
 #include <QtGui/QPainter>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
@@ -9,11 +10,32 @@
 #include <QtWidgets/QToolButton>
 #include <algorithm>
 #include <map>
+#include <memory>
+
+#include "base/NotificationCenter.h"
 
 namespace vorlix::ui {
+namespace {
+
+// The desktop's small size: 11 points to the usual 13.
+QFont smallSystemFont(QFont font) {
+  constexpr double small_to_regular = 11.0 / 13.0;
+  if (font.pointSizeF() > 0) {
+    font.setPointSizeF(font.pointSizeF() * small_to_regular);
+  } else {
+    font.setPixelSize(std::max(1, static_cast<int>(font.pixelSize() * small_to_regular)));
+  }
+  return font;
+}
+
+}  // namespace
 
 TabButton::TabButton(WindowId window, const QString& title, QWidget* parent)
-    : QAbstractButton(parent), window_(window), title_(new QLabel(title, this)) {
+    : QAbstractButton(parent),
+      window_(window),
+      title_(new QLabel(title, this)),
+      key_equivalent_(new QLabel(this)) {
+  key_equivalent_->setFont(smallSystemFont(font()));
   setCheckable(true);
   // The keyboard stays with the window's content.
   setFocusPolicy(Qt::NoFocus);
@@ -27,6 +49,12 @@ TabButton::TabButton(WindowId window, const QString& title, QWidget* parent)
   layout->setContentsMargins(8, 2, 8, 2);
   layout->addWidget(close);
   layout->addWidget(title_, 1, Qt::AlignCenter);
+  layout->addWidget(key_equivalent_, 0, Qt::AlignCenter);
+}
+
+void TabButton::setKeyEquivalent(const QString& glyphs, bool secondary) {
+  key_equivalent_->setText(glyphs.isEmpty() ? QString() : glyphs + QLatin1Char(' '));
+  key_equivalent_->setForegroundRole(secondary ? QPalette::PlaceholderText : QPalette::WindowText);
 }
 
 QSize TabButton::sizeHint() const { return layout()->sizeHint(); }
@@ -55,7 +83,8 @@ TabStrip::TabStrip(QWidget* parent) : QWidget(parent) {
   layout->addStretch();
 }
 
-void TabStrip::showTabs(const TabGroup& group, const std::function<QString(WindowId)>& title) {
+void TabStrip::showTabs(const TabGroup& group, const std::function<QString(WindowId)>& title,
+                        const std::function<QString(WindowId)>& keyEquivalent) {
   auto* row = static_cast<QHBoxLayout*>(layout());
   std::map<std::uint64_t, TabButton*> kept;
   for (TabButton* button : findChildren<TabButton*>(Qt::FindDirectChildrenOnly)) {
@@ -81,10 +110,23 @@ void TabStrip::showTabs(const TabGroup& group, const std::function<QString(Windo
       button->titleLabel()->setText(title(window));
     }
     button->setChecked(window == group.selectedWindow());
+    if (keyEquivalent) button->setKeyEquivalent(keyEquivalent(window), !button->isChecked());
     row->insertWidget(position++, button);
   }
   // The buttons' order is their x, which is the layout's to give.
   row->activate();
+  if (group.windows() != shown_) postTabsChanged(group);
+}
+
+void TabStrip::postTabsChanged(const TabGroup& group) {
+  shown_ = group.windows();
+  // Not from inside the change that rebuilt the strip: observers look the
+  // tabs up again.
+  QTimer::singleShot(0, this, [weak = group.weak()] {
+    if (const std::shared_ptr<const TabGroup> alive = weak.lock()) {
+      NotificationCenter::shared().post(TabGroup::tabsChanged, alive.get());
+    }
+  });
 }
 
 std::vector<TabButton*> TabStrip::tabButtons() const {

@@ -1,7 +1,8 @@
 #pragma once
 
 // A frame's row of tabs: one button per window of its tab group, in the
-// group's order, each showing the window's title and a close button; the
+// group's order, each showing the window's title, its shortcut glyphs in the
+// small system font after it, and a close button; the
 // group's selected window is the checked one; after the tabs, a button for a
 // new tab. The frame places the strip in a container of its title area.
 
@@ -28,6 +29,10 @@ class TabButton final : public QAbstractButton {
 
   WindowId window() const { return window_; }
   QLabel* titleLabel() const { return title_; }
+  // The tab's shortcut glyphs and a space; empty for none.
+  QLabel* keyEquivalentLabel() const { return key_equivalent_; }
+  // `secondary`: in the quieter colour of a tab that is not the key one.
+  void setKeyEquivalent(const QString& glyphs, bool secondary);
   QAbstractButton* closeButton() const { return close_; }
 
   QSize sizeHint() const override;
@@ -38,6 +43,7 @@ class TabButton final : public QAbstractButton {
  private:
   WindowId window_;
   QLabel* title_;
+  QLabel* key_equivalent_;
   QAbstractButton* close_;
 };
 
@@ -47,11 +53,14 @@ class TabStrip final : public QWidget {
  public:
   explicit TabStrip(QWidget* parent = nullptr);
 
-  // Shows one button per window of `group`, titled by `title`: a window's
-  // button stays while the window stays in the group, and the buttons of
-  // windows gone are freed on a later turn of the event loop (one of them may
-  // be what is being clicked).
-  void showTabs(const TabGroup& group, const std::function<QString(WindowId)>& title);
+  // Shows one button per window of `group`, titled by `title`, with the
+  // glyphs `keyEquivalent` gives: a window's button stays while the window
+  // stays in the group, and the buttons of windows gone are freed on a
+  // later turn of the event loop (one of them may be what is being clicked).
+  // When tabs were added, removed or moved since the last call, posts
+  // TabGroup::tabsChanged on the next turn, after the layout.
+  void showTabs(const TabGroup& group, const std::function<QString(WindowId)>& title,
+                const std::function<QString(WindowId)>& keyEquivalent = {});
 
   // The buttons from left to right; buttons at the same x keep their order.
   std::vector<TabButton*> tabButtons() const;
@@ -77,7 +86,10 @@ class TabStrip final : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
+  void postTabsChanged(const TabGroup& group);
+
   QAbstractButton* new_tab_;
+  std::vector<WindowId> shown_;
 };
 
 // The container of the window's tab strip, or null when it has none.

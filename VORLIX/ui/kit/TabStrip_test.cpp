@@ -1,6 +1,8 @@
 #include "ui/kit/TabStrip.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QFontInfo>
 #include <QtGui/QWindow>
 #include <QtTest/QSpontaneKeyEvent>
 #include <QtCore/QPointer>
@@ -14,6 +16,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "base/NotificationCenter.h"
+#include "base/Subscriptions.h"
 #include "base/TabGroupCloseCoordinator.h"
 #include "base/testing/ManualMainQueue.h"
 #include "base/testing/TabGroupCloseCoordinatorOwner.h"
@@ -171,6 +175,45 @@ TEST_F(TabStripTest, AFramesCloseIsOneWholeWindowDecisionAndATabsCloseButtonOneT
   EXPECT_THAT(decided, IsEmpty());
   queue.advance(vorlix::TabGroupCloseCoordinator::debounce);
   EXPECT_THAT(decided, ElementsAre("3=tab"));
+}
+
+TEST_F(TabStripTest, EachTabShowsItsShortcutAfterTheTitleInTheSmallFont) {
+  strip->showTabs(
+      group, [](WindowId window) { return QStringLiteral("Window %1").arg(window.value); },
+      [](WindowId window) { return window.value < 3 ? QStringLiteral("⌘%1").arg(window.value) : QString(); });
+  const std::vector<TabButton*> buttons = strip->tabButtons();
+  ASSERT_EQ(buttons.size(), 3U);
+  EXPECT_EQ(buttons[0]->keyEquivalentLabel()->text(), QStringLiteral("⌘1 "));
+  EXPECT_EQ(buttons[1]->keyEquivalentLabel()->text(), QStringLiteral("⌘2 "));
+  EXPECT_EQ(buttons[2]->keyEquivalentLabel()->text(), QString());
+  const QLabel& title = *buttons[0]->titleLabel();
+  const QLabel& glyphs = *buttons[0]->keyEquivalentLabel();
+  EXPECT_LT(QFontInfo(glyphs.font()).pointSizeF(), QFontInfo(title.font()).pointSizeF());
+  EXPECT_GE(glyphs.x(), title.geometry().right()) << "after the title";
+  // The selected tab's in the label colour, the others' quieter.
+  EXPECT_EQ(glyphs.foregroundRole(), QPalette::WindowText);
+  EXPECT_EQ(buttons[1]->keyEquivalentLabel()->foregroundRole(), QPalette::PlaceholderText);
+}
+
+TEST_F(TabStripTest, TheTabsChangedNoticeFollowsTheLayoutOfAddedRemovedOrMovedTabs) {
+  std::vector<const void*> notices;
+  vorlix::Subscriptions observing;
+  observing.observe(vorlix::TabGroup::tabsChanged, nullptr,
+                    [&](const vorlix::Notification& note) { notices.push_back(note.sender); });
+  // The notice of the first tabs shown went with the frame's showing.
+  QCoreApplication::processEvents();
+  notices.clear();
+
+  showGroup();
+  QCoreApplication::processEvents();
+  EXPECT_THAT(notices, IsEmpty()) << "titles alone change nothing";
+
+  group.remove(WindowId{3});
+  group.add(WindowId{3}, TabOrdering::below, WindowId{1});
+  showGroup();
+  EXPECT_THAT(notices, IsEmpty()) << "not within the change";
+  QCoreApplication::processEvents();
+  EXPECT_THAT(notices, ElementsAre(&group));
 }
 
 }  // namespace

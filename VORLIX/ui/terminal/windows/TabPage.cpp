@@ -126,6 +126,12 @@ void TabPage::setTitle(std::string title) {
   if (frame_ != nullptr) frame_->showTitles();
 }
 
+void TabPage::setKeyEquivalent(std::string text) {
+  if (text == keyEquivalent) return;
+  keyEquivalent = std::move(text);
+  if (frame_ != nullptr) frame_->showTitles();
+}
+
 WindowLevel TabPage::level() const {
   const bool floats = frame_ != nullptr && frame_->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
   return floats ? WindowLevel::floating : WindowLevel::normal;

@@ -139,10 +139,16 @@ void WindowFrame::showSelected() {
 }
 
 void WindowFrame::showTitles() {
-  strip_->showTabs(group_, [this](WindowId window) {
-    const TabPage* const page = pageOf(window);
-    return page != nullptr ? QString::fromStdString(page->title()) : QString();
-  });
+  strip_->showTabs(
+      group_,
+      [this](WindowId window) {
+        const TabPage* const page = pageOf(window);
+        return page != nullptr ? QString::fromStdString(page->title()) : QString();
+      },
+      [this](WindowId window) {
+        const TabPage* const page = pageOf(window);
+        return page != nullptr ? QString::fromStdString(page->keyEquivalent) : QString();
+      });
   const TabPage* const selected = selectedPage();
   setWindowTitle(selected != nullptr ? QString::fromStdString(selected->title()) : QString());
 }
