@@ -21,6 +21,10 @@ std::map<std::string, Action, std::less<>>& actions() {
       {"returnToDefaultSize:", [](TerminalController& controller) { controller.returnToDefaultSize(); }},
       {"newTab:", askCoreForTab},
       {"newWindowForTab:", askCoreForTab},
+      {"closeTab:", [](TerminalController& controller) { controller.closeTab(); }},
+      {"closeOtherTabs:", [](TerminalController& controller) { controller.closeOtherTabs(); }},
+      {"closeTabsOnTheRight:", [](TerminalController& controller) { controller.closeTabsOnTheRight(); }},
+      {"closeWindow:", [](TerminalController& controller) { controller.closeWindow(); }},
   };
   return table;
 }

@@ -53,6 +53,7 @@ TerminalController::TerminalController(Private, std::shared_ptr<App> app,
                                             baseConfig ? baseConfig->workingDirectory : std::nullopt);
   project_scope_.projectId.set(scope.projectId);
   project_scope_.workspaceId.set(scope.workspaceId);
+  observeCloseRequests();
 }
 
 void TerminalController::installWindowMaker(WindowMaker maker) { installedWindowMaker() = std::move(maker); }
@@ -123,6 +124,7 @@ TerminalWindowView* TerminalController::loadWindow() {
 void TerminalController::windowDidLoad() {
   BaseTerminalController::windowDidLoad();
   TerminalWindowView& view = *window();
+  registerCloseCoordination(view.id());
   view.setRestorable(restorable_);
   if (restorable_) view.setIdentifier("TerminalWindowRestoration");
   const SurfaceTree& tree = surfaceTree.get();

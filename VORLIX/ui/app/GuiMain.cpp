@@ -20,6 +20,7 @@
 #include "bridge/UserNotificationResponses.h"
 #include "bridge/WindowBackgroundColor.h"
 #include "shell/AppDelegate.h"
+#include "ui/app/AlertReadout.h"
 #include "ui/app/BeforeApplication.h"
 #include "ui/app/ClipboardReadout.h"
 #include "ui/app/DropCommand.h"
@@ -35,6 +36,7 @@
 #include "ui/app/TabReadout.h"
 #include "ui/app/TerminalWindows.h"
 #include "ui/app/TestControl.h"
+#include "ui/app/UndoCommands.h"
 #include "ui/kit/KeyboardLayout.h"
 #include "ui/kit/QtInteraction.h"
 #include "ui/kit/QtMainQueue.h"
@@ -130,6 +132,8 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
     vorlix::ui::addLaunchReadout(*delegate);
     vorlix::ui::addClipboardReadout();
     vorlix::ui::addTabReadout();
+    vorlix::ui::addAlertReadout();
+    vorlix::ui::addUndoCommands();
     vorlix::ui::addPaneOutputCommands();
     vorlix::ui::addDropCommand();
     vorlix::ui::addMenuReadout();
