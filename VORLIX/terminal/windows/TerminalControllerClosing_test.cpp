@@ -88,15 +88,11 @@ const SurfaceViewModel* paneOf(const TerminalController& controller) {
   return controller.surfaceTree.get().root()->asLeaf()->get();
 }
 
-std::vector<const SurfaceViewModel*> panesOf(const std::vector<TerminalController*>& controllers) {
+// Of controllers held by any pointer.
+template <class Controllers>
+std::vector<const SurfaceViewModel*> panesOf(const Controllers& controllers) {
   std::vector<const SurfaceViewModel*> panes;
-  for (const TerminalController* controller : controllers) panes.push_back(paneOf(*controller));
-  return panes;
-}
-
-std::vector<const SurfaceViewModel*> panesOf(const std::vector<Controller>& controllers) {
-  std::vector<const SurfaceViewModel*> panes;
-  for (const Controller& controller : controllers) panes.push_back(paneOf(*controller));
+  for (const auto& controller : controllers) panes.push_back(paneOf(*controller));
   return panes;
 }
 

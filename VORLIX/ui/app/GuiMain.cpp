@@ -156,7 +156,8 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   QTimer::singleShot(0, &application, [&delegate] { delegate->applicationDidFinishLaunching(); });
   const int status = vorlix::ui::runUntilQuit();
   // A pane's surface is freed through the main queue, and must be before
-  // the app that made it goes.
+  // the app that made it goes; so are those of closed tabs kept for undo.
+  delegate->undoManager().removeAllActions();
   windows.closeAllWindows();
   queue.runPosted();
   control.reset();
