@@ -139,13 +139,13 @@ TEST(QtInteraction, AWarningOnAWindowIsLeftShowingThereAndOneWithoutWaitsForItsD
 // A sheet put up on `window`, once it shows there.
 QMessageBox* sheetOf(const QWidget& window) {
   QMessageBox* shown = nullptr;
-  QTest::qWaitFor(
+  const bool showing = QTest::qWaitFor(
       [&] {
         shown = window.findChild<QMessageBox*>(QString(), Qt::FindDirectChildrenOnly);
         return shown != nullptr && shown->isVisible();
       },
       wait_ms);
-  return shown;
+  return showing ? shown : nullptr;
 }
 
 TEST(QtInteraction, ASheetSitsOnItsWindowReturnChoosingTheFirstButtonEscapeOrTheWindowGoingTheLast) {
