@@ -43,6 +43,21 @@ struct PromptAnswer {
   friend bool operator==(const PromptAnswer&, const PromptAnswer&) = default;
 };
 
+// A question attached as a sheet to one window, in the warning style: the
+// first button is the default one and Escape answers the last, the one that
+// cancels.
+struct SheetQuestion {
+  SheetQuestion(std::string message, std::string informative, std::vector<std::string> buttons, WindowId window)
+      : message(std::move(message)), informative(std::move(informative)), buttons(std::move(buttons)), window(window) {}
+
+  std::string message;
+  std::string informative;
+  std::vector<std::string> buttons;
+  WindowId window;
+
+  friend bool operator==(const SheetQuestion&, const SheetQuestion&) = default;
+};
+
 class Interaction {
  public:
   virtual ~Interaction() = default;
@@ -54,6 +69,9 @@ class Interaction {
   virtual Task<void> warning(std::string message, std::string informative, std::optional<WindowId> sheetOn) = 0;
   // The index of the button chosen; the first button is the default one.
   virtual Task<int> confirm(std::string message, std::string informative, std::vector<std::string> buttons) = 0;
+  // The index of the button chosen in a sheet; the task ends once the user
+  // answered, or with the last button when the window went first.
+  virtual Task<int> sheet(SheetQuestion question) = 0;
   // A question with a line of text to enter, starting as `initialText`;
   // `placeholder` shows while the field is empty. The first button is the
   // default one.

@@ -29,6 +29,10 @@ wait_count() {
   done
 }
 
+# /bin/sh reports no prompt: its panes would ask before the undo closes them.
+config=$XDG_CONFIG_HOME/nimbrel/config.nimbrel
+printf '%s\n' "$(<"$config")" "confirm-close-surface = false" >"$config"
+
 start_vorlix
 wait_state /windows/0/tabs/0/panes/0/focused true
 wait_prompt

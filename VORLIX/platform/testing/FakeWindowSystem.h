@@ -27,6 +27,9 @@ class FakeTabbing {
  protected:
   bool addTab(PlatformWindow& self, PlatformWindow& window, TabOrdering ordering);
   void leaveTabs(WindowId self);
+  static void selectTab(WindowId self) {
+    if (TabGroup* const group = TabGroup::of(self)) group->select(self);
+  }
 
  private:
   std::shared_ptr<TabGroup> tabs_;
@@ -96,13 +99,16 @@ class FakeWindowOf : public Base, public FakeTabbing {
     visible = false;
     leaveTabs(windowId);
   }
+  // Both bring its tab to the front of its group, as the desktop's do.
   void orderFront() override {
     ++orderFronts;
     visible = true;
+    selectTab(windowId);
   }
   void makeKey() override {
     ++makeKeys;
     key = true;
+    selectTab(windowId);
   }
   void deminiaturize() override {
     ++deminiaturizes;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace vorlix::testing {
 
 Task<void> ScriptedInteraction::alert(std::string message, std::string informative) {
@@ -24,6 +26,35 @@ bool ScriptedInteraction::dismissWarning() {
   shown_warnings_.front().resume(true);
   shown_warnings_.pop_front();
   return true;
+}
+
+ScriptedInteraction::~ScriptedInteraction() {
+  while (!shown_sheets_.empty()) {
+    answerSheet(std::max<int>(0, static_cast<int>(shown_sheets_.front().first.buttons.size()) - 1));
+  }
+}
+
+Task<int> ScriptedInteraction::sheet(SheetQuestion question) {
+  asked_.push_back({Kind::sheet, question.message, question.informative, question.buttons, {}, {}, question.window});
+  const std::function<void(Continuation<int>)> show = [this, question](Continuation<int> answered) {
+    shown_sheets_.emplace_back(question, std::move(answered));
+  };
+  co_return co_await withContinuation<int>(show);
+}
+
+bool ScriptedInteraction::answerSheet(int button) {
+  if (shown_sheets_.empty()) return false;
+  // Taken off first: the answer may put up another sheet.
+  Continuation<int> answered = std::move(shown_sheets_.front().second);
+  shown_sheets_.pop_front();
+  answered.resume(button);
+  return true;
+}
+
+std::vector<SheetQuestion> ScriptedInteraction::sheetsShown() const {
+  std::vector<SheetQuestion> sheets;
+  for (const auto& [question, answered] : shown_sheets_) sheets.push_back(question);
+  return sheets;
 }
 
 Task<int> ScriptedInteraction::confirm(std::string message, std::string informative,

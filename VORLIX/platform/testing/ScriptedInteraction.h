@@ -2,13 +2,16 @@
 
 // The Interaction of tests: answers each question with the next answer of its
 // script, and records every question asked. A warning on a window ends at
-// once; one without waits for `dismissWarning`. A question whose answer is
+// once; one without waits for `dismissWarning`. A sheet stays up until
+// `answerSheet`; one still up when the fake goes is cancelled (its last
+// button). A question whose answer is
 // missing, or of another kind, fails the test and gets a default answer (0,
 // button 0 with the field as offered, or no path).
 
 #include <deque>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -19,7 +22,7 @@ namespace vorlix::testing {
 
 class ScriptedInteraction final : public Interaction {
  public:
-  enum class Kind { alert, warning, confirm, prompt, chooseFolder, chooseFile, chooseSaveLocation };
+  enum class Kind { alert, warning, sheet, confirm, prompt, chooseFolder, chooseFile, chooseSaveLocation };
 
   struct Question {
     Kind kind;
@@ -29,9 +32,14 @@ class ScriptedInteraction final : public Interaction {
     ChooserOptions chooser;
     // A prompt's field as it was offered.
     std::string initialText;
-    // The window a warning was attached to.
+    // The window a warning or sheet was attached to.
     std::optional<WindowId> sheetOn;
   };
+
+  ScriptedInteraction() = default;
+  ~ScriptedInteraction() override;
+  ScriptedInteraction(const ScriptedInteraction&) = delete;
+  ScriptedInteraction& operator=(const ScriptedInteraction&) = delete;
 
   // The index of the button a confirmation answers with.
   void answerConfirm(int button) { answers_.emplace_back(button); }
@@ -43,6 +51,7 @@ class ScriptedInteraction final : public Interaction {
   Task<void> alert(std::string message, std::string informative) override;
   Task<void> warning(std::string message, std::string informative, std::optional<WindowId> sheetOn) override;
   Task<int> confirm(std::string message, std::string informative, std::vector<std::string> buttons) override;
+  Task<int> sheet(SheetQuestion question) override;
   Task<PromptAnswer> prompt(std::string message, std::string informative, std::string initialText,
                             std::string placeholder, std::vector<std::string> buttons) override;
   Task<std::optional<std::string>> chooseFolder(ChooserOptions options) override;
@@ -52,6 +61,11 @@ class ScriptedInteraction final : public Interaction {
   // The user dismisses the oldest application-modal warning still shown;
   // false when none is.
   bool dismissWarning();
+  // The user answers the oldest sheet still up with `button`; false when
+  // none is.
+  bool answerSheet(int button);
+  // The sheets up, oldest first.
+  std::vector<SheetQuestion> sheetsShown() const;
 
   const std::vector<Question>& asked() const { return asked_; }
   // Answers the script holds still.
@@ -64,6 +78,7 @@ class ScriptedInteraction final : public Interaction {
 
   std::deque<Answer> answers_;
   std::deque<Continuation<bool>> shown_warnings_;
+  std::deque<std::pair<SheetQuestion, Continuation<int>>> shown_sheets_;
   std::vector<Question> asked_;
 };
 

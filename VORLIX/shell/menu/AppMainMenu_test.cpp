@@ -213,7 +213,8 @@ TEST_F(AppMainMenuTest, UndoGoesToTheFocusedTextsOwnHistoryElseTheApplications) 
 
 // As the interface installs it, so that opening a window leaves its step.
 TEST_F(AppMainMenuTest, UndoWithAPaneFocusedClosesTheNewWindowAgain) {
-  make();
+  // No pane asks before the undo closes it.
+  make("confirm-close-surface = false");
   launch();
   BaseTerminalController::installUndoManager(&delegate->undoManager());
   ASSERT_TRUE(delegate->mainMenu().trigger(*delegate->menuNewWindow));

@@ -23,6 +23,7 @@
 #include "base/Connection.h"
 #include "base/FullscreenMode.h"
 #include "base/Geometry.h"
+#include "base/Interaction.h"
 #include "base/Rgba.h"
 #include "base/Subscriptions.h"
 #include "bridge/App.h"
@@ -102,6 +103,9 @@ class BaseTerminalController : public TerminalViewModel,
   // None until loaded, and again once it closed.
   TerminalWindowView* window() const { return window_; }
 
+  // How long its undo steps stay: its core app's "undo-timeout".
+  std::chrono::milliseconds undoTimeout() const;
+
   // The only way the tree changes: stores it, then runs surfaceTreeDidChange.
   void setSurfaceTree(SurfaceTree tree);
 
@@ -140,7 +144,7 @@ class BaseTerminalController : public TerminalViewModel,
   // the first call.
   void toggleFloatingPane();
   // Closes the whole window: every tab of its group, this one last.
-  void closeWindow();
+  virtual void closeWindow();
 
   // The root view's reports the window does not act on yet.
   void pwdDidChange(std::optional<std::string>) override {}
@@ -176,6 +180,8 @@ class BaseTerminalController : public TerminalViewModel,
   std::optional<nimbrel_color_scheme_e> appliedColorScheme;
   bool isBackgroundOpaque = false;
   std::optional<std::string> titleOverride;
+  // The close confirmation on the window while it is up.
+  std::optional<SheetQuestion> alert;
   // The focused pane's composed title; this placeholder while none is known.
   std::string lastComputedTitle = "☁️";
   double titleApplyNotBefore = 0;
@@ -208,7 +214,6 @@ class BaseTerminalController : public TerminalViewModel,
                         const std::shared_ptr<SurfaceViewModel>& moveFocusTo,
                         const std::shared_ptr<SurfaceViewModel>& moveFocusFrom,
                         const std::optional<std::string>& undoAction);
-  std::chrono::milliseconds undoTimeout() const;
 
   const std::shared_ptr<App> nimbrel_;
   DerivedConfig derived_config_;

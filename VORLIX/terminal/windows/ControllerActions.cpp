@@ -27,6 +27,10 @@ std::map<std::string, Action, std::less<>>& actions() {
       {"newWindow:", forwardToFocused<&App::newWindow>},
       {"toggleNimbrelFullScreen:", forwardToFocused<&App::toggleFullscreen>},
       {"toggleTerminalInspector:", forwardToFocused<&App::toggleTerminalInspector>},
+      {"closeTab:", [](TerminalController& controller) { controller.closeTab(); }},
+      {"closeOtherTabs:", [](TerminalController& controller) { controller.closeOtherTabs(); }},
+      {"closeTabsOnTheRight:", [](TerminalController& controller) { controller.closeTabsOnTheRight(); }},
+      {"closeWindow:", [](TerminalController& controller) { controller.closeWindow(); }},
   };
   return table;
 }

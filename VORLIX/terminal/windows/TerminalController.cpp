@@ -57,6 +57,7 @@ TerminalController::TerminalController(Private, std::shared_ptr<App> app,
   // Qt tells of no view's frame change: the strip's layouts after tabs were
   // added, removed or moved stand for those a reordered tab makes.
   notifications.observe(TabGroup::tabsChanged, nullptr, [this](const Notification&) { checkTabOrder(); });
+  observeCloseRequests();
 }
 
 void TerminalController::installWindowMaker(WindowMaker maker) { installedWindowMaker() = std::move(maker); }
@@ -127,6 +128,7 @@ TerminalWindowView* TerminalController::loadWindow() {
 void TerminalController::windowDidLoad() {
   BaseTerminalController::windowDidLoad();
   TerminalWindowView& view = *window();
+  registerCloseCoordination(view.id());
   view.setRestorable(restorable_);
   if (restorable_) view.setIdentifier("TerminalWindowRestoration");
   const SurfaceTree& tree = surfaceTree.get();

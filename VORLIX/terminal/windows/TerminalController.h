@@ -87,6 +87,7 @@ class TerminalController : public BaseTerminalController {
   TerminalController(Private, std::shared_ptr<App> app, std::optional<SurfaceConfiguration> baseConfig,
                      std::optional<SurfaceTree> tree, const PlatformWindow* parent,
                      std::optional<RestoringProjectTag> restoring);
+  ~TerminalController() override;
 
   static void installWindowMaker(WindowMaker maker);
   static void installSidebarLayoutMaker(SidebarLayoutMaker maker);
@@ -173,8 +174,46 @@ class TerminalController : public BaseTerminalController {
   // Runs `present` on the next turn unless cancelled first (by a newer
   // schedule or the window closing) or the controller went.
   void scheduleInitialPresentation(std::function<void()> present);
-  // Closes this tab alone.
+  // What recreates a closed tab or single-tab window: the panes themselves,
+  // which it keeps alive, and where the tab was.
+  struct UndoState {
+    Rect frame;
+    SurfaceTree surfaceTree;
+    std::optional<UUID> focusedSurface;
+    std::optional<std::size_t> tabIndex;
+    std::weak_ptr<const TabGroup> tabGroup;
+    std::optional<int> tabColor;
+    std::optional<UUID> projectId;
+    std::optional<UUID> tabScopeId;
+  };
+
+  // True from just before a tab or window closes here until 0.05 s after.
+  static inline bool closeInProgress = false;
+
+  // The close actions: each asks first, on a sheet, while a pane that would
+  // go runs a process. The last tab of a window closes the window.
   void closeTab();
+  void closeOtherTabs();
+  void closeTabsOnTheRight();
+  // The window with every tab of its group; the sheet goes on the first tab
+  // whose pane runs a process.
+  void closeWindow() override;
+  // Every terminal window, asking first on the window of the first pane
+  // that runs a process.
+  static void closeAllWindows();
+  // Runs `action` when the answer is the first button.
+  static void runIfFirstButton(int answer, const std::function<void()>& action);
+
+  // None without a window or panes.
+  static std::optional<UndoState> undoState(const TerminalController& controller);
+  // A controller showing the state's panes where they were: in the old
+  // group at the old index while that group lives, else a window of its own.
+  static std::shared_ptr<TerminalController> recreate(std::shared_ptr<App> app, const UndoState& state);
+  // The tabs of a closed window back in one window, in order, with the tab
+  // at `keyIndex` (else the last) selected; the first of them.
+  static std::shared_ptr<TerminalController> restoreTabGroup(std::shared_ptr<App> app,
+                                                             const std::vector<UndoState>& states,
+                                                             std::optional<std::size_t> keyIndex);
 
   // Closes `controller`'s tab without asking; the last tab closes its
   // window. Undoable as "Close Tab", with a redo when `registerRedo`.
@@ -182,6 +221,14 @@ class TerminalController : public BaseTerminalController {
   // Closes `controller`'s window with every tab of its group without
   // asking; undoable as "Close Window".
   static void closeWindowImmediately(TerminalController& controller);
+  static void registerUndoForCloseWindow(TerminalController& controller);
+  // Without asking, each undoable in one group that also reselects
+  // `controller`'s tab.
+  static void closeOtherTabsImmediately(TerminalController& controller);
+  static void closeTabsOnTheRightImmediately(TerminalController& controller);
+  // Each one's tab, one undo group named `actionName`; no tab has a redo.
+  static void closeTabsUndoably(const std::vector<TerminalController*>& controllers, const std::string& actionName);
+  static void closeAllWindowsImmediately();
 
   // Gives every tab of the window's group the glyphs of its "goto_tab:N"
   // binding as its key-equivalent label.
@@ -216,6 +263,9 @@ class TerminalController : public BaseTerminalController {
   // The window's look follows the focused pane's settings from now on.
   void focusedSurfaceDidChange(std::shared_ptr<SurfaceViewModel> surface) override;
   void syncAppearance() override;
+  // Hands the close to the group's close coordinator, which answers with a
+  // tab or the whole window; the window never closes itself.
+  bool windowShouldClose() override;
   void windowWillClose() override;
 
   // The subscriptions to the focused pane's look.
@@ -228,8 +278,15 @@ class TerminalController : public BaseTerminalController {
   void windowDidLoad() override;
 
  private:
+  // The coordinator of the window's close requests, under the window.
+  class CloseCoordination;
+
   void applyDefaultSize(const std::optional<DefaultSize>& size);
   void cancelInitialPresentation();
+  // Turns the core's close requests for one of the panes into the actions.
+  void observeCloseRequests();
+  // Makes the window's close coordinator the one its group's requests find.
+  void registerCloseCoordination(WindowId window);
 
   const bool restorable_;
   UUID tab_scope_id_;
@@ -237,6 +294,9 @@ class TerminalController : public BaseTerminalController {
   std::shared_ptr<CancellationFlag> pending_initial_presentation_;
   std::unique_ptr<SidebarLayout> sidebar_layout_;
   bool window_loaded_ = false;
+  // Shared: a decision of a coordinator may free this controller while the
+  // coordinator is still answering.
+  std::shared_ptr<CloseCoordination> close_coordination_;
 };
 
 }  // namespace vorlix

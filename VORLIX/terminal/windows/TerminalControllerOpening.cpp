@@ -66,6 +66,7 @@ void registerOpening(const std::shared_ptr<TerminalController>& opened, const ch
       });
 }
 
+// The closes that ask first while a pane runs a process.
 void closeWholeWindow(TerminalController& controller) { controller.closeWindow(); }
 void closeOneTab(TerminalController& controller) { controller.closeTab(); }
 
@@ -150,7 +151,7 @@ std::shared_ptr<TerminalController> TerminalController::newWindow(std::shared_pt
 
 std::shared_ptr<TerminalController> TerminalController::newWindowWithTree(std::shared_ptr<App> app, SurfaceTree tree,
                                                                           std::optional<Point> topLeft,
-                                                                          bool /*confirmOnUndo*/) {
+                                                                          bool confirmOnUndo) {
   const std::optional<Size> size =
       tree.isEmpty() ? std::nullopt
                      : std::optional(tree.root()->viewSize([](const SurfaceViewModel& pane) { return pane.frameSize; }));
@@ -173,8 +174,8 @@ std::shared_ptr<TerminalController> TerminalController::newWindowWithTree(std::s
     view->setFrame(frame, true);
     view->constrainToScreen();
   });
-  // Both undos close at once until closing asks first.
-  registerOpening(controller, "New Window", closeWholeWindow, [tree](const std::shared_ptr<App>& core) {
+  registerOpening(controller, "New Window", confirmOnUndo ? closeWholeWindow : closeWindowImmediately,
+                  [tree](const std::shared_ptr<App>& core) {
     newWindowWithTree(core, tree, std::nullopt, true);
   });
   return controller;
@@ -218,13 +219,6 @@ std::shared_ptr<TerminalController> TerminalController::newTab(std::shared_ptr<A
                     if (used == nullptr || newTab(core, used, baseConfig) == nullptr) newWindow(core, baseConfig);
                   });
   return controller;
-}
-
-void TerminalController::closeTab() {
-  if (window() == nullptr) return;
-  // The window's holder may let go of the controller while it closes.
-  const std::shared_ptr<BaseTerminalController> keep = weak_from_this().lock();
-  window()->close();
 }
 
 }  // namespace vorlix

@@ -240,7 +240,8 @@ TEST(TerminalControllerOpening, NoStepIsRegisteredWithoutATimeoutOrWhileRegistra
 }
 
 TEST(TerminalControllerOpening, UndoingANewWindowClosesItOnTheNextTurnAndRedoOpensAnother) {
-  OpeningDesktop desktop;
+  // No pane asks before the undo closes it.
+  OpeningDesktop desktop("confirm-close-surface = false");
   const FakeTerminalWindowView& view = desktop.view(desktop.window());
   desktop.undo.undo();
   EXPECT_EQ(view.closes, 0) << "the close waits for the next turn";
@@ -271,7 +272,7 @@ TEST(TerminalControllerOpening, RedoingAnUndoneTabReopensItBesideItsParentOrElse
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
-    OpeningDesktop desktop;
+    OpeningDesktop desktop("confirm-close-surface = false");
     // Another window that would take the tab, were the parent forgotten.
     const Controller bystander = desktop.window();
     const Controller parent = desktop.window();

@@ -257,7 +257,7 @@ TEST(TerminalController, APresentationRunsOnceUnlessCancelledFirst) {
 
   // A window closed first is never shown.
   controller->scheduleInitialPresentation(present);
-  windows.viewOf(*controller)->performClose();
+  windows.viewOf(*controller)->close();
   windows.queue.runUntilIdle();
   EXPECT_EQ(shown, 2);
 

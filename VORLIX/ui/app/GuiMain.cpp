@@ -20,6 +20,7 @@
 #include "bridge/UserNotificationResponses.h"
 #include "bridge/WindowBackgroundColor.h"
 #include "shell/AppDelegate.h"
+#include "ui/app/AlertReadout.h"
 #include "ui/app/BeforeApplication.h"
 #include "ui/app/ClipboardReadout.h"
 #include "ui/app/DropCommand.h"
@@ -33,9 +34,9 @@
 #include "ui/app/QtURLOpener.h"
 #include "ui/app/RunUntilQuit.h"
 #include "ui/app/TabReadout.h"
-#include "ui/app/UndoCommands.h"
 #include "ui/app/TerminalWindows.h"
 #include "ui/app/TestControl.h"
+#include "ui/app/UndoCommands.h"
 #include "ui/kit/KeyboardLayout.h"
 #include "ui/kit/QtInteraction.h"
 #include "ui/kit/QtMainQueue.h"
@@ -131,6 +132,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
     vorlix::ui::addLaunchReadout(*delegate);
     vorlix::ui::addClipboardReadout();
     vorlix::ui::addTabReadout();
+    vorlix::ui::addAlertReadout();
     vorlix::ui::addPaneOutputCommands();
     vorlix::ui::addDropCommand();
     vorlix::ui::addMenuReadout();
@@ -154,7 +156,8 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   QTimer::singleShot(0, &application, [&delegate] { delegate->applicationDidFinishLaunching(); });
   const int status = vorlix::ui::runUntilQuit();
   // A pane's surface is freed through the main queue, and must be before
-  // the app that made it goes.
+  // the app that made it goes; so are those of closed tabs kept for undo.
+  delegate->undoManager().removeAllActions();
   windows.closeAllWindows();
   queue.runPosted();
   control.reset();

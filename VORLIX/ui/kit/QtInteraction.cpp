@@ -100,6 +100,33 @@ Task<int> QtInteraction::confirm(std::string message, std::string informative, s
   co_return co_await answerOf<int>(box, answer);
 }
 
+Task<int> QtInteraction::sheet(SheetQuestion question) {
+  const int cancel = std::max<int>(0, static_cast<int>(question.buttons.size()) - 1);
+  auto* const window = dynamic_cast<QWidget*>(WindowSystem::shared().window(question.window));
+  if (window == nullptr) co_return cancel;
+  auto* const box = new QMessageBox(window);
+  box->setIcon(QMessageBox::Warning);
+  box->setText(qtText(question.message));
+  box->setInformativeText(qtText(question.informative));
+  for (const std::string& button : question.buttons) box->addButton(qtText(button), QMessageBox::ActionRole);
+  const QList<QAbstractButton*> shown = box->buttons();
+  if (auto* const first = qobject_cast<QPushButton*>(shown.value(0))) box->setDefaultButton(first);
+  if (!shown.isEmpty()) box->setEscapeButton(shown.back());
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::WindowModal);
+  const std::function<void(Continuation<int>)> open = [box, shown, cancel](Continuation<int> done) {
+    QObject::connect(box, &QMessageBox::finished, box, [box, shown, cancel, done](int) {
+      const auto index = static_cast<int>(shown.indexOf(box->clickedButton()));
+      done.resume(index < 0 ? cancel : index);
+    });
+    // A box that goes with its window answers as cancelled; the first answer
+    // is the one that counts.
+    QObject::connect(box, &QObject::destroyed, [cancel, done] { done.resume(cancel); });
+    box->show();
+  };
+  co_return co_await withContinuation<int>(open);
+}
+
 Task<PromptAnswer> QtInteraction::prompt(std::string message, std::string informative, std::string initialText,
                                          std::string placeholder, std::vector<std::string> buttons) {
   auto* const dialog = new QDialog(dialogParent());

@@ -2,7 +2,9 @@
 
 // The GUI's Interaction: window-modal message boxes, prompts and file
 // dialogs over the active window (application-modal without one), each
-// answered through the task that asked. Main thread only.
+// answered through the task that asked. A sheet is a window-modal message
+// box whose parent is the widget of its window (a tab's page, say), so that
+// each window's sheet can be found. Main thread only.
 
 #include "base/Interaction.h"
 
@@ -13,6 +15,7 @@ class QtInteraction final : public Interaction {
   Task<void> alert(std::string message, std::string informative) override;
   Task<void> warning(std::string message, std::string informative, std::optional<WindowId> sheetOn) override;
   Task<int> confirm(std::string message, std::string informative, std::vector<std::string> buttons) override;
+  Task<int> sheet(SheetQuestion question) override;
   Task<PromptAnswer> prompt(std::string message, std::string informative, std::string initialText,
                             std::string placeholder, std::vector<std::string> buttons) override;
   Task<std::optional<std::string>> chooseFolder(ChooserOptions options) override;

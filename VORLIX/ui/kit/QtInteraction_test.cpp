@@ -10,6 +10,7 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <fstream>
+#include <memory>
 
 #include "base/testing/TemporaryFolder.h"
 #include "platform/testing/FakeWindowSystem.h"
@@ -133,6 +134,58 @@ TEST(QtInteraction, AWarningOnAWindowIsLeftShowingThereAndOneWithoutWaitsForItsD
   EXPECT_FALSE(modal.isDone());
   box->button(QMessageBox::Ok)->click();
   EXPECT_TRUE(QTest::qWaitFor([&] { return modal.isDone(); }, wait_ms));
+}
+
+// A sheet put up on `window`, once it shows there.
+QMessageBox* sheetOf(const QWidget& window) {
+  QMessageBox* shown = nullptr;
+  const bool showing = QTest::qWaitFor(
+      [&] {
+        shown = window.findChild<QMessageBox*>(QString(), Qt::FindDirectChildrenOnly);
+        return shown != nullptr && shown->isVisible();
+      },
+      wait_ms);
+  return showing ? shown : nullptr;
+}
+
+TEST(QtInteraction, ASheetSitsOnItsWindowReturnChoosingTheFirstButtonEscapeOrTheWindowGoingTheLast) {
+  vorlix::ui::QtMainQueue queue;
+  QtInteraction interaction;
+  vorlix::testing::FakeWindowSystem desktop;
+  auto window = std::make_unique<WidgetWindow>();
+  desktop.add(*window);
+  window->QWidget::show();
+  const std::vector<std::string> buttons{"Close", "Cancel"};
+  const vorlix::SheetQuestion question("Close Tab?", "The process will be killed.", buttons, window->id());
+
+  auto confirmed = vorlix::spawn(interaction.sheet(question));
+  QMessageBox* box = sheetOf(*window);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+  EXPECT_EQ(box->icon(), QMessageBox::Warning);
+  EXPECT_EQ(box->text(), QStringLiteral("Close Tab?"));
+  EXPECT_EQ(box->informativeText(), QStringLiteral("The process will be killed."));
+  ASSERT_EQ(box->buttons().size(), 2);
+  EXPECT_EQ(box->buttons()[0]->text(), QStringLiteral("Close"));
+  EXPECT_EQ(box->defaultButton()->text(), QStringLiteral("Close"));
+  QTest::keyClick(box, Qt::Key_Return);
+  EXPECT_EQ(answered(confirmed), 0);
+
+  auto escaped = vorlix::spawn(interaction.sheet(question));
+  box = sheetOf(*window);
+  ASSERT_NE(box, nullptr);
+  QTest::keyClick(box, Qt::Key_Escape);
+  EXPECT_EQ(answered(escaped), 1);
+
+  auto orphaned = vorlix::spawn(interaction.sheet(question));
+  ASSERT_NE(sheetOf(*window), nullptr);
+  desktop.remove(*window);
+  window.reset();
+  EXPECT_EQ(answered(orphaned), 1);
+
+  const vorlix::SheetQuestion nowhere("Close Tab?", "", buttons, vorlix::testing::nextFakeWindowId());
+  auto unshown = vorlix::spawn(interaction.sheet(nowhere));
+  EXPECT_EQ(answered(unshown), 1);
 }
 
 TEST(QtInteraction, AFileChooserAnswersWithThePathAcceptedOrNothingWhenCancelled) {
