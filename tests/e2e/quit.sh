@@ -3,7 +3,8 @@
 # keeps the application, Return ends it with status 0 within 5 s. With the
 # MCP server exposed the running-items dialog follows, listing it. With
 # "confirm-close-surface = false" the quit asks nothing, and SIGTERM ends
-# the application with status 0, not by the signal.
+# the application with status 0, not by the signal. Without
+# "quit-after-last-window-closed" the application outlives its last window.
 source "$(dirname "$0")/lib.sh"
 
 modal() { control '{"cmd":"state"}' --get "/state/modal$1"; }
@@ -21,22 +22,30 @@ wait_no_modal() {
     sleep 0.1
   done
 }
-# The dialog is the window with the X input focus once it shows.
+shown_windows() { xdotool search --onlyvisible --class vorlix | sort; }
+# The dialog is the one window shown since the quit was chosen.
 key_in_dialog() {
   local dialog
-  dialog=$(xdotool search --sync --onlyvisible --name '^VORLIX$' | head -n 1)
+  dialog=$(comm -13 <(echo "$before_quit") <(shown_windows) | tail -n 1)
+  [[ -n "$dialog" ]] || fail "no dialog window shows"
   xdotool windowfocus --sync "$dialog"
   xdotool key "$1"
 }
 # The menu command answers once the modal dialogs it opened have closed.
 choose_quit() {
+  before_quit=$(shown_windows)
   control '{"cmd":"menu","path":["File","Quit VORLIX"]}' >/dev/null 2>&1 &
 }
 run_sleep() {
   wait_state /windows/0/tabs/0/panes/0/focused true
   wait_prompt
   type_line 'sleep 1000'
-  wait_row '$ sleep 1000'
+  local deadline=$((SECONDS + 10))
+  # "# " for root.
+  until control '{"cmd":"text"}' --get /text | grep -qE '^[$#] sleep 1000$'; do
+    ((SECONDS < deadline)) || fail "no command row 'sleep 1000' after 10s"
+    sleep 0.1
+  done
 }
 # The application ends with status 0 within SECONDS.
 wait_exit() {
@@ -95,4 +104,15 @@ printf 'command = /bin/sh\nconfirm-close-surface = false\n' >"$XDG_CONFIG_HOME/n
 start_vorlix
 run_sleep
 choose_quit
+wait_exit 5
+
+printf 'command = /bin/sh\n' >"$XDG_CONFIG_HOME/nimbrel/config.nimbrel"
+start_vorlix
+wait_state /windows/0/tabs/0/panes/0/focused true
+wait_prompt
+type_line exit
+wait_state /windows '[]'
+sleep 1
+kill -0 "$VORLIX_PID" || fail "the application ended with its last window"
+kill -TERM "$VORLIX_PID"
 wait_exit 5

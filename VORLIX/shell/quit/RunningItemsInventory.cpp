@@ -185,10 +185,6 @@ std::optional<Category> telegramBridge(TelegramBridges& telegram, AgentSessionWr
 
 }  // namespace
 
-RunningItemsServices AbsentRunningItemsServices::services(AgentMCPServerBridge& mcpServer) {
-  return {*this, *this, *this, mcpServer, *this, *this, *this, *this};
-}
-
 RunningItemsInventory RunningItemsInventory::collect(const RunningItemsServices& services) {
   RunningItemsInventory inventory;
   std::optional<Category> gathered[] = {

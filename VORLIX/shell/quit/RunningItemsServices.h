@@ -117,15 +117,23 @@ struct RunningItemsServices {
   AgentSessionWrites& agentWrites;
 };
 
+// One object as every service above but the MCP bridge.
+class RunningItemsServiceSet : public BackgroundJobs,
+                               public PortForwards,
+                               public PowerAssertions,
+                               public AgentTurns,
+                               public Containers,
+                               public TelegramBridges,
+                               public AgentSessionWrites {
+ public:
+  RunningItemsServices services(AgentMCPServerBridge& mcpServer) {
+    return {*this, *this, *this, mcpServer, *this, *this, *this, *this};
+  }
+};
+
 // Every service above that this build has no code for: none runs anything,
 // and each stop has nothing to stop.
-class AbsentRunningItemsServices final : public BackgroundJobs,
-                                         public PortForwards,
-                                         public PowerAssertions,
-                                         public AgentTurns,
-                                         public Containers,
-                                         public TelegramBridges,
-                                         public AgentSessionWrites {
+class AbsentRunningItemsServices final : public RunningItemsServiceSet {
  public:
   std::vector<BackgroundJob> jobs() const override { return {}; }
   void removeJob(const BackgroundJob&) override {}
@@ -143,9 +151,6 @@ class AbsentRunningItemsServices final : public BackgroundJobs,
   void stopBridge(std::size_t, bool) override {}
   void flushPendingWrites() override {}
   SerialQueue* writeQueue() override { return nullptr; }
-
-  // The services of this build, the shared MCP bridge among them.
-  RunningItemsServices services(AgentMCPServerBridge& mcpServer);
 };
 
 }  // namespace vorlix

@@ -10,6 +10,7 @@
 #include "base/MainQueue.h"
 #include "base/MainThread.h"
 #include "base/SerialQueue.h"
+#include "shell/StepNames.h"
 
 namespace vorlix {
 namespace {
@@ -36,15 +37,6 @@ constexpr auto termination_entries = std::to_array<std::string_view>({
     termination::runningItems,
     termination::deliveredNotifications,
 });
-
-std::string joined(const std::vector<std::string_view>& names) {
-  std::string text;
-  for (const std::string_view name : names) {
-    if (!text.empty()) text += ", ";
-    text += name;
-  }
-  return text;
-}
 
 }  // namespace
 
@@ -81,7 +73,7 @@ void TerminationCleanup::bindWebsiteDataClearing(std::function<void(std::functio
 void TerminationCleanup::run() {
   assertMainThread("TerminationCleanup::run");
   if (const std::vector<std::string_view> unbound = unboundNames(); !unbound.empty()) {
-    termination_log.info("termination steps not in this build: {}", joined(unbound));
+    termination_log.info("termination steps not in this build: {}", joinedStepNames(unbound));
   }
   for (const Step& step : steps_) {
     if (step) step();

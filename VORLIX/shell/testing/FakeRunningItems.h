@@ -12,13 +12,7 @@
 
 namespace vorlix::testing {
 
-class FakeRunningItems final : public BackgroundJobs,
-                               public PortForwards,
-                               public PowerAssertions,
-                               public AgentTurns,
-                               public Containers,
-                               public TelegramBridges,
-                               public AgentSessionWrites {
+class FakeRunningItems final : public RunningItemsServiceSet {
  public:
   std::vector<BackgroundJob> background_jobs;
   std::set<std::string> active_tunnels;
@@ -47,9 +41,6 @@ class FakeRunningItems final : public BackgroundJobs,
   void flushPendingWrites() override { record("flush agent writes"); }
   SerialQueue* writeQueue() override { return write_queue; }
 
-  RunningItemsServices services(AgentMCPServerBridge& mcpServer) {
-    return {*this, *this, *this, mcpServer, *this, *this, *this, *this};
-  }
   // The stops so far; containers stop on a worker thread.
   std::vector<std::string> calls() const;
 

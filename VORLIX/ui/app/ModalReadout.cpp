@@ -12,7 +12,9 @@ namespace {
 
 Json accessoryRows(const QWidget& dialog) {
   Json rows = Json::array();
-  const auto* const accessory = dialog.findChild<const QuitDialogAccessory*>();
+  // The accessory has no meta-object of its own: findChild would take any widget for it.
+  const auto* const accessory = dynamic_cast<const QuitDialogAccessory*>(
+      dialog.findChild<const QWidget*>(QLatin1StringView(QuitDialogAccessory::objectNameOfView)));
   if (accessory == nullptr) return rows;
   for (const QuitDialogAccessory::Row& row : accessory->rows()) {
     rows.push_back(

@@ -126,6 +126,7 @@ QWidget* categoryRow(const Category& category, QuitDialogModel& model, const QFo
 }  // namespace
 
 QuitDialogAccessory::QuitDialogAccessory(QuitDialogModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+  setObjectName(QLatin1StringView(objectNameOfView));
   setFixedSize(QuitDialogModel::accessoryWidth, model.accessoryHeight());
   auto* const content = new QWidget;
   auto* const stack = new QVBoxLayout(content);

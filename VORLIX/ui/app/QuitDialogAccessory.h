@@ -31,6 +31,8 @@ class QuitDialogAccessory final : public QWidget {
     bool badge = false;
   };
 
+  static constexpr const char* objectNameOfView = "quitDialogAccessory";
+
   // `model` outlives the view.
   explicit QuitDialogAccessory(QuitDialogModel& model, QWidget* parent = nullptr);
 
