@@ -3,6 +3,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -11,14 +12,15 @@
 namespace vorlix::ui {
 namespace {
 
-RunningItemsInventory inventoryOf(int categories, std::string detail = "") {
+// The first category outlives the application when `persistFirst`.
+RunningItemsInventory inventoryOf(int categories, std::string detail = "", bool persistFirst = true) {
   RunningItemsInventory inventory;
   for (int index = 0; index < categories; ++index) {
     inventory.categories.push_back({.id = "c" + std::to_string(index),
                                     .title = "Category " + std::to_string(index),
                                     .detail = detail,
                                     .count = index + 1,
-                                    .canPersistAfterQuit = index == 0,
+                                    .canPersistAfterQuit = persistFirst && index == 0,
                                     .defaultStopOnQuit = index != 0});
   }
   return inventory;
@@ -26,14 +28,12 @@ RunningItemsInventory inventoryOf(int categories, std::string detail = "") {
 
 TEST(QuitDialogAccessory, IsSizedForItsRowsAndScrollsWhatDoesNotFit) {
   for (const auto& [categories, height] : {std::pair(1, 60), std::pair(3, 168), std::pair(7, 260)}) {
-    QuitDialogModel model(inventoryOf(categories));
+    QuitDialogModel model(inventoryOf(categories, "web, db", false));
     QuitDialogAccessory accessory(model);
     accessory.show();
     EXPECT_EQ(accessory.size(), QSize(380, height)) << categories;
-    if (categories == 7) {
-      const QScrollArea* const scroll = accessory.findChild<QScrollArea*>();
-      EXPECT_GT(scroll->widget()->sizeHint().height(), height);
-    }
+    const QScrollArea* const scroll = accessory.findChild<QScrollArea*>();
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum() > 0, categories == 7) << categories;
   }
 }
 
