@@ -68,8 +68,11 @@ TEST_F(RunningItems, TheStoredBehaviourIsOneOfTheThreeRawValuesElseAsk) {
 
 TEST_F(RunningItems, AnAssignedBehaviourIsStoredAtOnceAndReadBackByTheNextPreference) {
   QuitBehaviorPreference preference(defaults);
+  std::vector<QuitWithRunningItemsBehavior> seen;
+  const Connection observing = preference.observe([&](const QuitWithRunningItemsBehavior& now) { seen.push_back(now); });
   preference.setBehavior(QuitWithRunningItemsBehavior::leaveRunning);
   EXPECT_EQ(defaults.stringValue(QuitBehaviorPreference::defaultsKey), "leaveRunning");
+  EXPECT_THAT(seen, ElementsAre(QuitWithRunningItemsBehavior::ask, QuitWithRunningItemsBehavior::leaveRunning));
   defaults.flush();
   Defaults reread(folder.path() / "defaults", queue);
   EXPECT_EQ(QuitBehaviorPreference(reread).behavior(), QuitWithRunningItemsBehavior::leaveRunning);
