@@ -36,13 +36,16 @@ AppDelegate::AppDelegate(Private, Options options, std::shared_ptr<App> app)
       crash_sentinel_(std::make_shared<AppCrashSentinel>(launch_record_.safeMode)),
       activation_(*this),
       launch_(nimbrel->queue()),
-      main_menu_(std::make_unique<AppMainMenu>(*this)) {
+      main_menu_(std::make_unique<AppMainMenu>(*this)),
+      running_items_(options.runningItems != nullptr ? *options.runningItems : absent_running_items_.services(mcp_bridge_)),
+      quit_decision_(quitDecisionHooks(options)) {
   assertMainThread("AppDelegate::AppDelegate");
   assert(current_delegate == nullptr);
   current_delegate = this;
   AppDelegateActions::install(this);
   nimbrel->delegate = this;
   bindLaunchSteps();
+  bindTerminationSteps();
 }
 
 AppDelegate::~AppDelegate() {
@@ -94,7 +97,7 @@ void AppDelegate::bringAllToFront() { activation_.bringAllToFront(); }
 
 void AppDelegate::toggleVisibility(App& /*sender*/) { toggleVisibility(); }
 
-void AppDelegate::quit() { windows_.quitApplication(); }
+void AppDelegate::quit() { terminate(); }
 
 void AppDelegate::closeAllWindows() { windows_.closeAllWindows(); }
 

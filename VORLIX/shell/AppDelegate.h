@@ -33,6 +33,9 @@
 #include "shell/QuickTerminalState.h"
 #include "shell/menu/DefaultTerminal.h"
 #include "shell/menu/MainMenu.h"
+#include "shell/quit/QuitDecision.h"
+#include "shell/quit/RunningItemsServices.h"
+#include "shell/quit/TerminationCleanup.h"
 
 namespace vorlix {
 
@@ -77,6 +80,13 @@ class AppDelegate : public AppMenuOutlets,
     std::function<double()> windowZoomScale;
     // None: the desktop's.
     std::optional<DefaultTerminalQuery> defaultTerminal;
+    // The quit's confirmation and running-items dialog; required, outliving
+    // the delegate.
+    QuitDialogs* quitDialogs = nullptr;
+    // None: the shared one.
+    QuitBehaviorPreference* quitPreference = nullptr;
+    // None: this build's, where only the MCP bridge is there.
+    const RunningItemsServices* runningItems = nullptr;
   };
 
   // Makes the core app wrapper (which loads the configuration and starts the
@@ -132,7 +142,20 @@ class AppDelegate : public AppMenuOutlets,
   void applicationWillEncodeRestorableState(nlohmann::json& coder);
   void applicationDidDecodeRestorableState(const nlohmann::json& coder);
 
-  // What the core's actions ask.
+  // Quitting. `terminate` asks what the quit decision asks and, once it is
+  // accepted, runs the termination and leaves the event loop; a signal or
+  // the end of the session passes `userCanAnswer` false. Once the
+  // termination ran, further requests are ignored.
+  void terminate(bool userCanAnswer = true);
+  TerminateReply applicationShouldTerminate(bool userCanAnswer = true);
+  bool applicationShouldTerminateAfterLastWindowClosed() const {
+    return derivedConfig.shouldQuitAfterLastWindowClosed;
+  }
+  void applicationWillTerminate();
+  const QuitDecision& quitDecision() const { return quit_decision_; }
+  TerminationCleanup& terminationCleanup() { return termination_; }
+
+  // What the core's actions ask; quitting is `terminate`.
   void quit() override;
   void closeAllWindows() override;
   void toggleQuickTerminal(App& sender) override;
@@ -197,6 +220,8 @@ class AppDelegate : public AppMenuOutlets,
 
  private:
   void bindLaunchSteps();
+  QuitDecision::Hooks quitDecisionHooks(const Options& options);
+  void bindTerminationSteps();
   void registerObservers();
   void bringTerminalLaunchToFront();
   void bindAppearanceSync();
@@ -225,6 +250,13 @@ class AppDelegate : public AppMenuOutlets,
   ActivationController activation_;
   LaunchSequence launch_;
   std::unique_ptr<AppMainMenu> main_menu_;
+  AbsentRunningItemsServices absent_running_items_;
+  const RunningItemsServices running_items_;
+  QuitDecision quit_decision_;
+  TerminationCleanup termination_;
+  // A decision is asking the user.
+  bool deciding_quit_ = false;
+  bool terminated_ = false;
 };
 
 }  // namespace vorlix

@@ -397,5 +397,50 @@ TEST_F(AppDelegateTest, TheCoresActionsReachTheDelegate) {
   EXPECT_THAT(windows.calls, ElementsAre("close all", "quit"));
 }
 
+TEST_F(AppDelegateTest, AnAcceptedQuitRunsTheTerminationOnceThenLeavesTheEventLoop) {
+  AppDelegate& made = make();
+  launch();
+  windows.calls.clear();
+  windows.shown = {{.window = 1, .visible = true}};
+  bridge.state.set({.clientCount = 1});
+  int notices_removed = 0;
+  made.terminationCleanup().bind(termination::deliveredNotifications, [&] { ++notices_removed; });
+
+  quit_dialogs.cancels = true;
+  made.terminate();
+  EXPECT_THAT(quit_dialogs.asked, ElementsAre("running items"));
+  EXPECT_THAT(windows.calls, IsEmpty());
+  EXPECT_EQ(notices_removed, 0);
+
+  quit_dialogs.cancels = false;
+  made.terminate();
+  made.terminate(false);
+  EXPECT_THAT(windows.calls, ElementsAre("quit"));
+  EXPECT_EQ(notices_removed, 1);
+  EXPECT_EQ(made.quitDecision().pendingQuitStops()->categoryIDs, std::set<std::string>{"mcpServer"});
+}
+
+TEST_F(AppDelegateTest, ASignalQuitsWithoutAskingAndStopsTheDefaults) {
+  AppDelegate& made = make();
+  launch();
+  windows.calls.clear();
+  windows.shown = {{.window = 1, .visible = true}};
+  bridge.state.set({.clientCount = 2});
+  made.terminate(false);
+  EXPECT_THAT(quit_dialogs.asked, IsEmpty());
+  EXPECT_THAT(windows.calls, ElementsAre("quit"));
+  EXPECT_EQ(made.quitDecision().pendingQuitStops()->categoryIDs, std::set<std::string>{"mcpServer"});
+}
+
+TEST_F(AppDelegateTest, TheLastWindowQuitsAsTheConfigurationSays) {
+  EXPECT_FALSE(make("quit-after-last-window-closed = false").applicationShouldTerminateAfterLastWindowClosed());
+  launch();
+  EXPECT_FALSE(delegate->applicationShouldTerminateAfterLastWindowClosed());
+  TearDown();
+  make("quit-after-last-window-closed = true");
+  launch();
+  EXPECT_TRUE(delegate->applicationShouldTerminateAfterLastWindowClosed());
+}
+
 }  // namespace
 }  // namespace vorlix

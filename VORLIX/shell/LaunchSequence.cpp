@@ -7,6 +7,7 @@
 
 #include "base/Logger.h"
 #include "base/MainThread.h"
+#include "shell/StepNames.h"
 
 namespace vorlix {
 namespace {
@@ -17,15 +18,6 @@ constexpr LaunchEntry earlyStep(std::string_view name) { return {LaunchPhase::ea
 constexpr LaunchEntry finishedStep(std::string_view name) { return {LaunchPhase::finished, name}; }
 constexpr LaunchEntry deferredStep(std::string_view name) { return {LaunchPhase::deferred, name}; }
 constexpr LaunchEntry gatedStep(std::string_view name) { return {LaunchPhase::deferred, name, true}; }
-
-std::string joined(const std::vector<std::string_view>& names) {
-  std::string text;
-  for (const std::string_view name : names) {
-    if (!text.empty()) text += ", ";
-    text += name;
-  }
-  return text;
-}
 
 // The desktop's own defaults of other systems (press and hold, full-screen
 // and autofill menus) have no entry: nothing here reads them.
@@ -147,7 +139,7 @@ void LaunchSequence::run(LaunchPhase phase) {
 
 void LaunchSequence::runDeferred() {
   if (const std::vector<std::string_view> unbound = unboundNames(); !unbound.empty()) {
-    launch_log.info("not in this build: {}", joined(unbound));
+    launch_log.info("not in this build: {}", joinedStepNames(unbound));
   }
   run(LaunchPhase::deferred);
   deferredDone.set(true);

@@ -4,6 +4,8 @@
 # renderer is logged once.
 source "$(dirname "$0")/lib.sh"
 
+# Left without windows at the end, the application quits as configured.
+printf 'command = /bin/sh\nquit-after-last-window-closed = true\n' >"$XDG_CONFIG_HOME/nimbrel/config.nimbrel"
 export VORLIX_LOG=stderr
 start_vorlix 2>"$HOME/stderr"
 wait_state /windows/0/active true

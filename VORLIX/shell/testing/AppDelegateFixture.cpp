@@ -38,6 +38,9 @@ AppDelegate& AppDelegateFixture::make(const std::string& config, LaunchSource so
   options.environment = extra.environment;
   options.windowZoomScale = extra.windowZoomScale;
   options.defaultTerminal = extra.defaultTerminal;
+  options.quitDialogs = &quit_dialogs;
+  options.quitPreference = &quit_preference;
+  options.runningItems = extra.runningItems;
   delegate = AppDelegate::create(std::move(options));
   config_path = path;
   windows.undo = &delegate->undoManager();

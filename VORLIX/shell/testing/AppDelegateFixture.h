@@ -20,6 +20,7 @@
 #include "base/testing/TemporaryFolder.h"
 #include "shell/AppDelegate.h"
 #include "shell/testing/FakeApplicationWindows.h"
+#include "shell/testing/ScriptedQuitDialogs.h"
 #include "terminal/testing/TerminalWindows.h"
 
 namespace vorlix::testing {
@@ -56,6 +57,8 @@ class AppDelegateFixture : public ::testing::Test {
   Defaults defaults{folder.path() / "defaults", queue};
   AgentMCPServerBridge bridge{folder.path() / "mcp.sock", defaults, queue};
   FakeApplicationWindows windows;
+  ScriptedQuitDialogs quit_dialogs;
+  QuitBehaviorPreference quit_preference{defaults};
   std::vector<std::shared_ptr<SurfaceViewModel>> panes;
   std::vector<std::pair<QuickTerminalPosition, std::optional<QuickTerminalRestorableState>>> quick_terminals_made;
   std::shared_ptr<AppDelegate> delegate;

@@ -27,9 +27,12 @@
 #include "ui/app/LaunchReadout.h"
 #include "ui/app/MenuBarBuilder.h"
 #include "ui/app/MenuReadout.h"
+#include "ui/app/ModalReadout.h"
 #include "ui/app/PaneOutputCommands.h"
 #include "ui/app/PaneReadout.h"
 #include "ui/app/QtFocusedTextUndo.h"
+#include "ui/app/QtQuitDialogs.h"
+#include "ui/app/QuitRequests.h"
 #include "ui/app/SearchBarReadout.h"
 #include "ui/app/QtURLOpener.h"
 #include "ui/app/RunUntilQuit.h"
@@ -115,13 +118,16 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   vorlix::ui::QtDesktopAppearance appearance;
   vorlix::ui::QtAccessibilitySettings accessibility;
   vorlix::ui::TerminalWindows windows;
+  vorlix::ui::QtQuitDialogs quitDialogs;
   vorlix::AppDelegate::Options options;
+  options.quitDialogs = &quitDialogs;
   options.app.queue = &queue;
   options.windows = &windows;
   if (launch != nullptr) options.launch = *launch;
   options.openPanes = [&windows] { return windows.panes(); };
   std::shared_ptr<vorlix::AppDelegate> delegate = vorlix::AppDelegate::create(std::move(options));
   windows.useApp(delegate->nimbrel, delegate->undoManager());
+  const vorlix::ui::QuitRequests quitRequests(application, delegate);
   // Every terminal window's menu bar, the first one's included.
   std::optional<vorlix::ui::MenuBarBuilder> menuBars(std::in_place, delegate->mainMenu());
 
@@ -137,6 +143,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
     vorlix::ui::addDropCommand();
     vorlix::ui::addMenuReadout();
     vorlix::ui::addUndoCommands(delegate->undoManager());
+    vorlix::ui::addModalReadout();
     control.emplace(*early.test_control);
   }
   // The core encodes keys for the layout they are typed in, from the start.

@@ -1,0 +1,58 @@
+// The application delegate's part in quitting: the quit decision, the
+// termination steps this build performs, and leaving the event loop.
+
+#include <cassert>
+
+#include "base/Date.h"
+#include "base/MainThread.h"
+#include "shell/AppDelegate.h"
+#include "terminal/history/TerminalHistoryWriter.h"
+
+namespace vorlix {
+
+QuitDecision::Hooks AppDelegate::quitDecisionHooks(const Options& options) {
+  assert(options.quitDialogs != nullptr);
+  return {
+      .windows = windows_,
+      .dialogs = *options.quitDialogs,
+      .preference = options.quitPreference != nullptr ? *options.quitPreference : QuitBehaviorPreference::shared(),
+      .collect = [this] { return RunningItemsInventory::collect(running_items_); },
+      .coreNeedsConfirmQuit = [this]() -> std::optional<bool> {
+        nimbrel_app_t const app = nimbrel->app.get();
+        if (app == nullptr) return std::nullopt;
+        return nimbrel_app_needs_confirm_quit(app);
+      },
+  };
+}
+
+void AppDelegate::bindTerminationSteps() {
+  termination_.bind(termination::terminalHistory,
+                    [] { TerminalHistoryWriter::shared().flushAllNow(Date::now()); });
+  termination_.bind(termination::runningItems, [this] { quit_decision_.stopRunningItems(); });
+}
+
+TerminateReply AppDelegate::applicationShouldTerminate(bool userCanAnswer) {
+  assertMainThread("AppDelegate::applicationShouldTerminate");
+  return quit_decision_.applicationShouldTerminate(userCanAnswer);
+}
+
+void AppDelegate::applicationWillTerminate() {
+  assertMainThread("AppDelegate::applicationWillTerminate");
+  termination_.run();
+}
+
+// A request that comes while the user is being asked either waits for the
+// answer (another request of the user's) or, from a signal, ends the
+// application under the open dialog.
+void AppDelegate::terminate(bool userCanAnswer) {
+  if (terminated_ || (deciding_quit_ && userCanAnswer)) return;
+  deciding_quit_ = true;
+  const TerminateReply reply = applicationShouldTerminate(userCanAnswer);
+  deciding_quit_ = false;
+  if (reply == TerminateReply::cancel || terminated_) return;
+  terminated_ = true;
+  applicationWillTerminate();
+  windows_.quitApplication();
+}
+
+}  // namespace vorlix
