@@ -36,7 +36,14 @@ AppDelegate::AppDelegate(Private, Options options, std::shared_ptr<App> app)
       crash_sentinel_(std::make_shared<AppCrashSentinel>(launch_record_.safeMode)),
       activation_(*this),
       launch_(nimbrel->queue()),
-      main_menu_(std::make_unique<AppMainMenu>(*this)) {
+      main_menu_(std::make_unique<AppMainMenu>(*this)),
+      configuration_errors_(options.configurationErrors != nullptr ? *options.configurationErrors
+                                                                   : LoggedConfigurationErrors::shared()),
+      global_event_tap_(options.globalEventTap != nullptr ? *options.globalEventTap : GlobalEventTap::shared()),
+      custom_shortcuts_(options.customShortcuts != nullptr ? *options.customShortcuts : CustomShortcutStore::shared()),
+      terminal_window_is_active_(std::move(options.terminalWindowIsActive)),
+      keymap_(std::move(options.keymap)),
+      bell_([this] { return currentConfig(); }) {
   assertMainThread("AppDelegate::AppDelegate");
   assert(current_delegate == nullptr);
   current_delegate = this;
@@ -142,13 +149,6 @@ std::shared_ptr<SurfaceViewModel> AppDelegate::findSurface(const UUID& id) const
     if (pane && pane->id == id) return pane;
   }
   return nullptr;
-}
-
-// The derived configuration and the Dock menu are what the delegate keeps of
-// a configuration so far.
-void AppDelegate::applyConfig(const Config& config) {
-  derivedConfig = DerivedConfig(config);
-  rebuildDockMenu();
 }
 
 }  // namespace vorlix

@@ -38,6 +38,11 @@ AppDelegate& AppDelegateFixture::make(const std::string& config, LaunchSource so
   options.environment = extra.environment;
   options.windowZoomScale = extra.windowZoomScale;
   options.defaultTerminal = extra.defaultTerminal;
+  options.configurationErrors = extra.configurationErrors;
+  options.globalEventTap = extra.globalEventTap;
+  options.customShortcuts = extra.customShortcuts;
+  options.terminalWindowIsActive = extra.terminalWindowIsActive;
+  options.keymap = extra.keymap;
   delegate = AppDelegate::create(std::move(options));
   config_path = path;
   windows.undo = &delegate->undoManager();
