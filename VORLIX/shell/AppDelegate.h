@@ -203,8 +203,9 @@ class AppDelegate : public AppMenuOutlets,
   std::shared_ptr<SurfaceViewModel> findSurface(const UUID& id) const override;
 
   // Carries `config` into the application-wide settings; parts of it run on
-  // later turns of the main queue.
-  void applyConfig(const Config& config);
+  // later turns of the main queue, which keep it alive until then. None
+  // reads as a configuration without a handle.
+  void applyConfig(std::shared_ptr<const Config> config);
   // The steps of applying a configuration.
   void syncQuitAlwaysKeepsWindows(const Config& config);
   void applyUpdaterSettings(const Config& config);

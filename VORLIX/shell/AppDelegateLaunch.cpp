@@ -68,7 +68,7 @@ void AppDelegate::bindLaunchSteps() {
       setSecureInput(SecureInputMode::toggle);
     }
   });
-  launch_.bind("configuration", [this] { applyConfig(currentConfig()); });
+  launch_.bind("configuration", [this] { applyConfig(nimbrel->config.get()); });
   launch_.bind("uncaught-exception handler", [sentinel = crash_sentinel_] {
     installUncaughtExceptionHandler(
         [sentinel](std::string_view description) { (void)sentinel->recordUncaughtException(description); });

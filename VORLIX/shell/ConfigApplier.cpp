@@ -61,20 +61,22 @@ void relabelTabsIfChanged(const std::vector<std::string>& before, const std::vec
   for (TerminalController* const controller : controllers) relabel(*controller);
 }
 
-void AppDelegate::applyConfig(const Config& config) {
+void AppDelegate::applyConfig(std::shared_ptr<const Config> owned) {
+  if (!owned) owned = std::make_shared<const Config>();
+  const Config& config = *owned;
   const std::vector<std::string> tab_key_equivalents = derivedConfig.tabKeyEquivalents;
   derivedConfig = DerivedConfig(config);
   syncQuitAlwaysKeepsWindows(config);
   applyUpdaterSettings(config);
-  nimbrel->queue().post([delegate = weak_from_this(), config] {
-    if (const std::shared_ptr<AppDelegate> alive = delegate.lock()) alive->syncMenuShortcuts(config);
+  nimbrel->queue().post([delegate = weak_from_this(), owned] {
+    if (const std::shared_ptr<AppDelegate> alive = delegate.lock()) alive->syncMenuShortcuts(*owned);
   });
   relabelTabsIfChanged(tab_key_equivalents, derivedConfig.tabKeyEquivalents, TerminalController::all(),
                        &TerminalController::relabelTabs);
   // The desktop shows no badge on a launcher, so the bell count has nowhere
   // to go.
-  nimbrel->queue().post([delegate = weak_from_this(), config] {
-    if (const std::shared_ptr<AppDelegate> alive = delegate.lock()) alive->applyAppearance(config);
+  nimbrel->queue().post([delegate = weak_from_this(), owned] {
+    if (const std::shared_ptr<AppDelegate> alive = delegate.lock()) alive->applyAppearance(*owned);
   });
   // Every window stays in the task bar: there is no Dock icon to take away.
   if (config.macosHidden() == Config::MacHidden::always && !std::exchange(told_macos_hidden_, true)) {
@@ -173,12 +175,16 @@ void AppDelegate::updateAppIcon(const Config& config) {
 void AppDelegate::nimbrelConfigDidChange(const Notification& notification) {
   if (notification.sender != nullptr) return;
   const auto config = notification.userInfo.get<std::shared_ptr<const Config>>(Notifications::configDidChange);
-  if (config && *config) applyConfig(**config);
+  if (config && *config) applyConfig(*config);
 }
 
 void AppDelegate::userOverridesDidChange(const Notification& /*notification*/) {
   nimbrel->queue().post([delegate = weak_from_this()] {
-    if (const std::shared_ptr<AppDelegate> alive = delegate.lock()) alive->applyAppearance(alive->currentConfig());
+    if (const std::shared_ptr<AppDelegate> alive = delegate.lock()) {
+      // The wrapper's own keeps its handle alive while it is read.
+      const std::shared_ptr<const Config> config = alive->nimbrel->config.get();
+      alive->applyAppearance(config ? *config : Config());
+    }
   });
 }
 

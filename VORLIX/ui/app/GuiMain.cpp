@@ -20,9 +20,12 @@
 #include "bridge/UserNotificationResponses.h"
 #include "bridge/WindowBackgroundColor.h"
 #include "shell/AppDelegate.h"
+#include "ui/app/ApplicationPalette.h"
+#include "ui/app/AppearanceReadout.h"
 #include "ui/app/BeforeApplication.h"
 #include "ui/app/ClipboardReadout.h"
 #include "ui/app/DropCommand.h"
+#include "ui/app/FrontTerminalWindow.h"
 #include "ui/app/LaunchReadout.h"
 #include "ui/app/MenuBarBuilder.h"
 #include "ui/app/MenuReadout.h"
@@ -35,9 +38,11 @@
 #include "ui/app/TabReadout.h"
 #include "ui/app/TerminalWindows.h"
 #include "ui/app/TestControl.h"
+#include "ui/kit/KeyDownMonitor.h"
 #include "ui/kit/KeyboardLayout.h"
 #include "ui/kit/QtInteraction.h"
 #include "ui/kit/QtMainQueue.h"
+#include "ui/platform/CanberraBellOutput.h"
 #include "ui/platform/DBusFileManager.h"
 #include "ui/platform/QtAccessibilitySettings.h"
 #include "ui/platform/QtDesktopAppearance.h"
@@ -111,6 +116,9 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   vorlix::SurfacePlatform::setSupportsSelection(QGuiApplication::clipboard()->supportsSelection());
   // Before the delegate, whose launch follows it.
   vorlix::ui::QtDesktopAppearance appearance;
+  vorlix::ui::ApplicationPalette palette(appearance);
+  vorlix::ui::CanberraBellOutput bell(vorlix::ui::frontTerminalWindow);
+  vorlix::ui::KeyDownMonitor::attach(vorlix::KeyDownMonitorCoordinator::shared());
   vorlix::ui::QtAccessibilitySettings accessibility;
   vorlix::ui::TerminalWindows windows;
   vorlix::AppDelegate::Options options;
@@ -118,6 +126,8 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   options.windows = &windows;
   if (launch != nullptr) options.launch = *launch;
   options.openPanes = [&windows] { return windows.panes(); };
+  options.terminalWindowIsActive = vorlix::ui::terminalWindowIsActive;
+  options.keymap = [] { return vorlix::ui::KeyboardLayout::translator(); };
   std::shared_ptr<vorlix::AppDelegate> delegate = vorlix::AppDelegate::create(std::move(options));
   windows.useApp(delegate->nimbrel, delegate->undoManager());
   // Every terminal window's menu bar, the first one's included.
@@ -133,6 +143,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
     vorlix::ui::addPaneOutputCommands();
     vorlix::ui::addDropCommand();
     vorlix::ui::addMenuReadout();
+    vorlix::ui::addAppearanceReadout(*delegate);
     control.emplace(*early.test_control);
   }
   // The core encodes keys for the layout they are typed in, from the start.
