@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "base/Defaults.h"
@@ -166,6 +167,15 @@ TEST_F(ConfigApplierTest, TheOfficialIconRemovesTheStoredCustomIcon) {
   defaults.set("CustomNimbrelIcon2", DefaultsValue(std::string("blueprint")));
   launch();
   EXPECT_EQ(defaults.object("CustomNimbrelIcon2"), std::nullopt);
+}
+
+TEST_F(ConfigApplierTest, HidingTheApplicationIsToldOnceToHaveNoEffect) {
+  testing::LogCapture log;
+  make("macos-hidden = always\n");
+  launch();
+  reload("macos-hidden = always\nwindow-save-state = never\n");
+  const std::vector<std::string> lines = log.lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "info (AppDelegate): macos-hidden has no effect on Linux"), 1);
 }
 
 TEST_F(ConfigApplierTest, TheApplicationAppearanceFollowsTheWindowTheme) {

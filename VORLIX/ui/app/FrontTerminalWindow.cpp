@@ -8,7 +8,14 @@
 
 namespace vorlix::ui {
 
-bool terminalWindowIsActive() { return dynamic_cast<WindowFrame*>(QApplication::activeWindow()) != nullptr; }
+// A sheet or dialog of a terminal window leaves that window the main one.
+bool terminalWindowIsActive() {
+  for (QWidget* window = QApplication::activeWindow(); window != nullptr;
+       window = window->parentWidget() ? window->parentWidget()->window() : nullptr) {
+    if (dynamic_cast<WindowFrame*>(window) != nullptr) return true;
+  }
+  return false;
+}
 
 QWidget* frontTerminalWindow() {
   const TerminalController* const controller = TerminalController::preferredParent();
