@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <utility>
 
 namespace vorlix::Input {
 
@@ -100,6 +101,18 @@ KeyModifiers keyModifiers(Mods mods) {
                       .option = mods.contains(Mods::alt),
                       .shift = mods.contains(Mods::shift),
                       .command = mods.contains(Mods::super)};
+}
+
+Mods modsFromEventFlags(const KeyModifiers& modifiers) {
+  const std::pair<bool, std::uint32_t> bits[] = {
+      {modifiers.shift, Mods::shift},  {modifiers.control, Mods::ctrl},  {modifiers.option, Mods::alt},
+      {modifiers.command, Mods::super}, {modifiers.capsLock, Mods::caps},
+  };
+  Mods mods;
+  for (const auto& [held, bit] : bits) {
+    if (held) mods.rawValue |= bit;
+  }
+  return mods;
 }
 
 }  // namespace vorlix::Input

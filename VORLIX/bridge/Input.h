@@ -100,5 +100,8 @@ nimbrel_input_key_s toCore(const KeyEvent& event);
 // Shift, control, alt and super as a shortcut's modifiers; the other bits
 // are dropped.
 KeyModifiers keyModifiers(Mods mods);
+// A key event's modifiers as the core's bits, caps lock included; the
+// keypad and the hands are not told.
+Mods modsFromEventFlags(const KeyModifiers& modifiers);
 
 }  // namespace vorlix::Input

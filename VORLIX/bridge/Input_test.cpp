@@ -80,4 +80,15 @@ TEST(Input, ShortcutModifiersDropLocksAndSides) {
             (vorlix::KeyModifiers{.control = true, .option = true}));
 }
 
+// Every set of the four shortcut modifiers comes back through the core's
+// bits; caps lock is carried, the keypad is not a modifier of the core.
+TEST(Input, EventModifiersBecomeTheCoresBitsAndBack) {
+  for (unsigned bits = 0; bits < 16; ++bits) {
+    const vorlix::KeyModifiers modifiers{
+        .control = (bits & 1) != 0, .option = (bits & 2) != 0, .shift = (bits & 4) != 0, .command = (bits & 8) != 0};
+    EXPECT_EQ(Input::keyModifiers(Input::modsFromEventFlags(modifiers)), modifiers) << bits;
+  }
+  EXPECT_EQ(Input::modsFromEventFlags({.capsLock = true, .numericPad = true}), Input::Mods{Input::Mods::caps});
+}
+
 }  // namespace

@@ -50,7 +50,10 @@ void DesktopAppearance::setWindowColor(const Rgba& window) {
   update();
 }
 
-void DesktopAppearance::update() { effective_.set(application_.value_or(desktopAppearance())); }
+void DesktopAppearance::update() {
+  effective_.set(application_.value_or(desktopAppearance()));
+  settingsChanged.emit();
+}
 
 DesktopAppearance& DesktopAppearance::shared() {
   if (installed_appearance == nullptr) {

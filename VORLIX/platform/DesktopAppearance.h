@@ -15,6 +15,7 @@
 #include "base/Appearance.h"
 #include "base/Published.h"
 #include "base/Rgba.h"
+#include "base/Signal.h"
 
 namespace vorlix {
 
@@ -40,6 +41,8 @@ class DesktopAppearance {
 
   // The desktop's look alone.
   Appearance desktopAppearance() const;
+  // What the portal last reported: noPreference without a portal.
+  DesktopColorScheme colorScheme() const { return scheme_; }
 
   // The application's own look, or none to follow the desktop.
   void setApplicationAppearance(std::optional<Appearance> appearance);
@@ -50,6 +53,10 @@ class DesktopAppearance {
   // The installed service or null, and installing one or none.
   static DesktopAppearance* installed();
   static void install(DesktopAppearance* appearance);
+
+  // After each report of the desktop and each setting of the application's
+  // own look, whether or not the effective look changed.
+  Signal<> settingsChanged;
 
  protected:
   // Starts as a light window colour with no desktop preference.

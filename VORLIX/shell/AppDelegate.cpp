@@ -38,7 +38,14 @@ AppDelegate::AppDelegate(Private, Options options, std::shared_ptr<App> app)
       launch_(nimbrel->queue()),
       main_menu_(std::make_unique<AppMainMenu>(*this)),
       running_items_(options.runningItems != nullptr ? *options.runningItems : absent_running_items_.services(mcp_bridge_)),
-      quit_decision_(quitDecisionHooks(options)) {
+      quit_decision_(quitDecisionHooks(options)),
+      configuration_errors_(options.configurationErrors != nullptr ? *options.configurationErrors
+                                                                   : LoggedConfigurationErrors::shared()),
+      global_event_tap_(options.globalEventTap != nullptr ? *options.globalEventTap : GlobalEventTap::shared()),
+      custom_shortcuts_(options.customShortcuts != nullptr ? *options.customShortcuts : CustomShortcutStore::shared()),
+      terminal_window_is_active_(std::move(options.terminalWindowIsActive)),
+      keymap_(std::move(options.keymap)),
+      bell_([this] { return currentConfig(); }) {
   assertMainThread("AppDelegate::AppDelegate");
   assert(current_delegate == nullptr);
   current_delegate = this;
@@ -145,13 +152,6 @@ std::shared_ptr<SurfaceViewModel> AppDelegate::findSurface(const UUID& id) const
     if (pane && pane->id == id) return pane;
   }
   return nullptr;
-}
-
-// The derived configuration and the Dock menu are what the delegate keeps of
-// a configuration so far.
-void AppDelegate::applyConfig(const Config& config) {
-  derivedConfig = DerivedConfig(config);
-  rebuildDockMenu();
 }
 
 }  // namespace vorlix

@@ -16,6 +16,7 @@
 
 #include "base/Appearance.h"
 #include "base/Environment.h"
+#include "base/KeyDownEvent.h"
 #include "base/ExpiringUndoManager.h"
 #include "base/LaunchRecord.h"
 #include "base/Menu.h"
@@ -28,6 +29,9 @@
 #include "shell/AppCrashSentinel.h"
 #include "shell/AppDerivedConfig.h"
 #include "shell/AppMenuOutlets.h"
+#include "shell/BellController.h"
+#include "shell/ConfigServices.h"
+#include "shell/ConfigurationErrorsPresenter.h"
 #include "shell/ApplicationWindows.h"
 #include "shell/LaunchSequence.h"
 #include "shell/QuickTerminalState.h"
@@ -42,6 +46,9 @@ namespace vorlix {
 class AgentMCPServerBridge;
 class AppMainMenu;
 class Defaults;
+class MenuShortcutItem;
+class TerminalController;
+class XkbTranslator;
 class PlatformWindow;
 class SignalWatch;
 class SurfaceViewModel;
@@ -87,6 +94,15 @@ class AppDelegate : public AppMenuOutlets,
     QuitBehaviorPreference* quitPreference = nullptr;
     // None: this build's, where only the MCP bridge is there.
     const RunningItemsServices* runningItems = nullptr;
+    // None for each: the shared one.
+    ConfigurationErrorsPresenter* configurationErrors = nullptr;
+    GlobalEventTap* globalEventTap = nullptr;
+    CustomShortcutStore* customShortcuts = nullptr;
+    // Whether the window with keyboard focus is a terminal window, whose
+    // panes take its keys; none: never.
+    std::function<bool()> terminalWindowIsActive;
+    // What the keys type; none, or null: no keymap.
+    std::function<const XkbTranslator*()> keymap;
   };
 
   // Makes the core app wrapper (which loads the configuration and starts the
@@ -109,7 +125,7 @@ class AppDelegate : public AppMenuOutlets,
   Subscriptions notifications;
   bool applicationHasBecomeActive = false;
   bool didReceiveWindowRestoration = false;
-  // Uptime in seconds when launching finished.
+  // The main queue's steady clock in seconds when launching finished.
   double applicationLaunchTime = 0;
   DerivedConfig derivedConfig;
   const std::shared_ptr<App> nimbrel;
@@ -118,6 +134,7 @@ class AppDelegate : public AppMenuOutlets,
   // Follows the application's effective appearance from launch on.
   Connection appearanceObserver;
   std::int64_t globalEventTapArmToken = 0;
+  UpdateController updateController;
   // The SIGUSR2 reload, from launch on.
   std::vector<std::unique_ptr<SignalWatch>> signals;
 
@@ -208,8 +225,29 @@ class AppDelegate : public AppMenuOutlets,
   // The core app wrapper's delegate while the delegate lives.
   std::shared_ptr<SurfaceViewModel> findSurface(const UUID& id) const override;
 
-  // Recomputes what the delegate derives of `config`.
-  void applyConfig(const Config& config);
+  // Carries `config` into the application-wide settings; parts of it run on
+  // later turns of the main queue, which keep it alive until then. None
+  // reads as a configuration without a handle.
+  void applyConfig(std::shared_ptr<const Config> config);
+  // The steps of applying a configuration.
+  void syncQuitAlwaysKeepsWindows(const Config& config);
+  void applyUpdaterSettings(const Config& config);
+  void syncMenuShortcuts(const Config& config);
+  void applyAppearance(const Config& config);
+  void showConfigurationErrorsIfNeeded(const Config& config);
+  void updateAppIcon(const Config& config);
+  // Runs the global event tap while some global shortcut exists; within
+  // the first seconds after launch, only a little later.
+  void armGlobalEventTap();
+  // The application's configuration changed, or the user's overrides did.
+  void nimbrelConfigDidChange(const Notification& notification);
+  void userOverridesDidChange(const Notification& notification);
+  void nimbrelBellDidRing(const Notification& notification);
+  // A key press while no terminal window is active: the core's application
+  // bindings and the main menu's key equivalents take it. Gives it back to
+  // let it go on, or none once it was used.
+  std::optional<KeyDownEvent> handleLocalKeyDown(KeyDownEvent event);
+  ConfigurationErrorsPresenter& configurationErrors() const { return configuration_errors_; }
   // The core app's, or one without a handle when it has none.
   Config currentConfig() const;
 
@@ -222,6 +260,9 @@ class AppDelegate : public AppMenuOutlets,
   void bindLaunchSteps();
   QuitDecision::Hooks quitDecisionHooks(const Options& options);
   void bindTerminationSteps();
+  void registerLocalKeyHandler();
+  // The main queue's steady clock in seconds.
+  double uptime() const;
   void registerObservers();
   void bringTerminalLaunchToFront();
   void bindAppearanceSync();
@@ -257,6 +298,23 @@ class AppDelegate : public AppMenuOutlets,
   // A decision is asking the user.
   bool deciding_quit_ = false;
   bool terminated_ = false;
+  ConfigurationErrorsPresenter& configuration_errors_;
+  GlobalEventTap& global_event_tap_;
+  CustomShortcutStore& custom_shortcuts_;
+  Connection custom_shortcuts_changed_;
+  const std::function<bool()> terminal_window_is_active_;
+  const std::function<const XkbTranslator*()> keymap_;
+  BellController bell_;
+  // The menu items as the shortcut manager reaches them, while they carry
+  // a configuration's shortcuts.
+  std::vector<std::shared_ptr<MenuShortcutItem>> menu_shortcut_items_;
+  bool told_macos_hidden_ = false;
 };
+
+// Relabels the tabs of each controller, in order, when the tab key
+// equivalents changed.
+void relabelTabsIfChanged(const std::vector<std::string>& before, const std::vector<std::string>& after,
+                          const std::vector<TerminalController*>& controllers,
+                          const std::function<void(TerminalController&)>& relabel);
 
 }  // namespace vorlix

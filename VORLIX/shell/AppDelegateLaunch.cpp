@@ -6,10 +6,10 @@
 #include <chrono>
 
 #include "agent/mcp/AgentMCPServerBridge.h"
-#include "base/BootClock.h"
 #include "base/Defaults.h"
 #include "bridge/ActionNames.h"
 #include "bridge/SecureInput.h"
+#include "bridge/UserOverrides.h"
 #include "platform/DesktopAppearance.h"
 #include "platform/SignalWatch.h"
 #include "shell/AppDelegate.h"
@@ -25,13 +25,6 @@ struct LaunchObserver {
   void (*handler)(AppDelegate& delegate, const Notification& notification);
 };
 
-// The application's new configuration; a surface's own is the surface's business.
-void configDidChange(AppDelegate& delegate, const Notification& notification) {
-  if (notification.sender != nullptr) return;
-  const auto config = notification.userInfo.get<std::shared_ptr<const Config>>(Notifications::configDidChange);
-  if (config && *config) delegate.applyConfig(**config);
-}
-
 constexpr LaunchObserver launch_observers[] = {
     {windowDidBecomeKeyNotification,
      [](AppDelegate& delegate, const Notification& notification) { delegate.windowDidBecomeKey(notification); }},
@@ -39,9 +32,12 @@ constexpr LaunchObserver launch_observers[] = {
      [](AppDelegate& delegate, const Notification& notification) {
        delegate.quickTerminalDidChangeVisibility(notification);
      }},
-    {Notifications::configDidChange, configDidChange},
-    {"VORLIXUserOverridesDidChange", nullptr},
-    {Notifications::bellDidRing, nullptr},
+    {Notifications::configDidChange,
+     [](AppDelegate& delegate, const Notification& notification) { delegate.nimbrelConfigDidChange(notification); }},
+    {userOverridesDidChangeNotification,
+     [](AppDelegate& delegate, const Notification& notification) { delegate.userOverridesDidChange(notification); }},
+    {Notifications::bellDidRing,
+     [](AppDelegate& delegate, const Notification& notification) { delegate.nimbrelBellDidRing(notification); }},
     {"tech.tovrin.vorlix.terminalWindowBellDidChange", nullptr},
     {Notifications::newWindow,
      [](AppDelegate& delegate, const Notification& notification) { delegate.nimbrelNewWindow(notification); }},
@@ -65,20 +61,21 @@ void AppDelegate::applicationDidFinishLaunching() {
 
 void AppDelegate::bindLaunchSteps() {
   launch_.bind("launch time", [this] {
-    applicationLaunchTime = std::chrono::duration<double>(bootClockNow()).count();
+    applicationLaunchTime = uptime();
   });
   launch_.bind("secure keyboard entry", [this] {
     if (defaults_.boolValue(secureInputDefaultsKey) != SecureInput::shared().enabled.get()) {
       setSecureInput(SecureInputMode::toggle);
     }
   });
-  launch_.bind("configuration", [this] { applyConfig(currentConfig()); });
+  launch_.bind("configuration", [this] { applyConfig(nimbrel->config.get()); });
   launch_.bind("uncaught-exception handler", [sentinel = crash_sentinel_] {
     installUncaughtExceptionHandler(
         [sentinel](std::string_view description) { (void)sentinel->recordUncaughtException(description); });
   });
   launch_.bind("launch record", [this] { (void)crash_sentinel_->recordLaunch(); });
   launch_.bind("safe mode", [this] { crash_sentinel_->logSafeMode(); });
+  launch_.bind("delegate key handler", [this] { registerLocalKeyHandler(); });
   launch_.bind("observers", [this] { registerObservers(); });
   bindAppearanceSync();
   bindMenuInstallers();
@@ -97,6 +94,17 @@ void AppDelegate::registerObservers() {
                             if (alive && handler != nullptr) handler(*alive, notification);
                           });
   }
+  custom_shortcuts_changed_ = custom_shortcuts_.changed.connect([delegate = weak_from_this()] {
+    const std::shared_ptr<AppDelegate> alive = delegate.lock();
+    if (!alive) return;
+    alive->nimbrel->queue().post([delegate] {
+      if (const std::shared_ptr<AppDelegate> alive = delegate.lock()) alive->armGlobalEventTap();
+    });
+  });
+}
+
+double AppDelegate::uptime() const {
+  return std::chrono::duration<double>(nimbrel->queue().now().time_since_epoch()).count();
 }
 
 // Only where the interface put an appearance service in place.

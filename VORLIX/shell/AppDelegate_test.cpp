@@ -153,7 +153,7 @@ TEST_F(AppDelegateTest, WhichActivationOpensAWindow) {
   for (const Case& test : cases) {
     windows = {};
     make(test.config);
-    delegate->applyConfig(delegate->currentConfig());
+    delegate->applyConfig(delegate->nimbrel->config.get());
     delegate->didReceiveWindowRestoration = test.restored;
     delegate->applicationDidBecomeActive();
     // The restoration in progress opens its window before the check runs.

@@ -15,10 +15,12 @@ void AppMainMenu::willShow(Menu& menu) {
   }
 }
 
-bool AppMainMenu::trigger(MenuItem& item) {
+bool AppMainMenu::trigger(MenuItem& item) { return validate(item) && chain_.perform(item); }
+
+bool AppMainMenu::validate(MenuItem& item) {
   if (item.separator) return false;
   chain_.validate(item);
-  return item.enabled && chain_.perform(item);
+  return item.enabled;
 }
 
 }  // namespace vorlix

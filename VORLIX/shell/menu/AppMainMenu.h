@@ -19,6 +19,7 @@ class AppMainMenu final : public MainMenu {
   Menu& root() override { return *root_; }
   void willShow(Menu& menu) override;
   bool trigger(MenuItem& item) override;
+  bool validate(MenuItem& item) override;
 
  private:
   std::shared_ptr<Menu> root_;

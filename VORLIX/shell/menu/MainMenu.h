@@ -10,8 +10,10 @@
 //   action.triggered → mainMenu.trigger(item);
 
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "base/KeyModifiers.h"
 #include "base/Menu.h"
 #include "base/Signal.h"
 
@@ -33,6 +35,14 @@ class MainMenu {
   // Validates `item` and, when it is enabled, performs its action as a click
   // does; false when it is disabled or nobody answers its action.
   virtual bool trigger(MenuItem& item) = 0;
+  // Brings `item`'s enabled state (and title and check mark) up to date,
+  // and gives it.
+  virtual bool validate(MenuItem& item) { return item.enabled && !item.separator; }
+
+  // Triggers the item, hidden ones included, whose key equivalent is the
+  // key whose characters, with no modifier but shift applied, are
+  // `characters`; false when none is, or it did not perform.
+  bool performKeyEquivalent(std::string_view characters, const KeyModifiers& modifiers);
 
   // The item reached through these titles from the root ("File", "New
   // Tab"); null when there is none.

@@ -41,6 +41,11 @@ AppDelegate& AppDelegateFixture::make(const std::string& config, LaunchSource so
   options.quitDialogs = &quit_dialogs;
   options.quitPreference = &quit_preference;
   options.runningItems = extra.runningItems;
+  options.configurationErrors = extra.configurationErrors;
+  options.globalEventTap = extra.globalEventTap;
+  options.customShortcuts = extra.customShortcuts;
+  options.terminalWindowIsActive = extra.terminalWindowIsActive;
+  options.keymap = extra.keymap;
   delegate = AppDelegate::create(std::move(options));
   config_path = path;
   windows.undo = &delegate->undoManager();

@@ -21,9 +21,12 @@
 #include "bridge/WindowBackgroundColor.h"
 #include "shell/AppDelegate.h"
 #include "ui/app/AlertReadout.h"
+#include "ui/app/ApplicationPalette.h"
+#include "ui/app/AppearanceReadout.h"
 #include "ui/app/BeforeApplication.h"
 #include "ui/app/ClipboardReadout.h"
 #include "ui/app/DropCommand.h"
+#include "ui/app/FrontTerminalWindow.h"
 #include "ui/app/LaunchReadout.h"
 #include "ui/app/MenuBarBuilder.h"
 #include "ui/app/MenuReadout.h"
@@ -40,9 +43,11 @@
 #include "ui/app/TerminalWindows.h"
 #include "ui/app/TestControl.h"
 #include "ui/app/UndoCommands.h"
+#include "ui/kit/KeyDownMonitor.h"
 #include "ui/kit/KeyboardLayout.h"
 #include "ui/kit/QtInteraction.h"
 #include "ui/kit/QtMainQueue.h"
+#include "ui/platform/CanberraBellOutput.h"
 #include "ui/platform/DBusFileManager.h"
 #include "ui/platform/QtAccessibilitySettings.h"
 #include "ui/platform/QtDesktopAppearance.h"
@@ -116,6 +121,9 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   vorlix::SurfacePlatform::setSupportsSelection(QGuiApplication::clipboard()->supportsSelection());
   // Before the delegate, whose launch follows it.
   vorlix::ui::QtDesktopAppearance appearance;
+  vorlix::ui::ApplicationPalette palette(appearance);
+  vorlix::ui::CanberraBellOutput bell(vorlix::ui::frontTerminalWindow);
+  vorlix::ui::KeyDownMonitor::attach(vorlix::KeyDownMonitorCoordinator::shared());
   vorlix::ui::QtAccessibilitySettings accessibility;
   vorlix::ui::TerminalWindows windows;
   vorlix::ui::QtQuitDialogs quitDialogs;
@@ -125,6 +133,8 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   options.windows = &windows;
   if (launch != nullptr) options.launch = *launch;
   options.openPanes = [&windows] { return windows.panes(); };
+  options.terminalWindowIsActive = vorlix::ui::terminalWindowIsActive;
+  options.keymap = [] { return vorlix::ui::KeyboardLayout::translator(); };
   std::shared_ptr<vorlix::AppDelegate> delegate = vorlix::AppDelegate::create(std::move(options));
   windows.useApp(delegate->nimbrel, delegate->undoManager());
   const vorlix::ui::QuitRequests quitRequests(application, delegate);
@@ -144,6 +154,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
     vorlix::ui::addMenuReadout();
     vorlix::ui::addUndoCommands(delegate->undoManager());
     vorlix::ui::addModalReadout();
+    vorlix::ui::addAppearanceReadout(*delegate);
     control.emplace(*early.test_control);
   }
   // The core encodes keys for the layout they are typed in, from the start.

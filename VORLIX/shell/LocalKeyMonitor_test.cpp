@@ -1,0 +1,98 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "base/testing/LogCapture.h"
+#include "platform/XkbTranslator.h"
+#include "shell/AppDelegate.h"
+#include "shell/testing/AppDelegateFixture.h"
+
+namespace vorlix {
+namespace {
+
+// XKB keycodes of the US layout.
+constexpr std::uint32_t key_n = 57;
+constexpr std::uint32_t key_j = 44;
+constexpr std::uint32_t key_f5 = 71;
+
+class LocalKeyMonitorTest : public testing::AppDelegateFixture {
+ protected:
+  void SetUp() override {
+    extra.terminalWindowIsActive = [this] { return terminal_active; };
+    extra.keymap = [this] { return &*keymap; };
+  }
+
+  AppDelegate& launched(const std::string& config) {
+    make(config);
+    launch();
+    opened_at_launch = terminals.desktop.windows().size();
+    return *delegate;
+  }
+
+  std::size_t windowsOpened() const { return terminals.desktop.windows().size() - opened_at_launch; }
+
+  // Handled at the second offer, which says so in the log.
+  static bool secondOfferHandled(const testing::LogCapture& log) {
+    for (const testing::LogEntry& entry : log.entries()) {
+      if (entry.message.starts_with("local key event handled")) return true;
+    }
+    return false;
+  }
+
+  std::optional<XkbTranslator> keymap = XkbTranslator::fromNames({.layout = "us"});
+  bool terminal_active = false;
+  std::size_t opened_at_launch = 0;
+};
+
+TEST_F(LocalKeyMonitorTest, WithATerminalWindowActiveNothingIsOffered) {
+  AppDelegate& made = launched("keybind = ctrl+shift+n=new_window\n");
+  terminal_active = true;
+  const KeyDownEvent key{.keycode = key_n, .modifiers = {.control = true, .shift = true}, .text = "\x0e"};
+  EXPECT_EQ(made.handleLocalKeyDown(key), key);
+  queue.runUntilIdle();
+  EXPECT_EQ(windowsOpened(), 0U);
+}
+
+TEST_F(LocalKeyMonitorTest, AnApplicationBindingPerformsOnceAndTheMenuDoesNotToo) {
+  AppDelegate& made = launched("keybind = ctrl+shift+n=new_window\n");
+  ASSERT_TRUE(made.menuNewWindow->keyEquivalent) << "the menu carries the same shortcut";
+  testing::LogCapture log;
+  const KeyDownEvent key{.keycode = key_n, .modifiers = {.control = true, .shift = true}, .text = "\x0e"};
+  EXPECT_EQ(made.handleLocalKeyDown(key), std::nullopt);
+  queue.runUntilIdle();
+  EXPECT_EQ(windowsOpened(), 1U);
+  EXPECT_FALSE(secondOfferHandled(log));
+}
+
+TEST_F(LocalKeyMonitorTest, AKeyWithoutTextReachesTheFirstOfferWithAnEmptyText) {
+  AppDelegate& made = launched("keybind = ctrl+f5=new_window\n");
+  testing::LogCapture log;
+  EXPECT_EQ(made.handleLocalKeyDown({.keycode = key_f5, .modifiers = {.control = true}, .text = ""}), std::nullopt);
+  queue.runUntilIdle();
+  EXPECT_EQ(windowsOpened(), 1U);
+  EXPECT_FALSE(secondOfferHandled(log)) << "matched as a binding at the first offer";
+}
+
+TEST_F(LocalKeyMonitorTest, AMenuKeyEquivalentNoBindingMatchesIsPerformedByTheMenu) {
+  for (const bool with_core : {true, false}) {
+    // The core refuses an app whose keyboard layout does not load.
+    if (!with_core) ::setenv("XKB_DEFAULT_LAYOUT", "no-such-layout", 1);
+    AppDelegate& made = launched("");
+    ::unsetenv("XKB_DEFAULT_LAYOUT");
+    ASSERT_EQ(made.nimbrel->app.get() != nullptr, with_core);
+    made.menuSecureInput->keyEquivalent = KeyboardShortcut{KeyEquivalent("j"), {.control = true, .option = true}};
+    const KeyDownEvent key{.keycode = key_j, .modifiers = {.control = true, .option = true}, .text = "\x0a"};
+    const bool requested = made.secureInputRequested();
+    EXPECT_EQ(made.handleLocalKeyDown(key), std::nullopt) << with_core;
+    EXPECT_NE(made.secureInputRequested(), requested) << "toggled by the menu item; " << with_core;
+    // Neither a binding nor a key equivalent: it goes on.
+    const KeyDownEvent plain{.keycode = key_j, .modifiers = {}, .text = "j"};
+    EXPECT_EQ(made.handleLocalKeyDown(plain), plain) << with_core;
+    EXPECT_NE(made.secureInputRequested(), requested) << with_core;
+    TearDown();
+  }
+}
+
+}  // namespace
+}  // namespace vorlix

@@ -1,0 +1,16 @@
+#pragma once
+
+// The terminal windows as the application delegate's key handler and the
+// bell ask about them. Main thread.
+
+class QWidget;
+
+namespace vorlix::ui {
+
+// Whether the active window is a terminal window, or a sheet or dialog of
+// one, whose own widgets take its keys.
+bool terminalWindowIsActive();
+// The window of the controller new tabs would join; null without one.
+QWidget* frontTerminalWindow();
+
+}  // namespace vorlix::ui
