@@ -118,6 +118,25 @@ namespace {
 // A cell a run may write over: one whose style is all it holds beyond text.
 bool isPlainCell(const Cell& cell) { return !isWideHalf(cell.wide()) && !isGraphemeCell(cell) && !isLinked(cell); }
 
+// How many of `count` cells from `cells` on are blank: all-zero words, which
+// hold nothing and no style, as scrolled-in rows are.
+std::size_t leadingBlankCells(const Cell* cells, std::size_t count) noexcept {
+  std::size_t blank = 0;
+  while (blank < count && cells[blank].word == 0) ++blank;
+  return blank;
+}
+
+// Writes the head cells (and the tails after wide ones) of `codepoints` over
+// blank cells, with none of the checks a written cell needs: floods of output
+// mostly fill rows that scrolled in blank.
+template <std::size_t width>
+void writeOverBlanks(Cell* cells, std::span<const char32_t> codepoints, Cell head, Cell spacer_tail) noexcept {
+  for (std::size_t k = 0; k < codepoints.size(); ++k) {
+    cells[k * width].word = Cell::CodepointBits::set(head.word, codepoints[k]);
+    if constexpr (width == 2) cells[k * width + 1] = spacer_tail;
+  }
+}
+
 // Writes a cell, or a wide cell and its spacer tail, for each code point from
 // the cursor on while the cells written over are plain; the cursor stays.
 template <Cell::Wide wide>
@@ -134,9 +153,13 @@ std::size_t writeRunCells(Screen& screen, std::span<const char32_t> codepoints) 
   blank.setSemanticContent(cursor.semantic_content);
   Cell spacer_tail = blank;
   spacer_tail.setWide(Cell::Wide::spacer_tail);
+  Cell head = blank;
+  head.setWide(wide);
   const std::uint16_t style = cursor.style_id;
-  std::uint16_t new_references = 0;
-  std::size_t written = 0;
+  // Blank cells release no style; each takes a reference to the cursor's.
+  std::size_t written = leadingBlankCells(cells, codepoints.size() * width) / width;
+  writeOverBlanks<width>(cells, codepoints.first(written), head, spacer_tail);
+  std::uint16_t new_references = std::uint16_t(written * width);
   for (; written < codepoints.size(); ++written) {
     const std::span<Cell, width> target(cells + written * width, width);
     if (!std::ranges::all_of(target, isPlainCell)) break;
@@ -146,10 +169,7 @@ std::size_t writeRunCells(Screen& screen, std::span<const char32_t> codepoints) 
         ++new_references;
       }
     }
-    Cell head = blank;
-    head.setCodepoint(codepoints[written]);
-    head.setWide(wide);
-    target[0] = head;
+    target[0].word = Cell::CodepointBits::set(head.word, codepoints[written]);
     if constexpr (width == 2) target[1] = spacer_tail;
   }
   if (new_references != 0 && style != 0) {

@@ -95,6 +95,8 @@ TEST(StreamPrintRun, EachStopLeavesThePagesAsOneCodepointAtATimeDoes) {
       "\x1b]8;;http://x/\x1b\\ab\rxy",             // with a linked cursor
       "\x1b[31mabc\x1b[0m\rxy\x1b[1mz",            // over styled cells
       "0123456789abc",                              // to the row's end and on
+      "\x1b[6Gwxyz\r\x1b[31mabcdefghi",              // over blank cells, then written ones
+      "\x1b[31mab\x1b[0m\x1b[5Gcd\r\x1b[32mpqrstuvw",  // over styled, blank, written cells
       "\x1b[?7l0123456789abc",                     // without wraparound
       "\x1b[?69h\x1b[2;5s\x1b[3Gabcdef\x1b[7Gxyz",  // within margins, and right of them
       "abcd\r\x1b[4hxy",                           // in insert mode
@@ -107,6 +109,8 @@ TEST(StreamPrintRun, EachStopLeavesThePagesAsOneCodepointAtATimeDoes) {
       "\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97",   // to an even one
       "\x1b[?7lx\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97\xE4\xB8\xAD\xE6\x96\x87",        // without wraparound
       "\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97\r\x1b[C\xE4\xB8\xAD\xE6\x96\x87",         // over wide halves
+      "\x1b[5Gab\r\x1b[31m\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97",                       // over blank pairs, then text
+      "\x1b[4Gab\r\x1b[31m\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97",                       // a blank and a letter
       "e\xCC\x81\x1b[D\xE4\xB8\xAD\xE6\x96\x87",                               // over extra code points
       "\x1b]8;;http://x/\x1b\\ab\x1b]8;;\x1b\\\r\xE4\xB8\xAD",                   // over a linked cell
       "\x1b]8;;http://x/\x1b\\\xE4\xB8\xAD\xE6\x96\x87",                       // with a linked cursor

@@ -314,15 +314,12 @@ std::size_t Terminal::printWideRun(std::span<const char32_t> run) noexcept {
   if (!fitsWide(*this, limits)) return 0;
   // Each wide character takes two cells and none wraps here.
   const std::size_t room = std::size_t(limits.right_limit - cursor.x) / 2;
-  const bool clustering = modes.get(Mode::grapheme_cluster);
-  std::size_t count = 0;
-  for (; count < std::min(run.size(), room); ++count) {
-    const char32_t codepoint = run[count];
-    if (unicode::Properties::get(codepoint).width() != 2) break;
-    if (!clustering) continue;
-    const bool joins = count == 0 ? cursor.x != 0 && continuesClusterBefore(*this, limits, codepoint)
-                                  : continuesCluster(run[count - 1], {}, codepoint);
-    if (joins) break;
+  std::size_t count = unicode::wideRunLength(run.first(std::min(run.size(), room)));
+  // With clustering, the run ends before a code point that joins a cluster.
+  for (std::size_t k = 0; k < count && modes.get(Mode::grapheme_cluster); ++k) {
+    const bool joins = k == 0 ? cursor.x != 0 && continuesClusterBefore(*this, limits, run[k])
+                              : continuesCluster(run[k - 1], {}, run[k]);
+    if (joins) count = k;
   }
   const std::size_t printed = screen.writeWideCells(run.first(count));
   if (printed == 0) return 0;

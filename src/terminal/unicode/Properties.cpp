@@ -151,6 +151,12 @@ static_assert(boundaryMask(U"\u1100\u1161\u11A8") == 0);
 
 Properties Properties::get(char32_t codepoint) { return lookup(codepoint); }
 
+std::size_t wideRunLength(std::span<const char32_t> text) {
+  std::size_t length = 0;
+  while (length < text.size() && lookup(text[length]).width() == 2) ++length;
+  return length;
+}
+
 bool graphemeBreak(char32_t prev, char32_t next, BreakState& state) { return breakStep(prev, next, state); }
 
 std::optional<bool> graphemeBreakInEveryState(char32_t prev, char32_t next) {

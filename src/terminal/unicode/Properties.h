@@ -6,8 +6,10 @@
 // between two code points. Both come from compiled-in tables built from
 // Unicode 17.0 data.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 namespace nimbrel::terminal::unicode {
 
@@ -89,6 +91,10 @@ struct Properties {
 
   constexpr bool operator==(const Properties&) const = default;
 };
+
+// How many code points from the start of `text` take two cells each: a run
+// of wide text measured with the table lookups inlined.
+std::size_t wideRunLength(std::span<const char32_t> text);
 
 // Carried from one code point pair of a cluster to the next.
 enum class BreakState : std::uint8_t {

@@ -132,6 +132,18 @@ TEST(Properties, EveryCodepoint) {
   EXPECT_EQ(vsBases, 371u);
 }
 
+// Each code point between two wide ones (中), and beyond Unicode: the run ends
+// before it exactly where Properties says it is not two cells wide.
+TEST(Properties, WideRunLengthEndsAtTheFirstCodepointNotTwoWide) {
+  for (char32_t c = 0; c <= lastCodepoint + 2; ++c) {
+    const std::u32string text{U'\u4E2D', c, U'\u4E2D'};
+    const std::size_t expected = Properties::get(c).width() == 2 ? 3 : 1;
+    ASSERT_EQ(wideRunLength(text), expected) << std::hex << "U+" << unsigned(c);
+  }
+  EXPECT_EQ(wideRunLength({}), 0u);
+  EXPECT_EQ(wideRunLength(U"a\u4E2D"), 0u);
+}
+
 TEST(Properties, ValuesBeyondUnicodeReadAsUnassigned) {
   const Properties unassigned = Properties::get(0x50000);
   EXPECT_EQ(unassigned.width(), 1u);
