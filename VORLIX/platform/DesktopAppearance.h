@@ -45,6 +45,10 @@ class DesktopAppearance {
   void setApplicationAppearance(std::optional<Appearance> appearance);
   std::optional<Appearance> applicationAppearance() const { return application_; }
 
+  // Whether the desktop asks for increased contrast; false without a portal.
+  const Published<bool>& increaseContrast() const { return increase_contrast_; }
+  Published<bool>& increaseContrast() { return increase_contrast_; }
+
   // The installed service; aborts when none was installed.
   static DesktopAppearance& shared();
   // The installed service or null, and installing one or none.
@@ -58,6 +62,7 @@ class DesktopAppearance {
   // What the portal last reported: noPreference without a portal.
   void setColorScheme(DesktopColorScheme scheme);
   void setWindowColor(const Rgba& window);
+  void setIncreaseContrast(bool increase) { increase_contrast_.set(increase); }
 
  private:
   void update();
@@ -66,6 +71,7 @@ class DesktopAppearance {
   Appearance palette_ = Appearance::light;
   std::optional<Appearance> application_;
   Published<Appearance> effective_{Appearance::light};
+  Published<bool> increase_contrast_{false};
 };
 
 }  // namespace vorlix
