@@ -28,6 +28,11 @@ DesktopColorScheme desktopColorSchemeFromPortal(std::uint32_t value);
 // component) is below one half.
 Appearance appearanceOfWindowColor(const Rgba& window);
 
+// Whether the desktop asks for increased contrast: the portal's "contrast"
+// of "org.freedesktop.appearance" at 1 where the portal has it, else GNOME's
+// "high-contrast"; neither reads as no.
+bool increasesContrast(std::optional<std::uint32_t> portal_contrast, std::optional<bool> gnome_high_contrast);
+
 class DesktopAppearance {
  public:
   virtual ~DesktopAppearance() = default;
