@@ -113,7 +113,6 @@ QWidget* sectionCard(const KeybindingsCheatsheet::Section& section) {
 
 QWidget* grid(const std::vector<KeybindingsCheatsheet::Section>& sections) {
   auto* const holder = new QWidget;
-  holder->setAutoFillBackground(false);
   auto* const layout = new QGridLayout(holder);
   layout->setContentsMargins(14, 14, 14, 14);
   layout->setSpacing(16);
@@ -165,6 +164,8 @@ KeybindingsOverlayView::KeybindingsOverlayView(const std::vector<KeybindingsChea
   scroll_->viewport()->setAutoFillBackground(false);
   QWidget* const content = grid(sections);
   scroll_->setWidget(content);
+  // The scroll area fills what it holds by default; the card's own fill shows through.
+  content->setAutoFillBackground(false);
   // As tall as the sections up to the limit; beyond it the grid scrolls.
   scroll_->setFixedHeight(std::min(content->sizeHint().height(), maximumGridHeight));
   stack->addWidget(scroll_);
