@@ -55,6 +55,11 @@ void DesktopAppearance::update() {
   settingsChanged.emit();
 }
 
+bool increasesContrast(std::optional<std::uint32_t> portal_contrast, std::optional<bool> gnome_high_contrast) {
+  if (portal_contrast) return *portal_contrast == 1;
+  return gnome_high_contrast.value_or(false);
+}
+
 DesktopAppearance& DesktopAppearance::shared() {
   if (installed_appearance == nullptr) {
     Logger{"DesktopAppearance"}.fault("no appearance service is installed");

@@ -29,6 +29,11 @@ DesktopColorScheme desktopColorSchemeFromPortal(std::uint32_t value);
 // component) is below one half.
 Appearance appearanceOfWindowColor(const Rgba& window);
 
+// Whether the desktop asks for increased contrast: the portal's "contrast"
+// of "org.freedesktop.appearance" at 1 where the portal has it, else GNOME's
+// "high-contrast"; neither reads as no.
+bool increasesContrast(std::optional<std::uint32_t> portal_contrast, std::optional<bool> gnome_high_contrast);
+
 class DesktopAppearance {
  public:
   virtual ~DesktopAppearance() = default;
@@ -48,6 +53,10 @@ class DesktopAppearance {
   void setApplicationAppearance(std::optional<Appearance> appearance);
   std::optional<Appearance> applicationAppearance() const { return application_; }
 
+  // Whether the desktop asks for increased contrast; false without a portal.
+  const Published<bool>& increaseContrast() const { return increase_contrast_; }
+  Published<bool>& increaseContrast() { return increase_contrast_; }
+
   // The installed service; aborts when none was installed.
   static DesktopAppearance& shared();
   // The installed service or null, and installing one or none.
@@ -65,6 +74,7 @@ class DesktopAppearance {
   // What the portal last reported: noPreference without a portal.
   void setColorScheme(DesktopColorScheme scheme);
   void setWindowColor(const Rgba& window);
+  void setIncreaseContrast(bool increase) { increase_contrast_.set(increase); }
 
  private:
   void update();
@@ -73,6 +83,7 @@ class DesktopAppearance {
   Appearance palette_ = Appearance::light;
   std::optional<Appearance> application_;
   Published<Appearance> effective_{Appearance::light};
+  Published<bool> increase_contrast_{false};
 };
 
 }  // namespace vorlix

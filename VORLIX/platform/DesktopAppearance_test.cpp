@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "platform/testing/FakeDesktopAppearance.h"
@@ -19,6 +20,17 @@ TEST(DesktopAppearance, ThePortalsNumbersAreItsSchemes) {
   EXPECT_EQ(desktopColorSchemeFromPortal(1), DesktopColorScheme::dark);
   EXPECT_EQ(desktopColorSchemeFromPortal(2), DesktopColorScheme::light);
   EXPECT_EQ(desktopColorSchemeFromPortal(3), DesktopColorScheme::noPreference);
+}
+
+TEST(DesktopAppearance, ThePortalsContrastWinsOverGnomesHighContrast) {
+  struct Case {
+    std::optional<std::uint32_t> portal;
+    std::optional<bool> gnome;
+    bool increases;
+  };
+  const Case cases[] = {{std::nullopt, std::nullopt, false}, {std::nullopt, true, true}, {1, std::nullopt, true},
+                        {0, true, false},                    {2, std::nullopt, false}, {1, false, true}};
+  for (const Case& c : cases) EXPECT_EQ(increasesContrast(c.portal, c.gnome), c.increases);
 }
 
 TEST(DesktopAppearance, AWindowColourIsDarkBelowHalfItsLightness) {

@@ -14,6 +14,7 @@ class FakeDesktopAppearance final : public DesktopAppearance {
   ~FakeDesktopAppearance() override { DesktopAppearance::install(previous_); }
 
   using DesktopAppearance::setColorScheme;
+  using DesktopAppearance::setIncreaseContrast;
   using DesktopAppearance::setWindowColor;
 
  private:

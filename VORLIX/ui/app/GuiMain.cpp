@@ -24,13 +24,16 @@
 #include "ui/app/ApplicationPalette.h"
 #include "ui/app/AppearanceReadout.h"
 #include "ui/app/BeforeApplication.h"
+#include "ui/app/CheatsheetReadout.h"
 #include "ui/app/ClipboardReadout.h"
 #include "ui/app/DropCommand.h"
 #include "ui/app/FrontTerminalWindow.h"
 #include "ui/app/LaunchReadout.h"
 #include "ui/app/MenuBarBuilder.h"
+#include "ui/app/KeybindingsOverlayWindowController.h"
 #include "ui/app/MenuReadout.h"
 #include "ui/app/ModalReadout.h"
+#include "ui/app/ModifierKeyWatch.h"
 #include "ui/app/PaneOutputCommands.h"
 #include "ui/app/PaneReadout.h"
 #include "ui/app/QtFocusedTextUndo.h"
@@ -140,6 +143,10 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   const vorlix::ui::QuitRequests quitRequests(application, delegate);
   // Every terminal window's menu bar, the first one's included.
   std::optional<vorlix::ui::MenuBarBuilder> menuBars(std::in_place, delegate->mainMenu());
+  // Holding Alt alone shows the shortcut cheatsheet.
+  vorlix::ui::KeybindingsOverlayWindowController cheatsheet;
+  vorlix::KeybindingsOverlayController::shared().setPresenter(&cheatsheet);
+  const vorlix::ui::ModifierKeyWatch modifierKeys(vorlix::KeybindingsOverlayController::shared());
 
   std::optional<vorlix::ui::TestControl> control;
   if (early.test_control) {
@@ -155,6 +162,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
     vorlix::ui::addUndoCommands(delegate->undoManager());
     vorlix::ui::addModalReadout();
     vorlix::ui::addAppearanceReadout(*delegate);
+    vorlix::ui::addCheatsheetReadout(cheatsheet);
     control.emplace(*early.test_control);
   }
   // The core encodes keys for the layout they are typed in, from the start.

@@ -1,9 +1,11 @@
 #include "ui/app/MenuBarBuilder.h"
 
 #include <QtGui/QAction>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QProxyStyle>
 #include <memory>
 #include <vector>
 
@@ -13,6 +15,24 @@
 
 namespace vorlix::ui {
 namespace {
+
+// Alt pressed and released alone would move the focus to the menu bar after
+// every look at the shortcut cheatsheet; Alt+letter mnemonics still work.
+class NoAltKeyNavigationStyle final : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returned) const override {
+    if (hint == SH_MenuBar_AltKeyNavigation) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returned);
+  }
+};
+
+QStyle* menuBarStyle() {
+  static auto* const style = new NoAltKeyNavigationStyle(QApplication::style()->name());
+  return style;
+}
 
 // The bar of one window. The builders make one action per item, in the
 // items' order, so an action and its item are found by their places. A
@@ -74,6 +94,7 @@ class WindowMenuBar final : public QObject {
 
   void rebuild() {
     auto* const bar = new QMenuBar;
+    bar->setStyle(menuBarStyle());
     Menu& root = menu_.root();
     buildMenuBar(root, bar);
     bindItems(bar->actions(), root);

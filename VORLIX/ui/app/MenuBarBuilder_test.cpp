@@ -205,6 +205,18 @@ TEST_F(MenuBarBuilderTest, AChangeThatKeepsTheItemsIsShownInTheSameBar) {
 
 // Each window's shortcut is its own: with an application-wide one, two
 // windows would make every key ambiguous and none would work.
+// Alt alone would leave the focus in the bar after every look at the
+// shortcut cheatsheet; only its mnemonics use it.
+TEST_F(MenuBarBuilderTest, AltPressedAndReleasedAloneLeavesTheBarAlone) {
+  auto* const bar = qobject_cast<QMenuBar*>(window.menuWidget());
+  ASSERT_NE(bar, nullptr);
+  QTest::keyPress(&window, Qt::Key_Alt);
+  QTest::keyRelease(&window, Qt::Key_Alt);
+  QApplication::processEvents();
+  EXPECT_EQ(bar->activeAction(), nullptr);
+  EXPECT_FALSE(bar->hasFocus());
+}
+
 TEST_F(MenuBarBuilderTest, TwoWindowsBarsShareNoShortcut) {
   QMainWindow second;
   builder.attach(second);

@@ -44,10 +44,29 @@ QtDesktopAppearance::QtDesktopAppearance(const QDBusConnection& bus) : previous_
   portal_ = std::make_unique<PortalSetting>(bus, QStringLiteral("org.freedesktop.appearance"),
                                             QStringLiteral("color-scheme"), "DesktopAppearance",
                                             [this](const QVariant& value) { setColorScheme(schemeOf(value)); });
+  portal_contrast_ = std::make_unique<PortalSetting>(
+      bus, QStringLiteral("org.freedesktop.appearance"), QStringLiteral("contrast"), "DesktopAppearance",
+      [this](const QVariant& value) {
+        bool number = false;
+        const std::uint32_t contrast = value.toUInt(&number);
+        portal_contrast_value_ = number ? std::optional(contrast) : std::nullopt;
+        readContrast();
+      });
+  gnome_contrast_ = std::make_unique<PortalSetting>(
+      bus, QStringLiteral("org.gnome.desktop.a11y.interface"), QStringLiteral("high-contrast"), "DesktopAppearance",
+      [this](const QVariant& value) {
+        gnome_contrast_value_ =
+            value.metaType() == QMetaType::fromType<bool>() ? std::optional(value.toBool()) : std::nullopt;
+        readContrast();
+      });
   DesktopAppearance::install(this);
 }
 
 QtDesktopAppearance::~QtDesktopAppearance() { DesktopAppearance::install(previous_); }
+
+void QtDesktopAppearance::readContrast() {
+  setIncreaseContrast(increasesContrast(portal_contrast_value_, gnome_contrast_value_));
+}
 
 void QtDesktopAppearance::readPalette() {
   const QColor window = QGuiApplication::palette().color(QPalette::Window);

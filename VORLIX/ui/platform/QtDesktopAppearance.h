@@ -6,7 +6,9 @@
 // service (the one before it comes back when it goes). Made on the main
 // thread once the QApplication exists.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "platform/DesktopAppearance.h"
 
@@ -26,10 +28,15 @@ class QtDesktopAppearance final : public DesktopAppearance {
 
  private:
   void readPalette();
+  void readContrast();
 
   DesktopAppearance* previous_;
   std::unique_ptr<QObject> palette_watch_;
   std::unique_ptr<PortalSetting> portal_;
+  std::unique_ptr<PortalSetting> portal_contrast_;
+  std::unique_ptr<PortalSetting> gnome_contrast_;
+  std::optional<std::uint32_t> portal_contrast_value_;
+  std::optional<bool> gnome_contrast_value_;
 };
 
 }  // namespace vorlix::ui
