@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "base/NotificationCenter.h"
+#include "base/UserInfo.h"
 #include "bridge/ActionNames.h"
 #include "bridge/FocusHandOver.h"
+#include "bridge/SplitDirections.h"
 #include "bridge/SurfaceViewModel.h"
 #include "terminal/testing/TerminalWindows.h"
 #include "terminal/windows/TerminalController.h"
@@ -172,6 +178,104 @@ TEST(SplitNavigation, ResizingMovesTheDividerByPointsOfTheSplitsExtentWithinLimi
         tree.resize(*tree.root()->contains(*p.pane("A")), c.amount, Side::right, {200, 100});
     ASSERT_TRUE(resized);
     EXPECT_DOUBLE_EQ(resized->root()->asSplit()->ratio, c.after) << c.ratio << " by " << c.amount;
+  }
+}
+
+
+// The tree in a short notation: a pane's letter ("+" for one made by the
+// event), H or V with a ratio other than 0.5, then " zoom=" and the zoomed
+// pane.
+std::string notation(const Panes& p, const Node& node) {
+  if (const std::shared_ptr<SurfaceViewModel>* pane = node.asLeaf()) {
+    const std::string name = p.nameOf(*pane);
+    return name == "?" ? "+" : name;
+  }
+  const Node::Split& split = *node.asSplit();
+  std::string text = split.direction == SplitDirection::horizontal ? "H" : "V";
+  if (split.ratio != 0.5) {
+    char ratio[16];
+    std::snprintf(ratio, sizeof ratio, "%.2f", split.ratio);
+    text += ratio;
+  }
+  return text + "(" + notation(p, *split.left) + "," + notation(p, *split.right) + ")";
+}
+
+std::string notation(const Panes& p, const SurfaceTree& tree) {
+  if (tree.isEmpty()) return "";
+  std::string text = notation(p, *tree.root());
+  if (tree.zoomed() != nullptr) text += " zoom=" + notation(p, *tree.zoomed());
+  return text;
+}
+
+TEST(SplitEvents, ACoreEventChangesOnlyTheTreeOfItsPane) {
+  struct Row {
+    const char* reason;
+    const char* config;
+    std::function<SurfaceTree(Panes&)> before;
+    std::string_view event;
+    const char* pane;  // "X": a pane of another window
+    UserInfo info;
+    const char* after;
+    const char* focused;  // the pane the focus was handed to, or "none"
+  };
+  const auto twoZoomedOnA = [](Panes& p) { return SurfaceTree(side(p("A"), p("B")), p("A")); };
+  const auto two = [](Panes& p) { return SurfaceTree(side(p("A"), p("B")), nullptr); };
+  const auto stacked = [](Panes& p) { return SurfaceTree(stack(p("A"), p("B")), nullptr); };
+  const auto lone = [](Panes& p) { return SurfaceTree(p.pane("A")); };
+  const auto goRight = UserInfo{{std::string(Notifications::focusSplit), SplitFocusDirection::right}};
+  const auto goLeft = UserInfo{{std::string(Notifications::focusSplit), SplitFocusDirection::left}};
+  const auto resizeRight = UserInfo{{std::string(UserInfoKeys::resizeSplitDirection), SplitResizeDirection::right},
+                                    {std::string(UserInfoKeys::resizeSplitAmount), std::uint16_t{10}}};
+  const Row rows[] = {
+      {"another window's pane is not ours", "", two, Notifications::didToggleSplitZoom, "X", {}, "H(A,B)", "none"},
+      {"a direction past the core's four is ignored", "", two, Notifications::newSplit, "A",
+       {{std::string(UserInfoKeys::direction), std::int32_t{4}}}, "H(A,B)", "none"},
+      {"a split without a configuration still splits", "", lone, Notifications::newSplit, "A",
+       {{std::string(UserInfoKeys::direction), std::int32_t{1}}}, "V(A,+)", "none"},
+      {"zoom in a lone pane does nothing", "", lone, Notifications::didToggleSplitZoom, "A", {}, "A", "none"},
+      {"zoom on the zoomed pane unzooms", "", twoZoomedOnA, Notifications::didToggleSplitZoom, "A", {}, "H(A,B)",
+       "A"},
+      {"zoom on another pane moves the zoom", "", twoZoomedOnA, Notifications::didToggleSplitZoom, "B", {},
+       "H(A,B) zoom=B", "B"},
+      {"a focus move while zoomed unzooms", "", twoZoomedOnA, Notifications::focusSplit, "A", goRight, "H(A,B)",
+       "B"},
+      {"unless the zoom follows navigation", "split-preserve-zoom = navigation\n", twoZoomedOnA,
+       Notifications::focusSplit, "A", goRight, "H(A,B) zoom=B", "B"},
+      {"no pane that way keeps the zoom", "", twoZoomedOnA, Notifications::focusSplit, "A", goLeft, "H(A,B) zoom=A",
+       "none"},
+      {"a resize with no split of that orientation changes nothing", "", stacked, Notifications::didResizeSplit, "A",
+       resizeRight, "V(A,B)", "none"},
+      {"a resize moves the divider by points of the panes' extent and unzooms", "", twoZoomedOnA,
+       Notifications::didResizeSplit, "A", resizeRight, "H0.55(A,B)", "none"},
+      {"equalize keeps the zoom", "",
+       [](Panes& p) { return SurfaceTree(side(p("A"), p("B"), 0.3), p("B")); }, Notifications::didEqualizeSplits,
+       "A", {}, "H(A,B) zoom=B", "none"},
+  };
+  for (const Row& row : rows) {
+    TerminalWindows windows(row.config);
+    // Each pane 100 points wide, so two side by side fill 200.
+    windows.prepare = [](testing::FakeTerminalWindowView& view) { view.paneSizes = Size{100, 100}; };
+    Panes p(windows);
+    const std::shared_ptr<TerminalController> controller = windows.open(std::nullopt, row.before(p));
+    const std::shared_ptr<TerminalController> other = windows.open();
+    std::map<std::string, std::shared_ptr<CountingFocusPort>> ports;
+    for (const std::shared_ptr<SurfaceViewModel>& pane : controller->surfaceTree.get()) {
+      auto port = std::make_shared<CountingFocusPort>();
+      pane->focusPort = port;
+      ports[p.nameOf(pane)] = port;
+    }
+    const void* sender = std::string(row.pane) == "X" ? other->surfaceTree.get().surfaceAt(0).get()
+                                                        : p.pane(row.pane).get();
+
+    NotificationCenter::shared().post(row.event, sender, row.info);
+    windows.queue.advance(std::chrono::milliseconds(200));
+
+    EXPECT_EQ(notation(p, controller->surfaceTree.get()), row.after) << row.reason;
+    std::string focused = "none";
+    for (const auto& [name, port] : ports) {
+      if (port->focused > 0) focused = name;
+    }
+    EXPECT_EQ(focused, row.focused) << row.reason;
   }
 }
 
