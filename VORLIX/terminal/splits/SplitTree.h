@@ -82,6 +82,19 @@ class SplitTree {
     return nullptr;
   }
 
+  // As focusNeighbor, except that a spatial move whose nearest node on that
+  // side is a split lands on the split's leaf nearest the way it came:
+  // leftmost going up or left, rightmost going down or right.
+  ViewPtr focusTarget(FocusMove move, const Node& from) const {
+    if (ViewPtr view = focusNeighbor(move, from); view || root_ == nullptr || move.kind != FocusMove::Kind::spatial) {
+      return view;
+    }
+    const std::vector<typename Spatial::Slot> found = paneLayout().slots(move.direction, from);
+    if (found.empty()) return nullptr;
+    const bool backward = move.direction == SpatialDirection::up || move.direction == SpatialDirection::left;
+    return backward ? found.front().node->leftmostLeaf() : found.front().node->rightmostLeaf();
+  }
+
   // `view` in a new pane on side `side` of `existing`'s pane, the two
   // halves of a new split.
   Result<SplitTree> insert(ViewPtr view, const View& existing, InsertDirection side) const {
@@ -151,11 +164,14 @@ class SplitTree {
     return leaves[static_cast<std::size_t>((found - leaves.begin() + step + count) % count)];
   }
 
-  // The layout is in pane units, so the window's size plays no part.
-  ViewPtr spatialNeighbor(SpatialDirection side, const Node& from) const {
+  // The tree laid out in pane units, so the window's size plays no part.
+  Spatial paneLayout() const {
     const Dimensions panes = root_->dimensions();
-    const Spatial layout = root_->spatial({0, 0, static_cast<double>(panes.width), static_cast<double>(panes.height)});
-    for (const typename Spatial::Slot& slot : layout.slots(side, from)) {
+    return root_->spatial({0, 0, static_cast<double>(panes.width), static_cast<double>(panes.height)});
+  }
+
+  ViewPtr spatialNeighbor(SpatialDirection side, const Node& from) const {
+    for (const typename Spatial::Slot& slot : paneLayout().slots(side, from)) {
       if (const ViewPtr* view = slot.node->asLeaf()) return *view;
     }
     return nullptr;

@@ -47,6 +47,9 @@ class FakeTerminalWindowView final : public FakeWindowOf<TerminalWindowView> {
     keyEquivalent = std::move(text);
   }
 
+  // Every pane the same size.
+  std::optional<Size> paneSize(const SurfaceViewModel&) const override { return paneSizes; }
+
   bool isFirstResponder(const SurfaceViewModel& pane) const override {
     return firstResponder == nullptr || firstResponder == &pane;
   }
@@ -60,6 +63,7 @@ class FakeTerminalWindowView final : public FakeWindowOf<TerminalWindowView> {
 
   std::vector<Content> contents;
   std::optional<Size> naturalSize;
+  std::optional<Size> paneSizes;
   int floatingToggles = 0;
   int keyEquivalentAssignments = 0;
   std::shared_ptr<SurfaceViewModel> floatingPane;

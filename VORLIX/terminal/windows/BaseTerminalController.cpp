@@ -36,24 +36,6 @@ Config configOf(const App& app) {
   return config ? *config : Config();
 }
 
-SplitFocusMove focusMoveOf(SplitFocusDirection direction) {
-  switch (direction) {
-    case SplitFocusDirection::previous:
-      return SplitFocusMove::previous();
-    case SplitFocusDirection::next:
-      return SplitFocusMove::next();
-    case SplitFocusDirection::up:
-      return SplitFocusMove::spatial(SplitSpatialDirection::up);
-    case SplitFocusDirection::down:
-      return SplitFocusMove::spatial(SplitSpatialDirection::down);
-    case SplitFocusDirection::left:
-      return SplitFocusMove::spatial(SplitSpatialDirection::left);
-    case SplitFocusDirection::right:
-      return SplitFocusMove::spatial(SplitSpatialDirection::right);
-  }
-  return SplitFocusMove::next();
-}
-
 // Focus moves on a later turn, from the pane that had it.
 void queueFocus(const std::shared_ptr<SurfaceViewModel>& to, const std::shared_ptr<SurfaceViewModel>& from) {
   focusSurfaceView(to, from ? from->focusPort : nullptr);
@@ -83,6 +65,7 @@ BaseTerminalController::BaseTerminalController(std::shared_ptr<App> app,
     : nimbrel_(std::move(app)), derived_config_(configOf(*nimbrel_)) {
   if (!hasCore()) stopWithoutCore();
   setSurfaceTree(tree ? std::move(*tree) : SurfaceTree(SurfaceViewModel::create(*nimbrel_, std::move(baseConfig))));
+  observeCoreEvents();
   if (DesktopAppearance* const appearance = DesktopAppearance::installed()) {
     appearance_ = appearance->effectiveAppearance().observe([this](Appearance) { syncColorScheme(); });
   }
@@ -158,10 +141,17 @@ void BaseTerminalController::removeClosedPane(const SurfaceViewModel& pane) {
   if (node == nullptr) return;
   std::shared_ptr<SurfaceViewModel> next;
   if (focused_surface_.get() == &pane) {
-    next = tree.focusNeighbor(SplitFocusMove::previous(), *node);
+    next = nextFocusAfterClosing(*node);
     if (next.get() == &pane) next = nullptr;
   }
   replaceSurfaceTree(tree.remove(*node), std::move(next), "Close Terminal");
+}
+
+std::shared_ptr<SurfaceViewModel> BaseTerminalController::nextFocusAfterClosing(const SurfaceTree::Node& node) const {
+  const SurfaceTree& tree = surfaceTree.get();
+  if (tree.isEmpty()) return nullptr;
+  const bool holdsTheFirst = tree.root()->leftmostLeaf() == node.leftmostLeaf();
+  return tree.focusTarget(holdsTheFirst ? SplitFocusMove::next() : SplitFocusMove::previous(), node);
 }
 
 std::shared_ptr<SurfaceViewModel> BaseTerminalController::newSplit(const SurfaceViewModel& at, SplitInsertDirection side,
@@ -286,15 +276,6 @@ std::size_t BaseTerminalController::tabCount() const {
 bool BaseTerminalController::splitTreeIsSplit() const {
   const SurfaceTree& tree = surfaceTree.get();
   return !tree.isEmpty() && !tree.root()->isLeaf();
-}
-
-bool BaseTerminalController::hasFocusTarget(SplitFocusDirection direction) const {
-  const SurfaceTree& tree = surfaceTree.get();
-  if (focused_surface_ == nullptr || tree.isEmpty()) return false;
-  const SurfaceTree::NodePtr from = tree.root()->contains(*focused_surface_);
-  if (from == nullptr) return false;
-  const std::shared_ptr<SurfaceViewModel> target = tree.focusNeighbor(focusMoveOf(direction), *from);
-  return target != nullptr && target != focused_surface_;
 }
 
 std::optional<bool> BaseTerminalController::floating() const {

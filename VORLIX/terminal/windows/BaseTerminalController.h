@@ -24,6 +24,7 @@
 #include "base/FullscreenMode.h"
 #include "base/Geometry.h"
 #include "base/Interaction.h"
+#include "base/NotificationCenter.h"
 #include "base/Rgba.h"
 #include "base/Subscriptions.h"
 #include "bridge/App.h"
@@ -136,6 +137,11 @@ class BaseTerminalController : public TerminalViewModel,
   void syncColorScheme();
   virtual CommandPaletteContext commandPaletteContext() const { return {}; }
 
+  // The pane the focus goes to when `node` leaves the tree, asked while it is
+  // still there: the one after it when it holds the first pane, else the one
+  // before it; none in an empty tree.
+  std::shared_ptr<SurfaceViewModel> nextFocusAfterClosing(const SurfaceTree::Node& node) const;
+
   // The focus leaves the focused pane.
   void replaceSurfaceTree(SurfaceTree tree, std::shared_ptr<SurfaceViewModel> moveFocusTo,
                           std::optional<std::string> undoAction);
@@ -207,6 +213,18 @@ class BaseTerminalController : public TerminalViewModel,
   // Until split close handling exists, a pane's confirmed close takes it
   // out of the tree.
   void removeClosedPane(const SurfaceViewModel& pane);
+  // The core's split events for panes of this tree: new split, equalize,
+  // focus, zoom and resize.
+  void observeCoreEvents();
+  void didNewSplit(const Notification& note);
+  void didEqualizeSplits(const Notification& note);
+  void didFocusSplit(const Notification& note);
+  void didToggleSplitZoom(const Notification& note);
+  void didResizeSplit(const Notification& note);
+  // The leaf of this tree holding the event's pane, or none.
+  SurfaceTree::NodePtr eventNode(const Notification& note) const;
+  // The space the panes of `node` occupy, as the window reports them.
+  Size boundsSize(const SurfaceTree::Node& node) const;
   // Whether the core app has its handle.
   bool hasCore() const { return nimbrel_->app.get() != nullptr; }
   // Registers the step that puts `previous` back, redoing to `tree`.

@@ -64,6 +64,9 @@ class TerminalWindowView : public PlatformWindow {
   // cannot tell counts the pane its root view reported focused as having it.
   virtual bool isFirstResponder(const SurfaceViewModel&) const { return true; }
 
+  // The logical size of `pane`'s widget; none while it is not shown.
+  virtual std::optional<Size> paneSize(const SurfaceViewModel&) const { return std::nullopt; }
+
   // The user's close: asks the delegate, then closes unless it refuses.
   void performClose() {
     if (delegate == nullptr || delegate->windowShouldClose()) close();

@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "base/NotificationCenter.h"
+#include "base/UserInfo.h"
+#include "bridge/ActionNames.h"
+#include "bridge/FocusHandOver.h"
+#include "bridge/SplitDirections.h"
+#include "bridge/SurfaceViewModel.h"
+#include "terminal/testing/TerminalWindows.h"
+#include "terminal/windows/TerminalController.h"
+
+// The tree operations a window's split handling relies on, asked of a
+// controller holding real panes.
+
+namespace vorlix {
+namespace {
+
+using testing::TerminalWindows;
+using Node = SurfaceTree::Node;
+using Side = SplitSpatialDirection;
+
+// Panes named by a letter, made on first mention.
+class Panes {
+ public:
+  explicit Panes(const TerminalWindows& windows) : windows_(windows) {}
+
+  Node::Ptr operator()(const std::string& name) { return Node::makeLeaf(pane(name)); }
+  const std::shared_ptr<SurfaceViewModel>& pane(const std::string& name) {
+    std::shared_ptr<SurfaceViewModel>& made = panes_[name];
+    if (!made) made = windows_.pane();
+    return made;
+  }
+  std::string nameOf(const std::shared_ptr<SurfaceViewModel>& pane) const {
+    for (const auto& [name, made] : panes_) {
+      if (made == pane) return name;
+    }
+    return pane ? "?" : "none";
+  }
+
+ private:
+  const TerminalWindows& windows_;
+  std::map<std::string, std::shared_ptr<SurfaceViewModel>> panes_;
+};
+
+// A pane widget in a window that counts the times it was focused.
+class CountingFocusPort final : public FocusPort {
+ public:
+  bool hasWindow() const override { return true; }
+  void makeFirstResponder() override { ++focused; }
+  void resignFirstResponder() override {}
+
+  int focused = 0;
+};
+
+Node::Ptr side(Node::Ptr left, Node::Ptr right, double ratio = 0.5) {
+  return Node::makeSplit(SplitDirection::horizontal, ratio, std::move(left), std::move(right));
+}
+Node::Ptr stack(Node::Ptr top, Node::Ptr bottom) {
+  return Node::makeSplit(SplitDirection::vertical, 0.5, std::move(top), std::move(bottom));
+}
+
+TEST(SplitNavigation, FocusMovesLandOnTheNearestPane) {
+  TerminalWindows windows;
+  Panes p(windows);
+  struct Case {
+    const char* reason;
+    Node::Ptr root;
+    const char* from;
+    SplitFocusMove move;
+    const char* lands;
+  };
+  const Case cases[] = {
+      {"three side by side: the nearest corner, not the farthest", side(p("A"), side(p("B"), p("C"))), "A",
+       SplitFocusMove::spatial(Side::right), "B"},
+      {"beside a stack: the top one is nearer", side(p("A"), stack(p("B"), p("C"))), "A",
+       SplitFocusMove::spatial(Side::right), "B"},
+      {"two stacks: bottom-left to bottom-right", side(stack(p("A"), p("B")), stack(p("C"), p("D"))), "B",
+       SplitFocusMove::spatial(Side::right), "D"},
+      {"next from the last wraps", side(p("A"), side(p("B"), p("C"))), "C", SplitFocusMove::next(), "A"},
+      {"previous from the first wraps", side(p("A"), side(p("B"), p("C"))), "A", SplitFocusMove::previous(), "C"},
+      {"nothing on that side", side(p("A"), p("B")), "A", SplitFocusMove::spatial(Side::left), "none"},
+  };
+  for (const Case& c : cases) {
+    const std::shared_ptr<TerminalController> controller = windows.open(std::nullopt, SurfaceTree(c.root, nullptr));
+    const SurfaceTree& tree = controller->surfaceTree.get();
+    const std::shared_ptr<SurfaceViewModel> lands = tree.focusTarget(c.move, *tree.root()->contains(*p.pane(c.from)));
+    EXPECT_EQ(p.nameOf(lands), c.lands) << c.reason;
+  }
+}
+
+TEST(SplitNavigation, ClosingTheFirstPaneHandsTheFocusOnAnyOtherBack) {
+  TerminalWindows windows;
+  Panes p(windows);
+  struct Case {
+    const char* reason;
+    Node::Ptr root;
+    const char* closing;
+    const char* focus;
+  };
+  const Case cases[] = {
+      {"the first of two: the second", side(p("A"), p("B")), "A", "B"},
+      {"the second of two: the first", side(p("A"), p("B")), "B", "A"},
+      {"the first of three: the one after it, not the last", side(p("A"), side(p("B"), p("C"))), "A", "B"},
+      {"the last of three: the one before it", side(p("A"), side(p("B"), p("C"))), "C", "B"},
+      {"a split holding the first pane: the one after the split", side(stack(p("A"), p("B")), p("C")), "V", "C"},
+      {"the only pane: itself, as the tree answers", p("A"), "A", "A"},
+  };
+  for (const Case& c : cases) {
+    const std::shared_ptr<TerminalController> controller = windows.open(std::nullopt, SurfaceTree(c.root, nullptr));
+    const Node::Ptr& root = controller->surfaceTree.get().root();
+    const Node::Ptr node = std::string(c.closing) == "V" ? root->asSplit()->left : root->contains(*p.pane(c.closing));
+    EXPECT_EQ(p.nameOf(controller->nextFocusAfterClosing(*node)), c.focus) << c.reason;
+  }
+}
+
+// The close goes through the core's close-surface event of a pane whose
+// process has ended, so no question is asked.
+TEST(SplitNavigation, AClosedFirstPaneOfThreeGivesTheFocusToTheNextOne) {
+  TerminalWindows windows;
+  Panes p(windows);
+  const std::shared_ptr<TerminalController> controller =
+      windows.open(std::nullopt, SurfaceTree(side(p("A"), side(p("B"), p("C"))), nullptr));
+  controller->focusedSurfaceDidChange(p.pane("A"));
+  const auto port = std::make_shared<CountingFocusPort>();
+  p.pane("B")->focusPort = port;
+
+  NotificationCenter::shared().post(Notifications::closeSurface, p.pane("A").get(),
+                                    {{std::string(UserInfoKeys::processAlive), false}});
+  windows.queue.runUntilIdle();
+
+  EXPECT_EQ(controller->surfaceTree.get(), SurfaceTree(side(p("B"), p("C")), nullptr));
+  EXPECT_EQ(port->focused, 1);
+}
+
+TEST(SplitNavigation, InsertingLeftOfTheRootPutsTheNewPaneFirstInAnEvenSplit) {
+  TerminalWindows windows;
+  Panes p(windows);
+  const std::shared_ptr<TerminalController> controller = windows.open(std::nullopt, SurfaceTree(p.pane("A")));
+  const std::shared_ptr<SurfaceViewModel> added = controller->newSplit(*p.pane("A"), SplitInsertDirection::left);
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(controller->surfaceTree.get(),
+            SurfaceTree(side(Node::makeLeaf(added), p("A")), nullptr));
+}
+
+TEST(SplitNavigation, RemovingKeepsTheRemainingRatioAndClearsAZoomOnTheRemovedPane) {
+  TerminalWindows windows;
+  Panes p(windows);
+  const Node::Ptr inner = side(p("B"), p("C"), 0.3);
+  const std::shared_ptr<TerminalController> controller =
+      windows.open(std::nullopt, SurfaceTree(side(p("A"), inner), p("A")));
+  const SurfaceTree& tree = controller->surfaceTree.get();
+  const SurfaceTree removed = tree.remove(*tree.root()->contains(*p.pane("A")));
+  EXPECT_EQ(removed, SurfaceTree(inner, nullptr));
+}
+
+TEST(SplitNavigation, ResizingMovesTheDividerByPointsOfTheSplitsExtentWithinLimits) {
+  TerminalWindows windows;
+  Panes p(windows);
+  struct Case {
+    double ratio;
+    std::uint16_t amount;
+    double after;
+  };
+  const Case cases[] = {{0.5, 10, 0.55}, {0.88, 100, 0.9}};
+  for (const Case& c : cases) {
+    const std::shared_ptr<TerminalController> controller =
+        windows.open(std::nullopt, SurfaceTree(side(p("A"), p("B"), c.ratio), nullptr));
+    const SurfaceTree& tree = controller->surfaceTree.get();
+    const SurfaceTree::Result<SurfaceTree> resized =
+        tree.resize(*tree.root()->contains(*p.pane("A")), c.amount, Side::right, {200, 100});
+    ASSERT_TRUE(resized);
+    EXPECT_DOUBLE_EQ(resized->root()->asSplit()->ratio, c.after) << c.ratio << " by " << c.amount;
+  }
+}
+
+
+// The tree in a short notation: a pane's letter ("+" for one made by the
+// event), H or V with a ratio other than 0.5, then " zoom=" and the zoomed
+// pane.
+std::string notation(const Panes& p, const Node& node) {
+  if (const std::shared_ptr<SurfaceViewModel>* pane = node.asLeaf()) {
+    const std::string name = p.nameOf(*pane);
+    return name == "?" ? "+" : name;
+  }
+  const Node::Split& split = *node.asSplit();
+  std::string text = split.direction == SplitDirection::horizontal ? "H" : "V";
+  if (split.ratio != 0.5) {
+    char ratio[16];
+    std::snprintf(ratio, sizeof ratio, "%.2f", split.ratio);
+    text += ratio;
+  }
+  return text + "(" + notation(p, *split.left) + "," + notation(p, *split.right) + ")";
+}
+
+std::string notation(const Panes& p, const SurfaceTree& tree) {
+  if (tree.isEmpty()) return "";
+  std::string text = notation(p, *tree.root());
+  if (tree.zoomed() != nullptr) text += " zoom=" + notation(p, *tree.zoomed());
+  return text;
+}
+
+TEST(SplitEvents, ACoreEventChangesOnlyTheTreeOfItsPane) {
+  struct Row {
+    const char* reason;
+    const char* config;
+    std::function<SurfaceTree(Panes&)> before;
+    std::string_view event;
+    const char* pane;  // "X": a pane of another window
+    UserInfo info;
+    const char* after;
+    const char* focused;  // the pane the focus was handed to, or "none"
+  };
+  const auto twoZoomedOnA = [](Panes& p) { return SurfaceTree(side(p("A"), p("B")), p("A")); };
+  const auto two = [](Panes& p) { return SurfaceTree(side(p("A"), p("B")), nullptr); };
+  const auto stacked = [](Panes& p) { return SurfaceTree(stack(p("A"), p("B")), nullptr); };
+  const auto lone = [](Panes& p) { return SurfaceTree(p.pane("A")); };
+  const auto goRight = UserInfo{{std::string(Notifications::focusSplit), SplitFocusDirection::right}};
+  const auto goLeft = UserInfo{{std::string(Notifications::focusSplit), SplitFocusDirection::left}};
+  const auto resizeRight = UserInfo{{std::string(UserInfoKeys::resizeSplitDirection), SplitResizeDirection::right},
+                                    {std::string(UserInfoKeys::resizeSplitAmount), std::uint16_t{10}}};
+  const Row rows[] = {
+      {"another window's pane is not ours", "", two, Notifications::didToggleSplitZoom, "X", {}, "H(A,B)", "none"},
+      {"a direction past the core's four is ignored", "", two, Notifications::newSplit, "A",
+       {{std::string(UserInfoKeys::direction), std::int32_t{4}}}, "H(A,B)", "none"},
+      {"a split without a configuration still splits", "", lone, Notifications::newSplit, "A",
+       {{std::string(UserInfoKeys::direction), std::int32_t{1}}}, "V(A,+)", "none"},
+      {"zoom in a lone pane does nothing", "", lone, Notifications::didToggleSplitZoom, "A", {}, "A", "none"},
+      {"zoom on the zoomed pane unzooms", "", twoZoomedOnA, Notifications::didToggleSplitZoom, "A", {}, "H(A,B)",
+       "A"},
+      {"zoom on another pane moves the zoom", "", twoZoomedOnA, Notifications::didToggleSplitZoom, "B", {},
+       "H(A,B) zoom=B", "B"},
+      {"a focus move while zoomed unzooms", "", twoZoomedOnA, Notifications::focusSplit, "A", goRight, "H(A,B)",
+       "B"},
+      {"unless the zoom follows navigation", "split-preserve-zoom = navigation\n", twoZoomedOnA,
+       Notifications::focusSplit, "A", goRight, "H(A,B) zoom=B", "B"},
+      {"no pane that way keeps the zoom", "", twoZoomedOnA, Notifications::focusSplit, "A", goLeft, "H(A,B) zoom=A",
+       "none"},
+      {"a resize with no split of that orientation changes nothing", "", stacked, Notifications::didResizeSplit, "A",
+       resizeRight, "V(A,B)", "none"},
+      {"a resize moves the divider by points of the panes' extent and unzooms", "", twoZoomedOnA,
+       Notifications::didResizeSplit, "A", resizeRight, "H0.55(A,B)", "none"},
+      {"equalize keeps the zoom", "",
+       [](Panes& p) { return SurfaceTree(side(p("A"), p("B"), 0.3), p("B")); }, Notifications::didEqualizeSplits,
+       "A", {}, "H(A,B) zoom=B", "none"},
+  };
+  for (const Row& row : rows) {
+    TerminalWindows windows(row.config);
+    // Each pane 100 points wide, so two side by side fill 200.
+    windows.prepare = [](testing::FakeTerminalWindowView& view) { view.paneSizes = Size{100, 100}; };
+    Panes p(windows);
+    const std::shared_ptr<TerminalController> controller = windows.open(std::nullopt, row.before(p));
+    const std::shared_ptr<TerminalController> other = windows.open();
+    std::map<std::string, std::shared_ptr<CountingFocusPort>> ports;
+    for (const std::shared_ptr<SurfaceViewModel>& pane : controller->surfaceTree.get()) {
+      auto port = std::make_shared<CountingFocusPort>();
+      pane->focusPort = port;
+      ports[p.nameOf(pane)] = port;
+    }
+    const void* sender = std::string(row.pane) == "X" ? other->surfaceTree.get().surfaceAt(0).get()
+                                                        : p.pane(row.pane).get();
+
+    NotificationCenter::shared().post(row.event, sender, row.info);
+    windows.queue.advance(std::chrono::milliseconds(200));
+
+    EXPECT_EQ(notation(p, controller->surfaceTree.get()), row.after) << row.reason;
+    std::string focused = "none";
+    for (const auto& [name, port] : ports) {
+      if (port->focused > 0) focused = name;
+    }
+    EXPECT_EQ(focused, row.focused) << row.reason;
+  }
+}
+
+}  // namespace
+}  // namespace vorlix
