@@ -1,5 +1,6 @@
 #include "terminal/windows/BaseTerminalController.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -7,6 +8,7 @@
 
 #include "base/ExpiringUndoManager.h"
 #include "base/Logger.h"
+#include "base/MainQueue.h"
 #include "base/NotificationCenter.h"
 #include "bridge/ActionNames.h"
 #include "bridge/FocusHandOver.h"
@@ -53,10 +55,12 @@ struct BaseTerminalController::PaneHold {
                           });
     closed = pane->closeWindow.connect(
         [&controller, raw = pane.get()] { controller.removeClosedPane(*raw); });
+    bell = pane->bell.changed.connect([&controller](bool) { controller.observeBellState(); });
   }
 
   Subscriptions closeRequests;
   Connection closed;
+  Connection bell;
 };
 
 BaseTerminalController::BaseTerminalController(std::shared_ptr<App> app,
@@ -120,7 +124,23 @@ void BaseTerminalController::setSurfaceTree(SurfaceTree tree) {
   SurfaceTree previous = surfaceTree.get();
   adoptPanes(previous, tree);
   surfaceTree.set(std::move(tree));
+  observeBellState();
   surfaceTreeDidChange(previous, surfaceTree.get());
+}
+
+void BaseTerminalController::observeBellState() {
+  const SurfaceTree& tree = surfaceTree.get();
+  const bool rang = std::ranges::any_of(tree, [](const std::shared_ptr<SurfaceViewModel>& pane) { return pane->bell.get(); });
+  if (rang == tree_bell_) return;
+  tree_bell_ = rang;
+  MainQueue::shared().post([weak = weak_from_this(), rang] {
+    const std::shared_ptr<BaseTerminalController> self = weak.lock();
+    if (self == nullptr) return;
+    self->bell.set(rang);
+    UserInfo info;
+    info.set(std::string(hasBell), rang);
+    NotificationCenter::shared().post(bellDidChange, static_cast<const BaseTerminalController*>(self.get()), info);
+  });
 }
 
 void BaseTerminalController::adoptPanes(const SurfaceTree& from, const SurfaceTree& to) {
@@ -230,8 +250,22 @@ std::chrono::milliseconds BaseTerminalController::undoTimeout() const { return c
 void BaseTerminalController::applyDerivedConfig(const Config& config) { derived_config_ = DerivedConfig(config); }
 
 void BaseTerminalController::focusedSurfaceDidChange(std::shared_ptr<SurfaceViewModel> surface) {
-  focused_surface_ = std::move(surface);
+  std::shared_ptr<SurfaceViewModel> previous = std::exchange(focused_surface_, std::move(surface));
   syncFocusToSurfaceTree();
+  noteFocusedSurfaceChanged(previous, focused_surface_);
+  followTitleOf(focused_surface_ ? focused_surface_ : previous);
+}
+
+void BaseTerminalController::focusSurface(const std::shared_ptr<SurfaceViewModel>& pane) {
+  const SurfaceTree& tree = surfaceTree.get();
+  if (pane == nullptr || tree.isEmpty() || tree.root()->contains(*pane) == nullptr) return;
+  MainQueue::shared().post([weak = weak_from_this(), pane] {
+    focusSurfaceView(pane);
+    const std::shared_ptr<BaseTerminalController> self = weak.lock();
+    if (self == nullptr) return;
+    self->makeKeyAndOrderFront();
+    if (!WindowSystem::shared().isActive()) WindowSystem::shared().activate();
+  });
 }
 
 void BaseTerminalController::toggleFloatingPane() {

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/Connection.h"
 #include "base/FullscreenMode.h"
@@ -31,6 +32,7 @@
 #include "bridge/Config.h"
 #include "bridge/SurfaceConfiguration.h"
 #include "bridge/WindowContext.h"
+#include "terminal/windows/TabActivity.h"
 #include "terminal/windows/TerminalViewModel.h"
 #include "terminal/windows/TerminalWindowView.h"
 
@@ -92,6 +94,13 @@ class BaseTerminalController : public TerminalViewModel,
   // Posted after every change of a controller's tree, the controller as
   // sender.
   static constexpr std::string_view surfaceTreeChanged = "vorlix.surfaceTreeChanged";
+  // Posted when another pane, or none, takes the focus; the controller as
+  // sender.
+  static constexpr std::string_view focusedSurfaceChanged = "vorlix.focusedSurfaceChanged";
+  // Posted on the main queue when `bell` changes, the controller as sender
+  // and the new value under `hasBell`.
+  static constexpr std::string_view bellDidChange = "tech.tovrin.vorlix.terminalWindowBellDidChange";
+  static constexpr std::string_view hasBell = "tech.tovrin.vorlix.terminalWindowBellDidChange.hasBell";
 
   // The controller of a terminal window, or none for another window.
   static BaseTerminalController* controllerOf(const PlatformWindow& window);
@@ -115,7 +124,10 @@ class BaseTerminalController : public TerminalViewModel,
   // of this tree or the insertion fails.
   virtual std::shared_ptr<SurfaceViewModel> newSplit(const SurfaceViewModel& at, SplitInsertDirection side,
                                                      std::optional<SurfaceConfiguration> baseConfig = std::nullopt);
-  virtual void focusSurface(const std::shared_ptr<SurfaceViewModel>&) {}
+  // On a later turn: brings the window and the application forward, and
+  // hands the pane the focus a turn after that. Nothing for a pane of
+  // another tree.
+  virtual void focusSurface(const std::shared_ptr<SurfaceViewModel>& pane);
   virtual void surfaceTreeDidChange(const SurfaceTree& from, const SurfaceTree& to);
   // Tells every pane whether it has the keyboard focus.
   virtual void syncFocusToSurfaceTree();
@@ -152,8 +164,26 @@ class BaseTerminalController : public TerminalViewModel,
   // Closes the whole window: every tab of its group, this one last.
   virtual void closeWindow();
 
+  // The window's title and tab follow the focused pane.
+  // Tells the rest of the application that the focus moved, unless it
+  // stayed on the same pane.
+  void noteFocusedSurfaceChanged(const std::shared_ptr<SurfaceViewModel>& previous,
+                                 const std::shared_ptr<SurfaceViewModel>& next);
+  // `title` behind the tab's agent mark and, when "bell-features" has the
+  // title bit, the bell's.
+  std::string composeTitle(std::string title, bool bell, AgentActivityState agent) const;
+  AgentActivityState agentState() const;
+  // Applies the title at most ten times a second while the window shows,
+  // once a second while hidden; a deferred apply takes the newest title.
+  void scheduleTitleApply();
+  bool isTitleVisible() const;
+  void updateWindowTitle();
+  // `url`: the focused pane's folder as a file URL.
+  void pwdDidChange(std::optional<std::string> url) override;
+  // The tab's tooltip: its project's name and the focused pane's folder.
+  void updateTabToolTip();
+
   // The root view's reports the window does not act on yet.
-  void pwdDidChange(std::optional<std::string>) override {}
   void cellSizeDidChange(Size) override {}
   void performBindingAction(std::string, std::shared_ptr<SurfaceViewModel>) override {}
 
@@ -199,6 +229,8 @@ class BaseTerminalController : public TerminalViewModel,
   // windowDidLoad runs.
   void setWindow(TerminalWindowView& window);
   virtual void windowDidLoad();
+  // The name of the project the window belongs to, for its tab's tooltip.
+  virtual std::optional<std::string> projectName() const { return std::nullopt; }
 
   // Every observer the controller registers; they go with it.
   NotificationBag notifications;
@@ -206,6 +238,14 @@ class BaseTerminalController : public TerminalViewModel,
  private:
   // What the controller keeps of a pane while the pane is in its tree.
   struct PaneHold;
+
+  // Follows the title, bell and agent state of `pane` into the title.
+  void followTitleOf(const std::shared_ptr<SurfaceViewModel>& pane);
+  // Whether some pane of the tree rings; a change reaches `bell` on a later
+  // turn.
+  void observeBellState();
+  // Stores the title `updateWindowTitle` shows, and schedules the apply.
+  void titleComputed(std::string title);
 
   // Panes joining the tree read the window through this controller, those
   // leaving it through the stand-in again.
@@ -241,6 +281,10 @@ class BaseTerminalController : public TerminalViewModel,
   // The application's look: a desktop that reports it only after the panes
   // started must still reach them.
   Connection appearance_;
+  // The focused pane's title, bell and agent state, while followed.
+  std::vector<Connection> focused_surface_cancellables_;
+  // The tree's bell as last computed, delivered or on its way.
+  bool tree_bell_ = false;
 };
 
 }  // namespace vorlix

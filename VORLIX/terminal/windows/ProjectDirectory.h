@@ -41,6 +41,8 @@ class ProjectDirectory {
   virtual std::optional<UUID> currentProjectId() const = 0;
   // The current project's record; none without a current project.
   virtual std::optional<TerminalProject> currentProject() const = 0;
+  // The project of that id; this default knows only the current one.
+  virtual std::optional<TerminalProject> project(const UUID& id) const;
 
   // The installed directory, or none.
   static ProjectDirectory* installed();

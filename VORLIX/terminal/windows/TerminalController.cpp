@@ -137,6 +137,7 @@ void TerminalController::windowDidLoad() {
   view.setContent({*nimbrel(), *this, *this, focused ? focused->initialSize : std::nullopt});
   if (const std::shared_ptr<const Config>& config = nimbrel()->config.get()) syncAppearance(SurfaceAppearance(*config));
   if (const SidebarLayoutMaker& maker = installedSidebarLayoutMaker()) sidebar_layout_ = maker(*this);
+  observeProjectForTooltip();
 
   const std::optional<DefaultSize> size = defaultSize();
   applyDefaultSize(size);

@@ -276,6 +276,7 @@ class TerminalController : public BaseTerminalController {
 
  protected:
   void windowDidLoad() override;
+  std::optional<std::string> projectName() const override;
 
  private:
   // The coordinator of the window's close requests, under the window.
@@ -287,6 +288,8 @@ class TerminalController : public BaseTerminalController {
   void observeCloseRequests();
   // Makes the window's close coordinator the one its group's requests find.
   void registerCloseCoordination(WindowId window);
+  // The tab's tooltip follows the window's project.
+  void observeProjectForTooltip();
 
   const bool restorable_;
   UUID tab_scope_id_;
@@ -297,6 +300,7 @@ class TerminalController : public BaseTerminalController {
   // Shared: a decision of a coordinator may free this controller while the
   // coordinator is still answering.
   std::shared_ptr<CloseCoordination> close_coordination_;
+  Connection project_tooltip_;
 };
 
 }  // namespace vorlix

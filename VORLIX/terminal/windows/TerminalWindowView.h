@@ -74,6 +74,10 @@ class TerminalWindowView : public PlatformWindow {
 
   // The tab's shortcut glyphs; the view shows them in the tab.
   virtual void setKeyEquivalent(std::string text) { keyEquivalent = std::move(text); }
+  // The folder the window stands for, and its tab's tooltip; the view shows
+  // them.
+  virtual void setRepresentedPath(std::optional<std::string> path) { representedPath = std::move(path); }
+  virtual void setTabToolTip(std::string text) { tabToolTip = std::move(text); }
 
   // Set by the controllers; shown by the title bar where it has room.
   std::optional<std::string> representedPath;

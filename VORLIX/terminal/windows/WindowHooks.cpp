@@ -1,5 +1,6 @@
 #include "terminal/windows/BroadcastMembership.h"
 #include "terminal/windows/ProjectDirectory.h"
+#include "terminal/windows/TabActivity.h"
 
 namespace vorlix {
 namespace {
@@ -14,7 +15,21 @@ BroadcastMembership*& installedMembership() {
   return membership;
 }
 
+TabActivity*& installedActivity() {
+  static TabActivity* activity = nullptr;
+  return activity;
+}
+
 }  // namespace
+
+std::optional<TerminalProject> ProjectDirectory::project(const UUID& id) const {
+  std::optional<TerminalProject> current = currentProject();
+  if (current && current->id == id) return current;
+  return std::nullopt;
+}
+
+TabActivity* TabActivity::installed() { return installedActivity(); }
+void TabActivity::install(TabActivity* activity) { installedActivity() = activity; }
 
 ProjectDirectory* ProjectDirectory::installed() { return installedDirectory(); }
 void ProjectDirectory::install(ProjectDirectory* directory) { installedDirectory() = directory; }

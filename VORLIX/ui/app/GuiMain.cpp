@@ -43,6 +43,7 @@
 #include "ui/app/QtURLOpener.h"
 #include "ui/app/RunUntilQuit.h"
 #include "ui/app/TabReadout.h"
+#include "ui/app/TabTitleReadout.h"
 #include "ui/app/TerminalWindows.h"
 #include "ui/app/TestControl.h"
 #include "ui/app/UndoCommands.h"
@@ -155,6 +156,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
     vorlix::ui::addLaunchReadout(*delegate);
     vorlix::ui::addClipboardReadout();
     vorlix::ui::addTabReadout();
+    vorlix::ui::addTabTitleReadout();
     vorlix::ui::addAlertReadout();
     vorlix::ui::addPaneOutputCommands();
     vorlix::ui::addDropCommand();

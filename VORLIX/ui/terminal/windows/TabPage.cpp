@@ -132,6 +132,18 @@ void TabPage::setKeyEquivalent(std::string text) {
   if (frame_ != nullptr) frame_->showTitles();
 }
 
+void TabPage::setRepresentedPath(std::optional<std::string> path) {
+  if (path == representedPath) return;
+  representedPath = std::move(path);
+  if (frame_ != nullptr) frame_->showTitles();
+}
+
+void TabPage::setTabToolTip(std::string text) {
+  if (text == tabToolTip) return;
+  tabToolTip = std::move(text);
+  if (frame_ != nullptr) frame_->showTitles();
+}
+
 WindowLevel TabPage::level() const {
   const bool floats = frame_ != nullptr && frame_->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
   return floats ? WindowLevel::floating : WindowLevel::normal;

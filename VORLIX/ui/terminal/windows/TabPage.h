@@ -55,6 +55,8 @@ class TabPage final : public QWidget, public TerminalWindowView {
   std::string title() const override { return title_; }
   void setTitle(std::string title) override;
   void setKeyEquivalent(std::string text) override;
+  void setRepresentedPath(std::optional<std::string> path) override;
+  void setTabToolTip(std::string text) override;
   WindowLevel level() const override;
   void setLevel(WindowLevel level) override;
   TabbingMode tabbingMode() const override { return tabbing_mode_; }

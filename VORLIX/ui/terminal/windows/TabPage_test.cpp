@@ -5,6 +5,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QStackedWidget>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -197,6 +198,20 @@ TEST(TabPageFocus, APaneIsFirstResponderWhileItsViewHasTheFocus) {
   controller->surfaceTree.set(SurfaceTree());
   pane.reset();
   queue.runPosted();
+}
+
+TEST_F(TabPageTest, TheSelectedPagesFolderIsTheFramesAndEachTooltipIsItsTabs) {
+  page->setRepresentedPath("/tmp");
+  second->setRepresentedPath("/srv");
+  page->setTabToolTip("Atlas — ~/src");
+  second->makeKey();
+  EXPECT_EQ(frame.windowFilePath().toStdString(), "/srv");
+  page->makeKey();
+  EXPECT_EQ(frame.windowFilePath().toStdString(), "/tmp");
+  std::map<WindowId, std::string> tooltips;
+  for (const TabButton* const button : frame.tabStrip().tabButtons()) tooltips[button->window()] = button->toolTip().toStdString();
+  EXPECT_EQ(tooltips[page->id()], "Atlas — ~/src");
+  EXPECT_EQ(tooltips[second->id()], "");
 }
 
 }  // namespace

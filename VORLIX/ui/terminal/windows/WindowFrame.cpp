@@ -149,8 +149,14 @@ void WindowFrame::showTitles() {
         const TabPage* const page = pageOf(window);
         return page != nullptr ? QString::fromStdString(page->keyEquivalent) : QString();
       });
+  for (TabButton* const button : strip_->tabButtons()) {
+    const TabPage* const page = pageOf(button->window());
+    button->setToolTip(page != nullptr ? QString::fromStdString(page->tabToolTip) : QString());
+  }
   const TabPage* const selected = selectedPage();
   setWindowTitle(selected != nullptr ? QString::fromStdString(selected->title()) : QString());
+  setWindowFilePath(selected != nullptr && selected->representedPath ? QString::fromStdString(*selected->representedPath)
+                                                                     : QString());
 }
 
 QSize WindowFrame::contentSize() const {
