@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "base/Defaults.h"
+#include "base/Logger.h"
 #include "bridge/ActionNames.h"
 #include "bridge/MenuShortcutItem.h"
 #include "bridge/UserOverrides.h"
