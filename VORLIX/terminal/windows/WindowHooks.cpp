@@ -1,5 +1,6 @@
 #include "terminal/windows/BroadcastMembership.h"
 #include "terminal/windows/ProjectDirectory.h"
+#include "terminal/windows/TerminalStateEncoder.h"
 
 namespace vorlix {
 namespace {
@@ -14,6 +15,11 @@ BroadcastMembership*& installedMembership() {
   return membership;
 }
 
+TerminalStateEncoder*& installedStateEncoder() {
+  static TerminalStateEncoder* encoder = nullptr;
+  return encoder;
+}
+
 }  // namespace
 
 ProjectDirectory* ProjectDirectory::installed() { return installedDirectory(); }
@@ -21,5 +27,8 @@ void ProjectDirectory::install(ProjectDirectory* directory) { installedDirectory
 
 BroadcastMembership* BroadcastMembership::installed() { return installedMembership(); }
 void BroadcastMembership::install(BroadcastMembership* membership) { installedMembership() = membership; }
+
+TerminalStateEncoder* TerminalStateEncoder::installed() { return installedStateEncoder(); }
+void TerminalStateEncoder::install(TerminalStateEncoder* encoder) { installedStateEncoder() = encoder; }
 
 }  // namespace vorlix
