@@ -6,6 +6,7 @@
 #include "base/MainQueue.h"
 #include "base/NotificationCenter.h"
 #include "bridge/SurfaceViewModel.h"
+#include "platform/WindowRestoration.h"
 
 namespace vorlix {
 namespace {
@@ -180,6 +181,7 @@ void TerminalController::adoptTabScopeId(std::optional<UUID> id) {
 void TerminalController::surfaceTreeDidChange(const SurfaceTree& from, const SurfaceTree& to) {
   BaseTerminalController::surfaceTreeDidChange(from, to);
   if (window() == nullptr) return;
+  WindowRestoration::invalidateInstalled();
   window()->surfaceIsZoomed = to.zoomed() != nullptr;
   if (!to.isEmpty()) return;
   // The window's holder may let go of the controller while it closes.

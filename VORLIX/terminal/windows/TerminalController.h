@@ -19,6 +19,8 @@
 #include <variant>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "base/CancellationFlag.h"
 #include "base/Defaults.h"
 #include "base/UUID.h"
@@ -267,6 +269,10 @@ class TerminalController : public BaseTerminalController {
   // tab or the whole window; the window never closes itself.
   bool windowShouldClose() override;
   void windowWillClose() override;
+  // Writes the window's restorable state into the session's coder for it:
+  // its version, and the installed encoder's "state".
+  void windowWillEncodeRestorableState(nlohmann::json& coder) const;
+  static constexpr int restorableStateVersion = 9;
 
   // The subscriptions to the focused pane's look.
   std::vector<Connection> surfaceAppearanceCancellables;

@@ -1,6 +1,7 @@
 #include "terminal/windows/BroadcastMembership.h"
 #include "terminal/windows/ProjectDirectory.h"
 #include "terminal/windows/TabActivity.h"
+#include "terminal/windows/TerminalStateEncoder.h"
 
 namespace vorlix {
 namespace {
@@ -20,6 +21,11 @@ TabActivity*& installedActivity() {
   return activity;
 }
 
+TerminalStateEncoder*& installedStateEncoder() {
+  static TerminalStateEncoder* encoder = nullptr;
+  return encoder;
+}
+
 }  // namespace
 
 std::optional<TerminalProject> ProjectDirectory::project(const UUID& id) const {
@@ -36,5 +42,8 @@ void ProjectDirectory::install(ProjectDirectory* directory) { installedDirectory
 
 BroadcastMembership* BroadcastMembership::installed() { return installedMembership(); }
 void BroadcastMembership::install(BroadcastMembership* membership) { installedMembership() = membership; }
+
+TerminalStateEncoder* TerminalStateEncoder::installed() { return installedStateEncoder(); }
+void TerminalStateEncoder::install(TerminalStateEncoder* encoder) { installedStateEncoder() = encoder; }
 
 }  // namespace vorlix

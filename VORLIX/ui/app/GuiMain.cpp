@@ -42,6 +42,7 @@
 #include "ui/app/SearchBarReadout.h"
 #include "ui/app/QtURLOpener.h"
 #include "ui/app/RunUntilQuit.h"
+#include "ui/app/SessionRestoration.h"
 #include "ui/app/TabReadout.h"
 #include "ui/app/TabTitleReadout.h"
 #include "ui/app/TerminalWindows.h"
@@ -180,9 +181,13 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   tellLayout();
 
   connectLifecycle(application, delegate);
+  vorlix::ui::SessionRestoration session(delegate);
   delegate->applicationWillFinishLaunching();
+  // Before the first window opens, which restored windows make unneeded.
+  session.restoration().restoreSavedWindows();
   QTimer::singleShot(0, &application, [&delegate] { delegate->applicationDidFinishLaunching(); });
   const int status = vorlix::ui::runUntilQuit();
+  session.restoration().flush();
   // A pane's surface is freed through the main queue, and must be before
   // the app that made it goes; so are those of closed tabs kept for undo.
   delegate->undoManager().removeAllActions();
