@@ -17,7 +17,7 @@ namespace {
 constexpr std::size_t labelled_tabs = 9;
 
 // The window's tabs in tab order; the window alone outside a group.
-std::vector<WindowId> tabsOf(const PlatformWindow& window) {
+std::vector<WindowId> tabIdsOf(const PlatformWindow& window) {
   const TabGroup* const group = window.tabGroup();
   if (group == nullptr || group->windows().empty()) return {window.id()};
   return group->windows();
@@ -34,7 +34,7 @@ std::size_t orderHash(const std::vector<WindowId>& tabs) {
 void TerminalController::relabelTabs() {
   const TerminalWindowView* const own = window();
   if (own == nullptr) return;
-  const std::vector<WindowId> tabs = tabsOf(*own);
+  const std::vector<WindowId> tabs = tabIdsOf(*own);
   tabListenForFrame = tabs.size() > 1;
   std::vector<TerminalWindowView*> views;
   for (const WindowId tab : tabs) {
