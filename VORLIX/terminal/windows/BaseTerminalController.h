@@ -37,6 +37,7 @@ namespace vorlix {
 
 class ExpiringUndoManager;
 class FullscreenStyle;
+class SplitLayoutShape;
 class SurfaceViewModel;
 
 class BaseTerminalController : public TerminalViewModel,
@@ -135,6 +136,12 @@ class BaseTerminalController : public TerminalViewModel,
   // look.
   void syncColorScheme();
   virtual CommandPaletteContext commandPaletteContext() const { return {}; }
+
+  // Divides the focused pane into `shape`, the focused surface top-left and
+  // new default panes elsewhere, as one "Apply Layout" step.
+  void applyLayoutPreset(const SplitLayoutShape& shape);
+  // False for windows that keep a fixed layout, such as the quick terminal.
+  virtual bool acceptsLayoutPresets() const { return true; }
 
   // The focus leaves the focused pane.
   void replaceSurfaceTree(SurfaceTree tree, std::shared_ptr<SurfaceViewModel> moveFocusTo,
