@@ -40,6 +40,7 @@ namespace vorlix {
 
 class ExpiringUndoManager;
 class FullscreenStyle;
+class SplitLayoutShape;
 class SurfaceViewModel;
 
 class BaseTerminalController : public TerminalViewModel,
@@ -153,6 +154,11 @@ class BaseTerminalController : public TerminalViewModel,
   // still there: the one after it when it holds the first pane, else the one
   // before it; none in an empty tree.
   std::shared_ptr<SurfaceViewModel> nextFocusAfterClosing(const SurfaceTree::Node& node) const;
+  // Divides the focused pane into `shape`, the focused surface top-left and
+  // new default panes elsewhere, as one "Apply Layout" step.
+  void applyLayoutPreset(const SplitLayoutShape& shape);
+  // False for windows that keep a fixed layout, such as the quick terminal.
+  virtual bool acceptsLayoutPresets() const { return true; }
 
   // The focus leaves the focused pane.
   void replaceSurfaceTree(SurfaceTree tree, std::shared_ptr<SurfaceViewModel> moveFocusTo,
