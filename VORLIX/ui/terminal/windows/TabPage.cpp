@@ -122,7 +122,7 @@ bool TabPage::isFirstResponder(const SurfaceViewModel& pane) const {
 }
 
 void TabPage::setTitle(std::string title) {
-  title_ = std::move(title);
+  title_ = title.empty() ? std::string(untitled) : std::move(title);
   if (frame_ != nullptr) frame_->showTitles();
 }
 

@@ -92,7 +92,9 @@ class TabPage final : public QWidget, public TerminalWindowView {
   TerminalViewContainer* content_ = nullptr;
   std::unique_ptr<FullscreenWindowAdapter> fullscreen_;
   // The application's name until the controller titles it.
-  std::string title_ = "VORLIX";
+  // What a tab without a title of its own shows.
+  static constexpr std::string_view untitled = "VORLIX";
+  std::string title_{untitled};
   TabbingMode tabbing_mode_ = TabbingMode::automatic;
   bool restorable_ = true;
   std::string identifier_;
