@@ -129,14 +129,15 @@ TEST_F(VorlixControl, EachCommandAnswersAsItSays) {
     std::string printed;  // a regular expression
   } cases[] = {
       {R"({"cmd":"ping"})", "", 0, R"(\{"ok":true,"pid":)" + std::to_string(vorlix.pid) + R"(\})"},
-      {R"({"cmd":"state"})", "--get /state/windows/0/title", 0, "VORLIX"},
+      // The application's name until the shell names its folder.
+      {R"({"cmd":"state"})", "--get /state/windows/0/title", 0, "(VORLIX|/.*)"},
       {R"({"cmd":"state"})", "--get /state/windows/0/visible", 0, "true"},
       {R"({"cmd":"state"})", "--get /state/windows/0/active", 0, "true"},
       {R"({"cmd":"state"})", "--get /state/windows/0/id", 0, "w1"},
       {R"({"cmd":"state"})", "--get /state/windows/0/geometry/2", 0, "900"},
       {R"({"cmd":"state"})", "--get /state/windows/0/geometry/3", 0, "600"},
       {R"({"cmd":"state"})", "--get /state/windows/0/scale", 0, "1.0"},
-      {R"({"cmd":"state"})", "--get /state/windows/0/tabs/0/title", 0, "VORLIX"},
+      {R"({"cmd":"state"})", "--get /state/windows/0/tabs/0/title", 0, "(VORLIX|/.*)"},
       {R"({"cmd":"state"})", "--get /state/windows/0/tabs/1", 1, ""},
       {R"({"cmd":"state"})", "--get /state/windows/0/tabs/0/panes/0/focused", 0, "true"},
       {R"({"cmd":"state"})", "--get /state/windows/0/tabs/0/panes/0/renderer", 0, "readback"},
@@ -254,7 +255,7 @@ TEST_F(VorlixControl, ClientsAreServedAtOnce) {
   RawClient other(vorlix.socket);
   ASSERT_TRUE(other.connected);
   ASSERT_TRUE(other.send("{\"cmd\":\"state\"}\n"));
-  EXPECT_THAT(other.line(), HasSubstr(R"("title":"VORLIX")"));
+  EXPECT_THAT(other.line(), HasSubstr(R"("windows":[{"id":"w1")"));
   EXPECT_EQ(vorlix.control(R"({"cmd":"ping"})").status, 0);
   ASSERT_TRUE(slow.send("\"ping\"}\n"));
   EXPECT_THAT(slow.line(), HasSubstr(R"("ok":true,"pid")"));
