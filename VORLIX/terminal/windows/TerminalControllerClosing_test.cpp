@@ -217,6 +217,27 @@ TEST(TerminalControllerClosing, UndoingACloseTabPutsTheSamePanesBackWhereTheyWer
   EXPECT_EQ(desktop.undo.undoActionName(), "Close Tab");
 }
 
+TEST(TerminalControllerClosing, AnEmptiedTreeClosesItsTabUndoably) {
+  ClosingDesktop desktop;
+  const std::vector<Controller> tabs = desktop.tabs(2);
+  const SurfaceViewModel* const pane = paneOf(*tabs[1]);
+
+  tabs[1]->replaceSurfaceTree(SurfaceTree(), nullptr, nullptr, "Close Terminal");
+  desktop.settle();
+  EXPECT_EQ(desktop.openWindows(), 1U);
+  EXPECT_EQ(desktop.undo.undoActionName(), "Close Tab");
+
+  desktop.undo.undo();
+  desktop.settle();
+  const std::vector<TerminalController*> back = desktop.groupOf(*tabs[0]);
+  ASSERT_EQ(back.size(), 2U);
+  EXPECT_EQ(paneOf(*back[1]), pane) << "the tab comes back with its pane";
+
+  desktop.undo.redo();
+  desktop.settle();
+  EXPECT_EQ(desktop.openWindows(), 1U);
+}
+
 TEST(TerminalControllerClosing, AClosedTabWhoseGroupShrankComesBackAtTheEnd) {
   ClosingDesktop desktop;
   const std::vector<Controller> tabs = desktop.tabs(3);
