@@ -196,6 +196,11 @@ class BaseTerminalController : public TerminalViewModel,
   // The window's events.
   bool windowShouldClose() override { return true; }
   void windowWillClose() override;
+  void windowDidBecomeKey() override;
+  void windowDidResignKey() override;
+  void windowDidMove() override;
+  void windowDidResize() override;
+  void windowDidChangeOcclusionState() override;
 
   // What the panes read of their window.
   bool commandPaletteIsShowing() const override { return TerminalViewModel::commandPaletteIsShowing.get(); }

@@ -269,6 +269,11 @@ class TerminalController : public BaseTerminalController {
   // tab or the whole window; the window never closes itself.
   bool windowShouldClose() override;
   void windowWillClose() override;
+  void windowDidBecomeKey() override;
+  void windowDidResignKey() override;
+  void windowDidBecomeMain() override;
+  void windowDidMove() override;
+  void windowDidResize() override;
   // Writes the window's restorable state into the session's coder for it:
   // its version, and the installed encoder's "state".
   void windowWillEncodeRestorableState(nlohmann::json& coder) const;

@@ -32,6 +32,18 @@ class TerminalWindowDelegate {
   virtual bool windowShouldClose() = 0;
   // The window is closing; its content goes with it.
   virtual void windowWillClose() = 0;
+  // The window became, or stopped being, the one taking keys. A tab page
+  // is key while it is the selected page of the active frame.
+  virtual void windowDidBecomeKey() {}
+  virtual void windowDidResignKey() {}
+  // The window became the application's main one: here, each time it
+  // becomes key.
+  virtual void windowDidBecomeMain() {}
+  // The window's frame moved or changed size on the screen.
+  virtual void windowDidMove() {}
+  virtual void windowDidResize() {}
+  // The window was hidden or shown again (minimised, another tab selected).
+  virtual void windowDidChangeOcclusionState() {}
 };
 
 // What the window's root view is built from.

@@ -1,6 +1,8 @@
 #include "ui/terminal/windows/WindowFrame.h"
 
 #include <QtGui/QCloseEvent>
+#include <QtGui/QMoveEvent>
+#include <QtGui/QResizeEvent>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QStackedWidget>
 #include <algorithm>
@@ -20,6 +22,15 @@ std::vector<WindowFrame*>& openFrames() {
 }
 
 void forget(WindowFrame* frame) { std::erase(openFrames(), frame); }
+
+void tell(const TabPage* page, void (TerminalWindowDelegate::*event)()) {
+  if (page != nullptr && page->delegate != nullptr) (page->delegate->*event)();
+}
+
+void becameKey(const TabPage* page) {
+  tell(page, &TerminalWindowDelegate::windowDidBecomeKey);
+  tell(page, &TerminalWindowDelegate::windowDidBecomeMain);
+}
 
 }  // namespace
 
@@ -126,10 +137,16 @@ void WindowFrame::detachPage(TabPage& page) {
 
 // In the active frame the page selected becomes the key window.
 bool WindowFrame::selectPage(const TabPage& page) {
-  const bool changed = group_.selectedWindow() != page.id();
+  const TabPage* const before = selectedPage();
   if (!group_.select(page.id())) return false;
   showSelected();
-  if (changed && isActiveWindow()) NotificationCenter::shared().post(WindowSystem::windowDidBecomeKey);
+  if (before == &page) return true;
+  tell(before, &TerminalWindowDelegate::windowDidChangeOcclusionState);
+  tell(&page, &TerminalWindowDelegate::windowDidChangeOcclusionState);
+  if (!isActiveWindow()) return true;
+  tell(before, &TerminalWindowDelegate::windowDidResignKey);
+  becameKey(&page);
+  NotificationCenter::shared().post(WindowSystem::windowDidBecomeKey);
   return true;
 }
 
@@ -175,6 +192,35 @@ void WindowFrame::setWindowFlagShown(Qt::WindowType flag, bool on) {
   const bool shown = QWidget::isVisible();
   setWindowFlag(flag, on);
   if (shown) show();
+}
+
+void WindowFrame::tellPages(void (TerminalWindowDelegate::*event)()) const {
+  for (const TabPage* const page : pages()) tell(page, event);
+}
+
+void WindowFrame::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (closing_) return;
+  if (event->type() == QEvent::ActivationChange) {
+    if (isActiveWindow()) {
+      becameKey(selectedPage());
+    } else {
+      tell(selectedPage(), &TerminalWindowDelegate::windowDidResignKey);
+    }
+  } else if (event->type() == QEvent::WindowStateChange) {
+    const bool minimisedBefore = static_cast<QWindowStateChangeEvent*>(event)->oldState().testFlag(Qt::WindowMinimized);
+    if (minimisedBefore != isMinimized()) tell(selectedPage(), &TerminalWindowDelegate::windowDidChangeOcclusionState);
+  }
+}
+
+void WindowFrame::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  if (!closing_) tellPages(&TerminalWindowDelegate::windowDidMove);
+}
+
+void WindowFrame::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (!closing_) tellPages(&TerminalWindowDelegate::windowDidResize);
 }
 
 void WindowFrame::closeEvent(QCloseEvent* event) {

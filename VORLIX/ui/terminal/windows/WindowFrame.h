@@ -18,6 +18,13 @@ namespace vorlix::ui {
 
 class TabPage;
 class TabStrip;
+}  // namespace vorlix::ui
+
+namespace vorlix {
+class TerminalWindowDelegate;
+}
+
+namespace vorlix::ui {
 
 class WindowFrame final : public QMainWindow {
  public:
@@ -69,12 +76,17 @@ class WindowFrame final : public QMainWindow {
   // pages without asking them; the window system's asks them through the
   // strip first.
   void closeEvent(QCloseEvent* event) override;
+  // Key changes, moves, resizes and minimising reach the pages' delegates.
+  void changeEvent(QEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   TabPage* pageOf(WindowId window) const;
   void join(TabPage& page);
   void leave(TabPage& page);
   void showSelected();
+  void tellPages(void (TerminalWindowDelegate::*event)()) const;
 
   TabGroup group_;
   QWidget* strip_row_;
