@@ -14,6 +14,7 @@ template <unsigned shift, unsigned width>
 struct WordField {
   static_assert(width > 0 && shift + width <= 64);
   static constexpr std::uint64_t mask = (~std::uint64_t{0} >> (64 - width)) << shift;
+  static constexpr unsigned first_bit = shift;
 
   static constexpr std::uint64_t get(std::uint64_t word) { return (word & mask) >> shift; }
   static constexpr std::uint64_t set(std::uint64_t word, std::uint64_t value) {

@@ -7,6 +7,7 @@
 
 #include "platform/log/Log.h"
 #include "terminal/Screen.h"
+#include "terminal/simd/CellRuns.h"
 
 namespace nimbrel::terminal {
 
@@ -121,9 +122,8 @@ bool isPlainCell(const Cell& cell) { return !isWideHalf(cell.wide()) && !isGraph
 // How many of `count` cells from `cells` on are blank: all-zero words, which
 // hold nothing and no style, as scrolled-in rows are.
 std::size_t leadingBlankCells(const Cell* cells, std::size_t count) noexcept {
-  std::size_t blank = 0;
-  while (blank < count && cells[blank].word == 0) ++blank;
-  return blank;
+  static_assert(sizeof(Cell) == sizeof(std::uint64_t));
+  return simd::leadingZeroWords(std::span(reinterpret_cast<const std::uint64_t*>(cells), count));
 }
 
 // Writes the head cells (and the tails after wide ones) of `codepoints` over
@@ -131,9 +131,13 @@ std::size_t leadingBlankCells(const Cell* cells, std::size_t count) noexcept {
 // mostly fill rows that scrolled in blank.
 template <std::size_t width>
 void writeOverBlanks(Cell* cells, std::span<const char32_t> codepoints, Cell head, Cell spacer_tail) noexcept {
-  for (std::size_t k = 0; k < codepoints.size(); ++k) {
-    cells[k * width].word = Cell::CodepointBits::set(head.word, codepoints[k]);
-    if constexpr (width == 2) cells[k * width + 1] = spacer_tail;
+  if constexpr (width == 1) {
+    simd::placeCodepoints(codepoints, head.word, Cell::CodepointBits::first_bit, reinterpret_cast<std::uint64_t*>(cells));
+  } else {
+    for (std::size_t k = 0; k < codepoints.size(); ++k) {
+      cells[k * width].word = Cell::CodepointBits::set(head.word, codepoints[k]);
+      cells[k * width + 1] = spacer_tail;
+    }
   }
 }
 

@@ -19,6 +19,7 @@
 #include "terminal/Screen.h"
 #include "terminal/StreamHandler.h"
 #include "terminal/UTF8Decoder.h"
+#include "terminal/simd/CellRuns.h"
 #include "terminal/osc/Parser.h"
 #include "terminal/simd/Utf8Decode.h"
 
@@ -163,19 +164,21 @@ class TerminalStream {
 
   // Code points up to U+00FF, controls aside, are one cell each and start
   // clusters of their own.
-  static bool singleWidth(char32_t c) { return c >= 0x20 && c <= 0xFF; }
-  static bool aboveLatin1(char32_t c) { return c > 0xFF; }
+  static constexpr char32_t first_single_width = 0x20;
+  static constexpr char32_t last_single_width = 0xFF;
+  static bool singleWidth(char32_t c) { return c >= first_single_width && c <= last_single_width; }
+  static bool aboveLatin1(char32_t c) { return c > last_single_width; }
 
   // Decoded text: runs of single-width code points, and runs of the code
   // points above them, go to the handler whole when it takes runs.
   void handleTextRun(std::span<const char32_t> text) {
     for (std::size_t k = 0; k < text.size();) {
       if (singleWidth(text[k])) {
-        const std::span<const char32_t> run = leadingRun(text.subspan(k), [](char32_t c) { return singleWidth(c); });
+        const std::span<const char32_t> run = leadingRun(text.subspan(k), first_single_width, last_single_width);
         printRun(run);
         k += run.size();
       } else if (aboveLatin1(text[k])) {
-        const std::span<const char32_t> run = leadingRun(text.subspan(k), [](char32_t c) { return aboveLatin1(c); });
+        const std::span<const char32_t> run = leadingWideRun(text.subspan(k));
         printWideRun(run);
         k += run.size();
       } else {
@@ -184,10 +187,16 @@ class TerminalStream {
     }
   }
 
-  template <class InRun>
-  static std::span<const char32_t> leadingRun(std::span<const char32_t> text, InRun inRun) {
+  // The run `text` starts with, its first code point known to be in it.
+  static std::span<const char32_t> leadingRun(std::span<const char32_t> text, char32_t low, char32_t high) {
+    return text.first(1 + simd::leadingInRange(text.subspan(1), low, high));
+  }
+
+  // Runs above Latin-1 are cut short by the width lookup anyway: a plain scan
+  // is as fast as a vector one for them.
+  static std::span<const char32_t> leadingWideRun(std::span<const char32_t> text) {
     std::size_t end = 1;
-    while (end < text.size() && inRun(text[end])) ++end;
+    while (end < text.size() && aboveLatin1(text[end])) ++end;
     return text.first(end);
   }
 
