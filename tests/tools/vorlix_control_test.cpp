@@ -129,15 +129,16 @@ TEST_F(VorlixControl, EachCommandAnswersAsItSays) {
     std::string printed;  // a regular expression
   } cases[] = {
       {R"({"cmd":"ping"})", "", 0, R"(\{"ok":true,"pid":)" + std::to_string(vorlix.pid) + R"(\})"},
-      // The application's name until the shell names its folder.
-      {R"({"cmd":"state"})", "--get /state/windows/0/title", 0, "(VORLIX|/.*)"},
+      // The application's name until the pane has a title, the placeholder
+      // when the shell is slow to name its folder, then the folder.
+      {R"({"cmd":"state"})", "--get /state/windows/0/title", 0, "(VORLIX|🐚|/.*)"},
       {R"({"cmd":"state"})", "--get /state/windows/0/visible", 0, "true"},
       {R"({"cmd":"state"})", "--get /state/windows/0/active", 0, "true"},
       {R"({"cmd":"state"})", "--get /state/windows/0/id", 0, "w1"},
       {R"({"cmd":"state"})", "--get /state/windows/0/geometry/2", 0, "900"},
       {R"({"cmd":"state"})", "--get /state/windows/0/geometry/3", 0, "600"},
       {R"({"cmd":"state"})", "--get /state/windows/0/scale", 0, "1.0"},
-      {R"({"cmd":"state"})", "--get /state/windows/0/tabs/0/title", 0, "(VORLIX|/.*)"},
+      {R"({"cmd":"state"})", "--get /state/windows/0/tabs/0/title", 0, "(VORLIX|🐚|/.*)"},
       {R"({"cmd":"state"})", "--get /state/windows/0/tabs/1", 1, ""},
       {R"({"cmd":"state"})", "--get /state/windows/0/tabs/0/panes/0/focused", 0, "true"},
       {R"({"cmd":"state"})", "--get /state/windows/0/tabs/0/panes/0/renderer", 0, "readback"},
