@@ -22,6 +22,13 @@ print(" ".join(tabs), len(saved["windows"]))
 
 restoration_file() { find "$XDG_DATA_HOME" -name restoration.json | head -n 1; }
 
+# Whether the last position is a frame of four numbers whose left edge is
+# at x = $1.
+last_position_is_at() {
+  state /lastPosition |
+    jq -e --argjson x "$1" 'type == "array" and length == 4 and all(.[]; type == "number") and .[0] == $x' >/dev/null
+}
+
 start_vorlix
 wait_state /windows/0/tabs/0/panes/0/focused true
 wait_prompt
@@ -40,16 +47,15 @@ summary=$(saved_tabs "$file")
 [[ -z "${RESTORATION_SHOT:-}" ]] || grab_settled "$RESTORATION_SHOT"
 
 # A tab moved to a project that is not there belongs to none.
-reply=$(control '{"cmd":"perform","action":"moveTabToProjectFromContextMenu:","represented":"0B7D6C1E-4F7A-4E39-9E0B-2D6C1B1A5F00"}') ||
-  fail "the move to a project fails: $reply"
-[[ "$(state /windows/0/tabs/1/projectId)" == null ]] || fail "the tab is in project $(state /windows/0/tabs/1/projectId)"
+move='{"cmd":"perform","action":"moveTabToProjectFromContextMenu:","represented":"0B7D6C1E-4F7A-4E39-9E0B-2D6C1B1A5F00"}'
+reply=$(control "$move") || fail "the move to a project fails: $reply"
+project=$(state /windows/0/tabs/1/projectId)
+[[ "$project" == null ]] || fail "the tab is in project $project"
 
 focus_window
 window=$(xdotool search --sync --onlyvisible --class vorlix | head -n 1)
 xdotool windowmove --sync "$window" 140 90
-wait_for "no last position of four numbers" \
-  bash -c '[[ $("$0" "$1" "{\"cmd\":\"state\"}" --get /state/lastPosition | tr -d "[] \n" | tr , "\n" | grep -cE "^-?[0-9.]+$") == 4 ]]' \
-  "$VORLIX_CONTROL" "$VORLIX_SOCKET"
+wait_for "no last position of four numbers at x = 140" last_position_is_at 140
 stop_vorlix
 
 summary=$(saved_tabs "$(restoration_file)")

@@ -42,10 +42,10 @@ TEST(BaseTerminalControllerLookup, ABackgroundTabAnswersForTheSelectedTab) {
 
 TEST(BaseTerminalControllerLookup, TheFocusedPaneElseTheFirstElseNone) {
   TerminalWindows windows;
-  const SurfaceTree split(SurfaceTree::Node::makeSplit(SplitDirection::horizontal, 0.5,
-                                                       SurfaceTree::Node::makeLeaf(windows.pane()),
-                                                       SurfaceTree::Node::makeLeaf(windows.pane())),
-                          nullptr);
+  const SurfaceTree split(
+      SurfaceTree::Node::makeSplit(SplitDirection::horizontal, 0.5, SurfaceTree::Node::makeLeaf(windows.pane()),
+                                   SurfaceTree::Node::makeLeaf(windows.pane())),
+      nullptr);
   const Controller controller = windows.open(std::nullopt, split);
   const FakeTerminalWindowView& view = *windows.viewOf(*controller);
   EXPECT_EQ(BaseTerminalController::focusedOrFirstSurface(view), split.surfaceAt(0));
@@ -132,14 +132,15 @@ TEST(BaseTerminalControllerLookup, RevealingKeepsAZoomThatShowsThePaneAndClearsO
   const SurfaceTree::NodePtr zoomedLeaf = SurfaceTree::Node::makeLeaf(windows.pane());
   const SurfaceTree::NodePtr otherLeaf = SurfaceTree::Node::makeLeaf(windows.pane());
   const Controller controller = windows.open(
-      std::nullopt, SurfaceTree(SurfaceTree::Node::makeSplit(SplitDirection::vertical, 0.5, zoomedLeaf, otherLeaf),
-                                zoomedLeaf));
+      std::nullopt,
+      SurfaceTree(SurfaceTree::Node::makeSplit(SplitDirection::vertical, 0.5, zoomedLeaf, otherLeaf), zoomedLeaf));
   FakeTerminalWindowView& view = *windows.viewOf(*controller);
   view.miniaturized = true;
   windows.desktop.active = false;
   std::vector<const void*> presented;
   NotificationBag bag;
-  bag.observe(Notifications::presentTerminal, nullptr, [&](const Notification& note) { presented.push_back(note.sender); });
+  bag.observe(Notifications::presentTerminal, nullptr,
+              [&](const Notification& note) { presented.push_back(note.sender); });
 
   const SurfaceViewModel& zoomedPane = **zoomedLeaf->asLeaf();
   const SurfaceViewModel& otherPane = **otherLeaf->asLeaf();

@@ -112,9 +112,11 @@ class TerminalController : public BaseTerminalController {
   static inline Point lastCascadePoint;
   // Whether a terminal window has become key in this process.
   static inline bool reachedUsableWindow = false;
-  // Where moved and resized windows remember their frame; none: the
-  // standard defaults. The caller keeps them alive while installed.
+  // Where windows remember their frame when they move or resize, and new
+  // ones read it; none installed: the standard defaults. The caller keeps
+  // them alive while installed.
   static void installPositionDefaults(Defaults* defaults);
+  static Defaults& positionDefaults();
 
   // A window with one fresh pane, attached to `parent` (none: the preferred
   // parent's window), presented on the next turn; undoable as "New Window".
@@ -182,7 +184,7 @@ class TerminalController : public BaseTerminalController {
   void returnToDefaultSize();
   // Places the window (the last window's origin, and its size when there is
   // no default size; else centred) and shows it.
-  void showWindow(const Defaults& defaults = Defaults::standard());
+  void showWindow(const Defaults& defaults = positionDefaults());
   // Runs `present` on the next turn unless cancelled first (by a newer
   // schedule or the window closing) or the controller went.
   void scheduleInitialPresentation(std::function<void()> present);

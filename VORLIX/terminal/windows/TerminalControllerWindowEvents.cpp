@@ -18,11 +18,6 @@ Defaults*& installedPositionDefaults() {
   return defaults;
 }
 
-Defaults& positionDefaults() {
-  Defaults* const installed = installedPositionDefaults();
-  return installed != nullptr ? *installed : Defaults::standard();
-}
-
 // Whether a terminal window other than `skipped` has the scope.
 bool anotherWindowHasScope(const TerminalController* skipped, const UUID& projectId,
                            std::optional<std::optional<UUID>> workspaceId = std::nullopt) {
@@ -36,6 +31,11 @@ bool anotherWindowHasScope(const TerminalController* skipped, const UUID& projec
 }  // namespace
 
 void TerminalController::installPositionDefaults(Defaults* defaults) { installedPositionDefaults() = defaults; }
+
+Defaults& TerminalController::positionDefaults() {
+  Defaults* const installed = installedPositionDefaults();
+  return installed != nullptr ? *installed : Defaults::standard();
+}
 
 void TerminalController::windowWillClose() {
   // Still the closing window while the base lets go of it.
@@ -101,7 +101,8 @@ void TerminalController::scheduleReflow() {
 }
 
 void TerminalController::rememberFrame() const {
-  if (window() != nullptr && window()->isVisible()) LastWindowPosition::shared().save(positionDefaults(), window()->frame());
+  const TerminalWindowView* const shown = window();
+  if (shown != nullptr && shown->isVisible()) LastWindowPosition::shared().save(positionDefaults(), shown->frame());
 }
 
 void TerminalController::windowDidBecomeMain() {

@@ -33,9 +33,7 @@ class RecordingDirectory final : public ProjectDirectory {
   RecordingDirectory& operator=(const RecordingDirectory&) = delete;
 
   std::optional<UUID> currentProjectId() const override { return current; }
-  std::optional<TerminalProject> currentProject() const override {
-    return current ? project(*current) : std::nullopt;
-  }
+  std::optional<TerminalProject> currentProject() const override { return current ? project(*current) : std::nullopt; }
   std::optional<TerminalProject> project(const UUID& id) const override {
     const auto found = projects.find(id);
     return found != projects.end() ? std::optional(found->second) : std::nullopt;
@@ -170,8 +168,7 @@ TEST(TerminalControllerWindowEvents, AnUnlockedLayoutIsEqualizedOnceAfterTheLast
 
 TEST(TerminalControllerWindowEvents, AMovedOrResizedShownWindowIsTheNextWindowsFrame) {
   TerminalWindows windows;
-  Defaults defaults(windows.folder.path() / "defaults", windows.queue);
-  TerminalController::installPositionDefaults(&defaults);
+  Defaults& defaults = windows.defaults;
   const Controller controller = windows.open();
   FakeTerminalWindowView& view = *windows.viewOf(*controller);
   view.windowFrame = {{40, 60}, {700, 500}};
@@ -185,7 +182,6 @@ TEST(TerminalControllerWindowEvents, AMovedOrResizedShownWindowIsTheNextWindowsF
     (controller.get()->*event)();
     EXPECT_EQ(defaults.arrayValue("NSWindowLastPosition"), (DefaultsValue::Array{40.0, 60.0, 700.0, 500.0}));
   }
-  TerminalController::installPositionDefaults(nullptr);
 }
 
 class RecordedSentinel final : public AppCrashSentinel {

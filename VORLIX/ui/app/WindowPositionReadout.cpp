@@ -8,8 +8,7 @@ namespace vorlix::ui {
 
 void addWindowPositionReadout() {
   TestControl::addStateProvider("lastPosition", []() -> Json {
-    const std::optional<DefaultsValue> stored =
-        Defaults::standard().object(LastWindowPosition::shared().positionKey());
+    const std::optional<DefaultsValue> stored = Defaults::standard().object(LastWindowPosition::shared().positionKey());
     return stored ? Json::parse(formatDefaultsValue(*stored)) : Json();
   });
 }

@@ -15,7 +15,7 @@ const QString login_service = QStringLiteral("org.freedesktop.login1");
 }  // namespace
 
 QDBusUnixFileDescriptor LogindManager::Inhibit(const QString& what, const QString&, const QString&,
-                                                const QString& mode) {
+                                               const QString& mode) {
   int ends[2];
   if (::pipe(ends) != 0) return {};
   FileDescriptor given(ends[1]);
@@ -40,8 +40,8 @@ bool FakeLogind::released(std::size_t index) const {
 }
 
 void FakeLogind::announceSleep(bool sleeping) {
-  QDBusMessage signal =
-      QDBusMessage::createSignal(login_path, QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"));
+  QDBusMessage signal = QDBusMessage::createSignal(login_path, QStringLiteral("org.freedesktop.login1.Manager"),
+                                                   QStringLiteral("PrepareForSleep"));
   signal << sleeping;
   bus_.send(signal);
 }
