@@ -52,4 +52,8 @@ std::optional<Rect> LastWindowPosition::restore(const std::optional<DefaultsValu
   return restored;
 }
 
+void LastWindowPosition::save(Defaults& defaults, const Rect& frame) const {
+  defaults.set(positionKey_, DefaultsValue::Array{frame.origin.x, frame.origin.y, frame.size.width, frame.size.height});
+}
+
 }  // namespace vorlix

@@ -57,5 +57,16 @@ TEST(LastWindowPositionTest, ReadsItsKeyFromTheDefaults) {
             (Rect{{10, 40}, {800, 600}}));
 }
 
+TEST(LastWindowPositionTest, ASavedFrameRestoresAsItWas) {
+  testing::ManualMainQueue queue;
+  testing::TemporaryFolder folder;
+  Defaults defaults(folder.path(), queue);
+  const Rect saved{{120.5, 64}, {900, 700}};
+  LastWindowPosition::shared().save(defaults, saved);
+  EXPECT_EQ(LastWindowPosition::shared().restoredFrame(defaults, current, visible, both), saved);
+  EXPECT_EQ(LastWindowPosition::shared().restoredFrame(defaults, current, visible, {.size = true}),
+            (Rect{current.origin, saved.size}));
+}
+
 }  // namespace
 }  // namespace vorlix

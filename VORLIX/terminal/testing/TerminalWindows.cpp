@@ -7,7 +7,9 @@
 
 namespace vorlix::testing {
 
-TerminalWindows::TerminalWindows(std::string_view config) : app(makeApp(folder, config)) {
+TerminalWindows::TerminalWindows(std::string_view config)
+    : defaults(folder.path() / "defaults", queue), app(makeApp(folder, config)) {
+  TerminalController::installPositionDefaults(&defaults);
   desktop.screenList.push_back(fakeScreen({1440, 900}, 30));
   TerminalController::installWindowMaker(
       [this](const std::shared_ptr<TerminalController>& controller, std::string_view style) -> TerminalWindowView* {
@@ -29,6 +31,7 @@ TerminalWindows::TerminalWindows(std::string_view config) : app(makeApp(folder, 
 
 TerminalWindows::~TerminalWindows() {
   TerminalController::installWindowMaker(nullptr);
+  TerminalController::installPositionDefaults(nullptr);
   desktop.windowList.clear();
   held_.clear();
   queue.runUntilIdle();

@@ -3,13 +3,15 @@
 // The terminal windows of tests: a core app of the test's configuration, a
 // fake desktop with one screen, and a window maker that gives every
 // controller a fake window on that screen. Like the interface's tab page,
-// the maker keeps each window's controller until the window closes.
+// the maker keeps each window's controller until the window closes. The
+// windows remember their frames in defaults of the test's own.
 
 #include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
 
+#include "base/Defaults.h"
 #include "base/testing/ManualMainQueue.h"
 #include "base/testing/TemporaryFolder.h"
 #include "bridge/App.h"
@@ -38,6 +40,7 @@ class TerminalWindows {
 
   ManualMainQueue queue;
   TemporaryFolder folder;
+  Defaults defaults;
   FakeWindowSystem desktop;
   std::shared_ptr<App> app;
   // Runs on each new window before its controller loads it.

@@ -108,6 +108,27 @@ class BaseTerminalController : public TerminalViewModel,
   // The controller whose tree holds `pane`: the one the pane reads its
   // window through, else the first in window order; none outside every tree.
   static std::shared_ptr<BaseTerminalController> controllerForView(const SurfaceViewModel& pane);
+  // The controller of the tab `window`'s group shows, else of the window
+  // itself; none for another window.
+  static BaseTerminalController* selectedTabController(const PlatformWindow& window);
+  // That controller's focused pane, else its first; none without panes.
+  static std::shared_ptr<SurfaceViewModel> focusedOrFirstSurface(const PlatformWindow& window);
+  // The folder work for `window` starts in: its tab's project's folder,
+  // else that pane's working directory.
+  static std::optional<std::string> focusedSurfaceWithProject(const PlatformWindow& window);
+  struct FrontmostSurface {
+    std::shared_ptr<SurfaceViewModel> pane;
+    std::optional<std::string> folder;
+  };
+  // The pane of the first window that has one, trying the key window, the
+  // main one, the visible ones and then the others.
+  static FrontmostSurface frontmostSurfaceWithProject();
+  // Brings `pane` in front of the user: the application, its window, out of
+  // a zoom that hides it; false when no controller holds it.
+  static bool revealSurface(const SurfaceViewModel& pane);
+  // Shows a window that reveals itself in its own way (the quick
+  // terminal's); the others show through revealSurface alone.
+  virtual void revealWindow() {}
 
   const std::shared_ptr<App>& nimbrel() const { return nimbrel_; }
   const DerivedConfig& derivedConfig() const { return derived_config_; }

@@ -35,9 +35,21 @@ std::map<std::string, Action, std::less<>>& actions() {
   return table;
 }
 
+using SenderAction = std::function<void(TerminalController&, const MenuRepresentedObject&)>;
+
+const std::map<std::string, SenderAction, std::less<>>& senderActions() {
+  static const std::map<std::string, SenderAction, std::less<>> table{
+      {"moveTabToProjectFromContextMenu:",
+       [](TerminalController& controller, const MenuRepresentedObject& represented) {
+         controller.moveTabToProjectFromContextMenu(represented);
+       }},
+  };
+  return table;
+}
+
 }  // namespace
 
-bool answers(std::string_view selector) { return actions().contains(selector); }
+bool answers(std::string_view selector) { return actions().contains(selector) || senderActions().contains(selector); }
 
 Action add(std::string selector, Action action) {
   Action replaced;
@@ -51,8 +63,15 @@ Action add(std::string selector, Action action) {
 
 bool perform(TerminalController& controller, std::string_view selector) {
   const auto found = actions().find(selector);
-  if (found == actions().end()) return false;
+  if (found == actions().end()) return perform(controller, selector, MenuRepresentedObject{});
   found->second(controller);
+  return true;
+}
+
+bool perform(TerminalController& controller, std::string_view selector, const MenuRepresentedObject& represented) {
+  const auto found = senderActions().find(selector);
+  if (found == senderActions().end()) return actions().contains(selector) && perform(controller, selector);
+  found->second(controller, represented);
   return true;
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/Menu.h"
+
 namespace vorlix {
 
 class TerminalController;
@@ -22,6 +24,9 @@ using Action = std::function<void(TerminalController&)>;
 Action add(std::string selector, Action action);
 // False when no action has that selector.
 bool perform(TerminalController& controller, std::string_view selector);
+// An action that reads what its menu item represents; performed without
+// one, it reads nothing.
+bool perform(TerminalController& controller, std::string_view selector, const MenuRepresentedObject& represented);
 // Whether an action has that selector; a menu item for one is enabled.
 bool answers(std::string_view selector);
 

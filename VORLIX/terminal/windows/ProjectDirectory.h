@@ -4,6 +4,7 @@
 // read them: the store of projects installs itself here. With none
 // installed there is no current project.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "base/UUID.h"
 
 namespace vorlix {
+
+class TerminalController;
 
 struct TerminalWorkspace {
   UUID id;
@@ -43,6 +46,16 @@ class ProjectDirectory {
   virtual std::optional<TerminalProject> currentProject() const = 0;
   // The project of that id; this default knows only the current one.
   virtual std::optional<TerminalProject> project(const UUID& id) const;
+
+  // What the windows change. The store keeps each change; this default
+  // keeps none.
+  // None: no project is current.
+  virtual void setCurrentProject(std::optional<UUID> /*id*/) {}
+  // Makes the project current and selects it on the project rail.
+  virtual void selectProject(const UUID& /*id*/) {}
+  virtual void switchWorkspace(const UUID& /*projectId*/, const UUID& /*workspaceId*/) {}
+  // The tab of the project the user worked in last, held weakly.
+  virtual void recordFocusedTab(const UUID& /*projectId*/, std::weak_ptr<TerminalController> /*controller*/) {}
 
   // The installed directory, or none.
   static ProjectDirectory* installed();

@@ -132,6 +132,8 @@ void TerminalController::windowDidLoad() {
   registerCloseCoordination(view.id());
   view.setRestorable(restorable_);
   if (restorable_) view.setIdentifier("TerminalWindowRestoration");
+  // A new tab or window is part of the session from now on.
+  WindowRestoration::invalidateInstalled();
   const SurfaceTree& tree = surfaceTree.get();
   if (!tree.isEmpty() && tree.root()->isLeaf()) BaseTerminalController::focusedSurfaceDidChange(*tree.root()->asLeaf());
   const std::shared_ptr<SurfaceViewModel> focused = focusedSurface();
@@ -187,11 +189,6 @@ void TerminalController::surfaceTreeDidChange(const SurfaceTree& from, const Sur
   // The window's holder may let go of the controller while it closes.
   const std::shared_ptr<BaseTerminalController> keep = weak_from_this().lock();
   window()->close();
-}
-
-void TerminalController::windowWillClose() {
-  BaseTerminalController::windowWillClose();
-  cancelInitialPresentation();
 }
 
 }  // namespace vorlix

@@ -11,6 +11,7 @@
 // the window is open and may keep the controller too (BaseTerminalController
 // says how long).
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,6 +24,8 @@
 
 #include "base/CancellationFlag.h"
 #include "base/Defaults.h"
+#include "base/MainQueue.h"
+#include "base/Menu.h"
 #include "base/UUID.h"
 #include "bridge/DerivedConfig.h"
 #include "terminal/windows/BaseTerminalController.h"
@@ -71,6 +74,8 @@ class TerminalController : public BaseTerminalController {
     virtual ~SidebarLayout() = default;
     virtual double sidebarWidth() const = 0;
     virtual double rightSidebarWidth() const = 0;
+    // The right sidebar follows the window's project.
+    virtual void setProjectId(std::optional<UUID> /*projectId*/) {}
   };
   using SidebarLayoutMaker = std::function<std::unique_ptr<SidebarLayout>(TerminalController&)>;
 
@@ -105,6 +110,13 @@ class TerminalController : public BaseTerminalController {
   static inline std::weak_ptr<TerminalController> lastMain;
   // Where the last cascade left off: the next cascaded window starts there.
   static inline Point lastCascadePoint;
+  // Whether a terminal window has become key in this process.
+  static inline bool reachedUsableWindow = false;
+  // Where windows remember their frame when they move or resize, and new
+  // ones read it; none installed: the standard defaults. The caller keeps
+  // them alive while installed.
+  static void installPositionDefaults(Defaults* defaults);
+  static Defaults& positionDefaults();
 
   // A window with one fresh pane, attached to `parent` (none: the preferred
   // parent's window), presented on the next turn; undoable as "New Window".
@@ -172,7 +184,7 @@ class TerminalController : public BaseTerminalController {
   void returnToDefaultSize();
   // Places the window (the last window's origin, and its size when there is
   // no default size; else centred) and shows it.
-  void showWindow(const Defaults& defaults = Defaults::standard());
+  void showWindow(const Defaults& defaults = positionDefaults());
   // Runs `present` on the next turn unless cancelled first (by a newer
   // schedule or the window closing) or the controller went.
   void scheduleInitialPresentation(std::function<void()> present);
@@ -248,6 +260,12 @@ class TerminalController : public BaseTerminalController {
   bool restorable() const { return restorable_; }
   WindowProjectScope& projectScope() { return project_scope_; }
   const WindowProjectScope& projectScope() const { return project_scope_; }
+  // The project, then the workspace; the right sidebar follows the project.
+  void setProjectScope(std::optional<UUID> projectId, std::optional<UUID> workspaceId);
+  // The tab's context menu: a project's id moves the tab into that project
+  // and its active workspace; anything else, or a project that is gone,
+  // takes it out of every project.
+  void moveTabToProjectFromContextMenu(const MenuRepresentedObject& represented);
   // None until the sidebars' code installs its maker.
   SidebarLayout* sidebarLayoutView() const { return sidebar_layout_.get(); }
 
@@ -274,6 +292,8 @@ class TerminalController : public BaseTerminalController {
   void windowDidBecomeMain() override;
   void windowDidMove() override;
   void windowDidResize() override;
+  // How long after the last resize an unlocked layout is re-balanced.
+  static constexpr std::chrono::milliseconds reflowDelay{150};
   // Writes the window's restorable state into the session's coder for it:
   // its version, and the installed encoder's "state".
   void windowWillEncodeRestorableState(nlohmann::json& coder) const;
@@ -301,6 +321,16 @@ class TerminalController : public BaseTerminalController {
   void registerCloseCoordination(WindowId window);
   // The tab's tooltip follows the window's project.
   void observeProjectForTooltip();
+  // A shown window's frame is the one the next window opens with.
+  void rememberFrame() const;
+  // The current project goes when its last window closes.
+  void releaseCurrentProject() const;
+  // The next cascaded window starts from the key window's corner.
+  void resetCascadePoint(const PlatformWindow& closing) const;
+  // The rail follows the window the user works in.
+  void syncCurrentProject() const;
+  void syncActiveWorkspace() const;
+  void scheduleReflow();
 
   const bool restorable_;
   UUID tab_scope_id_;
@@ -312,6 +342,7 @@ class TerminalController : public BaseTerminalController {
   // coordinator is still answering.
   std::shared_ptr<CloseCoordination> close_coordination_;
   Connection project_tooltip_;
+  std::optional<TimerId> pending_reflow_;
 };
 
 }  // namespace vorlix

@@ -190,7 +190,7 @@ std::shared_ptr<TerminalController> TerminalController::recreate(std::shared_ptr
   TerminalWindowView* const window = controller->window();
   if (window == nullptr) return controller;
   window->setFrame(state.frame, true);
-  window->tabColor = state.tabColor;
+  window->setTabColor(state.tabColor);
   placeInOldGroup(*window, state);
   refocus(*controller, state.focusedSurface);
   return controller;

@@ -47,27 +47,63 @@ TEST(TerminalControllerRestoration, EncodedStateAlwaysHasVersionNine) {
   EXPECT_EQ(full, (nlohmann::json{{"version", 9}, {"state", {{"panes", 1}}}}));
 }
 
-TEST(TerminalControllerRestoration, TreeChangeSavesTheSessionASecondLater) {
+// Terminal windows whose session counts its saves.
+class SavingSession {
+ public:
+  SavingSession()
+      : environment_{.variables = {{"XDG_DATA_HOME", (windows.folder.path() / "data").string()}},
+                     .user = ::getuid(),
+                     .accountHome = [](uid_t) { return std::optional<std::string>(); },
+                     .temporaryRoot = windows.folder.path() / "tmp"},
+        restoration_({.encodeWindow = nullptr,
+                      .encodeApplication = [this](nlohmann::json&) { ++saves; },
+                      .decodeApplication = nullptr},
+                     false, environment_, windows.queue) {
+    WindowRestoration::install(&restoration_);
+  }
+  ~SavingSession() { WindowRestoration::install(nullptr); }
+  SavingSession(const SavingSession&) = delete;
+  SavingSession& operator=(const SavingSession&) = delete;
+
+  // The saves of the next second and a bit.
+  int savesWithinASecond() {
+    const int before = saves;
+    windows.queue.advance(900ms);
+    EXPECT_EQ(saves, before) << "saved before the second was over";
+    windows.queue.advance(200ms);
+    return saves - before;
+  }
+
   TerminalWindows windows;
-  const std::shared_ptr<TerminalController> controller = windows.open();
-  const Environment environment{.variables = {{"XDG_DATA_HOME", (windows.folder.path() / "data").string()}},
-                                .user = ::getuid(),
-                                .accountHome = [](uid_t) { return std::optional<std::string>(); },
-                                .temporaryRoot = windows.folder.path() / "tmp"};
   int saves = 0;
-  WindowRestoration restoration({.encodeWindow = nullptr,
-                                 .encodeApplication = [&](nlohmann::json&) { ++saves; },
-                                 .decodeApplication = nullptr},
-                                false, environment, windows.queue);
-  WindowRestoration::install(&restoration);
+
+ private:
+  Environment environment_;
+  WindowRestoration restoration_;
+};
+
+TEST(TerminalControllerRestoration, TreeChangeSavesTheSessionASecondLater) {
+  SavingSession session;
+  const std::shared_ptr<TerminalController> controller = session.windows.open();
+  session.windows.queue.advance(2s);
+  session.saves = 0;
 
   controller->newSplit(*controller->surfaceTree.get().surfaceAt(0), SplitInsertDirection::right);
-  windows.queue.advance(900ms);
-  EXPECT_EQ(saves, 0);
-  windows.queue.advance(200ms);
-  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(session.savesWithinASecond(), 1);
+}
 
-  WindowRestoration::install(nullptr);
+TEST(TerminalControllerRestoration, OpeningATabAndChangingItsColourSaveTheSession) {
+  SavingSession session;
+  const std::shared_ptr<TerminalController> controller = session.windows.open();
+  EXPECT_EQ(session.savesWithinASecond(), 1);
+
+  testing::FakeTerminalWindowView& view = *session.windows.viewOf(*controller);
+  view.setTabColor(3);
+  EXPECT_EQ(session.savesWithinASecond(), 1);
+  view.setTabColor(3);
+  EXPECT_EQ(session.savesWithinASecond(), 0);
+  view.setTabColor(std::nullopt);
+  EXPECT_EQ(session.savesWithinASecond(), 1);
 }
 
 }  // namespace

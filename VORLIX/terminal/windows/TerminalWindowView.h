@@ -90,6 +90,8 @@ class TerminalWindowView : public PlatformWindow {
   // them.
   virtual void setRepresentedPath(std::optional<std::string> path) { representedPath = std::move(path); }
   virtual void setTabToolTip(std::string text) { tabToolTip = std::move(text); }
+  // The tab's colour is saved with the session: a change saves it again.
+  void setTabColor(std::optional<int> color);
 
   // Set by the controllers; shown by the title bar where it has room.
   std::optional<std::string> representedPath;

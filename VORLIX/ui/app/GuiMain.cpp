@@ -48,6 +48,7 @@
 #include "ui/app/TerminalWindows.h"
 #include "ui/app/TestControl.h"
 #include "ui/app/UndoCommands.h"
+#include "ui/app/WindowPositionReadout.h"
 #include "ui/kit/KeyDownMonitor.h"
 #include "ui/kit/KeyboardLayout.h"
 #include "ui/kit/QtInteraction.h"
@@ -166,6 +167,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
     vorlix::ui::addModalReadout();
     vorlix::ui::addAppearanceReadout(*delegate);
     vorlix::ui::addCheatsheetReadout(cheatsheet);
+    vorlix::ui::addWindowPositionReadout();
     control.emplace(*early.test_control);
   }
   // The core encodes keys for the layout they are typed in, from the start.

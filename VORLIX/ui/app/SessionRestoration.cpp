@@ -31,7 +31,8 @@ SessionRestoration::SessionRestoration(std::weak_ptr<AppDelegate> delegate)
                [delegate](const nlohmann::json& coder) {
                  if (const auto app = delegate.lock()) app->applicationDidDecodeRestorableState(coder);
                }},
-          compositorPlacesWindows()) {
+          compositorPlacesWindows()),
+      sleep_save_(QDBusConnection::systemBus(), [this] { restoration_.flush(); }) {
   WindowRestoration::install(&restoration_);
 }
 

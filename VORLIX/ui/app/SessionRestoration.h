@@ -2,11 +2,13 @@
 
 // The application's session restoration while it runs: terminal windows
 // write their state through their controllers, the application delegate
-// its own, and the installed WindowRestoration saves them on change.
+// its own, and the installed WindowRestoration saves them on change and
+// before the machine sleeps.
 
 #include <memory>
 
 #include "platform/WindowRestoration.h"
+#include "ui/platform/SleepInhibitor.h"
 
 namespace vorlix {
 class AppDelegate;
@@ -25,6 +27,7 @@ class SessionRestoration {
 
  private:
   WindowRestoration restoration_;
+  SleepInhibitor sleep_save_;
 };
 
 }  // namespace vorlix::ui

@@ -71,13 +71,23 @@ TabPage* targetTab(const Json& request) {
   return frames.empty() ? nullptr : frames.back()->selectedPage();
 }
 
+// What the menu item sending the action stands for: an identifier's text
+// reads as the identifier.
+MenuRepresentedObject representedOf(const Json& request) {
+  const auto represented = request.find("represented");
+  if (represented == request.end() || !represented->is_string()) return {};
+  const std::string& text = represented->get_ref<const std::string&>();
+  if (const std::optional<UUID> id = UUID::fromString(text)) return *id;
+  return text;
+}
+
 void perform(const Json& request, TestControl::Reply reply) {
   const auto action = request.find("action");
   if (action == request.end() || !action->is_string()) return reply(failure("bad request"));
   TabPage* const page = targetTab(request);
   TerminalController* const controller = page != nullptr ? controllerOf(*page) : nullptr;
   if (controller == nullptr) return reply(failure("no such tab"));
-  if (!ControllerActions::perform(*controller, action->get_ref<const std::string&>())) {
+  if (!ControllerActions::perform(*controller, action->get_ref<const std::string&>(), representedOf(request))) {
     return reply(failure("unknown action"));
   }
   reply({{"ok", true}});

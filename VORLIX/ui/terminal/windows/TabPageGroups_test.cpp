@@ -153,6 +153,9 @@ TEST(TabStripNewTab, TheButtonAsksTheSelectedPagesControllerForATab) {
   WindowSystem::install(&desktop);
   TerminalController::installWindowMaker(pageInItsOwnFrame);
   vorlix::testing::TemporaryFolder folder;
+  // The shown frame's moves are remembered here, not in the user's defaults.
+  Defaults defaults(folder.path() / "defaults", queue);
+  TerminalController::installPositionDefaults(&defaults);
   const std::shared_ptr<App> app = vorlix::testing::makeApp(folder, "");
   std::weak_ptr<TerminalController> controller;
   {
@@ -179,6 +182,7 @@ TEST(TabStripNewTab, TheButtonAsksTheSelectedPagesControllerForATab) {
   freeClosedPages();
   EXPECT_TRUE(controller.expired());
   TerminalController::installWindowMaker(nullptr);
+  TerminalController::installPositionDefaults(nullptr);
   WindowSystem::install(nullptr);
   queue.runPosted();
   EXPECT_TRUE(pane.expired());
