@@ -18,7 +18,8 @@ constexpr std::array<std::pair<SidebarFilterSurface, std::string_view>, 5> filte
 }  // namespace
 
 std::string_view rawValue(SidebarFilterSurface surface) {
-  return std::ranges::find(filter_surface_raw_values, surface, &std::pair<SidebarFilterSurface, std::string_view>::first)
+  return std::ranges::find(filter_surface_raw_values, surface,
+                           &std::pair<SidebarFilterSurface, std::string_view>::first)
       ->second;
 }
 

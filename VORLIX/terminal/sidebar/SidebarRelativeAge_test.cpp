@@ -16,12 +16,13 @@ TEST(SidebarRelativeAge, CountsWholeMinutesAndHoursBelowADay) {
     double seconds;
     const char* text;
   } cases[] = {
-      {0, "moments ago"},      {59, "moments ago"},   {59.999, "moments ago"}, {-5, "moments ago"},
-      {-86400, "moments ago"}, {60, "1m ago"},        {61, "1m ago"},          {119.5, "1m ago"},
-      {3599, "59m ago"},       {3600, "1h ago"},      {7199, "1h ago"},        {23 * 3600 + 59 * 60, "23h ago"},
+      {0, "moments ago"},      {59, "moments ago"}, {59.999, "moments ago"}, {-5, "moments ago"},
+      {-86400, "moments ago"}, {60, "1m ago"},      {61, "1m ago"},          {119.5, "1m ago"},
+      {3599, "59m ago"},       {3600, "1h ago"},    {7199, "1h ago"},        {23 * 3600 + 59 * 60, "23h ago"},
       {86399.9, "23h ago"},
   };
-  for (const auto& test : cases) EXPECT_EQ(relativeAgeText(secondsAgo(test.seconds), age_now), test.text) << test.seconds;
+  for (const auto& test : cases)
+    EXPECT_EQ(relativeAgeText(secondsAgo(test.seconds), age_now), test.text) << test.seconds;
 }
 
 TEST(SidebarRelativeAge, ADayOrMoreIsTheMediumDate) {

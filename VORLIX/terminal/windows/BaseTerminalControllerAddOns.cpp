@@ -20,7 +20,8 @@ PaneList BaseTerminalController::allPanes(const BaseTerminalController* standing
   }
   PaneList panes;
   for (const BaseTerminalController* const controller : order) {
-    for (const std::shared_ptr<SurfaceViewModel>& pane : controller == standing ? tree : controller->surfaceTree.get()) {
+    for (const std::shared_ptr<SurfaceViewModel>& pane :
+         controller == standing ? tree : controller->surfaceTree.get()) {
       panes.push_back(pane);
     }
   }

@@ -10,7 +10,7 @@ namespace {
 // adds its name here.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 17> freedesktop_names = {{
     {"arrow.clockwise", "view-refresh"},
-    {"bubble.left.and.bubble.right", "internet-group-chat"},
+    {"bubble.left.and.bubble.right", "chat-message-new"},
     {"character.cursor.ibeam", "insert-text"},
     {"checkmark.square.fill", "checkbox-checked"},
     {"chevron.down", "go-down"},
@@ -23,7 +23,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 17> freedesk
     {"square", "checkbox"},
     {"terminal", "utilities-terminal"},
     {"text.cursor", "insert-text"},
-    {"wand.and.stars", "tools-wizard"},
+    {"wand.and.stars", "star-new"},
     {"xmark", "window-close"},
     {"xmark.circle.fill", "process-stop"},
 }};

@@ -87,9 +87,9 @@ struct Frames {
   Frames() {
     for (TabPage* const page : {front, behind, elsewhere}) {
       // Over the page's own content.
-      Fields made{new SidebarFilterBar(notesText, QStringLiteral("Search notes"), SidebarFilterSurface::notes, page),
-                  new SidebarFilterBar(promptsText, QStringLiteral("Filter prompts"), SidebarFilterSurface::prompts,
-                                       page)};
+      Fields made{
+          new SidebarFilterBar(notesText, QStringLiteral("Search notes"), SidebarFilterSurface::notes, page),
+          new SidebarFilterBar(promptsText, QStringLiteral("Filter prompts"), SidebarFilterSurface::prompts, page)};
       made.prompts->move(0, 40);
       fields.push_back(made);
     }
@@ -146,7 +146,8 @@ TEST(SidebarFilterBar, MalformedRequestsAndRequestsAfterTheFieldWentDoNothing) {
   OneField one;
   one.other->setFocus();
   ASSERT_TRUE(QTest::qWaitFor([&] { return one.other->hasFocus(); }, filter_wait_ms));
-  const UserInfo malformed[] = {{}, {{"surface", std::string("Notes")}}, {{"surface", 3}}, {{"other", std::string("notes")}}};
+  const UserInfo malformed[] = {
+      {}, {{"surface", std::string("Notes")}}, {{"surface", 3}}, {{"other", std::string("notes")}}};
   for (const UserInfo& info : malformed) {
     NotificationCenter::shared().post(sidebarFilterFocusRequest, nullptr, info);
     QCoreApplication::processEvents();

@@ -6,8 +6,8 @@
 #include <QtWidgets/QLabel>
 
 #include "terminal/sidebar/SidebarRelativeAge.h"
-#include "ui/kit/KitColors.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/terminal/sidebar/SidebarText.h"
 
 namespace vorlix::ui {
 namespace {
@@ -16,18 +16,8 @@ constexpr int preview_frame_width = 320;
 constexpr int preview_padding = 10;
 constexpr int prompt_text_lines = 6;
 
-QLabel* previewLabel(const std::string& text, double points, bool semibold, bool monospaced, SemanticColor colour) {
-  auto* const label = new QLabel(QString::fromStdString(text));
-  label->setTextFormat(Qt::PlainText);
-  QFont font = monospaced ? QFont(QStringLiteral("monospace")) : QFont();
-  if (monospaced) font.setStyleHint(QFont::Monospace);
-  font.setPointSizeF(points);
-  if (semibold) font.setWeight(QFont::DemiBold);
-  label->setFont(font);
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, semanticColor(colour, palette));
-  label->setPalette(palette);
-  return label;
+QLabel* previewLabel(const std::string& text, SidebarTextStyle style, SemanticColor colour) {
+  return sidebarLabel(QString::fromStdString(text), style, colour);
 }
 
 // The symbol and the title, side by side.
@@ -62,14 +52,15 @@ QWidget* promptHoverPreview(const PromptPreviewFields& prompt, std::optional<Dat
   auto* const column = new QVBoxLayout;
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(6);
-  QLabel* const name = previewLabel(prompt.name, 12, true, false, SemanticColor::label);
+  QLabel* const name = previewLabel(prompt.name, {.points = 12, .semibold = true}, SemanticColor::label);
   name->setWordWrap(true);
   column->addLayout(titleRow("text.cursor", name));
   if (!prompt.trigger.empty()) {
-    column->addWidget(previewLabel("trigger: " + prompt.trigger, 10, false, true, SemanticColor::tertiaryLabel));
+    column->addWidget(
+        previewLabel("trigger: " + prompt.trigger, {.points = 10, .monospaced = true}, SemanticColor::tertiaryLabel));
   }
   if (!prompt.text.empty()) {
-    QLabel* const text = previewLabel(prompt.text, 11, false, true, SemanticColor::label);
+    QLabel* const text = previewLabel(prompt.text, {.points = 11, .monospaced = true}, SemanticColor::label);
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignLeading | Qt::AlignTop);
     // The rest of a long text is cut off.
@@ -78,7 +69,7 @@ QWidget* promptHoverPreview(const PromptPreviewFields& prompt, std::optional<Dat
   }
   if (recency) {
     column->addWidget(
-        previewLabel("Last used " + relativeAgeText(*recency, now), 10, false, false, SemanticColor::tertiaryLabel));
+        previewLabel("Last used " + relativeAgeText(*recency, now), {.points = 10}, SemanticColor::tertiaryLabel));
   }
   return framed(column);
 }
@@ -87,12 +78,12 @@ QWidget* sessionHoverPreview(const SessionPreviewFields& session, Date now) {
   auto* const column = new QVBoxLayout;
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(4);
-  column->addLayout(titleRow("bubble.left.and.bubble.right", previewLabel(session.title, 12, true, false,
-                                                                          SemanticColor::label)));
-  column->addWidget(previewLabel(std::to_string(session.messageCount) + " messages · " + session.model, 10, false, true,
-                                 SemanticColor::tertiaryLabel));
-  column->addWidget(previewLabel("Updated " + relativeAgeText(session.updatedAt, now), 10, false, false,
-                                 SemanticColor::tertiaryLabel));
+  column->addLayout(titleRow("bubble.left.and.bubble.right",
+                             previewLabel(session.title, {.points = 12, .semibold = true}, SemanticColor::label)));
+  column->addWidget(previewLabel(std::to_string(session.messageCount) + " messages · " + session.model,
+                                 {.points = 10, .monospaced = true}, SemanticColor::tertiaryLabel));
+  column->addWidget(
+      previewLabel("Updated " + relativeAgeText(session.updatedAt, now), {.points = 10}, SemanticColor::tertiaryLabel));
   return framed(column);
 }
 

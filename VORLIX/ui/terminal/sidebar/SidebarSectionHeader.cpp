@@ -12,6 +12,7 @@
 #include "ui/kit/KitColors.h"
 #include "ui/kit/PointerCursor.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/terminal/sidebar/SidebarText.h"
 
 namespace vorlix::ui {
 namespace {
@@ -22,15 +23,6 @@ constexpr int header_spacing = 4;
 constexpr int chevron_size = 9;
 constexpr int header_symbol_size = 10;
 constexpr int header_turn_ms = 120;
-
-QFont headerFont(double points, bool semibold, bool monospaced) {
-  QFont font;
-  if (monospaced) font = QFont(QStringLiteral("monospace"));
-  font.setStyleHint(monospaced ? QFont::Monospace : QFont::AnyStyle);
-  font.setPointSizeF(points);
-  if (semibold) font.setWeight(QFont::DemiBold);
-  return font;
-}
 
 class SectionHeaderAccessible final : public QAccessibleWidget {
  public:
@@ -88,11 +80,11 @@ void SidebarSectionHeader::followState(bool expanded) {
 }
 
 QSize SidebarSectionHeader::sizeHint() const {
-  const QFontMetrics title(headerFont(11, true, false));
+  const QFontMetrics title(sidebarFont({.points = 11, .semibold = true}));
   const int width = header_padding_x * 2 + chevron_size + header_spacing +
                     (leading_symbol_ ? header_symbol_size + header_spacing : 0) +
                     title.horizontalAdvance(QString::fromStdString(sectionHeaderTitle(title_))) +
-                    (count_ ? header_spacing + QFontMetrics(headerFont(10, false, true))
+                    (count_ ? header_spacing + QFontMetrics(sidebarFont({.points = 10, .monospaced = true}))
                                                    .horizontalAdvance(QString::fromStdString(*count_))
                             : 0);
   return {width, title.height() + header_padding_y * 2};
@@ -128,14 +120,14 @@ void SidebarSectionHeader::paintEvent(QPaintEvent*) {
   }
 
   const QString title = QString::fromStdString(sectionHeaderTitle(title_));
-  painter.setFont(headerFont(11, true, false));
+  painter.setFont(sidebarFont({.points = 11, .semibold = true}));
   painter.setPen(semanticColor(SemanticColor::secondaryLabel, palette()));
   const int title_width = painter.fontMetrics().horizontalAdvance(title);
   painter.drawText(QRect(x, content.top(), title_width, content.height()), Qt::AlignVCenter, title);
   x += title_width + header_spacing;
 
   if (count_) {
-    painter.setFont(headerFont(10, false, true));
+    painter.setFont(sidebarFont({.points = 10, .monospaced = true}));
     painter.setPen(semanticColor(SemanticColor::tertiaryLabel, palette()));
     painter.drawText(QRect(x, content.top(), content.right() - x, content.height()), Qt::AlignVCenter,
                      QString::fromStdString(*count_));

@@ -11,6 +11,7 @@
 #include "terminal/sidebar/SnippetPreviewText.h"
 #include "ui/kit/KitColors.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/terminal/sidebar/SidebarText.h"
 
 namespace vorlix::ui {
 namespace {
@@ -43,14 +44,6 @@ class HudCard final : public QWidget {
     painter.drawRoundedRect(card, hud_radius, hud_radius);
   }
 };
-
-QFont hudFont(double scale, bool semibold, bool monospaced) {
-  QFont font = monospaced ? QFont(QStringLiteral("monospace")) : QFont();
-  if (monospaced) font.setStyleHint(QFont::Monospace);
-  font.setPointSizeF(QFont().pointSizeF() * scale);
-  if (semibold) font.setWeight(QFont::DemiBold);
-  return font;
-}
 
 // At most three lines, each cut with an ellipsis to `width`; the third
 // also when more follow.
@@ -90,18 +83,13 @@ void SnippetPreviewHUD::makePanel() {
   wand->setPixmap(symbolIcon("wand.and.stars").pixmap(14, 14));
   row->addWidget(wand);
   name_ = new QLabel;
-  name_->setFont(hudFont(0.95, true, false));
+  name_->setFont(sidebarFont({.points = 11, .semibold = true}));
   row->addWidget(name_);
   row->addStretch(1);
-  auto* const expanded = new QLabel(tr("Expanded"));
-  expanded->setFont(hudFont(0.75, false, false));
-  QPalette secondary = expanded->palette();
-  secondary.setColor(QPalette::WindowText, semanticColor(SemanticColor::secondaryLabel, secondary));
-  expanded->setPalette(secondary);
-  row->addWidget(expanded);
+  row->addWidget(sidebarLabel(tr("Expanded"), {.points = 9}, SemanticColor::secondaryLabel));
   column->addLayout(row);
   body_ = new QLabel;
-  body_->setFont(hudFont(0.85, false, true));
+  body_->setFont(sidebarFont({.points = 10, .monospaced = true}));
   body_->setTextFormat(Qt::PlainText);
   column->addWidget(body_);
   fade_ = new QPropertyAnimation(panel_, "windowOpacity", panel_);
