@@ -13,9 +13,13 @@ std::vector<const BaseTerminalController*>& BaseTerminalController::liveControll
 PaneList BaseTerminalController::allPanes() { return allPanes(nullptr, SurfaceTree()); }
 
 PaneList BaseTerminalController::allPanes(const BaseTerminalController* standing, const SurfaceTree& tree) {
+  const std::vector<const BaseTerminalController*>& live = liveControllers();
   std::vector<const BaseTerminalController*> order;
-  for (const TerminalController* const standard : TerminalController::all()) order.push_back(standard);
-  for (const BaseTerminalController* const other : liveControllers()) {
+  // A closed window may still be listed until it goes.
+  for (const TerminalController* const standard : TerminalController::all()) {
+    if (std::ranges::find(live, standard) != live.end()) order.push_back(standard);
+  }
+  for (const BaseTerminalController* const other : live) {
     if (std::ranges::find(order, other) == order.end()) order.push_back(other);
   }
   PaneList panes;

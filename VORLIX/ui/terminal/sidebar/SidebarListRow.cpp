@@ -7,7 +7,7 @@ namespace vorlix::ui {
 SidebarListRow::SidebarListRow(Metrics metrics, QWidget* leading, QWidget* title, QWidget* subtitle,
                                QWidget* trailing, QWidget* parent)
     : QWidget(parent) {
-  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
   auto* const row = new QHBoxLayout(this);
   row->setContentsMargins(metrics.horizontalPadding, metrics.verticalPadding, metrics.horizontalPadding,
                           metrics.verticalPadding);
@@ -18,8 +18,8 @@ SidebarListRow::SidebarListRow(Metrics metrics, QWidget* leading, QWidget* title
   for (QWidget* const line : {title, subtitle}) {
     if (line != nullptr) text->addWidget(line, 0, Qt::AlignLeading);
   }
-  text->addStretch(1);
   row->addLayout(text);
+  row->setAlignment(text, metrics.verticalAlignment);
   row->addStretch(1);
   if (trailing != nullptr) row->addWidget(trailing, 0, metrics.verticalAlignment);
 }

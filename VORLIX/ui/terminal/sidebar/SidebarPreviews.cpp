@@ -31,15 +31,14 @@ QHBoxLayout* titleRow(const char* symbol, QLabel* title) {
   return row;
 }
 
-QWidget* framed(QVBoxLayout* column) {
+// `column` in a frame at most 320 wide, padded in `preview`.
+void frameColumn(QWidget& preview, QVBoxLayout* column) {
   auto* const frame = new QWidget;
   frame->setLayout(column);
   frame->setMaximumWidth(preview_frame_width);
-  auto* const padded = new QWidget;
-  auto* const padding = new QVBoxLayout(padded);
+  auto* const padding = new QVBoxLayout(&preview);
   padding->setContentsMargins(preview_padding, preview_padding, preview_padding, preview_padding);
   padding->addWidget(frame, 0, Qt::AlignHCenter);
-  return padded;
 }
 
 }  // namespace
@@ -48,7 +47,7 @@ SessionPreviewFields SessionPreviewFields::withoutIndexEntry(std::string title, 
   return {.title = std::move(title), .messageCount = 0, .updatedAt = now, .model = "—"};
 }
 
-QWidget* promptHoverPreview(const PromptPreviewFields& prompt, std::optional<Date> recency, Date now) {
+PromptHoverPreview::PromptHoverPreview(const PromptPreviewFields& prompt, std::optional<Date> recency, Date now) {
   auto* const column = new QVBoxLayout;
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(6);
@@ -71,10 +70,10 @@ QWidget* promptHoverPreview(const PromptPreviewFields& prompt, std::optional<Dat
     column->addWidget(
         previewLabel("Last used " + relativeAgeText(*recency, now), {.points = 10}, SemanticColor::tertiaryLabel));
   }
-  return framed(column);
+  frameColumn(*this, column);
 }
 
-QWidget* sessionHoverPreview(const SessionPreviewFields& session, Date now) {
+SessionHoverPreview::SessionHoverPreview(const SessionPreviewFields& session, Date now) {
   auto* const column = new QVBoxLayout;
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(4);
@@ -84,7 +83,7 @@ QWidget* sessionHoverPreview(const SessionPreviewFields& session, Date now) {
                                  {.points = 10, .monospaced = true}, SemanticColor::tertiaryLabel));
   column->addWidget(
       previewLabel("Updated " + relativeAgeText(session.updatedAt, now), {.points = 10}, SemanticColor::tertiaryLabel));
-  return framed(column);
+  frameColumn(*this, column);
 }
 
 }  // namespace vorlix::ui

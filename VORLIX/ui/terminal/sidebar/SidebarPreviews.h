@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "base/Date.h"
+#include <QtWidgets/QWidget>
 
-class QWidget;
+#include "base/Date.h"
 
 namespace vorlix::ui {
 
@@ -34,8 +34,15 @@ struct SessionPreviewFields {
 
 // The name, the trigger and text when not empty, and the last use when
 // known, aged from `now`.
-QWidget* promptHoverPreview(const PromptPreviewFields& prompt, std::optional<Date> recency, Date now = Date::now());
+class PromptHoverPreview final : public QWidget {
+ public:
+  PromptHoverPreview(const PromptPreviewFields& prompt, std::optional<Date> recency, Date now = Date::now());
+};
+
 // The title, the message count and model, and the age of the last change.
-QWidget* sessionHoverPreview(const SessionPreviewFields& session, Date now = Date::now());
+class SessionHoverPreview final : public QWidget {
+ public:
+  explicit SessionHoverPreview(const SessionPreviewFields& session, Date now = Date::now());
+};
 
 }  // namespace vorlix::ui

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QtWidgets/QLabel>
-#include <memory>
 #include <string>
 
 namespace vorlix::ui {
@@ -20,9 +19,8 @@ QStringList textsOf(const QWidget& preview) {
 constexpr Date preview_now = Date::fromSecondsSince1970(1'800'000'000);
 
 TEST(SidebarPreviews, AChatTabWithoutAnIndexEntryHasNoMessagesYet) {
-  const std::unique_ptr<QWidget> preview(
-      sessionHoverPreview(SessionPreviewFields::withoutIndexEntry("Refactor", preview_now), preview_now));
-  EXPECT_EQ(textsOf(*preview), (QStringList{QStringLiteral("Refactor"), QStringLiteral("0 messages · —"),
+  const SessionHoverPreview preview(SessionPreviewFields::withoutIndexEntry("Refactor", preview_now), preview_now);
+  EXPECT_EQ(textsOf(preview), (QStringList{QStringLiteral("Refactor"), QStringLiteral("0 messages · —"),
                                             QStringLiteral("Updated moments ago")}));
 }
 
@@ -41,19 +39,19 @@ TEST(SidebarPreviews, APromptShowsOnlyWhatItHas) {
        {QStringLiteral("Review"), QStringLiteral("trigger: ;rv"), QStringLiteral("Check this diff")}},
   };
   for (const auto& test : cases) {
-    const std::unique_ptr<QWidget> preview(promptHoverPreview(test.prompt, test.recency, preview_now));
-    EXPECT_EQ(textsOf(*preview), test.texts);
+    const PromptHoverPreview preview(test.prompt, test.recency, preview_now);
+    EXPECT_EQ(textsOf(preview), test.texts);
   }
 }
 
 TEST(SidebarPreviews, ALongPromptStaysWithinTheBubblesWidthAndSixLines) {
   std::string text;
   for (int line = 0; line < 40; ++line) text += "a long line of the prompt that keeps going well past the edge\n";
-  const std::unique_ptr<QWidget> preview(promptHoverPreview({"Long", "", text}, std::nullopt, preview_now));
-  preview->adjustSize();
-  EXPECT_LE(preview->width(), 320 + 2 * 10);
+  PromptHoverPreview preview({"Long", "", text}, std::nullopt, preview_now);
+  preview.adjustSize();
+  EXPECT_LE(preview.width(), 320 + 2 * 10);
   const QLabel* body = nullptr;
-  for (const QLabel* label : preview->findChildren<QLabel*>()) {
+  for (const QLabel* label : preview.findChildren<QLabel*>()) {
     if (label->text().startsWith(QStringLiteral("a long"))) body = label;
   }
   ASSERT_NE(body, nullptr);

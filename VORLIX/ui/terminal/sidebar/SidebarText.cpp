@@ -1,12 +1,12 @@
 #include "ui/terminal/sidebar/SidebarText.h"
 
+#include <QtGui/QFontDatabase>
 #include <QtWidgets/QLabel>
 
 namespace vorlix::ui {
 
 QFont sidebarFont(SidebarTextStyle style) {
-  QFont font = style.monospaced ? QFont(QStringLiteral("monospace")) : QFont();
-  if (style.monospaced) font.setStyleHint(QFont::Monospace);
+  QFont font = style.monospaced ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QFont();
   font.setPointSizeF(style.points);
   if (style.semibold) font.setWeight(QFont::DemiBold);
   return font;
