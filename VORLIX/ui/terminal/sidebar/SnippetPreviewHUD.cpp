@@ -93,6 +93,10 @@ void SnippetPreviewHUD::makePanel() {
   body_->setTextFormat(Qt::PlainText);
   column->addWidget(body_);
   fade_ = new QPropertyAnimation(panel_, "windowOpacity", panel_);
+  // A fade-out that ran to its end hides the panel; a show stops it first.
+  QObject::connect(fade_, &QPropertyAnimation::finished, panel_, [this] {
+    if (fade_->endValue().toDouble() == 0.0) panel_->hide();
+  });
 }
 
 void SnippetPreviewHUD::show(const std::string& promptName, const std::string& insertedText, QWidget* anchor) {
@@ -102,7 +106,7 @@ void SnippetPreviewHUD::show(const std::string& promptName, const std::string& i
   body_->setText(shownBody(snippetPreviewText(insertedText), QFontMetrics(body_->font()), body_width));
   panel_->adjustSize();
   place(anchor);
-  if (!panel_->isVisible() || fade_->endValue() == 0.0) {
+  if (!panel_->isVisible() || fade_->endValue().toDouble() == 0.0) {
     fade_->stop();
     panel_->setWindowOpacity(0);
     panel_->show();
@@ -121,10 +125,6 @@ void SnippetPreviewHUD::dismiss() {
   fade_->setDuration(hud_fade_out_ms);
   fade_->setStartValue(panel_->windowOpacity());
   fade_->setEndValue(0.0);
-  QObject::connect(fade_, &QPropertyAnimation::finished, panel_, [this] {
-    QObject::disconnect(fade_, &QPropertyAnimation::finished, panel_, nullptr);
-    panel_->hide();
-  });
   fade_->start();
 }
 

@@ -65,6 +65,24 @@ TEST(SnippetPreviewHUD, StaysUntilItsTimeAfterTheLastShowWithOneFadeIn) {
   EXPECT_TRUE(labelTexts(*panel).contains(QStringLiteral("hello again")));
 }
 
+// A show while it fades out brings it back to stay, not hidden by the end
+// of that fade.
+TEST(SnippetPreviewHUD, AShowDuringTheFadeOutBringsItBack) {
+  TypingWindow typing;
+  SnippetPreviewHUD& hud = SnippetPreviewHUD::shared();
+  hud.show("Greeting", "hello", &typing.window);
+  QWidget* const panel = hud.panel();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return panel->windowOpacity() == 1.0; }, hud_wait_ms));
+  hud.dismiss();
+  QTest::qWait(60);
+  ASSERT_TRUE(panel->isVisible());
+  ASSERT_LT(panel->windowOpacity(), 1.0);
+  hud.show("Greeting", "hello again", &typing.window);
+  QTest::qWait(500);
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_EQ(panel->windowOpacity(), 1.0);
+}
+
 TEST(SnippetPreviewHUD, NeverTakesTheKeyboardAndHangsBelowTheWindowsTop) {
   TypingWindow typing;
   SnippetPreviewHUD& hud = SnippetPreviewHUD::shared();
