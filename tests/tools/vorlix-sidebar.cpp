@@ -13,6 +13,11 @@
 //   vorlix-sidebar bubble-place JSON     [x, y, w, h] of a hover bubble of {"edge", "anchor", "size", "screens", "main"}
 //   vorlix-sidebar tile JSON             the look of the rail tile of {"project", "isActive", "tabCount",
 //                                        "isDropTarget", "hasImage"}
+//   vorlix-sidebar age SECONDS           the short age of a date SECONDS ago (negative: ahead)
+//   vorlix-sidebar snippet-preview JSON  the snippet preview of the JSON string, as a JSON string
+//   vorlix-sidebar section-header JSON COUNT true|false
+//                                        a section header's {"title", "count", "accessibilityLabel"}
+//                                        for the JSON string title, expanded or not
 //
 // The right sidebars have every panel, each doing nothing. Exit 2 for a bad
 // command line.
@@ -42,7 +47,8 @@ using vorlix::RightSidebarViewModel;
 
 constexpr std::string_view usage =
     "usage: vorlix-sidebar tabs | right-open | right-select RAW | right-focus JSON [N] | tab-drag\n"
-    "       vorlix-sidebar glyph NAME COLORHEX | project-menu JSON | bubble-place JSON | tile JSON\n";
+    "       vorlix-sidebar glyph NAME COLORHEX | project-menu JSON | bubble-place JSON | tile JSON\n"
+    "       vorlix-sidebar age SECONDS | snippet-preview JSON | section-header JSON COUNT true|false\n";
 
 int badUsage() {
   std::fputs(usage.data(), stderr);
@@ -160,5 +166,6 @@ int main(int argc, char** argv) {
   }
   if (command == "tab-drag" && args.size() == 1) return tabDrag();
   if (const std::optional<int> status = runProjectCommand(args)) return *status == 2 ? badUsage() : *status;
+  if (const std::optional<int> status = runPanelCommand(args)) return *status == 2 ? badUsage() : *status;
   return badUsage();
 }

@@ -10,6 +10,10 @@
 // the exit status, or none for a command of another group.
 std::optional<int> runProjectCommand(const std::vector<std::string_view>& args);
 
+// The shared panel texts' commands (age, snippet-preview, section-header):
+// the exit status, or none for a command of another group.
+std::optional<int> runPanelCommand(const std::vector<std::string_view>& args);
+
 // tab-drag: tab drags between the tab lists of frames of inert pages, one
 // command a line on standard input, one answer line each.
 int tabDrag();

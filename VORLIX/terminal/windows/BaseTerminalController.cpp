@@ -68,6 +68,7 @@ BaseTerminalController::BaseTerminalController(std::shared_ptr<App> app,
                                                std::optional<SurfaceTree> tree)
     : nimbrel_(std::move(app)), derived_config_(configOf(*nimbrel_)) {
   if (!hasCore()) stopWithoutCore();
+  liveControllers().push_back(this);
   setSurfaceTree(tree ? std::move(*tree) : SurfaceTree(SurfaceViewModel::create(*nimbrel_, std::move(baseConfig))));
   observeCoreEvents();
   if (DesktopAppearance* const appearance = DesktopAppearance::installed()) {
@@ -87,6 +88,7 @@ void BaseTerminalController::syncColorScheme() {
 }
 
 BaseTerminalController::~BaseTerminalController() {
+  std::erase(liveControllers(), this);
   if (ExpiringUndoManager* const manager = undoManager()) {
     manager->removeAllActions(static_cast<const BaseTerminalController*>(this));
   }
@@ -197,6 +199,7 @@ void BaseTerminalController::surfaceTreeDidChange(const SurfaceTree&, const Surf
   if (to.isEmpty() || to.root()->isLeaf()) {
     if (BroadcastMembership* const membership = BroadcastMembership::installed()) membership->remove(*this);
   }
+  syncPaneAddOns(to);
   NotificationCenter::shared().post(surfaceTreeChanged, static_cast<const BaseTerminalController*>(this));
 }
 
@@ -300,7 +303,13 @@ void BaseTerminalController::windowDidLoad() {
   updateOverlayIsVisible.set(!window_->isDecorated());
 }
 
-void BaseTerminalController::windowWillClose() { window_ = nullptr; }
+void BaseTerminalController::windowWillClose() {
+  window_ = nullptr;
+  // A closed window keeps its tree for undo, but its panes left every
+  // window: they lose their add-ons now.
+  std::erase(liveControllers(), this);
+  syncPaneAddOns(SurfaceTree());
+}
 
 std::size_t BaseTerminalController::tabCount() const {
   const TabGroup* const group = window_ != nullptr ? window_->tabGroup() : nullptr;

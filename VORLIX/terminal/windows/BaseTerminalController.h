@@ -32,6 +32,7 @@
 #include "bridge/Config.h"
 #include "bridge/SurfaceConfiguration.h"
 #include "bridge/WindowContext.h"
+#include "terminal/windows/PaneAddOns.h"
 #include "terminal/windows/TabActivity.h"
 #include "terminal/windows/TerminalViewModel.h"
 #include "terminal/windows/TerminalWindowView.h"
@@ -191,6 +192,13 @@ class BaseTerminalController : public TerminalViewModel,
   // Closes the whole window: every tab of its group, this one last.
   virtual void closeWindow();
 
+  // Every pane of every live controller's tree: the standard windows' in
+  // window order, then the others' (the quick terminal's).
+  static PaneList allPanes();
+  // Gives the pane add-ons every pane, `tree` standing for this
+  // controller's, so that only panes that left every window lose theirs.
+  void syncPaneAddOns(const SurfaceTree& tree) const;
+
   // The window's title and tab follow the focused pane.
   // Tells the rest of the application that the focus moved, unless it
   // stayed on the same pane.
@@ -270,6 +278,11 @@ class BaseTerminalController : public TerminalViewModel,
  private:
   // What the controller keeps of a pane while the pane is in its tree.
   struct PaneHold;
+
+  // Every controller alive whose window has not closed, in the order made.
+  static std::vector<const BaseTerminalController*>& liveControllers();
+  // allPanes, with `tree` in place of `standing`'s own.
+  static PaneList allPanes(const BaseTerminalController* standing, const SurfaceTree& tree);
 
   // Follows the title, bell and agent state of `pane` into the title.
   void followTitleOf(const std::shared_ptr<SurfaceViewModel>& pane);

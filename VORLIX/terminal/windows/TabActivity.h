@@ -22,7 +22,7 @@ class TabActivity {
   // Runs `observer` on each change of the tab's agent state, not at once.
   virtual Connection observeAgentState(const BaseTerminalController& tab,
                                        std::function<void(AgentActivityState)> observer) = 0;
-  // The tab's focused pane changed.
+  // The tab's focused pane, or its panes, changed.
   virtual void recompute(const BaseTerminalController& tab) = 0;
 
   // The installed tracker, or none.

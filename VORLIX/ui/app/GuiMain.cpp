@@ -20,6 +20,7 @@
 #include "bridge/UserNotificationResponses.h"
 #include "bridge/WindowBackgroundColor.h"
 #include "shell/AppDelegate.h"
+#include "terminal/windows/PaneAddOns.h"
 #include "ui/app/AlertReadout.h"
 #include "ui/app/ApplicationPalette.h"
 #include "ui/app/AppearanceReadout.h"
@@ -60,6 +61,7 @@
 #include "ui/platform/QtPasteboards.h"
 #include "ui/platform/QtUserNotifications.h"
 #include "ui/surface/SurfaceRendering.h"
+#include "ui/terminal/windows/PaneClickMonitor.h"
 
 namespace {
 
@@ -130,6 +132,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   vorlix::ui::ApplicationPalette palette(appearance);
   vorlix::ui::CanberraBellOutput bell(vorlix::ui::frontTerminalWindow);
   vorlix::ui::KeyDownMonitor::attach(vorlix::KeyDownMonitorCoordinator::shared());
+  vorlix::ui::PaneClickMonitor::attach(vorlix::PaneAddOns::shared());
   vorlix::ui::QtAccessibilitySettings accessibility;
   vorlix::ui::TerminalWindows windows;
   vorlix::ui::QtQuitDialogs quitDialogs;

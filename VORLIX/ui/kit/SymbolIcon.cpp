@@ -8,8 +8,9 @@ namespace {
 
 // The application's one table of symbols: every view that shows a symbol
 // adds its name here.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 13> freedesktop_names = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 17> freedesktop_names = {{
     {"arrow.clockwise", "view-refresh"},
+    {"bubble.left.and.bubble.right", "chat-message-new"},
     {"character.cursor.ibeam", "insert-text"},
     {"checkmark.square.fill", "checkbox-checked"},
     {"chevron.down", "go-down"},
@@ -17,9 +18,12 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 13> freedesk
     {"clock.arrow.circlepath", "document-open-recent"},
     {"exclamationmark.triangle.fill", "dialog-warning"},
     {"keyboard.badge.ellipsis", "input-keyboard"},
+    {"magnifyingglass", "edit-find"},
     {"photo", "image-x-generic"},
     {"square", "checkbox"},
     {"terminal", "utilities-terminal"},
+    {"text.cursor", "insert-text"},
+    {"wand.and.stars", "star-new"},
     {"xmark", "window-close"},
     {"xmark.circle.fill", "process-stop"},
 }};
