@@ -14,6 +14,8 @@
 #include "terminal/windows/BaseTerminalController.h"
 #include "terminal/windows/BroadcastMembership.h"
 #include "ui/kit/KitColors.h"
+#include "ui/surface/SurfaceRepresentable.h"
+#include "ui/surface/SurfaceScrollView.h"
 #include "ui/surface/SurfaceView.h"
 #include "ui/terminal/splits/BroadcastBannerView.h"
 #include "ui/terminal/splits/PaneNumberBadge.h"
@@ -49,11 +51,13 @@ TerminalSplitLeaf::TerminalSplitLeaf(const App& app, std::shared_ptr<SurfaceView
       pane_(std::move(pane)),
       action_(std::move(action)),
       focus_(focus),
-      surface_view_(new SurfaceView(pane_, this)),
+      surface_view_(new SurfaceView(pane_)),
+      scroll_view_(SurfaceRepresentable::make({}, surface_view_)),
       highlight_(new DropHighlight(this)),
       banner_(new BroadcastBannerView(this)),
       badge_(new PaneNumberBadge(this)) {
   setAccessibleName(QStringLiteral("Terminal pane"));
+  scroll_view_->setParent(this);
   setAcceptDrops(true);
   highlight_->hide();
   badge_->hide();
@@ -97,7 +101,8 @@ void TerminalSplitLeaf::refreshOverlays() {
 }
 
 void TerminalSplitLeaf::placeOverlays() {
-  surface_view_->setGeometry(rect());
+  SurfaceRepresentable::update(*scroll_view_, {double(width()), double(height())});
+  scroll_view_->setGeometry(rect());
   banner_->setGeometry(0, 0, width(), banner_->sizeHint().height());
   badge_->move(width() - badgeInset - badge_->width(), badgeInset);
   if (drop_state_.dropping && !self_dragging_) {

@@ -69,7 +69,11 @@ void TerminalSplitTreeView::syncLeaves(bool structureChanged) {
       kept.emplace(pane.get(), new TerminalSplitLeaf(app_, pane, focus_, action_, this));
     }
   }
-  for (const auto& [pane, leaf] : leaves_) delete leaf;
+  // A pane may be what asked for its removal, from its own handler.
+  for (const auto& [pane, leaf] : leaves_) {
+    leaf->hide();
+    leaf->deleteLater();
+  }
   leaves_ = std::move(kept);
   if (!structureChanged) return;
   for (const auto& [pane, leaf] : leaves_) leaf->resetDropState();
