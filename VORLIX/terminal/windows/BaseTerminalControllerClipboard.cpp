@@ -33,7 +33,11 @@ void BaseTerminalController::onConfirmClipboardRequest(const Notification& note)
   const std::optional<ClipboardRequest> request = note.userInfo.get<ClipboardRequest>(UserInfoKeys::clipboardRequest);
   std::optional<void*> state = note.userInfo.get<void*>(UserInfoKeys::clipboardState);
   if (!text || !request || (!state && note.userInfo.contains(UserInfoKeys::clipboardState))) return;
-  if (clipboardConfirmation) return completeEmpty(surface, state.value_or(nullptr));
+  if (clipboardConfirmation) {
+    // Only a read or a paste has a request in the core to complete.
+    if (request->kind != ClipboardRequest::Kind::osc_52_write) completeEmpty(surface, state.value_or(nullptr));
+    return;
+  }
   clipboardConfirmation =
       std::make_shared<const ClipboardConfirmation>(surface, std::move(*text), *request, state.value_or(nullptr));
   // The answer may come before ask returns, and may take the window away.
