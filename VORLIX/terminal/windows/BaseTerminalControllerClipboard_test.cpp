@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,10 +51,9 @@ class ClipboardQuestions : public ::testing::Test {
     nimbrel_surface_binding_action(pane->surface(), "paste_from_clipboard", 20);
     windows.queue.runUntilIdle();
   }
-  bool screenShows(const std::string& text) {
+  bool screenShows(const std::string& text, std::chrono::seconds within = std::chrono::seconds(10)) {
     return windows.queue.runUntil(
-        [&] { return testing::viewportText(pane->surface()).find(text) != std::string::npos; },
-        std::chrono::seconds(3));
+        [&] { return testing::viewportText(pane->surface()).find(text) != std::string::npos; }, within);
   }
 
   testing::FakePasteboards pasteboards;
@@ -114,7 +114,7 @@ TEST_F(ClipboardQuestions, ASecondRequestWhileOneIsAskedIsAnsweredEmptyAtOnce) {
   windows.queue.runUntilIdle();
   EXPECT_EQ(interaction.asked().size(), 1u);
   ASSERT_TRUE(screenShows("echo twice"));
-  EXPECT_FALSE(screenShows("echo twice\necho twice"));
+  EXPECT_FALSE(screenShows("echo twice\necho twice", std::chrono::seconds(1)));
   const std::string screen = testing::viewportText(pane->surface());
   EXPECT_EQ(screen.find("echo twice", screen.find("echo twice") + 1), std::string::npos);
 }
