@@ -2,6 +2,7 @@
 
     split_model.py MODEL init TREE_JSON FOCUSED
     split_model.py MODEL apply ACTION         predict the window after ACTION
+                                              (a binding, or drop:PANE:ONTO:ZONE)
     split_model.py MODEL matches STATE_JSON   exit 0 when the tab's state
                                               (tree, zoomed, focusedPane) is
                                               the model's; then take its new
@@ -34,6 +35,7 @@ def split(direction, ratio, left, right):
 
 
 def inserted(node, at, new, side):
+    """`new` beside `at`, first for left and up, the two halves of a split."""
     if "pane" in node:
         if node["pane"] != at:
             return node
@@ -124,6 +126,12 @@ def apply(model, action):
         model["tree"] = removed(tree, focused)
         if zoomed == focused:
             model["zoomed"] = None
+    elif action.startswith("drop:"):
+        _, payload, destination, zone = action.split(":")
+        side = {"top": "up", "bottom": "down", "left": "left", "right": "right"}[zone]
+        model["tree"] = inserted(removed(tree, payload), destination, payload, side)
+        model["zoomed"] = None
+        model["focused"] = payload
     else:
         raise SystemExit(f"unknown action {action}")
 

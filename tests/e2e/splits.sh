@@ -4,9 +4,9 @@
 # undo brings it back in its place with the same id. Then, without
 # confirmation, in a window 1000 points wide: a resize of the root split by
 # 10 moves its ratio by 0.01, and a random sequence of 12 bindings (its
-# seed printed; SEED sets it) runs against an independent model of the
-# tree: after every step the tab's "tree", "zoomed" and "focusedPane" are
-# the model's. SHOT, when set, names a file for a grab of the panes side by
+# seed printed; SEED sets it), then a drop of the focused pane beside
+# another, run against an independent model of the tree: after every step
+# the tab's "tree", "zoomed" and "focusedPane" are the model's. SHOT, when set, names a file for a grab of the panes side by
 # side.
 source "$(dirname "$0")/lib.sh"
 
@@ -106,4 +106,14 @@ for ((i = 0; i < 12; i++)); do
   echo "splits: step $((i + 1)): $action"
   step "$action"
 done
+
+# A drop driven without a drag: the focused pane onto the left of the
+# first other one.
+[[ "$(model_tool panes)" -gt 1 ]] || step new_split:right
+focused=$(tab /focusedPane)
+onto=$(tab /tree | jq -r --arg focused "$focused" '[.. | objects | select(has("pane")) | .pane | select(. != $focused)][0]')
+model_tool apply "drop:$focused:$onto:left"
+control "{\"cmd\":\"perform\",\"action\":\"splitDidDrop:\",\"payload\":\"$focused\",\"destination\":\"$onto\",\"zone\":\"left\"}" >/dev/null ||
+  fail "the drop is refused"
+check_model "the drop of $focused onto $onto"
 stop_vorlix
