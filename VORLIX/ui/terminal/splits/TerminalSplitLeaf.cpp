@@ -14,6 +14,8 @@
 #include "terminal/windows/BaseTerminalController.h"
 #include "terminal/windows/BroadcastMembership.h"
 #include "ui/kit/KitColors.h"
+#include "ui/surface/SurfaceGrabHandle.h"
+#include "ui/surface/SurfaceOverlays.h"
 #include "ui/surface/SurfaceRepresentable.h"
 #include "ui/surface/SurfaceScrollView.h"
 #include "ui/surface/SurfaceView.h"
@@ -61,6 +63,10 @@ TerminalSplitLeaf::TerminalSplitLeaf(const App& app, std::shared_ptr<SurfaceView
   setAcceptDrops(true);
   highlight_->hide();
   badge_->hide();
+  // The pane's grab handle tells the window's panes which one is dragged.
+  if (SurfaceOverlays* const overlays = SurfaceOverlays::of(*surface_view_)) {
+    overlays->grabHandle().model().publishDraggingTo(&focus_);
+  }
   connections_.push_back(focus_.draggingSurfaceKey.observe([this](const std::optional<UUID>& dragged) {
     self_dragging_ = dragged == pane_->id;
     if (self_dragging_) apply({TerminalSplitDropEvent::Kind::selfDragStarted});

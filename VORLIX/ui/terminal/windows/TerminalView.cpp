@@ -51,9 +51,12 @@ TerminalView::TerminalView(const TerminalContent& content, QWidget* parent, std:
   update_overlay_visible_ = view_model_.updateOverlayIsVisible.observe([this](bool) { refreshOverlays(); });
 }
 
-// The panes' widgets go with the view's children, after it stopped
-// following the focus their going moves.
-TerminalView::~TerminalView() { disconnect(focus_changed_); }
+// The panes' widgets go before the focus values they publish to, after the
+// view stopped following the focus their going moves.
+TerminalView::~TerminalView() {
+  disconnect(focus_changed_);
+  delete split_tree_;
+}
 
 QWidget* TerminalView::makeReadyPage(std::int32_t buildMode) {
   auto* const page = new QWidget;
