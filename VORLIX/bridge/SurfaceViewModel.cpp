@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/MainQueue.h"
 #include "base/Interaction.h"
 #include "base/MainThread.h"
 #include "base/Task.h"
@@ -349,6 +350,13 @@ void SurfaceViewModel::makeContentsCaches(MainQueue& queue) {
   };
   cachedScreenContents.emplace(reading(screenContents), contentsLifetime, queue);
   cachedVisibleContents.emplace(reading(visibleContents), contentsLifetime, queue);
+}
+
+void SurfaceViewModel::highlight() {
+  highlighted.set(true);
+  MainQueue::shared().postAfter(std::chrono::milliseconds(400), [weak = weak_from_this()] {
+    if (const std::shared_ptr<SurfaceViewModel> alive = weak.lock()) alive->highlighted.set(false);
+  });
 }
 
 void SurfaceViewModel::requestClose(bool processAlive) {

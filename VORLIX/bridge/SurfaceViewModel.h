@@ -227,6 +227,8 @@ class SurfaceViewModel : public std::enable_shared_from_this<SurfaceViewModel> {
   Published<std::optional<SurfaceSize>> surfaceSize;
   Published<bool> readonly{false};
   Published<bool> highlighted{false};
+  // Shows the pane's highlight for 0.4 s.
+  void highlight();
   Published<std::optional<ChildExitedMessage>> childExitedMessage;
 
   SurfaceTitleState titleState;

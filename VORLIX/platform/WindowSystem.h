@@ -83,6 +83,8 @@ class PlatformWindow {
     makeKey();
   }
   virtual void deminiaturize() = 0;
+  // Maximized when it was not, else back to its size before.
+  virtual void zoom() {}
 
   // The group whose tabs it is among, if any.
   virtual TabGroup* tabGroup() const { return TabGroup::of(id()); }

@@ -114,6 +114,7 @@ class FakeWindowOf : public Base, public FakeTabbing {
     ++deminiaturizes;
     miniaturized = false;
   }
+  void zoom() override { maximized = !maximized; }
 
   WindowId windowId;
   Rect windowFrame{{0, 0}, {800, 600}};
@@ -123,6 +124,7 @@ class FakeWindowOf : public Base, public FakeTabbing {
   bool key = false;
   bool main = false;
   bool miniaturized = false;
+  bool maximized = false;
   bool fullScreen = false;
   bool occlusionVisible = true;
   bool decorated = true;

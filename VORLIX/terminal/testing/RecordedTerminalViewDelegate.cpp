@@ -3,6 +3,10 @@
 #include <fmt/format.h>
 
 #include <utility>
+#include <variant>
+
+#include "base/Overloaded.h"
+#include "terminal/splits/TerminalSplitOperation.h"
 
 namespace vorlix::testing {
 
@@ -22,6 +26,15 @@ void RecordedTerminalViewDelegate::cellSizeDidChange(Size size) {
 void RecordedTerminalViewDelegate::performBindingAction(std::string action, std::shared_ptr<SurfaceViewModel> surface) {
   calls.push_back("action " + action);
   surfaces.push_back(std::move(surface));
+}
+
+void RecordedTerminalViewDelegate::performSplitOperation(const TerminalSplitOperation& operation) {
+  calls.push_back(std::visit(
+      Overloaded{
+          [](const TerminalSplitOperation::Resize& resize) { return fmt::format("resize {:.3f}", resize.ratio); },
+          [](const TerminalSplitOperation::Drop& drop) { return fmt::format("drop {}", rawValue(drop.zone)); },
+      },
+      operation.value));
 }
 
 }  // namespace vorlix::testing

@@ -17,8 +17,10 @@ class RecordedTerminalViewDelegate final : public TerminalViewDelegate {
   void pwdDidChange(std::optional<std::string> url) override;
   void cellSizeDidChange(Size size) override;
   void performBindingAction(std::string action, std::shared_ptr<SurfaceViewModel> surface) override;
+  void performSplitOperation(const TerminalSplitOperation& operation) override;
 
-  // "focused", "pwd URL", "pwd none", "cell WxH", "action ACTION".
+  // "focused", "pwd URL", "pwd none", "cell WxH", "action ACTION",
+  // "resize RATIO", "drop ZONE".
   std::vector<std::string> calls;
   // The panes of the "focused" and "action" lines, in order.
   std::vector<std::shared_ptr<SurfaceViewModel>> surfaces;

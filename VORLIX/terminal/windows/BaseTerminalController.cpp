@@ -47,19 +47,9 @@ void queueFocus(const std::shared_ptr<SurfaceViewModel>& to, const std::shared_p
 
 struct BaseTerminalController::PaneHold {
   PaneHold(BaseTerminalController& controller, const std::shared_ptr<SurfaceViewModel>& pane) {
-    closeRequests.observe(Notifications::closeSurface, pane.get(),
-                          [weak = std::weak_ptr(pane)](const Notification& note) {
-                            if (const std::shared_ptr<SurfaceViewModel> alive = weak.lock()) {
-                              alive->requestClose(note.userInfo.get<bool>(UserInfoKeys::processAlive).value_or(true));
-                            }
-                          });
-    closed = pane->closeWindow.connect(
-        [&controller, raw = pane.get()] { controller.removeClosedPane(*raw); });
     bell = pane->bell.changed.connect([&controller](bool) { controller.observeBellState(); });
   }
 
-  Subscriptions closeRequests;
-  Connection closed;
   Connection bell;
 };
 
@@ -155,18 +145,6 @@ void BaseTerminalController::adoptPanes(const SurfaceTree& from, const SurfaceTr
     pane->windowContext = this;
     if (!pane_holds_.contains(pane.get())) pane_holds_.emplace(pane.get(), std::make_unique<PaneHold>(*this, pane));
   }
-}
-
-void BaseTerminalController::removeClosedPane(const SurfaceViewModel& pane) {
-  const SurfaceTree tree = surfaceTree.get();
-  const SurfaceTree::NodePtr node = tree.isEmpty() ? nullptr : tree.root()->contains(pane);
-  if (node == nullptr) return;
-  std::shared_ptr<SurfaceViewModel> next;
-  if (focused_surface_.get() == &pane) {
-    next = nextFocusAfterClosing(*node);
-    if (next.get() == &pane) next = nullptr;
-  }
-  replaceSurfaceTree(tree.remove(*node), std::move(next), "Close Terminal");
 }
 
 std::shared_ptr<SurfaceViewModel> BaseTerminalController::nextFocusAfterClosing(const SurfaceTree::Node& node) const {

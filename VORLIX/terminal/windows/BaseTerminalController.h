@@ -32,6 +32,7 @@
 #include "bridge/Config.h"
 #include "bridge/SurfaceConfiguration.h"
 #include "bridge/WindowContext.h"
+#include "terminal/ClipboardConfirmation.h"
 #include "terminal/windows/PaneAddOns.h"
 #include "terminal/windows/TabActivity.h"
 #include "terminal/windows/TerminalViewModel.h"
@@ -43,11 +44,14 @@ class ExpiringUndoManager;
 class FullscreenStyle;
 class SplitLayoutShape;
 class SurfaceViewModel;
+struct TerminalSplitOperation;
+enum class TerminalSplitDropZone : std::uint8_t;
 
 class BaseTerminalController : public TerminalViewModel,
                                public TerminalViewDelegate,
                                public TerminalWindowDelegate,
                                public WindowContext,
+                               public ClipboardConfirmationDelegate,
                                public std::enable_shared_from_this<BaseTerminalController> {
  public:
   // The window-level values of one configuration, fixed once made.
@@ -154,7 +158,12 @@ class BaseTerminalController : public TerminalViewModel,
   virtual void surfaceTreeDidChange(const SurfaceTree& from, const SurfaceTree& to);
   // Tells every pane whether it has the keyboard focus.
   virtual void syncFocusToSurfaceTree();
-  virtual void closeSurface(const SurfaceTree::Node&, bool /*withConfirmation*/) {}
+  // Takes `node` out of the tree; with confirmation, once the user agreed
+  // in a "Close Terminal?" sheet (at once without a window). Nothing for a
+  // node of another tree, or while the sheet is up.
+  virtual void closeSurface(const SurfaceTree::Node& node, bool withConfirmation);
+  // Takes `node` out of the tree now, as the undoable "Close Terminal".
+  void closeSurfaceNow(const SurfaceTree::Node& node);
   // Undoable with the undo manager: undo puts the old tree back and focuses
   // `moveFocusFrom`, redo replaces it again. The focus moves on a later turn.
   virtual void replaceSurfaceTree(SurfaceTree tree, std::shared_ptr<SurfaceViewModel> moveFocusTo,
@@ -218,9 +227,21 @@ class BaseTerminalController : public TerminalViewModel,
   // The tab's tooltip: its project's name and the focused pane's folder.
   void updateTabToolTip();
 
-  // The root view's reports the window does not act on yet.
-  void cellSizeDidChange(Size) override {}
-  void performBindingAction(std::string, std::shared_ptr<SurfaceViewModel>) override {}
+  // With "window-step-resize", the window resizes by whole cells of `size`.
+  void cellSizeDidChange(Size size) override;
+  // Runs a core binding action on the pane while it has its surface.
+  void performBindingAction(std::string action, std::shared_ptr<SurfaceViewModel> surface) override;
+  void performSplitOperation(const TerminalSplitOperation& operation) override;
+  // The user's answer to the clipboard question: a confirmed write goes to
+  // the clipboard it names, a read or paste completes with the text, or
+  // with none when cancelled.
+  void clipboardConfirmationComplete(ClipboardConfirmationAnswer answer, const ClipboardRequest& request) override;
+  // A divider dragged: `node`, a split of the tree, takes `ratio` as it is.
+  void splitDidResize(const SurfaceTree::NodePtr& node, double ratio);
+  // `payload` dropped on `zone` of `destination`, a pane of this tree:
+  // moved within the tree, or brought over from the window holding it.
+  void splitDidDrop(const std::shared_ptr<SurfaceViewModel>& payload,
+                    const std::shared_ptr<SurfaceViewModel>& destination, TerminalSplitDropZone zone);
 
   // The window's events.
   bool windowShouldClose() override { return true; }
@@ -258,6 +279,8 @@ class BaseTerminalController : public TerminalViewModel,
   std::optional<std::string> titleOverride;
   // The close confirmation on the window while it is up.
   std::optional<SheetQuestion> alert;
+  // The clipboard question on the window while it is up.
+  std::shared_ptr<const ClipboardConfirmation> clipboardConfirmation;
   // The focused pane's composed title; this placeholder while none is known.
   std::string lastComputedTitle = "☁️";
   double titleApplyNotBefore = 0;
@@ -295,17 +318,24 @@ class BaseTerminalController : public TerminalViewModel,
   // Panes joining the tree read the window through this controller, those
   // leaving it through the stand-in again.
   void adoptPanes(const SurfaceTree& from, const SurfaceTree& to);
-  // Until split close handling exists, a pane's confirmed close takes it
-  // out of the tree.
-  void removeClosedPane(const SurfaceViewModel& pane);
-  // The core's split events for panes of this tree: new split, equalize,
-  // focus, zoom and resize.
+  // The core's events for panes of this tree (splits, close, present, the
+  // command palette and maximize) and its configuration changes.
   void observeCoreEvents();
   void didNewSplit(const Notification& note);
   void didEqualizeSplits(const Notification& note);
   void didFocusSplit(const Notification& note);
   void didToggleSplitZoom(const Notification& note);
   void didResizeSplit(const Notification& note);
+  void didChangeConfig(const Notification& note);
+  void didToggleCommandPalette(const Notification& note);
+  void didToggleMaximize(const Notification& note);
+  void didCloseSurface(const Notification& note);
+  void didPresentTerminal(const Notification& note);
+  // A pane of a split dragged out of every window gets a window of its own.
+  void surfaceDragEndedNoTarget(const Notification& note);
+  // The focused pane's program asks for the clipboard, or pastes unsafe
+  // text: the user is asked, one question at a time.
+  void onConfirmClipboardRequest(const Notification& note);
   // The leaf of this tree holding the event's pane, or none.
   SurfaceTree::NodePtr eventNode(const Notification& note) const;
   // The space the panes of `node` occupy, as the window reports them.

@@ -1,19 +1,27 @@
-// The core's split events as they reach a window's controller: each one
-// concerns the pane that raised it, so a controller acts only on events of
-// panes in its own tree.
+// The core's events as they reach a window's controller, and what its root
+// view asks of it: each pane event concerns the pane that raised it, so a
+// controller acts only on events of panes in its own tree.
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <utility>
+#include <variant>
 
 #include "base/Logger.h"
+#include "base/MainQueue.h"
+#include "base/Overloaded.h"
 #include "bridge/ActionNames.h"
 #include "bridge/FocusHandOver.h"
+#include "bridge/GrabHandleModel.h"
 #include "bridge/SplitDirections.h"
 #include "bridge/SurfaceViewModel.h"
+#include "terminal/splits/TerminalSplitOperation.h"
 #include "terminal/windows/BaseTerminalController.h"
+#include "terminal/windows/ControllerActions.h"
+#include "terminal/windows/TerminalController.h"
 
 namespace vorlix {
 namespace {
@@ -57,22 +65,32 @@ SplitSpatialDirection spatialSideOf(SplitResizeDirection direction) {
 }
 
 constexpr double firstFocusRetry = 0.05;
+constexpr double laterFocusRetry = 0.2;
+constexpr std::chrono::milliseconds presentRefocusDelay{100};
 
 }  // namespace
 
 void BaseTerminalController::observeCoreEvents() {
   using Handler = void (BaseTerminalController::*)(const Notification&);
   const std::pair<std::string_view, Handler> rows[] = {
+      {Notifications::configDidChange, &BaseTerminalController::didChangeConfig},
+      {Notifications::commandPaletteDidToggle, &BaseTerminalController::didToggleCommandPalette},
+      {Notifications::maximizeDidToggle, &BaseTerminalController::didToggleMaximize},
+      {Notifications::closeSurface, &BaseTerminalController::didCloseSurface},
       {Notifications::newSplit, &BaseTerminalController::didNewSplit},
       {Notifications::didEqualizeSplits, &BaseTerminalController::didEqualizeSplits},
       {Notifications::focusSplit, &BaseTerminalController::didFocusSplit},
       {Notifications::didToggleSplitZoom, &BaseTerminalController::didToggleSplitZoom},
       {Notifications::didResizeSplit, &BaseTerminalController::didResizeSplit},
+      {Notifications::presentTerminal, &BaseTerminalController::didPresentTerminal},
+      {GrabHandleModel::dragEndedNoTarget, &BaseTerminalController::surfaceDragEndedNoTarget},
   };
   // The bag goes with the controller, so no handler outlives it.
   for (const auto& [name, handler] : rows) {
     notifications.observe(name, nullptr, [this, handler](const Notification& note) { (this->*handler)(note); });
   }
+  notifications.observe(Notifications::confirmClipboard, nullptr,
+                        [this](const Notification& note) { onConfirmClipboardRequest(note); });
 }
 
 bool BaseTerminalController::hasFocusTarget(SplitFocusDirection direction) const {
@@ -91,6 +109,46 @@ SurfaceTree::NodePtr BaseTerminalController::eventNode(const Notification& note)
     if (pane.get() == note.sender) return tree.root()->contains(*pane);
   }
   return nullptr;
+}
+
+void BaseTerminalController::didChangeConfig(const Notification& note) {
+  if (note.sender != nullptr) return;
+  const auto config = note.userInfo.get<std::shared_ptr<const Config>>(Notifications::configDidChange);
+  if (!config || *config == nullptr) return;
+  applyDerivedConfig(**config);
+}
+
+// The palette's action is the window's; without one nothing happens.
+void BaseTerminalController::didToggleCommandPalette(const Notification& note) {
+  if (eventNode(note) == nullptr) return;
+  if (auto* const standard = dynamic_cast<TerminalController*>(this)) {
+    static_cast<void>(ControllerActions::perform(*standard, "toggleCommandPalette:"));
+  }
+}
+
+void BaseTerminalController::didToggleMaximize(const Notification& note) {
+  if (window() == nullptr || eventNode(note) == nullptr) return;
+  window()->zoom();
+}
+
+void BaseTerminalController::didCloseSurface(const Notification& note) {
+  const SurfaceTree::NodePtr node = eventNode(note);
+  if (node == nullptr) return;
+  closeSurface(*node, note.userInfo.get<bool>(UserInfoKeys::processAlive).value_or(false));
+}
+
+// Focused twice, the second time after the window had a moment to come
+// forward, and highlighted.
+void BaseTerminalController::didPresentTerminal(const Notification& note) {
+  const SurfaceTree::NodePtr node = eventNode(note);
+  if (node == nullptr) return;
+  const std::shared_ptr<SurfaceViewModel> pane = *node->asLeaf();
+  if (window() != nullptr) window()->makeKeyAndOrderFront();
+  focusSurfaceView(pane, nullptr, firstFocusRetry);
+  MainQueue::shared().postAfter(presentRefocusDelay, [weak = std::weak_ptr(pane)] {
+    if (const std::shared_ptr<SurfaceViewModel> alive = weak.lock()) focusSurfaceView(alive, nullptr, laterFocusRetry);
+  });
+  pane->highlight();
 }
 
 void BaseTerminalController::didNewSplit(const Notification& note) {
@@ -152,6 +210,41 @@ void BaseTerminalController::didResizeSplit(const Notification& note) {
     return;
   }
   setSurfaceTree(std::move(*resized));
+}
+
+void BaseTerminalController::cellSizeDidChange(Size size) {
+  if (!derived_config_.windowStepResize || size.width <= 0 || size.height <= 0 || window() == nullptr) return;
+  window()->contentResizeIncrements = size;
+}
+
+void BaseTerminalController::performBindingAction(std::string action, std::shared_ptr<SurfaceViewModel> surface) {
+  const nimbrel_surface_t core = surface ? surface->surface() : nullptr;
+  if (core == nullptr) return;
+  static_cast<void>(nimbrel_surface_binding_action(core, action.data(), action.size()));
+}
+
+void BaseTerminalController::performSplitOperation(const TerminalSplitOperation& operation) {
+  std::visit(Overloaded{
+                 [this](const TerminalSplitOperation::Resize& resize) { splitDidResize(resize.node, resize.ratio); },
+                 [this](const TerminalSplitOperation::Drop& drop) {
+                   splitDidDrop(drop.payload, drop.destination, drop.zone);
+                 },
+             },
+             operation.value);
+}
+
+void BaseTerminalController::splitDidResize(const SurfaceTree::NodePtr& node, double ratio) {
+  if (node == nullptr) return;
+  SurfaceTree::NodePtr replacement = node;
+  if (const SurfaceTree::Node::Split* split = node->asSplit()) {
+    replacement = SurfaceTree::Node::makeSplit(split->direction, ratio, split->left, split->right);
+  }
+  SurfaceTree::Result<SurfaceTree> replaced = surfaceTree.get().replace(*node, std::move(replacement));
+  if (!replaced) {
+    core_split_log.error("failed to replace node during split resize: {}", "the split is not in the tree");
+    return;
+  }
+  setSurfaceTree(std::move(*replaced));
 }
 
 // Side by side the widths add up and the taller sets the height; stacked the

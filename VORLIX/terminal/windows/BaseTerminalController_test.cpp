@@ -273,21 +273,28 @@ TEST(BaseTerminalController, AClosedPaneLeavesTheTreeAndTheLastOneClosesTheWindo
                                       {{std::string(UserInfoKeys::processAlive), processAlive}});
     windows.queue.runUntilIdle();
   };
-  interaction.answerConfirm(1);
   close(left, true);
-  ASSERT_EQ(interaction.asked().size(), 1u);
-  EXPECT_EQ(interaction.asked()[0].message, "Close Terminal?");
+  ASSERT_EQ(interaction.sheetsShown().size(), 1u);
+  EXPECT_EQ(interaction.sheetsShown()[0].message, "Close Terminal?");
+  ASSERT_TRUE(interaction.answerSheet(1));
+  windows.queue.runUntilIdle();
   EXPECT_EQ(controller.lock()->surfaceTree.get(), split);
 
-  interaction.answerConfirm(0);
   close(left, true);
+  ASSERT_TRUE(interaction.answerSheet(0));
+  windows.queue.runUntilIdle();
   ASSERT_FALSE(controller.expired());
   EXPECT_EQ(controller.lock()->surfaceTree.get(), SurfaceTree(right));
   EXPECT_EQ(controller.lock()->focusedSurface(), right);
   EXPECT_EQ(left->windowContext, &WindowContext::standIn());
   EXPECT_EQ(view->closes, 0);
 
+  // The last pane's close is the window's, which asks on its own.
   close(right, false);
+  ASSERT_EQ(interaction.sheetsShown().size(), 1u);
+  EXPECT_EQ(interaction.sheetsShown()[0].message, "Close Window?");
+  ASSERT_TRUE(interaction.answerSheet(0));
+  windows.queue.runUntilIdle();
   EXPECT_EQ(view->closes, 1);
   EXPECT_TRUE(controller.expired());
   EXPECT_EQ(right->windowContext, &WindowContext::standIn());

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,12 +9,18 @@
 #include <memory>
 #include <string>
 
+#include "base/ExpiringUndoManager.h"
 #include "base/NotificationCenter.h"
+#include "base/testing/LogCapture.h"
 #include "base/UserInfo.h"
 #include "bridge/ActionNames.h"
 #include "bridge/FocusHandOver.h"
+#include "bridge/GrabHandleModel.h"
 #include "bridge/SplitDirections.h"
 #include "bridge/SurfaceViewModel.h"
+#include "bridge/testing/CoreForTests.h"
+#include "platform/testing/ScriptedInteraction.h"
+#include "terminal/splits/TerminalSplitOperation.h"
 #include "terminal/testing/TerminalWindows.h"
 #include "terminal/windows/TerminalController.h"
 
@@ -58,6 +65,25 @@ class CountingFocusPort final : public FocusPort {
   void resignFirstResponder() override {}
 
   int focused = 0;
+};
+
+// A pane widget that tells the controller holding its pane that it took
+// the focus, as the root view does.
+class ReportingFocusPort final : public FocusPort {
+ public:
+  explicit ReportingFocusPort(std::weak_ptr<SurfaceViewModel> pane) : pane_(std::move(pane)) {}
+  bool hasWindow() const override { return true; }
+  void makeFirstResponder() override {
+    const std::shared_ptr<SurfaceViewModel> pane = pane_.lock();
+    if (pane == nullptr) return;
+    if (const std::shared_ptr<BaseTerminalController> controller = BaseTerminalController::controllerForView(*pane)) {
+      controller->focusedSurfaceDidChange(pane);
+    }
+  }
+  void resignFirstResponder() override {}
+
+ private:
+  std::weak_ptr<SurfaceViewModel> pane_;
 };
 
 Node::Ptr side(Node::Ptr left, Node::Ptr right, double ratio = 0.5) {
@@ -247,6 +273,8 @@ TEST(SplitEvents, ACoreEventChangesOnlyTheTreeOfItsPane) {
        resizeRight, "V(A,B)", "none"},
       {"a resize moves the divider by points of the panes' extent and unzooms", "", twoZoomedOnA,
        Notifications::didResizeSplit, "A", resizeRight, "H0.55(A,B)", "none"},
+      {"a close without \"process_alive\" closes without asking", "", two, Notifications::closeSurface, "A", {}, "B",
+       "none"},
       {"equalize keeps the zoom", "",
        [](Panes& p) { return SurfaceTree(side(p("A"), p("B"), 0.3), p("B")); }, Notifications::didEqualizeSplits,
        "A", {}, "H(A,B) zoom=B", "none"},
@@ -277,6 +305,257 @@ TEST(SplitEvents, ACoreEventChangesOnlyTheTreeOfItsPane) {
     }
     EXPECT_EQ(focused, row.focused) << row.reason;
   }
+}
+
+TEST(SplitEvents, OnlyAnApplicationWideConfigurationChangeReachesTheWindow) {
+  TerminalWindows windows;
+  const std::shared_ptr<TerminalController> controller = windows.open();
+  const testing::LoadedConfig loaded("focus-follows-mouse = true\n");
+  const auto changed = std::make_shared<const Config>(loaded.config());
+  const UserInfo info{{std::string(Notifications::configDidChange), changed}};
+
+  NotificationCenter::shared().post(Notifications::configDidChange, controller->surfaceTree.get().surfaceAt(0).get(),
+                                    info);
+  EXPECT_FALSE(controller->derivedConfig().focusFollowsMouse) << "a change of one pane's configuration";
+  NotificationCenter::shared().post(Notifications::configDidChange, nullptr, info);
+  EXPECT_TRUE(controller->derivedConfig().focusFollowsMouse);
+}
+
+TEST(SplitEvents, TheCellSizeSetsTheResizeStepOnlyWithStepResizeAndAWholeSize) {
+  struct Case {
+    const char* config;
+    Size cell;
+    std::optional<Size> increments;
+  };
+  const Case cases[] = {
+      {"window-step-resize = true\n", {9, 18}, Size{9, 18}},
+      {"window-step-resize = false\n", {9, 18}, std::nullopt},
+      {"window-step-resize = true\n", {0, 18}, std::nullopt},
+      {"window-step-resize = true\n", {9, 0}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    TerminalWindows windows(c.config);
+    const std::shared_ptr<TerminalController> controller = windows.open();
+    controller->cellSizeDidChange(c.cell);
+    EXPECT_EQ(windows.viewOf(*controller)->contentResizeIncrements, c.increments)
+        << c.config << c.cell.width << "x" << c.cell.height;
+  }
+}
+
+TEST(SplitEvents, ADraggedDividerSetsItsRatioUnclampedAndFollowsTheZoom) {
+  TerminalWindows windows;
+  Panes p(windows);
+  const Node::Ptr inner = side(p("B"), p("C"));
+  const std::shared_ptr<TerminalController> controller =
+      windows.open(std::nullopt, SurfaceTree(stack(p("A"), inner), inner));
+  controller->performSplitOperation({TerminalSplitOperation::Resize{inner, 0.95}});
+  EXPECT_EQ(notation(p, controller->surfaceTree.get()), "V(A,H0.95(B,C)) zoom=H0.95(B,C)");
+
+  testing::LogCapture log;
+  controller->splitDidResize(side(p("B"), p("A")), 0.3);
+  EXPECT_EQ(notation(p, controller->surfaceTree.get()), "V(A,H0.95(B,C)) zoom=H0.95(B,C)");
+  ASSERT_EQ(log.entries().size(), 1u);
+  EXPECT_EQ(log.entries()[0].category, "nimbrel");
+  EXPECT_TRUE(log.entries()[0].message.starts_with("failed to replace node during split resize: "));
+}
+
+// Windows with the application's undo manager and a scripted user; panes
+// run a shell, so a close asks.
+class SplitEditing : public ::testing::Test {
+ protected:
+  SplitEditing() {
+    BaseTerminalController::installUndoManager(&undo);
+    Interaction::install(interaction);
+  }
+  ~SplitEditing() override {
+    undo.removeAllActions();
+    BaseTerminalController::installUndoManager(nullptr);
+  }
+
+  std::shared_ptr<TerminalController> open(const Node::Ptr& root, const std::string& focused) {
+    std::shared_ptr<TerminalController> controller = windows.open(std::nullopt, SurfaceTree(root, nullptr));
+    for (const std::shared_ptr<SurfaceViewModel>& pane : controller->surfaceTree.get()) {
+      pane->focusPort = std::make_shared<ReportingFocusPort>(pane);
+    }
+    windows.viewOf(*controller)->makeKey();
+    controller->focusedSurfaceDidChange(p.pane(focused));
+    settle();
+    return controller;
+  }
+  // Ends the undo manager's turn and runs the focus hand-overs.
+  void settle() { windows.queue.advance(std::chrono::milliseconds(500)); }
+  std::string treeOf(const BaseTerminalController& controller) const { return notation(p, controller.surfaceTree.get()); }
+  std::string focusOf(const TerminalController& controller) const { return p.nameOf(controller.focusedSurface()); }
+  std::vector<std::string> messages() const {
+    std::vector<std::string> found;
+    for (const testing::LogEntry& entry : log.entries()) {
+      if (entry.category == "nimbrel") found.push_back(entry.message);
+    }
+    return found;
+  }
+
+  TerminalWindows windows{"undo-timeout = 30s\n"};
+  Panes p{windows};
+  ExpiringUndoManager undo;
+  testing::ScriptedInteraction interaction;
+  testing::LogCapture log;
+};
+
+TEST_F(SplitEditing, AConfirmedCloseAsksOnTheWindowAndCancelAsksAgainNextTime) {
+  const std::shared_ptr<TerminalController> controller = open(side(p("A"), p("B")), "A");
+  const Node& b = *controller->surfaceTree.get().root()->contains(*p.pane("B"));
+
+  controller->closeSurface(b, true);
+  settle();
+  ASSERT_TRUE(controller->alert);
+  EXPECT_EQ(controller->alert->message, "Close Terminal?");
+  EXPECT_EQ(controller->alert->buttons, (std::vector<std::string>{"Close", "Cancel"}));
+  EXPECT_EQ(controller->alert->window, controller->window()->id());
+  controller->closeSurface(b, true);
+  settle();
+  EXPECT_EQ(interaction.sheetsShown().size(), 1u) << "a second request while the sheet is up is dropped";
+
+  ASSERT_TRUE(interaction.answerSheet(1));
+  settle();
+  EXPECT_FALSE(controller->alert);
+  EXPECT_EQ(treeOf(*controller), "H(A,B)");
+
+  controller->closeSurface(*controller->surfaceTree.get().root()->contains(*p.pane("B")), true);
+  settle();
+  ASSERT_EQ(interaction.sheetsShown().size(), 1u);
+  ASSERT_TRUE(interaction.answerSheet(0));
+  settle();
+  EXPECT_EQ(treeOf(*controller), "A");
+  EXPECT_EQ(focusOf(*controller), "A") << "closing another pane keeps the focus";
+}
+
+TEST_F(SplitEditing, AWindowlessControllerClosesAtOnce) {
+  const std::shared_ptr<TerminalController> controller =
+      windows.open(std::nullopt, SurfaceTree(side(p("A"), p("B")), nullptr), false);
+  controller->closeSurface(*controller->surfaceTree.get().root()->contains(*p.pane("A")), true);
+  EXPECT_TRUE(interaction.sheetsShown().empty());
+  EXPECT_EQ(treeOf(*controller), "B");
+}
+
+TEST_F(SplitEditing, UndoOfACloseBringsThePaneBackInItsPlaceWithTheFocus) {
+  const std::shared_ptr<TerminalController> controller = open(side(p("A"), stack(p("B"), p("C"))), "B");
+  controller->closeSurface(*controller->surfaceTree.get().root()->contains(*p.pane("B")), false);
+  settle();
+  EXPECT_EQ(treeOf(*controller), "H(A,C)");
+  EXPECT_EQ(focusOf(*controller), "A");
+  EXPECT_EQ(undo.undoActionName(), "Close Terminal");
+
+  undo.undo();
+  settle();
+  EXPECT_EQ(treeOf(*controller), "H(A,V(B,C))");
+  EXPECT_EQ(focusOf(*controller), "B");
+  EXPECT_EQ(windows.viewOf(*controller)->closes, 0);
+}
+
+TEST_F(SplitEditing, DropsWithinTheWindowMoveThePaneBesideTheDestination) {
+  struct Case {
+    const char* reason;
+    std::function<Node::Ptr()> root;
+    const char* payload;
+    const char* destination;
+    TerminalSplitDropZone zone;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"the left zone of its sibling: first, at 0.5", [&] { return side(p("A"), p("B"), 0.3); }, "B", "A",
+       TerminalSplitDropZone::left, "H(B,A)"},
+      {"the bottom of another split's pane", [&] { return side(p("C"), stack(p("D"), p("E"))); }, "C", "E",
+       TerminalSplitDropZone::bottom, "V(D,V(E,C))"},
+  };
+  for (const Case& c : cases) {
+    const std::shared_ptr<TerminalController> controller = open(c.root(), c.destination);
+    controller->splitDidDrop(p.pane(c.payload), p.pane(c.destination), c.zone);
+    settle();
+    EXPECT_EQ(treeOf(*controller), c.after) << c.reason;
+    EXPECT_EQ(focusOf(*controller), c.payload) << c.reason;
+    EXPECT_EQ(undo.undoActionName(), "Move Split") << c.reason;
+  }
+}
+
+TEST_F(SplitEditing, FailedDropsAreLoggedAndChangeNothing) {
+  const std::shared_ptr<TerminalController> lone = open(p("A"), "A");
+  lone->splitDidDrop(p.pane("A"), p.pane("A"), TerminalSplitDropZone::left);
+  EXPECT_EQ(treeOf(*lone), "A");
+
+  const std::shared_ptr<TerminalController> source = open(side(p("B"), p("C")), "B");
+  const std::shared_ptr<TerminalController> empty = windows.open(std::nullopt, SurfaceTree(), true);
+  empty->splitDidDrop(p.pane("B"), p.pane("A"), TerminalSplitDropZone::left);
+  EXPECT_EQ(treeOf(*source), "H(B,C)");
+
+  lone->splitDidDrop(windows.pane(), p.pane("A"), TerminalSplitDropZone::left);
+  EXPECT_EQ(treeOf(*lone), "A");
+  EXPECT_THAT(messages(), ::testing::ElementsAre(::testing::StartsWith("failed to insert surface during drop: "),
+                                                 ::testing::StartsWith("failed to insert surface during cross-window drop: "),
+                                                 "source surface not found in any window during drop"));
+}
+
+TEST_F(SplitEditing, ACrossWindowDropMovesThePaneAndUndoesAsOneStep) {
+  const std::shared_ptr<TerminalController> here = open(p("A"), "A");
+  std::weak_ptr<TerminalController> source = open(side(p("B"), p("C")), "B");
+  here->splitDidDrop(p.pane("B"), p.pane("A"), TerminalSplitDropZone::right);
+  settle();
+  EXPECT_EQ(treeOf(*here), "H(A,B)");
+  EXPECT_EQ(treeOf(*source.lock()), "C");
+  EXPECT_EQ(focusOf(*source.lock()), "C");
+  EXPECT_EQ(undo.undoActionName(), "Move Split");
+
+  // The last pane of the other window moved here closes that window.
+  here->splitDidDrop(p.pane("C"), p.pane("B"), TerminalSplitDropZone::bottom);
+  settle();
+  EXPECT_EQ(treeOf(*here), "H(A,V(B,C))");
+  EXPECT_TRUE(source.expired());
+}
+
+TEST_F(SplitEditing, ATornOffPaneGetsAWindowOfItsOwnAsOneStep) {
+  struct Case {
+    const char* torn;
+    const char* focus;
+    const char* before;
+  };
+  // The first leaf hands the focus to the next one, any other to the one
+  // before it.
+  const Case cases[] = {{"A", "B", "H(A,H(B,C))"}, {"F", "E", "H(D,H(E,F))"}};
+  for (const Case& c : cases) {
+    const std::string names = std::string(c.before).substr(2);
+    const std::shared_ptr<TerminalController> controller =
+        open(side(p(names.substr(0, 1)), side(p(names.substr(4, 1)), p(names.substr(6, 1)))), c.torn);
+    const std::size_t before = windows.views.size();
+    NotificationCenter::shared().post(GrabHandleModel::dragEndedNoTarget, p.pane(c.torn).get(),
+                                      {{std::string(GrabHandleModel::endedAtPointKey), Point{300, 600}}});
+    settle();
+    ASSERT_EQ(windows.views.size(), before + 1) << c.torn;
+    const auto* const torn = BaseTerminalController::controllerOf(*windows.views.back());
+    ASSERT_NE(torn, nullptr);
+    EXPECT_EQ(treeOf(*torn), c.torn);
+    EXPECT_EQ(windows.views.back()->windowFrame.origin.x, 300);
+    EXPECT_EQ(focusOf(*controller), c.focus) << c.torn;
+    EXPECT_EQ(undo.undoActionName(), "Move Split");
+    undo.undo();
+    settle();
+    EXPECT_EQ(treeOf(*controller), c.before) << c.torn;
+    EXPECT_TRUE(windows.views.back()->closes > 0) << c.torn;
+  }
+}
+
+TEST_F(SplitEditing, ADragEndedInAOnePaneWindowDoesNothingAndOneWithoutAPointCascades) {
+  const std::shared_ptr<TerminalController> lone = open(p("A"), "A");
+  const std::size_t before = windows.views.size();
+  NotificationCenter::shared().post(GrabHandleModel::dragEndedNoTarget, p.pane("A").get());
+  settle();
+  EXPECT_EQ(windows.views.size(), before);
+  EXPECT_EQ(treeOf(*lone), "A");
+
+  const std::shared_ptr<TerminalController> two = open(side(p("B"), p("C")), "B");
+  NotificationCenter::shared().post(GrabHandleModel::dragEndedNoTarget, p.pane("C").get());
+  settle();
+  ASSERT_EQ(windows.views.size(), before + 2);
+  EXPECT_FALSE(windows.views.back()->cascadePoints.empty());
+  EXPECT_EQ(treeOf(*two), "B");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "base/NotificationCenter.h"
 #include "bridge/SurfaceViewModel.h"
+#include "platform/testing/ScriptedInteraction.h"
 #include "terminal/testing/TerminalWindows.h"
 #include "terminal/windows/ControllerActions.h"
 #include "terminal/windows/TerminalController.h"
@@ -142,6 +143,8 @@ TEST(TerminalControllerLabels, ClosingTheWholeTreeClosesTheTabInAGroupAndTheWind
 
 TEST(TerminalControllerLabels, OnePaneOfASplitIsNotTheWholeTree) {
   TerminalWindows windows;
+  testing::ScriptedInteraction interaction;
+  Interaction::install(interaction);
   const SentCloses closes;
   const Controller controller = windows.open();
   const std::shared_ptr<SurfaceViewModel> first = controller->surfaceTree.get().surfaceAt(0);

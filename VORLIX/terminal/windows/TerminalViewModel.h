@@ -16,6 +16,7 @@
 namespace vorlix {
 
 class SurfaceViewModel;
+struct TerminalSplitOperation;
 
 using SurfaceTree = SplitTree<SurfaceViewModel>;
 
@@ -66,6 +67,8 @@ class TerminalViewDelegate {
   virtual void cellSizeDidChange(Size size) = 0;
   // The command palette asks for a core binding action on `surface`.
   virtual void performBindingAction(std::string action, std::shared_ptr<SurfaceViewModel> surface) = 0;
+  // A divider dragged or a pane dropped on another in the split view.
+  virtual void performSplitOperation(const TerminalSplitOperation&) {}
 };
 
 }  // namespace vorlix

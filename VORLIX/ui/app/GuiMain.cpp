@@ -41,6 +41,7 @@
 #include "ui/app/QtQuitDialogs.h"
 #include "ui/app/QuitRequests.h"
 #include "ui/app/SearchBarReadout.h"
+#include "ui/app/SplitTreeReadout.h"
 #include "ui/app/QtURLOpener.h"
 #include "ui/app/RunUntilQuit.h"
 #include "ui/app/SessionRestoration.h"
@@ -161,6 +162,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
     vorlix::ui::addLaunchReadout(*delegate);
     vorlix::ui::addClipboardReadout();
     vorlix::ui::addTabReadout();
+    vorlix::ui::addSplitTreeReadout();
     vorlix::ui::addTabTitleReadout();
     vorlix::ui::addAlertReadout();
     vorlix::ui::addPaneOutputCommands();

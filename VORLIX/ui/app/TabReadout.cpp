@@ -7,6 +7,7 @@
 #include "terminal/windows/ControllerActions.h"
 #include "terminal/windows/TerminalController.h"
 #include "ui/app/ControlCommands.h"
+#include "ui/app/SplitTreeReadout.h"
 #include "ui/app/TestControl.h"
 #include "ui/kit/TabStrip.h"
 #include "ui/terminal/windows/TabPage.h"
@@ -87,6 +88,7 @@ void perform(const Json& request, TestControl::Reply reply) {
   TabPage* const page = targetTab(request);
   TerminalController* const controller = page != nullptr ? controllerOf(*page) : nullptr;
   if (controller == nullptr) return reply(failure("no such tab"));
+  if (performSplitDrop(request, *controller, reply)) return;
   if (!ControllerActions::perform(*controller, action->get_ref<const std::string&>(), representedOf(request))) {
     return reply(failure("unknown action"));
   }

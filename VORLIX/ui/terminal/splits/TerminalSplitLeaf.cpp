@@ -14,6 +14,10 @@
 #include "terminal/windows/BaseTerminalController.h"
 #include "terminal/windows/BroadcastMembership.h"
 #include "ui/kit/KitColors.h"
+#include "ui/surface/SurfaceGrabHandle.h"
+#include "ui/surface/SurfaceOverlays.h"
+#include "ui/surface/SurfaceRepresentable.h"
+#include "ui/surface/SurfaceScrollView.h"
 #include "ui/surface/SurfaceView.h"
 #include "ui/terminal/splits/BroadcastBannerView.h"
 #include "ui/terminal/splits/PaneNumberBadge.h"
@@ -49,14 +53,20 @@ TerminalSplitLeaf::TerminalSplitLeaf(const App& app, std::shared_ptr<SurfaceView
       pane_(std::move(pane)),
       action_(std::move(action)),
       focus_(focus),
-      surface_view_(new SurfaceView(pane_, this)),
+      surface_view_(new SurfaceView(pane_)),
+      scroll_view_(SurfaceRepresentable::make({}, surface_view_)),
       highlight_(new DropHighlight(this)),
       banner_(new BroadcastBannerView(this)),
       badge_(new PaneNumberBadge(this)) {
   setAccessibleName(QStringLiteral("Terminal pane"));
+  scroll_view_->setParent(this);
   setAcceptDrops(true);
   highlight_->hide();
   badge_->hide();
+  // The pane's grab handle tells the window's panes which one is dragged.
+  if (SurfaceOverlays* const overlays = SurfaceOverlays::of(*surface_view_)) {
+    overlays->grabHandle().model().publishDraggingTo(&focus_);
+  }
   connections_.push_back(focus_.draggingSurfaceKey.observe([this](const std::optional<UUID>& dragged) {
     self_dragging_ = dragged == pane_->id;
     if (self_dragging_) apply({TerminalSplitDropEvent::Kind::selfDragStarted});
@@ -97,7 +107,8 @@ void TerminalSplitLeaf::refreshOverlays() {
 }
 
 void TerminalSplitLeaf::placeOverlays() {
-  surface_view_->setGeometry(rect());
+  SurfaceRepresentable::update(*scroll_view_, {double(width()), double(height())});
+  scroll_view_->setGeometry(rect());
   banner_->setGeometry(0, 0, width(), banner_->sizeHint().height());
   badge_->move(width() - badgeInset - badge_->width(), badgeInset);
   if (drop_state_.dropping && !self_dragging_) {

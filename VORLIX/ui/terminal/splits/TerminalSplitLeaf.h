@@ -1,9 +1,9 @@
 #pragma once
 
-// One pane of a window's split tree: the pane's surface view, with the
-// drop target for dragged panes and the half-pane highlight of the zone a
-// drop would land in, the broadcast banner at the top and the pane's
-// number at the top-trailing corner. A drop becomes one drop operation for
+// One pane of a window's split tree: the pane's surface view in its
+// scroller, with the drop target for dragged panes and the half-pane
+// highlight of the zone a drop would land in, the broadcast banner at the
+// top and the pane's number at the top-trailing corner. A drop becomes one drop operation for
 // the window's owner, sent on a later turn of the main queue. The leaf
 // lives as long as its pane is in the tree.
 
@@ -24,6 +24,7 @@ namespace vorlix::ui {
 
 class BroadcastBannerView;
 class PaneNumberBadge;
+class SurfaceScrollView;
 class SurfaceView;
 
 class TerminalSplitLeaf final : public QWidget {
@@ -73,6 +74,8 @@ class TerminalSplitLeaf final : public QWidget {
   Action action_;
   FocusedSurface& focus_;
   SurfaceView* surface_view_;
+  // The pane's scroller around its view, filling the leaf.
+  SurfaceScrollView* scroll_view_;
   QWidget* highlight_;
   BroadcastBannerView* banner_;
   PaneNumberBadge* badge_;

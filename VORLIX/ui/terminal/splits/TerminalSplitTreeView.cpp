@@ -3,6 +3,7 @@
 #include "bridge/App.h"
 #include "bridge/Config.h"
 #include "bridge/SurfaceViewModel.h"
+#include "ui/surface/SurfaceView.h"
 #include "ui/terminal/splits/SplitDivider.h"
 #include "ui/terminal/splits/TerminalSplitLeaf.h"
 
@@ -66,10 +67,17 @@ void TerminalSplitTreeView::syncLeaves(bool structureChanged) {
     if (found != leaves_.end()) {
       kept.insert(leaves_.extract(found));
     } else {
-      kept.emplace(pane.get(), new TerminalSplitLeaf(app_, pane, focus_, action_, this));
+      auto* const leaf = new TerminalSplitLeaf(app_, pane, focus_, action_, this);
+      // Keys of the menus' shortcuts go to the menus, not the core.
+      leaf->surfaceView().useMenuShortcuts(&app_.menuShortcutManager());
+      kept.emplace(pane.get(), leaf);
     }
   }
-  for (const auto& [pane, leaf] : leaves_) delete leaf;
+  // A pane may be what asked for its removal, from its own handler.
+  for (const auto& [pane, leaf] : leaves_) {
+    leaf->hide();
+    leaf->deleteLater();
+  }
   leaves_ = std::move(kept);
   if (!structureChanged) return;
   for (const auto& [pane, leaf] : leaves_) leaf->resetDropState();

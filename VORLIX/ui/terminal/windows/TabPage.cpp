@@ -121,6 +121,12 @@ bool TabPage::isFirstResponder(const SurfaceViewModel& pane) const {
   return view != nullptr && view->hasFocus();
 }
 
+std::optional<Size> TabPage::paneSize(const SurfaceViewModel& pane) const {
+  const SurfaceView* const view = surfaceViewOf(*this, pane);
+  if (view == nullptr || !view->isVisibleTo(this)) return std::nullopt;
+  return Size{double(view->width()), double(view->height())};
+}
+
 void TabPage::setTitle(std::string title) {
   title_ = title.empty() ? std::string(untitled) : std::move(title);
   if (frame_ != nullptr) frame_->showTitles();
@@ -176,6 +182,15 @@ void TabPage::makeKey() {
   if (frame_ == nullptr) return;
   frame_->selectPage(*this);
   frame_->activateWindow();
+}
+
+void TabPage::zoom() {
+  if (frame_ == nullptr) return;
+  if (frame_->isMaximized()) {
+    frame_->showNormal();
+  } else {
+    frame_->showMaximized();
+  }
 }
 
 void TabPage::deminiaturize() {

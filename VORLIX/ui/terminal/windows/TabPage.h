@@ -51,6 +51,8 @@ class TabPage final : public QWidget, public TerminalWindowView {
   bool isDecorated() const override;
   // Whether the pane's view has the keyboard focus.
   bool isFirstResponder(const SurfaceViewModel& pane) const override;
+  // The size of the pane's view while it shows.
+  std::optional<Size> paneSize(const SurfaceViewModel& pane) const override;
 
   std::string title() const override { return title_; }
   void setTitle(std::string title) override;
@@ -72,6 +74,8 @@ class TabPage final : public QWidget, public TerminalWindowView {
   void orderFront() override;
   void makeKey() override;
   void deminiaturize() override;
+  // Maximizes its frame, or brings it back to normal.
+  void zoom() override;
   FullscreenWindow* fullscreenWindow() override;
   // Moves another page into this page's frame.
   bool addTabbedWindow(PlatformWindow& window, TabOrdering ordering) override;

@@ -5,13 +5,15 @@
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QStackedLayout>
+#include <iterator>
 #include <utility>
 
 #include "bridge/App.h"
 #include "bridge/SurfaceViewModel.h"
-#include "ui/surface/SurfaceRepresentable.h"
-#include "ui/surface/SurfaceScrollView.h"
+#include "terminal/splits/TerminalSplitOperation.h"
 #include "ui/surface/SurfaceView.h"
+#include "ui/terminal/splits/TerminalSplitLeaf.h"
+#include "ui/terminal/splits/TerminalSplitTreeView.h"
 #include "ui/terminal/windows/DebugBuildWarningView.h"
 #include "ui/terminal/windows/ErrorView.h"
 
@@ -32,6 +34,7 @@ TerminalView::TerminalView(const TerminalContent& content, QWidget* parent, std:
     : QWidget(parent),
       app_(content.app),
       view_model_(content.viewModel),
+      delegate_(content.delegate),
       state_(&content.delegate),
       pages_(new QStackedLayout(this)),
       loading_(new QLabel(QStringLiteral("Loading"))),
@@ -48,9 +51,12 @@ TerminalView::TerminalView(const TerminalContent& content, QWidget* parent, std:
   update_overlay_visible_ = view_model_.updateOverlayIsVisible.observe([this](bool) { refreshOverlays(); });
 }
 
-// The panes' widgets go with the view's children, after it stopped
-// following the focus their going moves.
-TerminalView::~TerminalView() { disconnect(focus_changed_); }
+// The panes' widgets go before the focus values they publish to, after the
+// view stopped following the focus their going moves.
+TerminalView::~TerminalView() {
+  disconnect(focus_changed_);
+  delete split_tree_;
+}
 
 QWidget* TerminalView::makeReadyPage(std::int32_t buildMode) {
   auto* const page = new QWidget;
@@ -77,8 +83,16 @@ QWidget* TerminalView::makeReadyPage(std::int32_t buildMode) {
 QWidget& TerminalView::currentPage() const { return *pages_->currentWidget(); }
 
 SurfaceView* TerminalView::shownSurfaceView() const {
-  QWidget* const shown = terminal_area_->currentWidget();
-  return shown == no_pane_ ? nullptr : &static_cast<SurfaceScrollView*>(shown)->surfaceView();
+  if (split_tree_ == nullptr || terminal_area_->currentWidget() != split_tree_) return nullptr;
+  const std::shared_ptr<SurfaceViewModel> pane = paneToShow();
+  TerminalSplitLeaf* const leaf = pane ? split_tree_->leafOf(*pane) : nullptr;
+  return leaf != nullptr ? &leaf->surfaceView() : nullptr;
+}
+
+std::size_t TerminalView::surfaceViewCount() const {
+  if (split_tree_ == nullptr) return 0;
+  const SurfaceTree& tree = split_tree_->tree();
+  return static_cast<std::size_t>(std::ranges::distance(tree.begin(), tree.end()));
 }
 
 std::optional<Size> TerminalView::idealSize() const {
@@ -102,11 +116,19 @@ void TerminalView::showPage() {
 }
 
 void TerminalView::refreshTerminalArea() {
-  forgetRemovedPanes();
   const bool showsTree = app_.readiness.get() == App::Readiness::ready && view_model_.isFrontTab.get();
-  const std::shared_ptr<SurfaceViewModel> pane = showsTree ? paneToShow() : nullptr;
-  SurfaceView* const view = pane ? &surfaceViewFor(pane) : nullptr;
-  terminal_area_->setCurrentWidget(view != nullptr ? view->parentWidget() : no_pane_);
+  if (showsTree && split_tree_ == nullptr) {
+    split_tree_ = new TerminalSplitTreeView(
+        app_, {}, [this](const TerminalSplitOperation& operation) { delegate_.performSplitOperation(operation); },
+        focus_);
+    terminal_area_->addWidget(split_tree_);
+  }
+  // Once made, the view follows the tree even behind another tab, so its
+  // panes' widgets go as their panes leave.
+  if (split_tree_ != nullptr) split_tree_->setTree(view_model_.surfaceTree.get());
+  const bool hasPanes = showsTree && !view_model_.surfaceTree.get().isEmpty();
+  terminal_area_->setCurrentWidget(hasPanes ? static_cast<QWidget*>(split_tree_) : no_pane_);
+  SurfaceView* const view = shownSurfaceView();
   const bool appeared = showsTree && !tree_shown_;
   tree_shown_ = showsTree;
   if (appeared && TerminalViewState::takesInitialFocus(view_model_) && view != nullptr) {
@@ -115,37 +137,12 @@ void TerminalView::refreshTerminalArea() {
   refreshOverlays();
 }
 
-// Until the split view lays out several panes, a tree of several shows one
-// of them: the last focused while it is in the tree, else the first.
+// The last focused pane while it is in the tree, else the first.
 std::shared_ptr<SurfaceViewModel> TerminalView::paneToShow() const {
   const SurfaceTree& tree = view_model_.surfaceTree.get();
   const std::shared_ptr<SurfaceViewModel> last = state_.lastFocusedSurface();
   if (last && tree.contains(*last)) return last;
   return tree.surfaceAt(0);
-}
-
-SurfaceView& TerminalView::surfaceViewFor(const std::shared_ptr<SurfaceViewModel>& pane) {
-  SurfaceView*& view = surface_views_[pane.get()];
-  if (view == nullptr) {
-    view = new SurfaceView(pane);
-    view->useMenuShortcuts(&app_.menuShortcutManager());
-    terminal_area_->addWidget(SurfaceRepresentable::make({double(area_->width()), double(area_->height())}, view));
-  }
-  return *view;
-}
-
-void TerminalView::forgetRemovedPanes() {
-  const SurfaceTree& tree = view_model_.surfaceTree.get();
-  std::erase_if(surface_views_, [&](const auto& entry) {
-    SurfaceView* const view = entry.second;
-    if (tree.contains(*view->model())) return false;
-    QWidget* const container = view->parentWidget();
-    terminal_area_->removeWidget(container);
-    container->hide();
-    // The pane may be what asked for its removal, from its own handler.
-    container->deleteLater();
-    return true;
-  });
 }
 
 void TerminalView::refreshOverlays() {
@@ -157,8 +154,8 @@ void TerminalView::refreshOverlays() {
 
 void TerminalView::focusMoved(QWidget* now) {
   for (QWidget* widget = now; widget != nullptr && widget != this; widget = widget->parentWidget()) {
-    if (widget->parentWidget() != area_ || widget == no_pane_) continue;
-    return focusedPaneIs(static_cast<SurfaceScrollView*>(widget)->surfaceView().model());
+    if (widget->parentWidget() != split_tree_) continue;
+    if (const auto* const leaf = dynamic_cast<const TerminalSplitLeaf*>(widget)) return focusedPaneIs(leaf->pane());
   }
   focusedPaneIs(nullptr);
 }
@@ -168,6 +165,8 @@ void TerminalView::focusedPaneIs(const std::shared_ptr<SurfaceViewModel>& pane) 
   focused_pane_ = pane;
   has_focused_pane_ = pane != nullptr;
   state_.focusedSurfaceChanged(pane);
+  focus_.focused.set({pane});
+  if (pane) focus_.lastFocused.set({pane});
   if (pane) {
     focused_pwd_ = pane->pwd.observe([this](const std::optional<std::string>& pwd) { state_.surfacePwdChanged(pwd); });
     focused_cell_size_ = pane->cellSize.observe([this](const Size& size) { state_.cellSizeChanged(size); });

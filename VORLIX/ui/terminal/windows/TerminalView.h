@@ -3,20 +3,21 @@
 // The root view of a terminal window: "Loading" until the core is ready,
 // the error view when it failed, else a column of the debug-build banner,
 // the folder strip and the terminal area, under the palette, quick
-// switcher and update pill. It follows which of its panes has the keyboard
-// focus, that pane's working directory and cell size, and reports them to
-// the window's controller.
+// switcher and update pill. The terminal area draws the window's split
+// tree, whose operations go to the controller. It follows which of its
+// panes has the keyboard focus, that pane's working directory and cell
+// size, and reports them to the window's controller.
 
 #include <nimbrel/nimbrel.h>
 
 #include <QtWidgets/QWidget>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 
 #include "base/Connection.h"
 #include "base/Geometry.h"
+#include "bridge/FocusedSurface.h"
 #include "terminal/windows/TerminalViewState.h"
 #include "terminal/windows/TerminalWindowView.h"
 
@@ -27,6 +28,7 @@ namespace vorlix::ui {
 class DebugBuildWarningView;
 class ErrorView;
 class SurfaceView;
+class TerminalSplitTreeView;
 
 class TerminalView final : public QWidget {
  public:
@@ -43,11 +45,14 @@ class TerminalView final : public QWidget {
   QWidget& currentPage() const;
   // None without the banner.
   DebugBuildWarningView* debugBuildWarning() const { return debug_build_warning_; }
-  // The pane in the terminal area; none while it shows none.
+  // The pane in front of the terminal area: the last focused one while it
+  // is in the tree, else the first; none while the area shows no tree.
   SurfaceView* shownSurfaceView() const;
   // How many pane widgets exist; they are made once per pane and kept while
   // the pane is in the tree.
-  std::size_t surfaceViewCount() const { return surface_views_.size(); }
+  std::size_t surfaceViewCount() const;
+  // The panes and dividers; none until the tree first showed.
+  TerminalSplitTreeView* splitTreeView() const { return split_tree_; }
 
   // Slots the folder strip, the command palette, the quick switcher and
   // the update pill go in.
@@ -59,19 +64,17 @@ class TerminalView final : public QWidget {
  private:
   QWidget* makeReadyPage(std::int32_t buildMode);
   void showPage();
-  // The pane the area shows, with its widget made on first need; the area
-  // takes the focus on its first appearance for the view model.
+  // The tree the area shows, its view made on first need; the area takes
+  // the focus on its first appearance for the view model.
   void refreshTerminalArea();
   std::shared_ptr<SurfaceViewModel> paneToShow() const;
-  SurfaceView& surfaceViewFor(const std::shared_ptr<SurfaceViewModel>& pane);
-  // Drops the widgets of panes that left the tree.
-  void forgetRemovedPanes();
   void refreshOverlays();
   void focusMoved(QWidget* now);
   void focusedPaneIs(const std::shared_ptr<SurfaceViewModel>& pane);
 
   App& app_;
   TerminalViewModel& view_model_;
+  TerminalViewDelegate& delegate_;
   TerminalViewState state_;
 
   QStackedLayout* pages_;
@@ -88,7 +91,9 @@ class TerminalView final : public QWidget {
   QWidget* quick_switcher_ = nullptr;
   QWidget* update_overlay_ = nullptr;
 
-  std::map<const SurfaceViewModel*, SurfaceView*> surface_views_;
+  // What the tree view reads of the window's focus.
+  FocusedSurface focus_;
+  TerminalSplitTreeView* split_tree_ = nullptr;
   // Whether the area showed the tree the last time it was refreshed.
   bool tree_shown_ = false;
   // The pane with the focus as last reported; none once it left them all.

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QtGui/QMouseEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
@@ -15,6 +16,9 @@
 #include "terminal/testing/RecordedTerminalViewDelegate.h"
 #include "ui/kit/QtMainQueue.h"
 #include "ui/surface/SurfaceView.h"
+#include "ui/terminal/splits/SplitDivider.h"
+#include "ui/terminal/splits/TerminalSplitLeaf.h"
+#include "ui/terminal/splits/TerminalSplitTreeView.h"
 #include "ui/terminal/windows/DebugBuildWarningView.h"
 #include "ui/terminal/windows/ErrorView.h"
 
@@ -176,6 +180,40 @@ TEST_F(TerminalViewTest, TheFocusedPanesFolderAndCellSizeReachTheControllerAndOu
   model.surfaceTree.set(SurfaceTree(second));
   EXPECT_EQ(view->shownSurfaceView()->model(), second);
   EXPECT_EQ(view->surfaceViewCount(), 1U);
+}
+
+// Both panes show at once, each its half, and the divider between them
+// hands its drag to the window's controller without changing the tree.
+TEST_F(TerminalViewTest, ASplitShowsItsPanesSideBySideAndADividerDragGoesToTheController) {
+  const std::shared_ptr<SurfaceViewModel> second = makePane();
+  const SurfaceTree tree = *SurfaceTree(pane).insert(second, *pane, SplitInsertDirection::right);
+  model.surfaceTree.set(tree);
+  show();
+  TerminalSplitTreeView* const split = view->splitTreeView();
+  ASSERT_NE(split, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  const TerminalSplitLeaf* const left = split->leafOf(*pane);
+  const TerminalSplitLeaf* const right = split->leafOf(*second);
+  ASSERT_TRUE(left != nullptr && right != nullptr);
+  EXPECT_TRUE(left->isVisibleTo(view) && right->isVisibleTo(view));
+  EXPECT_EQ(left->geometry().top(), right->geometry().top());
+  EXPECT_LE(left->geometry().right(), right->geometry().left());
+  EXPECT_NEAR(left->width(), right->width(), 2);
+  EXPECT_EQ(view->surfaceViewCount(), 2U);
+
+  SplitDivider& divider = *split->dividerAt({});
+  const QPoint middle = divider.geometry().center();
+  const auto mouse = [&divider](QEvent::Type type, QPoint inTree, Qt::MouseButtons buttons) {
+    const QPointF local = divider.mapFrom(divider.parentWidget(), QPointF(inTree));
+    QMouseEvent event(type, local, divider.mapToGlobal(local), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(&divider, &event);
+  };
+  mouse(QEvent::MouseButtonPress, middle, Qt::LeftButton);
+  mouse(QEvent::MouseMove, middle + QPoint(split->width() / 10, 0), Qt::LeftButton);
+  mouse(QEvent::MouseButtonRelease, middle + QPoint(split->width() / 10, 0), Qt::NoButton);
+  ASSERT_FALSE(delegate.calls.empty());
+  EXPECT_THAT(delegate.calls.back(), ::testing::MatchesRegex("resize 0\\.(59|60)[0-9]"));
+  EXPECT_EQ(model.surfaceTree.get(), tree);
 }
 
 }  // namespace
