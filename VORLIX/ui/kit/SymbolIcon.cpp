@@ -8,7 +8,7 @@ namespace {
 
 // The application's one table of symbols: every view that shows a symbol
 // adds its name here.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 13> freedesktop_names = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 14> freedesktop_names = {{
     {"arrow.clockwise", "view-refresh"},
     {"character.cursor.ibeam", "insert-text"},
     {"checkmark.square.fill", "checkbox-checked"},
@@ -18,6 +18,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 13> freedesk
     {"exclamationmark.triangle.fill", "dialog-warning"},
     {"keyboard.badge.ellipsis", "input-keyboard"},
     {"photo", "image-x-generic"},
+    {"plus.rectangle.on.rectangle", "list-add"},
     {"square", "checkbox"},
     {"terminal", "utilities-terminal"},
     {"xmark", "window-close"},

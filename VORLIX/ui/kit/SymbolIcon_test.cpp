@@ -26,7 +26,7 @@ bool someThemeDraws(std::string_view name) {
 TEST(SymbolIcon, SymbolsAreNamesOfTheFreedesktopThemes) {
   for (const char* symbol : {"arrow.clockwise", "exclamationmark.triangle.fill", "xmark.circle.fill", "photo", "square",
                              "checkmark.square.fill", "keyboard.badge.ellipsis", "character.cursor.ibeam", "chevron.up",
-                             "chevron.down", "xmark", "clock.arrow.circlepath", "terminal"}) {
+                             "chevron.down", "xmark", "clock.arrow.circlepath", "terminal", "plus.rectangle.on.rectangle"}) {
     const std::optional<std::string_view> name = freedesktopIconName(symbol);
     ASSERT_TRUE(name) << symbol;
     if (std::filesystem::exists("/usr/share/icons/Adwaita")) {
