@@ -29,6 +29,7 @@
 #include "ui/app/DropCommand.h"
 #include "ui/app/FrontTerminalWindow.h"
 #include "ui/app/LaunchReadout.h"
+#include "ui/app/LayoutPickerReadout.h"
 #include "ui/app/MenuBarBuilder.h"
 #include "ui/app/KeybindingsOverlayWindowController.h"
 #include "ui/app/MenuReadout.h"
@@ -59,6 +60,7 @@
 #include "ui/platform/QtPasteboards.h"
 #include "ui/platform/QtUserNotifications.h"
 #include "ui/surface/SurfaceRendering.h"
+#include "ui/terminal/splits/LayoutPickerPopover.h"
 
 namespace {
 
@@ -120,6 +122,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   vorlix::ui::DBusFileManager fileManager;
   vorlix::FileManager::install(&fileManager);
   vorlix::ui::installQtFocusedTextUndo();
+  vorlix::ui::installLayoutPickerAction();
 
   vorlix::ui::SurfaceRendering::choose();
   vorlix::ui::QtPasteboards pasteboards;
@@ -166,6 +169,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
     vorlix::ui::addModalReadout();
     vorlix::ui::addAppearanceReadout(*delegate);
     vorlix::ui::addCheatsheetReadout(cheatsheet);
+    vorlix::ui::addLayoutPickerReadout();
     control.emplace(*early.test_control);
   }
   // The core encodes keys for the layout they are typed in, from the start.
