@@ -18,6 +18,7 @@
 #include "bridge/App.h"
 #include "bridge/SurfacePlatform.h"
 #include "bridge/UserNotificationResponses.h"
+#include "bridge/UserOverrides.h"
 #include "bridge/WindowBackgroundColor.h"
 #include "shell/AppDelegate.h"
 #include "ui/app/AlertReadout.h"
@@ -138,6 +139,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   vorlix::AppDelegate::Options options;
   options.quitDialogs = &quitDialogs;
   options.app.queue = &queue;
+  options.app.overrides = &vorlix::UserOverrides::shared();
   options.windows = &windows;
   if (launch != nullptr) options.launch = *launch;
   options.openPanes = [&windows] { return windows.panes(); };
