@@ -99,6 +99,11 @@ struct LayoutCommands::Presets {
     defaults.flush();
   }
 
+  vorlix::SplitLayoutPresetStore& loaded() {
+    if (!store) store.emplace(defaults);
+    return *store;
+  }
+
   vorlix::testing::ManualMainQueue queue;
   vorlix::Defaults defaults{vorlix::Defaults::standardFolder(vorlix::Environment::process()), queue};
   vorlix::UndoManager undo{queue};
@@ -110,7 +115,6 @@ LayoutCommands::~LayoutCommands() = default;
 
 LayoutCommands::Presets& LayoutCommands::presets() {
   if (presets_ == nullptr) presets_ = std::make_unique<Presets>();
-  if (!presets_->store) presets_->store.emplace(presets_->defaults);
   return *presets_;
 }
 
@@ -150,9 +154,8 @@ std::optional<std::string> LayoutCommands::answer(const std::string& command, co
 std::optional<std::string> LayoutCommands::presetAnswer(const std::string& command, const std::string& rest,
                                                         const std::vector<std::string>& words) {
   if (command == "preset-plant") {
-    const std::string text = rest;
     Presets& shared = presets();
-    shared.defaults.set(vorlix::SplitLayoutPresetStore::defaultsKey, vorlix::DefaultsValue::Data(text.begin(), text.end()));
+    shared.defaults.set(vorlix::SplitLayoutPresetStore::defaultsKey, vorlix::DefaultsValue::Data(rest.begin(), rest.end()));
     shared.settle();
     // The undo steps name the store they change.
     shared.undo.removeAllActions();
@@ -168,7 +171,7 @@ std::optional<std::string> LayoutCommands::presetAnswer(const std::string& comma
     const auto shape = shapeFrom(*coded);
     if (!shape) return "error " + shape.error();
     Presets& shared = presets();
-    const vorlix::SplitLayoutPreset preset = shared.store->savePreset(name->first, *project, *shape);
+    const vorlix::SplitLayoutPreset preset = shared.loaded().savePreset(name->first, *project, *shape);
     shared.settle();
     return nlohmann::json(preset).dump();
   }
@@ -179,15 +182,15 @@ std::optional<std::string> LayoutCommands::presetAnswer(const std::string& comma
   };
   static const std::map<std::string, Command, std::less<>> table = {
       {"preset-list", {1, [](Presets& shared, const std::vector<std::string>& words) {
-         return presetList(shared.store->presets(*projectFrom(words[0]))).dump();
+         return presetList(shared.loaded().presets(*projectFrom(words[0]))).dump();
        }}},
       {"preset-delete", {2, [](Presets& shared, const std::vector<std::string>& words) {
-         shared.store->deletePreset(*UUID::fromString(words[0]), *projectFrom(words[1]));
+         shared.loaded().deletePreset(*UUID::fromString(words[0]), *projectFrom(words[1]));
          return std::string("ok");
        }}},
       {"preset-delete-undoably", {2, [](Presets& shared, const std::vector<std::string>& words) {
          const std::size_t steps = shared.undo.undoActionNames().size();
-         shared.store->deletePresetUndoably(*UUID::fromString(words[0]), *projectFrom(words[1]), shared.undo);
+         shared.loaded().deletePresetUndoably(*UUID::fromString(words[0]), *projectFrom(words[1]), shared.undo);
          shared.settle();
          return std::string(shared.undo.undoActionNames().size() > steps ? "undo" : "no undo");
        }}},
@@ -201,7 +204,7 @@ std::optional<std::string> LayoutCommands::presetAnswer(const std::string& comma
        }}},
       {"preset-dump", {0, [](Presets& shared, const std::vector<std::string>&) {
          nlohmann::json buckets = nlohmann::json::object();
-         for (const auto& [key, presets] : shared.store->presetsByProject.get()) buckets[key] = presetList(presets);
+         for (const auto& [key, presets] : shared.loaded().presetsByProject.get()) buckets[key] = presetList(presets);
          return buckets.dump();
        }}},
   };
