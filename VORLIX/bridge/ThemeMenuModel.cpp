@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "base/Interaction.h"
+#include "bridge/ThemeImporter.h"
 #include "bridge/UserOverrides.h"
 #include "bridge/UserThemeRegistry.h"
 #include "platform/DesktopAppearance.h"
@@ -9,12 +11,14 @@
 namespace vorlix {
 
 ThemeMenuModel::ThemeMenuModel(UserOverrides& overrides, const DesktopAppearance& appearance,
-                               const UserThemeRegistry& userThemes, std::function<void()> reloadConfig,
-                               NotificationCenter& center)
+                               UserThemeRegistry& userThemes, std::function<void()> reloadConfig,
+                               NotificationCenter& center, const Environment& environment)
     : overrides_(overrides),
       appearance_(appearance),
       user_themes_(userThemes),
       reload_config_(std::move(reloadConfig)),
+      center_(center),
+      environment_(environment),
       notifications_(center) {
   readOverride();
   notifications_.observe(userOverridesDidChangeNotification, nullptr, [this](const Notification&) { readOverride(); });
@@ -50,6 +54,20 @@ std::vector<ThemeMenuModel::Section> ThemeMenuModel::sections() const {
 void ThemeMenuModel::select(const std::string& themeName) { choose(themeName); }
 
 void ThemeMenuModel::useSystemDefault() { choose(std::nullopt); }
+
+Task<void> ThemeMenuModel::importThemeFromPanel() {
+  ChooserOptions options;
+  options.message = "Import a theme from iTerm2 (.itermcolors), Alacritty (.toml/.yml), or VORLIX (.conf).";
+  const std::optional<std::string> file = co_await Interaction::shared().chooseFile(options);
+  if (!file) co_return;
+  const auto imported = importTheme(*file, environment_, center_);
+  if (!imported) {
+    co_await Interaction::shared().warning("Import failed", imported.error().description(), std::nullopt);
+    co_return;
+  }
+  user_themes_.refresh();
+  select(*imported);
+}
 
 void ThemeMenuModel::readOverride() {
   const std::optional<std::string>& theme = overrides_.theme.get();

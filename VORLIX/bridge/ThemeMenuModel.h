@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "base/Environment.h"
 #include "base/Published.h"
 #include "base/Subscriptions.h"
+#include "base/Task.h"
 #include "bridge/ThemePickerEntry.h"
 
 namespace vorlix {
@@ -35,9 +37,11 @@ class ThemeMenuModel {
     friend bool operator==(const Section&, const Section&) = default;
   };
 
-  // `reloadConfig` loads the configuration afresh after a choice.
-  ThemeMenuModel(UserOverrides& overrides, const DesktopAppearance& appearance, const UserThemeRegistry& userThemes,
-                 std::function<void()> reloadConfig, NotificationCenter& center = NotificationCenter::shared());
+  // `reloadConfig` loads the configuration afresh after a choice; imports
+  // go to the themes folder of `environment`.
+  ThemeMenuModel(UserOverrides& overrides, const DesktopAppearance& appearance, UserThemeRegistry& userThemes,
+                 std::function<void()> reloadConfig, NotificationCenter& center = NotificationCenter::shared(),
+                 const Environment& environment = Environment::process());
   ThemeMenuModel(const ThemeMenuModel&) = delete;
   ThemeMenuModel& operator=(const ThemeMenuModel&) = delete;
 
@@ -54,6 +58,9 @@ class ThemeMenuModel {
 
   void select(const std::string& themeName);
   void useSystemDefault();
+  // Asks for a theme file, imports it and chooses it; a failure is shown
+  // as "Import failed" and changes nothing.
+  Task<void> importThemeFromPanel();
 
  private:
   void readOverride();
@@ -61,8 +68,10 @@ class ThemeMenuModel {
 
   UserOverrides& overrides_;
   const DesktopAppearance& appearance_;
-  const UserThemeRegistry& user_themes_;
+  UserThemeRegistry& user_themes_;
   std::function<void()> reload_config_;
+  NotificationCenter& center_;
+  const Environment& environment_;
   Subscriptions notifications_;
 };
 

@@ -15,6 +15,7 @@
 #include "bridge/UserOverrides.h"
 #include "bridge/UserThemeRegistry.h"
 #include "platform/testing/FakeDesktopAppearance.h"
+#include "platform/testing/ScriptedInteraction.h"
 
 namespace vorlix {
 namespace {
@@ -38,22 +39,33 @@ std::vector<std::string> titlesOf(const std::vector<ThemeMenuModel::Section>& se
 }
 
 struct ThemeMenuModelTest : ::testing::Test {
+  ThemeMenuModelTest() { Interaction::install(interaction); }
+
   ThemeMenuModel& menu() {
-    if (!model) model.emplace(overrides, appearance, registry, [this] { ++reloads; }, center);
+    if (!model) model.emplace(overrides, appearance, registry, [this] { ++reloads; }, center, environment);
     return *model;
+  }
+  // Imports what the chooser answers with.
+  void importAnswering(std::optional<std::string> path) {
+    interaction.answerChoice(std::move(path));
+    handle.emplace(spawn(menu().importThemeFromPanel(), TaskContext(queue)));
+    queue.runUntilIdle();
   }
 
   testing::ManualMainQueue queue;
   testing::TemporaryFolder root;
   Defaults defaults{root.path() / "defaults", queue};
   NotificationCenter center;
-  Environment environment{.variables = {{"XDG_RUNTIME_DIR", (root.path() / "run").string()}},
+  Environment environment{.variables = {{"XDG_RUNTIME_DIR", (root.path() / "run").string()},
+                                       {"XDG_CONFIG_HOME", (root.path() / "config").string()}},
                           .user = ::getuid(),
                           .accountHome = [](uid_t) { return std::optional<std::string>(); },
                           .temporaryRoot = root.path() / "tmp"};
   UserOverrides overrides{defaults, center, environment};
   testing::FakeDesktopAppearance appearance;
-  std::filesystem::path themes = root.path() / "themes";
+  std::filesystem::path themes = userThemesFolder(environment);
+  testing::ScriptedInteraction interaction;
+  std::optional<TaskHandle<void>> handle;
   UserThemeRegistry registry{themes, queue, center};
   int reloads = 0;
   std::optional<ThemeMenuModel> model;
@@ -108,6 +120,34 @@ TEST_F(ThemeMenuModelTest, TheImportedSectionListsTheThemesFolder) {
   menu().select("Harbour");
   EXPECT_TRUE(checkedNames(menu().sections()).empty());
   EXPECT_EQ(menu().current.get(), std::nullopt);
+}
+
+TEST_F(ThemeMenuModelTest, AnImportedThemeShowsUpAndIsChosen) {
+  const std::filesystem::path picked = root.path() / "Harbour.conf";
+  std::ofstream(picked) << "background = #123456\n";
+  importAnswering(picked.string());
+  ASSERT_EQ(interaction.asked().size(), 1U);
+  EXPECT_EQ(interaction.asked()[0].chooser.message,
+            "Import a theme from iTerm2 (.itermcolors), Alacritty (.toml/.yml), or VORLIX (.conf).");
+  EXPECT_EQ(titlesOf(menu().sections()).back(), "Imported");
+  EXPECT_EQ(defaults.stringValue(UserOverrides::themeKey), "Harbour");
+  EXPECT_EQ(reloads, 1);
+}
+
+TEST_F(ThemeMenuModelTest, ACancelledChooserOrACorruptPresetChangesNothing) {
+  importAnswering(std::nullopt);
+  const std::filesystem::path corrupt = root.path() / "Broken.itermcolors";
+  std::ofstream(corrupt) << "<plist><dict><key>Name</key></dict>";
+  importAnswering(corrupt.string());
+  ASSERT_EQ(interaction.asked().size(), 3U);
+  EXPECT_EQ(interaction.asked()[2].kind, testing::ScriptedInteraction::Kind::warning);
+  EXPECT_EQ(interaction.asked()[2].message, "Import failed");
+  EXPECT_EQ(interaction.asked()[2].informative, "Could not recognize the theme file format.");
+  EXPECT_TRUE(interaction.dismissWarning());
+  queue.runUntilIdle();
+  EXPECT_FALSE(defaults.object(UserOverrides::themeKey).has_value());
+  EXPECT_THAT(titlesOf(menu().sections()), ElementsAre("Light", "Dark"));
+  EXPECT_EQ(reloads, 0);
 }
 
 }  // namespace
