@@ -8,7 +8,7 @@ namespace {
 
 // The application's one table of symbols: every view that shows a symbol
 // adds its name here.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 14> freedesktop_names = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 16> freedesktop_names = {{
     {"arrow.clockwise", "view-refresh"},
     {"character.cursor.ibeam", "insert-text"},
     {"checkmark.square.fill", "checkbox-checked"},
@@ -17,9 +17,11 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 14> freedesk
     {"clock.arrow.circlepath", "document-open-recent"},
     {"exclamationmark.triangle.fill", "dialog-warning"},
     {"keyboard.badge.ellipsis", "input-keyboard"},
+    {"moon.fill", "weather-clear-night"},
     {"photo", "image-x-generic"},
     {"plus.rectangle.on.rectangle", "list-add"},
     {"square", "checkbox"},
+    {"sun.max.fill", "weather-clear"},
     {"terminal", "utilities-terminal"},
     {"xmark", "window-close"},
     {"xmark.circle.fill", "process-stop"},

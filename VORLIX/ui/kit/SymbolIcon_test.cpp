@@ -26,7 +26,8 @@ bool someThemeDraws(std::string_view name) {
 TEST(SymbolIcon, SymbolsAreNamesOfTheFreedesktopThemes) {
   for (const char* symbol : {"arrow.clockwise", "exclamationmark.triangle.fill", "xmark.circle.fill", "photo", "square",
                              "checkmark.square.fill", "keyboard.badge.ellipsis", "character.cursor.ibeam", "chevron.up",
-                             "chevron.down", "xmark", "clock.arrow.circlepath", "terminal", "plus.rectangle.on.rectangle"}) {
+                             "chevron.down", "xmark", "clock.arrow.circlepath", "terminal", "plus.rectangle.on.rectangle",
+                             "sun.max.fill", "moon.fill"}) {
     const std::optional<std::string_view> name = freedesktopIconName(symbol);
     ASSERT_TRUE(name) << symbol;
     if (std::filesystem::exists("/usr/share/icons/Adwaita")) {
