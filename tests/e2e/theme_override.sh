@@ -1,13 +1,16 @@
-# A theme override stored in the user defaults before the start reaches the
-# core: the application writes it into its override file, private to the
-# user, which the core loads after the user's configuration, and the pane's
-# empty cells take the theme's background. THEME_SHOT, when set, names a
-# file for a grab of the window.
+# A theme imported by the tool the theme menu shares, and stored as the
+# theme override in the user defaults before the start, reaches the core:
+# the application writes it into its override file, private to the user,
+# which the core loads after the user's configuration, and the pane's empty
+# cells take the theme's background. THEME_SHOT, when set, names a file for
+# a grab of the window.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/pane-colour.bash"
+: "${VORLIX_THEME_IMPORT:=$e2e_root/build/tests/tools/vorlix-theme-import}"
 
-mkdir -p "$XDG_CONFIG_HOME/nimbrel/themes" "$XDG_CONFIG_HOME/vorlix"
-printf 'background = #123456\nforeground = #f0f0f0\n' >"$XDG_CONFIG_HOME/nimbrel/themes/Harbour Night"
+printf 'background = #123456\nforeground = #f0f0f0\n' >"$HOME/Harbour Night.conf"
+[[ "$("$VORLIX_THEME_IMPORT" "$HOME/Harbour Night.conf")" == "Harbour Night" ]] || fail "the theme was not imported"
+mkdir -p "$XDG_CONFIG_HOME/vorlix"
 printf '{"VORLIXThemeOverride":"Harbour Night"}\n' >"$XDG_CONFIG_HOME/vorlix/defaults.json"
 
 start_vorlix
