@@ -1,25 +1,69 @@
 #pragma once
 
-// The settings the application lays over the user's configuration files.
+// The settings the application lays over the user's configuration files:
+// kept in the user defaults, and written for the core as one managed
+// configuration file that it loads after the user's own. Main thread.
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 
+#include "base/Environment.h"
+#include "base/Published.h"
+#include "bridge/OverrideWriter.h"
 #include "bridge/RawValues.h"
 
 namespace vorlix {
 
-class UserOverrides {
+class Defaults;
+class NotificationCenter;
+
+class UserOverrides final : public OverrideWriter {
  public:
   // What the updater does by itself, from the "auto-update" key.
   enum class AutoUpdateMode : std::uint8_t { off, check, download };
   // The look the user chose for the application's own windows.
   enum class AppChromeAppearance : std::uint8_t { system, light, dark };
 
+  static constexpr std::string_view themeKey = "VORLIXThemeOverride";
+  static constexpr std::string_view overrideFileName = "vorlix-overrides.conf";
+
+  // Over the standard defaults, the default centre and the process.
   static UserOverrides& shared();
+
+  // Reads the overrides `defaults` holds.
+  UserOverrides(Defaults& defaults, NotificationCenter& center, const Environment& environment);
+  UserOverrides(const UserOverrides&) = delete;
+  UserOverrides& operator=(const UserOverrides&) = delete;
 
   // No override can be set yet: the configuration decides.
   AppChromeAppearance appChromeAppearance() const { return AppChromeAppearance::system; }
+
+  // The theme laid over the configuration's own; none: its own applies.
+  Published<std::optional<std::string>> theme;
+
+  // Stores `value` under `key`, or removes the key for none.
+  void storeDefault(std::string_view key, std::optional<std::string> value);
+  // Tells the application that an override changed.
+  void postDidChange();
+
+  // Writes the overrides' lines as the file `overrideFileName`, replaced
+  // whole with mode 0600 in the folder `overrideFolder`, and answers its
+  // path; none when there are no lines or the write fails. A theme name
+  // holding a control character gives no line, so that no name can add
+  // lines of its own.
+  std::optional<std::string> writeOverrideFile() override;
+
+  // The runtime folder's vorlix (mode 0700), or without one the
+  // configuration folder's: never a folder other users can write in.
+  static std::filesystem::path overrideFolder(const Environment& environment);
+
+ private:
+  Defaults& defaults_;
+  NotificationCenter& center_;
+  const Environment& environment_;
 };
 
 // Posted, with no sender, after an override changed.

@@ -17,6 +17,20 @@
 //   spatial X Y W H                         [[label, x, y, w, h], ...] in pre-order
 //   encode | decode JSON                    the coded form; ok or error MESSAGE
 //   identity                                the root's structural hash in hexadecimal, or none
+//   builtins                                six lines {"id","title","symbol","paneCount","shape"}
+//   apply NAME SHAPE                        NAME's leaf divided into SHAPE, new leaves N1, N2, …
+//                                           for the whole run: ok, unchanged or error viewNotFound
+//   capture PATH                            the shape of the node at PATH
+//
+// Saved layouts, over the user defaults of XDG_CONFIG_HOME. SHAPE is a
+// shape's stored form, PROJECT a UUID or "-" for none, NAME a JSON string:
+//
+//   preset-save NAME PROJECT SHAPE          the new preset, or error and why SHAPE does not read
+//   preset-list PROJECT | preset-dump       the bucket's presets; every bucket
+//   preset-delete ID PROJECT                ok
+//   preset-delete-undoably ID PROJECT       undo, or no undo when nothing was deleted
+//   undo | redo                             ok
+//   preset-plant TEXT                       ok; TEXT is stored as it is and read as at a launch
 //
 // A line that is no command answers "error usage".
 
@@ -40,9 +54,12 @@
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
+#include "base/MainThread.h"
+#include "terminal/splits/SplitLayoutPreset.h"
 #include "terminal/splits/SplitTree.h"
 #include "terminal/splits/SplitTreeCoding.h"
 #include "terminal/testing/NamedSplitTree.h"
+#include "vorlix-splittree-layouts.h"
 
 namespace {
 
@@ -118,6 +135,9 @@ class Session {
     const std::size_t space = line.find(' ');
     const std::string command = line.substr(0, space);
     if (command == "decode") return space == std::string::npos ? std::string(usage) : decode(line.substr(space + 1));
+    if (auto answered = layouts_.answer(command, space == std::string::npos ? "" : line.substr(space + 1), tree_, views_)) {
+      return *answered;
+    }
     std::vector<std::string> words;
     std::istringstream rest(space == std::string::npos ? "" : line.substr(space + 1));
     for (std::string word; rest >> word;) words.push_back(word);
@@ -143,6 +163,7 @@ class Session {
         {"dims", {0, &Session::dims}},         {"slots", {2, &Session::slots}},
         {"edge", {2, &Session::edge}},         {"spatial", {4, &Session::spatial}},
         {"encode", {0, &Session::encode}},     {"identity", {0, &Session::identity}},
+        {"capture", {1, &Session::capture}},
     };
     return table;
   }
@@ -314,13 +335,22 @@ class Session {
     return fmt::format("{:x}", std::hash<Node::StructuralIdentity>{}(Node::StructuralIdentity{tree_.root()}));
   }
 
+  std::optional<std::string> capture(Words words) {
+    const auto node = nodeAt(words[0]);
+    if (!node) return std::nullopt;
+    if (*node == nullptr) return std::string(notFound);
+    return nlohmann::json(vorlix::SplitLayoutShape::capture(**node)).dump();
+  }
+
   vorlix::testing::NamedViews views_;
   Tree tree_;
+  LayoutCommands layouts_;
 };
 
 }  // namespace
 
 int main() {
+  vorlix::MainThread::adopt();
   Session session;
   for (std::string line; std::getline(std::cin, line);) {
     std::cout << session.answer(line) << '\n' << std::flush;

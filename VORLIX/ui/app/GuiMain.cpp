@@ -18,6 +18,7 @@
 #include "bridge/App.h"
 #include "bridge/SurfacePlatform.h"
 #include "bridge/UserNotificationResponses.h"
+#include "bridge/UserOverrides.h"
 #include "bridge/WindowBackgroundColor.h"
 #include "shell/AppDelegate.h"
 #include "terminal/windows/PaneAddOns.h"
@@ -30,6 +31,7 @@
 #include "ui/app/DropCommand.h"
 #include "ui/app/FrontTerminalWindow.h"
 #include "ui/app/LaunchReadout.h"
+#include "ui/app/LayoutPickerReadout.h"
 #include "ui/app/MenuBarBuilder.h"
 #include "ui/app/KeybindingsOverlayWindowController.h"
 #include "ui/app/MenuReadout.h"
@@ -63,6 +65,7 @@
 #include "ui/platform/QtUserNotifications.h"
 #include "ui/surface/SurfaceRendering.h"
 #include "ui/terminal/windows/PaneClickMonitor.h"
+#include "ui/terminal/splits/LayoutPickerPopover.h"
 
 namespace {
 
@@ -124,6 +127,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   vorlix::ui::DBusFileManager fileManager;
   vorlix::FileManager::install(&fileManager);
   vorlix::ui::installQtFocusedTextUndo();
+  vorlix::ui::installLayoutPickerAction();
 
   vorlix::ui::SurfaceRendering::choose();
   vorlix::ui::QtPasteboards pasteboards;
@@ -140,6 +144,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   vorlix::AppDelegate::Options options;
   options.quitDialogs = &quitDialogs;
   options.app.queue = &queue;
+  options.app.overrides = &vorlix::UserOverrides::shared();
   options.windows = &windows;
   if (launch != nullptr) options.launch = *launch;
   options.openPanes = [&windows] { return windows.panes(); };
@@ -173,6 +178,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
     vorlix::ui::addAppearanceReadout(*delegate);
     vorlix::ui::addCheatsheetReadout(cheatsheet);
     vorlix::ui::addWindowPositionReadout();
+    vorlix::ui::addLayoutPickerReadout();
     control.emplace(*early.test_control);
   }
   // The core encodes keys for the layout they are typed in, from the start.

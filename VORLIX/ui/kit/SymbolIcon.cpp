@@ -8,7 +8,7 @@ namespace {
 
 // The application's one table of symbols: every view that shows a symbol
 // adds its name here.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 17> freedesktop_names = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 20> freedesktop_names = {{
     {"arrow.clockwise", "view-refresh"},
     {"bubble.left.and.bubble.right", "chat-message-new"},
     {"character.cursor.ibeam", "insert-text"},
@@ -19,8 +19,11 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 17> freedesk
     {"exclamationmark.triangle.fill", "dialog-warning"},
     {"keyboard.badge.ellipsis", "input-keyboard"},
     {"magnifyingglass", "edit-find"},
+    {"moon.fill", "weather-clear-night"},
     {"photo", "image-x-generic"},
+    {"plus.rectangle.on.rectangle", "list-add"},
     {"square", "checkbox"},
+    {"sun.max.fill", "weather-clear"},
     {"terminal", "utilities-terminal"},
     {"text.cursor", "insert-text"},
     {"wand.and.stars", "star-new"},

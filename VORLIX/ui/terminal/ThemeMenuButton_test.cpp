@@ -1,0 +1,98 @@
+#include "ui/terminal/ThemeMenuButton.h"
+
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QtWidgets/QMenu>
+
+#include "base/Defaults.h"
+#include "base/NotificationCenter.h"
+#include "base/testing/ManualMainQueue.h"
+#include "base/testing/TemporaryFolder.h"
+#include "bridge/ThemeMenuModel.h"
+#include "bridge/UserOverrides.h"
+#include "bridge/UserThemeRegistry.h"
+#include "platform/testing/FakeDesktopAppearance.h"
+#include "ui/kit/KitColors.h"
+
+namespace vorlix::ui {
+namespace {
+
+using ::testing::ElementsAre;
+
+// The menu's entries: sections as "[Title]", checked themes with a "✓".
+std::vector<std::string> entriesOf(const QMenu& menu) {
+  std::vector<std::string> entries;
+  for (const QAction* action : menu.actions()) {
+    const std::string text = action->text().toStdString();
+    if (action->isSeparator()) {
+      entries.push_back(text.empty() ? "—" : "[" + text + "]");
+    } else {
+      entries.push_back(text + (action->isChecked() ? " ✓" : ""));
+    }
+  }
+  return entries;
+}
+
+QAction* actionNamed(const QMenu& menu, const QString& text) {
+  for (QAction* action : menu.actions()) {
+    if (action->text() == text) return action;
+  }
+  return nullptr;
+}
+
+struct ThemeMenuButtonTest : ::testing::Test {
+  testing::ManualMainQueue queue;
+  testing::TemporaryFolder root;
+  Defaults defaults{root.path() / "defaults", queue};
+  NotificationCenter center;
+  Environment environment{.variables = {{"XDG_RUNTIME_DIR", (root.path() / "run").string()}},
+                          .user = ::getuid(),
+                          .accountHome = [](uid_t) { return std::optional<std::string>(); },
+                          .temporaryRoot = root.path() / "tmp"};
+  UserOverrides overrides{defaults, center, environment};
+  testing::FakeDesktopAppearance appearance;
+  UserThemeRegistry registry{root.path() / "themes", queue, center};
+  int reloads = 0;
+  ThemeMenuModel model{overrides, appearance, registry, [this] { ++reloads; }, center};
+  ThemeMenuButton button{model, appearance};
+};
+
+TEST_F(ThemeMenuButtonTest, ASmallButtonWithATooltipAndNoMenuArrow) {
+  EXPECT_EQ(button.size(), QSize(20, 20));
+  EXPECT_EQ(button.toolTip(), QStringLiteral("Choose Theme"));
+  EXPECT_EQ(button.popupMode(), QToolButton::InstantPopup);
+}
+
+TEST_F(ThemeMenuButtonTest, TheMenuListsTheSectionsAndTheChoiceChecksAndSwitchesTheSymbol) {
+  EXPECT_EQ(button.symbol(), "sun.max.fill");
+  QAction* const dracula = actionNamed(button.themeMenu(), QStringLiteral("Dracula"));
+  ASSERT_NE(dracula, nullptr);
+  dracula->trigger();
+  EXPECT_EQ(defaults.stringValue(UserOverrides::themeKey), "Dracula");
+  EXPECT_EQ(reloads, 1);
+  EXPECT_EQ(button.symbol(), "moon.fill");
+
+  const std::vector<std::string> entries = entriesOf(button.themeMenu());
+  EXPECT_EQ(entries.front(), "[Light]");
+  EXPECT_EQ(std::ranges::count(entries, "[Dark]"), 1);
+  EXPECT_EQ(std::ranges::count(entries, "Dracula ✓"), 1);
+  EXPECT_EQ(std::ranges::count_if(entries, [](const std::string& e) { return e.ends_with("✓"); }), 1);
+  EXPECT_THAT(std::vector(entries.end() - 3, entries.end()),
+              ElementsAre("—", "Import theme…", "Use System Default"));
+
+  actionNamed(button.themeMenu(), QStringLiteral("Use System Default"))->trigger();
+  EXPECT_FALSE(defaults.object(UserOverrides::themeKey).has_value());
+  EXPECT_EQ(button.symbol(), "sun.max.fill");
+}
+
+TEST_F(ThemeMenuButtonTest, TheSymbolIsSecondaryOutsideTheMainWindow) {
+  EXPECT_EQ(button.symbolColor(), semanticColor(SemanticColor::label, button.palette()));
+  button.setMainWindow(false);
+  EXPECT_EQ(button.symbolColor(), semanticColor(SemanticColor::secondaryLabel, button.palette()));
+}
+
+}  // namespace
+}  // namespace vorlix::ui
