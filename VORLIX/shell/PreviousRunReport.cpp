@@ -149,11 +149,7 @@ void showRecoveryNotice(const std::vector<Report>& reports, VORLIXNotificationCe
   content.body = last.summary() + (last.reportPath ? "\nReport: " + *last.reportPath : "");
   content.category = "VORLIX.crash";
   content.defaultSound = true;
-  content.threadIdentifier =
-      project.name ? "vorlix.project." + (project.id ? project.id->string() : std::string("none")) : "vorlix.project.none";
-  if (project.name) content.summaryArgument = *project.name;
-  if (project.id) content.userInfo.set(std::string(NotificationCenterKeys::projectId), project.id->string());
-  if (project.name) content.userInfo.set(std::string(NotificationCenterKeys::projectName), *project.name);
+  project.tag(content);
   center.deliverNow(std::move(content));
 }
 

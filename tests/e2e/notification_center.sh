@@ -21,7 +21,7 @@ start_vorlix
 trap 'kill "$server_pid" ${other_pid:-} 2>/dev/null || true; [[ -z "$VORLIX_PID" ]] || kill "$VORLIX_PID" 2>/dev/null || true' EXIT
 wait_state /windows/0/tabs/0/panes/0/focused true
 wait_state /notifications/serverAvailable true
-surface=$(control '{"cmd":"state"}' --get /state/windows/0/tabs/0/panes/0/id)
+surface=$(control '{"cmd":"state"}' --get /state/windows/0/tabs/0/panes/0/id | jq -r .)
 
 notify_count() { jq -s '[.[] | select(.method == "Notify")] | length' "$record"; }
 # The state once the application has a reason to be inactive: another
@@ -33,9 +33,10 @@ xdotool windowfocus --sync "$other"
 wait_state /notifications/applicationActive false
 
 control '{"cmd":"set-quiet-hours","startMinutes":0,"endMinutes":0,"enabled":true}' >/dev/null
-control "{\"cmd\":\"post-notification\",\"title\":\"Build finished\",\"body\":\"make exited with 0\",
-          \"category\":\"VORLIX.jobFinished\",\"kind\":\"jobFinished\",\"surfaceId\":\"$surface\",
-          \"extra\":{\"vorlix.openCwd\":\"/tmp\"}}" >/dev/null
+post=$(jq -cn --arg surface "$surface" '{cmd: "post-notification", title: "Build finished",
+  body: "make exited with 0", category: "VORLIX.jobFinished", kind: "jobFinished", surfaceId: $surface,
+  extra: {"vorlix.openCwd": "/tmp"}}')
+control "$post" >/dev/null
 wait_state /notifications/mutedSinceLaunch 1
 wait_state /notifications/queued 1
 sleep 0.5

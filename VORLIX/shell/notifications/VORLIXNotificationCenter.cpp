@@ -24,13 +24,6 @@ VORLIXNotificationCenter*& installedCenter() {
   return center;
 }
 
-constexpr std::string_view project_thread_prefix = "vorlix.project.";
-
-std::string threadIdentifierOf(const ResolvedProject& project) {
-  if (!project.name) return std::string(project_thread_prefix) + "none";
-  return std::string(project_thread_prefix) + (project.id ? project.id->string() : "none");
-}
-
 // Paths compared as the user sees them: "/a/b/" and "/a/./b" are "/a/b".
 std::string standardisedPath(std::string_view path) {
   std::string normal = std::filesystem::path(path).lexically_normal().string();
@@ -63,6 +56,17 @@ void activateApplicationIfNeeded(AppDelegate& delegate) {
 constexpr double focus_delay_seconds = 0.05;
 
 }  // namespace
+
+std::string ResolvedProject::threadIdentifier() const {
+  return std::string("vorlix.project.") + (name && id ? id->string() : "none");
+}
+
+void ResolvedProject::tag(NotificationContent& content) const {
+  content.threadIdentifier = threadIdentifier();
+  if (name) content.summaryArgument = *name;
+  if (id) content.userInfo.set(std::string(Keys::projectId), id->string());
+  if (name) content.userInfo.set(std::string(Keys::projectName), *name);
+}
 
 VORLIXNotificationCenter::VORLIXNotificationCenter(Defaults& defaults, MainQueue& queue, Calendar calendar)
     : defaults_(defaults),
@@ -101,11 +105,8 @@ void VORLIXNotificationCenter::post(NotificationPost notification) {
   content.body = std::move(notification.body);
   content.category = std::move(notification.category);
   content.defaultSound = notification.playSound;
-  content.threadIdentifier = threadIdentifierOf(project);
-  if (project.name) content.summaryArgument = *project.name;
   if (notification.surfaceId) content.userInfo.set(std::string(Keys::surfaceId), notification.surfaceId->string());
-  if (project.id) content.userInfo.set(std::string(Keys::projectId), project.id->string());
-  if (project.name) content.userInfo.set(std::string(Keys::projectName), *project.name);
+  project.tag(content);
   for (auto& [key, value] : notification.extraUserInfo) content.userInfo.set(key, std::move(value));
   content.userInfo.set(std::string(Keys::kind), std::move(notification.kind));
 

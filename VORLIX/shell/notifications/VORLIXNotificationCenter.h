@@ -54,6 +54,12 @@ struct QueuedNotification {
 struct ResolvedProject {
   std::optional<UUID> id;
   std::optional<std::string> name;
+
+  // "vorlix.project." and the id ("none" without one) for a named
+  // project, else "vorlix.project.none".
+  std::string threadIdentifier() const;
+  // Puts the id and the name, those known, into a notification's content.
+  void tag(NotificationContent& content) const;
 };
 
 struct NotificationPost {
