@@ -21,7 +21,7 @@ start_vorlix
 trap 'kill "$server_pid" ${other_pid:-} 2>/dev/null || true; [[ -z "$VORLIX_PID" ]] || kill "$VORLIX_PID" 2>/dev/null || true' EXIT
 wait_state /windows/0/tabs/0/panes/0/focused true
 wait_state /notifications/serverAvailable true
-surface=$(control '{"cmd":"state"}' --get /state/windows/0/tabs/0/panes/0/id | jq -r .)
+surface=$(control '{"cmd":"state"}' --get /state/windows/0/tabs/0/panes/0/id)
 
 notify_count() { jq -s '[.[] | select(.method == "Notify")] | length' "$record"; }
 # The state once the application has a reason to be inactive: another
@@ -51,7 +51,7 @@ sent=$(jq -c 'select(.method == "Notify")' "$record")
 [[ $(jq -c .actions <<<"$sent") == '["default","","VORLIX.showTab","Show","VORLIX.openInNewWindow","Open in new window"]' ]] ||
   fail "the notification's buttons are $sent"
 [[ $(jq -r '.hints["desktop-entry"]' <<<"$sent") == vorlix ]] || fail "the notification's hints are $sent"
-wait_state /notifications/delivered/0/title '"Build finished"'
+wait_state /notifications/delivered/0/title "Build finished"
 
 printf 'invoke %s VORLIX.openInNewWindow\n' "$(jq -r .id <<<"$sent")" >&3
 wait_for "no second window opened" test "$(control '{"cmd":"state"}' --get /state/windows | jq length)" -eq 2
@@ -69,10 +69,16 @@ control '{"cmd":"post-notification","title":"While away","category":"VORLIX.gene
 wait_for "no Notify while the application is inactive" test "$(notify_count)" -eq 2
 [[ $(jq -r 'select(.method == "Notify") | .summary' "$record" | tail -n 1) == "While away" ]] ||
   fail "the server got $(cat "$record")"
-wait_state /notifications/delivered/1/title '"While away"'
+wait_state /notifications/delivered/1/title "While away"
 [[ -z "${NOTIFICATIONS_SHOT:-}" ]] || { focus_window && grab_settled "$NOTIFICATIONS_SHOT"; }
 
-stop_vorlix
+# The application's own end, which the control's quit skips.
+kill -TERM "$VORLIX_PID"
+wait_for "the application still runs after SIGTERM" eval '! kill -0 "$VORLIX_PID" 2>/dev/null'
+status=0
+wait "$VORLIX_PID" || status=$?
+VORLIX_PID=
+((status == 0)) || fail "the application ended with status $status"
 closed=$(jq -s -c '[.[] | select(.method == "CloseNotification") | .id] | sort' "$record")
 shown=$(jq -s -c '[.[] | select(.method == "Notify") | .id] | sort' "$record")
 [[ "$closed" == "$shown" ]] || fail "quitting closed $closed of $shown"
