@@ -17,13 +17,13 @@
 namespace vorlix {
 namespace {
 
-constexpr Logger sentinel_log{"crash-sentinel"};
+constexpr Logger crash_sentinel_log{"crash-sentinel"};
 
 using Report = AppCrashSentinel::Report;
 
 // Said once per process: a service this build does not have yet.
 void sayAbsentOnce(std::once_flag& said, std::string_view what) {
-  std::call_once(said, [what] { sentinel_log.info("{} is not available in this build", what); });
+  std::call_once(said, [what] { crash_sentinel_log.info("{} is not available in this build", what); });
 }
 
 std::string joined(const std::vector<std::string>& texts, std::string_view separator) {
@@ -83,7 +83,7 @@ bool isCountedAbnormalExit(const Report& report, std::optional<Date> bootTime) {
   if (report.reason) return true;
   if (!report.launchedAt || !bootTime) return true;
   if (*report.launchedAt < *bootTime) {
-    sentinel_log.notice("Previous run (pid {}) was still running when the system restarted; not a crash", report.pid);
+    crash_sentinel_log.notice("Previous run (pid {}) was still running when the system restarted; not a crash", report.pid);
     return false;
   }
   return true;
@@ -109,7 +109,7 @@ std::vector<Report> collectAbnormalExits(const PreviousRunServices& services) {
   if (!taken) {
     static std::once_flag said;
     std::call_once(said, [] {
-      sentinel_log.info("previous-run report skipped: the crash sentinel is not available in this build");
+      crash_sentinel_log.info("previous-run report skipped: the crash sentinel is not available in this build");
     });
     return {};
   }
@@ -137,7 +137,7 @@ void showRecoveryNotice(const std::vector<Report>& reports, VORLIXNotificationCe
   assertMainThread("showRecoveryNotice");
   if (reports.empty()) return;
   for (const Report& report : reports) {
-    sentinel_log.error("Previous run (pid {}, version {}) exited abnormally: {}", report.pid, report.version,
+    crash_sentinel_log.error("Previous run (pid {}, version {}) exited abnormally: {}", report.pid, report.version,
                        report.reason.value_or("cause unknown"));
   }
   const Report& last = reports.back();
