@@ -173,10 +173,13 @@ TEST_F(DesktopNotices, AProgramsNotificationCarriesThePaneTitleItsCategoryAndIts
   EXPECT_EQ(request.content.body, "build\nhello");
   EXPECT_EQ(request.content.category, "com.tobrennik.nimbrel.userNotification");
   EXPECT_TRUE(request.content.defaultSound);
-  ASSERT_EQ(request.content.actions.size(), 2u);
-  EXPECT_EQ(request.content.actions[0].identifier, "default");
-  EXPECT_EQ(request.content.actions[1].identifier, "com.tobrennik.nimbrel.userNotification.Show");
-  EXPECT_EQ(request.content.actions[1].label, "Show");
+  // The buttons are its category's.
+  const NotificationCategory category = coreNotificationCategory();
+  EXPECT_EQ(category.identifier, request.content.category);
+  ASSERT_EQ(category.actions.size(), 1u);
+  EXPECT_EQ(category.actions[0].identifier, "com.tobrennik.nimbrel.userNotification.Show");
+  EXPECT_EQ(category.actions[0].label, "Show");
+  EXPECT_TRUE(category.customDismiss);
   EXPECT_EQ(request.content.userInfo.get<std::string>("surface"), pane->id.string());
   EXPECT_EQ(request.content.userInfo.get<bool>("requireFocus"), true);
   EXPECT_EQ(pane->notificationIdentifiers, std::set<std::string>{request.identifier});

@@ -41,7 +41,6 @@ void SurfaceViewModel::postUserNotification(std::string title, std::string body,
   content.title = std::move(title);
   content.body = bodyWithPaneTitle(titleState.title.get(), std::move(body));
   content.category = UserNotificationKeys::category;
-  content.actions = {{std::string(defaultNotificationAction), ""}, {std::string(UserNotificationKeys::showAction), "Show"}};
   content.defaultSound = true;
   content.userInfo.set(std::string(UserNotificationKeys::surface), id.string());
   content.userInfo.set(std::string(UserNotificationKeys::requireFocus), requireFocus);

@@ -36,6 +36,11 @@ std::shared_ptr<SurfaceViewModel> paneOf(const UserInfo& userInfo) {
 
 }  // namespace
 
+NotificationCategory coreNotificationCategory() {
+  return {std::string(UserNotificationKeys::category), {{std::string(UserNotificationKeys::showAction), "Show", true}},
+          true};
+}
+
 void rememberNotifyingPane(const std::shared_ptr<SurfaceViewModel>& pane) {
   assertMainThread("rememberNotifyingPane");
   notifyingPanes().insert_or_assign(pane->id, pane);

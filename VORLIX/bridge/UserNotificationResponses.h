@@ -23,6 +23,10 @@ inline constexpr std::string_view category = "com.tobrennik.nimbrel.userNotifica
 inline constexpr std::string_view showAction = "com.tobrennik.nimbrel.userNotification.Show";
 }  // namespace UserNotificationKeys
 
+// The category of the panes' notifications: a "Show" button, and
+// dismissals answered so that a dismissed one is forgotten.
+NotificationCategory coreNotificationCategory();
+
 // The pane can be found by the notifications it raises.
 void rememberNotifyingPane(const std::shared_ptr<SurfaceViewModel>& pane);
 

@@ -23,8 +23,14 @@ std::expected<void, AppCrashSentinel::Unavailable> AppCrashSentinel::recordUncau
   return unavailable();
 }
 
-std::expected<std::vector<std::string>, AppCrashSentinel::Unavailable> AppCrashSentinel::takeUncleanReports() {
+std::expected<std::vector<AppCrashSentinel::Report>, AppCrashSentinel::Unavailable>
+AppCrashSentinel::takeUncleanReports(bool /*remove*/) {
   return unavailable();
+}
+
+std::string AppCrashSentinel::Report::summary() const {
+  std::string text = launchedAt ? "The session started " + launchedAt->iso8601() : "A previous session";
+  return text + (reason ? " ended unexpectedly: " + *reason : " ended unexpectedly.");
 }
 
 // Without launch records no earlier launch is known to have failed.

@@ -53,6 +53,7 @@ AppDelegate::AppDelegate(Private, Options options, std::shared_ptr<App> app)
   nimbrel->delegate = this;
   bindLaunchSteps();
   bindTerminationSteps();
+  bindNotificationSteps();
 }
 
 AppDelegate::~AppDelegate() {

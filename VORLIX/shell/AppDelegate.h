@@ -37,6 +37,7 @@
 #include "shell/QuickTerminalState.h"
 #include "shell/menu/DefaultTerminal.h"
 #include "shell/menu/MainMenu.h"
+#include "shell/notifications/VORLIXNotificationCenter.h"
 #include "shell/quit/QuitDecision.h"
 #include "shell/quit/RunningItemsServices.h"
 #include "shell/quit/TerminationCleanup.h"
@@ -251,6 +252,17 @@ class AppDelegate : public AppMenuOutlets,
   // The core app's, or one without a handle when it has none.
   Config currentConfig() const;
 
+  // The application's own notifications, the shared center while the
+  // delegate lives.
+  VORLIXNotificationCenter& notificationCenter() { return *notification_center_; }
+  // The user's answer to any producer's notification: the approval
+  // prompter's, else this center's, else the core's; `completion` runs
+  // after.
+  void userNotificationCenterDidReceive(const NotificationResponse& response,
+                                        const std::function<void()>& completion = {});
+  // True when the approval prompter or the notification center took it.
+  bool routeNotificationResponse(const NotificationResponse& response);
+
   const LaunchSequence& launchSequence() const { return launch_; }
   const AppCrashSentinel& crashSentinel() const { return *crash_sentinel_; }
   const AgentMCPServerBridge& mcpBridge() const { return mcp_bridge_; }
@@ -260,6 +272,7 @@ class AppDelegate : public AppMenuOutlets,
   void bindLaunchSteps();
   QuitDecision::Hooks quitDecisionHooks(const Options& options);
   void bindTerminationSteps();
+  void bindNotificationSteps();
   void registerLocalKeyHandler();
   // The main queue's steady clock in seconds.
   double uptime() const;
@@ -309,6 +322,8 @@ class AppDelegate : public AppMenuOutlets,
   // a configuration's shortcuts.
   std::vector<std::shared_ptr<MenuShortcutItem>> menu_shortcut_items_;
   bool told_macos_hidden_ = false;
+  std::unique_ptr<VORLIXNotificationCenter> notification_center_;
+  Connection notification_responses_;
 };
 
 // Relabels the tabs of each controller, in order, when the tab key

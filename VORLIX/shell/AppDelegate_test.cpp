@@ -5,6 +5,8 @@
 
 #include <signal.h>
 
+#include <algorithm>
+
 #include <thread>
 
 #include "agent/mcp/AgentMCPServerBridge.h"
@@ -15,6 +17,7 @@
 #include "bridge/SurfaceViewModel.h"
 #include "bridge/testing/CoreForTests.h"
 #include "platform/testing/FakeDesktopAppearance.h"
+#include "platform/testing/FakeUserNotifications.h"
 #include "shell/testing/AppDelegateFixture.h"
 
 namespace vorlix {
@@ -23,6 +26,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
+using testing::FakeUserNotifications;
 using testing::RecordedQuickTerminal;
 using AppDelegateTest = testing::AppDelegateFixture;
 
@@ -398,25 +402,26 @@ TEST_F(AppDelegateTest, TheCoresActionsReachTheDelegate) {
 }
 
 TEST_F(AppDelegateTest, AnAcceptedQuitRunsTheTerminationOnceThenLeavesTheEventLoop) {
+  FakeUserNotifications notices;
   AppDelegate& made = make();
   launch();
   windows.calls.clear();
   windows.shown = {{.window = 1, .visible = true}};
   bridge.state.set({.clientCount = 1});
-  int notices_removed = 0;
-  made.terminationCleanup().bind(termination::deliveredNotifications, [&] { ++notices_removed; });
+  notices.add({"shown", {}});
+  const auto notices_removed = [&] { return std::ranges::count(notices.removed, "shown"); };
 
   quit_dialogs.cancels = true;
   made.terminate();
   EXPECT_THAT(quit_dialogs.asked, ElementsAre("running items"));
   EXPECT_THAT(windows.calls, IsEmpty());
-  EXPECT_EQ(notices_removed, 0);
+  EXPECT_EQ(notices_removed(), 0);
 
   quit_dialogs.cancels = false;
   made.terminate();
   made.terminate(false);
   EXPECT_THAT(windows.calls, ElementsAre("quit"));
-  EXPECT_EQ(notices_removed, 1);
+  EXPECT_EQ(notices_removed(), 1);
   EXPECT_EQ(made.quitDecision().pendingQuitStops()->categoryIDs, std::set<std::string>{"mcpServer"});
 }
 

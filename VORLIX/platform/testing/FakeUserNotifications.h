@@ -1,15 +1,17 @@
 #pragma once
 
 // A notification service whose server the test plays: it keeps every
-// request added and every identifier removed, completes each addition at
-// once (with `failure` as its error while that is set), and answers for the
-// user through `respond`. While it lives it is the installed service (the
+// request added, every identifier removed and the categories registered,
+// completes each addition at once (with `failure` as its error while that
+// is set), reports `authorization`, and answers for the user through
+// `respond`. While it lives it is the installed service (the
 // one before it comes back when it goes).
 
 #include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/UserNotifications.h"
@@ -21,13 +23,18 @@ class FakeUserNotifications final : public UserNotifications {
   FakeUserNotifications() : previous_(UserNotifications::installed()) { UserNotifications::install(this); }
   ~FakeUserNotifications() override { UserNotifications::install(previous_); }
 
-  void add(NotificationRequest request, Completion completion) override {
+  void add(NotificationRequest request, Completion completion = {}) override {
     if (!failure) added.push_back(request);
-    completion(failure);
+    if (completion) completion(failure);
   }
   void removeDelivered(const std::vector<std::string>& identifiers) override {
     removed.insert(removed.end(), identifiers.begin(), identifiers.end());
   }
+  void removeAllDelivered() override {
+    for (const NotificationRequest& request : added) removed.push_back(request.identifier);
+  }
+  void setCategories(std::vector<NotificationCategory> registered) override { categories = std::move(registered); }
+  NotificationSettings settings() const override { return {authorization}; }
 
   // The user chose `action` on the request added with `identifier`; an
   // identifier never added answers nothing.
@@ -41,8 +48,10 @@ class FakeUserNotifications final : public UserNotifications {
   }
 
   std::optional<std::string> failure;
+  NotificationAuthorization authorization = NotificationAuthorization::authorized;
   std::vector<NotificationRequest> added;
   std::vector<std::string> removed;
+  std::vector<NotificationCategory> categories;
 
  private:
   UserNotifications* previous_;

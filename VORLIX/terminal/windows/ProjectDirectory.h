@@ -46,6 +46,12 @@ class ProjectDirectory {
   virtual std::optional<TerminalProject> currentProject() const = 0;
   // The project of that id; this default knows only the current one.
   virtual std::optional<TerminalProject> project(const UUID& id) const;
+  // Every project in the store's order; this default knows only the
+  // current one.
+  virtual std::vector<TerminalProject> projects() const;
+  // Brings the project's last window forward, or opens one for it; false
+  // when this directory cannot, as this default.
+  virtual bool openProject(const UUID& id);
 
   // What the windows change. The store keeps each change; this default
   // keeps none.

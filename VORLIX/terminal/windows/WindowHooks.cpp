@@ -34,6 +34,14 @@ std::optional<TerminalProject> ProjectDirectory::project(const UUID& id) const {
   return std::nullopt;
 }
 
+std::vector<TerminalProject> ProjectDirectory::projects() const {
+  std::optional<TerminalProject> current = currentProject();
+  if (!current) return {};
+  return {std::move(*current)};
+}
+
+bool ProjectDirectory::openProject(const UUID& /*id*/) { return false; }
+
 TabActivity* TabActivity::installed() { return installedActivity(); }
 void TabActivity::install(TabActivity* activity) { installedActivity() = activity; }
 

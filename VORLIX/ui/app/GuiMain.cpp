@@ -17,7 +17,6 @@
 #include "base/NotificationCenter.h"
 #include "bridge/App.h"
 #include "bridge/SurfacePlatform.h"
-#include "bridge/UserNotificationResponses.h"
 #include "bridge/UserOverrides.h"
 #include "bridge/WindowBackgroundColor.h"
 #include "shell/AppDelegate.h"
@@ -37,6 +36,7 @@
 #include "ui/app/MenuReadout.h"
 #include "ui/app/ModalReadout.h"
 #include "ui/app/ModifierKeyWatch.h"
+#include "ui/app/NotificationCommands.h"
 #include "ui/app/PaneOutputCommands.h"
 #include "ui/app/PaneReadout.h"
 #include "ui/app/QtFocusedTextUndo.h"
@@ -122,7 +122,6 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
 
   // The desktop's notification server and URL handlers.
   vorlix::ui::QtUserNotifications notifications;
-  const vorlix::Connection notificationResponses = vorlix::followUserNotificationResponses(notifications);
   vorlix::ui::QtURLOpener urlOpener;
   vorlix::ui::DBusFileManager fileManager;
   vorlix::FileManager::install(&fileManager);
@@ -179,6 +178,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
     vorlix::ui::addCheatsheetReadout(cheatsheet);
     vorlix::ui::addWindowPositionReadout();
     vorlix::ui::addLayoutPickerReadout();
+    vorlix::ui::addNotificationCommands(*delegate, notifications);
     control.emplace(*early.test_control);
   }
   // The core encodes keys for the layout they are typed in, from the start.

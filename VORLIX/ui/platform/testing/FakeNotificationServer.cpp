@@ -9,9 +9,11 @@ FakeNotificationServer::FakeNotificationServer(QDBusConnection bus) : bus_(std::
   bus_.registerService(QStringLiteral("org.freedesktop.Notifications"));
 }
 
-uint FakeNotificationServer::Notify(const QString&, uint replacesId, const QString&, const QString& summary,
-                                    const QString& body, const QStringList& actions, const QVariantMap& hints, int) {
-  NotifyCall call{replacesId, summary.toStdString(), body.toStdString(), {}, {}};
+uint FakeNotificationServer::Notify(const QString& appName, uint replacesId, const QString& appIcon,
+                                    const QString& summary, const QString& body, const QStringList& actions,
+                                    const QVariantMap& hints, int expireTimeout) {
+  NotifyCall call{appName.toStdString(), appIcon.toStdString(), expireTimeout, replacesId, summary.toStdString(),
+                  body.toStdString(), {}, {}};
   for (const QString& action : actions) call.actions.push_back(action.toStdString());
   for (auto hint = hints.begin(); hint != hints.end(); ++hint) {
     call.hints[hint.key().toStdString()] = hint.value().toString().toStdString();
@@ -21,6 +23,13 @@ uint FakeNotificationServer::Notify(const QString&, uint replacesId, const QStri
 }
 
 void FakeNotificationServer::CloseNotification(uint id) { closed.push_back(id); }
+
+QStringList FakeNotificationServer::GetCapabilities() {
+  ++capabilityQuestions;
+  QStringList list;
+  for (const std::string& capability : capabilities) list << QString::fromStdString(capability);
+  return list;
+}
 
 void FakeNotificationServer::invokeAction(uint id, const QString& action) {
   send(QStringLiteral("ActionInvoked"), {id, action});

@@ -1,8 +1,9 @@
 #pragma once
 
 // A freedesktop notification server served on a test's bus: it answers
-// Notify with ids 1, 2, ... (or the id it replaces), keeps each call, and
-// sends the server's signals on request.
+// Notify with ids 1, 2, ... (or the id it replaces), keeps each call,
+// lists `capabilities` (counting the questions), and sends the server's
+// signals on request.
 
 #include <QtCore/QObject>
 #include <QtCore/QStringList>
@@ -15,6 +16,9 @@
 namespace vorlix::ui::testing {
 
 struct NotifyCall {
+  std::string appName;
+  std::string appIcon;
+  int expireTimeout;
   uint replacesId;
   std::string summary;
   std::string body;
@@ -35,11 +39,14 @@ class FakeNotificationServer final : public QObject {
 
   std::vector<NotifyCall> notified;
   std::vector<uint> closed;
+  std::vector<std::string> capabilities{"actions", "body"};
+  int capabilityQuestions = 0;
 
  public Q_SLOTS:
   uint Notify(const QString& appName, uint replacesId, const QString& appIcon, const QString& summary,
               const QString& body, const QStringList& actions, const QVariantMap& hints, int expireTimeout);
   void CloseNotification(uint id);
+  QStringList GetCapabilities();
 
  private:
   void send(const QString& name, const QList<QVariant>& arguments);
