@@ -10,6 +10,7 @@
 #include "bridge/GrabHandleModel.h"
 #include "bridge/SurfaceViewModel.h"
 #include "platform/WindowSystem.h"
+#include "terminal/splits/TerminalSplitOperation.h"
 #include "terminal/windows/BaseTerminalController.h"
 #include "terminal/windows/TerminalController.h"
 
