@@ -14,6 +14,7 @@
 #include "bridge/FocusHandOver.h"
 #include "bridge/SplitDirections.h"
 #include "bridge/SurfaceViewModel.h"
+#include "terminal/testing/CountingFocusPort.h"
 #include "terminal/testing/TerminalWindows.h"
 #include "terminal/windows/TerminalController.h"
 
@@ -23,6 +24,7 @@
 namespace vorlix {
 namespace {
 
+using testing::CountingFocusPort;
 using testing::TerminalWindows;
 using Node = SurfaceTree::Node;
 using Side = SplitSpatialDirection;
@@ -48,16 +50,6 @@ class Panes {
  private:
   const TerminalWindows& windows_;
   std::map<std::string, std::shared_ptr<SurfaceViewModel>> panes_;
-};
-
-// A pane widget in a window that counts the times it was focused.
-class CountingFocusPort final : public FocusPort {
- public:
-  bool hasWindow() const override { return true; }
-  void makeFirstResponder() override { ++focused; }
-  void resignFirstResponder() override {}
-
-  int focused = 0;
 };
 
 Node::Ptr side(Node::Ptr left, Node::Ptr right, double ratio = 0.5) {
