@@ -59,6 +59,7 @@
 #include "ui/platform/QtPasteboards.h"
 #include "ui/platform/QtUserNotifications.h"
 #include "ui/surface/SurfaceRendering.h"
+#include "ui/terminal/windows/FlagsChangedForwarding.h"
 
 namespace {
 
@@ -149,6 +150,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   vorlix::ui::KeybindingsOverlayWindowController cheatsheet;
   vorlix::KeybindingsOverlayController::shared().setPresenter(&cheatsheet);
   const vorlix::ui::ModifierKeyWatch modifierKeys(vorlix::KeybindingsOverlayController::shared());
+  const vorlix::ui::FlagsChangedForwarding flagsChanged;
 
   std::optional<vorlix::ui::TestControl> control;
   if (early.test_control) {
