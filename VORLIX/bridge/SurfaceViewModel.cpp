@@ -196,6 +196,11 @@ void SurfaceViewModel::keyUp(const KeyInput& input) {
   sendKey(Input::Action::release, input, input.mods, std::nullopt, false);
 }
 
+void SurfaceViewModel::modifierChanged(const KeyInput& input, Input::Action action) {
+  assertMainThread("SurfaceViewModel::modifierChanged");
+  if (isModifierKey(input.keycode)) modifierKey(input, action);
+}
+
 void SurfaceViewModel::modifierKey(const KeyInput& input, Input::Action action) {
   if (!surfaceModel || hasMarkedText()) return;
   KeyInput withoutCodepoint = input;

@@ -85,6 +85,9 @@ class SurfaceViewModel : public std::enable_shared_from_this<SurfaceViewModel> {
   // nothing is sent.
   void keyDown(const KeyInput& input, KeyboardInput& keyboard);
   void keyUp(const KeyInput& input);
+  // A modifier key pressed or released while the pane's widget does not
+  // have the keyboard: the core still hears of it. Other keys are ignored.
+  void modifierChanged(const KeyInput& input, Input::Action action);
 
   // Where a key chord offered before the window system's shortcuts goes:
   // no binding of the core's leaves it to them; a binding the core takes

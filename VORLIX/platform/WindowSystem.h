@@ -124,6 +124,8 @@ class WindowSystem {
   // closing window as sender when one is about to close.
   static constexpr std::string_view windowDidBecomeKey = "vorlix.windowDidBecomeKey";
   static constexpr std::string_view windowWillClose = "vorlix.windowWillClose";
+  // Posted with no sender when a screen comes, goes or changes its size.
+  static constexpr std::string_view screensDidChange = "vorlix.screensDidChange";
 
   // The application's windows in its window order.
   virtual std::vector<PlatformWindow*> windows() const = 0;

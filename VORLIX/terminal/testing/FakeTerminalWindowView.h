@@ -50,6 +50,7 @@ class FakeTerminalWindowView final : public FakeWindowOf<TerminalWindowView> {
   // Every pane the same size.
   std::optional<Size> paneSize(const SurfaceViewModel&) const override { return paneSizes; }
 
+  bool hasFocusedView() const override { return focusedView; }
   bool isFirstResponder(const SurfaceViewModel& pane) const override {
     return firstResponder == nullptr || firstResponder == &pane;
   }
@@ -70,6 +71,8 @@ class FakeTerminalWindowView final : public FakeWindowOf<TerminalWindowView> {
   bool floatingPaneShown = false;
   // None: every pane counts as the first responder.
   const SurfaceViewModel* firstResponder = nullptr;
+  // False: the focus is on the window, in none of its views.
+  bool focusedView = true;
   // After the delegate heard of the close.
   std::function<void()> onClose;
 };

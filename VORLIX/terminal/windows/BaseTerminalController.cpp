@@ -14,6 +14,7 @@
 #include "bridge/FocusHandOver.h"
 #include "bridge/SurfaceViewModel.h"
 #include "platform/DesktopAppearance.h"
+#include "terminal/TerminalEventLog.h"
 #include "terminal/windows/BroadcastMembership.h"
 
 namespace vorlix {
@@ -60,6 +61,7 @@ BaseTerminalController::BaseTerminalController(std::shared_ptr<App> app,
   if (!hasCore()) stopWithoutCore();
   liveControllers().push_back(this);
   setSurfaceTree(tree ? std::move(*tree) : SurfaceTree(SurfaceViewModel::create(*nimbrel_, std::move(baseConfig))));
+  notifications.observe(WindowSystem::screensDidChange, nullptr, [this](const Notification&) { fitWindowToScreen(); });
   observeCoreEvents();
   if (DesktopAppearance* const appearance = DesktopAppearance::installed()) {
     appearance_ = appearance->effectiveAppearance().observe([this](Appearance) { syncColorScheme(); });
@@ -240,6 +242,9 @@ void BaseTerminalController::focusedSurfaceDidChange(std::shared_ptr<SurfaceView
 void BaseTerminalController::focusSurface(const std::shared_ptr<SurfaceViewModel>& pane) {
   const SurfaceTree& tree = surfaceTree.get();
   if (pane == nullptr || tree.isEmpty() || tree.root()->contains(*pane) == nullptr) return;
+  if (focused_surface_ == nullptr || focused_surface_->id != pane->id) {
+    TerminalEventLog::shared().record("surface.focused", {.tab = tabReference(), .surface = pane->id});
+  }
   MainQueue::shared().post([weak = weak_from_this(), pane] {
     focusSurfaceView(pane);
     const std::shared_ptr<BaseTerminalController> self = weak.lock();
@@ -279,14 +284,6 @@ void BaseTerminalController::setWindow(TerminalWindowView& window) {
 void BaseTerminalController::windowDidLoad() {
   // The update pill has its place in the title bar of a decorated window.
   updateOverlayIsVisible.set(!window_->isDecorated());
-}
-
-void BaseTerminalController::windowWillClose() {
-  window_ = nullptr;
-  // A closed window keeps its tree for undo, but its panes left every
-  // window: they lose their add-ons now.
-  std::erase(liveControllers(), this);
-  syncPaneAddOns(SurfaceTree());
 }
 
 std::size_t BaseTerminalController::tabCount() const {

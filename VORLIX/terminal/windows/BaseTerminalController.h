@@ -25,11 +25,15 @@
 #include "base/FullscreenMode.h"
 #include "base/Geometry.h"
 #include "base/Interaction.h"
+#include "base/MainQueue.h"
 #include "base/NotificationCenter.h"
 #include "base/Rgba.h"
 #include "base/Subscriptions.h"
+#include "base/UUID.h"
+#include "base/UndoManager.h"
 #include "bridge/App.h"
 #include "bridge/Config.h"
+#include "bridge/KeyInput.h"
 #include "bridge/SurfaceConfiguration.h"
 #include "bridge/WindowContext.h"
 #include "terminal/ClipboardConfirmation.h"
@@ -81,6 +85,12 @@ class BaseTerminalController : public TerminalViewModel,
   struct SavedFrame {
     Rect window;
     Rect screen;
+  };
+
+  // A modifier key pressed or released.
+  struct FlagsChangedEvent {
+    KeyInput key;
+    Input::Action action = Input::Action::press;
   };
 
   // Stops the process, after the fault line, when the app has no core app:
@@ -169,11 +179,19 @@ class BaseTerminalController : public TerminalViewModel,
   virtual void replaceSurfaceTree(SurfaceTree tree, std::shared_ptr<SurfaceViewModel> moveFocusTo,
                                   std::shared_ptr<SurfaceViewModel> moveFocusFrom,
                                   std::optional<std::string> undoAction);
-  virtual void fitWindowToScreen() {}
+  // Pulls the window back inside its screen's visible frame on the left
+  // and at the bottom, unless it was last put outside there, and shrinks it
+  // to that frame.
+  virtual void fitWindowToScreen();
   // Until fullscreen toggling lands a window stays as it is.
   virtual void toggleFullscreen(FullscreenMode) {}
   virtual void applyDerivedConfig(const Config& config);
+  // Gives the event to every pane the window system does not: all of them
+  // but the focused one in the main window, all of them elsewhere.
+  virtual FlagsChangedEvent forwardFlagsChanged(const FlagsChangedEvent& event);
   void focusedSurfaceDidChange(std::shared_ptr<SurfaceViewModel> surface) override;
+  // A translucent background turns opaque and back, outside fullscreen.
+  virtual void toggleBackgroundOpacity();
   virtual void syncAppearance() {}
   // Gives the panes the application's light or dark look when it is not the
   // one they were last given; the controller runs it on every change of the
@@ -243,14 +261,31 @@ class BaseTerminalController : public TerminalViewModel,
   void splitDidDrop(const std::shared_ptr<SurfaceViewModel>& payload,
                     const std::shared_ptr<SurfaceViewModel>& destination, TerminalSplitDropZone zone);
 
+  // The panes forwardFlagsChanged gives its event to.
+  std::vector<std::shared_ptr<SurfaceViewModel>> flagsChangedReceivers() const;
+
   // The window's events.
-  bool windowShouldClose() override { return true; }
+  // Yes without a pane running a process; else one "Close Terminal?" sheet,
+  // whose Close closes the window without asking again.
+  bool shouldCloseWindow();
+  bool windowShouldClose() override { return shouldCloseWindow(); }
   void windowWillClose() override;
   void windowDidBecomeKey() override;
   void windowDidResignKey() override;
   void windowDidMove() override;
   void windowDidResize() override;
   void windowDidChangeOcclusionState() override;
+  // What the window's text fields undo with.
+  UndoManager& windowWillReturnUndoManager() { return textUndoManager; }
+  // Remembers the window's frame and its screen's, none off every screen.
+  void saveFrame();
+
+  // A tab behind another of its group; a window alone never is.
+  bool isBackgroundTab() const;
+  // A background tab gives its panes' spare scrollback memory back after
+  // ten minutes hidden, unless it shows again or closes first.
+  void scheduleScrollbackPrune();
+  static constexpr std::chrono::seconds scrollbackPruneDelay{600};
 
   // What the panes read of their window.
   bool commandPaletteIsShowing() const override { return TerminalViewModel::commandPaletteIsShowing.get(); }
@@ -286,6 +321,9 @@ class BaseTerminalController : public TerminalViewModel,
   double titleApplyNotBefore = 0;
   double titleApplyLastInterval = 0;
   bool titleApplyScheduled = false;
+  UndoManager textUndoManager;
+  // The reclaim scheduled while the window is a hidden background tab.
+  std::optional<TimerId> pendingScrollbackPrune;
 
  protected:
   // The interface's window, loaded: the controller becomes its delegate and
@@ -294,6 +332,8 @@ class BaseTerminalController : public TerminalViewModel,
   virtual void windowDidLoad();
   // The name of the project the window belongs to, for its tab's tooltip.
   virtual std::optional<std::string> projectName() const { return std::nullopt; }
+  // The tab a pane's events are logged under; none for a window without tabs.
+  virtual std::optional<UUID> tabReference() const { return std::nullopt; }
 
   // Every observer the controller registers; they go with it.
   NotificationBag notifications;
@@ -312,6 +352,10 @@ class BaseTerminalController : public TerminalViewModel,
   // Whether some pane of the tree rings; a change reaches `bell` on a later
   // turn.
   void observeBellState();
+  // Asks every pane's core surface to give back its spare memory, while the
+  // window is still a background tab.
+  void reclaimMemory();
+  void cancelScrollbackPrune();
   // Stores the title `updateWindowTitle` shows, and schedules the apply.
   void titleComputed(std::string title);
 

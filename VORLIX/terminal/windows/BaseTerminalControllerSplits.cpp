@@ -212,11 +212,6 @@ void BaseTerminalController::didResizeSplit(const Notification& note) {
   setSurfaceTree(std::move(*resized));
 }
 
-void BaseTerminalController::cellSizeDidChange(Size size) {
-  if (!derived_config_.windowStepResize || size.width <= 0 || size.height <= 0 || window() == nullptr) return;
-  window()->contentResizeIncrements = size;
-}
-
 void BaseTerminalController::performBindingAction(std::string action, std::shared_ptr<SurfaceViewModel> surface) {
   const nimbrel_surface_t core = surface ? surface->surface() : nullptr;
   if (core == nullptr) return;

@@ -9,6 +9,7 @@
 #include "base/NotificationCenter.h"
 #include "base/UserFolders.h"
 #include "bridge/SurfaceViewModel.h"
+#include "terminal/PaneHandoffAdvertiser.h"
 #include "terminal/windows/BaseTerminalController.h"
 
 namespace vorlix {
@@ -53,6 +54,8 @@ void BaseTerminalController::noteFocusedSurfaceChanged(const std::shared_ptr<Sur
   if (previous == next) return;
   if (TabActivity* const activity = TabActivity::installed()) activity->recompute(*this);
   NotificationCenter::shared().post(focusedSurfaceChanged, static_cast<const BaseTerminalController*>(this));
+  PaneHandoffAdvertiser::shared().start();
+  PaneHandoffAdvertiser::shared().refresh();
 }
 
 AgentActivityState BaseTerminalController::agentState() const {

@@ -21,6 +21,7 @@
 #include "bridge/testing/CoreForTests.h"
 #include "platform/testing/ScriptedInteraction.h"
 #include "terminal/splits/TerminalSplitOperation.h"
+#include "terminal/testing/CountingFocusPort.h"
 #include "terminal/testing/TerminalWindows.h"
 #include "terminal/windows/TerminalController.h"
 
@@ -30,6 +31,7 @@
 namespace vorlix {
 namespace {
 
+using testing::CountingFocusPort;
 using testing::TerminalWindows;
 using Node = SurfaceTree::Node;
 using Side = SplitSpatialDirection;
@@ -55,16 +57,6 @@ class Panes {
  private:
   const TerminalWindows& windows_;
   std::map<std::string, std::shared_ptr<SurfaceViewModel>> panes_;
-};
-
-// A pane widget in a window that counts the times it was focused.
-class CountingFocusPort final : public FocusPort {
- public:
-  bool hasWindow() const override { return true; }
-  void makeFirstResponder() override { ++focused; }
-  void resignFirstResponder() override {}
-
-  int focused = 0;
 };
 
 // A pane widget that tells the controller holding its pane that it took

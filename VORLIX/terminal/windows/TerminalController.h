@@ -308,6 +308,7 @@ class TerminalController : public BaseTerminalController {
  protected:
   void windowDidLoad() override;
   std::optional<std::string> projectName() const override;
+  std::optional<UUID> tabReference() const override { return tab_scope_id_; }
 
  private:
   // The coordinator of the window's close requests, under the window.

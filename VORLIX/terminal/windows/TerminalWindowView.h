@@ -76,6 +76,10 @@ class TerminalWindowView : public PlatformWindow {
   // cannot tell counts the pane its root view reported focused as having it.
   virtual bool isFirstResponder(const SurfaceViewModel&) const { return true; }
 
+  // Whether a view of the window has its keyboard focus, rather than the
+  // window itself.
+  virtual bool hasFocusedView() const { return true; }
+
   // The logical size of `pane`'s widget; none while it is not shown.
   virtual std::optional<Size> paneSize(const SurfaceViewModel&) const { return std::nullopt; }
 
@@ -92,6 +96,8 @@ class TerminalWindowView : public PlatformWindow {
   virtual void setTabToolTip(std::string text) { tabToolTip = std::move(text); }
   // The tab's colour is saved with the session: a change saves it again.
   void setTabColor(std::optional<int> color);
+  // The steps the content grows and shrinks in when the user resizes it.
+  virtual void setContentResizeIncrements(std::optional<Size> increments) { contentResizeIncrements = increments; }
 
   // Set by the controllers; shown by the title bar where it has room.
   std::optional<std::string> representedPath;

@@ -1,6 +1,7 @@
 #include "terminal/windows/BroadcastMembership.h"
 #include "terminal/windows/ProjectDirectory.h"
 #include "terminal/windows/TabActivity.h"
+#include "terminal/windows/TerminalCoreLifecycle.h"
 #include "terminal/windows/TerminalStateEncoder.h"
 
 namespace vorlix {
@@ -24,6 +25,11 @@ TabActivity*& installedActivity() {
 TerminalStateEncoder*& installedStateEncoder() {
   static TerminalStateEncoder* encoder = nullptr;
   return encoder;
+}
+
+TerminalCoreLifecycle*& installedLifecycle() {
+  static TerminalCoreLifecycle* lifecycle = nullptr;
+  return lifecycle;
 }
 
 }  // namespace
@@ -50,6 +56,9 @@ void ProjectDirectory::install(ProjectDirectory* directory) { installedDirectory
 
 BroadcastMembership* BroadcastMembership::installed() { return installedMembership(); }
 void BroadcastMembership::install(BroadcastMembership* membership) { installedMembership() = membership; }
+
+TerminalCoreLifecycle* TerminalCoreLifecycle::installed() { return installedLifecycle(); }
+void TerminalCoreLifecycle::install(TerminalCoreLifecycle* lifecycle) { installedLifecycle() = lifecycle; }
 
 TerminalStateEncoder* TerminalStateEncoder::installed() { return installedStateEncoder(); }
 void TerminalStateEncoder::install(TerminalStateEncoder* encoder) { installedStateEncoder() = encoder; }

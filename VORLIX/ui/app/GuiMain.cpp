@@ -66,6 +66,7 @@
 #include "ui/surface/SurfaceRendering.h"
 #include "ui/terminal/windows/PaneClickMonitor.h"
 #include "ui/terminal/splits/LayoutPickerPopover.h"
+#include "ui/terminal/windows/FlagsChangedForwarding.h"
 
 namespace {
 
@@ -158,6 +159,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   vorlix::ui::KeybindingsOverlayWindowController cheatsheet;
   vorlix::KeybindingsOverlayController::shared().setPresenter(&cheatsheet);
   const vorlix::ui::ModifierKeyWatch modifierKeys(vorlix::KeybindingsOverlayController::shared());
+  const vorlix::ui::FlagsChangedForwarding flagsChanged;
 
   std::optional<vorlix::ui::TestControl> control;
   if (early.test_control) {

@@ -5,6 +5,7 @@
 #include <QtGui/QWindow>
 #include <cmath>
 
+#include "base/NotificationCenter.h"
 #include "ui/kit/Screens.h"
 #include "ui/terminal/windows/TabPage.h"
 #include "ui/terminal/windows/WindowFrame.h"
@@ -16,6 +17,8 @@ QRect primaryGeometry() {
   const QScreen* const primary = QGuiApplication::primaryScreen();
   return primary != nullptr ? primary->geometry() : QRect();
 }
+
+void postScreensChanged() { NotificationCenter::shared().post(WindowSystem::screensDidChange); }
 
 }  // namespace
 
@@ -37,6 +40,20 @@ QRect toQtCoordinates(const Rect& rect, const QRect& primary) {
 Rect toScreenCoordinates(const QRect& qt) { return toScreenCoordinates(qt, primaryGeometry()); }
 
 QRect toQtCoordinates(const Rect& rect) { return toQtCoordinates(rect, primaryGeometry()); }
+
+QtWindowSystem::QtWindowSystem() {
+  for (QScreen* const screen : QGuiApplication::screens()) watchScreen(*screen);
+  QObject::connect(qGuiApp, &QGuiApplication::screenAdded, &screen_watch_, [this](QScreen* screen) {
+    watchScreen(*screen);
+    postScreensChanged();
+  });
+  QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, &screen_watch_, postScreensChanged);
+}
+
+void QtWindowSystem::watchScreen(QScreen& screen) {
+  QObject::connect(&screen, &QScreen::geometryChanged, &screen_watch_, postScreensChanged);
+  QObject::connect(&screen, &QScreen::availableGeometryChanged, &screen_watch_, postScreensChanged);
+}
 
 Screen screenOf(const QScreen& screen) {
   return {.identifier = displayID(&screen),

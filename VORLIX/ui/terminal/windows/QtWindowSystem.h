@@ -7,6 +7,7 @@
 // the logic's (origin at the bottom left of the primary screen, y up) here
 // and nowhere else. Main thread.
 
+#include <QtCore/QObject>
 #include <QtCore/QRect>
 
 #include "platform/WindowSystem.h"
@@ -26,6 +27,11 @@ Screen screenOf(const QScreen& screen);
 
 class QtWindowSystem final : public WindowSystem {
  public:
+  // Posts screensDidChange while it lives.
+  QtWindowSystem();
+  QtWindowSystem(const QtWindowSystem&) = delete;
+  QtWindowSystem& operator=(const QtWindowSystem&) = delete;
+
   std::vector<PlatformWindow*> windows() const override;
   PlatformWindow* keyWindow() const override;
   PlatformWindow* mainWindow() const override;
@@ -33,6 +39,12 @@ class QtWindowSystem final : public WindowSystem {
   void activate() override;
   std::vector<Screen> screens() const override;
   std::optional<Screen> mainScreen() const override;
+
+ private:
+  void watchScreen(QScreen& screen);
+
+  // What the screens' signals are connected through.
+  QObject screen_watch_;
 };
 
 }  // namespace vorlix::ui

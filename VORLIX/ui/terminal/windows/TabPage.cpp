@@ -109,7 +109,29 @@ bool TabPage::isMiniaturized() const { return frame_ != nullptr && frame_->isMin
 bool TabPage::isFullScreen() const { return frame_ != nullptr && frame_->isFullScreen(); }
 
 bool TabPage::isOcclusionVisible() const {
-  return isVisible() && !isMiniaturized() && frame_->selectedPage() == this;
+  if (!isVisible() || isMiniaturized() || frame_->selectedPage() != this) return false;
+  const QWindow* const window = frame_->windowHandle();
+  return window != nullptr && window->isExposed();
+}
+
+void TabPage::reportOcclusion() {
+  const bool visible = isOcclusionVisible();
+  // A page counts as shown until it was first seen: its pane, hidden
+  // meanwhile, would miss the keyboard focus it is handed at the start.
+  seen_ = seen_ || visible;
+  if (!seen_ || visible == reported_occlusion_) return;
+  reported_occlusion_ = visible;
+  // The controller hides the panes of a hidden page, which takes the focus
+  // from them: the page gives it back when it shows again, unless the focus
+  // is in it already.
+  QWidget* const focused = frame_ != nullptr ? frame_->focusWidget() : nullptr;
+  if (!visible) rememberFocusBeforeHiding(focused != nullptr && isAncestorOf(focused) ? focused : nullptr);
+  if (delegate != nullptr) delegate->windowDidChangeOcclusionState();
+  if (!visible || hasFocusedView()) return;
+  // Else the view that last had the focus in the page, when another page
+  // took it first.
+  QWidget* const restored = focus_before_hiding_ != nullptr ? focus_before_hiding_ : focusWidget();
+  if (restored != nullptr && restored->isVisible()) restored->setFocus(Qt::OtherFocusReason);
 }
 
 bool TabPage::isDecorated() const {
@@ -125,6 +147,19 @@ std::optional<Size> TabPage::paneSize(const SurfaceViewModel& pane) const {
   const SurfaceView* const view = surfaceViewOf(*this, pane);
   if (view == nullptr || !view->isVisibleTo(this)) return std::nullopt;
   return Size{double(view->width()), double(view->height())};
+}
+
+void TabPage::rememberFocusBeforeHiding(QWidget* widget) {
+  disconnect(focus_before_hiding_gone_);
+  focus_before_hiding_ = widget;
+  if (widget != nullptr) {
+    focus_before_hiding_gone_ = connect(widget, &QObject::destroyed, this, [this] { focus_before_hiding_ = nullptr; });
+  }
+}
+
+bool TabPage::hasFocusedView() const {
+  const QWidget* const focused = frame_ != nullptr ? frame_->focusWidget() : nullptr;
+  return focused != nullptr && isAncestorOf(focused);
 }
 
 void TabPage::setTitle(std::string title) {
@@ -148,6 +183,12 @@ void TabPage::setTabToolTip(std::string text) {
   if (text == tabToolTip) return;
   tabToolTip = std::move(text);
   if (frame_ != nullptr) frame_->showTitles();
+}
+
+void TabPage::setContentResizeIncrements(std::optional<Size> increments) {
+  if (increments == contentResizeIncrements) return;
+  contentResizeIncrements = increments;
+  if (frame_ != nullptr) frame_->applySizeIncrements();
 }
 
 WindowLevel TabPage::level() const {

@@ -53,12 +53,14 @@ class TabPage final : public QWidget, public TerminalWindowView {
   bool isFirstResponder(const SurfaceViewModel& pane) const override;
   // The size of the pane's view while it shows.
   std::optional<Size> paneSize(const SurfaceViewModel& pane) const override;
+  bool hasFocusedView() const override;
 
   std::string title() const override { return title_; }
   void setTitle(std::string title) override;
   void setKeyEquivalent(std::string text) override;
   void setRepresentedPath(std::optional<std::string> path) override;
   void setTabToolTip(std::string text) override;
+  void setContentResizeIncrements(std::optional<Size> increments) override;
   WindowLevel level() const override;
   void setLevel(WindowLevel level) override;
   TabbingMode tabbingMode() const override { return tabbing_mode_; }
@@ -89,6 +91,10 @@ class TabPage final : public QWidget, public TerminalWindowView {
  private:
   friend class WindowFrame;
   void setWindowFrame(WindowFrame* frame);
+  // Tells the delegate when isOcclusionVisible is no longer what it last
+  // was.
+  void reportOcclusion();
+  void rememberFocusBeforeHiding(QWidget* widget);
 
   WindowId id_;
   WindowFrame* frame_ = nullptr;
@@ -103,6 +109,12 @@ class TabPage final : public QWidget, public TerminalWindowView {
   bool restorable_ = true;
   std::string identifier_;
   bool closed_ = false;
+  // As the controller starts: shown.
+  bool reported_occlusion_ = true;
+  bool seen_ = false;
+  // Forgotten when it goes.
+  QWidget* focus_before_hiding_ = nullptr;
+  QMetaObject::Connection focus_before_hiding_gone_;
 };
 
 }  // namespace vorlix::ui

@@ -3,9 +3,12 @@
 #include <QtGui/QCloseEvent>
 #include <QtGui/QMoveEvent>
 #include <QtGui/QResizeEvent>
+#include <QtGui/QWindow>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QStackedWidget>
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "base/NotificationCenter.h"
 #include "terminal/windows/ControllerActions.h"
@@ -103,6 +106,7 @@ bool WindowFrame::addPage(TabPage& page, TabOrdering ordering, const TabPage& an
   group_.add(page.id(), ordering, anchor.id());
   join(page);
   showTitles();
+  reportOcclusion();
   return true;
 }
 
@@ -141,8 +145,6 @@ bool WindowFrame::selectPage(const TabPage& page) {
   if (!group_.select(page.id())) return false;
   showSelected();
   if (before == &page) return true;
-  tell(before, &TerminalWindowDelegate::windowDidChangeOcclusionState);
-  tell(&page, &TerminalWindowDelegate::windowDidChangeOcclusionState);
   if (!isActiveWindow()) return true;
   tell(before, &TerminalWindowDelegate::windowDidResignKey);
   becameKey(&page);
@@ -153,6 +155,25 @@ bool WindowFrame::selectPage(const TabPage& page) {
 void WindowFrame::showSelected() {
   if (TabPage* const page = selectedPage()) stack_->setCurrentWidget(page);
   showTitles();
+  applySizeIncrements();
+  reportOcclusion();
+}
+
+void WindowFrame::reportOcclusion() const {
+  if (closing_) return;
+  for (TabPage* const page : pages()) page->reportOcclusion();
+}
+
+void WindowFrame::applySizeIncrements() {
+  const TabPage* const page = selectedPage();
+  const std::optional<Size> step = page != nullptr ? page->contentResizeIncrements : std::nullopt;
+  if (!step) {
+    setSizeIncrement(0, 0);
+    setBaseSize(0, 0);
+    return;
+  }
+  setSizeIncrement(int(std::lround(step->width)), int(std::lround(step->height)));
+  setBaseSize(size() - page->size());
 }
 
 void WindowFrame::showTitles() {
@@ -209,7 +230,7 @@ void WindowFrame::changeEvent(QEvent* event) {
     }
   } else if (event->type() == QEvent::WindowStateChange) {
     const bool minimisedBefore = static_cast<QWindowStateChangeEvent*>(event)->oldState().testFlag(Qt::WindowMinimized);
-    if (minimisedBefore != isMinimized()) tell(selectedPage(), &TerminalWindowDelegate::windowDidChangeOcclusionState);
+    if (minimisedBefore != isMinimized()) reportOcclusion();
   }
 }
 
@@ -221,6 +242,23 @@ void WindowFrame::moveEvent(QMoveEvent* event) {
 void WindowFrame::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   if (!closing_) tellPages(&TerminalWindowDelegate::windowDidResize);
+}
+
+void WindowFrame::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // The window exists from the first show on.
+  if (QWindow* const window = windowHandle()) window->installEventFilter(this);
+  reportOcclusion();
+}
+
+void WindowFrame::hideEvent(QHideEvent* event) {
+  QMainWindow::hideEvent(event);
+  reportOcclusion();
+}
+
+bool WindowFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == windowHandle() && event->type() == QEvent::Expose) reportOcclusion();
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void WindowFrame::closeEvent(QCloseEvent* event) {

@@ -62,6 +62,9 @@ class WindowFrame final : public QMainWindow {
   // Shows the pages' titles again: the tabs', and the selected page's as the
   // frame's.
   void showTitles();
+  // The selected page's resize increments become the frame's, around the
+  // chrome the frame adds to the page.
+  void applySizeIncrements();
 
   // The size of the pages: the frame's less the menu bar and the tab row
   // above them.
@@ -80,6 +83,10 @@ class WindowFrame final : public QMainWindow {
   void changeEvent(QEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // Showing, hiding and exposing change what the pages can show.
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   TabPage* pageOf(WindowId window) const;
@@ -87,6 +94,7 @@ class WindowFrame final : public QMainWindow {
   void leave(TabPage& page);
   void showSelected();
   void tellPages(void (TerminalWindowDelegate::*event)()) const;
+  void reportOcclusion() const;
 
   TabGroup group_;
   QWidget* strip_row_;

@@ -4,6 +4,8 @@
 #include <QtTest/QSpontaneKeyEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLayout>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QStackedWidget>
 
 #include <gmock/gmock.h>
@@ -19,27 +21,35 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 // A page's controller: answers the close question as told, and writes what
-// it was asked into the shared log.
+// it was asked into the shared log, and how its page's visibility changed
+// into another.
 struct RecordingController final : TerminalWindowDelegate {
-  RecordingController(std::string name, std::vector<std::string>& log) : name(std::move(name)), log(log) {}
+  RecordingController(std::string name, std::vector<std::string>& log, std::vector<std::string>& occlusions)
+      : name(std::move(name)), log(log), occlusions(occlusions) {}
 
   bool windowShouldClose() override {
     log.push_back(name + "?");
     return closes;
   }
   void windowWillClose() override { log.push_back(name + " closes"); }
+  void windowDidChangeOcclusionState() override {
+    occlusions.push_back(name + (page != nullptr && page->isOcclusionVisible() ? " shown" : " hidden"));
+  }
 
   std::string name;
   std::vector<std::string>& log;
+  std::vector<std::string>& occlusions;
+  const TabPage* page = nullptr;
   bool closes = true;
 };
 
 struct WindowFrameTest : ::testing::Test {
   WindowFrameTest() {
     for (const char* name : {"a", "b", "c"}) {
-      auto controller = std::make_shared<RecordingController>(name, log);
+      auto controller = std::make_shared<RecordingController>(name, log, occlusions);
       controllers.push_back(controller);
       auto* page = new TabPage;
+      controller->page = page;
       page->setController(controller);
       page->setTitle(std::string("Title ") + name);
       pages.push_back(page);
@@ -73,6 +83,7 @@ struct WindowFrameTest : ::testing::Test {
   }
 
   std::vector<std::string> log;
+  std::vector<std::string> occlusions;
   std::vector<std::weak_ptr<RecordingController>> controllers;
   std::vector<TabPage*> pages;
   QPointer<WindowFrame> frame;
@@ -133,6 +144,69 @@ TEST_F(WindowFrameTest, TheWindowSystemsCloseAsksEveryPageAndTheFrameGoesWithThe
   freeClosed();
   EXPECT_TRUE(frame.isNull());
   EXPECT_TRUE(controllers[1].expired());
+}
+
+TEST_F(WindowFrameTest, APageReportsEachChangeOfWhatCanBeSeenOfIt) {
+  EXPECT_THAT(occlusions, IsEmpty()) << "pages never seen count as shown";
+  ASSERT_TRUE(frame->selectPage(*pages[1]));
+  EXPECT_THAT(occlusions, ElementsAre("a hidden"));
+  ASSERT_TRUE(frame->selectPage(*pages[0]));
+  EXPECT_THAT(occlusions, ElementsAre("a hidden", "a shown", "b hidden"));
+  occlusions.clear();
+  frame->showMinimized();
+  QCoreApplication::processEvents();
+  frame->showNormal();
+  QCoreApplication::processEvents();
+  EXPECT_THAT(occlusions, ElementsAre("a hidden", "a shown"));
+  occlusions.clear();
+  frame->hide();
+  EXPECT_THAT(occlusions, ElementsAre("a hidden"));
+  frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+  EXPECT_THAT(occlusions, ElementsAre("a hidden", "a shown"));
+}
+
+// Hides its view while its page is hidden, as a terminal's controller
+// hides its panes.
+struct HidingController final : TerminalWindowDelegate {
+  bool windowShouldClose() override { return true; }
+  void windowWillClose() override {}
+  void windowDidChangeOcclusionState() override { view->setVisible(page->isOcclusionVisible()); }
+
+  TabPage* page = nullptr;
+  QWidget* view = nullptr;
+};
+
+TEST_F(WindowFrameTest, APageShownAgainGivesTheFocusBackToTheViewItsHidingTookItFrom) {
+  auto* const page = new TabPage;
+  auto* const view = new QLineEdit(page);
+  page->layout()->addWidget(view);
+  auto controller = std::make_shared<HidingController>();
+  controller->page = page;
+  controller->view = view;
+  page->setController(controller);
+  ASSERT_TRUE(frame->addPage(*page, TabOrdering::above, *pages[2]));
+  frame->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+  ASSERT_TRUE(frame->selectPage(*page));
+  view->setFocus();
+  ASSERT_TRUE(view->hasFocus());
+
+  ASSERT_TRUE(frame->selectPage(*pages[0]));
+  EXPECT_FALSE(view->isVisible());
+  ASSERT_TRUE(frame->selectPage(*page));
+  EXPECT_TRUE(view->hasFocus());
+}
+
+TEST_F(WindowFrameTest, TheSelectedPagesResizeStepsAreTheFramesAroundItsChrome) {
+  pages[1]->setContentResizeIncrements(Size{9, 18});
+  EXPECT_EQ(frame->sizeIncrement(), QSize(0, 0)) << "a page behind the selected one";
+  ASSERT_TRUE(frame->selectPage(*pages[1]));
+  EXPECT_EQ(frame->sizeIncrement(), QSize(9, 18));
+  EXPECT_EQ(frame->baseSize(), frame->size() - pages[1]->size());
+  EXPECT_GT(frame->baseSize().height(), 0) << "the tab row";
+  ASSERT_TRUE(frame->selectPage(*pages[0]));
+  EXPECT_EQ(frame->sizeIncrement(), QSize(0, 0));
 }
 
 TEST_F(WindowFrameTest, APageWithoutADelegateClosesAndTheApplicationsOwnCloseAsksNoPage) {

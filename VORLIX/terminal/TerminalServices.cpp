@@ -1,0 +1,47 @@
+#include "terminal/PaneHandoffAdvertiser.h"
+#include "terminal/TerminalEventLog.h"
+
+namespace vorlix {
+namespace {
+
+// The log while none is enabled.
+class DisabledEventLog final : public TerminalEventLog {
+ public:
+  void record(std::string_view, const TerminalEventRefs&, std::optional<std::string>) override {}
+};
+
+class SilentAdvertiser final : public PaneHandoffAdvertiser {
+ public:
+  void start() override {}
+  void refresh() override {}
+};
+
+TerminalEventLog*& installedEventLog() {
+  static TerminalEventLog* log = nullptr;
+  return log;
+}
+
+PaneHandoffAdvertiser*& installedAdvertiser() {
+  static PaneHandoffAdvertiser* advertiser = nullptr;
+  return advertiser;
+}
+
+}  // namespace
+
+TerminalEventLog& TerminalEventLog::shared() {
+  static DisabledEventLog disabled;
+  TerminalEventLog* const log = installedEventLog();
+  return log != nullptr ? *log : disabled;
+}
+
+void TerminalEventLog::install(TerminalEventLog* log) { installedEventLog() = log; }
+
+PaneHandoffAdvertiser& PaneHandoffAdvertiser::shared() {
+  static SilentAdvertiser silent;
+  PaneHandoffAdvertiser* const advertiser = installedAdvertiser();
+  return advertiser != nullptr ? *advertiser : silent;
+}
+
+void PaneHandoffAdvertiser::install(PaneHandoffAdvertiser* advertiser) { installedAdvertiser() = advertiser; }
+
+}  // namespace vorlix
