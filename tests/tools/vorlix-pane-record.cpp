@@ -4,18 +4,19 @@
 //   vorlix-pane-record [--data DIR] [--id UUID] [--history] [--cols N] [--rows N]
 //                      [--restore] [--print-screen] [--log-stderr] -- COMMAND [ARG...]
 //
-// COMMAND runs on a headless surface of the core, its output reaching the
-// scrollback recorder through the output tap, with DIR as the data folder
-// (default: the application's). --history turns history on for the pane,
-// titled "record", with no project. --restore first feeds DIR's saved
-// scrollback of the pane into the new surface, as a restored window does.
-// The command starts only once the recorder listens, so none of its output
-// is missed. When it has exited and every byte it wrote was recorded, the
-// tool runs the two flushes of the application's quit (scrollback, then
-// history) and exits with the command's status; killed, it runs neither,
-// as a crashed application would not. --print-screen then prints the
-// pane's screen; --log-stderr copies the application's log lines to
-// standard error. Exit 2 for a bad command line, 1 when the pane cannot run.
+// COMMAND runs in the tool's working folder on a headless surface of the
+// core, its output reaching the scrollback recorder through the output
+// tap, with DIR as the data folder (default: the application's). --history
+// turns history on for the pane, titled "record", with no project.
+// --restore first feeds DIR's saved scrollback of the pane into the new
+// surface, as a restored window does. The command starts only once the
+// recorder listens, so none of its output is missed. When it has exited
+// and every byte it wrote was recorded, the tool runs the two flushes of
+// the application's quit (scrollback, then history) and exits with the
+// command's status; killed, it runs neither, as a crashed application
+// would not. --print-screen then prints the pane's screen; --log-stderr
+// copies the application's log lines to standard error. Exit 2 for a bad
+// command line, 1 when the pane cannot run.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -258,6 +259,7 @@ int run(const Arguments& args) {
   vorlix::SurfaceConfiguration configuration;
   configuration.command = gatedCommand(folder, args.command);
   configuration.waitAfterCommand = true;
+  configuration.workingDirectory = std::filesystem::current_path().string();
   const std::shared_ptr<vorlix::SurfaceViewModel> pane = vorlix::SurfaceViewModel::create(*app, configuration, args.id);
   const nimbrel_surface_t surface = pane->surface();
   if (surface == nullptr) {

@@ -15,7 +15,7 @@ namespace vorlix {
 
 struct DiskFullBackoff {
   static constexpr double pause_seconds = 300;
-  static constexpr int pause_minutes = 5;
+  static constexpr int pause_minutes = static_cast<int>(pause_seconds / 60);
 
   // Before this moment no save may write.
   std::optional<Date> pausedUntil;
