@@ -41,10 +41,7 @@
 #include "base/LoopMainQueue.h"
 #include "base/MainThread.h"
 #include "base/ShellWords.h"
-#include "bridge/App.h"
-#include "bridge/PaneHooks.h"
 #include "bridge/PaneOutputTap.h"
-#include "bridge/SurfaceViewModel.h"
 #include "platform/JSONFileStore.h"
 #include "terminal/history/ScrollbackRecorder.h"
 #include "terminal/history/ScrollbackStore.h"
@@ -148,6 +145,46 @@ struct RunFolder {
   std::filesystem::path path;
 };
 
+// The core's app with nothing of the application's around it, as on the
+// pty path of nimbrel-pty: actions and clipboards go unanswered, and
+// wakeups coming while a tick is pending share it.
+class CoreApp {
+ public:
+  CoreApp(vorlix::MainQueue& queue, const std::filesystem::path& configPath) : queue_(queue) {
+    nimbrel_config_t config = nimbrel_config_new();
+    if (config == nullptr) return;
+    nimbrel_config_load_file(config, configPath.c_str());
+    nimbrel_config_finalize(config);
+    nimbrel_runtime_config_s runtime{};
+    runtime.userdata = this;
+    runtime.wakeup_cb = &CoreApp::wakeup;
+    runtime.action_cb = [](nimbrel_app_t, nimbrel_target_s, nimbrel_action_s) { return false; };
+    runtime.read_clipboard_cb = [](void*, int32_t, void*) { return false; };
+    runtime.confirm_read_clipboard_cb = [](void*, const char*, void*, int32_t) {};
+    runtime.write_clipboard_cb = [](void*, int32_t, const nimbrel_clipboard_content_s*, size_t, bool) {};
+    app_ = nimbrel_app_new(&runtime, config);
+    nimbrel_config_free(config);
+  }
+  CoreApp(const CoreApp&) = delete;
+  CoreApp& operator=(const CoreApp&) = delete;
+
+  nimbrel_app_t get() const { return app_; }
+
+ private:
+  static void wakeup(void* userdata) {
+    CoreApp& self = *static_cast<CoreApp*>(userdata);
+    if (self.tick_pending_.exchange(true)) return;
+    self.queue_.post([&self] {
+      self.tick_pending_ = false;
+      nimbrel_app_tick(self.app_);
+    });
+  }
+
+  vorlix::MainQueue& queue_;
+  std::atomic<bool> tick_pending_{false};
+  nimbrel_app_t app_ = nullptr;
+};
+
 // The command behind a gate: it reads a line from the pipe before it runs,
 // and leaves its status in a file.
 std::string gatedCommand(const RunFolder& folder, const std::vector<std::string>& command) {
@@ -233,11 +270,8 @@ int run(const Arguments& args) {
   }
   vorlix::LoopMainQueue queue;
   vorlix::MainQueue::install(queue);
-  vorlix::App::Options options;
-  options.configPath = folder.config().string();
-  options.queue = &queue;
-  const std::shared_ptr<vorlix::App> app = vorlix::App::create(std::move(options));
-  if (app->readiness.get() != vorlix::App::Readiness::ready) {
+  CoreApp app(queue, folder.config());
+  if (app.get() == nullptr) {
     fmt::print(stderr, "vorlix-pane-record: the core's app could not be made\n");
     return run_error;
   }
@@ -254,18 +288,23 @@ int run(const Arguments& args) {
     };
     recorder.setHistoryEnabled(true);
   }
-  const std::vector<vorlix::Connection> recording = recorder.followPanes(vorlix::PaneHooks::shared());
 
-  vorlix::SurfaceConfiguration configuration;
-  configuration.command = gatedCommand(folder, args.command);
-  configuration.waitAfterCommand = true;
-  configuration.workingDirectory = std::filesystem::current_path().string();
-  const std::shared_ptr<vorlix::SurfaceViewModel> pane = vorlix::SurfaceViewModel::create(*app, configuration, args.id);
-  const nimbrel_surface_t surface = pane->surface();
+  // Headless with no host: the surface draws nothing, as the pty path of
+  // nimbrel-pty, so that what is measured is the pane and its recording.
+  const std::string command = gatedCommand(folder, args.command);
+  const std::string here = std::filesystem::current_path().string();
+  nimbrel_surface_config_s configuration = nimbrel_surface_config_new();
+  configuration.platform_tag = NIMBREL_PLATFORM_HEADLESS;
+  configuration.platform.headless_host = nullptr;
+  configuration.command = command.c_str();
+  configuration.working_directory = here.c_str();
+  configuration.wait_after_command = true;
+  const nimbrel_surface_t surface = nimbrel_surface_new(app.get(), &configuration);
   if (surface == nullptr) {
     fmt::print(stderr, "vorlix-pane-record: the pane's surface could not be made\n");
     return run_error;
   }
+  recorder.startRecording(args.id, surface);
   const nimbrel_surface_size_s cell = nimbrel_surface_size(surface);
   nimbrel_surface_set_size(surface, args.cols * cell.cell_width_px, args.rows * cell.cell_height_px);
 

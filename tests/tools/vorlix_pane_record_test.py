@@ -76,8 +76,10 @@ class Recording(unittest.TestCase):
         done = self.record("sh", "-c", "echo new line; exit 3",
                            options=("--history", "--restore", "--print-screen"))
         self.assertEqual(done.returncode, 3, done.stderr)
-        screen = done.stdout.decode().split("\n")
-        self.assertEqual(screen[:2], ["old line", "new line"])
+        # The core's exit notice may come before the last output.
+        screen = done.stdout.decode()
+        self.assertTrue(screen.startswith("old line\n"), screen)
+        self.assertIn("new line", screen)
         self.assertEqual(self.scrollback(), b"old line\r\nnew line\r\n")
         text = history_file(self.data, self.pane)
         self.assertIn("new line", text)
@@ -131,7 +133,9 @@ class FullDisk(unittest.TestCase):
         self.assertEqual(len(lines), 1, lines)
         self.assertRegex(lines[0], r"^error \(ScrollbackStore\): save failed, disk full: \d+ bytes to "
                          + self.data + r"/scrollback, .* free; pausing every pane's saves for 5 min: ")
-        self.assertEqual(done.stdout.decode().split("\n")[:3], ["first", "second", "third"])
+        screen = done.stdout.decode()
+        self.assertLess(screen.index("first"), screen.index("second"))
+        self.assertLess(screen.index("second"), screen.index("third"))
 
 
 if __name__ == "__main__":
