@@ -289,8 +289,7 @@ int run(const Arguments& args) {
     recorder.setHistoryEnabled(true);
   }
 
-  // Headless with no host: the surface draws nothing, as the pty path of
-  // nimbrel-pty, so that what is measured is the pane and its recording.
+  // Headless with no host: no frame is read back or shown.
   const std::string command = gatedCommand(folder, args.command);
   const std::string here = std::filesystem::current_path().string();
   nimbrel_surface_config_s configuration = nimbrel_surface_config_new();
