@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "agent/mcp/AgentMCPServerBridge.h"
+#include "base/Date.h"
 #include "base/Defaults.h"
 #include "bridge/ActionNames.h"
 #include "bridge/SecureInput.h"
@@ -14,6 +15,7 @@
 #include "platform/SignalWatch.h"
 #include "shell/AppDelegate.h"
 #include "shell/UncaughtExceptionHandler.h"
+#include "terminal/history/ScrollbackStore.h"
 
 namespace vorlix {
 namespace {
@@ -69,6 +71,7 @@ void AppDelegate::bindLaunchSteps() {
     }
   });
   launch_.bind("configuration", [this] { applyConfig(nimbrel->config.get()); });
+  launch_.bind("scrollback pruning", [] { ScrollbackStore::shared().pruneStale(Date::now()); });
   launch_.bind("uncaught-exception handler", [sentinel = crash_sentinel_] {
     installUncaughtExceptionHandler(
         [sentinel](std::string_view description) { (void)sentinel->recordUncaughtException(description); });

@@ -6,6 +6,7 @@
 #include "base/Date.h"
 #include "base/MainThread.h"
 #include "shell/AppDelegate.h"
+#include "terminal/history/ScrollbackRecorder.h"
 #include "terminal/history/TerminalHistoryWriter.h"
 
 namespace vorlix {
@@ -26,6 +27,7 @@ QuitDecision::Hooks AppDelegate::quitDecisionHooks(const Options& options) {
 }
 
 void AppDelegate::bindTerminationSteps() {
+  termination_.bind("scrollback flush", [] { ScrollbackRecorder::shared().flushAll(true); });
   termination_.bind(termination::terminalHistory,
                     [] { TerminalHistoryWriter::shared().flushAllNow(Date::now()); });
   termination_.bind(termination::runningItems, [this] { quit_decision_.stopRunningItems(); });

@@ -10,16 +10,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 #include "base/Interaction.h"
 #include "base/LaunchRecord.h"
 #include "base/MainThread.h"
 #include "base/NotificationCenter.h"
 #include "bridge/App.h"
+#include "bridge/PaneHooks.h"
 #include "bridge/SurfacePlatform.h"
 #include "bridge/UserOverrides.h"
 #include "bridge/WindowBackgroundColor.h"
 #include "shell/AppDelegate.h"
+#include "terminal/history/ScrollbackRecorder.h"
 #include "terminal/windows/PaneAddOns.h"
 #include "ui/app/AlertReadout.h"
 #include "ui/app/ApplicationPalette.h"
@@ -152,6 +155,9 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   options.keymap = [] { return vorlix::ui::KeyboardLayout::translator(); };
   std::shared_ptr<vorlix::AppDelegate> delegate = vorlix::AppDelegate::create(std::move(options));
   windows.useApp(delegate->nimbrel, delegate->undoManager());
+  // Every pane's newest output is kept on disk from its first byte on.
+  const std::vector<vorlix::Connection> scrollbackRecording =
+      vorlix::ScrollbackRecorder::shared().followPanes(vorlix::PaneHooks::shared());
   const vorlix::ui::QuitRequests quitRequests(application, delegate);
   // Every terminal window's menu bar, the first one's included.
   std::optional<vorlix::ui::MenuBarBuilder> menuBars(std::in_place, delegate->mainMenu());
