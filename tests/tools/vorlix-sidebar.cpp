@@ -13,6 +13,9 @@
 //   vorlix-sidebar bubble-place JSON     [x, y, w, h] of a hover bubble of {"edge", "anchor", "size", "screens", "main"}
 //   vorlix-sidebar tile JSON             the look of the rail tile of {"project", "isActive", "tabCount",
 //                                        "isDropTarget", "hasImage"}
+//   vorlix-sidebar recent                the recent folders, commands on standard input
+//   vorlix-sidebar collapse              the folded sections, commands on standard input
+//                                        (both vorlix-sidebar-stores.cpp)
 //
 // The right sidebars have every panel, each doing nothing. Exit 2 for a bad
 // command line.
@@ -42,7 +45,8 @@ using vorlix::RightSidebarViewModel;
 
 constexpr std::string_view usage =
     "usage: vorlix-sidebar tabs | right-open | right-select RAW | right-focus JSON [N] | tab-drag\n"
-    "       vorlix-sidebar glyph NAME COLORHEX | project-menu JSON | bubble-place JSON | tile JSON\n";
+    "       vorlix-sidebar glyph NAME COLORHEX | project-menu JSON | bubble-place JSON | tile JSON\n"
+    "       vorlix-sidebar recent | collapse\n";
 
 int badUsage() {
   std::fputs(usage.data(), stderr);
@@ -159,6 +163,8 @@ int main(int argc, char** argv) {
     return focus(args[1], args.size() == 3 ? args[2] : "2");
   }
   if (command == "tab-drag" && args.size() == 1) return tabDrag();
+  if (command == "recent" && args.size() == 1) return recentFolders();
+  if (command == "collapse" && args.size() == 1) return sectionCollapse();
   if (const std::optional<int> status = runProjectCommand(args)) return *status == 2 ? badUsage() : *status;
   return badUsage();
 }
