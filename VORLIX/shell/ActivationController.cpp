@@ -14,11 +14,14 @@ void ActivationController::applicationDidBecomeActive() {
   delegate_.applicationHasBecomeActive = true;
   if (!delegate_.didReceiveWindowRestoration) {
     openInitialWindowIfNeeded();
+    delegate_.openLaunchItems();
     return;
   }
   // After the restoration in progress has opened its windows.
   delegate_.nimbrel->queue().post([this, delegate = delegate_.weak_from_this()] {
-    if (delegate.lock()) openInitialWindowIfNeeded();
+    if (!delegate.lock()) return;
+    openInitialWindowIfNeeded();
+    delegate_.openLaunchItems();
   });
 }
 

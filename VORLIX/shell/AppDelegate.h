@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "base/Menu.h"
 #include "base/Signal.h"
 #include "base/Subscriptions.h"
+#include "base/Task.h"
 #include "base/UUID.h"
 #include "bridge/App.h"
 #include "bridge/AppDelegateActions.h"
@@ -225,6 +227,21 @@ class AppDelegate : public AppMenuOutlets,
   bool secureInputRequested() const { return secure_input_requested_; }
   // The core app wrapper's delegate while the delegate lives.
   std::shared_ptr<SurfaceViewModel> findSurface(const UUID& id) const override;
+
+  // A folder opens a tab (or, as "macos-dock-drop-behavior" says, a window)
+  // there; a file runs in one once the user allows it. False when nothing
+  // opened: the path does not exist, is not UTF-8, or the user declined.
+  Task<bool> openFile(std::string path);
+  // Asks, application-modal, whether the file may run.
+  Task<bool> confirmExecute(std::string path);
+  // Links of the application's scheme go to their hosts' handlers, each in
+  // a task of its own; anything else is logged and dropped.
+  void handleOpenURLs(const std::vector<std::string>& urls);
+  // The launch's or a second launch's items, one after the other: the
+  // action first, then each path or URL.
+  void openItems(std::vector<std::string> items, std::string workingDirectory, std::optional<LaunchAction> action);
+  // This launch's own items; the first activation runs them.
+  void openLaunchItems();
 
   // Carries `config` into the application-wide settings; parts of it run on
   // later turns of the main queue, which keep it alive until then. None
