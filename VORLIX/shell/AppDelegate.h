@@ -6,6 +6,7 @@
 // at a time, made when the application starts. Main thread.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,6 +35,7 @@
 #include "shell/BellController.h"
 #include "shell/ConfigServices.h"
 #include "shell/ConfigurationErrorsPresenter.h"
+#include "shell/InstanceHandoverServer.h"
 #include "shell/ApplicationWindows.h"
 #include "shell/LaunchSequence.h"
 #include "shell/QuickTerminalState.h"
@@ -105,6 +107,9 @@ class AppDelegate : public AppMenuOutlets,
     std::function<bool()> terminalWindowIsActive;
     // What the keys type; none, or null: no keymap.
     std::function<const XkbTranslator*()> keymap;
+    // Where later launches hand their requests over, from the finished
+    // launch on; none: nowhere.
+    std::optional<std::filesystem::path> handoverSocket;
   };
 
   // Makes the core app wrapper (which loads the configuration and starts the
@@ -242,6 +247,10 @@ class AppDelegate : public AppMenuOutlets,
   void openItems(std::vector<std::string> items, std::string workingDirectory, std::optional<LaunchAction> action);
   // This launch's own items; the first activation runs them.
   void openLaunchItems();
+  // A later launch's request: the application comes forward, then opens
+  // what the request names as if this launch had been given it.
+  void handleHandover(HandoverRequest request);
+  bool handoverBound() const { return handover_server_ != nullptr && handover_server_->isBound(); }
 
   // Carries `config` into the application-wide settings; parts of it run on
   // later turns of the main queue, which keep it alive until then. None
@@ -302,6 +311,8 @@ class AppDelegate : public AppMenuOutlets,
   const Environment& environment_;
   const std::function<double()> window_zoom_scale_;
   const DefaultTerminalQuery default_terminal_;
+  const std::optional<std::filesystem::path> handover_socket_;
+  std::unique_ptr<InstanceHandoverServer> handover_server_;
   std::unique_ptr<ExpiringUndoManager> undo_manager_;
   bool secure_input_requested_ = false;
   // Shared with the terminate handler, which may outlive the delegate.

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <utility>
@@ -95,6 +96,14 @@ void AppDelegate::openItems(std::vector<std::string> items, std::string workingD
   if (items.empty()) return;
   static_cast<void>(
       spawn(openEach(weak_from_this(), std::move(items), std::move(workingDirectory)), TaskContext(nimbrel->queue())));
+}
+
+void AppDelegate::handleHandover(HandoverRequest request) {
+  // Where the desktop's activation protocol looks for the token when the
+  // window asks to be activated.
+  if (request.xdgActivationToken) ::setenv("XDG_ACTIVATION_TOKEN", request.xdgActivationToken->c_str(), 1);
+  activation_.reopen(request.open.empty() && !request.action);
+  openItems(std::move(request.open), std::move(request.workingDirectory), request.action);
 }
 
 void AppDelegate::openLaunchItems() {

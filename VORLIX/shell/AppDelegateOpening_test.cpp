@@ -184,5 +184,29 @@ TEST_F(AppDelegateOpeningTest, LaunchItemsOpenAfterTheFirstActivationInOrder) {
   EXPECT_EQ(windowCount(), 3U) << "the action's window, then the script's and the folder's tabs";
 }
 
+TEST_F(AppDelegateOpeningTest, AHandOverRestoresTheHiddenWindowsElseRaisesOrOpensOne) {
+  make();
+  windows.terminals = 2;
+  delegate->hiddenState = ToggleVisibilityState{{4, 7}, 7};
+  delegate->handleHandover({});
+  EXPECT_THAT(windows.calls, ElementsAre("activate", "front 4", "front 7", "key 7"));
+  EXPECT_EQ(delegate->hiddenState, std::nullopt);
+  windows.calls.clear();
+  delegate->handleHandover({});
+  EXPECT_THAT(windows.calls, ElementsAre("bring to front"));
+  windows.calls.clear();
+  windows.terminals = 0;
+  delegate->handleHandover({});
+  EXPECT_THAT(windows.calls, ElementsAre("open", "bring to front"));
+}
+
+TEST_F(AppDelegateOpeningTest, AHandOverOpensItsItemsWithoutAnExtraWindow) {
+  make();
+  delegate->handleHandover({.workingDirectory = files.path().string(), .open = {"."}});
+  queue.runUntilIdle();
+  EXPECT_THAT(windows.calls, ElementsAre("bring to front"));
+  EXPECT_EQ(windowCount(), 1U) << "the folder's window";
+}
+
 }  // namespace
 }  // namespace vorlix

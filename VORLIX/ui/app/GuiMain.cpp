@@ -20,6 +20,7 @@
 #include "bridge/UserNotificationResponses.h"
 #include "bridge/WindowBackgroundColor.h"
 #include "shell/AppDelegate.h"
+#include "shell/InstanceHandover.h"
 #include "ui/app/AlertReadout.h"
 #include "ui/app/ApplicationPalette.h"
 #include "ui/app/AppearanceReadout.h"
@@ -140,6 +141,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   options.openPanes = [&windows] { return windows.panes(); };
   options.terminalWindowIsActive = vorlix::ui::terminalWindowIsActive;
   options.keymap = [] { return vorlix::ui::KeyboardLayout::translator(); };
+  options.handoverSocket = vorlix::instanceHandoverSocketURL(vorlix::Environment::process());
   std::shared_ptr<vorlix::AppDelegate> delegate = vorlix::AppDelegate::create(std::move(options));
   windows.useApp(delegate->nimbrel, delegate->undoManager());
   const vorlix::ui::QuitRequests quitRequests(application, delegate);
