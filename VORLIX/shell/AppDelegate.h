@@ -218,6 +218,9 @@ class AppDelegate : public AppMenuOutlets,
   // Flips the sender's check mark and floats the key window to match.
   void floatOnTop(MenuItem& sender);
   void useAsDefault();
+  // Makes this application the desktop's one for shell scripts, telling the
+  // user when the desktop refuses.
+  void setAsDefaultTerminal();
   // The float-on-top check mark follows `window` (none: the key window):
   // on exactly while it is a terminal window that floats.
   void syncFloatOnTopMenuState(const PlatformWindow* window = nullptr);

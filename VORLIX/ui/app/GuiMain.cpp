@@ -24,6 +24,7 @@
 #include "ui/app/AlertReadout.h"
 #include "ui/app/ApplicationPalette.h"
 #include "ui/app/AppearanceReadout.h"
+#include "ui/app/ApplicationIcon.h"
 #include "ui/app/BeforeApplication.h"
 #include "ui/app/CheatsheetReadout.h"
 #include "ui/app/ClipboardReadout.h"
@@ -104,6 +105,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   QApplication::setApplicationName(QStringLiteral("vorlix"));
   QApplication::setDesktopFileName(QStringLiteral("vorlix"));
   QApplication application(argc, argv);
+  QApplication::setWindowIcon(vorlix::ui::applicationIcon());
   useFusionStyle();
   // Where a configuration has no background, it takes the windows'.
   const QColor window_background = QApplication::palette().color(QPalette::Window);
