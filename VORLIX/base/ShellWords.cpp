@@ -22,16 +22,26 @@ bool staysUnquoted(const Utf8Scalar& scalar) {
   return (U_GET_GC_MASK(static_cast<UChar32>(scalar.value)) & (U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK)) != 0;
 }
 
-std::string singleQuoted(std::string_view word) {
+// `quote` stands for each single quote inside.
+std::string singleQuoted(std::string_view word, std::string_view quote = "'\\''") {
   std::string result = "'";
   for (const char c : word) {
     if (c == '\'') {
-      result += "'\\''";
+      result += quote;
     } else {
       result += c;
     }
   }
   return result + "'";
+}
+
+bool staysUnquoted(std::string_view word) {
+  for (std::size_t offset = 0; offset < word.size();) {
+    const Utf8Scalar scalar = decodeUtf8Scalar(word, offset);
+    if (!staysUnquoted(scalar)) return false;
+    offset += scalar.length;
+  }
+  return !word.empty();
 }
 
 }  // namespace
@@ -101,15 +111,14 @@ std::string joinShellWords(const std::vector<std::string>& words) {
   std::string line;
   for (const std::string& word : words) {
     if (&word != &words.front()) line += ' ';
-    bool plain = !word.empty();
-    for (std::size_t offset = 0; plain && offset < word.size();) {
-      const Utf8Scalar scalar = decodeUtf8Scalar(word, offset);
-      plain = staysUnquoted(scalar);
-      offset += scalar.length;
-    }
-    line += word.empty() ? "''" : plain ? word : singleQuoted(word);
+    line += word.empty() ? "''" : staysUnquoted(word) ? word : singleQuoted(word);
   }
   return line;
+}
+
+std::string shellQuote(std::string_view word) {
+  if (word.empty()) return "''";
+  return staysUnquoted(word) ? std::string(word) : singleQuoted(word, "'\"'\"'");
 }
 
 }  // namespace vorlix

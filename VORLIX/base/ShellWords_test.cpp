@@ -128,6 +128,23 @@ TEST(ShellWords, JoinedWordsSplitBackAndReadTheSameInDash) {
   EXPECT_EQ(dashWords(lines), lists);
 }
 
+TEST(ShellWords, AQuotedPathReadsBackUnchangedInDash) {
+  const std::vector<std::string> paths = {
+      "/tmp/a b/script.sh", "/tmp/it's", "/tmp/say \"hi\"", "/tmp/$HOME", "/tmp/`id`", "/tmp/wow!",
+      "/tmp/*", "/tmp/line\nbreak", "/tmp/caf\u00e9", "/tmp/-rf", "/usr/local/bin/my-tool.sh", "''", "'",
+  };
+  std::vector<std::string> lines;
+  std::vector<Words> expected;
+  for (const std::string& path : paths) {
+    lines.push_back("set -- " + shellQuote(path));
+    expected.push_back({path});
+  }
+  EXPECT_EQ(dashWords(lines), expected);
+  EXPECT_EQ(shellQuote(""), "''");
+  EXPECT_EQ(shellQuote("/usr/local/bin/my-tool.sh"), "/usr/local/bin/my-tool.sh");
+  EXPECT_EQ(shellQuote("it's"), "'it'\"'\"'s'");
+}
+
 // A random text over letters, spaces, tabs, quotes and backslashes whose
 // quotes are all closed and whose backslashes all escape something.
 std::string closedText(std::mt19937& random) {

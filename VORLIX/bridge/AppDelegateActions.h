@@ -7,6 +7,7 @@
 // it has, those actions do nothing. Main thread.
 
 #include <cstdint>
+#include <memory>
 
 namespace vorlix {
 
@@ -30,6 +31,9 @@ class AppDelegateActions {
   virtual void setSecureInput(SecureInputMode mode) = 0;
   // The float-on-top menu item follows whether the window floats.
   virtual void syncFloatOnTopMenu(bool windowFloats) = 0;
+  // The application's core app, for code that opens windows of its own;
+  // none while the delegate has no core.
+  virtual std::shared_ptr<App> coreApp() { return nullptr; }
 
   // The installed delegate, or null; installing one or none.
   static AppDelegateActions* installed();

@@ -14,11 +14,14 @@ void ActivationController::applicationDidBecomeActive() {
   delegate_.applicationHasBecomeActive = true;
   if (!delegate_.didReceiveWindowRestoration) {
     openInitialWindowIfNeeded();
+    delegate_.openLaunchItems();
     return;
   }
   // After the restoration in progress has opened its windows.
   delegate_.nimbrel->queue().post([this, delegate = delegate_.weak_from_this()] {
-    if (delegate.lock()) openInitialWindowIfNeeded();
+    if (!delegate.lock()) return;
+    openInitialWindowIfNeeded();
+    delegate_.openLaunchItems();
   });
 }
 
@@ -49,11 +52,33 @@ void ActivationController::toggleVisibility() {
     return;
   }
   windows.activateApplication();
+  restoreHiddenWindows();
+}
+
+void ActivationController::restoreHiddenWindows() {
+  ApplicationWindows& windows = delegate_.windows();
   if (delegate_.hiddenState) {
     for (const WindowHandle window : delegate_.hiddenState->hiddenWindows) windows.orderFront(window);
     if (delegate_.hiddenState->keyWindow != 0) windows.makeKey(delegate_.hiddenState->keyWindow);
   }
   delegate_.hiddenState.reset();
+}
+
+void ActivationController::reopen(bool openWindowIfNone) {
+  ApplicationWindows& windows = delegate_.windows();
+  if (windows.terminalWindowCount() == 0) {
+    delegate_.hiddenState.reset();
+    if (openWindowIfNone) windows.openTerminalWindow();
+    windows.bringToFront();
+    return;
+  }
+  if (delegate_.hiddenState && !delegate_.hiddenState->hiddenWindows.empty()) {
+    windows.activateApplication();
+    restoreHiddenWindows();
+    return;
+  }
+  delegate_.hiddenState.reset();
+  windows.bringToFront();
 }
 
 void ActivationController::bringAllToFront() {

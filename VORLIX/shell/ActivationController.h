@@ -31,12 +31,19 @@ class ActivationController {
   // again.
   void bringAllToFront();
   void openInitialWindowIfNeeded();
+  // A later launch asks for the application: the windows a hide minimised
+  // come back, else the front terminal window is raised; with no terminal
+  // window a new one opens when `openWindowIfNone`.
+  void reopen(bool openWindowIfNone);
 
   // The windows showing now: visible, not full screen, each tab group once
   // as its selected window.
   static ToggleVisibilityState captureVisibleWindows(const ApplicationWindows& windows);
 
  private:
+  // Raises what the last hide minimised and forgets it.
+  void restoreHiddenWindows();
+
   AppDelegate& delegate_;
 };
 

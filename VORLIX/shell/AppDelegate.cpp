@@ -33,6 +33,7 @@ AppDelegate::AppDelegate(Private, Options options, std::shared_ptr<App> app)
       environment_(options.environment != nullptr ? *options.environment : Environment::process()),
       window_zoom_scale_(std::move(options.windowZoomScale)),
       default_terminal_(options.defaultTerminal ? std::move(*options.defaultTerminal) : DefaultTerminalQuery::desktop()),
+      handover_socket_(std::move(options.handoverSocket)),
       crash_sentinel_(std::make_shared<AppCrashSentinel>(launch_record_.safeMode)),
       activation_(*this),
       launch_(nimbrel->queue()),

@@ -6,9 +6,11 @@
 // at a time, made when the application starts. Main thread.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "base/Menu.h"
 #include "base/Signal.h"
 #include "base/Subscriptions.h"
+#include "base/Task.h"
 #include "base/UUID.h"
 #include "bridge/App.h"
 #include "bridge/AppDelegateActions.h"
@@ -32,6 +35,7 @@
 #include "shell/BellController.h"
 #include "shell/ConfigServices.h"
 #include "shell/ConfigurationErrorsPresenter.h"
+#include "shell/InstanceHandoverServer.h"
 #include "shell/ApplicationWindows.h"
 #include "shell/LaunchSequence.h"
 #include "shell/QuickTerminalState.h"
@@ -104,6 +108,9 @@ class AppDelegate : public AppMenuOutlets,
     std::function<bool()> terminalWindowIsActive;
     // What the keys type; none, or null: no keymap.
     std::function<const XkbTranslator*()> keymap;
+    // Where later launches hand their requests over, from the finished
+    // launch on; none: nowhere.
+    std::optional<std::filesystem::path> handoverSocket;
   };
 
   // Makes the core app wrapper (which loads the configuration and starts the
@@ -141,6 +148,7 @@ class AppDelegate : public AppMenuOutlets,
 
   // Made on first use.
   ExpiringUndoManager& undoManager() override;
+  std::shared_ptr<App> coreApp() override { return nimbrel; }
   // The core app wrapper's one.
   MenuShortcutManager& menuShortcutManager() { return nimbrel->menuShortcutManager(); }
   // Made on first use, from a pending restoration state once; null while
@@ -211,6 +219,9 @@ class AppDelegate : public AppMenuOutlets,
   // Flips the sender's check mark and floats the key window to match.
   void floatOnTop(MenuItem& sender);
   void useAsDefault();
+  // Makes this application the desktop's one for shell scripts, telling the
+  // user when the desktop refuses.
+  void setAsDefaultTerminal();
   // The float-on-top check mark follows `window` (none: the key window):
   // on exactly while it is a terminal window that floats.
   void syncFloatOnTopMenuState(const PlatformWindow* window = nullptr);
@@ -225,6 +236,25 @@ class AppDelegate : public AppMenuOutlets,
   bool secureInputRequested() const { return secure_input_requested_; }
   // The core app wrapper's delegate while the delegate lives.
   std::shared_ptr<SurfaceViewModel> findSurface(const UUID& id) const override;
+
+  // A folder opens a tab (or, as "macos-dock-drop-behavior" says, a window)
+  // there; a file runs in one once the user allows it. False when nothing
+  // opened: the path does not exist, is not UTF-8, or the user declined.
+  Task<bool> openFile(std::string path);
+  // Asks, application-modal, whether the file may run.
+  Task<bool> confirmExecute(std::string path);
+  // Links of the application's scheme go to their hosts' handlers, each in
+  // a task of its own; anything else is logged and dropped.
+  void handleOpenURLs(const std::vector<std::string>& urls);
+  // The launch's or a second launch's items, one after the other: the
+  // action first, then each path or URL.
+  void openItems(std::vector<std::string> items, std::string workingDirectory, std::optional<LaunchAction> action);
+  // This launch's own items; the first activation runs them.
+  void openLaunchItems();
+  // A later launch's request: the application comes forward, then opens
+  // what the request names as if this launch had been given it.
+  void handleHandover(HandoverRequest request);
+  bool handoverBound() const { return handover_server_ != nullptr && handover_server_->isBound(); }
 
   // Carries `config` into the application-wide settings; parts of it run on
   // later turns of the main queue, which keep it alive until then. None
@@ -297,6 +327,8 @@ class AppDelegate : public AppMenuOutlets,
   const Environment& environment_;
   const std::function<double()> window_zoom_scale_;
   const DefaultTerminalQuery default_terminal_;
+  const std::optional<std::filesystem::path> handover_socket_;
+  std::unique_ptr<InstanceHandoverServer> handover_server_;
   std::unique_ptr<ExpiringUndoManager> undo_manager_;
   bool secure_input_requested_ = false;
   // Shared with the terminate handler, which may outlive the delegate.

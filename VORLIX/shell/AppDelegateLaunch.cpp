@@ -2,6 +2,7 @@
 // performs, and the observers it keeps for its lifetime.
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 
@@ -55,6 +56,12 @@ void AppDelegate::applicationWillFinishLaunching() { launch_.runEarly(); }
 // activation comes at the latest right after the deferred start.
 void AppDelegate::applicationDidFinishLaunching() {
   launch_.runFinished(weak_from_this());
+  if (handover_socket_) {
+    handover_server_ = std::make_unique<InstanceHandoverServer>(
+        *handover_socket_, nimbrel->queue(), [this](HandoverRequest request) { handleHandover(std::move(request)); },
+        ::geteuid());
+    handover_server_->listen();
+  }
   nimbrel->queue().post([delegate = weak_from_this()] {
     const std::shared_ptr<AppDelegate> alive = delegate.lock();
     if (alive && !alive->applicationHasBecomeActive) alive->applicationDidBecomeActive();

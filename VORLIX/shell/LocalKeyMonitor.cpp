@@ -4,6 +4,7 @@
 // equivalents take them here.
 
 #include "base/KeyDownMonitorCoordinator.h"
+#include "base/Logger.h"
 #include "bridge/Input.h"
 #include "platform/XkbTranslator.h"
 #include "shell/AppDelegate.h"

@@ -18,6 +18,9 @@
 //   vorlix-sidebar section-header JSON COUNT true|false
 //                                        a section header's {"title", "count", "accessibilityLabel"}
 //                                        for the JSON string title, expanded or not
+//   vorlix-sidebar recent                the recent folders, commands on standard input
+//   vorlix-sidebar collapse              the folded sections, commands on standard input
+//                                        (both vorlix-sidebar-stores.cpp)
 //
 // The right sidebars have every panel, each doing nothing. Exit 2 for a bad
 // command line.
@@ -48,7 +51,9 @@ using vorlix::RightSidebarViewModel;
 constexpr std::string_view usage =
     "usage: vorlix-sidebar tabs | right-open | right-select RAW | right-focus JSON [N] | tab-drag\n"
     "       vorlix-sidebar glyph NAME COLORHEX | project-menu JSON | bubble-place JSON | tile JSON\n"
-    "       vorlix-sidebar age SECONDS | snippet-preview JSON | section-header JSON COUNT true|false\n";
+    "       vorlix-sidebar age SECONDS | snippet-preview JSON | section-header JSON COUNT true|false\n"
+
+    "       vorlix-sidebar recent | collapse\n";
 
 int badUsage() {
   std::fputs(usage.data(), stderr);
@@ -165,6 +170,8 @@ int main(int argc, char** argv) {
     return focus(args[1], args.size() == 3 ? args[2] : "2");
   }
   if (command == "tab-drag" && args.size() == 1) return tabDrag();
+  if (command == "recent" && args.size() == 1) return recentFolders();
+  if (command == "collapse" && args.size() == 1) return sectionCollapse();
   if (const std::optional<int> status = runProjectCommand(args)) return *status == 2 ? badUsage() : *status;
   if (const std::optional<int> status = runPanelCommand(args)) return *status == 2 ? badUsage() : *status;
   return badUsage();

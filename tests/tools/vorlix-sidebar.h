@@ -17,3 +17,9 @@ std::optional<int> runPanelCommand(const std::vector<std::string_view>& args);
 // tab-drag: tab drags between the tab lists of frames of inert pages, one
 // command a line on standard input, one answer line each.
 int tabDrag();
+
+// recent, collapse: the recent folders and the folded sections over the user
+// defaults, one command a line on standard input, one answer line each
+// (vorlix-sidebar-stores.cpp).
+int recentFolders();
+int sectionCollapse();

@@ -5,6 +5,7 @@
 // "syncFloatOnTopMenu 1"), with an undo manager of its own. While it lives
 // it is the installed one (the one before it comes back when it goes).
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,10 +29,13 @@ class RecordedAppDelegate final : public AppDelegateActions {
   UndoManager& undoManager() override { return undo_manager_; }
   void setSecureInput(SecureInputMode mode) override;
   void syncFloatOnTopMenu(bool windowFloats) override;
+  std::shared_ptr<App> coreApp() override { return app; }
 
   std::vector<std::string> calls;
   // The app the last toggle was sent with.
   const App* sender = nullptr;
+  // What coreApp() answers.
+  std::shared_ptr<App> app;
 
  private:
   UndoManager undo_manager_;

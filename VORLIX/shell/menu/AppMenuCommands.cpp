@@ -33,6 +33,7 @@ constexpr DelegateCommand delegate_commands[] = {
     {"redo:", [](AppDelegate& delegate, MenuItem&) { delegate.redo(); }},
     {"floatOnTop:", [](AppDelegate& delegate, MenuItem& sender) { delegate.floatOnTop(sender); }},
     {"useAsDefault:", [](AppDelegate& delegate, MenuItem&) { delegate.useAsDefault(); }},
+    {"setAsDefaultTerminal:", [](AppDelegate& delegate, MenuItem&) { delegate.setAsDefaultTerminal(); }},
     // The application object's own, which the delegate stands in for.
     {"terminate:", [](AppDelegate& delegate, MenuItem&) { delegate.quit(); }},
 };

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "base/BundleIdentifier.h"
 #include "base/DefaultApplication.h"
 #include "bridge/OpenURL.h"
 
@@ -17,9 +16,9 @@ bool DefaultTerminalQuery::isThisApplicationDefault() const {
 
 DefaultTerminalQuery DefaultTerminalQuery::desktop() {
   return {
-      .defaultApplication = [] { return defaultApplicationURL("application/x-executable"); },
+      .defaultApplication = [] { return defaultApplicationURL("application/x-shellscript"); },
       .thisApplication = []() -> std::optional<std::string> {
-        const std::string name = std::string(bundleIdentifier()) + ".desktop";
+        const std::string name(desktopEntryName);
         for (const std::filesystem::path& folder : xdgDataFolders()) {
           const std::filesystem::path file = folder / "applications" / name;
           std::error_code error;

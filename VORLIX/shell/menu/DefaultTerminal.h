@@ -1,14 +1,18 @@
 #pragma once
 
-// Whether this application already is the desktop's default for running
-// executables, which the Set as Default Terminal item asks before it offers
+// Whether this application already is the desktop's default for shell
+// scripts, which the Set as Default Terminal item asks before it offers
 // to become it.
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vorlix {
+
+// The desktop entry the installers put in the applications folders.
+inline constexpr std::string_view desktopEntryName = "vorlix.desktop";
 
 struct DefaultTerminalQuery {
   // The file URL of the default application's desktop file; none when

@@ -22,11 +22,13 @@
 #include "bridge/UserOverrides.h"
 #include "bridge/WindowBackgroundColor.h"
 #include "shell/AppDelegate.h"
+#include "shell/InstanceHandover.h"
 #include "terminal/history/ScrollbackRecorder.h"
 #include "terminal/windows/PaneAddOns.h"
 #include "ui/app/AlertReadout.h"
 #include "ui/app/ApplicationPalette.h"
 #include "ui/app/AppearanceReadout.h"
+#include "ui/app/ApplicationIcon.h"
 #include "ui/app/BeforeApplication.h"
 #include "ui/app/CheatsheetReadout.h"
 #include "ui/app/ClipboardReadout.h"
@@ -114,6 +116,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   QApplication::setApplicationName(QStringLiteral("vorlix"));
   QApplication::setDesktopFileName(QStringLiteral("vorlix"));
   QApplication application(argc, argv);
+  QApplication::setWindowIcon(vorlix::ui::applicationIcon());
   useFusionStyle();
   // Where a configuration has no background, it takes the windows'.
   const QColor window_background = QApplication::palette().color(QPalette::Window);
@@ -153,6 +156,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   options.openPanes = [&windows] { return windows.panes(); };
   options.terminalWindowIsActive = vorlix::ui::terminalWindowIsActive;
   options.keymap = [] { return vorlix::ui::KeyboardLayout::translator(); };
+  options.handoverSocket = vorlix::instanceHandoverSocketURL(vorlix::Environment::process());
   std::shared_ptr<vorlix::AppDelegate> delegate = vorlix::AppDelegate::create(std::move(options));
   windows.useApp(delegate->nimbrel, delegate->undoManager());
   // Every pane's newest output is kept on disk from its first byte on.

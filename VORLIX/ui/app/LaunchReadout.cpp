@@ -17,7 +17,9 @@ void addLaunchReadout(const AppDelegate& delegate) {
                 {"safeMode", delegate.crashSentinel().safeMode()},
                 {"notInBuild", std::move(not_in_build)}};
   });
-  TestControl::addStateProvider("instance", [&delegate] { return Json{{"lockBound", delegate.mcpBridge().isBound()}}; });
+  TestControl::addStateProvider("instance", [&delegate] {
+    return Json{{"lockBound", delegate.mcpBridge().isBound()}, {"handoverBound", delegate.handoverBound()}};
+  });
 }
 
 }  // namespace vorlix::ui
