@@ -10,6 +10,7 @@
 
 #include "base/Subscriptions.h"
 #include "bridge/SurfaceViewModel.h"
+#include "platform/testing/ScriptedInteraction.h"
 #include "terminal/testing/FakeTerminalWindowView.h"
 #include "terminal/testing/TerminalWindows.h"
 #include "terminal/windows/BaseTerminalController.h"
@@ -167,6 +168,17 @@ TEST(PaneAddOns, ASplitGivesTheNewPaneEveryAddOnWithinTheTreeChange) {
   EXPECT_EQ(addOns.activity.recomputed.back(), controller.get());
 }
 
+void closeWithoutAsking(BaseTerminalController& controller, const std::shared_ptr<SurfaceViewModel>& pane) {
+  controller.closeSurface(*controller.surfaceTree.get().root()->contains(*pane), false);
+}
+
+// Runs the queue, the user choosing Close on each question a closing
+// window's running shell raises.
+void settleClosing(TerminalWindows& windows, testing::ScriptedInteraction& interaction) {
+  windows.queue.runUntilIdle();
+  while (interaction.answerSheet(0)) windows.queue.runUntilIdle();
+}
+
 // One pass, step by step: the five registries, the command queue, the
 // auto-answer registry and its store, the history, the tab's activity.
 TEST(PaneAddOns, ClosingAPaneTearsItDownInEveryRegistryInSlotOrder) {
@@ -176,7 +188,7 @@ TEST(PaneAddOns, ClosingAPaneTearsItDownInEveryRegistryInSlotOrder) {
   const PaneList panes = leaves(*controller);
   addOns.steps.clear();
 
-  panes[0]->closeWindow.emit();
+  closeWithoutAsking(*controller, panes[0]);
 
   std::vector<Step> expected;
   for (const std::string name : registryNames) {
@@ -199,7 +211,7 @@ TEST(PaneAddOns, TheAddOnsOfAClosedWindowsPanesGo) {
   };
   const Case cases[] = {
       {"its last pane closes", false,
-       [](TerminalController& controller) { controller.focusedSurface()->closeWindow.emit(); }},
+       [](TerminalController& controller) { closeWithoutAsking(controller, controller.focusedSurface()); }},
       {"the window closes", true, TerminalController::closeWindowImmediately},
   };
   for (const Case& test : cases) {
@@ -211,7 +223,10 @@ TEST(PaneAddOns, TheAddOnsOfAClosedWindowsPanesGo) {
     const PaneList panes = leaves(*controller);
     for (const auto& pane : panes) ASSERT_EQ(addOns.attachments(pane), registryNames.size());
 
+    testing::ScriptedInteraction interaction;
+    Interaction::install(interaction);
     test.close(*controller);
+    settleClosing(windows, interaction);
     EXPECT_EQ(controller->window(), nullptr);
     for (const auto& pane : panes) {
       EXPECT_EQ(addOns.attachments(pane), 0u);
@@ -251,8 +266,11 @@ TEST(PaneAddOns, AChangeInOneWindowKeepsTheOtherWindowsPanesAttached) {
 
   const std::shared_ptr<SurfaceViewModel> added = one->newSplit(*one->focusedSurface(), SplitInsertDirection::left);
   EXPECT_EQ(addOns.activity.recomputed.back(), one.get());
-  added->closeWindow.emit();
-  one->focusedSurface()->closeWindow.emit();
+  testing::ScriptedInteraction interaction;
+  Interaction::install(interaction);
+  closeWithoutAsking(*one, added);
+  closeWithoutAsking(*one, one->focusedSurface());
+  settleClosing(windows, interaction);
 
   for (const std::shared_ptr<SurfaceViewModel>& pane : leaves(*other)) {
     EXPECT_EQ(addOns.attachments(pane), registryNames.size());
