@@ -20,9 +20,12 @@ expect_state() {
   [[ "$got" == "$2" ]] || fail "the state at $1 is '$got', not '$2'"
 }
 
-# Starts it with the configuration's extra lines and waits for its prompt.
+# Starts it with the configuration's extra lines and waits for its prompt,
+# at the default size: windows remember the last one's frame, the maximized
+# one's too.
 start_with() {
   configure "$@"
+  find "$XDG_CONFIG_HOME" -name defaults.json -delete
   start_vorlix
   wait_state /windows/0/tabs/0/panes/0/focused true
   wait_prompt
