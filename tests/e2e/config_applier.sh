@@ -10,15 +10,17 @@ state() { control '{"cmd":"state"}' --get "/state$1"; }
 new_window_shortcut() {
   state /menus | jq -r '.[] | select(.title == "File") | .items[] | select(.title? == "New Window") | .shortcut'
 }
+# The cursor stays drawn, so that a grab settles.
+base_config=$'command = /bin/sh\ncursor-style-blink = false\n'
 # Writes the configuration, reloads it and waits until the state at
 # POINTER is VALUE.
 reload() {
-  printf 'command = /bin/sh\n%s' "$1" >"$config"
+  printf '%s%s' "$base_config" "$1" >"$config"
   kill -USR2 "$VORLIX_PID"
   wait_state "$2" "$3"
 }
 
-printf 'command = /bin/sh\n' >"$config"
+printf '%s' "$base_config" >"$config"
 export VORLIX_LOG=stderr
 start_vorlix 2>"$HOME/stderr"
 wait_state /windows/0/tabs/0/panes/0/focused true

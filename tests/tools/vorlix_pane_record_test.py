@@ -124,7 +124,8 @@ class FullDisk(unittest.TestCase):
     def test_one_report_and_the_pane_keeps_recording(self):
         fill = ('mount -t tmpfs -o size=1m,mode=0700 tmpfs "$0" && mkdir -m 0700 "$0/scrollback" && '
                 '{ dd if=/dev/zero of="$0/filler" bs=4096 2>/dev/null; true; } && exec "$@"')
-        command = "echo first; sleep 5; echo second; sleep 4; echo third"
+        # The last line has a moment on the screen before the pane's process ends.
+        command = "echo first; sleep 5; echo second; sleep 4; echo third; sleep 1"
         done = subprocess.run(["unshare", "-rm", "sh", "-c", fill, self.data, TOOL, "--data", self.data,
                                "--log-stderr", "--print-screen", "--", "sh", "-c", command],
                               capture_output=True, timeout=60)
