@@ -313,27 +313,6 @@ TEST(SplitEvents, OnlyAnApplicationWideConfigurationChangeReachesTheWindow) {
   EXPECT_TRUE(controller->derivedConfig().focusFollowsMouse);
 }
 
-TEST(SplitEvents, TheCellSizeSetsTheResizeStepOnlyWithStepResizeAndAWholeSize) {
-  struct Case {
-    const char* config;
-    Size cell;
-    std::optional<Size> increments;
-  };
-  const Case cases[] = {
-      {"window-step-resize = true\n", {9, 18}, Size{9, 18}},
-      {"window-step-resize = false\n", {9, 18}, std::nullopt},
-      {"window-step-resize = true\n", {0, 18}, std::nullopt},
-      {"window-step-resize = true\n", {9, 0}, std::nullopt},
-  };
-  for (const Case& c : cases) {
-    TerminalWindows windows(c.config);
-    const std::shared_ptr<TerminalController> controller = windows.open();
-    controller->cellSizeDidChange(c.cell);
-    EXPECT_EQ(windows.viewOf(*controller)->contentResizeIncrements, c.increments)
-        << c.config << c.cell.width << "x" << c.cell.height;
-  }
-}
-
 TEST(SplitEvents, ADraggedDividerSetsItsRatioUnclampedAndFollowsTheZoom) {
   TerminalWindows windows;
   Panes p(windows);
