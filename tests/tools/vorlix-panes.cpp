@@ -20,12 +20,14 @@
 #include <nlohmann/json.hpp>
 
 #include "base/Defaults.h"
+#include "base/MainThread.h"
 #include "base/testing/ManualMainQueue.h"
 #include "terminal/StandInEventLog.h"
 #include "terminal/manifest/PaneRequests.h"
 #include "terminal/manifest/SurfaceManifestStore.h"
 
 int main() {
+  vorlix::MainThread::adopt();
   vorlix::testing::ManualMainQueue queue;
   queue.setWallNow(std::chrono::system_clock::now());
   std::mutex lock;

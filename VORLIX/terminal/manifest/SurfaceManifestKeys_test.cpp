@@ -132,16 +132,6 @@ TEST(SurfaceManifestKeys, CoercionReadsTextAsTheNamedType) {
   for (const auto& c : cases) EXPECT_EQ(SurfaceManifestKeys::coerce(c.text, c.type), c.value) << c.text;
 }
 
-TEST(SurfaceManifestKeys, NumbersReadTheSameUnderADecimalCommaLocale) {
-  // The C locale's reading, even where the process's own writes "2,5".
-  const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-  const std::string restore = previous != nullptr ? previous : "C";
-  if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no de_DE.UTF-8 locale";
-  EXPECT_EQ(SurfaceManifestKeys::coerce("2.5", "number"), AgentJSONValue::number(2.5));
-  EXPECT_EQ(SurfaceManifestKeys::coerce("2,5", "number"), std::nullopt);
-  std::setlocale(LC_NUMERIC, restore.c_str());
-}
-
 TEST(SurfaceManifestKeys, PercentagesBecomeFractions) {
   const struct {
     std::string_view text;

@@ -29,10 +29,10 @@ std::string_view rawValue(SurfaceAttentionActor actor);
 
 struct SurfaceAttention {
   // A flag is raised exactly when there is a reason.
-  std::optional<std::string> flagReason;
-  std::optional<Date> flagRaisedAt;
+  std::optional<std::string> flagReason = {};
+  std::optional<Date> flagRaisedAt = {};
   // The pane the flag was raised from, when its writer named one.
-  std::optional<UUID> flagCallerSurfaceId;
+  std::optional<UUID> flagCallerSurfaceId = {};
   SurfaceAttentionActor flagRaisedBy = SurfaceAttentionActor::agent;
   // Routine signals of the pane are held back: a parent agent owns them.
   bool suppressed = false;
@@ -44,10 +44,10 @@ struct SurfaceManifestSnapshot {
   static constexpr double freshnessSeconds = 300;
 
   UUID surfaceId;
-  std::map<std::string, AgentJSONValue, std::less<>> values;
-  std::map<std::string, SurfaceManifestSource, std::less<>> sources;
-  std::map<std::string, Date, std::less<>> writtenAt;
-  SurfaceAttention attention;
+  std::map<std::string, AgentJSONValue, std::less<>> values = {};
+  std::map<std::string, SurfaceManifestSource, std::less<>> sources = {};
+  std::map<std::string, Date, std::less<>> writtenAt = {};
+  SurfaceAttention attention = {};
 
   // The key's value when it is a string.
   std::optional<std::string> stringValue(std::string_view key) const;

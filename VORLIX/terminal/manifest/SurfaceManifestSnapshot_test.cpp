@@ -39,9 +39,9 @@ TEST(SurfaceManifestSnapshot, StatusAndProgressGoStaleAfterThreeHundredSeconds) 
 
   snapshot.values["activity"] = AgentJSONValue::string("");
   EXPECT_EQ(snapshot.displayStatus(after(301)), std::nullopt);
+  EXPECT_EQ(snapshot.status(Date::fromSecondsSince1970(std::numeric_limits<double>::quiet_NaN())), std::nullopt);
   snapshot.writtenAt.erase("status");
   EXPECT_EQ(snapshot.status(after(1e9)), "building");
-  EXPECT_EQ(snapshot.status(Date::fromSecondsSince1970(std::numeric_limits<double>::quiet_NaN())), std::nullopt);
 }
 
 TEST(SurfaceManifestSnapshot, AnEmptyStatusIsStillShown) {
