@@ -31,8 +31,8 @@ class AgentJSONValue {
   // Texts, booleans and numbers as themselves; arrays and objects as their
   // compact JSON text.
   static AgentJSONValue fromJson(const nlohmann::json& json);
-  // An opaque value as the JSON it holds, null when that no longer parses;
-  // a number that is not finite as null.
+  // An opaque value as the JSON it holds, null when that no longer parses.
+  // A number that is not finite stays one, which JSON text writes as null.
   nlohmann::json toJson() const;
 
   const std::string* stringValue() const { return std::get_if<std::string>(&value_); }
