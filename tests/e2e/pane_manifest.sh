@@ -10,7 +10,7 @@ source "$(dirname "$0")/lib.sh"
 
 config=$XDG_CONFIG_HOME/nimbrel/config.nimbrel
 printf '%s\n' "$(<"$config")" "keybind = alt+r=new_split:right" >"$config"
-panes() { control "{\"cmd\":\"panes\",\"request\":$1}" --get /reply; }
+panes() { control "$(jq -c '{cmd: "panes"} + .' <<<"$1")" --get /reply; }
 tab() { control '{"cmd":"state"}' --get "/state/windows/0/tabs/0$1"; }
 # The last row of the pane's text that matches the extended expression, in $row.
 row_matching() { row=$(control '{"cmd":"text"}' --get /text | grep -xE "$1" | tail -n 1); }

@@ -5,7 +5,6 @@
 #include "base/Defaults.h"
 #include "bridge/SurfaceViewModel.h"
 #include "terminal/manifest/SurfaceManifestStore.h"
-#include "ui/app/ControlCommands.h"
 #include "ui/app/TestControl.h"
 #include "ui/surface/SurfaceView.h"
 
@@ -36,9 +35,9 @@ PaneManifestCommands::PaneManifestCommands()
     return snapshot ? controlJson(snapshot->jsonObject(true)) : Json();
   });
   TestControl::addCommand("panes", [this](const Json& request, TestControl::Reply reply) {
-    const auto found = request.find("request");
-    if (found == request.end()) return reply(failure("no \"request\""));
-    reply({{"reply", controlJson(requests_.answer(nlohmann::json::parse(found->dump())))}});
+    nlohmann::json harness = nlohmann::json::parse(request.dump());
+    harness.erase("cmd");
+    reply({{"ok", true}, {"reply", controlJson(requests_.answer(harness))}});
   });
 }
 

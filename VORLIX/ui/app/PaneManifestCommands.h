@@ -2,9 +2,9 @@
 
 // The pane manifests over the test control: each pane of "state" gains
 // "manifest" (its manifest as tools read it, with sources, or null), and
-// {"cmd":"panes","request":{…}} answers one request of the pane harness
-// (see PaneRequests.h) against the live store under "reply", its "events"
-// the records of the terminal event log since the last such request.
+// {"cmd":"panes","op":…} runs the rest as one request of the pane harness
+// (see PaneRequests.h) against the live store, its answer under "reply";
+// "events" are the records of the terminal event log since the last ones.
 
 #include <mutex>
 #include <vector>
