@@ -19,7 +19,7 @@ std::vector<std::string_view> userCharacters(std::string_view text) {
       icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
   if (U_SUCCESS(status)) breaks->setText(utf8.get(), status);
   if (U_FAILURE(status)) {
-    // Without break rules each byte stands alone, which never joins two.
+    // Without break rules, each byte counts as a character of its own.
     for (std::size_t at = 0; at < text.size(); ++at) characters.push_back(text.substr(at, 1));
     return characters;
   }
