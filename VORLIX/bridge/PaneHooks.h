@@ -23,8 +23,8 @@ class PaneHooks {
 
   static PaneHooks& shared();
 
-  // Before the surface is made: sets the pane's variables, which win over
-  // those of its configuration.
+  // Before the surface is made: adds the pane's variables to those of its
+  // configuration.
   Signal<const UUID&, EnvironmentVariables&> paneEnvironment;
   // The pane's surface was made.
   Signal<SurfaceViewModel&> surfaceCreated;

@@ -1,13 +1,15 @@
 #include "terminal/PaneHandoffAdvertiser.h"
 #include "terminal/TerminalEventLog.h"
 
+#include "platform/AppDataDirectory.h"
+
 namespace vorlix {
 namespace {
 
 // The log while none is enabled.
 class DisabledEventLog final : public TerminalEventLog {
  public:
-  void record(std::string_view, const TerminalEventRefs&, std::optional<std::string>) override {}
+  void record(std::string_view, const TerminalEventRefs&, std::optional<Payload>) override {}
 };
 
 class SilentAdvertiser final : public PaneHandoffAdvertiser {
@@ -35,6 +37,11 @@ TerminalEventLog& TerminalEventLog::shared() {
 }
 
 void TerminalEventLog::install(TerminalEventLog* log) { installedEventLog() = log; }
+
+std::filesystem::path TerminalEventLog::eventsFilePath(const Environment& environment) {
+  static const UUID instance;
+  return appDataDirectory(environment) / "events" / ("events-" + instance.string() + ".ndjson");
+}
 
 PaneHandoffAdvertiser& PaneHandoffAdvertiser::shared() {
   static SilentAdvertiser silent;

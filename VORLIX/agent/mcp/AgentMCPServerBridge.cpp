@@ -7,13 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "base/BundleIdentifier.h"
 #include "base/Logger.h"
 #include "base/MainThread.h"
-#include "base/ShortSocketPath.h"
 #include "base/UnixSocket.h"
 #include "base/UserFolders.h"
-#include "platform/AppDataDirectory.h"
+#include "platform/MCPServerSocket.h"
 
 namespace vorlix {
 
@@ -48,7 +46,7 @@ void sendAll(int fd, std::string_view bytes) {
 }  // namespace
 
 std::filesystem::path AgentMCPServerBridge::socketURL(const Environment& environment) {
-  return fittingSocketURL(appDataDirectory(environment) / ("mcp-server" + instanceSuffix() + ".sock"), environment);
+  return mcpServerSocketPath(environment);
 }
 
 AgentMCPServerBridge::AgentMCPServerBridge(std::filesystem::path socket, const Defaults& defaults, MainQueue& queue)

@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/Defaults.h"
 #include "base/Interaction.h"
 #include "base/LaunchRecord.h"
 #include "base/MainThread.h"
@@ -23,7 +24,9 @@
 #include "bridge/WindowBackgroundColor.h"
 #include "shell/AppDelegate.h"
 #include "shell/InstanceHandover.h"
+#include "terminal/StandInEventLog.h"
 #include "terminal/history/ScrollbackRecorder.h"
+#include "terminal/manifest/PaneLaunchEnvironment.h"
 #include "terminal/windows/PaneAddOns.h"
 #include "ui/app/AlertReadout.h"
 #include "ui/app/ApplicationPalette.h"
@@ -42,6 +45,7 @@
 #include "ui/app/ModalReadout.h"
 #include "ui/app/ModifierKeyWatch.h"
 #include "ui/app/NotificationCommands.h"
+#include "ui/app/PaneManifestCommands.h"
 #include "ui/app/PaneOutputCommands.h"
 #include "ui/app/PaneReadout.h"
 #include "ui/app/QtFocusedTextUndo.h"
@@ -126,6 +130,10 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   vorlix::ui::QtMainQueue queue;
   vorlix::ui::QtInteraction interaction;
   vorlix::Interaction::install(interaction);
+  // Until the event log's writer exists, its records go nowhere (the test
+  // control keeps them).
+  vorlix::StandInEventLog eventLog(vorlix::Defaults::standard());
+  vorlix::TerminalEventLog::install(&eventLog);
 
   // The desktop's notification server and URL handlers.
   vorlix::ui::QtUserNotifications notifications;
@@ -162,6 +170,8 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   // Every pane's newest output is kept on disk from its first byte on.
   const std::vector<vorlix::Connection> scrollbackRecording =
       vorlix::ScrollbackRecorder::shared().followPanes(vorlix::PaneHooks::shared());
+  // Every pane learns its id and the way back; a closed one's manifest goes.
+  const std::vector<vorlix::Connection> paneManifests = vorlix::followPaneManifests(vorlix::PaneHooks::shared());
   const vorlix::ui::QuitRequests quitRequests(application, delegate);
   // Every terminal window's menu bar, the first one's included.
   std::optional<vorlix::ui::MenuBarBuilder> menuBars(std::in_place, delegate->mainMenu());
@@ -171,8 +181,10 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   const vorlix::ui::ModifierKeyWatch modifierKeys(vorlix::KeybindingsOverlayController::shared());
   const vorlix::ui::FlagsChangedForwarding flagsChanged;
 
+  std::optional<vorlix::ui::PaneManifestCommands> paneManifestCommands;
   std::optional<vorlix::ui::TestControl> control;
   if (early.test_control) {
+    paneManifestCommands.emplace();
     vorlix::ui::addPaneReadout();
     vorlix::ui::addSearchBarReadout();
     vorlix::ui::addLaunchReadout(*delegate);

@@ -1,0 +1,22 @@
+#pragma once
+
+// Text as people count it: user-perceived characters (grapheme clusters,
+// by ICU's character breaks), so that "\r\n", an accented letter written
+// with a combining mark and a family emoji of joined code points are one
+// character each.
+
+#include <string_view>
+#include <vector>
+
+namespace vorlix {
+
+// The characters of UTF-8 text, in order, as slices of it.
+std::vector<std::string_view> userCharacters(std::string_view text);
+
+// Whether the code point is a letter or a number (general category L* or N*).
+bool isLetterOrNumber(char32_t codePoint);
+
+// Whether it has the Unicode White_Space property: blanks and line breaks.
+bool isWhiteSpace(char32_t codePoint);
+
+}  // namespace vorlix

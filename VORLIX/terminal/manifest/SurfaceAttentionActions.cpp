@@ -1,0 +1,10 @@
+#include "terminal/manifest/SurfaceAttentionActions.h"
+
+namespace vorlix {
+
+SurfaceAttentionActions& SurfaceAttentionActions::shared() {
+  static SurfaceAttentionActions actions;
+  return actions;
+}
+
+}  // namespace vorlix

@@ -1,0 +1,44 @@
+#include "ui/app/PaneManifestCommands.h"
+
+#include <utility>
+
+#include "base/Defaults.h"
+#include "bridge/SurfaceViewModel.h"
+#include "terminal/manifest/SurfaceManifestStore.h"
+#include "ui/app/TestControl.h"
+#include "ui/surface/SurfaceView.h"
+
+namespace vorlix::ui {
+namespace {
+
+// The store's JSON in the control's own kind of JSON.
+Json controlJson(const nlohmann::json& json) { return Json::parse(json.dump()); }
+
+}  // namespace
+
+PaneManifestCommands::PaneManifestCommands()
+    : log_(Defaults::standard(),
+           [this](TerminalEventRecord record) {
+             const std::lock_guard hold(lock_);
+             recorded_.push_back(std::move(record));
+           }),
+      requests_(SurfaceManifestStore::shared(), {.advance = {}, .takeEvents = [this] {
+                                                   log_.drain();
+                                                   const std::lock_guard hold(lock_);
+                                                   return std::exchange(recorded_, {});
+                                                 }}) {
+  TerminalEventLog::install(&log_);
+  TestControl::addPaneStateProvider("manifest", [](QWidget* pane) -> Json {
+    const auto* const view = dynamic_cast<const SurfaceView*>(pane);
+    if (view == nullptr) return Json();
+    const std::optional<SurfaceManifestSnapshot> snapshot = SurfaceManifestStore::shared().snapshot(view->model()->id);
+    return snapshot ? controlJson(snapshot->jsonObject(true)) : Json();
+  });
+  TestControl::addCommand("panes", [this](const Json& request, TestControl::Reply reply) {
+    nlohmann::json harness = nlohmann::json::parse(request.dump());
+    harness.erase("cmd");
+    reply({{"ok", true}, {"reply", controlJson(requests_.answer(harness))}});
+  });
+}
+
+}  // namespace vorlix::ui
