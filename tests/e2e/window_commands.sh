@@ -3,10 +3,10 @@
 # either end, toggle_fullscreen enters the window manager's fullscreen and
 # leaves it, and the controller's font command grows the focused pane's
 # cells. The close-tabs-to-the-right item is disabled on the last tab, and
-# the auto-answer item while nothing answers prompts. With
-# "fullscreen = non-native" the first window opens in that mode and refuses
-# a new tab. SHOT, when set, names a file for a grab of the fullscreen
-# window.
+# the auto-answer item while nothing answers prompts; the floating pane
+# shows and hides. With "fullscreen = non-native" the first window opens in
+# that mode and refuses a new tab. SHOT, when set, names a file for a grab
+# of the fullscreen window, NON_NATIVE_SHOT of the non-native one.
 source "$(dirname "$0")/lib.sh"
 
 config=$XDG_CONFIG_HOME/nimbrel/config.nimbrel
@@ -92,6 +92,12 @@ until (($(cell_height) > before)); do
   ((SECONDS < deadline)) || fail "the focused pane's cells stay $before high"
   sleep 0.1
 done
+
+expect_state /windows/0/tabs/2/floatingPane null
+for visible in true false; do
+  reply=$(control '{"cmd":"perform","action":"toggleFloatingPane:"}') || fail "the floating pane does not toggle: $reply"
+  wait_state /windows/0/tabs/2/floatingPane/visible $visible
+done
 stop_vorlix
 
 configure "fullscreen = non-native"
@@ -99,6 +105,7 @@ start_vorlix
 wait_state /windows/0/tabs/0/panes/0/focused true
 wait_state /windows/0/fullscreen nonNative
 wait_state /windows/0/decorated false
+[[ -z "${NON_NATIVE_SHOT:-}" ]] || { sleep 1 && grab "$NON_NATIVE_SHOT"; }
 before_new_tab=$(xdotool search --onlyvisible --class vorlix | sort)
 reply=$(control '{"cmd":"perform","action":"newWindowForTab:"}') || fail "the new-tab action fails: $reply"
 wait_state /modal/message "Cannot Create New Tab"
