@@ -79,6 +79,14 @@ bool TabGroup::remove(WindowId window) {
   return true;
 }
 
+bool TabGroup::move(WindowId window, TabOrdering ordering, WindowId anchor) {
+  if (window == anchor || !index(window) || !index(anchor)) return false;
+  std::erase(windows_, window);
+  const std::size_t position = *index(anchor) + (ordering == TabOrdering::above ? 1 : 0);
+  windows_.insert(windows_.begin() + static_cast<std::ptrdiff_t>(position), window);
+  return true;
+}
+
 bool TabGroup::select(WindowId window) {
   if (!index(window)) return false;
   selected_ = window;

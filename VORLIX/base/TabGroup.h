@@ -56,6 +56,9 @@ class TabGroup {
   bool add(WindowId window, TabOrdering ordering, WindowId anchor);
   // False when the window is not in this group.
   bool remove(WindowId window);
+  // Puts `window`, one of this group's, next to `anchor`, another of them;
+  // the selection stays. False, changing nothing, otherwise.
+  bool move(WindowId window, TabOrdering ordering, WindowId anchor);
 
   // Lets a holder notice that the group is gone without keeping it: it
   // expires when the group is destroyed, and never owns it.

@@ -47,6 +47,32 @@ TEST(TabGroupTest, AddsRightAfterOrRightBeforeEachAnchor) {
   EXPECT_EQ(TabGroup::of(added), nullptr);
 }
 
+TEST(TabGroupTest, AMoveTakesTheTabNextToItsAnchorAndKeepsTheSelection) {
+  struct Case {
+    WindowId window;
+    TabOrdering ordering;
+    WindowId anchor;
+    bool moved;
+    std::vector<std::uint64_t> expected;
+  };
+  const Case cases[] = {
+      {a, TabOrdering::above, c, true, {2, 3, 1}}, {c, TabOrdering::below, a, true, {3, 1, 2}},
+      {a, TabOrdering::above, b, true, {2, 1, 3}}, {b, TabOrdering::below, b, false, {1, 2, 3}},
+      {a, TabOrdering::below, b, true, {1, 2, 3}}, {added, TabOrdering::above, a, false, {1, 2, 3}},
+      {a, TabOrdering::above, added, false, {1, 2, 3}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(::testing::Message() << test.window.value << " next to " << test.anchor.value);
+    TabGroup group(a);
+    ASSERT_TRUE(group.add(b, TabOrdering::above, a));
+    ASSERT_TRUE(group.add(c, TabOrdering::above, b));
+    group.select(b);
+    EXPECT_EQ(group.move(test.window, test.ordering, test.anchor), test.moved);
+    EXPECT_EQ(ids(group), test.expected);
+    EXPECT_EQ(group.selectedWindow(), b);
+  }
+}
+
 TEST(TabGroupTest, RefusedAddsAreLoggedAndChangeNothing) {
   TabGroup group(a);
   ASSERT_TRUE(group.add(b, TabOrdering::above, a));

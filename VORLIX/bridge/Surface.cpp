@@ -5,6 +5,7 @@
 #include "base/MainThread.h"
 #include "base/Utf8.h"
 #include "bridge/AllocatedString.h"
+#include "bridge/CoreSurfaceRequests.h"
 #include "bridge/PaneOutputTap.h"
 
 namespace vorlix {
@@ -35,7 +36,7 @@ void Surface::sendKeyEvent(const Input::KeyEvent& event) {
 
 bool Surface::perform(std::string_view action) {
   assertMainThread("Surface::perform");
-  return nimbrel_surface_binding_action(surface_, action.data(), action.size());
+  return CoreSurfaceRequests::installed().bindingAction(surface_, action);
 }
 
 std::optional<std::string> Surface::ttyName() const {

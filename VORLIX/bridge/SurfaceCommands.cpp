@@ -5,6 +5,7 @@
 
 #include "base/Logger.h"
 #include "base/MainThread.h"
+#include "bridge/CoreSurfaceRequests.h"
 #include "bridge/SurfaceViewModel.h"
 #include "platform/PasteboardHelpers.h"
 
@@ -37,7 +38,7 @@ bool performLogged(SurfaceViewModel& pane, std::string_view action) {
 
 std::function<void(SurfaceViewModel&)> split(std::int32_t direction) {
   return [direction](SurfaceViewModel& pane) {
-    if (pane.surface() != nullptr) nimbrel_surface_split(pane.surface(), direction);
+    if (pane.surface() != nullptr) CoreSurfaceRequests::installed().split(pane.surface(), direction);
   };
 }
 

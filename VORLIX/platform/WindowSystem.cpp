@@ -28,6 +28,11 @@ constexpr double cascade_offset = 22;
 
 }  // namespace
 
+bool PlatformWindow::moveTabbedWindow(PlatformWindow& window, TabOrdering ordering) {
+  TabGroup* const group = tabGroup();
+  return group != nullptr && group == window.tabGroup() && group->move(window.id(), ordering, id());
+}
+
 void PlatformWindow::constrainToScreen() {
   if (const std::optional<Screen> on = screen()) setFrame(vorlix::constrainToScreen(frame(), on->visibleFrame), true);
 }

@@ -8,6 +8,7 @@
 // thread.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -104,8 +105,13 @@ class PlatformWindow {
   virtual Point cascadeTopLeftFromPoint(Point point) = 0;
   // Moved, and shrunk if need be, into its screen's visible frame.
   void constrainToScreen();
-  // What the fullscreen styles act on; none for a window that has none.
-  virtual FullscreenWindow* fullscreenWindow() { return nullptr; }
+  // What the fullscreen styles act on, shared with the styles made for it;
+  // none for a window that has none.
+  virtual std::shared_ptr<FullscreenWindow> fullscreenWindow() { return nullptr; }
+  // Moves `window`, a tab of this one's group, right after this one
+  // (above) or right before it (below). False when either is in no group
+  // or they are in different groups.
+  virtual bool moveTabbedWindow(PlatformWindow& window, TabOrdering ordering);
 };
 
 // What cascadeTopLeftFromPoint does to a window of `frame`.

@@ -32,7 +32,7 @@ class ControllerResponder final : public MenuResponder {
   explicit ControllerResponder(TerminalController& controller) : controller_(controller) {}
 
   bool answers(std::string_view action) const override { return ControllerActions::answers(action); }
-  bool validate(MenuItem& /*item*/) override { return true; }
+  bool validate(MenuItem& item) override { return controller_.validateMenuItem(item); }
   void perform(MenuItem& sender) override { ControllerActions::perform(controller_, *sender.action); }
 
  private:

@@ -1,6 +1,7 @@
 #pragma once
 
-// A pane widget of tests, in a window, that counts the times it was focused.
+// A pane widget of tests, in a window, that counts the times it was focused
+// and gave the focus up.
 
 #include "bridge/FocusHandOver.h"
 
@@ -10,9 +11,10 @@ class CountingFocusPort final : public FocusPort {
  public:
   bool hasWindow() const override { return true; }
   void makeFirstResponder() override { ++focused; }
-  void resignFirstResponder() override {}
+  void resignFirstResponder() override { ++resigned; }
 
   int focused = 0;
+  int resigned = 0;
 };
 
 }  // namespace vorlix::testing

@@ -2,8 +2,8 @@
 
 // A terminal window of tests: a fake desktop window that records the content
 // it is given, answers its natural size from a field, counts the floating
-// pane's toggles and the labels it is given, and tells its delegate when it
-// closes.
+// pane's toggles and the labels it is given, tells its delegate when it
+// closes, and goes fullscreen through a fake fullscreen window.
 
 #include <functional>
 #include <memory>
@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/testing/FakeFullscreenWindow.h"
 #include "platform/testing/FakeWindowSystem.h"
 #include "terminal/windows/TerminalWindowView.h"
 
@@ -47,6 +48,13 @@ class FakeTerminalWindowView final : public FakeWindowOf<TerminalWindowView> {
     keyEquivalent = std::move(text);
   }
 
+  // None while `fullscreenCapable` is false.
+  std::shared_ptr<FullscreenWindow> fullscreenWindow() override {
+    if (!fullscreenCapable) return nullptr;
+    if (fullscreen == nullptr) fullscreen = std::make_shared<FakeFullscreenWindow>(windowId);
+    return fullscreen;
+  }
+
   // Every pane the same size.
   std::optional<Size> paneSize(const SurfaceViewModel&) const override { return paneSizes; }
 
@@ -73,6 +81,8 @@ class FakeTerminalWindowView final : public FakeWindowOf<TerminalWindowView> {
   const SurfaceViewModel* firstResponder = nullptr;
   // False: the focus is on the window, in none of its views.
   bool focusedView = true;
+  std::shared_ptr<FakeFullscreenWindow> fullscreen;
+  bool fullscreenCapable = true;
   // After the delegate heard of the close.
   std::function<void()> onClose;
 };

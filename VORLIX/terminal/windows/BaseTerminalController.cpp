@@ -281,11 +281,6 @@ void BaseTerminalController::setWindow(TerminalWindowView& window) {
   windowDidLoad();
 }
 
-void BaseTerminalController::windowDidLoad() {
-  // The update pill has its place in the title bar of a decorated window.
-  updateOverlayIsVisible.set(!window_->isDecorated());
-}
-
 std::size_t BaseTerminalController::tabCount() const {
   const TabGroup* const group = window_ != nullptr ? window_->tabGroup() : nullptr;
   return group != nullptr ? group->windows().size() : 1;

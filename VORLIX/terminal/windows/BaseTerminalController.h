@@ -23,9 +23,11 @@
 
 #include "base/Connection.h"
 #include "base/FullscreenMode.h"
+#include "base/FullscreenStyle.h"
 #include "base/Geometry.h"
 #include "base/Interaction.h"
 #include "base/MainQueue.h"
+#include "base/Menu.h"
 #include "base/NotificationCenter.h"
 #include "base/Rgba.h"
 #include "base/Subscriptions.h"
@@ -56,6 +58,7 @@ class BaseTerminalController : public TerminalViewModel,
                                public TerminalWindowDelegate,
                                public WindowContext,
                                public ClipboardConfirmationDelegate,
+                               public FullscreenDelegate,
                                public std::enable_shared_from_this<BaseTerminalController> {
  public:
   // The window-level values of one configuration, fixed once made.
@@ -183,8 +186,14 @@ class BaseTerminalController : public TerminalViewModel,
   // and at the bottom, unless it was last put outside there, and shrinks it
   // to that frame.
   virtual void fitWindowToScreen();
-  // Until fullscreen toggling lands a window stays as it is.
-  virtual void toggleFullscreen(FullscreenMode) {}
+  // Enters fullscreen in `mode`, or leaves the fullscreen the window is
+  // in. A toggle in another mode than the one the window is in only leaves
+  // it; the next toggle enters the new mode. The window keeps one style
+  // object while it toggles in one mode, whose saved state goes with it.
+  virtual void toggleFullscreen(FullscreenMode mode);
+  // The style entered or left fullscreen: the update pill and the window's
+  // look follow.
+  void fullscreenDidChange() override;
   virtual void applyDerivedConfig(const Config& config);
   // Gives the event to every pane the window system does not: all of them
   // but the focused one in the main window, all of them elsewhere.
@@ -216,6 +225,21 @@ class BaseTerminalController : public TerminalViewModel,
   // Shows or hides the pane that floats above the window's content, made on
   // the first call.
   void toggleFloatingPane();
+  // The palette and the quick switcher are never open together, and opening
+  // either takes the keyboard from the focused pane. The palette keeps the
+  // context it opened in until it opens again.
+  void toggleQuickSwitcher();
+  void toggleCommandPalette();
+
+  // The window's menu actions by selector ("splitRight:"): most ask the
+  // focused pane's core surface, and do nothing without one. False for a
+  // selector that is none of them.
+  bool performMenuAction(std::string_view selector);
+  static bool answersMenuAction(std::string_view selector);
+  // Whether a menu item of the window is enabled; it may tick or retitle
+  // the item. The end of a search needs an open one; everything else is
+  // enabled.
+  virtual bool validateMenuItem(MenuItem& item);
   // Closes the whole window: every tab of its group, this one last.
   virtual void closeWindow();
 
@@ -329,6 +353,7 @@ class BaseTerminalController : public TerminalViewModel,
   // The interface's window, loaded: the controller becomes its delegate and
   // windowDidLoad runs.
   void setWindow(TerminalWindowView& window);
+  // Gives the window a native style, unless it has one.
   virtual void windowDidLoad();
   // The name of the project the window belongs to, for its tab's tooltip.
   virtual std::optional<std::string> projectName() const { return std::nullopt; }

@@ -123,6 +123,8 @@ void BaseTerminalController::didToggleCommandPalette(const Notification& note) {
   if (eventNode(note) == nullptr) return;
   if (auto* const standard = dynamic_cast<TerminalController*>(this)) {
     static_cast<void>(ControllerActions::perform(*standard, "toggleCommandPalette:"));
+  } else {
+    toggleCommandPalette();
   }
 }
 

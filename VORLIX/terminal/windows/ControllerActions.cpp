@@ -20,7 +20,6 @@ void forwardToFocused(TerminalController& controller) {
 
 std::map<std::string, Action, std::less<>>& actions() {
   static std::map<std::string, Action, std::less<>> table{
-      {"toggleFloatingPane:", [](TerminalController& controller) { controller.toggleFloatingPane(); }},
       {"returnToDefaultSize:", [](TerminalController& controller) { controller.returnToDefaultSize(); }},
       {"newTab:", forwardToFocused<&App::newTab>},
       {"newWindowForTab:", forwardToFocused<&App::newTab>},
@@ -31,6 +30,8 @@ std::map<std::string, Action, std::less<>>& actions() {
       {"closeOtherTabs:", [](TerminalController& controller) { controller.closeOtherTabs(); }},
       {"closeTabsOnTheRight:", [](TerminalController& controller) { controller.closeTabsOnTheRight(); }},
       {"closeWindow:", [](TerminalController& controller) { controller.closeWindow(); }},
+      {"toggleAutoAnswerForFocusedPane:",
+       [](TerminalController& controller) { controller.toggleAutoAnswerForFocusedPane(); }},
   };
   return table;
 }
@@ -49,7 +50,10 @@ const std::map<std::string, SenderAction, std::less<>>& senderActions() {
 
 }  // namespace
 
-bool answers(std::string_view selector) { return actions().contains(selector) || senderActions().contains(selector); }
+bool answers(std::string_view selector) {
+  return actions().contains(selector) || senderActions().contains(selector) ||
+         BaseTerminalController::answersMenuAction(selector);
+}
 
 Action add(std::string selector, Action action) {
   Action replaced;
@@ -70,7 +74,10 @@ bool perform(TerminalController& controller, std::string_view selector) {
 
 bool perform(TerminalController& controller, std::string_view selector, const MenuRepresentedObject& represented) {
   const auto found = senderActions().find(selector);
-  if (found == senderActions().end()) return actions().contains(selector) && perform(controller, selector);
+  if (found == senderActions().end()) {
+    if (actions().contains(selector)) return perform(controller, selector);
+    return controller.performMenuAction(selector);
+  }
   found->second(controller, represented);
   return true;
 }

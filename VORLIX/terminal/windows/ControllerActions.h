@@ -1,9 +1,9 @@
 #pragma once
 
 // The actions a terminal window's controller performs by selector, as menu
-// items and the control socket name them ("toggleFloatingPane:"). Parts of
-// the application that give the controller actions add them here. Main
-// thread.
+// items and the control socket name them ("closeTab:"): those added here,
+// then the window's own menu actions. Parts of the application that give
+// the controller actions add them here. Main thread.
 
 #include <functional>
 #include <string>

@@ -59,6 +59,7 @@ TerminalController::TerminalController(Private, std::shared_ptr<App> app,
   // added, removed or moved stand for those a reordered tab makes.
   notifications.observe(TabGroup::tabsChanged, nullptr, [this](const Notification&) { checkTabOrder(); });
   observeCloseRequests();
+  observeTabRequests();
 }
 
 void TerminalController::installWindowMaker(WindowMaker maker) { installedWindowMaker() = std::move(maker); }

@@ -269,6 +269,23 @@ class TerminalController : public BaseTerminalController {
   // None until the sidebars' code installs its maker.
   SidebarLayout* sidebarLayoutView() const { return sidebar_layout_.get(); }
 
+  // The window's own items first, then the base's.
+  bool validateMenuItem(MenuItem& item) override;
+  // Switches the focused pane's prompts being answered automatically; a
+  // beep without a focused pane, or while nothing answers prompts.
+  void toggleAutoAnswerForFocusedPane();
+  // Ticks and titles the item for the focused pane; disabled without one,
+  // or while nothing answers prompts.
+  bool validateAutoAnswerItem(MenuItem& item) const;
+
+  // The core's tab requests from a pane of this window: move the selected
+  // tab, select another, give the window its default size, and toggle
+  // fullscreen in the mode given. Another window's pane changes nothing.
+  void onMoveTabWithNotification(const Notification& note);
+  void onGotoTabWithNotification(const Notification& note);
+  void onResetWindowSizeWithNotification(const Notification& note);
+  void onToggleFullscreenWithNotification(const Notification& note);
+
   void surfaceTreeDidChange(const SurfaceTree& from, const SurfaceTree& to) override;
   // The whole tree closes its tab, or its window when the tab is alone,
   // through their own confirmations.
@@ -318,6 +335,7 @@ class TerminalController : public BaseTerminalController {
   void cancelInitialPresentation();
   // Turns the core's close requests for one of the panes into the actions.
   void observeCloseRequests();
+  void observeTabRequests();
   // Makes the window's close coordinator the one its group's requests find.
   void registerCloseCoordination(WindowId window);
   // The tab's tooltip follows the window's project.

@@ -67,6 +67,7 @@
 #include "ui/kit/QtInteraction.h"
 #include "ui/kit/QtMainQueue.h"
 #include "ui/platform/CanberraBellOutput.h"
+#include "ui/platform/QtSystemSound.h"
 #include "ui/platform/DBusFileManager.h"
 #include "ui/platform/QtAccessibilitySettings.h"
 #include "ui/platform/QtDesktopAppearance.h"
@@ -150,6 +151,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   vorlix::ui::QtDesktopAppearance appearance;
   vorlix::ui::ApplicationPalette palette(appearance);
   vorlix::ui::CanberraBellOutput bell(vorlix::ui::frontTerminalWindow);
+  const vorlix::ui::QtSystemSound systemSound;
   vorlix::ui::KeyDownMonitor::attach(vorlix::KeyDownMonitorCoordinator::shared());
   vorlix::ui::PaneClickMonitor::attach(vorlix::PaneAddOns::shared());
   vorlix::ui::QtAccessibilitySettings accessibility;

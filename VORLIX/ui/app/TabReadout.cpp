@@ -10,7 +10,9 @@
 #include "ui/app/SplitTreeReadout.h"
 #include "ui/app/TestControl.h"
 #include "ui/kit/TabStrip.h"
+#include "ui/terminal/windows/FloatingPane.h"
 #include "ui/terminal/windows/TabPage.h"
+#include "ui/terminal/windows/TerminalViewContainer.h"
 #include "ui/terminal/windows/WindowFrame.h"
 
 namespace vorlix::ui {
@@ -95,6 +97,43 @@ void perform(const Json& request, TestControl::Reply reply) {
   reply({{"ok", true}});
 }
 
+Json menuStateName(MenuItemState state) {
+  switch (state) {
+    case MenuItemState::on:
+      return "on";
+    case MenuItemState::off:
+      return "off";
+    case MenuItemState::mixed:
+      return "mixed";
+  }
+  return Json();
+}
+
+// How the tab's controller shows a menu item of the action.
+void validate(const Json& request, TestControl::Reply reply) {
+  const auto action = request.find("action");
+  if (action == request.end() || !action->is_string()) return reply(failure("bad request"));
+  TabPage* const page = targetTab(request);
+  TerminalController* const controller = page != nullptr ? controllerOf(*page) : nullptr;
+  if (controller == nullptr) return reply(failure("no such tab"));
+  MenuItem item{.action = action->get<std::string>(), .representedObject = representedOf(request)};
+  const bool enabled = controller->validateMenuItem(item);
+  reply({{"ok", true}, {"enabled", enabled}, {"state", menuStateName(item.state)}, {"title", item.title}});
+}
+
+// The mode's name while the window's style is in fullscreen.
+Json fullscreenOf(const TerminalController& controller) {
+  const std::shared_ptr<FullscreenStyle>& style = controller.fullscreenStyle;
+  if (style == nullptr || !style->isFullscreen()) return Json();
+  return Json(std::string(style->fullscreenMode().rawValue()));
+}
+
+Json floatingPaneOf(const TabPage& page) {
+  const FloatingPaneOverlay* const overlay = page.content() != nullptr ? ui::floatingPaneOf(*page.content()) : nullptr;
+  if (overlay == nullptr) return Json();
+  return {{"visible", !overlay->isHidden()}};
+}
+
 }  // namespace
 
 std::string tabIdOf(const TabPage& page) { return "t" + std::to_string(page.id().value); }
@@ -132,6 +171,16 @@ void addTabReadout() {
     return page != nullptr ? stripRect(*page) : Json();
   });
   TestControl::addCommand("perform", perform);
+  TestControl::addCommand("validate", validate);
+  addFrameKey("fullscreen", [](const TabPage& page) {
+    const TerminalController* const controller = controllerOf(page);
+    return controller != nullptr ? fullscreenOf(*controller) : Json();
+  });
+  TestControl::addWindowStateProvider("maximized", [](QWidget* window) { return Json(window->isMaximized()); });
+  TestControl::addTabStateProvider("floatingPane", [](QWidget* widget) -> Json {
+    const auto* const page = dynamic_cast<const TabPage*>(widget);
+    return page != nullptr ? floatingPaneOf(*page) : Json();
+  });
 }
 
 }  // namespace vorlix::ui

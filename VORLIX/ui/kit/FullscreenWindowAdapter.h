@@ -5,6 +5,8 @@
 // window-state changes; frameless chrome is Qt::FramelessWindowHint; the
 // menu bar is the window's own QMenuBar and the tab strip the container
 // of its TabStrip. A window that has gone leaves the calls without effect.
+// The window is a whole frame: its tabs go fullscreen with it, so none of
+// them leaves the frame's group, and coming back rejoins nothing.
 
 #include <QtCore/QMetaObject>
 #include <QtCore/QObject>
@@ -34,6 +36,8 @@ class FullscreenWindowAdapter final : public QObject, public FullscreenWindow {
   std::any firstResponder() const override;
   void setFirstResponder(const std::any& responder) override;
   void makeKeyAndOrderFront() override;
+  void leaveTabGroup() override {}
+  bool joinTabGroup(TabGroup& /*group*/, TabOrdering /*ordering*/, WindowId /*anchor*/) override { return true; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

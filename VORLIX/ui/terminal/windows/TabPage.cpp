@@ -238,10 +238,15 @@ void TabPage::deminiaturize() {
   if (frame_ != nullptr && frame_->isMinimized()) frame_->showNormal();
 }
 
-FullscreenWindow* TabPage::fullscreenWindow() {
+std::shared_ptr<FullscreenWindow> TabPage::fullscreenWindow() {
   if (frame_ == nullptr) return nullptr;
-  if (!fullscreen_) fullscreen_ = std::make_unique<FullscreenWindowAdapter>(frame_, id_);
-  return fullscreen_.get();
+  if (!fullscreen_) fullscreen_ = std::make_shared<FullscreenWindowAdapter>(frame_, id_);
+  return fullscreen_;
+}
+
+bool TabPage::moveTabbedWindow(PlatformWindow& window, TabOrdering ordering) {
+  auto* const page = dynamic_cast<TabPage*>(&window);
+  return page != nullptr && frame_ != nullptr && frame_->movePage(*page, ordering, *this);
 }
 
 bool TabPage::addTabbedWindow(PlatformWindow& window, TabOrdering ordering) {

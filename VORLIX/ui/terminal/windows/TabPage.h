@@ -78,7 +78,10 @@ class TabPage final : public QWidget, public TerminalWindowView {
   void deminiaturize() override;
   // Maximizes its frame, or brings it back to normal.
   void zoom() override;
-  FullscreenWindow* fullscreenWindow() override;
+  std::shared_ptr<FullscreenWindow> fullscreenWindow() override;
+  // Moves another page of this frame next to this page, and relabels the
+  // strip.
+  bool moveTabbedWindow(PlatformWindow& window, TabOrdering ordering) override;
   // Moves another page into this page's frame.
   bool addTabbedWindow(PlatformWindow& window, TabOrdering ordering) override;
   void removeFromTabGroup() override;
@@ -100,7 +103,9 @@ class TabPage final : public QWidget, public TerminalWindowView {
   WindowFrame* frame_ = nullptr;
   std::shared_ptr<TerminalWindowDelegate> controller_;
   TerminalViewContainer* content_ = nullptr;
-  std::unique_ptr<FullscreenWindowAdapter> fullscreen_;
+  // Of the frame it is in; a style made for it keeps it after the page
+  // moves to another frame.
+  std::shared_ptr<FullscreenWindowAdapter> fullscreen_;
   // The application's name until the controller titles it.
   // What a tab without a title of its own shows.
   static constexpr std::string_view untitled = "VORLIX";

@@ -128,11 +128,28 @@ TEST_F(TabPageTest, ItsTitleIsItsTabsAndItsFullscreenWindowIsItsFrame) {
   ASSERT_EQ(tabs.size(), 2U);
   EXPECT_EQ(tabs[1]->titleLabel()->text(), QStringLiteral("two"));
   EXPECT_EQ(second->title(), "two");
-  FullscreenWindow* const fullscreen = second->fullscreenWindow();
+  const std::shared_ptr<FullscreenWindow> fullscreen = second->fullscreenWindow();
   ASSERT_NE(fullscreen, nullptr);
   EXPECT_EQ(fullscreen->id(), second->id());
   EXPECT_EQ(fullscreen->tabGroup(), &frame.tabGroup());
   EXPECT_EQ(second->tabGroup(), &frame.tabGroup());
+}
+
+// The strip shows the tabs in their new order; a page of another frame
+// does not move.
+TEST_F(TabPageTest, AMovedPageTakesItsNewPlaceInTheStrip) {
+  frame.selectPage(*second);
+  ASSERT_TRUE(second->moveTabbedWindow(*page, TabOrdering::above));
+  EXPECT_EQ(frame.tabGroup().windows(), (std::vector<WindowId>{second->id(), page->id()}));
+  const std::vector<TabButton*> tabs = frame.tabStrip().tabButtons();
+  ASSERT_EQ(tabs.size(), 2U);
+  EXPECT_EQ(tabs[0]->window(), second->id());
+  EXPECT_EQ(frame.selectedPage(), second);
+
+  TabPage* const elsewhere = new TabPage;
+  const WindowFrame other{*elsewhere};
+  EXPECT_FALSE(page->moveTabbedWindow(*elsewhere, TabOrdering::above));
+  EXPECT_EQ(frame.tabGroup().windows().size(), 2U);
 }
 
 // A controller that, as it goes, notes whether the content observing it has

@@ -139,6 +139,13 @@ void WindowFrame::detachPage(TabPage& page) {
   if (isVisible()) own->show();
 }
 
+bool WindowFrame::movePage(const TabPage& page, TabOrdering ordering, const TabPage& anchor) {
+  if (page.windowFrame() != this || anchor.windowFrame() != this) return false;
+  if (!group_.move(page.id(), ordering, anchor.id())) return false;
+  showTitles();
+  return true;
+}
+
 // In the active frame the page selected becomes the key window.
 bool WindowFrame::selectPage(const TabPage& page) {
   const TabPage* const before = selectedPage();

@@ -55,6 +55,9 @@ class WindowFrame final : public QMainWindow {
   // The page leaves into a frame of its own with this one's geometry and
   // flags, shown when this one is; nothing for the only page.
   void detachPage(TabPage& page);
+  // Moves `page` next to `anchor` in the strip, both of this frame; the
+  // selection stays. False, changing nothing, otherwise.
+  bool movePage(const TabPage& page, TabOrdering ordering, const TabPage& anchor);
   // From the moment it closes: it takes no pages any more.
   bool isClosing() const { return closing_; }
   // False for a page of another frame.

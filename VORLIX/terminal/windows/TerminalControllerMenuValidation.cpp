@@ -1,0 +1,93 @@
+// Which of the window's menu items are enabled, ticked and titled how, and
+// the auto-answer command of the focused pane.
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "base/FullscreenStyle.h"
+#include "bridge/SurfaceViewModel.h"
+#include "platform/SystemSound.h"
+#include "terminal/AutoAnswerStore.h"
+#include "terminal/windows/TerminalController.h"
+
+namespace vorlix {
+namespace {
+
+struct ValidationRow {
+  std::string_view action;
+  std::function<bool(const TerminalController&, MenuItem&)> validate;
+};
+
+bool hasTabsToTheRight(const TerminalController& controller) {
+  const TerminalWindowView* const window = controller.window();
+  const TabGroup* const group = window != nullptr ? window->tabGroup() : nullptr;
+  if (group == nullptr) return false;
+  const std::optional<std::size_t> index = group->index(window->id());
+  return index && *index + 1 < group->windows().size();
+}
+
+bool canReturnToDefaultSize(const TerminalController& controller) {
+  const TerminalWindowView* const window = controller.window();
+  if (window == nullptr || window->isFullScreen()) return false;
+  if (controller.fullscreenStyle != nullptr && controller.fullscreenStyle->isFullscreen()) return false;
+  const std::optional<TerminalController::DefaultSize> size = controller.defaultSize();
+  return size && controller.differsFromDefaultSize(*size);
+}
+
+// In the order they are tried; an item whose action is none of them is the
+// base's.
+const std::vector<ValidationRow>& validationRows() {
+  static const std::vector<ValidationRow> rows = {
+      {"toggleAutoAnswerForFocusedPane:",
+       [](const TerminalController& controller, MenuItem& item) { return controller.validateAutoAnswerItem(item); }},
+      {"closeTabsOnTheRight:",
+       [](const TerminalController& controller, MenuItem&) { return hasTabsToTheRight(controller); }},
+      {"returnToDefaultSize:",
+       [](const TerminalController& controller, MenuItem&) { return canReturnToDefaultSize(controller); }},
+  };
+  return rows;
+}
+
+constexpr std::string_view autoAnswerOffTitle = "Auto-Answer Prompts in This Pane";
+constexpr std::string_view autoAnswerOnTitle = "Stop Auto-Answering This Pane";
+
+}  // namespace
+
+bool TerminalController::validateMenuItem(MenuItem& item) {
+  if (!item.action) return BaseTerminalController::validateMenuItem(item);
+  const auto row = std::ranges::find(validationRows(), *item.action, &ValidationRow::action);
+  if (row == validationRows().end()) return BaseTerminalController::validateMenuItem(item);
+  return row->validate(*this, item);
+}
+
+bool TerminalController::validateAutoAnswerItem(MenuItem& item) const {
+  const std::shared_ptr<SurfaceViewModel> pane = focusedSurface();
+  const AutoAnswerStore& store = AutoAnswerStore::shared();
+  // Nothing answers prompts yet: an item offering to would promise what
+  // nobody keeps.
+  if (!store.isAvailable()) {
+    item.state = MenuItemState::off;
+    item.title = autoAnswerOffTitle;
+    return false;
+  }
+  if (pane == nullptr) {
+    item.state = MenuItemState::off;
+    return false;
+  }
+  const bool enabled = store.enabledSurfaceIds().contains(pane->id);
+  item.state = enabled ? MenuItemState::on : MenuItemState::off;
+  item.title = enabled ? autoAnswerOnTitle : autoAnswerOffTitle;
+  return true;
+}
+
+void TerminalController::toggleAutoAnswerForFocusedPane() {
+  const std::shared_ptr<SurfaceViewModel> pane = focusedSurface();
+  AutoAnswerStore& store = AutoAnswerStore::shared();
+  if (pane == nullptr || !store.isAvailable()) return SystemSound::playBeep();
+  store.setEnabled(!store.enabledSurfaceIds().contains(pane->id), *pane);
+}
+
+}  // namespace vorlix
