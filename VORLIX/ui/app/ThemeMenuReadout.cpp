@@ -1,0 +1,26 @@
+#include "ui/app/ThemeMenuReadout.h"
+
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QToolButton>
+#include <string>
+
+#include "ui/app/TestControl.h"
+#include "ui/terminal/ThemeMenuButton.h"
+#include "ui/terminal/ThemeMenus.h"
+
+namespace vorlix::ui {
+
+void addThemeMenuReadout() {
+  TestControl::addWindowStateProvider("themeMenu", [](QWidget* window) -> Json {
+    const auto* const button =
+        dynamic_cast<const ThemeMenuButton*>(window->findChild<QToolButton*>(QString::fromLatin1(ThemeMenus::buttonName)));
+    if (button == nullptr) return Json();
+    const QPoint origin = button->mapTo(window, QPoint(0, 0));
+    return {{"rect", {origin.x(), origin.y(), button->width(), button->height()}},
+            {"symbol", std::string(button->symbol())},
+            {"primaryColour", button->isInMainWindow()},
+            {"menuShown", button->menu() != nullptr && button->menu()->isVisible()}};
+  });
+}
+
+}  // namespace vorlix::ui
