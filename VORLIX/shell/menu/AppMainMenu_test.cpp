@@ -414,7 +414,8 @@ TEST_F(AppMainMenuTest, TheCLIInstallItemFollowsTheSettingsItemOnce) {
   Menu& first = *delegate->mainMenu().root().items.front()->submenu;
   const auto separator = std::ranges::find_if(first.items, [](const auto& shown) { return shown->separator; });
   ASSERT_NE(separator, first.items.begin());
-  EXPECT_EQ((*std::prev(separator))->title, "Install vorlix-code CLI…") << "without a settings item, before the first separator";
+  EXPECT_EQ((*std::prev(separator))->title, "Install vorlix-code CLI…")
+      << "without a settings item, before the first separator";
 }
 
 TEST_F(AppMainMenuTest, TheCLIInstallActionAsksForTheSettingsPaneOfTheInstaller) {
@@ -446,8 +447,8 @@ TEST_F(AppMainMenuTest, SetAsDefaultTerminalIsOfferedUnlessThisApplicationIsTheD
                                                      },
                                                  .thisApplication = [&own] { return std::optional(own); }};
     make();
-    ASSERT_TRUE(queue.runUntil([this] { return delegate->defaultTerminalAnswer().isThisApplicationDefault().has_value(); }))
-        << "asked at launch";
+    const auto answered = [this] { return delegate->defaultTerminalAnswer().isThisApplicationDefault().has_value(); };
+    ASSERT_TRUE(queue.runUntil(answered)) << "asked at launch";
     for (int opening = 0; opening < 3; ++opening) {
       EXPECT_EQ(delegate->validateMenuItem(*delegate->menuSetAsDefaultTerminal), test.enabled)
           << test.current.value_or("none");

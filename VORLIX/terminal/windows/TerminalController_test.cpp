@@ -210,10 +210,10 @@ TEST(TerminalController, AllPanesHoldTheLeavesOfEveryWindowInWindowOrder) {
   TerminalWindows windows;
   const std::shared_ptr<SurfaceViewModel> left = windows.pane();
   const std::shared_ptr<SurfaceViewModel> right = windows.pane();
-  const auto background = windows.open(
-      std::nullopt, SurfaceTree(SurfaceTree::Node::makeSplit(SplitDirection::vertical, 0.5, SurfaceTree::Node::makeLeaf(left),
-                                                             SurfaceTree::Node::makeLeaf(right)),
-                                nullptr));
+  const SurfaceTree split(SurfaceTree::Node::makeSplit(SplitDirection::vertical, 0.5, SurfaceTree::Node::makeLeaf(left),
+                                                       SurfaceTree::Node::makeLeaf(right)),
+                          nullptr);
+  const auto background = windows.open(std::nullopt, split);
   const auto front = windows.open();
   EXPECT_THAT(TerminalController::allPanes(),
               ::testing::ElementsAre(left, right, front->surfaceTree.get().surfaceAt(0)));

@@ -168,9 +168,10 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   // Every terminal window's menu bar, the first one's included.
   std::optional<vorlix::ui::MenuBarBuilder> menuBars(std::in_place, delegate->mainMenu());
   // Every terminal window's theme menu; a choice reloads the configuration.
-  std::optional<vorlix::ui::ThemeMenus> themeMenus(std::in_place, appearance, [core = std::weak_ptr(delegate->nimbrel)] {
+  const auto reloadConfig = [core = std::weak_ptr(delegate->nimbrel)] {
     if (const std::shared_ptr<vorlix::App> app = core.lock()) app->reloadConfig(false);
-  });
+  };
+  std::optional<vorlix::ui::ThemeMenus> themeMenus(std::in_place, appearance, reloadConfig);
   // Holding Alt alone shows the shortcut cheatsheet.
   vorlix::ui::KeybindingsOverlayWindowController cheatsheet;
   vorlix::KeybindingsOverlayController::shared().setPresenter(&cheatsheet);

@@ -12,8 +12,9 @@ namespace vorlix::ui {
 
 void addThemeMenuReadout() {
   TestControl::addWindowStateProvider("themeMenu", [](QWidget* window) -> Json {
-    const auto* const button =
-        dynamic_cast<const ThemeMenuButton*>(window->findChild<QToolButton*>(QString::fromLatin1(ThemeMenus::buttonName)));
+    // The button has no meta-object of its own: found by name.
+    const QToolButton* const found = window->findChild<QToolButton*>(QString::fromLatin1(ThemeMenus::buttonName));
+    const auto* const button = dynamic_cast<const ThemeMenuButton*>(found);
     if (button == nullptr) return Json();
     const QPoint origin = button->mapTo(window, QPoint(0, 0));
     return {{"rect", {origin.x(), origin.y(), button->width(), button->height()}},
