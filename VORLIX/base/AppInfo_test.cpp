@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <regex>
+#include <string>
+#include <utility>
+
 namespace vorlix {
 namespace {
 
@@ -9,13 +14,22 @@ TEST(AppInfo, TheApplicationsTableNamesItAndHasNoUpdateSwitch) {
   EXPECT_EQ(infoPlistString("CFBundleIdentifier"), "com.densworthy.vorlix");
   EXPECT_EQ(infoPlistString("CFBundleExecutable"), "vorlix");
   EXPECT_EQ(infoPlistString("CFBundleName"), "VORLIX");
-  for (const char* version : {"CFBundleShortVersionString", "CFBundleVersion"}) {
-    const auto text = infoPlistString(version);
-    ASSERT_TRUE(text) << version;
-    EXPECT_EQ(text->find('@'), std::string::npos) << *text;
-  }
-  EXPECT_EQ(infoPlistString("NSHumanReadableCopyright"), std::nullopt);
   EXPECT_EQ(automaticUpdateChecksDefault(), std::nullopt);
+}
+
+// The build is made in a checkout: it has a build number and a commit.
+TEST(AppInfo, TheTableHoldsTheBuildsVersionNumberCommitAndCopyright) {
+  const std::pair<const char*, const char*> shapes[] = {
+      {"CFBundleShortVersionString", "[0-9]+\\.[0-9]+\\.[0-9]+"},
+      {"CFBundleVersion", "[0-9]+"},
+      {"VorlixCommit", "[0-9a-f]{12}"},
+      {"NSHumanReadableCopyright", "Copyright © [0-9]{4} .+\\."},
+  };
+  for (const auto& [key, shape] : shapes) {
+    const std::optional<std::string> text = infoPlistString(key);
+    ASSERT_TRUE(text) << key;
+    EXPECT_TRUE(std::regex_match(*text, std::regex(shape))) << key << ": " << *text;
+  }
 }
 
 TEST(AppInfo, OnlyNonEmptyStringsReadAsText) {

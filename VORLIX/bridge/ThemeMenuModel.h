@@ -23,6 +23,10 @@ class DesktopAppearance;
 class UserOverrides;
 class UserThemeRegistry;
 
+// How far below the top of the window's title area an accessory such as
+// the theme menu sits: lower in a window with a toolbar.
+constexpr int titlebarAccessoryTopInset(bool windowHasToolbar) { return windowHasToolbar ? 9 : 4; }
+
 class ThemeMenuModel {
  public:
   struct Item {

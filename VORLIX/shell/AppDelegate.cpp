@@ -1,6 +1,10 @@
 #include "shell/AppDelegate.h"
 
+#include <algorithm>
 #include <cassert>
+#include <iterator>
+#include <variant>
+#include <vector>
 
 #include "agent/mcp/AgentMCPServerBridge.h"
 #include "base/Defaults.h"
@@ -32,7 +36,8 @@ AppDelegate::AppDelegate(Private, Options options, std::shared_ptr<App> app)
       open_panes_(std::move(options.openPanes)),
       environment_(options.environment != nullptr ? *options.environment : Environment::process()),
       window_zoom_scale_(std::move(options.windowZoomScale)),
-      default_terminal_(options.defaultTerminal ? std::move(*options.defaultTerminal) : DefaultTerminalQuery::desktop()),
+      default_terminal_(options.defaultTerminal ? std::move(*options.defaultTerminal) : DefaultTerminalQuery::desktop(),
+                        nimbrel->queue()),
       handover_socket_(std::move(options.handoverSocket)),
       crash_sentinel_(std::make_shared<AppCrashSentinel>(launch_record_.safeMode)),
       activation_(*this),
@@ -52,6 +57,8 @@ AppDelegate::AppDelegate(Private, Options options, std::shared_ptr<App> app)
   current_delegate = this;
   AppDelegateActions::install(this);
   nimbrel->delegate = this;
+  // The Set as Default Terminal item's answer, ready before a menu opens.
+  default_terminal_.refresh();
   bindLaunchSteps();
   bindTerminationSteps();
   bindNotificationSteps();
@@ -148,12 +155,15 @@ void AppDelegate::setSecureInput(SecureInputMode mode) {
   defaults_.set(std::string(secureInputDefaultsKey), DefaultsValue(secure_input_requested_));
 }
 
+// The terminal windows' panes, then the quick terminal's.
 std::shared_ptr<SurfaceViewModel> AppDelegate::findSurface(const UUID& id) const {
-  if (!open_panes_) return nullptr;
-  for (std::shared_ptr<SurfaceViewModel>& pane : open_panes_()) {
-    if (pane && pane->id == id) return pane;
+  std::vector<std::shared_ptr<SurfaceViewModel>> panes;
+  if (open_panes_) panes = open_panes_();
+  if (const auto* quick = std::get_if<QuickTerminalInitialized>(&quickTerminalControllerState)) {
+    if (quick->controller) std::ranges::move(quick->controller->panes(), std::back_inserter(panes));
   }
-  return nullptr;
+  const auto found = std::ranges::find_if(panes, [&id](const auto& pane) { return pane && pane->id == id; });
+  return found == panes.end() ? nullptr : *found;
 }
 
 }  // namespace vorlix

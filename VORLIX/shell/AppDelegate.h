@@ -205,6 +205,8 @@ class AppDelegate : public AppMenuOutlets,
   // The installers of the items built in code; the launch runs each once.
   void installSettingsTransferMenuItems();
   void installHelpMenuItems();
+  // "Install vorlix-code CLI…" right after the settings item.
+  void installCLIMenuItem();
   void applyMenuSymbols();
 
   // The menu commands of the application.
@@ -222,6 +224,10 @@ class AppDelegate : public AppMenuOutlets,
   // Makes this application the desktop's one for shell scripts, telling the
   // user when the desktop refuses.
   void setAsDefaultTerminal();
+  // Whether this application is the default terminal, as last asked.
+  const DefaultTerminalAnswer& defaultTerminalAnswer() const { return default_terminal_; }
+  // The settings window at the coding-agent CLI's install setting.
+  void installVorlixCodeCLIAction();
   // The float-on-top check mark follows `window` (none: the key window):
   // on exactly while it is a terminal window that floats.
   void syncFloatOnTopMenuState(const PlatformWindow* window = nullptr);
@@ -326,7 +332,7 @@ class AppDelegate : public AppMenuOutlets,
   const std::function<std::vector<std::shared_ptr<SurfaceViewModel>>()> open_panes_;
   const Environment& environment_;
   const std::function<double()> window_zoom_scale_;
-  const DefaultTerminalQuery default_terminal_;
+  DefaultTerminalAnswer default_terminal_;
   const std::optional<std::filesystem::path> handover_socket_;
   std::unique_ptr<InstanceHandoverServer> handover_server_;
   std::unique_ptr<ExpiringUndoManager> undo_manager_;

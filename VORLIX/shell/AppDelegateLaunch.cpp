@@ -135,6 +135,7 @@ void AppDelegate::bindMenuInstallers() {
       {"menu symbols", &AppDelegate::applyMenuSymbols},
       {"settings transfer menu items", &AppDelegate::installSettingsTransferMenuItems},
       {"help menu items", &AppDelegate::installHelpMenuItems},
+      {"CLI menu item", &AppDelegate::installCLIMenuItem},
   };
   for (const auto& [name, install] : installers) {
     launch_.bind(name, [this, install] {

@@ -103,6 +103,7 @@ void AppDelegate::handleHandover(HandoverRequest request) {
   // window asks to be activated.
   if (request.xdgActivationToken) ::setenv("XDG_ACTIVATION_TOKEN", request.xdgActivationToken->c_str(), 1);
   activation_.reopen(request.open.empty() && !request.action);
+  if (request.desktopStartupId) windows().endStartupNotification(*request.desktopStartupId);
   openItems(std::move(request.open), std::move(request.workingDirectory), request.action);
 }
 

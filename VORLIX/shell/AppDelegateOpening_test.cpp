@@ -200,6 +200,13 @@ TEST_F(AppDelegateOpeningTest, AHandOverRestoresTheHiddenWindowsElseRaisesOrOpen
   EXPECT_THAT(windows.calls, ElementsAre("open", "bring to front"));
 }
 
+TEST_F(AppDelegateOpeningTest, AForwardedStartupIdEndsItsNotificationAfterTheActivation) {
+  make();
+  windows.terminals = 1;
+  delegate->handleHandover({.desktopStartupId = "launcher-42_TIME7"});
+  EXPECT_THAT(windows.calls, ElementsAre("bring to front", "startup done launcher-42_TIME7"));
+}
+
 TEST_F(AppDelegateOpeningTest, AHandOverOpensItsItemsWithoutAnExtraWindow) {
   make();
   delegate->handleHandover({.workingDirectory = files.path().string(), .open = {"."}});

@@ -123,6 +123,19 @@ TEST_F(AppDelegateTest, FindsOnlyTheSurfacesOfOpenPanes) {
   EXPECT_EQ(*dragged, panes[0]);
 }
 
+TEST_F(AppDelegateTest, FindsTheQuickTerminalsPanesToo) {
+  AppDelegate& made = make("quick-terminal-position = top\n");
+  launch();
+  const auto quick = std::dynamic_pointer_cast<RecordedQuickTerminal>(made.quickController());
+  ASSERT_NE(quick, nullptr);
+  quick->leaves = {SurfaceViewModel::create(*made.nimbrel)};
+  EXPECT_EQ(made.findSurface(quick->leaves[0]->id), quick->leaves[0]);
+  EXPECT_EQ(made.findSurface(UUID()), nullptr);
+  // Its surface goes before the app that made it.
+  quick->leaves.clear();
+  queue.runUntilIdle();
+}
+
 TEST_F(AppDelegateTest, TheFirstActivationOpensOneWindowWithoutAnUndoStep) {
   make();
   launch();

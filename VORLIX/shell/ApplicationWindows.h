@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -44,8 +45,12 @@ class ApplicationWindows {
   virtual void orderFront(WindowHandle window) = 0;
   virtual void makeKey(WindowHandle window) = 0;
   virtual void activateApplication() = 0;
-  // Raises and activates the first terminal window once it shows.
+  // Raises and activates the first terminal window once it shows; when the
+  // desktop keeps the focus elsewhere, the window asks for attention.
   virtual void bringToFront() = 0;
+  // Ends the launcher's start-up notification of that identifier, which a
+  // later launch forwards: its busy cursor stops.
+  virtual void endStartupNotification(const std::string& startupId) = 0;
 };
 
 }  // namespace vorlix

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -21,6 +22,7 @@
 namespace vorlix {
 
 class App;
+class SurfaceViewModel;
 
 // The quick terminal's split tree, focused surface and per-screen frames,
 // in the JSON form the quick terminal makes and reads back.
@@ -44,6 +46,8 @@ class QuickTerminalController {
   virtual QuickTerminalRestorableState restorableState() const = 0;
   // Shows it when hidden, else hides it.
   virtual void toggle() = 0;
+  // The leaves of its split tree, in tree order.
+  virtual std::vector<std::shared_ptr<SurfaceViewModel>> panes() const = 0;
 };
 
 // Makes the controller for an app at a position, restoring a saved state

@@ -15,6 +15,7 @@ class FakeQuickTerminal final : public QuickTerminalController {
   bool restorable() const override { return restorable_; }
   void saveScreenState(bool exitFullscreen) override { saved_leaving_fullscreen.push_back(exitFullscreen); }
   void toggle() override {}
+  std::vector<std::shared_ptr<SurfaceViewModel>> panes() const override { return {}; }
   QuickTerminalRestorableState restorableState() const override {
     // Its state as it is once the screen state is saved.
     return {{{"frames", saved_leaving_fullscreen.size()}}};

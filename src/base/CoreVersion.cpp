@@ -6,6 +6,9 @@
 #ifndef NIMBREL_COMMIT
 #error "the build names the commit it is made from"
 #endif
+#ifndef NIMBREL_APP_VERSION
+#error "the build names the application's version"
+#endif
 
 namespace nimbrel {
 
@@ -23,6 +26,8 @@ constexpr auto version_text = [] {
 }();
 
 }  // namespace
+
+std::string_view applicationVersion() noexcept { return NIMBREL_APP_VERSION; }
 
 std::string_view buildCommit() noexcept { return commit; }
 

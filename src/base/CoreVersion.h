@@ -10,6 +10,9 @@ namespace nimbrel {
 
 inline constexpr std::string_view core_version = "0.1.0";
 
+// The version of the application the core is built into, "0.1.134".
+std::string_view applicationVersion() noexcept;
+
 // The short hash of the commit the build is made from, 9 hexadecimal digits.
 std::string_view buildCommit() noexcept;
 

@@ -24,7 +24,7 @@ constexpr std::string_view toolchain_version =
 const BuildInfo& buildInfo() noexcept {
   static const BuildInfo build_info{
       .app_name = "VORLIX",
-      .app_version = core_version,
+      .app_version = applicationVersion(),
       .commit = buildCommit(),
       .commit_link_prefix = "https://github.com/tobrennik/vorlix/commit/",
       .core_version = coreVersionString(),

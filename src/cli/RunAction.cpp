@@ -102,12 +102,14 @@ Result<std::uint8_t> runExplainConfig() {
   return explainConfig::run(words, platform::processEnvironment());
 }
 
-Result<std::uint8_t> runValidateConfig() {
+// Themes are looked up where the application looks: the user's folder,
+// then the resources folder's.
+Result<std::uint8_t> runValidateConfig(std::optional<std::string_view> resources_dir) {
   config::Arena memory;
   ValidateConfigOptions options;
   TRY(parseOptions(options.options(), {.memory = memory}));
   const platform::Directory working_directory = TRY(platform::Directory::open({}));
-  const config::Surroundings surroundings;
+  const config::Surroundings surroundings{.resources_dir = resources_dir};
   return withOutputs([&](input::Writer& out, input::Writer&) {
     return validateConfig::run(options.config_file.value, {surroundings, working_directory}, out);
   });
@@ -202,7 +204,7 @@ Result<std::uint8_t> runAction(Action action, std::optional<std::string_view> re
     case Action::show_config:
       return runShowConfig();
     case Action::validate_config:
-      return runValidateConfig();
+      return runValidateConfig(resources_dir);
     case Action::show_face:
       return runShowFace();
     case Action::explain_config:

@@ -36,6 +36,24 @@ TEST(VorlixValidateConfig, ReportsEachProblemAndExitsWithWhetherThereWasOne) {
   EXPECT_EQ(defaults.out, home.directory / "config/nimbrel/config.nimbrel" + ":1:xdg-bad: unknown field\n");
 }
 
+// As the application loads them: the user's themes, then the resources'.
+TEST(VorlixValidateConfig, ThemesAreFoundInTheUsersFolderAndThenTheResources) {
+  const VorlixHome home;
+  const std::string work = home.directory / "work";
+  writeFile(home.directory / "config/nimbrel/themes/Mine", "background = #102030\n");
+  for (const std::string theme : {"Mine", "Dracula"}) {
+    writeFile(work + "/config", "theme = " + theme + "\n");
+    const VorlixRun checked = home.run("+validate-config --config-file=config", {.working = work});
+    EXPECT_EQ(checked.status, 0) << theme;
+    EXPECT_EQ(checked.out, "") << theme;
+  }
+  writeFile(work + "/config", "theme = Nowhere\n");
+  const VorlixRun missing = home.run("+validate-config --config-file=config", {.working = work});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_THAT(missing.out, HasSubstr("theme \"Nowhere\" not found"));
+  EXPECT_THAT(missing.out, HasSubstr("/share/nimbrel/themes/Nowhere"));
+}
+
 TEST(VorlixValidateConfig, AMissingFileIsTheActionsFailure) {
   const VorlixHome home;
   const VorlixRun missing =

@@ -2,9 +2,11 @@
 """vorlix-theme-import against presets and schemes written here: iTerm2
 presets by plistlib, in XML and in binary, and Alacritty schemes in TOML and
 YAML, with random colours. The installed theme must hold one line per colour
-given, as bytes rounded from the components, in the importer's order.
+given, as bytes rounded from the components, in the importer's order, and
+the core must take it: a configuration naming it passes vorlix's
++validate-config without a word.
 
-usage: vorlix_theme_import_test.py PATH-TO-vorlix-theme-import
+usage: vorlix_theme_import_test.py PATH-TO-vorlix-theme-import PATH-TO-vorlix
 """
 
 import os
@@ -42,6 +44,14 @@ def run(tool, environment, *arguments):
     result = subprocess.run([tool, *arguments], capture_output=True, text=True, timeout=60, env=environment,
                             check=False)
     return result.returncode, result.stdout.rstrip("\n")
+
+
+def validation(vorlix, environment, directory, theme):
+    """What +validate-config says of a configuration of `theme = THEME`."""
+    config = os.path.join(directory, "validated.conf")
+    with open(config, "w", encoding="utf-8") as file:
+        file.write(f"theme = {theme}\n")
+    return run(vorlix, environment, "+validate-config", f"--config-file={config}")
 
 
 def random_preset(rng):
@@ -83,7 +93,7 @@ def random_scheme(rng):
 
 
 def main():
-    tool = sys.argv[1]
+    tool, vorlix = sys.argv[1], sys.argv[2]
     failures = Failures()
     rng = random.Random(194)
     with tempfile.TemporaryDirectory() as top:
@@ -107,6 +117,9 @@ def main():
             if status == 0:
                 with open(os.path.join(themes, name), encoding="utf-8") as theme:
                     failures.check(f"{file_name}: theme", theme.read(), expected)
+                failures.check(f"{file_name}: validation", validation(vorlix, environment, top, name), (0, ""))
+        status, said = validation(vorlix, environment, top, "Never Imported")
+        failures.check("a theme never imported is a diagnostic", (status, "Never Imported" in said), (1, True))
         with open(os.path.join(picked, "broken.itermcolors"), "wb") as broken:
             broken.write(plistlib.dumps({"Name": "not a preset"}))
         failures.check("a list without colours", run(tool, environment, os.path.join(picked, "broken.itermcolors")),

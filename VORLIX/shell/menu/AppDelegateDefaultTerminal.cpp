@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -14,7 +15,8 @@ namespace {
 // What a file manager hands a terminal; it runs other executables itself.
 constexpr const char* shell_script_type = "application/x-shellscript";
 
-Task<void> becomeDefaultTerminal(std::weak_ptr<AppDelegate> weak) {
+// `ran` is told when xdg-mime ended, whatever it answered.
+Task<void> becomeDefaultTerminal(std::weak_ptr<AppDelegate> weak, std::function<void()> ran) {
   ProcessRunner::Spec spec;
   // Through env, so that the desktop's own xdg-mime on PATH is the one run.
   spec.launchPath = "/usr/bin/env";
@@ -24,7 +26,9 @@ Task<void> becomeDefaultTerminal(std::weak_ptr<AppDelegate> weak) {
   auto cancel = std::make_shared<ProcessRunner::CancelHandle>();
   const ProcessRunner::Result result =
       co_await ProcessRunner::runAsync(std::move(spec), ProcessRunner::OutputHandling::collect(), std::move(cancel));
-  if (weak.expired() || (result.exitCode == 0 && !result.timedOut)) co_return;
+  if (weak.expired()) co_return;
+  ran();
+  if (result.exitCode == 0 && !result.timedOut) co_return;
   std::string reason(trimmedWhiteSpace(result.stderrOutput));
   if (result.startFailed) reason = "xdg-mime could not be started";
   if (result.timedOut) reason = "xdg-mime did not finish within 10 seconds";
@@ -36,7 +40,11 @@ Task<void> becomeDefaultTerminal(std::weak_ptr<AppDelegate> weak) {
 }  // namespace
 
 void AppDelegate::setAsDefaultTerminal() {
-  static_cast<void>(spawn(becomeDefaultTerminal(weak_from_this()), TaskContext(nimbrel->queue())));
+  // The item's answer follows what the desktop now holds.
+  auto ran = [weak = weak_from_this()] {
+    if (const std::shared_ptr<AppDelegate> delegate = weak.lock()) delegate->default_terminal_.refresh();
+  };
+  static_cast<void>(spawn(becomeDefaultTerminal(weak_from_this(), std::move(ran)), TaskContext(nimbrel->queue())));
 }
 
 }  // namespace vorlix

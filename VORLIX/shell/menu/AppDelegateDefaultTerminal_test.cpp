@@ -1,4 +1,6 @@
+#include <atomic>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include <gmock/gmock.h>
@@ -18,7 +20,15 @@ using ::testing::SizeIs;
 // An xdg-mime on PATH that records its arguments and ends as told.
 class DefaultTerminalTest : public testing::AppDelegateFixture {
  protected:
-  DefaultTerminalTest() { Interaction::install(interaction); }
+  DefaultTerminalTest() {
+    Interaction::install(interaction);
+    extra.defaultTerminal = DefaultTerminalQuery{.defaultApplication =
+                                                     [this] {
+                                                       ++asked;
+                                                       return std::optional<std::string>();
+                                                     },
+                                                 .thisApplication = {}};
+  }
   ~DefaultTerminalTest() override { ::setenv("PATH", path_.c_str(), 1); }
 
   void fakeXdgMime(const std::string& body) {
@@ -36,6 +46,8 @@ class DefaultTerminalTest : public testing::AppDelegateFixture {
 
   testing::ScriptedInteraction interaction;
   testing::TemporaryFolder tools;
+  // How often the item's answer was asked for.
+  std::atomic<int> asked = 0;
 
  private:
   std::string path_ = std::getenv("PATH");
@@ -47,6 +59,7 @@ TEST_F(DefaultTerminalTest, MakesThisApplicationTheOneForShellScripts) {
   setAndWait();
   EXPECT_EQ(testing::readFile(tools.path() / "args"), "default vorlix.desktop application/x-shellscript\n");
   EXPECT_THAT(interaction.asked(), IsEmpty());
+  EXPECT_TRUE(queue.runUntil([this] { return asked == 2; })) << "asked at launch and again after the set";
 }
 
 TEST_F(DefaultTerminalTest, AFailureTellsTheUserWhatTheDesktopSaid) {

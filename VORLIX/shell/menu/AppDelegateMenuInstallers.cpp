@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
+#include <utility>
 
 #include "shell/AppDelegate.h"
 #include "shell/menu/MainMenuDefinition.h"
+#include "shell/menu/SettingsWindow.h"
 
 namespace vorlix {
 namespace {
@@ -23,6 +26,9 @@ constexpr InstalledItem settings_transfer_items[] = {
     {"Export Tab Transcript as .cast…", "exportTabTranscriptAsCast:", "doc.text"},
     {"Share Session…", "shareFocusedSession:", "person.crop.circle.badge.plus"},
 };
+
+constexpr std::string_view cli_install_identifier = "vorlixCodeInstallItem";
+constexpr InstalledItem cli_install_item = {"Install vorlix-code CLI…", "installVorlixCodeCLIAction:", "terminal"};
 
 constexpr InstalledItem help_docs_item = {"VORLIX Docs on the Web", "showHelp:", "globe"};
 
@@ -60,6 +66,43 @@ void AppDelegate::installSettingsTransferMenuItems() {
   MenuItems added{MenuItem::makeSeparator()};
   std::ranges::transform(settings_transfer_items, std::back_inserter(added), delegateItem);
   menu->items.insert(menu->items.begin() + static_cast<std::ptrdiff_t>(*index + 1), added.begin(), added.end());
+}
+
+// After the settings item, wherever the menus hold it; without one, at the
+// first separator of the first menu, else at its end.
+void AppDelegate::installCLIMenuItem() {
+  Menu& root = mainMenu().root();
+  const auto findItem = [](Menu& menu, auto matches) -> std::pair<Menu*, std::size_t> {
+    for (const std::shared_ptr<MenuItem>& holder : menu.items) {
+      Menu* const submenu = holder->submenu.get();
+      if (submenu == nullptr) continue;
+      const auto found = std::ranges::find_if(submenu->items, [&](const auto& item) { return matches(*item); });
+      if (found != submenu->items.end()) return {submenu, std::size_t(found - submenu->items.begin())};
+    }
+    return {nullptr, 0};
+  };
+  if (findItem(root, [](const MenuItem& item) { return item.identifier == cli_install_identifier; }).first) return;
+  auto [menu, index] = findItem(root, [](const MenuItem& item) {
+    return item.title == "Settings…" || item.title == "Preferences…";
+  });
+  if (menu != nullptr) {
+    ++index;
+  } else {
+    if (root.items.empty() || !root.items.front()->submenu) return;
+    menu = root.items.front()->submenu.get();
+    const auto separator = std::ranges::find_if(menu->items, [](const auto& item) { return item->separator; });
+    index = std::size_t(separator - menu->items.begin());
+  }
+  std::shared_ptr<MenuItem> item = delegateItem(cli_install_item);
+  item->identifier = std::string(cli_install_identifier);
+  menu->items.insert(menu->items.begin() + static_cast<std::ptrdiff_t>(index), std::move(item));
+}
+
+void AppDelegate::installVorlixCodeCLIAction() {
+  SettingsCatalog::shared().selectedTab = "aiAgent";
+  SettingsCatalog::shared().reveal("aiAgent.cli.install");
+  SettingsWindowController::shared().showSettings(false);
+  windows().activateApplication();
 }
 
 void AppDelegate::installHelpMenuItems() {

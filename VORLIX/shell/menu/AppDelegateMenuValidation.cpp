@@ -10,6 +10,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/menu/FocusedTextUndo.h"
 #include "shell/menu/ResponderChain.h"
+#include "shell/menu/SettingsWindow.h"
 
 namespace vorlix {
 namespace {
@@ -49,7 +50,9 @@ bool AppDelegate::validateMenuItem(MenuItem& item) {
          return zoomed;
        }},
       {"setAsDefaultTerminal:",
-       [](AppDelegate& delegate, MenuItem&) { return !delegate.default_terminal_.isThisApplicationDefault(); }},
+       [](AppDelegate& delegate, MenuItem&) { return delegate.default_terminal_.isThisApplicationDefault() != true; }},
+      {"installVorlixCodeCLIAction:",
+       [](AppDelegate&, MenuItem&) { return SettingsWindowController::shared().isAvailable(); }},
       {"floatOnTop:", [](AppDelegate&, MenuItem&) { return keyTerminalController() != nullptr; }},
       {"useAsDefault:", [](AppDelegate&, MenuItem&) { return keyTerminalController() != nullptr; }},
       {"undo:", [](AppDelegate& delegate, MenuItem& item) { return validateHistory(item, delegate.undoManager(), false); }},

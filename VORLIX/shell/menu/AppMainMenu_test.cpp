@@ -1,5 +1,7 @@
 #include "shell/menu/AppMainMenu.h"
 
+#include <atomic>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 #include "bridge/SurfaceViewModel.h"
 #include "platform/testing/FakeFileManager.h"
 #include "shell/menu/FocusedTextUndo.h"
+#include "shell/menu/SettingsWindow.h"
 #include "shell/testing/AppDelegateFixture.h"
 
 namespace vorlix {
@@ -389,6 +392,41 @@ TEST_F(AppMainMenuTest, TheWindowZoomItemsFollowTheScale) {
   }
 }
 
+TEST_F(AppMainMenuTest, TheCLIInstallItemFollowsTheSettingsItemOnce) {
+  make();
+  delegate->installCLIMenuItem();
+  delegate->installCLIMenuItem();
+  const std::vector<std::string> edit = titles(menu("Edit"));
+  EXPECT_EQ(std::ranges::count(edit, "Install vorlix-code CLI…"), 1);
+  const auto settings = std::ranges::find(edit, "Preferences…");
+  ASSERT_NE(settings, edit.end());
+  EXPECT_EQ(*std::next(settings), "Install vorlix-code CLI…");
+  MenuItem& item = *delegate->mainMenu().itemAt({"Edit", "Install vorlix-code CLI…"});
+  EXPECT_EQ(item.identifier, "vorlixCodeInstallItem");
+  EXPECT_EQ(item.target, MenuItemTarget::delegate);
+  // No settings window in this build to open.
+  EXPECT_FALSE(item.enabled);
+  TearDown();
+
+  make();
+  delegate->mainMenu().itemAt({"Edit", "Preferences…"})->title = "Options";
+  delegate->installCLIMenuItem();
+  Menu& first = *delegate->mainMenu().root().items.front()->submenu;
+  const auto separator = std::ranges::find_if(first.items, [](const auto& shown) { return shown->separator; });
+  ASSERT_NE(separator, first.items.begin());
+  EXPECT_EQ((*std::prev(separator))->title, "Install vorlix-code CLI…")
+      << "without a settings item, before the first separator";
+}
+
+TEST_F(AppMainMenuTest, TheCLIInstallActionAsksForTheSettingsPaneOfTheInstaller) {
+  make();
+  SettingsCatalog::shared().selectedTab = "general";
+  delegate->installVorlixCodeCLIAction();
+  EXPECT_EQ(SettingsCatalog::shared().selectedTab, "aiAgent");
+  EXPECT_EQ(SettingsCatalog::shared().revealedSetting, "aiAgent.cli.install");
+  EXPECT_THAT(windows.calls, ::testing::Contains("activate"));
+}
+
 TEST_F(AppMainMenuTest, SetAsDefaultTerminalIsOfferedUnlessThisApplicationIsTheDefault) {
   struct Case {
     std::optional<std::string> current;
@@ -401,11 +439,21 @@ TEST_F(AppMainMenuTest, SetAsDefaultTerminalIsOfferedUnlessThisApplicationIsTheD
       {std::nullopt, true},
   };
   for (const Case& test : cases) {
-    extra.defaultTerminal = DefaultTerminalQuery{.defaultApplication = [&test] { return test.current; },
+    std::atomic<int> asked = 0;
+    extra.defaultTerminal = DefaultTerminalQuery{.defaultApplication =
+                                                     [&test, &asked] {
+                                                       ++asked;
+                                                       return test.current;
+                                                     },
                                                  .thisApplication = [&own] { return std::optional(own); }};
     make();
-    EXPECT_EQ(delegate->validateMenuItem(*delegate->menuSetAsDefaultTerminal), test.enabled)
-        << test.current.value_or("none");
+    const auto answered = [this] { return delegate->defaultTerminalAnswer().isThisApplicationDefault().has_value(); };
+    ASSERT_TRUE(queue.runUntil(answered)) << "asked at launch";
+    for (int opening = 0; opening < 3; ++opening) {
+      EXPECT_EQ(delegate->validateMenuItem(*delegate->menuSetAsDefaultTerminal), test.enabled)
+          << test.current.value_or("none");
+    }
+    EXPECT_EQ(asked, 1) << "the menu reads the answer kept, never the desktop";
     TearDown();
   }
 }

@@ -34,6 +34,7 @@ constexpr DelegateCommand delegate_commands[] = {
     {"floatOnTop:", [](AppDelegate& delegate, MenuItem& sender) { delegate.floatOnTop(sender); }},
     {"useAsDefault:", [](AppDelegate& delegate, MenuItem&) { delegate.useAsDefault(); }},
     {"setAsDefaultTerminal:", [](AppDelegate& delegate, MenuItem&) { delegate.setAsDefaultTerminal(); }},
+    {"installVorlixCodeCLIAction:", [](AppDelegate& delegate, MenuItem&) { delegate.installVorlixCodeCLIAction(); }},
     // The application object's own, which the delegate stands in for.
     {"terminate:", [](AppDelegate& delegate, MenuItem&) { delegate.quit(); }},
 };

@@ -2,8 +2,11 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "base/DefaultApplication.h"
+#include "base/MainQueue.h"
+#include "base/SerialQueue.h"
 #include "bridge/OpenURL.h"
 
 namespace vorlix {
@@ -27,6 +30,21 @@ DefaultTerminalQuery DefaultTerminalQuery::desktop() {
         return std::nullopt;
       },
   };
+}
+
+DefaultTerminalAnswer::DefaultTerminalAnswer(DefaultTerminalQuery query, MainQueue& queue)
+    : query_(std::move(query)), queue_(queue), asker_(std::make_unique<SerialQueue>("default terminal query")) {}
+
+// The asker finishes its last question before it goes.
+DefaultTerminalAnswer::~DefaultTerminalAnswer() = default;
+
+void DefaultTerminalAnswer::refresh() {
+  asker_->async([query = query_, &queue = queue_, kept = std::weak_ptr(answer_)] {
+    const bool answer = query.isThisApplicationDefault();
+    queue.post([kept, answer] {
+      if (const std::shared_ptr<std::optional<bool>> alive = kept.lock()) *alive = answer;
+    });
+  });
 }
 
 }  // namespace vorlix

@@ -2,9 +2,11 @@
 
 // Whether this application already is the desktop's default for shell
 // scripts, which the Set as Default Terminal item asks before it offers
-// to become it.
+// to become it. Asking the desktop runs xdg-mime, so the item reads an
+// answer kept from the last asking, made off the main thread.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +28,29 @@ struct DefaultTerminalQuery {
 
   // The desktop's, through its MIME associations.
   static DefaultTerminalQuery desktop();
+};
+
+class MainQueue;
+class SerialQueue;
+
+class DefaultTerminalAnswer {
+ public:
+  DefaultTerminalAnswer(DefaultTerminalQuery query, MainQueue& queue);
+  ~DefaultTerminalAnswer();
+  DefaultTerminalAnswer(const DefaultTerminalAnswer&) = delete;
+  DefaultTerminalAnswer& operator=(const DefaultTerminalAnswer&) = delete;
+
+  // The last answer; none before the first arrives.
+  std::optional<bool> isThisApplicationDefault() const { return *answer_; }
+  // Asks again; the answer replaces the kept one on a later main-queue turn.
+  void refresh();
+
+ private:
+  const DefaultTerminalQuery query_;
+  MainQueue& queue_;
+  // Shared with the answers on their way, which may arrive after this is gone.
+  std::shared_ptr<std::optional<bool>> answer_ = std::make_shared<std::optional<bool>>();
+  std::unique_ptr<SerialQueue> asker_;
 };
 
 }  // namespace vorlix

@@ -32,8 +32,10 @@ class RecordedQuickTerminal final : public QuickTerminalController {
   void saveScreenState(bool) override {}
   QuickTerminalRestorableState restorableState() const override { return {}; }
   void toggle() override { ++toggles; }
+  std::vector<std::shared_ptr<SurfaceViewModel>> panes() const override { return leaves; }
 
   int toggles = 0;
+  std::vector<std::shared_ptr<SurfaceViewModel>> leaves;
   bool shown = false;
 };
 

@@ -2,7 +2,7 @@
 
 // The application's windows as a test sets them up, recording what the
 // delegate asks of them in order ("open", "close all", "quit", "minimise 2",
-// "front 1", "key 1", "activate", "bring to front").
+// "front 1", "key 1", "activate", "bring to front", "startup done ID").
 
 #include <string>
 #include <vector>
@@ -35,6 +35,7 @@ class FakeApplicationWindows final : public ApplicationWindows {
   void makeKey(WindowHandle window) override { calls.push_back("key " + std::to_string(window)); }
   void activateApplication() override { calls.push_back("activate"); }
   void bringToFront() override { calls.push_back("bring to front"); }
+  void endStartupNotification(const std::string& startupId) override { calls.push_back("startup done " + startupId); }
 };
 
 }  // namespace vorlix::testing

@@ -78,6 +78,15 @@ std::vector<TerminalController*> TerminalController::all() {
   return controllers;
 }
 
+std::vector<std::shared_ptr<SurfaceViewModel>> TerminalController::allPanes() {
+  std::vector<std::shared_ptr<SurfaceViewModel>> panes;
+  for (const TerminalController* controller : all()) {
+    const SurfaceTree& tree = controller->surfaceTree.get();
+    panes.insert(panes.end(), tree.begin(), tree.end());
+  }
+  return panes;
+}
+
 std::string_view TerminalController::windowStyleName(const Config* appConfig) {
   if (appConfig == nullptr || !appConfig->windowDecorations()) return "Terminal";
   switch (appConfig->macosTitlebarStyle()) {

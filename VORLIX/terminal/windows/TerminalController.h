@@ -101,6 +101,8 @@ class TerminalController : public BaseTerminalController {
 
   // Every terminal controller of the desktop's windows, in window order.
   static std::vector<TerminalController*> all();
+  // The panes of all()'s trees: each window's leaves in tree order.
+  static std::vector<std::shared_ptr<SurfaceViewModel>> allPanes();
   // The controller new tabs and windows attach to: the main window's, else
   // the last main one while it lives, else the last of all(); none without
   // a terminal window.

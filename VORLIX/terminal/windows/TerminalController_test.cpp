@@ -1,5 +1,6 @@
 #include "terminal/windows/TerminalController.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -203,6 +204,19 @@ TEST(TerminalController, LoadingFocusesAOnePaneTreeOnlyAndShowsTheContent) {
                           nullptr);
   const auto restored = windows.open(std::nullopt, split);
   EXPECT_EQ(restored->focusedSurface(), nullptr);
+}
+
+TEST(TerminalController, AllPanesHoldTheLeavesOfEveryWindowInWindowOrder) {
+  TerminalWindows windows;
+  const std::shared_ptr<SurfaceViewModel> left = windows.pane();
+  const std::shared_ptr<SurfaceViewModel> right = windows.pane();
+  const SurfaceTree split(SurfaceTree::Node::makeSplit(SplitDirection::vertical, 0.5, SurfaceTree::Node::makeLeaf(left),
+                                                       SurfaceTree::Node::makeLeaf(right)),
+                          nullptr);
+  const auto background = windows.open(std::nullopt, split);
+  const auto front = windows.open();
+  EXPECT_THAT(TerminalController::allPanes(),
+              ::testing::ElementsAre(left, right, front->surfaceTree.get().surfaceAt(0)));
 }
 
 // New tabs join their group themselves; a window that loads inside one

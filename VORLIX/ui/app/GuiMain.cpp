@@ -59,6 +59,7 @@
 #include "ui/app/TabReadout.h"
 #include "ui/app/TabTitleReadout.h"
 #include "ui/app/TerminalWindows.h"
+#include "ui/app/ThemeMenuReadout.h"
 #include "ui/app/TestControl.h"
 #include "ui/app/UndoCommands.h"
 #include "ui/app/WindowPositionReadout.h"
@@ -71,6 +72,7 @@
 #include "ui/platform/DBusFileManager.h"
 #include "ui/platform/QtAccessibilitySettings.h"
 #include "ui/platform/QtDesktopAppearance.h"
+#include "ui/terminal/ThemeMenus.h"
 #include "ui/platform/QtPasteboards.h"
 #include "ui/platform/QtUserNotifications.h"
 #include "ui/surface/SurfaceRendering.h"
@@ -177,6 +179,11 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   const vorlix::ui::QuitRequests quitRequests(application, delegate);
   // Every terminal window's menu bar, the first one's included.
   std::optional<vorlix::ui::MenuBarBuilder> menuBars(std::in_place, delegate->mainMenu());
+  // Every terminal window's theme menu; a choice reloads the configuration.
+  const auto reloadConfig = [core = std::weak_ptr(delegate->nimbrel)] {
+    if (const std::shared_ptr<vorlix::App> app = core.lock()) app->reloadConfig(false);
+  };
+  std::optional<vorlix::ui::ThemeMenus> themeMenus(std::in_place, appearance, reloadConfig);
   // Holding Alt alone shows the shortcut cheatsheet.
   vorlix::ui::KeybindingsOverlayWindowController cheatsheet;
   vorlix::KeybindingsOverlayController::shared().setPresenter(&cheatsheet);
@@ -205,6 +212,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
     vorlix::ui::addWindowPositionReadout();
     vorlix::ui::addLayoutPickerReadout();
     vorlix::ui::addNotificationCommands(*delegate, notifications);
+    vorlix::ui::addThemeMenuReadout();
     control.emplace(*early.test_control);
   }
   // The core encodes keys for the layout they are typed in, from the start.
@@ -234,6 +242,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   queue.runPosted();
   control.reset();
   menuBars.reset();
+  themeMenus.reset();
   vorlix::FileManager::install(nullptr);
   delegate.reset();
   queue.runPosted();

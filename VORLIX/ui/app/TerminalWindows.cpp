@@ -1,12 +1,15 @@
 #include "ui/app/TerminalWindows.h"
 
 #include <QtGui/QWindow>
+#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
+#include <chrono>
 
 #include "base/Logger.h"
 #include "bridge/App.h"
 #include "bridge/SurfaceViewModel.h"
 #include "terminal/windows/TerminalController.h"
+#include "ui/kit/X11StartupNotification.h"
 #include "ui/terminal/windows/TabPage.h"
 #include "ui/terminal/windows/WindowFrame.h"
 
@@ -15,6 +18,8 @@ namespace {
 
 constexpr const char* handle_property = "vorlixWindowHandle";
 constexpr Logger window_log{"window"};
+// How long a window manager may take to move the focus to a raised window.
+constexpr std::chrono::milliseconds activation_wait{500};
 
 // Menus, tool tips and other popups are no windows of the application's.
 bool isApplicationWindow(const QWidget* widget) {
@@ -60,14 +65,7 @@ void TerminalWindows::useApp(std::weak_ptr<App> app, ExpiringUndoManager& undoMa
   BaseTerminalController::installUndoManager(&undoManager);
 }
 
-std::vector<std::shared_ptr<SurfaceViewModel>> TerminalWindows::panes() const {
-  std::vector<std::shared_ptr<SurfaceViewModel>> panes;
-  for (const TerminalController* controller : TerminalController::all()) {
-    const SurfaceTree& tree = controller->surfaceTree.get();
-    panes.insert(panes.end(), tree.begin(), tree.end());
-  }
-  return panes;
-}
+std::vector<std::shared_ptr<SurfaceViewModel>> TerminalWindows::panes() const { return TerminalController::allPanes(); }
 
 std::vector<ApplicationWindow> TerminalWindows::windows() const {
   std::vector<ApplicationWindow> windows;
@@ -144,7 +142,18 @@ void TerminalWindows::bringToFront() {
   const auto shown = std::ranges::find_if(frames, [](const WindowFrame* frame) { return frame->isVisible(); });
   if (shown == frames.end()) return;
   (*shown)->raise();
-  if ((*shown)->windowHandle() != nullptr) (*shown)->windowHandle()->requestActivate();
+  if ((*shown)->windowHandle() == nullptr) return;
+  (*shown)->windowHandle()->requestActivate();
+  // A window manager may keep the focus where it is (Wayland without a
+  // usable token): the raised window then asks for attention.
+  QTimer::singleShot(activation_wait, *shown, [frame = *shown] {
+    if (!frame->isActiveWindow()) QApplication::alert(frame);
+  });
+}
+
+void TerminalWindows::endStartupNotification(const std::string& startupId) {
+  const std::vector<WindowFrame*> frames = WindowFrame::all();
+  if (!frames.empty()) endX11StartupNotification(startupId, *frames.front());
 }
 
 TerminalWindows::Target TerminalWindows::targetOf(WindowHandle handle) const {

@@ -6,6 +6,7 @@
 // made here and the desktop's windows are the frames' pages.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "shell/ApplicationWindows.h"
@@ -54,6 +55,7 @@ class TerminalWindows final : public ApplicationWindows {
   void makeKey(WindowHandle window) override;
   void activateApplication() override;
   void bringToFront() override;
+  void endStartupNotification(const std::string& startupId) override;
 
  private:
   // The top-level window of a handle, and the tab page it names in a frame.

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QtGui/QImage>
 #include <QtWidgets/QMenu>
 
 #include "base/Defaults.h"
@@ -92,6 +93,43 @@ TEST_F(ThemeMenuButtonTest, TheSymbolIsSecondaryOutsideTheMainWindow) {
   EXPECT_EQ(button.symbolColor(), semanticColor(SemanticColor::label, button.palette()));
   button.setMainWindow(false);
   EXPECT_EQ(button.symbolColor(), semanticColor(SemanticColor::secondaryLabel, button.palette()));
+}
+
+TEST_F(ThemeMenuButtonTest, ADarkerPaletteRedrawsTheSymbolInItsColours) {
+  const QColor before = button.icon().pixmap(QSize(14, 14), 1.0).toImage().pixelColor(7, 7);
+  QPalette dark = button.palette();
+  dark.setColor(QPalette::WindowText, Qt::white);
+  dark.setColor(QPalette::Text, Qt::white);
+  dark.setColor(QPalette::ButtonText, Qt::white);
+  dark.setColor(QPalette::Window, Qt::black);
+  button.setPalette(dark);
+  const QColor after = button.icon().pixmap(QSize(14, 14), 1.0).toImage().pixelColor(7, 7);
+  EXPECT_EQ(after.rgb(), button.symbolColor().rgb());
+  EXPECT_NE(after.rgb(), before.rgb());
+}
+
+// Drawn in the symbol's colour whatever icons the desktop's theme has: the
+// pixels it covers, each of that colour.
+TEST_F(ThemeMenuButtonTest, TheSymbolShowsInItsColourAndTheMoonDiffersFromTheSun) {
+  const auto covered = [this] {
+    const QImage face = button.icon().pixmap(QSize(14, 14), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+    std::vector<QPoint> points;
+    for (int y = 0; y < face.height(); ++y) {
+      for (int x = 0; x < face.width(); ++x) {
+        const QColor pixel = face.pixelColor(x, y);
+        if (pixel.alpha() < 255) continue;
+        EXPECT_EQ(pixel.rgb(), button.symbolColor().rgb()) << x << "," << y;
+        points.emplace_back(x, y);
+      }
+    }
+    return points;
+  };
+  const std::vector<QPoint> sun = covered();
+  EXPECT_GT(sun.size(), 20u);
+  actionNamed(button.themeMenu(), QStringLiteral("Dracula"))->trigger();
+  const std::vector<QPoint> moon = covered();
+  EXPECT_GT(moon.size(), 20u);
+  EXPECT_NE(sun, moon);
 }
 
 }  // namespace

@@ -43,7 +43,8 @@ WindowFrame::WindowFrame(TabPage& first)
   auto* const column = new QVBoxLayout(central);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  (new QHBoxLayout(strip_row_))->addWidget(strip_);
+  auto* const row = new QHBoxLayout(strip_row_);
+  row->addWidget(strip_, 1);
   column->addWidget(strip_row_);
   column->addWidget(stack_, 1);
   setCentralWidget(central);
@@ -77,6 +78,15 @@ std::vector<WindowFrame*> WindowFrame::all() { return openFrames(); }
 Signal<WindowFrame&>& WindowFrame::created() {
   static Signal<WindowFrame&> made;
   return made;
+}
+
+void WindowFrame::addTitlebarAccessory(QWidget& accessory, int topInset) {
+  constexpr int trailing_inset = 6;
+  auto* const column = new QVBoxLayout;
+  column->setContentsMargins(0, topInset, trailing_inset, 0);
+  column->addWidget(&accessory, 0, Qt::AlignHCenter);
+  column->addStretch(1);
+  static_cast<QHBoxLayout*>(strip_row_->layout())->addLayout(column);
 }
 
 std::vector<TabPage*> WindowFrame::pages() const {

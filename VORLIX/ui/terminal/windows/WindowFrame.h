@@ -43,6 +43,9 @@ class WindowFrame final : public QMainWindow {
   std::vector<TabPage*> pages() const;
   TabPage* selectedPage() const;
   TabStrip& tabStrip() const { return *strip_; }
+  // Puts `accessory` at the right end of the tab strip's row, `topInset`
+  // below its top and 6 from its right edge; the frame owns it.
+  void addTitlebarAccessory(QWidget& accessory, int topInset);
 
   // Adds `page` next to `anchor`, selecting nothing; the page leaves its
   // frame, which closes when that was its last page. False, changing

@@ -224,5 +224,22 @@ TEST_F(WindowFrameTest, APageWithoutADelegateClosesAndTheApplicationsOwnCloseAsk
   EXPECT_TRUE(frame.isNull());
 }
 
+// The accessory stands right of the tabs, at the row's right end less 6,
+// the inset below the row's top, and the strip gives way for it.
+TEST_F(WindowFrameTest, ATitlebarAccessorySitsAtTheRightEndOfTheTabRow) {
+  auto* const accessory = new QWidget;
+  accessory->setFixedSize(20, 20);
+  frame->addTitlebarAccessory(*accessory, 4);
+  QCoreApplication::processEvents();
+  const QWidget* const row = frame->tabStrip().parentWidget();
+  const QMargins margins = row->layout()->contentsMargins();
+  const QRect placed(accessory->mapTo(row, QPoint(0, 0)), accessory->size());
+  EXPECT_EQ(placed.right() + 1, row->width() - margins.right() - 6);
+  EXPECT_EQ(placed.top(), margins.top() + 4);
+  const QRect strip(frame->tabStrip().mapTo(row, QPoint(0, 0)), frame->tabStrip().size());
+  EXPECT_LT(strip.right(), placed.left());
+}
+
 }  // namespace
 }  // namespace vorlix::ui
+
