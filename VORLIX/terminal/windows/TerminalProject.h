@@ -40,7 +40,7 @@ struct TerminalProject {
   std::optional<std::string> folderPath = {};
   // The image file shown as the project's picture.
   std::optional<std::string> iconPath = {};
-  // "#RRGGBB".
+  // Hexadecimal, optionally after a "#".
   std::optional<std::string> colorHex = {};
   std::optional<std::string> emoji = {};
   std::optional<std::string> defaultShell = {};
