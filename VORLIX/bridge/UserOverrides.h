@@ -13,6 +13,7 @@
 #include "base/Environment.h"
 #include "base/Published.h"
 #include "bridge/OverrideWriter.h"
+#include "bridge/ProjectThemeOverrides.h"
 #include "bridge/RawValues.h"
 
 namespace vorlix {
@@ -20,7 +21,7 @@ namespace vorlix {
 class Defaults;
 class NotificationCenter;
 
-class UserOverrides final : public OverrideWriter {
+class UserOverrides final : public OverrideWriter, public ProjectThemeOverrides {
  public:
   // What the updater does by itself, from the "auto-update" key.
   enum class AutoUpdateMode : std::uint8_t { off, check, download };
@@ -43,6 +44,13 @@ class UserOverrides final : public OverrideWriter {
 
   // The theme laid over the configuration's own; none: its own applies.
   Published<std::optional<std::string>> theme;
+
+  // Project themes need the settings overrides, which this build has not:
+  // they report themselves unavailable, store nothing and announce nothing.
+  bool projectThemesAvailable() const override { return false; }
+  std::optional<std::string> currentProjectTheme() const override { return std::nullopt; }
+  void setCurrentProjectThemeSilently(std::optional<std::string> /*theme*/) override {}
+  void setProjectTheme(std::optional<std::string> /*theme*/) override {}
 
   // Stores `value` under `key`, or removes the key for none.
   void storeDefault(std::string_view key, std::optional<std::string> value);

@@ -195,7 +195,7 @@ TEST_F(PreviousRunReport, TheNoticeIsGroupedUnderTheCurrentProjectOrNone) {
   struct Current final : ProjectDirectory {
     std::optional<UUID> currentProjectId() const override { return project.id; }
     std::optional<TerminalProject> currentProject() const override { return project; }
-    TerminalProject project{.id = UUID(), .folderPath = {}, .workspaces = {}, .activeWorkspaceId = {}, .name = "App"};
+    TerminalProject project{.id = UUID(), .name = "App"};
   } current;
   ProjectDirectory::install(&current);
   showRecoveryNotice({record(1, "boom")}, center);

@@ -193,8 +193,8 @@ TEST_F(NotificationCenterTest, AnUndecodableStoredValueGivesTheDefaultAndIsNotRe
 TEST_F(NotificationCenterTest, PostsAreTaggedAndGroupedByTheirProject) {
   Projects projects;
   const UUID app, docs;
-  projects.list = {{.id = app, .folderPath = "  /work/app \n", .workspaces = {}, .activeWorkspaceId = {}, .name = "App"},
-                   {.id = docs, .folderPath = "/work/docs", .workspaces = {}, .activeWorkspaceId = {}, .name = "Docs"}};
+  projects.list = {{.id = app, .name = "App", .folderPath = "  /work/app \n"},
+                   {.id = docs, .name = "Docs", .folderPath = "/work/docs"}};
   VORLIXNotificationCenter& notifications = make(std::nullopt, 12h);
   const UUID surface;
   NotificationPost first = titled("first");

@@ -12,21 +12,9 @@
 #include "base/UUID.h"
 #include "base/WindowId.h"
 #include "terminal/windows/ProjectDirectory.h"
+#include "terminal/windows/RunAction.h"
 
 namespace vorlix {
-
-// One command a project can type into its pane.
-struct RunAction {
-  UUID id;
-  std::string name;
-  // May hold placeholders ("${ASC_KEY_ID}") that running expands.
-  std::string command;
-  // A symbol's name.
-  std::optional<std::string> icon;
-  bool sendReturn = false;
-
-  friend bool operator==(const RunAction&, const RunAction&) = default;
-};
 
 class RunActions {
  public:

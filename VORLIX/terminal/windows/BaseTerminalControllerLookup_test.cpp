@@ -67,7 +67,7 @@ class OneProjectDirectory final : public ProjectDirectory {
   std::optional<UUID> currentProjectId() const override { return std::nullopt; }
   std::optional<TerminalProject> currentProject() const override { return std::nullopt; }
   std::optional<TerminalProject> project(const UUID& id) const override {
-    return id == projectId ? std::optional(TerminalProject{projectId, folder, std::nullopt, std::nullopt})
+    return id == projectId ? std::optional(TerminalProject{.id = projectId, .folderPath = folder})
                            : std::nullopt;
   }
 

@@ -48,8 +48,7 @@ class OneProject final : public ProjectDirectory {
   std::optional<UUID> currentProjectId() const override { return project.id; }
   std::optional<TerminalProject> currentProject() const override { return project; }
 
-  TerminalProject project{.id = UUID(), .folderPath = std::nullopt, .workspaces = std::nullopt,
-                          .activeWorkspaceId = std::nullopt, .name = "Atlas"};
+  TerminalProject project{.id = UUID(), .name = "Atlas"};
 };
 
 // How often the window title changed while a pane retitled itself 100 times

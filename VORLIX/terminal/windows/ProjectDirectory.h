@@ -10,32 +10,11 @@
 #include <vector>
 
 #include "base/UUID.h"
+#include "terminal/windows/TerminalProject.h"
 
 namespace vorlix {
 
 class TerminalController;
-
-struct TerminalWorkspace {
-  UUID id;
-  std::string folderPath;
-};
-
-struct TerminalProject {
-  UUID id;
-  std::optional<std::string> folderPath;
-  // None for a project that keeps no list.
-  std::optional<std::vector<TerminalWorkspace>> workspaces;
-  std::optional<UUID> activeWorkspaceId;
-  std::string name = {};
-  // The image file shown as the project's picture.
-  std::optional<std::string> iconPath = {};
-  // Hexadecimal, optionally after a "#".
-  std::optional<std::string> colorHex = {};
-  // Left off the project rail, still listed in its overflow.
-  bool hiddenFromRail = false;
-  // The store never moves it nor hides it from the rail.
-  bool isDefault = false;
-};
 
 class ProjectDirectory {
  public:

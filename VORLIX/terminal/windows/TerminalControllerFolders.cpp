@@ -63,10 +63,10 @@ std::optional<TerminalController::RailTag> TerminalController::railTag(const std
                                                                         const TerminalProject& project) {
   const std::optional<std::string> key = normalizedFolderKey(path);
   if (!key) return std::nullopt;
-  const TerminalWorkspace* deepest = nullptr;
+  const ProjectWorkspace* deepest = nullptr;
   std::size_t deepest_length = 0;
-  static const std::vector<TerminalWorkspace> no_workspaces;
-  for (const TerminalWorkspace& workspace : project.workspaces ? *project.workspaces : no_workspaces) {
+  static const std::vector<ProjectWorkspace> no_workspaces;
+  for (const ProjectWorkspace& workspace : project.workspaces ? *project.workspaces : no_workspaces) {
     const std::optional<std::string> folder = normalizedFolderKey(workspace.folderPath);
     if (!folder || !liesIn(*key, *folder)) continue;
     if (deepest == nullptr || folder->size() > deepest_length) {

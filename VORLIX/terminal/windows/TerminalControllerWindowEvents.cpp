@@ -135,7 +135,7 @@ void TerminalController::syncActiveWorkspace() const {
   const std::optional<TerminalProject> project = directory.project(projectId);
   if (!workspace || !project || project->activeWorkspaceId == workspace || !project->workspaces) return;
   if (std::ranges::none_of(*project->workspaces,
-                           [&](const TerminalWorkspace& listed) { return listed.id == *workspace; })) {
+                           [&](const ProjectWorkspace& listed) { return listed.id == *workspace; })) {
     return;
   }
   const std::optional<UUID>& active = project->activeWorkspaceId;

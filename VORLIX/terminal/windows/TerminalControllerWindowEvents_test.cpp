@@ -52,7 +52,9 @@ class RecordingDirectory final : public ProjectDirectory {
 
   // A project of two workspaces, the first active.
   TerminalProject& add() {
-    TerminalProject project{UUID(), "/p", std::vector<TerminalWorkspace>{{UUID(), "/p/a"}, {UUID(), "/p/b"}}, {}};
+    TerminalProject project{.id = UUID(), .folderPath = "/p",
+                            .workspaces = std::vector<ProjectWorkspace>{{.id = UUID(), .name = "a", .folderPath = "/p/a"},
+                                                                        {.id = UUID(), .name = "b", .folderPath = "/p/b"}}};
     project.activeWorkspaceId = (*project.workspaces)[0].id;
     return projects.emplace(project.id, project).first->second;
   }

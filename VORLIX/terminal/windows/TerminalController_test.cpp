@@ -82,7 +82,10 @@ struct Projects {
   UUID deep;
   UUID active;
   TerminalProject project() const {
-    return {p, "/p", std::vector<TerminalWorkspace>{{ws, "/p/ws"}, {deep, "/p/ws/deep/"}}, active};
+    return {.id = p, .folderPath = "/p",
+            .workspaces = std::vector<ProjectWorkspace>{{.id = ws, .name = "ws", .folderPath = "/p/ws"},
+                                                        {.id = deep, .name = "deep", .folderPath = "/p/ws/deep/"}},
+            .activeWorkspaceId = active};
   }
 };
 
@@ -174,7 +177,7 @@ TEST(TerminalController, TheProjectScopeComesFromTheTagTheParentOrTheFolder) {
   }
   // The parent's project is followed while it is the current one.
   FixedDirectory directory;
-  directory.current = TerminalProject{p, "/p", std::nullopt, std::nullopt};
+  directory.current = TerminalProject{.id = p, .folderPath = "/p"};
   EXPECT_EQ(TerminalController::chooseProjectScope(std::nullopt, parentInP, &directory, "/elsewhere"), parentInP);
   EXPECT_EQ(TerminalController::chooseProjectScope(std::nullopt, std::nullopt, nullptr, "/p"), Scope{});
 }

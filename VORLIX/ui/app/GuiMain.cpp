@@ -22,6 +22,7 @@
 #include "bridge/SurfacePlatform.h"
 #include "bridge/UserOverrides.h"
 #include "bridge/WindowBackgroundColor.h"
+#include "projects/ProjectStore.h"
 #include "shell/AppDelegate.h"
 #include "shell/InstanceHandover.h"
 #include "terminal/StandInEventLog.h"
@@ -34,6 +35,7 @@
 #include "ui/app/ApplicationIcon.h"
 #include "ui/app/BeforeApplication.h"
 #include "ui/app/CheatsheetReadout.h"
+#include "ui/app/ProjectsReadout.h"
 #include "ui/app/ClipboardReadout.h"
 #include "ui/app/DropCommand.h"
 #include "ui/app/FrontTerminalWindow.h"
@@ -171,6 +173,10 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   options.handoverSocket = vorlix::instanceHandoverSocketURL(vorlix::Environment::process());
   std::shared_ptr<vorlix::AppDelegate> delegate = vorlix::AppDelegate::create(std::move(options));
   windows.useApp(delegate->nimbrel, delegate->undoManager());
+  // The windows, restored ones first, belong to the store's projects.
+  vorlix::ProjectStore& projects = vorlix::ProjectStore::shared();
+  projects.installAsDirectory();
+  QObject::connect(&application, &QCoreApplication::aboutToQuit, [&projects] { projects.persist(); });
   // Every pane's newest output is kept on disk from its first byte on.
   const std::vector<vorlix::Connection> scrollbackRecording =
       vorlix::ScrollbackRecorder::shared().followPanes(vorlix::PaneHooks::shared());
@@ -211,6 +217,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
     vorlix::ui::addCheatsheetReadout(cheatsheet);
     vorlix::ui::addWindowPositionReadout();
     vorlix::ui::addLayoutPickerReadout();
+    vorlix::ui::addProjectsReadout(projects);
     vorlix::ui::addNotificationCommands(*delegate, notifications);
     vorlix::ui::addThemeMenuReadout();
     control.emplace(*early.test_control);
