@@ -11,7 +11,6 @@
 #include "ui/surface/InspectorView.h"
 #include "ui/surface/SurfaceRepresentable.h"
 #include "ui/surface/SurfaceScrollView.h"
-#include "ui/terminal/splits/SplitDivider.h"
 #include "ui/terminal/splits/SplitView.h"
 
 namespace vorlix::ui {
@@ -26,9 +25,6 @@ InspectableSurface::InspectableSurface(const App& app, std::shared_ptr<SurfaceVi
     }
   });
   visible_ = pane_->inspectorVisible.changed.connect([this](bool visible) { visibilityChanged(visible); });
-  config_ = app_.config.changed.connect([this](const std::shared_ptr<const Config>& config) {
-    if (split_view_ != nullptr) split_view_->divider().setColor(dividerColorOf(config));
-  });
   // A pane shown anew keeps its inspector, and the focus where it is.
   if (pane_->inspectorVisible.get()) showInspector();
 }

@@ -2,7 +2,8 @@
 
 // One pane as its split shows it: the pane's scroller alone or, while the
 // pane's inspector shows, the scroller above the inspector in a vertical
-// split at the fraction kept for the pane's life here (a half at first).
+// split at the fraction kept for the pane's life here (a half at first),
+// its divider in the configuration's colour when the split opens.
 // The pane's inspector control notices show and hide it; showing hands the
 // inspector the keyboard focus on the next turn, hiding gives it back to
 // the terminal.
@@ -58,7 +59,6 @@ class InspectableSurface final : public QWidget {
   double split_ = 0.5;
   Subscriptions notices_;
   Connection visible_;
-  Connection config_;
 };
 
 }  // namespace vorlix::ui
