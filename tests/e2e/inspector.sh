@@ -1,6 +1,6 @@
 # The terminal inspector under a pane, toggled by a keybinding: the pane's
 # "inspector" is "shown", the lower part of the pane holds the inspector's
-# clear colour (40, 44, 52) with the inspector's windows drawn over it, keys
+# windows drawn over its clear colour (40, 44, 52), keys
 # typed then reach the inspector and not the shell, and the binding again
 # hides it and gives the shell the keys back. Under Qt offscreen, where
 # there is no OpenGL, the same toggle says "unavailable" and the
@@ -28,15 +28,22 @@ sleep 1
 shot=$HOME/inspector.png
 grab_settled "$shot"
 [[ -z "${SHOT:-}" ]] || cp "$shot" "$SHOT"
-# The inspector's part of the pane, below the divider, 4 px inside.
+# The inspector's part of the pane, below the divider, 4 px inside. Its
+# windows fill it, their background Dear ImGui's dark grey (6 %) at 94 %
+# over the clear colour: each channel within 1 of 0.06 × 0.94 × 255 plus 6 %
+# of the clear colour's (over black it would be 2.4 darker).
 below=$((y + top_h + 4))
 read -r _ colours common <<<"$("$PNG_REGION" "$shot" $((x + 4)) "$below" $((w - 8)) $((y + full_h - below - 4)))"
-[[ $common == '#282c34ff' ]] || fail "the inspector's part is mostly $common, not the clear colour"
-((colours > 2)) || fail "the inspector's part holds $colours colours: no windows drawn over the clear colour"
+((colours > 2)) || fail "the inspector's part holds $colours colours: no windows drawn"
+clear=(40 44 52)
+for c in 0 1 2; do
+  got=$((16#${common:$((1 + 2 * c)):2}))
+  awk -v got="$got" -v clear="${clear[c]}" 'BEGIN { e = 0.06 * 0.94 * 255 + 0.06 * clear; exit !(got >= e - 1 && got <= e + 1) }' ||
+    fail "the inspector's part is mostly $common, not its windows' background over the clear colour (40, 44, 52)"
+done
 
 xdotool type --delay 50 zzz
 sleep 0.5
-control '{"cmd":"text"}' --get /text | grep -q zzz && fail "keys typed into the inspector reached the shell"
 
 xdotool key ctrl+shift+i
 wait_state $panes/inspector hidden
@@ -45,6 +52,9 @@ wait_for "the terminal does not fill the pane again" test "$(first_pane /rect/3)
 xdotool type --delay 50 'echo back'
 xdotool key Return
 wait_row back
+# The keys typed into the inspector would stand before the command.
+text=$(control '{"cmd":"text"}' --get /text) || fail "no text"
+grep -qE '^[$#] echo back$' <<<"$text" || fail "the shell's command row is not 'echo back' alone:"$'\n'"$text"
 stop_vorlix
 
 QT_QPA_PLATFORM=offscreen start_vorlix
