@@ -1,11 +1,11 @@
 # The terminal inspector under a pane, toggled by a keybinding: the pane's
 # "inspector" is "shown", the lower part of the pane holds the inspector's
-# windows drawn over its clear colour (40, 44, 52), keys
-# typed then reach the inspector and not the shell, and the binding again
-# hides it and gives the shell the keys back. Under Qt offscreen, where
-# there is no OpenGL, the same toggle says "unavailable" and the
-# application keeps running. SHOT, when set, names a file for a grab of the
-# pane with its inspector.
+# windows drawn over its clear colour (40, 44, 52), keys typed then reach
+# the inspector and not the shell, and the binding again hides it and gives
+# the shell the keys back; the application quits cleanly with it open.
+# Under Qt offscreen, where there is no OpenGL, the same toggle says
+# "unavailable" and the application keeps running. SHOT, when set, names a
+# file for a grab of the pane with its inspector.
 source "$(dirname "$0")/lib.sh"
 
 printf 'keybind = ctrl+shift+i=inspector:toggle\n' >>"$XDG_CONFIG_HOME/nimbrel/config.nimbrel"
@@ -55,6 +55,10 @@ wait_row back
 # The keys typed into the inspector would stand before the command.
 text=$(control '{"cmd":"text"}' --get /text) || fail "no text"
 grep -qE '^[$#] echo back$' <<<"$text" || fail "the shell's command row is not 'echo back' alone:"$'\n'"$text"
+# Quitting with the inspector open ends cleanly.
+xdotool key ctrl+shift+i
+wait_state $panes/inspector shown
+sleep 0.5
 stop_vorlix
 
 QT_QPA_PLATFORM=offscreen start_vorlix
