@@ -90,13 +90,15 @@ void InspectableSurface::hideInspector() {
   relayout();
 }
 
+// The split places the wrapper itself, and then offers it the size it gave.
 void InspectableSurface::relayout() {
-  if (split_view_ != nullptr) {
-    split_view_->setGeometry(rect());
-    split_view_->relayout();
-  } else {
+  if (split_view_ == nullptr) {
+    SurfaceRepresentable::update(*wrapper_, {double(width()), double(height())});
     wrapper_->setGeometry(rect());
+    return;
   }
+  split_view_->setGeometry(rect());
+  split_view_->relayout();
   SurfaceRepresentable::update(*wrapper_, {double(wrapper_->width()), double(wrapper_->height())});
 }
 
