@@ -84,6 +84,10 @@ nimbrel_input_mouse_momentum_e toCore(Momentum momentum) {
   return static_cast<nimbrel_input_mouse_momentum_e>(momentum);
 }
 
+nimbrel_input_scroll_mods_t scrollMods(bool precise, Momentum momentum) {
+  return std::int32_t(precise) | std::int32_t(momentum) << 1;
+}
+
 nimbrel_input_key_s toCore(const KeyEvent& event) {
   nimbrel_input_key_s key{};
   key.action = toCore(event.action);

@@ -96,6 +96,8 @@ nimbrel_input_mouse_momentum_e toCore(Momentum momentum);
 // The record borrows the event's text: it is valid while `event` lives
 // unchanged.
 nimbrel_input_key_s toCore(const KeyEvent& event);
+// A scroll's modifiers: bit 0 for precise deltas, the momentum above it.
+nimbrel_input_scroll_mods_t scrollMods(bool precise, Momentum momentum);
 
 // Shift, control, alt and super as a shortcut's modifiers; the other bits
 // are dropped.

@@ -117,7 +117,7 @@ void SurfaceViewModel::scrollWheel(double dx, double dy, bool precise, Input::Mo
   PointerInput* const input = pointer();
   if (input == nullptr) return;
   const double factor = precise ? 2 : 1;
-  input->scroll(dx * factor, dy * factor, std::int32_t(precise) | std::int32_t(momentum) << 1);
+  input->scroll(dx * factor, dy * factor, Input::scrollMods(precise, momentum));
 }
 
 void SurfaceViewModel::setCursorShape(std::int32_t shape) {

@@ -10,6 +10,7 @@
 #include "base/MainThread.h"
 #include "base/Task.h"
 #include "bridge/App.h"
+#include "bridge/ModifierKeys.h"
 #include "bridge/PaneHooks.h"
 #include "bridge/SecureInput.h"
 
@@ -41,12 +42,7 @@ bool isControlCharacter(const std::string& text) {
   return text.size() == 1 && static_cast<unsigned char>(text.front()) < 0x20;
 }
 
-// The modifier keys, by XKB keycode, which report their own presses and
-// releases.
-bool isModifierKey(std::uint32_t keycode) {
-  static constexpr std::uint32_t modifierKeys[] = {50, 62, 37, 105, 64, 108, 133, 134, 66};
-  return std::ranges::find(modifierKeys, keycode) != std::end(modifierKeys);
-}
+bool isModifierKey(std::uint32_t keycode) { return Input::modifierKeyOf(keycode).has_value(); }
 
 // Keys the core still needs after an input method committed on them: they
 // move on from the committed text.

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "bridge/SurfaceViewModel.h"
 #include "terminal/windows/BaseTerminalController.h"
@@ -14,6 +15,7 @@
 #include "ui/surface/SurfaceScrollViewReadout.h"
 #include "ui/surface/SurfaceView.h"
 #include "ui/surface/ViewportRows.h"
+#include "ui/terminal/splits/InspectableSurface.h"
 #include "ui/terminal/windows/TabPage.h"
 #include "ui/terminal/windows/WindowFrame.h"
 
@@ -118,6 +120,10 @@ void addPaneReadout() {
   addPaneKey("childExited",
              [](const SurfaceView& view) { return childExitedJson(view.model()->childExitedMessage.get()); });
   addPaneKey("overlays", [](const SurfaceView& view) { return Json(overlayNames(view)); });
+  addPaneKey("inspector", [](const SurfaceView& view) {
+    const InspectableSurface* const inspectable = InspectableSurface::around(view);
+    return Json(std::string(inspectable != nullptr ? inspectable->inspectorState() : "hidden"));
+  });
   addPaneKey("hoverUrl", [](const SurfaceView& view) { return orNull(view.model()->hoverUrl.get()); });
   // Logical pixels, as the core's cell-size action gave them; "cell" is in
   // device pixels.

@@ -1,8 +1,15 @@
 #include "ui/terminal/splits/SplitView.h"
 
+#include "bridge/Config.h"
 #include "ui/terminal/splits/SplitDivider.h"
 
 namespace vorlix::ui {
+
+QColor dividerColorOf(const std::shared_ptr<const Config>& config) {
+  const Rgba color = config ? config->splitDividerColor() : Rgba{};
+  return QColor::fromRgbF(static_cast<float>(color.red), static_cast<float>(color.green),
+                          static_cast<float>(color.blue), static_cast<float>(color.alpha));
+}
 
 SplitView::SplitView(SplitViewDirection direction, const QColor& dividerColor, QWidget* first, QWidget* second,
                      Binding binding, const SplitViewMetrics& metrics, QWidget* parent)

@@ -8,10 +8,18 @@
 
 #include <QtWidgets/QWidget>
 #include <functional>
+#include <memory>
 
 #include "terminal/splits/SplitDividerGeometry.h"
 
+namespace vorlix {
+class Config;
+}
+
 namespace vorlix::ui {
+
+// The divider colour the configuration gives splits.
+QColor dividerColorOf(const std::shared_ptr<const Config>& config);
 
 class SplitDivider;
 

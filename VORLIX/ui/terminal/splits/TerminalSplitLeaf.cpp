@@ -20,6 +20,7 @@
 #include "ui/surface/SurfaceScrollView.h"
 #include "ui/surface/SurfaceView.h"
 #include "ui/terminal/splits/BroadcastBannerView.h"
+#include "ui/terminal/splits/InspectableSurface.h"
 #include "ui/terminal/splits/PaneNumberBadge.h"
 #include "ui/terminal/splits/SplitDivider.h"
 
@@ -59,7 +60,7 @@ TerminalSplitLeaf::TerminalSplitLeaf(const App& app, std::shared_ptr<SurfaceView
       banner_(new BroadcastBannerView(this)),
       badge_(new PaneNumberBadge(this)) {
   setAccessibleName(QStringLiteral("Terminal pane"));
-  scroll_view_->setParent(this);
+  inspectable_ = new InspectableSurface(app_, pane_, scroll_view_, this);
   setAcceptDrops(true);
   highlight_->hide();
   badge_->hide();
@@ -107,8 +108,7 @@ void TerminalSplitLeaf::refreshOverlays() {
 }
 
 void TerminalSplitLeaf::placeOverlays() {
-  SurfaceRepresentable::update(*scroll_view_, {double(width()), double(height())});
-  scroll_view_->setGeometry(rect());
+  inspectable_->setGeometry(rect());
   banner_->setGeometry(0, 0, width(), banner_->sizeHint().height());
   badge_->move(width() - badgeInset - badge_->width(), badgeInset);
   if (drop_state_.dropping && !self_dragging_) {

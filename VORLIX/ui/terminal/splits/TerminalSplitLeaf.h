@@ -1,7 +1,7 @@
 #pragma once
 
 // One pane of a window's split tree: the pane's surface view in its
-// scroller, with the drop target for dragged panes and the half-pane
+// scroller (above the pane's inspector while that shows), with the drop target for dragged panes and the half-pane
 // highlight of the zone a drop would land in, the broadcast banner at the
 // top and the pane's number at the top-trailing corner. A drop becomes one drop operation for
 // the window's owner, sent on a later turn of the main queue. The leaf
@@ -23,6 +23,7 @@ struct FocusedSurface;
 namespace vorlix::ui {
 
 class BroadcastBannerView;
+class InspectableSurface;
 class PaneNumberBadge;
 class SurfaceScrollView;
 class SurfaceView;
@@ -74,8 +75,10 @@ class TerminalSplitLeaf final : public QWidget {
   Action action_;
   FocusedSurface& focus_;
   SurfaceView* surface_view_;
-  // The pane's scroller around its view, filling the leaf.
+  // The pane's scroller around its view, above its inspector while that
+  // shows, together filling the leaf.
   SurfaceScrollView* scroll_view_;
+  InspectableSurface* inspectable_;
   QWidget* highlight_;
   BroadcastBannerView* banner_;
   PaneNumberBadge* badge_;

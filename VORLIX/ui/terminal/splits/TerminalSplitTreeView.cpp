@@ -5,6 +5,7 @@
 #include "bridge/SurfaceViewModel.h"
 #include "ui/surface/SurfaceView.h"
 #include "ui/terminal/splits/SplitDivider.h"
+#include "ui/terminal/splits/SplitView.h"
 #include "ui/terminal/splits/TerminalSplitLeaf.h"
 
 namespace vorlix::ui {
@@ -12,12 +13,6 @@ namespace {
 
 void equalizeThroughCore(const SurfaceViewModel& pane) {
   if (nimbrel_surface_t const surface = pane.surface()) nimbrel_surface_split_equalize(surface);
-}
-
-QColor dividerColorOf(const std::shared_ptr<const Config>& config) {
-  const Rgba color = config ? config->splitDividerColor() : Rgba{};
-  return QColor::fromRgbF(static_cast<float>(color.red), static_cast<float>(color.green),
-                          static_cast<float>(color.blue), static_cast<float>(color.alpha));
 }
 
 }  // namespace
