@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <QtCore/QPropertyAnimation>
@@ -27,6 +28,10 @@ namespace vorlix::ui {
 
 class SurfaceSearchOverlay final : public QWidget {
  public:
+  // Makes a bar's recent-searches button, which hands a chosen query to
+  // `onPick`.
+  using HistoryMenuMaker = std::function<QToolButton*(std::function<void(const std::string&)> onPick, QWidget* bar)>;
+
   SurfaceSearchOverlay(std::shared_ptr<SurfaceViewModel> pane, std::shared_ptr<SearchState> search,
                        std::function<void()> onClose, QWidget* parent);
   ~SurfaceSearchOverlay() override;
@@ -35,8 +40,10 @@ class SurfaceSearchOverlay final : public QWidget {
   const SearchBarModel& model() const { return model_; }
   QLineEdit& field() const { return *field_; }
   QLabel& counter() const { return *counter_; }
-  // Null while no store keeps recent searches, or it keeps none.
-  QToolButton* historyButton() const;
+  // The bars made after this have the button; none: bars have no button.
+  static void useHistoryMenu(HistoryMenuMaker maker);
+  // Null when no button is made for recent searches.
+  QToolButton* historyButton() const { return history_; }
   QAbstractButton& nextButton() const { return *next_; }
   QAbstractButton& previousButton() const { return *previous_; }
   QAbstractButton& closeButton() const { return *close_; }
@@ -66,8 +73,7 @@ class SurfaceSearchOverlay final : public QWidget {
   SearchBarModel model_;
   QLineEdit* field_;
   QLabel* counter_;
-  // The history's tool button, held as a widget.
-  QWidget* history_ = nullptr;
+  QToolButton* history_ = nullptr;
   QAbstractButton* next_;
   QAbstractButton* previous_;
   QAbstractButton* close_;
