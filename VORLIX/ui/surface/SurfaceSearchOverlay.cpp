@@ -163,6 +163,8 @@ void SurfaceSearchOverlay::addHistoryButton(QLayout& row) {
   row.addWidget(history_);
 }
 
+QToolButton* SurfaceSearchOverlay::historyButton() const { return static_cast<QToolButton*>(history_); }
+
 void SurfaceSearchOverlay::showCounter() {
   const std::optional<std::string> text = model_.counter();
   counter_->setVisible(text.has_value());

@@ -43,7 +43,7 @@ class SurfaceSearchOverlay final : public QWidget {
   // The bars made after this have the button; none: bars have no button.
   static void useHistoryMenu(HistoryMenuMaker maker);
   // Null when no button is made for recent searches.
-  QToolButton* historyButton() const { return history_; }
+  QToolButton* historyButton() const;
   QAbstractButton& nextButton() const { return *next_; }
   QAbstractButton& previousButton() const { return *previous_; }
   QAbstractButton& closeButton() const { return *close_; }
@@ -73,7 +73,8 @@ class SurfaceSearchOverlay final : public QWidget {
   SearchBarModel model_;
   QLineEdit* field_;
   QLabel* counter_;
-  QToolButton* history_ = nullptr;
+  // The history's tool button, held as a widget.
+  QWidget* history_ = nullptr;
   QAbstractButton* next_;
   QAbstractButton* previous_;
   QAbstractButton* close_;

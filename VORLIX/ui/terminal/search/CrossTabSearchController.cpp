@@ -60,6 +60,8 @@ CrossTabSearchController::CrossTabSearchController(CrossTabSearchModel::Services
 
 CrossTabSearchController::~CrossTabSearchController() = default;
 
+QWidget& CrossTabSearchController::window() const { return *window_; }
+
 std::shared_ptr<CrossTabSearchController> CrossTabSearchController::current() { return openController().lock(); }
 
 void CrossTabSearchController::useModelServices(std::function<CrossTabSearchModel::Services()> make) {

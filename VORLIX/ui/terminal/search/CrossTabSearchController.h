@@ -41,7 +41,7 @@ class CrossTabSearchController {
 
   CrossTabSearchModel& model() const { return *model_; }
   CrossTabSearchView& view() const { return *view_; }
-  QWidget& window() const { return *window_; }
+  QWidget& window() const;
 
  private:
   class Window;

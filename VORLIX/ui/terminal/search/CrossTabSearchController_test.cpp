@@ -121,13 +121,17 @@ TEST_F(SearchWindow, ReturnInTheFieldSearchesOnceAndTheCountAgrees) {
   ASSERT_TRUE(QTest::qWaitFor([] { return view().field().hasFocus(); }, wait_ms));
   QTest::keyClicks(&view().field(), QStringLiteral("one"));
   QTest::keyClick(&view().field(), Qt::Key_Return);
+  // The button's shortcut clicks it a moment later.
+  ASSERT_TRUE(QTest::qWaitFor([this] { return snapshots > 0; }, wait_ms));
   ASSERT_TRUE(searched());
-  EXPECT_EQ(snapshots, 1);
+  QTest::qWait(200);
+  EXPECT_EQ(snapshots, 1) << "one press, one search";
   EXPECT_EQ(view().matchCount().text(), QStringLiteral("1 match"));
   EXPECT_TRUE(view().resultList().isVisible());
 
   QTest::keyClicks(&view().field(), QStringLiteral("xyz"));
   QTest::keyClick(&view().field(), Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return snapshots > 1; }, wait_ms));
   ASSERT_TRUE(searched());
   EXPECT_EQ(view().matchCount().text(), QStringLiteral("0 matches"));
   EXPECT_TRUE(view().emptyBlock().isVisible());

@@ -136,6 +136,9 @@ QWidget* CrossTabSearchView::queryRow() {
   field_->setFrame(false);
   QObject::connect(field_, &QLineEdit::textEdited, this,
                    [this](const QString& text) { model_->query.set(text.toStdString()); });
+  // Return reaches the field only when the Search button's shortcut did
+  // not take it, so one press searches once.
+  QObject::connect(field_, &QLineEdit::returnPressed, this, [this] { model_->search(); });
   items->addWidget(field_, 1);
 
   regex_ = toggle(QStringLiteral(".*"), QStringLiteral("Treat as a regular expression"), model_->useRegex, row,
@@ -146,7 +149,6 @@ QWidget* CrossTabSearchView::queryRow() {
 
   auto* const search = new QPushButton(QStringLiteral("Search"), row);
   search_ = search;
-  // Return anywhere in the window, the field's included, runs the search once.
   search->setShortcut(QKeySequence(Qt::Key_Return));
   QObject::connect(search, &QPushButton::clicked, this, [this] { model_->search(); });
   items->addWidget(search);
