@@ -38,7 +38,7 @@ sleep 0.5
 
 search '"query":"[","regex":true,"search":true'
 wait_state /crossTabSearch/searching false
-wait_state /crossTabSearch/error '"Invalid regular expression: missing closing bracket at offset 1"'
+wait_state /crossTabSearch/error 'Invalid regular expression: missing closing bracket at offset 1'
 [[ $(state /crossTabSearch/count) == 0 ]] || fail "an invalid expression left $(state /crossTabSearch/count) results"
 [[ $(state /crossTabSearch/windows) == 1 ]] || fail "$(state /crossTabSearch/windows) search windows are open after two requests"
 stop_vorlix

@@ -24,7 +24,7 @@ wait_state /crossTabSearch/windows 1
 window=$(xdotool search --sync --onlyvisible --name '^Search All Tabs$' | head -n 1)
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
 xdotool type --delay 50 alpha
-wait_state /crossTabSearch/query '"alpha"'
+wait_state /crossTabSearch/query alpha
 xdotool key Return
 wait_state /crossTabSearch/count 2
 wait_state /crossTabSearch/searching false

@@ -32,7 +32,7 @@ QString CrossTabResultDelegate::lineText(const QModelIndex& index) {
   return QStringLiteral("L") + QString::number(index.data(lineRole).toLongLong());
 }
 
-QFont CrossTabResultDelegate::captionFont(const QFont& base) { return smaller(base, 2); }
+QFont CrossTabResultDelegate::captionFont(const QFont& base) { return smaller(base, 1); }
 
 // Digits of one width, so that the numbers of the rows line up.
 QFont CrossTabResultDelegate::lineNumberFont(const QFont& base) {
