@@ -148,6 +148,22 @@ TEST_F(SearchWindow, AnInvalidExpressionShowsTheRedLine) {
   EXPECT_EQ(view().errorLine().palette().color(QPalette::WindowText), DesignColor::danger());
 }
 
+TEST_F(SearchWindow, ADoubleClickedRowIsRevealedAndAGonePaneSaysSo) {
+  CrossTabSearchController::show("needle");
+  view().searchButton().click();
+  ASSERT_TRUE(searched());
+  QListWidget& list = view().resultList();
+  const QRect row = list.visualItemRect(list.item(1));
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, row.center());
+  EXPECT_EQ(model().errorMessage.get(), std::nullopt) << "a click only selects";
+  EXPECT_EQ(list.currentRow(), 1);
+  QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, row.center());
+  // The fake panes belong to no window.
+  EXPECT_EQ(model().errorMessage.get(), CrossTabSearchModel::closedPaneMessage);
+  EXPECT_TRUE(view().errorLine().isVisible());
+  EXPECT_EQ(list.count(), 2) << "the results stay";
+}
+
 TEST_F(SearchWindow, ClosingAndReopeningStartsAfresh) {
   CrossTabSearchController::show("needle");
   view().caseToggle().click();

@@ -87,7 +87,7 @@ CrossTabSearchView::CrossTabSearchView(std::shared_ptr<CrossTabSearchModel> mode
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   QObject::connect(list_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
     const int row = list_->row(item);
-    const std::vector<CrossTabSearchResult> results = model_->results.get();
+    const std::vector<CrossTabSearchResult>& results = model_->results.get();
     if (row >= 0 && static_cast<std::size_t>(row) < results.size()) model_->reveal(results[static_cast<std::size_t>(row)]);
   });
   body_->addWidget(list_);
