@@ -19,6 +19,7 @@
 #include "base/NotificationCenter.h"
 #include "bridge/App.h"
 #include "bridge/PaneHooks.h"
+#include "bridge/SearchHistory.h"
 #include "bridge/SurfacePlatform.h"
 #include "bridge/UserOverrides.h"
 #include "bridge/WindowBackgroundColor.h"
@@ -28,6 +29,7 @@
 #include "terminal/StandInEventLog.h"
 #include "terminal/history/ScrollbackRecorder.h"
 #include "terminal/manifest/PaneLaunchEnvironment.h"
+#include "terminal/search/SearchHistoryStore.h"
 #include "terminal/windows/PaneAddOns.h"
 #include "ui/app/AlertReadout.h"
 #include "ui/app/ApplicationPalette.h"
@@ -37,6 +39,7 @@
 #include "ui/app/CheatsheetReadout.h"
 #include "ui/app/ProjectsReadout.h"
 #include "ui/app/ClipboardReadout.h"
+#include "ui/app/CrossTabSearchCommands.h"
 #include "ui/app/DropCommand.h"
 #include "ui/app/FrontTerminalWindow.h"
 #include "ui/app/LaunchReadout.h"
@@ -78,7 +81,10 @@
 #include "ui/platform/QtPasteboards.h"
 #include "ui/platform/QtUserNotifications.h"
 #include "ui/surface/SurfaceRendering.h"
+#include "ui/surface/SurfaceSearchOverlay.h"
 #include "ui/terminal/windows/PaneClickMonitor.h"
+#include "ui/terminal/search/SearchAllTabsAction.h"
+#include "ui/terminal/search/SurfaceSearchHistoryMenu.h"
 #include "ui/terminal/splits/LayoutPickerPopover.h"
 #include "ui/terminal/windows/FlagsChangedForwarding.h"
 
@@ -195,6 +201,12 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   vorlix::KeybindingsOverlayController::shared().setPresenter(&cheatsheet);
   const vorlix::ui::ModifierKeyWatch modifierKeys(vorlix::KeybindingsOverlayController::shared());
   const vorlix::ui::FlagsChangedForwarding flagsChanged;
+  // One history of searched queries, for every find field.
+  vorlix::SearchHistory::install(&vorlix::SearchHistoryStore::shared());
+  vorlix::ui::SurfaceSearchOverlay::useHistoryMenu([](std::function<void(const std::string&)> onPick, QWidget* bar) {
+    return new vorlix::ui::SurfaceSearchHistoryMenu(std::move(onPick), bar);
+  });
+  const vorlix::Connection searchAllTabs = vorlix::ui::installSearchAllTabsAction();
 
   std::optional<vorlix::ui::PaneManifestCommands> paneManifestCommands;
   std::optional<vorlix::ui::TestControl> control;
@@ -220,6 +232,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
     vorlix::ui::addProjectsReadout(projects);
     vorlix::ui::addNotificationCommands(*delegate, notifications);
     vorlix::ui::addThemeMenuReadout();
+    vorlix::ui::addCrossTabSearchReadout();
     control.emplace(*early.test_control);
   }
   // The core encodes keys for the layout they are typed in, from the start.

@@ -5,6 +5,7 @@
 #include "base/Defaults.h"
 #include "bridge/SurfaceViewModel.h"
 #include "terminal/manifest/SurfaceManifestStore.h"
+#include "ui/app/CrossTabSearchCommands.h"
 #include "ui/app/TestControl.h"
 #include "ui/surface/SurfaceView.h"
 
@@ -35,6 +36,7 @@ PaneManifestCommands::PaneManifestCommands()
     return snapshot ? controlJson(snapshot->jsonObject(true)) : Json();
   });
   TestControl::addCommand("panes", [this](const Json& request, TestControl::Reply reply) {
+    if (runCrossTabSearchRequest(request, reply)) return;
     nlohmann::json harness = nlohmann::json::parse(request.dump());
     harness.erase("cmd");
     reply({{"ok", true}, {"reply", controlJson(requests_.answer(harness))}});

@@ -3,7 +3,9 @@
 // The pane manifests over the test control: each pane of "state" gains
 // "manifest" (its manifest as tools read it, with sources, or null), and
 // {"cmd":"panes","op":…} runs the rest as one request of the pane harness
-// (see PaneRequests.h) against the live store, its answer under "reply";
+// (see PaneRequests.h) against the live store, its answer under "reply"
+// (the search window's request, CrossTabSearchCommands.h, is answered as its
+// own);
 // "events" are the records of the terminal event log since the last ones.
 
 #include <mutex>

@@ -8,14 +8,16 @@ namespace {
 
 // The application's one table of symbols: every view that shows a symbol
 // adds its name here.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 20> freedesktop_names = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 22> freedesktop_names = {{
     {"arrow.clockwise", "view-refresh"},
     {"bubble.left.and.bubble.right", "chat-message-new"},
     {"character.cursor.ibeam", "insert-text"},
     {"checkmark.square.fill", "checkbox-checked"},
     {"chevron.down", "go-down"},
     {"chevron.up", "go-up"},
+    {"clock", "document-open-recent"},
     {"clock.arrow.circlepath", "document-open-recent"},
+    {"doc.text.magnifyingglass", "system-search"},
     {"exclamationmark.triangle.fill", "dialog-warning"},
     {"keyboard.badge.ellipsis", "input-keyboard"},
     {"magnifyingglass", "edit-find"},

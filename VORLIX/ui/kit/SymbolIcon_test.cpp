@@ -28,7 +28,8 @@ TEST(SymbolIcon, SymbolsAreNamesOfTheFreedesktopThemes) {
                              "checkmark.square.fill", "keyboard.badge.ellipsis", "character.cursor.ibeam", "chevron.up",
                              "chevron.down", "xmark", "clock.arrow.circlepath", "terminal", "magnifyingglass",
                              "text.cursor", "bubble.left.and.bubble.right", "wand.and.stars",
-                             "plus.rectangle.on.rectangle", "sun.max.fill", "moon.fill"}) {
+                             "plus.rectangle.on.rectangle", "sun.max.fill", "moon.fill", "clock",
+                             "doc.text.magnifyingglass"}) {
     const std::optional<std::string_view> name = freedesktopIconName(symbol);
     ASSERT_TRUE(name) << symbol;
     if (std::filesystem::exists("/usr/share/icons/Adwaita")) {

@@ -9,10 +9,8 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
 
-#include "bridge/SearchHistory.h"
 #include "bridge/SurfaceViewModel.h"
 #include "ui/kit/KitColors.h"
 #include "ui/kit/SymbolIcon.h"
@@ -31,7 +29,6 @@ constexpr int buttonIcon = 16;
 constexpr int buttonPadding = 2;
 constexpr int dragThreshold = 10;
 constexpr int snapMs = 200;
-constexpr int historyShown = 15;
 
 // A flat button of the bar: its symbol, stronger and on a faint rounded
 // ground while hovered, a deeper one while pressed.
@@ -149,26 +146,21 @@ SurfaceSearchOverlay::SurfaceSearchOverlay(std::shared_ptr<SurfaceViewModel> pan
 
 SurfaceSearchOverlay::~SurfaceSearchOverlay() = default;
 
+namespace {
+
+SurfaceSearchOverlay::HistoryMenuMaker& historyMenuMaker() {
+  static SurfaceSearchOverlay::HistoryMenuMaker maker;
+  return maker;
+}
+
+}  // namespace
+
+void SurfaceSearchOverlay::useHistoryMenu(HistoryMenuMaker maker) { historyMenuMaker() = std::move(maker); }
+
 void SurfaceSearchOverlay::addHistoryButton(QLayout& row) {
-  SearchHistory* const history = SearchHistory::shared();
-  const std::vector<std::string> entries = history != nullptr ? history->entries() : std::vector<std::string>{};
-  if (entries.empty()) return;
-  auto* const button = new QToolButton(this);
-  history_ = button;
-  button->setIcon(symbolIcon("clock.arrow.circlepath"));
-  button->setAccessibleName(QStringLiteral("Recent Searches"));
-  button->setAutoRaise(true);
-  button->setPopupMode(QToolButton::InstantPopup);
-  button->setFocusPolicy(Qt::NoFocus);
-  auto* const menu = new QMenu(button);
-  for (std::size_t i = 0; i < entries.size() && i < historyShown; ++i) {
-    const std::string entry = entries[i];
-    menu->addAction(QString::fromStdString(entry), this, [this, entry] { model_.pick(entry); });
-  }
-  menu->addSeparator();
-  menu->addAction(QStringLiteral("Clear History"), this, [history] { history->clear(); });
-  button->setMenu(menu);
-  row.addWidget(button);
+  if (!historyMenuMaker()) return;
+  history_ = historyMenuMaker()([this](const std::string& query) { model_.pick(query); }, this);
+  row.addWidget(history_);
 }
 
 QToolButton* SurfaceSearchOverlay::historyButton() const { return static_cast<QToolButton*>(history_); }

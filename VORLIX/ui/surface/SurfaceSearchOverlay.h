@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <QtCore/QPropertyAnimation>
@@ -27,6 +28,10 @@ namespace vorlix::ui {
 
 class SurfaceSearchOverlay final : public QWidget {
  public:
+  // Makes a bar's recent-searches button, which hands a chosen query to
+  // `onPick`.
+  using HistoryMenuMaker = std::function<QToolButton*(std::function<void(const std::string&)> onPick, QWidget* bar)>;
+
   SurfaceSearchOverlay(std::shared_ptr<SurfaceViewModel> pane, std::shared_ptr<SearchState> search,
                        std::function<void()> onClose, QWidget* parent);
   ~SurfaceSearchOverlay() override;
@@ -35,7 +40,9 @@ class SurfaceSearchOverlay final : public QWidget {
   const SearchBarModel& model() const { return model_; }
   QLineEdit& field() const { return *field_; }
   QLabel& counter() const { return *counter_; }
-  // Null while no store keeps recent searches, or it keeps none.
+  // The bars made after this have the button; none: bars have no button.
+  static void useHistoryMenu(HistoryMenuMaker maker);
+  // Null when no button is made for recent searches.
   QToolButton* historyButton() const;
   QAbstractButton& nextButton() const { return *next_; }
   QAbstractButton& previousButton() const { return *previous_; }

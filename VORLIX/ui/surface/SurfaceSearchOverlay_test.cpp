@@ -1,5 +1,8 @@
 #include "ui/surface/SurfaceSearchOverlay.h"
 
+#include <functional>
+#include <string>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -16,7 +19,6 @@
 #include "base/testing/TemporaryFolder.h"
 #include "bridge/ActionNames.h"
 #include "bridge/App.h"
-#include "bridge/SearchHistory.h"
 #include "bridge/SurfaceViewModel.h"
 #include "bridge/testing/CoreForTests.h"
 #include "ui/kit/QtMainQueue.h"
@@ -30,14 +32,6 @@ using vorlix::SurfaceViewModel;
 using vorlix::ui::SurfaceSearchOverlay;
 
 constexpr int wait_ms = 5000;
-
-class KeptHistory final : public vorlix::SearchHistory {
- public:
-  std::vector<std::string> entries() const override { return kept; }
-  void record(std::string_view needle) override { kept.emplace(kept.begin(), needle); }
-  void clear() override { kept.clear(); }
-  std::vector<std::string> kept;
-};
 
 // A find bar over a pane 600 × 400 whose surface runs a shell.
 class FindBar : public ::testing::Test {
@@ -84,7 +78,7 @@ TEST_F(FindBar, SitsTopRightWithItsFieldFocusedAndTheCounterOverTheFieldsEnd) {
   open();
   EXPECT_EQ(bar->field().width(), 180);
   EXPECT_EQ(bar->field().placeholderText(), QStringLiteral("Search"));
-  EXPECT_EQ(bar->historyButton(), nullptr) << "no store keeps recent searches";
+  EXPECT_EQ(bar->historyButton(), nullptr) << "no recent-searches button is installed";
   EXPECT_EQ(bar->geometry().topRight(), QPoint(600 - 8 - 1, 8));
   EXPECT_TRUE(QTest::qWaitFor([&] { return bar->fieldFocused(); }, wait_ms));
   EXPECT_FALSE(bar->counter().isVisible());
@@ -161,23 +155,25 @@ TEST_F(FindBar, DraggedPastTenPointsItFollowsAndLetGoEasesToTheNearestCorner) {
   EXPECT_GE(clock.elapsed(), 200 - 20);
 }
 
-TEST_F(FindBar, RecentSearchesOfAStoreAreOfferedAndAPickBecomesTheNeedle) {
-  KeptHistory history;
-  for (int i = 0; i < 20; ++i) history.kept.push_back("entry " + std::to_string(i));
-  vorlix::SearchHistory::install(&history);
+TEST_F(FindBar, TheInstalledRecentSearchesButtonSitsInTheBarAndAPickBecomesTheNeedle) {
+  QWidget* madeFor = nullptr;
+  SurfaceSearchOverlay::useHistoryMenu([&madeFor](std::function<void(const std::string&)> onPick, QWidget* bar) {
+    madeFor = bar;
+    auto* const button = new QToolButton(bar);
+    button->setMenu(new QMenu(button));
+    button->menu()->addAction(QStringLiteral("entry 2"), button, [onPick] { onPick("entry 2"); });
+    return button;
+  });
   open();
-  vorlix::SearchHistory::install(nullptr);
+  SurfaceSearchOverlay::useHistoryMenu(nullptr);
   ASSERT_NE(bar->historyButton(), nullptr);
-  const QList<QAction*> items = bar->historyButton()->menu()->actions();
-  ASSERT_EQ(items.size(), 15 + 2);
-  EXPECT_EQ(items.front()->text(), QStringLiteral("entry 0"));
-  EXPECT_TRUE(items[15]->isSeparator());
-  EXPECT_EQ(items.back()->text(), QStringLiteral("Clear History"));
-  items[2]->trigger();
+  EXPECT_EQ(madeFor, bar);
+  EXPECT_EQ(bar->historyButton()->parentWidget(), bar);
+  EXPECT_TRUE(bar->historyButton()->geometry().right() < bar->nextButton().geometry().left())
+      << "beside the field, before the buttons";
+  bar->historyButton()->menu()->actions().front()->trigger();
   EXPECT_EQ(search->needle.get(), "entry 2");
   EXPECT_EQ(bar->field().text(), QStringLiteral("entry 2"));
-  items.back()->trigger();
-  EXPECT_TRUE(history.kept.empty());
 }
 
 }  // namespace
