@@ -12,6 +12,7 @@
 #include "base/ByteCount.h"
 #include "base/FileDescriptor.h"
 #include "base/Logger.h"
+#include "bridge/SurfaceViewModel.h"
 #include "platform/JSONFileStore.h"
 #include "terminal/history/ScrollbackRecorder.h"
 #include "terminal/history/TerminalHistoryFiles.h"
