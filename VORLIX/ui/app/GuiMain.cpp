@@ -70,6 +70,7 @@
 #include "ui/platform/QtUserNotifications.h"
 #include "ui/surface/SurfaceRendering.h"
 #include "ui/terminal/windows/PaneClickMonitor.h"
+#include "ui/terminal/addons/ExitCodeChevronChip.h"
 #include "ui/terminal/splits/LayoutPickerPopover.h"
 #include "ui/terminal/windows/FlagsChangedForwarding.h"
 
@@ -144,6 +145,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   vorlix::ui::CanberraBellOutput bell(vorlix::ui::frontTerminalWindow);
   vorlix::ui::KeyDownMonitor::attach(vorlix::KeyDownMonitorCoordinator::shared());
   vorlix::ui::PaneClickMonitor::attach(vorlix::PaneAddOns::shared());
+  vorlix::ui::installExitCodeChips();
   vorlix::ui::QtAccessibilitySettings accessibility;
   vorlix::ui::TerminalWindows windows;
   vorlix::ui::QtQuitDialogs quitDialogs;
