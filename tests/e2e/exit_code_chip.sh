@@ -34,9 +34,8 @@ finish_command() {
 
 finish_command 2
 wait_chips '["2"]' 1000 >/dev/null
-[[ $(pane /pills | jq -r '.[0].accessibility') == "Exit code 2" ]] || fail "the chip reads out $(pane /pills)"
 shown_at=$(now_ms)
-sleep 0.4
+[[ $(pane /pills | jq -r '.[0].accessibility') == "Exit code 2" ]] || fail "the chip reads out $(pane /pills)"
 grab "$HOME/chip.png"
 [[ -z "${CHIP_SHOT:-}" ]] || cp "$HOME/chip.png" "$CHIP_SHOT"
 
@@ -46,9 +45,17 @@ read -r x y w h <<<"$(json_numbers "$(pane /rect)")"
 corner_colours() { "$PNG_REGION" "$1" $((x + w - 72)) $((y + h - 44)) 60 40 | awk '{ print $2 }'; }
 (($(corner_colours "$HOME/chip.png") > 2)) || fail "no chip in the pane's corner of $HOME/chip.png"
 
-sleep 2.5
-[[ $(chip_labels) == '["2"]' ]] || fail "the chip went before four seconds: $(pane /pills)"
-wait_chips '[]' $((5000 - ($(now_ms) - shown_at))) >/dev/null
+# A read-out takes a while on a busy machine: the chip, first seen at most
+# a read-out after it showed, is still seen 2.5 s on and gone within 5 s.
+last_seen=$shown_at
+while [[ $(chip_labels) == '["2"]' ]]; do
+  last_seen=$(now_ms)
+  ((last_seen - shown_at < 5000)) || fail "the chip is still shown five seconds on"
+  sleep 0.1
+done
+gone_at=$(now_ms)
+((last_seen - shown_at >= 2500)) || fail "the chip went $((last_seen - shown_at))ms after it showed"
+((gone_at - shown_at <= 5000)) || fail "the chip went $((gone_at - shown_at))ms after it showed"
 grab_settled "$HOME/gone.png"
 (($(corner_colours "$HOME/gone.png") == 1)) || fail "the pane's corner is not plain once the chip went"
 
