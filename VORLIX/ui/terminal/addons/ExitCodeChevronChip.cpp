@@ -6,7 +6,6 @@
 
 #include "base/Rgba.h"
 #include "shell/prefs/AccessibilityTheme.h"
-#include "terminal/addons/ExitCodeChevronController.h"
 #include "terminal/windows/PaneAddOns.h"
 #include "ui/surface/SurfaceView.h"
 
@@ -88,18 +87,20 @@ QColor exitCodeChipColour(ExitCodeChevron::Tone tone, const AccessibilityTheme& 
   return chipQColour(accent_blue);
 }
 
-std::unique_ptr<ShownPill> presentExitCodeChip(const SurfaceViewModel& pane, const ExitCodeChevron& chevron) {
-  SurfaceView* const view = viewOf(pane);
-  if (view == nullptr) return nullptr;
-  auto* const chip = new ExitCodeChevronChip(chevron, exitCodeChipColour(chevron.tone, AccessibilityTheme::shared()));
-  chip->placeAtCorner(pillHost(*view));
-  chip->show(ExitCodeChevronChip::fadeIn);
-  return std::make_unique<ShownChip>(chip);
+ExitCodeChipPresenter exitCodeChipPresenter(const AccessibilityTheme& theme) {
+  return [&theme](const SurfaceViewModel& pane, const ExitCodeChevron& chevron) -> std::unique_ptr<ShownPill> {
+    SurfaceView* const view = viewOf(pane);
+    if (view == nullptr) return nullptr;
+    auto* const chip = new ExitCodeChevronChip(chevron, exitCodeChipColour(chevron.tone, theme));
+    chip->placeAtCorner(pillHost(*view));
+    chip->show(ExitCodeChevronChip::fadeIn);
+    return std::make_unique<ShownChip>(chip);
+  };
 }
 
 void installExitCodeChips() {
   ExitCodeChevronManager& manager = ExitCodeChevronManager::shared();
-  manager.usePresenter(presentExitCodeChip);
+  manager.usePresenter(exitCodeChipPresenter(AccessibilityTheme::shared()));
   PaneAddOns::shared().install(PaneAddOns::Registry::exitCodeChevron, &manager.registry);
 }
 

@@ -8,12 +8,12 @@
 #include <memory>
 
 #include "terminal/addons/ExitCodeChevron.h"
+#include "terminal/addons/ExitCodeChevronController.h"
 #include "terminal/addons/ShownPill.h"
 #include "ui/terminal/addons/FloatingSurfacePill.h"
 
 namespace vorlix {
 class AccessibilityTheme;
-class SurfaceViewModel;
 }  // namespace vorlix
 
 namespace vorlix::ui {
@@ -37,9 +37,10 @@ class ExitCodeChevronChip final : public FloatingSurfacePill {
 // blue.
 QColor exitCodeChipColour(ExitCodeChevron::Tone tone, const AccessibilityTheme& theme);
 
-// A chip for `chevron` at the corner of `pane`'s view among the
-// application's windows, faded in; none when no view shows the pane.
-std::unique_ptr<ShownPill> presentExitCodeChip(const SurfaceViewModel& pane, const ExitCodeChevron& chevron);
+// Puts a chip for a chevron at the corner of its pane's view among the
+// application's windows, in `theme`'s colours, and fades it in; none when
+// no view shows the pane. The theme outlives the presenter.
+ExitCodeChipPresenter exitCodeChipPresenter(const AccessibilityTheme& theme);
 
 // The shared chip manager shows its chips over the panes' views and is
 // synchronised at every change of a window's panes.

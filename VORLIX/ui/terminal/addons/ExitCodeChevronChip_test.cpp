@@ -15,7 +15,6 @@
 #include "bridge/SurfaceViewModel.h"
 #include "bridge/testing/CoreForTests.h"
 #include "shell/prefs/AccessibilityTheme.h"
-#include "terminal/addons/ExitCodeChevronController.h"
 #include "ui/kit/QtMainQueue.h"
 #include "ui/surface/SurfaceView.h"
 #include "ui/terminal/testing/SharedMotion.h"
@@ -118,24 +117,31 @@ class ShownPane : public ::testing::Test {
   vorlix::testing::TemporaryFolder folder;
   std::shared_ptr<App> app = vorlix::testing::makeApp(folder, "");
   std::shared_ptr<SurfaceViewModel> pane = makePane();
+  vorlix::testing::TemporaryFolder defaultsFolder;
+  Defaults defaults{defaultsFolder.path(), queue};
+  AccessibilityTheme theme{defaults, nullptr};
+  ExitCodeChipPresenter present = exitCodeChipPresenter(theme);
   QWidget container;
   SurfaceView* view = nullptr;
 };
 
 TEST_F(ShownPane, AChipPresentedForAPaneSitsAtItsViewsCornerUntilDismissed) {
   const ReducedMotion motion;
-  std::unique_ptr<ShownPill> shown = presentExitCodeChip(*pane, exitCodeChevron(2));
+  std::unique_ptr<ShownPill> shown = present(*pane, exitCodeChevron(2));
   ASSERT_NE(shown, nullptr);
   const std::vector<const FloatingSurfacePill*> pills = pillsOver(*view);
   ASSERT_EQ(pills.size(), 1u);
   const FloatingSurfacePill& chip = *pills[0];
   EXPECT_EQ(chip.parentWidget(), &container);
   EXPECT_EQ(chip.opacity(), 1);
+  ASSERT_NE(dynamic_cast<const ExitCodeChevronChip*>(&chip), nullptr);
+  EXPECT_EQ(dynamic_cast<const ExitCodeChevronChip&>(chip).colour(),
+            exitCodeChipColour(ExitCodeChevron::Tone::danger, theme));
   EXPECT_EQ(chip.geometry().bottomRight(), QPoint(500 - 12 - 1, 300 - 12 - 1));
   EXPECT_EQ(container.children().back(), &chip) << "above the pane";
 
   const std::shared_ptr<SurfaceViewModel> hidden = makePane();
-  EXPECT_EQ(presentExitCodeChip(*hidden, exitCodeChevron(0)), nullptr) << "a pane no view shows";
+  EXPECT_EQ(present(*hidden, exitCodeChevron(0)), nullptr) << "a pane no view shows";
 
   shown->dismiss();
   EXPECT_TRUE(pillsOver(*view).empty());
@@ -144,7 +150,7 @@ TEST_F(ShownPane, AChipPresentedForAPaneSitsAtItsViewsCornerUntilDismissed) {
 
 TEST_F(ShownPane, ACommandFinishedInThePaneShowsItsChipThere) {
   const ReducedMotion motion;
-  const auto controller = std::make_shared<ExitCodeChevronController>(pane, presentExitCodeChip);
+  const auto controller = std::make_shared<ExitCodeChevronController>(pane, present);
   NotificationCenter::shared().post(Notifications::commandFinished, pane.get(),
                                     UserInfo{{std::string(UserInfoKeys::exitCode), 2}});
   ASSERT_TRUE(QTest::qWaitFor([&] { return !shownPills().empty(); }, wait_ms));
