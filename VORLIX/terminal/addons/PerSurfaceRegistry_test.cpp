@@ -144,7 +144,8 @@ TEST(PerSurfaceManager, ATreeChangeInOneWindowKeepsTheControllersOfAnothersPanes
   const int keptNumber = manager.numberOf(kept);
   ASSERT_NE(keptNumber, 0);
 
-  const std::shared_ptr<SurfaceViewModel> added = first->newSplit(*first->focusedSurface(), SplitInsertDirection::right);
+  const std::shared_ptr<SurfaceViewModel> added =
+      first->newSplit(*first->focusedSurface(), SplitInsertDirection::right);
   ASSERT_NE(added, nullptr);
   EXPECT_NE(manager.numberOf(added), 0);
   manager.syncAll();

@@ -44,7 +44,9 @@ TEST(ExitCodeChevronChip, OutcomesTakeTheThemesColoursAndUnknownCodesTheAccentBl
     const struct {
       Tone tone;
       Rgba expected;
-    } cases[] = {{Tone::success, theme.successColor()}, {Tone::danger, theme.dangerColor()}, {Tone::accent, {0, 0.48, 0.95}}};
+    } cases[] = {{Tone::success, theme.successColor()},
+                 {Tone::danger, theme.dangerColor()},
+                 {Tone::accent, {0, 0.48, 0.95}}};
     for (const auto& test : cases) {
       const QColor colour = exitCodeChipColour(test.tone, theme);
       EXPECT_NEAR(colour.redF(), test.expected.red, 0.002);
@@ -77,8 +79,9 @@ TEST(ExitCodeChevronChip, TheChipDrawsItsSignAndLabelInItsColourAndReadsOutTheCo
     EXPECT_EQ(labels[1]->font().weight(), QFont::DemiBold);
     EXPECT_EQ(chip.cornerRadius(), 10);
     EXPECT_EQ(chip.opacity(), 0) << "faded in by who places it";
-    const FloatingSurfacePill::Readout expected = {
-        {"kind", "exitCode"}, {"label", test.label.toStdString()}, {"accessibility", "Exit code " + std::to_string(test.code)}};
+    const FloatingSurfacePill::Readout expected = {{"kind", "exitCode"},
+                                                   {"label", test.label.toStdString()},
+                                                   {"accessibility", "Exit code " + std::to_string(test.code)}};
     EXPECT_EQ(chip.readout(), expected);
   }
 }

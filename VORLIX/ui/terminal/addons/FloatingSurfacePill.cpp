@@ -114,7 +114,8 @@ bool FloatingSurfacePill::eventFilter(QObject* watched, QEvent* event) {
     // their own order.
     if (event->type() == QEvent::ChildAdded &&
         dynamic_cast<FloatingSurfacePill*>(static_cast<QChildEvent*>(event)->child()) == nullptr) {
-      for (FloatingSurfacePill* const pill : parentWidget()->findChildren<FloatingSurfacePill*>(Qt::FindDirectChildrenOnly)) {
+      const QWidget* const host = parentWidget();
+      for (FloatingSurfacePill* const pill : host->findChildren<FloatingSurfacePill*>(Qt::FindDirectChildrenOnly)) {
         pill->raise();
       }
     }

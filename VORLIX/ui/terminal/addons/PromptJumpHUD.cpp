@@ -68,7 +68,8 @@ QLabel* textLabel(PromptJumpHUD::Direction direction) {
 
 }  // namespace
 
-PromptJumpHUD::PromptJumpHUD(Direction direction) : FloatingSurfacePill(true, hud_corner_radius), direction_(direction) {
+PromptJumpHUD::PromptJumpHUD(Direction direction)
+    : FloatingSurfacePill(true, hud_corner_radius), direction_(direction) {
   auto* const content = new QWidget;
   auto* const row = new QHBoxLayout(content);
   row->setContentsMargins(0, 0, 0, 0);
