@@ -85,6 +85,7 @@
 #include "ui/terminal/windows/PaneClickMonitor.h"
 #include "ui/terminal/search/SearchAllTabsAction.h"
 #include "ui/terminal/search/SurfaceSearchHistoryMenu.h"
+#include "ui/terminal/addons/ExitCodeChevronChip.h"
 #include "ui/terminal/splits/LayoutPickerPopover.h"
 #include "ui/terminal/windows/FlagsChangedForwarding.h"
 
@@ -164,6 +165,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   const vorlix::ui::QtSystemSound systemSound;
   vorlix::ui::KeyDownMonitor::attach(vorlix::KeyDownMonitorCoordinator::shared());
   vorlix::ui::PaneClickMonitor::attach(vorlix::PaneAddOns::shared());
+  vorlix::ui::installExitCodeChips();
   vorlix::ui::QtAccessibilitySettings accessibility;
   vorlix::ui::TerminalWindows windows;
   vorlix::ui::QtQuitDialogs quitDialogs;

@@ -16,6 +16,7 @@
 #include "ui/surface/SurfaceView.h"
 #include "ui/surface/ViewportRows.h"
 #include "ui/terminal/splits/InspectableSurface.h"
+#include "ui/terminal/addons/FloatingSurfacePill.h"
 #include "ui/terminal/windows/TabPage.h"
 #include "ui/terminal/windows/WindowFrame.h"
 
@@ -130,6 +131,15 @@ void addPaneReadout() {
   addPaneKey("cellSize", [](const SurfaceView& view) {
     const Size size = view.model()->cellSize.get();
     return Json{size.width, size.height};
+  });
+  addPaneKey("pills", [](const SurfaceView& view) {
+    Json pills = Json::array();
+    for (const FloatingSurfacePill* const pill : pillsOver(view)) {
+      Json described = Json::object();
+      for (const auto& [key, value] : pill->readout()) described[key] = value;
+      pills.push_back(std::move(described));
+    }
+    return pills;
   });
   for (auto& [key, read] : scrollViewReadouts()) TestControl::addPaneStateProvider(key, std::move(read));
 }

@@ -7,7 +7,8 @@
 // cell size, the frames it painted, its content scale, its pointer, and what
 // the core reported of it (working directory, bell, renderer health,
 // progress, key tables and sequence, search, read-only mode, the exited
-// child, the hovered link and the cell size in logical pixels). A pane is
+// child, the hovered link and the cell size in logical pixels), and the
+// pills floating over it. A pane is
 // focused as its core surface was last told; a pane its page shows in no
 // widget has null for the keys its widget gives.
 

@@ -1,0 +1,16 @@
+#pragma once
+
+// A pill a feature put over a pane, as the feature holds it: it can only
+// fade it out. Dropping the holder leaves the pill as it is. Main thread.
+
+namespace vorlix {
+
+class ShownPill {
+ public:
+  virtual ~ShownPill() = default;
+
+  // Fades the pill out and removes it; a pill already gone is left alone.
+  virtual void dismiss() = 0;
+};
+
+}  // namespace vorlix
