@@ -2,7 +2,7 @@
 # a second client holding the input focus, ctrl+alt+shift+n opens a second
 # window. A third client holds ctrl+alt+shift+m, bound globally too, from
 # before the start: that key waits for its next check while the other one
-# works all the same. SHOT=path writes a PNG of the first window.
+# works all the same. SHOT=path writes a PNG of the active window.
 source "$(dirname "$0")/lib.sh"
 
 : "${X11_HOLD_KEY:=$e2e_root/build/tests/tools/x11-hold-key}"
