@@ -160,6 +160,12 @@ std::optional<std::uint32_t> XkbTranslator::keycodeOf(std::uint32_t keysym) cons
   return std::nullopt;
 }
 
+std::optional<std::uint32_t> XkbTranslator::keycodeOfCodePoint(char32_t codePoint) const {
+  const xkb_keysym_t keysym = xkb_utf32_to_keysym(codePoint);
+  if (const std::optional<std::uint32_t> keycode = keycodeOf(keysym)) return keycode;
+  return keycodeOf(xkb_keysym_to_lower(keysym));
+}
+
 void XkbTranslator::noteKey(std::uint32_t keycode, bool pressed) {
   const xkb_keysym_t keysym = levelZeroKeysym(keycode, activeGroup_);
   for (const auto& [rightHandKey, held] : rightHandKeys) {

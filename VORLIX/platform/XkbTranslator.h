@@ -78,6 +78,9 @@ class XkbTranslator {
   // The first keycode whose level-0 keysym in the active group is
   // `keysym`: the key of an event that came without one.
   std::optional<std::uint32_t> keycodeOf(std::uint32_t keysym) const;
+  // The same for the key whose level-0 character is `codePoint`, or is its
+  // lower case: the key a binding's character names.
+  std::optional<std::uint32_t> keycodeOfCodePoint(char32_t codePoint) const;
 
   // A key's press or release, so that the right-hand modifiers and AltGr
   // stay known.

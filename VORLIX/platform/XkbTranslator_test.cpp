@@ -145,6 +145,29 @@ TEST(XkbTranslator, AKeyWithoutAKeycodeFindsTheFirstKeyTypingItsKeysymUnshifted)
   EXPECT_EQ(translator->keycodeOf(0), std::nullopt);
 }
 
+TEST(XkbTranslator, ABindingsCharacterNamesTheKeyTypingItUnshiftedInTheActiveGroup) {
+  std::optional<XkbTranslator> translator = XkbTranslator::fromNames({.layout = "us,de"});
+  ASSERT_TRUE(translator);
+  const struct {
+    std::uint32_t group;
+    char32_t codePoint;
+    std::optional<std::uint32_t> keycode;
+  } cases[] = {
+      {0, U'n', 57u},
+      {0, U'N', 57u},          // its lower case
+      {0, U'z', 52u},
+      {1, U'z', keyY},         // German swaps Y and Z
+      {1, U'\u00e4', 48u},    // ä, on the us layout's quote key
+      {0, U'\u00e4', std::nullopt},
+      {0, U'!', std::nullopt},  // only shifted
+  };
+  for (const auto& c : cases) {
+    translator->setActiveGroup(c.group);
+    EXPECT_EQ(translator->keycodeOfCodePoint(c.codePoint), c.keycode)
+        << "U+" << std::hex << std::uint32_t(c.codePoint) << " in group " << c.group;
+  }
+}
+
 TEST(XkbTranslator, ALayoutSwitchKeyLocksTheNextGroup) {
   std::optional<XkbTranslator> translator =
       XkbTranslator::fromNames({.layout = "us,de", .variant = ",nodeadkeys", .options = "grp:alt_shift_toggle"});

@@ -101,7 +101,10 @@ std::shared_ptr<QuickTerminalController> AppDelegate::quickController() {
   return controller;
 }
 
-void AppDelegate::applicationDidBecomeActive() { activation_.applicationDidBecomeActive(); }
+void AppDelegate::applicationDidBecomeActive() {
+  activation_.applicationDidBecomeActive();
+  global_event_tap_.applicationDidBecomeActive();
+}
 
 void AppDelegate::applicationDidHide() { activation_.applicationDidHide(); }
 

@@ -9,6 +9,7 @@
 #include "agent/mcp/AgentMCPServerBridge.h"
 #include "base/Date.h"
 #include "base/Defaults.h"
+#include "base/KeyDownMonitorCoordinator.h"
 #include "bridge/ActionNames.h"
 #include "bridge/SecureInput.h"
 #include "bridge/UserOverrides.h"
@@ -16,6 +17,7 @@
 #include "platform/SignalWatch.h"
 #include "shell/AppDelegate.h"
 #include "shell/UncaughtExceptionHandler.h"
+#include "terminal/keys/StandardEditShortcuts.h"
 #include "terminal/history/ScrollbackStore.h"
 
 namespace vorlix {
@@ -91,6 +93,8 @@ void AppDelegate::bindLaunchSteps() {
   bindMenuInstallers();
   launch_.bind("SIGUSR2 reload", [this] { watchReloadSignal(); });
   launch_.bind("terminal launch to front", [this] { bringTerminalLaunchToFront(); });
+  launch_.bind("standard edit shortcuts",
+               [] { StandardEditShortcutsMonitor::shared().registerOnce(KeyDownMonitorCoordinator::shared()); });
   launch_.bind(mcpServerBridgeEntry, [this] { mcp_bridge_.startAtLaunch(); });
   launch_.setOptionalSubsystemGate(
       [this](std::string_view name) { return crash_sentinel_->allowsOptionalSubsystem(name); });

@@ -152,16 +152,16 @@ void AppDelegate::armGlobalEventTap() {
   });
   const std::int64_t token = ++globalEventTapArmToken;
   if (!core_global && !custom_global) {
-    global_event_tap_.disable();
+    global_event_tap_.stop();
     return;
   }
   if (std::chrono::duration<double>(uptime() - applicationLaunchTime) > tap_launch_window) {
-    global_event_tap_.enable();
+    global_event_tap_.start();
     return;
   }
   nimbrel->queue().postAfter(tap_delayed_enable, [delegate = weak_from_this(), token] {
     const std::shared_ptr<AppDelegate> alive = delegate.lock();
-    if (alive && alive->globalEventTapArmToken == token) alive->global_event_tap_.enable();
+    if (alive && alive->globalEventTapArmToken == token) alive->global_event_tap_.start();
   });
 }
 

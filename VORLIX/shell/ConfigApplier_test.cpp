@@ -8,6 +8,7 @@
 #include "base/testing/LogCapture.h"
 #include "bridge/testing/CoreForTests.h"
 #include "platform/testing/FakeDesktopAppearance.h"
+#include "platform/testing/FakeGlobalKeyGrabber.h"
 #include "shell/AppDelegate.h"
 #include "shell/testing/AppDelegateFixture.h"
 #include "terminal/windows/TerminalController.h"
@@ -203,46 +204,49 @@ class GlobalEventTapTest : public ConfigApplierTest {
     queue.advance(std::chrono::seconds(3));
   }
 
+  bool armed() const { return tap.state() != GlobalEventTap::State::disarmed; }
+
   static constexpr const char* global_binding = "keybind = global:super+shift+g=new_window\n";
-  GlobalEventTap tap;
+  testing::FakeGlobalKeyGrabber grabber;
+  GlobalEventTap tap{{.grabber = &grabber}};
   CustomShortcutStore shortcuts;
 };
 
 TEST_F(GlobalEventTapTest, AGlobalBindingThreeSecondsAfterLaunchEnablesTheTapAtFive) {
   reload(global_binding);
-  EXPECT_FALSE(tap.enabled()) << "within the launch window";
+  EXPECT_FALSE(armed()) << "within the launch window";
   queue.advance(std::chrono::milliseconds(1999));
-  EXPECT_FALSE(tap.enabled());
+  EXPECT_FALSE(armed());
   queue.advance(std::chrono::milliseconds(1));
-  EXPECT_TRUE(tap.enabled()) << "two seconds after the change";
+  EXPECT_TRUE(armed()) << "two seconds after the change";
 }
 
 TEST_F(GlobalEventTapTest, RemovingTheBindingDisablesAtOnceAndThePendingEnableDoesNothing) {
   reload(global_binding);
   queue.advance(std::chrono::seconds(1));
-  tap.enable();
+  tap.start();
   reload("");
-  EXPECT_FALSE(tap.enabled()) << "disabled at once";
+  EXPECT_FALSE(armed()) << "disabled at once";
   queue.advance(std::chrono::seconds(5));
-  EXPECT_FALSE(tap.enabled()) << "the older delayed enable was cancelled";
+  EXPECT_FALSE(armed()) << "the older delayed enable was cancelled";
 }
 
 TEST_F(GlobalEventTapTest, ACustomShortcutChangeRearmsTheTapThroughTheMainQueue) {
   queue.advance(std::chrono::seconds(3));
   shortcuts.setShortcuts({{.trigger = "super+k", .global = true}});
-  EXPECT_FALSE(tap.enabled());
+  EXPECT_FALSE(armed());
   queue.runUntilIdle();
-  EXPECT_TRUE(tap.enabled()) << "past the launch window: at once";
+  EXPECT_TRUE(armed()) << "past the launch window: at once";
   const std::vector<CustomShortcut> not_global[] = {
       {{.trigger = "super+k", .global = true, .enabled = false}},
       {{.trigger = "", .global = true}},
       {{.trigger = "super+k", .global = false}},
   };
   for (const std::vector<CustomShortcut>& set : not_global) {
-    tap.enable();
+    tap.start();
     shortcuts.setShortcuts(set);
     queue.runUntilIdle();
-    EXPECT_FALSE(tap.enabled());
+    EXPECT_FALSE(armed());
   }
 }
 

@@ -10,11 +10,6 @@ void AppIcon::save(const std::optional<AppIcon>& icon, Defaults& defaults) {
   if (!icon) defaults.remove(defaultsKey);
 }
 
-GlobalEventTap& GlobalEventTap::shared() {
-  static GlobalEventTap tap;
-  return tap;
-}
-
 CustomShortcutStore& CustomShortcutStore::shared() {
   static CustomShortcutStore store;
   return store;

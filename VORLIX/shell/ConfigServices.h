@@ -3,8 +3,7 @@
 // The application-wide services a configuration reaches that this build
 // does not have yet, each standing in with what the configuration applier
 // needs of it: the updater keeps its two switches, no icon is ever chosen,
-// the global event tap only records whether it runs, and the custom
-// shortcut store holds what it is given.
+// and the custom shortcut store holds what it is given.
 
 #include <optional>
 #include <string>
@@ -12,6 +11,8 @@
 
 #include "base/Signal.h"
 #include "bridge/Config.h"
+#include "terminal/keys/GlobalCustomShortcuts.h"
+#include "terminal/keys/GlobalEventTap.h"
 
 namespace vorlix {
 
@@ -42,25 +43,6 @@ class AppIcon {
 
  private:
   AppIcon() = default;
-};
-
-// Watches key presses in every application for the global shortcuts.
-class GlobalEventTap {
- public:
-  static GlobalEventTap& shared();
-
-  void enable() { enabled_ = true; }
-  void disable() { enabled_ = false; }
-  bool enabled() const { return enabled_; }
-
- private:
-  bool enabled_ = false;
-};
-
-struct CustomShortcut {
-  std::string trigger;
-  bool global = false;
-  bool enabled = true;
 };
 
 class CustomShortcutStore {

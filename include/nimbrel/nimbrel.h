@@ -1217,6 +1217,11 @@ NIMBREL_API void nimbrel_app_update_config(nimbrel_app_t app, nimbrel_config_t c
 NIMBREL_API bool nimbrel_app_needs_confirm_quit(nimbrel_app_t app) NIMBREL_NOEXCEPT;
 /* Whether the configuration binds a global key, outside key sequences. */
 NIMBREL_API bool nimbrel_app_has_global_keybinds(nimbrel_app_t app) NIMBREL_NOEXCEPT;
+/* The triggers of those global bindings, in configuration order: writes up
+   to `capacity` of them to `out` (NULL when `capacity` is 0) and returns how
+   many there are, so that a first call with no room gives the count. A key
+   grab names its keys before they are pressed. */
+NIMBREL_API size_t nimbrel_app_global_triggers(nimbrel_app_t app, nimbrel_input_trigger_s* out, size_t capacity) NIMBREL_NOEXCEPT;
 /* The app's light or dark scheme (nimbrel_color_scheme_e); a change asks the
    application, through a soft reload_config, to load its configuration again. */
 NIMBREL_API void nimbrel_app_set_color_scheme(nimbrel_app_t app, int32_t scheme) NIMBREL_NOEXCEPT;

@@ -47,6 +47,15 @@ bool nimbrel_app_has_global_keybinds(nimbrel_app_t app) noexcept {
                         [&] { return EmbeddedApp::fromHandle(app).hasGlobalKeybinds(); });
 }
 
+size_t nimbrel_app_global_triggers(nimbrel_app_t app, nimbrel_input_trigger_s* out, size_t capacity) noexcept {
+  return embed::guarded(std::size_t{0},
+                        [](Error error) { error_log::entryPointFailed("nimbrel_app_global_triggers", error); },
+                        [&] {
+                          return EmbeddedApp::fromHandle(app).globalTriggers(
+                              {out, out != nullptr ? capacity : std::size_t{0}});
+                        });
+}
+
 void nimbrel_app_set_color_scheme(nimbrel_app_t app, int32_t scheme) noexcept {
   embed::guarded([](Error error) { error_log::entryPointFailed("nimbrel_app_set_color_scheme", error); },
                  [&] { EmbeddedApp::fromHandle(app).setColorScheme(scheme); });

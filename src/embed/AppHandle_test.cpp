@@ -123,6 +123,23 @@ TEST(AppHandle, OnlyATopLevelGlobalBindingIsAGlobalKeybind) {
   }
 }
 
+TEST(AppHandle, TheGlobalTriggersAreTheTopLevelGlobalBindingsInOrder) {
+  App made({"--keybind=clear", "--keybind=global:ctrl+alt+n=new_window", "--keybind=ctrl+x=new_tab",
+            "--keybind=global:super+a>b=new_tab", "--keybind=global:shift+f5=toggle_quick_terminal"});
+  ASSERT_NE(made.app, nullptr);
+  EXPECT_EQ(nimbrel_app_global_triggers(made.app, nullptr, 0), 2u) << "a count without room";
+  nimbrel_input_trigger_s out[3] = {};
+  ASSERT_EQ(nimbrel_app_global_triggers(made.app, out, 1), 2u) << "room for one";
+  EXPECT_EQ(out[0].tag, NIMBREL_TRIGGER_UNICODE);
+  EXPECT_EQ(out[0].key, uint32_t('n'));
+  EXPECT_EQ(out[0].mods, NIMBREL_MODS_CTRL | NIMBREL_MODS_ALT);
+  EXPECT_EQ(out[1].tag, 0) << "untouched past the room given";
+  ASSERT_EQ(nimbrel_app_global_triggers(made.app, out, 3), 2u);
+  EXPECT_EQ(out[1].tag, NIMBREL_TRIGGER_PHYSICAL);
+  EXPECT_EQ(out[1].key, uint32_t(NIMBREL_KEY_F5));
+  EXPECT_EQ(out[1].mods, NIMBREL_MODS_SHIFT);
+}
+
 TEST(AppHandle, AChangedSchemeAsksForASoftReloadOnce) {
   App made;
   ASSERT_NE(made.app, nullptr);

@@ -103,6 +103,9 @@ class EmbeddedApp {
   // Whether a binding at the top of the configuration's bindings is global;
   // sequences are not looked into.
   bool hasGlobalKeybinds() const noexcept;
+  // The triggers of those global bindings, up to the room of `out`, in
+  // configuration order; the result is how many there are.
+  std::size_t globalTriggers(std::span<nimbrel_input_trigger_s> out) const noexcept;
   // Takes the application's light (0) or dark (1) scheme into the
   // conditional state and, when it changed, asks for a soft reload of the
   // configuration. Another value is logged and ignored.

@@ -10,6 +10,7 @@
 #include "surface/CoreSurface.h"
 #include "surface/EmbeddedApp.h"
 #include "surface/KeyKinds.h"
+#include "surface/RuntimeAction.h"
 #include "surface/RuntimeSenders.h"
 
 namespace nimbrel::surface {
@@ -48,6 +49,16 @@ bool EmbeddedApp::hasGlobalKeybinds() const noexcept {
   // A leader's value carries no flags of its own.
   return std::ranges::any_of(config->keybind.set().bindings(),
                              [](const auto& entry) { return flagsOf(entry.value).global; });
+}
+
+std::size_t EmbeddedApp::globalTriggers(std::span<nimbrel_input_trigger_s> out) const noexcept {
+  std::size_t count = 0;
+  for (const auto& entry : config->keybind.set().bindings()) {
+    if (!flagsOf(entry.value).global) continue;
+    if (count < out.size()) out[count] = triggerToC(entry.key);
+    ++count;
+  }
+  return count;
 }
 
 void EmbeddedApp::setColorScheme(std::int32_t scheme) noexcept {

@@ -268,6 +268,39 @@ static void childKnowsItsTerminal(nimbrel_app_t app) {
   nimbrel_surface_free(surface);
 }
 
+/* Two global bindings count, and one inside a key sequence does not: a
+   configuration file written for it replaces the app's. */
+static void globalTriggers(nimbrel_app_t app) {
+  char path[] = "/tmp/nimbrel-embedder-XXXXXX";
+  const int fd = mkstemp(path);
+  CHECK(fd >= 0);
+  if (fd < 0) return;
+  FILE* file = fdopen(fd, "w");
+  CHECK(file != NULL);
+  if (file == NULL) return;
+  fputs("keybind = global:ctrl+alt+shift+n=new_window\n"
+        "keybind = global:ctrl+alt+shift+m>x=new_tab\n"
+        "keybind = global:super+f1=toggle_quick_terminal\n",
+        file);
+  fclose(file);
+  nimbrel_config_t config = nimbrel_config_new();
+  nimbrel_config_load_file(config, path);
+  nimbrel_config_finalize(config);
+  remove(path);
+  nimbrel_app_update_config(app, config);
+  nimbrel_config_free(config);
+
+  CHECK(nimbrel_app_has_global_keybinds(app));
+  nimbrel_input_trigger_s triggers[4];
+  memset(triggers, 0, sizeof triggers);
+  CHECK(nimbrel_app_global_triggers(app, triggers, 4) == 2);
+  CHECK(triggers[0].tag == NIMBREL_TRIGGER_UNICODE && triggers[0].key == 'n');
+  CHECK(triggers[0].mods == (NIMBREL_MODS_CTRL | NIMBREL_MODS_ALT | NIMBREL_MODS_SHIFT));
+  CHECK(triggers[1].tag == NIMBREL_TRIGGER_PHYSICAL && triggers[1].key == NIMBREL_KEY_F1);
+  CHECK(triggers[1].mods == NIMBREL_MODS_SUPER);
+  CHECK(triggers[2].tag == 0);
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     fprintf(stderr, "usage: embedder CONFIG-FILE\n");
@@ -352,6 +385,8 @@ int main(int argc, char** argv) {
   typeReadAndRebuild(app);
   typeWithKeys(app);
   childKnowsItsTerminal(app);
+
+  globalTriggers(app);
 
   nimbrel_config_free(seen.kept);
   nimbrel_app_free(app);

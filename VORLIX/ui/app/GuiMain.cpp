@@ -88,6 +88,8 @@
 #include "ui/terminal/addons/ExitCodeChevronChip.h"
 #include "ui/terminal/splits/LayoutPickerPopover.h"
 #include "ui/terminal/windows/FlagsChangedForwarding.h"
+#include "ui/terminal/keys/DesktopGlobalEventTap.h"
+#include "ui/terminal/keys/FocusedEditResponder.h"
 
 namespace {
 
@@ -169,7 +171,16 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   vorlix::ui::QtAccessibilitySettings accessibility;
   vorlix::ui::TerminalWindows windows;
   vorlix::ui::QtQuitDialogs quitDialogs;
+  // Global keybindings grab their keys on X11; the standard edit shortcuts
+  // reach the focused text.
+  vorlix::ui::DesktopGlobalEventTap globalEventTap(queue, [] {
+    const vorlix::AppDelegate* const delegate = vorlix::AppDelegate::shared();
+    return delegate != nullptr ? delegate->nimbrel->app.get() : nullptr;
+  });
+  vorlix::ui::FocusedEditResponder editResponder;
+  vorlix::StandardEditShortcutsMonitor::shared().useResponder(&editResponder);
   vorlix::AppDelegate::Options options;
+  options.globalEventTap = &globalEventTap.tap();
   options.quitDialogs = &quitDialogs;
   options.app.queue = &queue;
   options.app.overrides = &vorlix::UserOverrides::shared();
@@ -268,5 +279,6 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   vorlix::FileManager::install(nullptr);
   delegate.reset();
   queue.runPosted();
+  vorlix::StandardEditShortcutsMonitor::shared().useResponder(nullptr);
   return status;
 }
