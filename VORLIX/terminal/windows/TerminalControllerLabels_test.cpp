@@ -151,6 +151,10 @@ TEST(TerminalControllerLabels, OnePaneOfASplitIsNotTheWholeTree) {
   ASSERT_NE(controller->newSplit(*first, SplitInsertDirection::right), nullptr);
   controller->closeSurface(*controller->surfaceTree.get().root()->contains(*first), true);
   EXPECT_THAT(closes.sent, IsEmpty());
+  // The question is answered while the interaction that asked it is alive.
+  windows.queue.runUntilIdle();
+  ASSERT_TRUE(interaction.answerSheet(1));
+  windows.queue.runUntilIdle();
 }
 
 TEST(TerminalControllerLabels, AnEmptiedTreeClosesItsTabInsteadOfReplacingTheTree) {
