@@ -34,17 +34,18 @@ void TabRowDrag::run(QDrag& drag, TabDragController& controller) {
 
 bool TabRowDrag::eventFilter(QObject* watched, QEvent* event) {
   if (watched != &row_) return false;
-  const auto* const mouse = static_cast<QMouseEvent*>(event);
+  // Only the mouse events below are QMouseEvents: the cast waits for the type.
+  const auto mouse = [event] { return static_cast<const QMouseEvent*>(event); };
   switch (event->type()) {
     case QEvent::MouseButtonPress:
-      if (mouse->button() == Qt::LeftButton) pressed_at_ = mouse->position().toPoint();
+      if (mouse()->button() == Qt::LeftButton) pressed_at_ = mouse()->position().toPoint();
       break;
     case QEvent::MouseButtonRelease:
       pressed_at_.reset();
       break;
     case QEvent::MouseMove:
-      if (pressed_at_ && (mouse->buttons() & Qt::LeftButton) &&
-          (mouse->position().toPoint() - *pressed_at_).manhattanLength() >= QApplication::startDragDistance()) {
+      if (pressed_at_ && (mouse()->buttons() & Qt::LeftButton) &&
+          (mouse()->position().toPoint() - *pressed_at_).manhattanLength() >= QApplication::startDragDistance()) {
         pressed_at_.reset();
         TabDragController& controller = controller_;
         if (QDrag* const drag = begin(row_, page_, state_, controller)) run(*drag, controller);
