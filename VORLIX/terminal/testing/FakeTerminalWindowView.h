@@ -48,6 +48,8 @@ class FakeTerminalWindowView final : public FakeWindowOf<TerminalWindowView> {
     keyEquivalent = std::move(text);
   }
 
+  void tabColorDidChange() override { ++tabColorDotRebuilds; }
+
   // None while `fullscreenCapable` is false.
   std::shared_ptr<FullscreenWindow> fullscreenWindow() override {
     if (!fullscreenCapable) return nullptr;
@@ -75,6 +77,7 @@ class FakeTerminalWindowView final : public FakeWindowOf<TerminalWindowView> {
   std::optional<Size> paneSizes;
   int floatingToggles = 0;
   int keyEquivalentAssignments = 0;
+  int tabColorDotRebuilds = 0;
   std::shared_ptr<SurfaceViewModel> floatingPane;
   bool floatingPaneShown = false;
   // None: every pane counts as the first responder.

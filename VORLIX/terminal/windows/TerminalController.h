@@ -30,6 +30,7 @@
 #include "bridge/DerivedConfig.h"
 #include "terminal/windows/BaseTerminalController.h"
 #include "terminal/windows/ProjectDirectory.h"
+#include "terminal/windows/TerminalTabColor.h"
 #include "terminal/windows/WindowProjectScope.h"
 
 namespace vorlix {
@@ -198,7 +199,7 @@ class TerminalController : public BaseTerminalController {
     std::optional<UUID> focusedSurface;
     std::optional<std::size_t> tabIndex;
     std::weak_ptr<const TabGroup> tabGroup;
-    std::optional<int> tabColor;
+    TerminalTabColor tabColor = TerminalTabColor::none;
     std::optional<UUID> projectId;
     std::optional<UUID> tabScopeId;
   };

@@ -185,7 +185,7 @@ TEST(TerminalControllerClosing, UndoingACloseTabPutsTheSamePanesBackWhereTheyWer
   ClosingDesktop desktop;
   const std::vector<Controller> tabs = desktop.tabs(3);
   TerminalController& b = *tabs[1];
-  desktop.view(tabs[1]).tabColor = 4;
+  desktop.view(tabs[1]).tabColor = TerminalTabColor::red;
   const Rect frame{{120, 80}, {700, 500}};
   desktop.view(tabs[1]).setFrame(frame, true);
   const UUID project = UUID();
@@ -204,7 +204,7 @@ TEST(TerminalControllerClosing, UndoingACloseTabPutsTheSamePanesBackWhereTheyWer
   ASSERT_EQ(back.size(), 3U);
   const TerminalController& again = *back[1];
   EXPECT_EQ(paneOf(again), pane);
-  EXPECT_EQ(again.window()->tabColor, 4);
+  EXPECT_EQ(again.window()->tabColor, TerminalTabColor::red);
   EXPECT_EQ(again.window()->frame(), frame);
   EXPECT_EQ(again.projectScope().projectId.get(), project);
   EXPECT_EQ(again.tabScopeId(), scope);

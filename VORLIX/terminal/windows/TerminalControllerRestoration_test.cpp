@@ -98,12 +98,14 @@ TEST(TerminalControllerRestoration, OpeningATabAndChangingItsColourSaveTheSessio
   EXPECT_EQ(session.savesWithinASecond(), 1);
 
   testing::FakeTerminalWindowView& view = *session.windows.viewOf(*controller);
-  view.setTabColor(3);
+  view.setTabColor(TerminalTabColor::pink);
   EXPECT_EQ(session.savesWithinASecond(), 1);
-  view.setTabColor(3);
+  view.setTabColor(TerminalTabColor::pink);
   EXPECT_EQ(session.savesWithinASecond(), 0);
-  view.setTabColor(std::nullopt);
+  EXPECT_EQ(view.tabColorDotRebuilds, 1);
+  view.setTabColor(TerminalTabColor::none);
   EXPECT_EQ(session.savesWithinASecond(), 1);
+  EXPECT_EQ(view.tabColorDotRebuilds, 2);
 }
 
 }  // namespace

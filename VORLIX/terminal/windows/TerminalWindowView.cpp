@@ -4,9 +4,10 @@
 
 namespace vorlix {
 
-void TerminalWindowView::setTabColor(std::optional<int> color) {
+void TerminalWindowView::setTabColor(TerminalTabColor color) {
   if (tabColor == color) return;
   tabColor = color;
+  tabColorDidChange();
   WindowRestoration::invalidateInstalled();
 }
 

@@ -14,6 +14,7 @@
 
 #include "base/Geometry.h"
 #include "platform/WindowSystem.h"
+#include "terminal/windows/TerminalTabColor.h"
 
 namespace vorlix {
 
@@ -94,8 +95,9 @@ class TerminalWindowView : public PlatformWindow {
   // them.
   virtual void setRepresentedPath(std::optional<std::string> path) { representedPath = std::move(path); }
   virtual void setTabToolTip(std::string text) { tabToolTip = std::move(text); }
-  // The tab's colour is saved with the session: a change saves it again.
-  void setTabColor(std::optional<int> color);
+  // The tab's colour is saved with the session: a change saves it again
+  // and redraws the tab's dot; the same colour again does neither.
+  void setTabColor(TerminalTabColor color);
   // The steps the content grows and shrinks in when the user resizes it.
   virtual void setContentResizeIncrements(std::optional<Size> increments) { contentResizeIncrements = increments; }
 
@@ -103,10 +105,14 @@ class TerminalWindowView : public PlatformWindow {
   std::optional<std::string> representedPath;
   std::string tabToolTip;
   std::optional<Size> contentResizeIncrements;
-  std::optional<int> tabColor;
+  TerminalTabColor tabColor = TerminalTabColor::none;
   std::string keyEquivalent;
   bool surfaceIsZoomed = false;
   std::optional<std::string> titlebarFont;
+
+ protected:
+  // The tab's dot shows `tabColor` anew.
+  virtual void tabColorDidChange() {}
 };
 
 }  // namespace vorlix
