@@ -36,6 +36,9 @@ trap 'kill "$other_pid" 2>/dev/null || true; [[ -z "$VORLIX_PID" ]] || kill "$VO
 other=$(xdotool search --sync --onlyvisible --class Xmessage | head -n 1)
 xdotool windowfocus --sync "$other"
 [[ "$(xdotool getwindowfocus)" == "$other" ]] || fail "the second client has no focus"
+# Keys are taken from the grab only once the application knows it is
+# inactive, which it learns a moment after the focus moves.
+wait_state /notifications/applicationActive false
 [[ "$(window_count)" == 1 ]] || fail "$(window_count) windows before the key"
 
 xdotool key ctrl+alt+shift+n
