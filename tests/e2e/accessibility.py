@@ -6,8 +6,9 @@
                                     then the line it starts in
   accessibility.py announced TEXT   prints "listening" once it listens for
                                     the pane's text-changed insertions,
-                                    then, once one holds TEXT (within 20 s),
-                                    the seconds between them
+                                    "heard" at the first of them, then,
+                                    once one holds TEXT (within 30 s), the
+                                    seconds between them
 
 The pane is the descendant of the application "vorlix" whose role is
 terminal and whose description is "Terminal content area"; it is waited
@@ -68,6 +69,8 @@ def wait_for_announcement(pane, wanted):
         if event.source != pane:
             return
         times.append(time.monotonic())
+        if len(times) == 1:
+            print("heard", flush=True)
         if wanted in str(event.any_data):
             found.append(True)
             pyatspi.Registry.stop()
@@ -84,7 +87,7 @@ def wait_for_announcement(pane, wanted):
     # The application learns of the listener over the bus, and sends no
     # event before.
     GLib.timeout_add_seconds(1, listening)
-    GLib.timeout_add_seconds(20, give_up)
+    GLib.timeout_add_seconds(30, give_up)
     pyatspi.Registry.start()
     if not found:
         fail(f"no text was announced holding {wanted!r}")

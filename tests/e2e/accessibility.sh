@@ -24,8 +24,23 @@ until grep -qx listening "$announced"; do
   ((SECONDS < deadline)) || fail "the reader does not listen for announcements"
   sleep 0.1
 done
-# Typed slowly, over two announcements or more.
-xdotool type --delay 200 'echo hi'
+# The bus tells the application of the listener a while after it listens,
+# longer on a busy machine: the first letter goes in again until it is heard.
+heard_first_letter() {
+  local deadline=$((SECONDS + 3))
+  until grep -qx heard "$announced"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+for ((try = 0; ; ++try)); do
+  ((try < 6)) || fail "the reader hears no typing"
+  xdotool type e
+  heard_first_letter && break
+  xdotool key BackSpace
+done
+# The rest typed slowly, over two announcements or more.
+xdotool type --delay 200 'cho hi'
 xdotool key Return
 wait_row hi
 wait "$listener" || fail "no announcement of the output"

@@ -5,7 +5,8 @@
 # confirmation, in a window 1000 points wide: a resize of the root split by
 # 10 moves its ratio by 0.01, and a random sequence of 12 bindings (its
 # seed printed; SEED sets it), then a drop of the focused pane beside
-# another, run against an independent model of the tree: after every step
+# another, run against an independent model of the tree (a close that hands
+# the focus into a neighbouring split first): after every step
 # the tab's "tree", "zoomed" and "focusedPane" are the model's. SHOT, when set, names a file for a grab of the panes side by
 # side.
 source "$(dirname "$0")/lib.sh"
@@ -93,6 +94,9 @@ ratio=$(tab /tree/split/ratio)
 step resize_split:right,10
 moved=$(jq -n "$(tab /tree/split/ratio) - $ratio")
 jq -en "($moved - 0.01) | fabs < 0.0005" >/dev/null || fail "a resize by 10 of a 1000 points wide split moves it by $moved"
+# A close whose pane's neighbour is a split hands the focus into that split,
+# and the pane that takes it is not closed by the same press.
+for action in goto_split:previous new_split:right goto_split:next close_surface; do step "$action"; done
 
 seed=${SEED:-$RANDOM}
 echo "splits: seed $seed"

@@ -3,6 +3,7 @@
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QInputMethodEvent>
 #include <QtGui/QKeyEvent>
+#include <optional>
 #include <utility>
 
 #include "bridge/SurfaceCommands.h"
@@ -26,6 +27,14 @@ namespace {
 std::unique_ptr<SurfaceCanvas> canvasFor(SurfaceViewModel& model, QWidget* pane) {
   if (SurfacePlatform::usesTexture()) return std::make_unique<GlCanvas>(model, pane);
   return std::make_unique<ImageCanvas>(model, pane);
+}
+
+// The press of a chord that performed a menu action, which no pane then
+// takes: the action can move the focus to another pane, which receives the
+// press.
+std::optional<quint32>& menuPerformedScanCode() {
+  static std::optional<quint32> scanCode;
+  return scanCode;
 }
 
 }  // namespace
@@ -79,13 +88,15 @@ bool SurfaceView::event(QEvent* event) {
 }
 
 bool SurfaceView::takesShortcut(QKeyEvent& event) {
-  performed_scan_code_.reset();
+  menuPerformedScanCode().reset();
   switch (model_->keyEquivalent(SurfaceKeyboard::take(event))) {
     case SurfaceViewModel::KeyEquivalent::notBinding:
       return false;
     case SurfaceViewModel::KeyEquivalent::menu:
-      // Performed here, the chord's press that follows is no key of the pane.
-      if (menu_shortcuts_ && performMenuShortcut(*menu_shortcuts_, event)) performed_scan_code_ = event.nativeScanCode();
+      // Performed here, the chord's press that follows is no pane's key.
+      if (menu_shortcuts_ && performMenuShortcut(*menu_shortcuts_, event)) {
+        menuPerformedScanCode() = event.nativeScanCode();
+      }
       return true;
     case SurfaceViewModel::KeyEquivalent::core:
       return true;
@@ -97,7 +108,7 @@ bool SurfaceView::focusNextPrevChild(bool) { return false; }
 
 void SurfaceView::keyPressEvent(QKeyEvent* event) {
   event->accept();
-  if (std::exchange(performed_scan_code_, std::nullopt) == event->nativeScanCode()) return;
+  if (std::exchange(menuPerformedScanCode(), std::nullopt) == event->nativeScanCode()) return;
   SurfaceKeyboard keyboard(*event);
   model_->keyDown(SurfaceKeyboard::take(*event), keyboard);
 }

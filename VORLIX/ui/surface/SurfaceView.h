@@ -83,9 +83,6 @@ class SurfaceView final : public QWidget {
   std::unique_ptr<SurfaceWindowing> windowing_;
   Connection close_window_;
   MenuShortcutManager* menu_shortcuts_ = nullptr;
-  // The press of a chord that performed a menu action, which the pane then
-  // leaves alone.
-  std::optional<quint32> performed_scan_code_;
   ScrollMomentumTracker scroll_momentum_;
   Connection pointer_style_;
   Connection pointer_visibility_;
