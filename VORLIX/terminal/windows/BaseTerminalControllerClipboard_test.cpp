@@ -29,9 +29,11 @@ class ClipboardQuestions : public ::testing::Test {
  protected:
   ClipboardQuestions() {
     Interaction::install(interaction);
-    // Without the terminal's echo, each line pasted shows once.
+    // Without the terminal's echo, each line pasted shows once: a paste
+    // waits for "ready", after the echo is off. A command runs as one
+    // program, so the list goes to a shell of its own.
     SurfaceConfiguration cat;
-    cat.command = "stty -echo; exec cat";
+    cat.command = "sh -c 'stty -echo; echo ready; exec cat'";
     pane = SurfaceViewModel::create(*windows.app, cat);
     controller = windows.open(std::nullopt, SurfaceTree(pane));
     controller->focusedSurfaceDidChange(pane);
@@ -48,6 +50,7 @@ class ClipboardQuestions : public ::testing::Test {
   // text that would run commands.
   void paste() {
     ASSERT_NE(pane->surface(), nullptr);
+    ASSERT_TRUE(screenShows("ready"));
     nimbrel_surface_binding_action(pane->surface(), "paste_from_clipboard", 20);
     windows.queue.runUntilIdle();
   }
@@ -88,10 +91,7 @@ TEST_F(ClipboardQuestions, AnotherPanesRequestIsNotThisWindowsToAsk) {
   EXPECT_EQ(pasteboards.general().string(), std::nullopt);
 }
 
-// Off until the pane's start-up race is found: now and then the shell that
-// runs cat ends within milliseconds of its launch ("failed to launch the
-// requested command"), and the confirmed paste then has no reader.
-TEST_F(ClipboardQuestions, DISABLED_AnUnsafePasteGoesInOnlyWhenConfirmed) {
+TEST_F(ClipboardQuestions, AnUnsafePasteGoesInOnlyWhenConfirmed) {
   pasteboards.general().setString("echo cancelled\n");
   interaction.answerConfirm(1);
   paste();
@@ -102,7 +102,7 @@ TEST_F(ClipboardQuestions, DISABLED_AnUnsafePasteGoesInOnlyWhenConfirmed) {
   pasteboards.general().setString("echo pasted\n");
   interaction.answerConfirm(0);
   paste();
-  EXPECT_TRUE(screenShows("echo pasted"));
+  EXPECT_TRUE(screenShows("echo pasted")) << testing::viewportText(pane->surface());
   EXPECT_EQ(testing::viewportText(pane->surface()).find("cancelled"), std::string::npos);
 }
 
@@ -112,6 +112,7 @@ TEST_F(ClipboardQuestions, ASecondRequestWhileOneIsAskedIsAnsweredEmptyAtOnce) {
   pasteboards.general().setString("echo twice\n");
   interaction.answerConfirm(0);
   ASSERT_NE(pane->surface(), nullptr);
+  ASSERT_TRUE(screenShows("ready"));
   nimbrel_surface_binding_action(pane->surface(), "paste_from_clipboard", 20);
   nimbrel_surface_binding_action(pane->surface(), "paste_from_clipboard", 20);
   windows.queue.runUntilIdle();
