@@ -16,6 +16,13 @@ namespace {
 
 class PaneDiffViewTest : public ::testing::Test {
  protected:
+  // A pane's core surface is freed on the main queue, which must still run.
+  void TearDown() override {
+    left.reset();
+    right.reset();
+    queue.runPosted();
+  }
+
   std::shared_ptr<SurfaceViewModel> quietPane() const {
     SurfaceConfiguration configuration;
     configuration.command = "/bin/cat";
