@@ -16,30 +16,17 @@ bool changes(EditAction action) {
   return action == EditAction::paste || action == EditAction::pasteAsPlainText || action == EditAction::cut;
 }
 
-bool performOnLine(QLineEdit& edit, EditAction action) {
-  if (edit.isReadOnly() && changes(action)) return false;
-  switch (action) {
-    case EditAction::copy:
-      edit.copy();
-      return true;
-    // A line edit holds plain text only.
-    case EditAction::paste:
-    case EditAction::pasteAsPlainText:
-      edit.paste();
-      return true;
-    case EditAction::cut:
-      edit.cut();
-      return true;
-    case EditAction::selectAll:
-      edit.selectAll();
-      return true;
-  }
-  return false;
+// A line edit holds plain text only.
+void pasteAsPlainText(QLineEdit& edit) { edit.paste(); }
+
+template <class TextEdit>
+void pasteAsPlainText(TextEdit& edit) {
+  edit.insertPlainText(QGuiApplication::clipboard()->text());
 }
 
-// QTextEdit and QPlainTextEdit share these.
-template <class TextEdit>
-bool performOnText(TextEdit& edit, EditAction action) {
+// QLineEdit, QTextEdit and QPlainTextEdit share these.
+template <class Edit>
+bool performOn(Edit& edit, EditAction action) {
   if (edit.isReadOnly() && changes(action)) return false;
   switch (action) {
     case EditAction::copy:
@@ -49,7 +36,7 @@ bool performOnText(TextEdit& edit, EditAction action) {
       edit.paste();
       return true;
     case EditAction::pasteAsPlainText:
-      edit.insertPlainText(QGuiApplication::clipboard()->text());
+      pasteAsPlainText(edit);
       return true;
     case EditAction::cut:
       edit.cut();
@@ -71,9 +58,9 @@ std::string FocusedEditResponder::charactersIgnoringModifiers(const KeyDownEvent
 
 bool FocusedEditResponder::perform(EditAction action) {
   QWidget* const focus = QApplication::focusWidget();
-  if (auto* const line = qobject_cast<QLineEdit*>(focus)) return performOnLine(*line, action);
-  if (auto* const text = qobject_cast<QTextEdit*>(focus)) return performOnText(*text, action);
-  if (auto* const plain = qobject_cast<QPlainTextEdit*>(focus)) return performOnText(*plain, action);
+  if (auto* const line = qobject_cast<QLineEdit*>(focus)) return performOn(*line, action);
+  if (auto* const text = qobject_cast<QTextEdit*>(focus)) return performOn(*text, action);
+  if (auto* const plain = qobject_cast<QPlainTextEdit*>(focus)) return performOn(*plain, action);
   return false;
 }
 
