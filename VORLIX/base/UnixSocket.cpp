@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace vorlix {
 
@@ -79,6 +80,23 @@ std::expected<FileDescriptor, Failure> listen(std::string_view path, int backlog
     return std::unexpected(Failure{Failure::Kind::listenFailed, errorText(errno)});
   }
   return fd;
+}
+
+void acceptOwnersClients(int listener, uid_t owner, const std::function<void(FileDescriptor)>& accepted,
+                         const std::function<void(std::optional<uid_t>)>& refused) {
+  for (;;) {
+    FileDescriptor client(::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+    if (!client.valid()) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      return;
+    }
+    const std::optional<PeerCredentials> peer = peerCredentials(client.get());
+    if (peer && peer->uid == owner) {
+      accepted(std::move(client));
+    } else if (refused) {
+      refused(peer ? std::optional<uid_t>(peer->uid) : std::nullopt);
+    }
+  }
 }
 
 }  // namespace SocketListener

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,6 +53,13 @@ struct Failure {
 // mode 0600. A socket file nobody answers on is replaced; a live one is left
 // alone and reported as inUse.
 std::expected<FileDescriptor, Failure> listen(std::string_view path, int backlog);
+
+// Takes every connection waiting on a non-blocking listener. A client whose
+// peer runs as `owner` goes to `accepted`, non-blocking and close-on-exec;
+// any other is closed once `refused` has heard its user (nothing when the
+// kernel does not say).
+void acceptOwnersClients(int listener, uid_t owner, const std::function<void(FileDescriptor)>& accepted,
+                         const std::function<void(std::optional<uid_t>)>& refused = {});
 
 }  // namespace SocketListener
 

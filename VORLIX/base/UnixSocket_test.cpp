@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,39 @@ TEST(UnixSocket, PeerCredentialsNameTheConnectingProcess) {
   EXPECT_EQ(peer->uid, ::getuid());
   EXPECT_EQ(peer->gid, ::getgid());
   EXPECT_FALSE(peerCredentials(-1));
+}
+
+// Every waiting client is taken: the owner's go on, non-blocking; another
+// user's are refused with that user named.
+TEST(UnixSocket, AcceptingTakesTheOwnersClientsAndRefusesOthers) {
+  const testing::TemporaryFolder folder;
+  const std::string path = folder.path() / "accept.sock";
+  auto listener = SocketListener::listen(path, 16);
+  ASSERT_TRUE(listener);
+  ::fcntl(listener->get(), F_SETFL, ::fcntl(listener->get(), F_GETFL) | O_NONBLOCK);
+  const auto connectTwo = [&] {
+    std::vector<FileDescriptor> clients;
+    for (int i = 0; i < 2; ++i) clients.push_back(std::move(*UnixSocketClient::connect(path)));
+    return clients;
+  };
+
+  const std::vector<FileDescriptor> owners = connectTwo();
+  std::vector<FileDescriptor> accepted;
+  std::vector<std::optional<uid_t>> refused;
+  const auto refuse = [&](std::optional<uid_t> user) { refused.push_back(user); };
+  SocketListener::acceptOwnersClients(
+      listener->get(), ::geteuid(), [&](FileDescriptor client) { accepted.push_back(std::move(client)); }, refuse);
+  ASSERT_EQ(accepted.size(), 2U);
+  EXPECT_TRUE(::fcntl(accepted[0].get(), F_GETFL) & O_NONBLOCK);
+  EXPECT_TRUE(::fcntl(accepted[0].get(), F_GETFD) & FD_CLOEXEC);
+  EXPECT_TRUE(refused.empty());
+
+  const std::vector<FileDescriptor> strangers = connectTwo();
+  SocketListener::acceptOwnersClients(
+      listener->get(), ::geteuid() + 1, [&](FileDescriptor client) { accepted.push_back(std::move(client)); },
+      refuse);
+  EXPECT_EQ(accepted.size(), 2U);
+  EXPECT_EQ(refused, (std::vector<std::optional<uid_t>>{::geteuid(), ::geteuid()}));
 }
 
 }  // namespace

@@ -54,26 +54,21 @@ bool InstanceHandoverServer::listen() {
 }
 
 void InstanceHandoverServer::acceptClients() {
-  for (;;) {
-    FileDescriptor client(::accept4(listener_.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
-    if (!client.valid()) {
-      if (errno == EINTR || errno == ECONNABORTED) continue;
-      return;
-    }
-    // What a launch opens and where is its user's business alone.
-    const std::optional<PeerCredentials> peer = peerCredentials(client.get());
-    if (!peer || peer->uid != owner_) {
-      handover_log.notice("refused a hand-over from user {}", peer ? std::to_string(peer->uid) : "unknown");
-      continue;
-    }
-    const int fd = client.get();
-    const WatchId watch = queue_.watchFd(fd, FdEvents::readable, [this, fd](FdEvents) { readFrom(fd); });
-    const TimerId timeout = queue_.postAfter(requestTimeout, [this, fd] {
-      handover_log.notice("dropped a hand-over request not finished within 2 seconds");
-      drop(fd);
-    });
-    clients_.emplace(fd, Client{std::move(client), watch, timeout, {}});
-  }
+  // What a launch opens and where is its user's business alone.
+  SocketListener::acceptOwnersClients(
+      listener_.get(), owner_,
+      [this](FileDescriptor client) {
+        const int fd = client.get();
+        const WatchId watch = queue_.watchFd(fd, FdEvents::readable, [this, fd](FdEvents) { readFrom(fd); });
+        const TimerId timeout = queue_.postAfter(requestTimeout, [this, fd] {
+          handover_log.notice("dropped a hand-over request not finished within 2 seconds");
+          drop(fd);
+        });
+        clients_.emplace(fd, Client{std::move(client), watch, timeout, {}});
+      },
+      [](std::optional<uid_t> user) {
+        handover_log.notice("refused a hand-over from user {}", user ? std::to_string(*user) : "unknown");
+      });
 }
 
 void InstanceHandoverServer::readFrom(int fd) {

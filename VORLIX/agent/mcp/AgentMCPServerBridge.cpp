@@ -102,19 +102,12 @@ void AgentMCPServerBridge::closeAll() {
 }
 
 void AgentMCPServerBridge::acceptClients() {
-  for (;;) {
-    FileDescriptor client(::accept4(listener_.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
-    if (!client.valid()) {
-      if (errno == EINTR || errno == ECONNABORTED) continue;
-      return;
-    }
-    // The socket file is private already; a peer of another user is refused all the same.
-    const std::optional<PeerCredentials> peer = peerCredentials(client.get());
-    if (!peer || peer->uid != ::geteuid()) continue;
+  // The socket file is private already; a peer of another user is refused all the same.
+  SocketListener::acceptOwnersClients(listener_.get(), ::geteuid(), [this](FileDescriptor client) {
     const int fd = client.get();
     const WatchId watch = queue_.watchFd(fd, FdEvents::readable, [this, fd](FdEvents) { readFrom(fd); });
     clients_.emplace(fd, Client{std::move(client), watch, {}});
-  }
+  });
 }
 
 void AgentMCPServerBridge::readFrom(int fd) {
