@@ -49,8 +49,8 @@ sent=$(jq -c 'select(.method == "Notify")' "$record")
 [[ "$(flag_reason)" == "review the diff" ]] || fail "the pane's manifest is $(manifest)"
 # Raised again: recorded, but no second notice.
 [[ "$(panes "$raise" | jq -c .)" == '{"ok":true}' ]] || fail "the flag is not raised again"
-[[ "$(panes '{"op":"counts"}' | jq -c '{flagged, suppressed}')" == '{"flagged":1,"suppressed":0}' ]] ||
-  fail "the counts are $(panes '{"op":"counts"}')"
+[[ "$(control '{"cmd":"state"}' --get /state/attention | jq -c '{flagged, suppressed}')" == \
+  '{"flagged":1,"suppressed":0}' ]] || fail "the counts are $(control '{"cmd":"state"}' --get /state/attention)"
 
 focus_window
 wait_state /notifications/applicationActive true
@@ -58,7 +58,8 @@ xdotool key ctrl+shift+c
 sleep 0.5
 [[ "$(flag_reason)" == "review the diff" ]] || fail "a shortcut lowered the flag: $(manifest)"
 xdotool type x
-wait_for "typing did not lower the flag: $(manifest)" test "$(flag_reason)" = none
+wait_state /attention/flagged 0
+[[ "$(flag_reason)" == none ]] || fail "typing did not lower the flag: $(manifest)"
 [[ "$(manifest | jq 'has("flag")')" == false ]] || fail "the pane's manifest is $(manifest)"
 # The letter went on to the shell.
 wait_for "no x at the prompt" typed_x

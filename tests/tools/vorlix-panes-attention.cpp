@@ -22,17 +22,22 @@ namespace Keys = vorlix::NotificationCenterKeys;
 
 json userInfoJson(const vorlix::UserInfo& userInfo) {
   json object = json::object();
-  for (const std::string_view key : {Keys::surfaceId, Keys::projectId, Keys::projectName, Keys::openCommand, Keys::kind}) {
+  for (const std::string_view key :
+       {Keys::surfaceId, Keys::projectId, Keys::projectName, Keys::openCommand, Keys::kind}) {
     if (const std::optional<std::string> value = userInfo.get<std::string>(key)) object[std::string(key)] = *value;
   }
   return object;
 }
 
 json noticeJson(const vorlix::NotificationContent& content, bool queued) {
-  return {{"title", content.title},         {"subtitle", content.subtitle},
-          {"body", content.body},           {"category", content.category},
-          {"thread", content.threadIdentifier}, {"summary", content.summaryArgument},
-          {"userInfo", userInfoJson(content.userInfo)}, {"queued", queued}};
+  return {{"title", content.title},
+          {"subtitle", content.subtitle},
+          {"body", content.body},
+          {"category", content.category},
+          {"thread", content.threadIdentifier},
+          {"summary", content.summaryArgument},
+          {"userInfo", userInfoJson(content.userInfo)},
+          {"queued", queued}};
 }
 
 json declareView(const json& request, PanesHarness& harness) {

@@ -53,7 +53,8 @@ std::vector<Connection> followPaneManifests(PaneHooks& hooks) {
   connections.push_back(
       hooks.surfaceClosed.connect([](const UUID& pane) { SurfaceManifestStore::shared().forget(pane); }));
   connections.push_back(hooks.keyDown.connect([](const UUID& pane, Input::Mods mods) {
-    if (SurfaceAttentionActions::isTyping(mods)) SurfaceAttentionActions::clearFlagOnInput(SurfaceManifestStore::shared(), pane);
+    if (!SurfaceAttentionActions::isTyping(mods)) return;
+    SurfaceAttentionActions::clearFlagOnInput(SurfaceManifestStore::shared(), pane);
   }));
   return connections;
 }

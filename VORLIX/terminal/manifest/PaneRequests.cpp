@@ -235,7 +235,9 @@ std::optional<Json> PaneRequests::answerAttention(const std::string& op, const J
   }
   if (op == "flagged") {
     Json panes = Json::array();
-    for (const SurfaceManifestStore::FlaggedPane& flagged : store_.snapshots()) panes.push_back(flagged.surfaceId.string());
+    for (const SurfaceManifestStore::FlaggedPane& flagged : store_.snapshots()) {
+      panes.push_back(flagged.surfaceId.string());
+    }
     return Json{{"panes", std::move(panes)}};
   }
   if (op == "counts") {

@@ -95,9 +95,10 @@ std::vector<SurfaceManifestStore::FlaggedPane> SurfaceManifestStore::snapshots()
     const SurfaceAttention& attention = held->snapshot.get().attention;
     if (attention.flagReason) flagged.push_back({pane, attention});
   }
-  const auto key = [](const FlaggedPane& entry) {
-    // A pane without a time was flagged in the distant past.
-    return std::pair(entry.attention.flagRaisedAt.value_or(Date::fromSecondsSince1970(std::numeric_limits<double>::lowest())), entry.surfaceId.string());
+  // A pane without a time was flagged in the distant past.
+  constexpr Date distant_past = Date::fromSecondsSince1970(std::numeric_limits<double>::lowest());
+  const auto key = [&](const FlaggedPane& entry) {
+    return std::pair(entry.attention.flagRaisedAt.value_or(distant_past), entry.surfaceId.string());
   };
   std::ranges::sort(flagged, [&](const FlaggedPane& a, const FlaggedPane& b) { return key(a) < key(b); });
   return flagged;

@@ -38,7 +38,8 @@ void removeKey(SurfaceManifestSnapshot& snapshot, std::string_view key) {
 }  // namespace
 
 SurfaceManifestStore::SurfaceManifestStore() : decay_queue_(MainQueue::shared()) {
-  decay_timer_ = decay_queue_.startTimer(decayInterval, true, [this] { decayTick(Date::fromTimePoint(decay_queue_.wallNow())); });
+  decay_timer_ = decay_queue_.startTimer(decayInterval, true,
+                                         [this] { decayTick(Date::fromTimePoint(decay_queue_.wallNow())); });
 }
 
 SurfaceManifestStore::~SurfaceManifestStore() { decay_queue_.cancel(decay_timer_); }
