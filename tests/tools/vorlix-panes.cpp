@@ -12,7 +12,8 @@
 // and the XDG folders are those the environment names. Exit 0 at the end of
 // the input.
 //
-// The pane manifest store: see PaneRequests.h for its operations.
+// The pane manifest store: see PaneRequests.h for its operations; live
+// panes and the notification centre: see vorlix-panes-attention.cpp.
 // The search history and the search over all tabs:
 //   {"op":"searchHistory"[,"record":Q]} → {"entries":[…]}, after recording Q
 //   {"op":"searchHistoryClear"} → {"entries":[]}
@@ -44,7 +45,7 @@ using nlohmann::json;
 json badRequest(std::string_view message) { return {{"error", {{"code", "bad_request"}, {"message", message}}}}; }
 
 // The groups asked in turn before the manifest store, which answers the rest.
-constexpr std::optional<json> (*request_groups[])(const json&, PanesHarness&) = {runSearchRequest};
+constexpr std::optional<json> (*request_groups[])(const json&, PanesHarness&) = {runSearchRequest, runAttentionRequest};
 
 json answer(const std::string& line, PanesHarness& harness, vorlix::PaneRequests& manifests) {
   const json request = json::parse(line, nullptr, false);
@@ -66,6 +67,7 @@ int main() {
   vorlix::MainThread::adopt();
   PanesHarness harness;
   harness.queue.setWallNow(std::chrono::system_clock::now());
+  vorlix::VORLIXNotificationCenter::install(&harness.center);
   std::mutex lock;
   std::vector<vorlix::TerminalEventRecord> recorded;
   vorlix::StandInEventLog log(vorlix::Defaults::standard(), [&](vorlix::TerminalEventRecord record) {

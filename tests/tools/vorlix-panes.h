@@ -4,16 +4,32 @@
 // line on standard input and one JSON answer per line on standard output.
 // Each group of requests answers those it knows and leaves the others.
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "base/Defaults.h"
 #include "base/testing/ManualMainQueue.h"
+#include "platform/testing/FakeUserNotifications.h"
+#include "shell/notifications/VORLIXNotificationCenter.h"
+#include "terminal/testing/TerminalWindows.h"
 
 struct PanesHarness {
-  // The virtual main queue every store and model of the run posts to.
-  vorlix::testing::ManualMainQueue queue;
+  // The fake desktop with the live panes, and its virtual main queue that
+  // every store and model of the run posts to.
+  vorlix::testing::TerminalWindows windows;
+  vorlix::testing::ManualMainQueue& queue = windows.queue;
+  std::vector<std::shared_ptr<vorlix::TerminalController>> controllers;
+  // What the notification centre sends, kept.
+  vorlix::testing::FakeUserNotifications sent;
+  vorlix::VORLIXNotificationCenter center{vorlix::Defaults::standard(), queue};
+  // The held notices already reported.
+  std::size_t heldReported = 0;
 };
 
 // The search history and the search over all tabs.
 std::optional<nlohmann::json> runSearchRequest(const nlohmann::json& request, PanesHarness& harness);
+// Live panes and the notification centre.
+std::optional<nlohmann::json> runAttentionRequest(const nlohmann::json& request, PanesHarness& harness);

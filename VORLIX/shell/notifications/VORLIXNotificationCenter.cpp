@@ -78,11 +78,14 @@ VORLIXNotificationCenter::VORLIXNotificationCenter(Defaults& defaults, MainQueue
 
 VORLIXNotificationCenter::~VORLIXNotificationCenter() {
   if (quiet_hours_watch_timer_) queue_clock_.cancel(quiet_hours_watch_timer_);
-  if (installedCenter() == this) installedCenter() = nullptr;
+  if (installedCenter() == this) install(nullptr);
 }
 
 VORLIXNotificationCenter* VORLIXNotificationCenter::shared() { return installedCenter(); }
-void VORLIXNotificationCenter::install(VORLIXNotificationCenter* center) { installedCenter() = center; }
+void VORLIXNotificationCenter::install(VORLIXNotificationCenter* center) {
+  installedCenter() = center;
+  NotificationPoster::install(center);
+}
 
 std::vector<NotificationCategory> VORLIXNotificationCenter::notificationCategories() {
   const std::vector<NotificationAction> actions{{std::string(Keys::showTabAction), "Show", true},

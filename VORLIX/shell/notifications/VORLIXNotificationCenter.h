@@ -22,6 +22,7 @@
 #include "base/UUID.h"
 #include "platform/UserNotifications.h"
 #include "shell/notifications/QuietHours.h"
+#include "terminal/NotificationPoster.h"
 
 namespace vorlix {
 
@@ -62,21 +63,7 @@ struct ResolvedProject {
   void tag(NotificationContent& content) const;
 };
 
-struct NotificationPost {
-  std::string title;
-  std::optional<std::string> subtitle;
-  std::string body;
-  std::string category;
-  std::string kind;
-  std::optional<UUID> projectId;
-  std::optional<UUID> surfaceId;
-  // Texts by key, in key order after the center's own entries.
-  std::map<std::string, std::string> extraUserInfo;
-  bool playSound = false;
-  bool bypassQuietHours = false;
-};
-
-class VORLIXNotificationCenter {
+class VORLIXNotificationCenter final : public NotificationPoster {
  public:
   // How many held notifications are kept: past that the oldest goes.
   static constexpr std::size_t queueCapacity = 1000;
@@ -84,16 +71,17 @@ class VORLIXNotificationCenter {
 
   // Reads the stored quiet hours and starts watching them when enabled.
   VORLIXNotificationCenter(Defaults& defaults, MainQueue& queue, Calendar calendar = currentCalendar());
-  ~VORLIXNotificationCenter();
+  ~VORLIXNotificationCenter() override;
   VORLIXNotificationCenter(const VORLIXNotificationCenter&) = delete;
   VORLIXNotificationCenter& operator=(const VORLIXNotificationCenter&) = delete;
 
   // The installed center, or null.
   static VORLIXNotificationCenter* shared();
-  // None removes it. The caller keeps it alive while installed.
+  // None removes it. The caller keeps it alive while installed. It is
+  // the panes' notification poster too.
   static void install(VORLIXNotificationCenter* center);
 
-  void post(NotificationPost notification);
+  void post(NotificationPost notification) override;
 
   const Published<QuietHours>& quietHours() const { return quiet_hours_; }
   // Stores the value and watches it anew; a change from on to off

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "bridge/PaneHooks.h"
+#include "terminal/manifest/SurfaceAttentionActions.h"
 #include "bridge/SurfaceConfiguration.h"
 #include "terminal/TerminalEventLog.h"
 #include "terminal/manifest/PaneSocketInfo.h"
@@ -51,6 +52,10 @@ std::vector<Connection> followPaneManifests(PaneHooks& hooks) {
       [](const UUID& pane, PaneHooks::EnvironmentVariables& environment) { PaneLaunchEnvironment::apply(environment, pane); }));
   connections.push_back(
       hooks.surfaceClosed.connect([](const UUID& pane) { SurfaceManifestStore::shared().forget(pane); }));
+  connections.push_back(hooks.keyDown.connect([](const UUID& pane, Input::Mods mods) {
+    if (!SurfaceAttentionActions::isTyping(mods)) return;
+    SurfaceAttentionActions::clearFlagOnInput(SurfaceManifestStore::shared(), pane);
+  }));
   return connections;
 }
 

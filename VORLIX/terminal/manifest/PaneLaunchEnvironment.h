@@ -27,8 +27,9 @@ struct PaneLaunchEnvironment {
   static void apply(SurfaceConfiguration& configuration, const UUID& surfaceId);
 };
 
-// Every new pane gets its variables, and a closed pane's manifest is
-// forgotten; for as long as the connections are kept.
+// Every new pane gets its variables, a key typed into a pane lowers its
+// flag (a shortcut's does not), and a closed pane's manifest is forgotten;
+// for as long as the connections are kept.
 std::vector<Connection> followPaneManifests(PaneHooks& hooks);
 
 }  // namespace vorlix

@@ -1,10 +1,14 @@
 #include "terminal/manifest/PaneRequests.h"
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
 #include "base/MainQueue.h"
+#include "terminal/FormatShortDuration.h"
+#include "terminal/runtime/LongCommandNotifier.h"
 #include "terminal/manifest/PaneLaunchEnvironment.h"
+#include "terminal/manifest/SurfaceAttentionActions.h"
 #include "terminal/manifest/SurfaceManifestKeys.h"
 
 namespace vorlix {
@@ -101,6 +105,18 @@ Json readJson(const SurfaceManifestSnapshot& snapshot, Date now) {
           {"hasContent", snapshot.hasContent(now)}};
 }
 
+// "by": "operator" is the person at the keyboard; anything else, or
+// nothing, an agent.
+SurfaceAttentionActor actor(const Json& request) {
+  return optionalText(request, "by") == "operator" ? SurfaceAttentionActor::operator_ : SurfaceAttentionActor::agent;
+}
+
+double number(const Json& request, const char* name) {
+  const Json& value = member(request, name);
+  if (!value.is_number()) throw BadRequest(std::string("\"") + name + "\" is not a number");
+  return value.get<double>();
+}
+
 PaneLaunchEnvironment::Variables configuration(const Json& request) {
   PaneLaunchEnvironment::Variables variables;
   if (!request.contains("config")) return variables;
@@ -191,7 +207,71 @@ Json PaneRequests::answerOperation(const Json& request) {
     PaneLaunchEnvironment::apply(environment, pane(request));
     return {{"env", environment}};
   }
+  if (std::optional<Json> answered = answerAttention(op, request)) return std::move(*answered);
   throw BadRequest("unknown op \"" + op + "\"");
+}
+
+std::optional<Json> PaneRequests::answerAttention(const std::string& op, const Json& request) {
+  if (op == "raise") {
+    const std::optional<std::string> caller = optionalText(request, "caller");
+    const std::optional<UUID> callerId = caller ? UUID::fromString(*caller) : std::nullopt;
+    if (caller && !callerId) throw BadRequest("\"caller\" is not a UUID");
+    const auto raised = store_.raiseFlag(pane(request), text(request, "reason"), actor(request), callerId);
+    return raised ? Json{{"ok", true}} : errorJson(raised.error().code, raised.error().message);
+  }
+  if (op == "lower") {
+    store_.clearFlag(pane(request), actor(request));
+    return Json{{"ok", true}};
+  }
+  if (op == "dismiss") {
+    store_.dismissFlag(pane(request));
+    return Json{{"ok", true}};
+  }
+  if (op == "suppress") {
+    const Json& on = member(request, "on");
+    if (!on.is_boolean()) throw BadRequest("\"on\" is not true or false");
+    store_.setSuppressed(pane(request), on.get<bool>(), actor(request));
+    return Json{{"ok", true}};
+  }
+  if (op == "flagged") {
+    Json panes = Json::array();
+    for (const SurfaceManifestStore::FlaggedPane& flagged : store_.snapshots()) {
+      panes.push_back(flagged.surfaceId.string());
+    }
+    return Json{{"panes", std::move(panes)}};
+  }
+  if (op == "counts") {
+    return Json{{"flagged", store_.flaggedCount.get()},
+                {"suppressed", store_.suppressedCount.get()},
+                {"revision", store_.attentionRevision.get()}};
+  }
+  if (op == "focusOldest") {
+    const std::optional<UUID> revealed = SurfaceAttentionActions::focusOldestFlagged(store_);
+    return Json{{"pane", revealed ? Json(revealed->string()) : Json()}};
+  }
+  if (op == "tick") {
+    store_.decayTick(Date::fromTimePoint(MainQueue::shared().wallNow()));
+    return Json{{"ok", true}};
+  }
+  if (op == "signals") {
+    const auto found = publications_.find(pane(request));
+    return Json{{"count", found != publications_.end() ? found->second.signals : 0}};
+  }
+  if (op == "longCommand") {
+    LongCommandNotifier::shared().notify(text(request, "command"), pane(request), number(request, "duration"));
+    return Json{{"ok", true}};
+  }
+  if (op == "threshold") return Json{{"seconds", LongCommandNotifier::shared().thresholdSeconds()}};
+  if (op == "setThreshold") {
+    LongCommandNotifier::shared().setThresholdSeconds(number(request, "seconds"));
+    return Json{{"ok", true}};
+  }
+  if (op == "duration") {
+    const double duration = number(request, "seconds");
+    if (!std::isfinite(duration) || duration < 0) throw BadRequest("\"seconds\" is not a finished command's duration");
+    return Json{{"text", formatShortDuration(duration)}};
+  }
+  return std::nullopt;
 }
 
 void PaneRequests::followNewManifests() {
@@ -202,6 +282,7 @@ void PaneRequests::followNewManifests() {
     entry->second.count += manifest->snapshot.get() == SurfaceManifestSnapshot{id} ? 0 : 1;
     entry->second.connection = manifest->snapshot.changed.connect(
         [count = &entry->second.count](const SurfaceManifestSnapshot&) { ++*count; });
+    entry->second.signalConnection = manifest->changed.connect([signals = &entry->second.signals] { ++*signals; });
   }
 }
 

@@ -37,6 +37,13 @@ void removeKey(SurfaceManifestSnapshot& snapshot, std::string_view key) {
 
 }  // namespace
 
+SurfaceManifestStore::SurfaceManifestStore() : decay_queue_(MainQueue::shared()) {
+  decay_timer_ = decay_queue_.startTimer(decayInterval, true,
+                                         [this] { decayTick(Date::fromTimePoint(decay_queue_.wallNow())); });
+}
+
+SurfaceManifestStore::~SurfaceManifestStore() { decay_queue_.cancel(decay_timer_); }
+
 SurfaceManifestStore& SurfaceManifestStore::shared() {
   static SurfaceManifestStore& store = *new SurfaceManifestStore();
   return store;
@@ -155,19 +162,6 @@ std::optional<std::size_t> SurfaceManifestStore::payloadSize(const Values& value
     object[key] = value.toJson();
   }
   return compactJson(object).size();
-}
-
-void SurfaceManifestStore::recountAttention() {
-  std::int64_t flagged = 0;
-  std::int64_t suppressed = 0;
-  for (const auto& [pane, held] : manifests_) {
-    const SurfaceAttention& attention = held->snapshot.get().attention;
-    flagged += attention.flagReason ? 1 : 0;
-    suppressed += attention.suppressed ? 1 : 0;
-  }
-  flaggedCount.set(flagged);
-  suppressedCount.set(suppressed);
-  attentionRevision.set(attentionRevision.get() + 1);
 }
 
 void SurfaceManifestStore::recordChange(const UUID& pane, const std::string& key, AgentJSONValue value,

@@ -6,8 +6,12 @@
 // stored, a pane's values are capped at 65,536 bytes of JSON, and each
 // accepted change publishes one new snapshot of the pane's manifest (none
 // for a change that changes nothing). Outside changes are recorded in the
-// terminal event log. Main thread.
+// terminal event log. A pane's attention flag is raised, lowered and
+// suppressed here too, with the counts over all panes; every 30 seconds the
+// store tells a pane's observers when its "status" or "progress" has just
+// gone stale. Main thread.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <expected>
@@ -21,6 +25,7 @@
 
 #include "base/AgentJSONValue.h"
 #include "base/Date.h"
+#include "base/MainQueue.h"
 #include "base/Published.h"
 #include "base/UUID.h"
 #include "terminal/TerminalEventLog.h"
@@ -34,8 +39,12 @@ class SurfaceManifestStore {
   using Entry = std::pair<std::string, AgentJSONValue>;
   using Values = std::map<std::string, AgentJSONValue, std::less<>>;
 
-  // Panes' times come from the main queue's wall clock.
-  SurfaceManifestStore() = default;
+  static constexpr std::chrono::seconds decayInterval{30};
+
+  // Panes' times come from the main queue's wall clock; the decay timer
+  // runs on that queue while the store lives.
+  SurfaceManifestStore();
+  ~SurfaceManifestStore();
   SurfaceManifestStore(const SurfaceManifestStore&) = delete;
   SurfaceManifestStore& operator=(const SurfaceManifestStore&) = delete;
 
@@ -66,6 +75,27 @@ class SurfaceManifestStore {
 
   const std::map<UUID, std::shared_ptr<SurfaceManifest>>& manifests() const { return manifests_; }
 
+  // The reason is made one line of at most 256 characters; a blank one is
+  // refused with "empty_reason". A pane's first flag posts its notice.
+  std::expected<void, SurfaceManifestError> raiseFlag(const UUID& pane, std::string_view reason,
+                                                      SurfaceAttentionActor by, std::optional<UUID> caller);
+  void clearFlag(const UUID& pane, SurfaceAttentionActor by);
+  // Lowered on behalf of the person at the keyboard.
+  void dismissFlag(const UUID& pane);
+  void setSuppressed(const UUID& pane, bool suppressed, SurfaceAttentionActor by);
+
+  struct FlaggedPane {
+    UUID surfaceId;
+    SurfaceAttention attention;
+  };
+  // Every flagged pane, the oldest flag first (one without a time first of
+  // all), equal times by the ids' text.
+  std::vector<FlaggedPane> snapshots() const;
+  void recountAttention();
+  // Tells each pane's observers once when a "status" or "progress" value
+  // has passed 300 seconds at `now`.
+  void decayTick(Date now);
+
   // Manifests with a flag, manifests suppressed, and a revision raised at
   // every recount.
   Published<std::int64_t> flaggedCount{0};
@@ -73,13 +103,14 @@ class SurfaceManifestStore {
   Published<std::int64_t> attentionRevision{0};
 
  private:
-  void recountAttention();
   void recordChange(const UUID& pane, const std::string& key, AgentJSONValue value, SurfaceManifestSource source);
 
   std::map<UUID, std::shared_ptr<SurfaceManifest>> manifests_;
   // Per pane, the write time of each "status" or "progress" value whose
   // going stale was already announced.
   std::map<UUID, std::map<std::string, Date, std::less<>>> announced_expiry_;
+  MainQueue& decay_queue_;
+  TimerId decay_timer_;
 };
 
 }  // namespace vorlix

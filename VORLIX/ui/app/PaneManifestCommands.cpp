@@ -35,6 +35,12 @@ PaneManifestCommands::PaneManifestCommands()
     const std::optional<SurfaceManifestSnapshot> snapshot = SurfaceManifestStore::shared().snapshot(view->model()->id);
     return snapshot ? controlJson(snapshot->jsonObject(true)) : Json();
   });
+  TestControl::addStateProvider("attention", [] {
+    const SurfaceManifestStore& store = SurfaceManifestStore::shared();
+    return Json{{"flagged", store.flaggedCount.get()},
+                {"suppressed", store.suppressedCount.get()},
+                {"revision", store.attentionRevision.get()}};
+  });
   TestControl::addCommand("panes", [this](const Json& request, TestControl::Reply reply) {
     if (runCrossTabSearchRequest(request, reply)) return;
     nlohmann::json harness = nlohmann::json::parse(request.dump());

@@ -1,7 +1,8 @@
 #pragma once
 
 // The pane manifests over the test control: each pane of "state" gains
-// "manifest" (its manifest as tools read it, with sources, or null), and
+// "manifest" (its manifest as tools read it, with sources, or null),
+// "attention" holds the store's "flagged", "suppressed" and "revision", and
 // {"cmd":"panes","op":…} runs the rest as one request of the pane harness
 // (see PaneRequests.h) against the live store, its answer under "reply"
 // (the search window's request, CrossTabSearchCommands.h, is answered as its
