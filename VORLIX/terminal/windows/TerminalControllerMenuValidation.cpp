@@ -69,6 +69,10 @@ const std::vector<ValidationRow>& validationRows() {
          return validateSidebarItem(item, layout != nullptr && layout->isRightSidebarCollapsed(),
                                     "menu.view.rightSidebar", "Show Right Sidebar", "Hide Right Sidebar");
        }},
+      // The help tab is a panel of the right sidebar: without one, the item
+      // would offer what nothing shows.
+      {"openHelpTab:",
+       [](const TerminalController& controller, MenuItem&) { return controller.rightSidebarViewModel() != nullptr; }},
       {"toggleAutoAnswerForFocusedPane:",
        [](const TerminalController& controller, MenuItem& item) { return controller.validateAutoAnswerItem(item); }},
       {"closeTabsOnTheRight:",

@@ -252,6 +252,7 @@ TEST(TerminalControllerSidebars, TheHelpAndBrowserTabsAreAskedOfEveryWindowAndEx
     EXPECT_FALSE(sidebars.layout->right_collapsed) << row.tab;
     EXPECT_TRUE(otherLayout.right_collapsed) << row.tab;
   }
+  EXPECT_TRUE(validated(*controller, "openHelpTab:").enabled);
 }
 
 TEST(TerminalControllerSidebars, ANoteOpensInTheNotesPanelMadeOnFirstUse) {
@@ -448,6 +449,7 @@ TEST(TerminalControllerSidebars, WithoutTheSidebarsEveryCommandDoesNothingAndOff
   EXPECT_EQ(validated(*controller, "toggleLeftSidebar:"), (ItemShows{true, MenuItemState::mixed, "Hide Tab Sidebar"}));
   EXPECT_EQ(validated(*controller, "toggleRightSidebar:"), (ItemShows{true, MenuItemState::mixed, "Hide Right Sidebar"}));
   EXPECT_EQ(validated(*controller, "togglePaneFullscreen:"), (ItemShows{true, MenuItemState::off, "Before"}));
+  EXPECT_FALSE(validated(*controller, "openHelpTab:").enabled);
 }
 
 }  // namespace
