@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QMainWindow>
 #include <cmath>
@@ -105,6 +107,11 @@ TEST_F(SurfaceViewScale, InZoomedContentThePaneDrawsLargerCellsInTheSamePixels) 
   EXPECT_EQ(magnified.height_px, plain.height_px);
   EXPECT_NEAR(magnified.cell_height_px, plain.cell_height_px * 1.5, 1.0);
   EXPECT_LT(magnified.columns, plain.columns);
+  // The pointer reaches the core in the same unzoomed points.
+  QMouseEvent move(QEvent::MouseMove, QPointF(300, 150), view->mapToGlobal(QPointF(300, 150)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(view, &move);
+  EXPECT_EQ(shown->mouseTracker.mouseLocationInSurface.get(), (vorlix::Point{200, 100}));
 
   // A resize at that zoom keeps it.
   window.resize(600, 320);
