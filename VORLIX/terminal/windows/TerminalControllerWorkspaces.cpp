@@ -24,6 +24,18 @@ bool hasFolder(const TerminalProject& project) {
   return project.folderPath && trimmedNonEmpty(*project.folderPath).has_value();
 }
 
+using PresentSheet = void (WorktreeWindows::*)(const UUID& projectId, std::optional<WindowId> window);
+
+// On the window, for the project the tab sidebar shows, known or not: the
+// sheets tell of a project they cannot work on themselves.
+void presentSheet(const TerminalController& controller, PresentSheet present) {
+  const TerminalController::TabSidebarModel* const model = controller.sidebarViewModel();
+  const std::optional<UUID> id = model != nullptr ? model->currentProjectId() : std::nullopt;
+  if (!id) return;
+  const TerminalWindowView* const window = controller.window();
+  (WorktreeWindows::shared().*present)(*id, window != nullptr ? std::optional(window->id()) : std::nullopt);
+}
+
 }  // namespace
 
 std::optional<TerminalProject> TerminalController::sidebarProject() const {
@@ -34,17 +46,9 @@ std::optional<TerminalProject> TerminalController::sidebarProject() const {
   return directory->project(*id);
 }
 
-void TerminalController::newWorkspace() {
-  const TabSidebarModel* const model = sidebarViewModel();
-  const std::optional<UUID> id = model != nullptr ? model->currentProjectId() : std::nullopt;
-  if (id) WorktreeWindows::shared().presentCreate(*id, window() != nullptr ? std::optional(window()->id()) : std::nullopt);
-}
+void TerminalController::newWorkspace() { presentSheet(*this, &WorktreeWindows::presentCreate); }
 
-void TerminalController::manageWorkspaces() {
-  const TabSidebarModel* const model = sidebarViewModel();
-  const std::optional<UUID> id = model != nullptr ? model->currentProjectId() : std::nullopt;
-  if (id) WorktreeWindows::shared().presentManage(*id, window() != nullptr ? std::optional(window()->id()) : std::nullopt);
-}
+void TerminalController::manageWorkspaces() { presentSheet(*this, &WorktreeWindows::presentManage); }
 
 void TerminalController::switchToWorkspace(const MenuRepresentedObject& represented) {
   const auto* const id = std::get_if<UUID>(&represented);
