@@ -32,6 +32,14 @@ std::map<std::string, Action, std::less<>>& actions() {
       {"closeWindow:", [](TerminalController& controller) { controller.closeWindow(); }},
       {"toggleAutoAnswerForFocusedPane:",
        [](TerminalController& controller) { controller.toggleAutoAnswerForFocusedPane(); }},
+      {"toggleLeftSidebar:", [](TerminalController& controller) { controller.toggleLeftSidebar(); }},
+      {"toggleRightSidebar:", [](TerminalController& controller) { controller.toggleRightSidebar(); }},
+      {"openHelpTab:", [](TerminalController& controller) { controller.openHelpTab(); }},
+      {"togglePaneFullscreen:", [](TerminalController& controller) { controller.togglePaneFullscreen(); }},
+      {"newWorkspace:", [](TerminalController& controller) { controller.newWorkspace(); }},
+      {"manageWorkspaces:", [](TerminalController& controller) { controller.manageWorkspaces(); }},
+      {"nextWorkspace:", [](TerminalController& controller) { controller.nextWorkspace(); }},
+      {"previousWorkspace:", [](TerminalController& controller) { controller.previousWorkspace(); }},
   };
   return table;
 }
@@ -43,6 +51,14 @@ const std::map<std::string, SenderAction, std::less<>>& senderActions() {
       {"moveTabToProjectFromContextMenu:",
        [](TerminalController& controller, const MenuRepresentedObject& represented) {
          controller.moveTabToProjectFromContextMenu(represented);
+       }},
+      {"showRightSidebarTab:",
+       [](TerminalController& controller, const MenuRepresentedObject& represented) {
+         controller.showRightSidebarTab(represented);
+       }},
+      {"switchToWorkspace:",
+       [](TerminalController& controller, const MenuRepresentedObject& represented) {
+         controller.switchToWorkspace(represented);
        }},
   };
   return table;

@@ -21,6 +21,11 @@ TerminalController::SidebarLayoutMaker& installedSidebarLayoutMaker() {
   return maker;
 }
 
+TerminalController::SidebarModelsMaker& installedSidebarModelsMaker() {
+  static TerminalController::SidebarModelsMaker maker;
+  return maker;
+}
+
 std::optional<TerminalController::ScopeIds> scopeOfParent(const PlatformWindow* parent) {
   const auto* const controller =
       parent != nullptr ? dynamic_cast<const TerminalController*>(BaseTerminalController::controllerOf(*parent)) : nullptr;
@@ -66,6 +71,10 @@ void TerminalController::installWindowMaker(WindowMaker maker) { installedWindow
 
 void TerminalController::installSidebarLayoutMaker(SidebarLayoutMaker maker) {
   installedSidebarLayoutMaker() = std::move(maker);
+}
+
+void TerminalController::installSidebarModelsMaker(SidebarModelsMaker maker) {
+  installedSidebarModelsMaker() = std::move(maker);
 }
 
 std::vector<TerminalController*> TerminalController::all() {
@@ -150,6 +159,7 @@ void TerminalController::windowDidLoad() {
   view.setContent({*nimbrel(), *this, *this, focused ? focused->initialSize : std::nullopt});
   if (const std::shared_ptr<const Config>& config = nimbrel()->config.get()) syncAppearance(SurfaceAppearance(*config));
   if (const SidebarLayoutMaker& maker = installedSidebarLayoutMaker()) sidebar_layout_ = maker(*this);
+  if (const SidebarModelsMaker& maker = installedSidebarModelsMaker()) sidebar_models_ = maker(*this);
   observeProjectForTooltip();
 
   const std::optional<DefaultSize> size = defaultSize();

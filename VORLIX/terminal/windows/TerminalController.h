@@ -28,6 +28,8 @@
 #include "base/Menu.h"
 #include "base/UUID.h"
 #include "bridge/DerivedConfig.h"
+#include "terminal/NotesSidebarViewModel.h"
+#include "terminal/sidebar/RightSidebarTab.h"
 #include "terminal/windows/BaseTerminalController.h"
 #include "terminal/windows/ProjectDirectory.h"
 #include "terminal/windows/TerminalTabColor.h"
@@ -77,8 +79,46 @@ class TerminalController : public BaseTerminalController {
     virtual double rightSidebarWidth() const = 0;
     // The right sidebar follows the window's project.
     virtual void setProjectId(std::optional<UUID> /*projectId*/) {}
+    // Which sidebars are collapsed, and whether one pane fills the window
+    // with both sidebars hidden. The collapse setters store the flag and
+    // tell, and change the layout only outside pane fullscreen. A layout
+    // that cannot collapse keeps both shown.
+    virtual bool isLeftSidebarCollapsed() const { return false; }
+    virtual bool isRightSidebarCollapsed() const { return false; }
+    virtual bool isPaneFullscreen() const { return false; }
+    virtual void setLeftSidebarCollapsed(bool /*collapsed*/) {}
+    virtual void setRightSidebarCollapsed(bool /*collapsed*/) {}
+    virtual void setPaneFullscreen(bool /*fullscreen*/) {}
   };
   using SidebarLayoutMaker = std::function<std::unique_ptr<SidebarLayout>(TerminalController&)>;
+
+  // The model of the window's tab sidebar, as the sidebars' code installs
+  // it.
+  class TabSidebarModel {
+   public:
+    virtual ~TabSidebarModel() = default;
+    // The project the tab sidebar shows.
+    virtual std::optional<UUID> currentProjectId() const = 0;
+    // Moves the tab sidebar's project to that workspace, or tells the user
+    // its folder is gone.
+    virtual void switchToWorkspace(const UUID& workspaceId) = 0;
+  };
+  // The model of the window's right sidebar, as the sidebars' code installs
+  // it.
+  class RightSidebarModel {
+   public:
+    virtual ~RightSidebarModel() = default;
+    // Selects the tab and remembers it.
+    virtual void setSelectedTab(RightSidebarTab tab) = 0;
+
+    // The notes panel's model, made on first use.
+    std::unique_ptr<NotesSidebarViewModel> notesViewModel;
+  };
+  struct SidebarModels {
+    std::unique_ptr<TabSidebarModel> tabs;
+    std::unique_ptr<RightSidebarModel> right;
+  };
+  using SidebarModelsMaker = std::function<SidebarModels(TerminalController&)>;
 
   // Makes the window of `controller` in the style named; none leaves the
   // controller without a window.
@@ -99,6 +139,7 @@ class TerminalController : public BaseTerminalController {
 
   static void installWindowMaker(WindowMaker maker);
   static void installSidebarLayoutMaker(SidebarLayoutMaker maker);
+  static void installSidebarModelsMaker(SidebarModelsMaker maker);
 
   // Every terminal controller of the desktop's windows, in window order.
   static std::vector<TerminalController*> all();
@@ -271,6 +312,37 @@ class TerminalController : public BaseTerminalController {
   void moveTabToProjectFromContextMenu(const MenuRepresentedObject& represented);
   // None until the sidebars' code installs its maker.
   SidebarLayout* sidebarLayoutView() const { return sidebar_layout_.get(); }
+  // None until the sidebars' code installs its maker.
+  TabSidebarModel* sidebarViewModel() const { return sidebar_models_.tabs.get(); }
+  RightSidebarModel* rightSidebarViewModel() const { return sidebar_models_.right.get(); }
+
+  // The sidebars' commands. Each does nothing without the layout or model
+  // it acts on.
+  void toggleLeftSidebar();
+  void toggleRightSidebar();
+  // `represented`: a tab's raw value; anything else does nothing.
+  void showRightSidebarTab(const MenuRepresentedObject& represented);
+  // These two switch every window's right sidebar to their tab, and
+  // expand this window's.
+  void openHelpTab();
+  void revealBrowserSidebar();
+  void showNote(const UUID& entryId, const UUID& projectId);
+  // Hides both sidebars and zooms the focused pane, or shows them again
+  // and unzooms the tree.
+  void togglePaneFullscreen();
+
+  // The workspaces of the tab sidebar's project. Each does nothing without
+  // one.
+  void newWorkspace();
+  void manageWorkspaces();
+  // `represented`: a workspace's id; anything else does nothing.
+  void switchToWorkspace(const MenuRepresentedObject& represented);
+  // Wrap around at either end; nothing with fewer than two workspaces.
+  void nextWorkspace() { stepWorkspace(1); }
+  void previousWorkspace() { stepWorkspace(-1); }
+  // Whether the workspace item is enabled, ticking a switch item; none for
+  // an item of another action.
+  std::optional<bool> validateWorkspaceItem(MenuItem& item) const;
 
   // The window's own items first, then the base's.
   bool validateMenuItem(MenuItem& item) override;
@@ -353,12 +425,18 @@ class TerminalController : public BaseTerminalController {
   void syncCurrentProject() const;
   void syncActiveWorkspace() const;
   void scheduleReflow();
+  // The right sidebar shown: expanded when it is collapsed.
+  void expandRightSidebar();
+  // The tab sidebar's project, from the directory.
+  std::optional<TerminalProject> sidebarProject() const;
+  void stepWorkspace(int step);
 
   const bool restorable_;
   UUID tab_scope_id_;
   WindowProjectScope project_scope_;
   std::shared_ptr<CancellationFlag> pending_initial_presentation_;
   std::unique_ptr<SidebarLayout> sidebar_layout_;
+  SidebarModels sidebar_models_;
   bool window_loaded_ = false;
   // Shared: a decision of a coordinator may free this controller while the
   // coordinator is still answering.

@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/FullscreenStyle.h"
+#include "base/LocalizedText.h"
 #include "bridge/SurfaceViewModel.h"
 #include "platform/SystemSound.h"
 #include "terminal/AutoAnswerStore.h"
@@ -37,10 +39,40 @@ bool canReturnToDefaultSize(const TerminalController& controller) {
   return size && controller.differsFromDefaultSize(*size);
 }
 
+// The sidebar's title offers the opposite of what it is; without a layout
+// the sidebar counts as shown.
+bool validateSidebarItem(MenuItem& item, bool collapsed, std::string_view key, std::string_view showText,
+                         std::string_view hideText) {
+  item.title = localizedText(std::string(key) + (collapsed ? ".show" : ".hide"), collapsed ? showText : hideText);
+  return true;
+}
+
 // In the order they are tried; an item whose action is none of them is the
 // base's.
 const std::vector<ValidationRow>& validationRows() {
   static const std::vector<ValidationRow> rows = {
+      {"togglePaneFullscreen:",
+       [](const TerminalController& controller, MenuItem& item) {
+         const TerminalController::SidebarLayout* const layout = controller.sidebarLayoutView();
+         item.state = layout != nullptr && layout->isPaneFullscreen() ? MenuItemState::on : MenuItemState::off;
+         return true;
+       }},
+      {"toggleLeftSidebar:",
+       [](const TerminalController& controller, MenuItem& item) {
+         const TerminalController::SidebarLayout* const layout = controller.sidebarLayoutView();
+         return validateSidebarItem(item, layout != nullptr && layout->isLeftSidebarCollapsed(),
+                                    "menu.view.leftSidebar", "Show Tab Sidebar", "Hide Tab Sidebar");
+       }},
+      {"toggleRightSidebar:",
+       [](const TerminalController& controller, MenuItem& item) {
+         const TerminalController::SidebarLayout* const layout = controller.sidebarLayoutView();
+         return validateSidebarItem(item, layout != nullptr && layout->isRightSidebarCollapsed(),
+                                    "menu.view.rightSidebar", "Show Right Sidebar", "Hide Right Sidebar");
+       }},
+      // The help tab is a panel of the right sidebar: without one, the item
+      // would offer what nothing shows.
+      {"openHelpTab:",
+       [](const TerminalController& controller, MenuItem&) { return controller.rightSidebarViewModel() != nullptr; }},
       {"toggleAutoAnswerForFocusedPane:",
        [](const TerminalController& controller, MenuItem& item) { return controller.validateAutoAnswerItem(item); }},
       {"closeTabsOnTheRight:",
@@ -57,6 +89,7 @@ constexpr std::string_view autoAnswerOnTitle = "Stop Auto-Answering This Pane";
 }  // namespace
 
 bool TerminalController::validateMenuItem(MenuItem& item) {
+  if (const std::optional<bool> workspace = validateWorkspaceItem(item)) return *workspace;
   if (!item.action) return BaseTerminalController::validateMenuItem(item);
   const auto row = std::ranges::find(validationRows(), *item.action, &ValidationRow::action);
   if (row == validationRows().end()) return BaseTerminalController::validateMenuItem(item);

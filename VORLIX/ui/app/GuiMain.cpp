@@ -31,6 +31,7 @@
 #include "terminal/manifest/PaneLaunchEnvironment.h"
 #include "terminal/search/SearchHistoryStore.h"
 #include "terminal/windows/PaneAddOns.h"
+#include "terminal/windows/WindowZoom.h"
 #include "ui/app/AlertReadout.h"
 #include "ui/app/ApplicationPalette.h"
 #include "ui/app/AppearanceReadout.h"
@@ -188,6 +189,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   if (launch != nullptr) options.launch = *launch;
   options.openPanes = [&windows] { return windows.panes(); };
   options.terminalWindowIsActive = vorlix::ui::terminalWindowIsActive;
+  options.windowZoomScale = [] { return vorlix::WindowZoom::shared().level(); };
   options.keymap = [] { return vorlix::ui::KeyboardLayout::translator(); };
   options.handoverSocket = vorlix::instanceHandoverSocketURL(vorlix::Environment::process());
   std::shared_ptr<vorlix::AppDelegate> delegate = vorlix::AppDelegate::create(std::move(options));

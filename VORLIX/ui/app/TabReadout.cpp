@@ -6,6 +6,7 @@
 #include "bridge/SurfaceViewModel.h"
 #include "terminal/windows/ControllerActions.h"
 #include "terminal/windows/TerminalController.h"
+#include "terminal/windows/WindowZoom.h"
 #include "ui/app/ControlCommands.h"
 #include "ui/app/SplitTreeReadout.h"
 #include "ui/app/TestControl.h"
@@ -177,6 +178,11 @@ void addTabReadout() {
     return controller != nullptr ? fullscreenOf(*controller) : Json();
   });
   TestControl::addWindowStateProvider("maximized", [](QWidget* window) { return Json(window->isMaximized()); });
+  addControllerKey("paneFullscreen", [](const TerminalController& controller) {
+    const TerminalController::SidebarLayout* const layout = controller.sidebarLayoutView();
+    return layout != nullptr ? Json(layout->isPaneFullscreen()) : Json();
+  });
+  TestControl::addStateProvider("windowZoom", [] { return Json(WindowZoom::shared().level()); });
   TestControl::addTabStateProvider("floatingPane", [](QWidget* widget) -> Json {
     const auto* const page = dynamic_cast<const TabPage*>(widget);
     return page != nullptr ? floatingPaneOf(*page) : Json();

@@ -6,7 +6,9 @@
 // outside fullscreen); of each tab its window style, restorable flag,
 // project, workspace and tab scope, focused pane, shortcut glyphs
 // ("keyEquivalent"), rectangle in the tab strip and, once it has one, its
-// floating pane ({"visible"}); the "perform" command, which sends a
+// floating pane ({"visible"}) and whether it is in pane fullscreen
+// ("paneFullscreen", null without a sidebar layout); the window zoom
+// ("windowZoom" of "state"); the "perform" command, which sends a
 // controller action by its selector to the key tab's controller or to the
 // tab given; and the "validate" command, which answers how that controller
 // shows a menu item of the action ({"enabled", "state", "title"}).

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "bridge/SurfaceViewModel.h"
+#include "ui/kit/WindowZoomFactor.h"
 #include "ui/surface/SurfaceView.h"
 
 namespace vorlix::ui {
@@ -104,9 +105,13 @@ SurfaceGrabHandle::SurfaceGrabHandle(QWidget& pane, std::shared_ptr<SurfaceViewM
 
 SurfaceGrabHandle::~SurfaceGrabHandle() = default;
 
-bool SurfaceGrabHandle::glyphShown() const {
-  return isVisible() && model_.glyphVisible({double(pane_.width()), double(pane_.height())});
+// The pane in the unzoomed points the core's pointer is in.
+Size SurfaceGrabHandle::paneBounds() const {
+  const double zoom = zoomFactorOf(pane_);
+  return {pane_.width() / zoom, pane_.height() / zoom};
 }
+
+bool SurfaceGrabHandle::glyphShown() const { return isVisible() && model_.glyphVisible(paneBounds()); }
 
 void SurfaceGrabHandle::place() {
   const Rect frame = GrabHandleModel::frame({double(pane_.width()), double(pane_.height())});
@@ -116,7 +121,7 @@ void SurfaceGrabHandle::place() {
 }
 
 void SurfaceGrabHandle::paintEvent(QPaintEvent*) {
-  if (!model_.glyphVisible({double(pane_.width()), double(pane_.height())})) return;
+  if (!model_.glyphVisible(paneBounds())) return;
   QPainter painter(this);
   QFont glyphFont = font();
   glyphFont.setPointSize(10);

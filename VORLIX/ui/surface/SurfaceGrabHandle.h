@@ -48,6 +48,7 @@ class SurfaceGrabHandle final : public QWidget {
 
  private:
   void drag(QPointF at);
+  Size paneBounds() const;
 
   QWidget& pane_;
   GrabHandleModel model_;

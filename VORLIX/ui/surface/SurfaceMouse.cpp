@@ -9,6 +9,7 @@
 #include "bridge/FocusHandOver.h"
 #include "bridge/SurfaceViewModel.h"
 #include "ui/kit/Cursor.h"
+#include "ui/kit/WindowZoomFactor.h"
 #include "ui/surface/SurfaceCanvas.h"
 #include "ui/surface/SurfaceView.h"
 
@@ -18,7 +19,12 @@ namespace {
 // Mouse events carry no lock state.
 Input::Mods mouseMods(const QInputEvent& event) { return modsFromQt(event.modifiers(), false); }
 
-Point pointOf(const QPointF& position) { return {position.x(), position.y()}; }
+// The core reads the pointer in the unzoomed points the pane reports its
+// size in.
+Point pointOf(const QWidget& view, const QPointF& position) {
+  const double zoom = zoomFactorOf(view);
+  return {position.x() / zoom, position.y() / zoom};
+}
 
 // Qt's notches are eighths of a degree, fifteen degrees each.
 constexpr double angleUnitsPerNotch = 120;
@@ -48,7 +54,7 @@ void SurfaceView::mousePressEvent(QMouseEvent* event) {
   event->accept();
   // The core acts where it last saw the pointer, and no move need come
   // before a press.
-  model_->mouseMoved(pointOf(event->position()), mouseMods(*event));
+  model_->mouseMoved(pointOf(*this, event->position()), mouseMods(*event));
   const Input::MouseButton button = mouseButtonFromQt(event->button());
   if (button == Input::MouseButton::left) {
     const SurfaceViewModel::FocusingClick focusing =
@@ -63,7 +69,7 @@ void SurfaceView::mousePressEvent(QMouseEvent* event) {
 
 void SurfaceView::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
-  model_->mouseMoved(pointOf(event->position()), mouseMods(*event));
+  model_->mouseMoved(pointOf(*this, event->position()), mouseMods(*event));
   const Input::MouseButton button = mouseButtonFromQt(event->button());
   const bool consumed = model_->mouseButton(Input::MouseState::release, button, mouseMods(*event));
   if (button == Input::MouseButton::right && !consumed) event->ignore();
@@ -71,14 +77,14 @@ void SurfaceView::mouseReleaseEvent(QMouseEvent* event) {
 
 void SurfaceView::mouseMoveEvent(QMouseEvent* event) {
   if (std::exchange(pointer_hidden_, false)) showPointer();
-  model_->mouseMoved(pointOf(event->position()), mouseMods(*event));
+  model_->mouseMoved(pointOf(*this, event->position()), mouseMods(*event));
   event->accept();
   // The hand-over moves the focus on the next turn, not inside the event.
   if (model_->focusFollowsMouse(*model_->windowContext, isActiveWindow())) focusSurfaceView(model_);
 }
 
 void SurfaceView::enterEvent(QEnterEvent* event) {
-  model_->mouseEntered(pointOf(event->position()), mouseMods(*event));
+  model_->mouseEntered(pointOf(*this, event->position()), mouseMods(*event));
   QWidget::enterEvent(event);
 }
 

@@ -8,6 +8,7 @@
 #include "bridge/SurfaceCommands.h"
 #include "bridge/SurfaceViewModel.h"
 #include "ui/kit/URLHoverBanner.h"
+#include "ui/kit/WindowZoomFactor.h"
 #include "ui/surface/BellBorderOverlay.h"
 #include "ui/surface/ChildExitedMessageBar.h"
 #include "ui/surface/HighlightOverlay.h"
@@ -202,9 +203,11 @@ void SurfaceOverlays::followSearch() {
   search_bar_->show();
 }
 
+// The core's pointer is in the pane's unzoomed points.
 void SurfaceOverlays::followPointer(const std::optional<Point>& location) {
+  const double zoom = zoomFactorOf(pane_);
   child_exited_->setHovered(location && child_exited_->isVisible() &&
-                            child_exited_->geometry().contains(QPoint(int(location->x), int(location->y))));
+                            child_exited_->geometry().contains(QPoint(int(location->x * zoom), int(location->y * zoom))));
 }
 
 void SurfaceOverlays::place() {

@@ -12,6 +12,7 @@
 #include "base/Rgba.h"
 #include "bridge/ActionNames.h"
 #include "bridge/SurfaceViewModel.h"
+#include "ui/kit/WindowZoomFactor.h"
 #include "ui/surface/ResizeOverlay.h"
 #include "ui/surface/SurfaceView.h"
 
@@ -128,7 +129,8 @@ void SurfaceScrollView::placeScroller() {
 
 // The scroller lies over the pane, so the content is the whole view.
 void SurfaceScrollView::sendSize() {
-  if (const std::optional<Size> size = ScrollerModel::sizeToSend({double(width()), double(height())})) {
+  const double zoom = zoomFactorOf(*this);
+  if (const std::optional<Size> size = ScrollerModel::sizeToSend({width() / zoom, height() / zoom})) {
     surface_view_->model()->sizeDidChange(*size);
   }
 }

@@ -9,6 +9,7 @@
 #include "bridge/SurfaceCommands.h"
 #include "bridge/SurfacePlatform.h"
 #include "bridge/SurfaceViewModel.h"
+#include "ui/kit/WindowZoomFactor.h"
 #include "ui/surface/GlCanvas.h"
 #include "ui/surface/ImageCanvas.h"
 #include "ui/surface/QtInput.h"
@@ -137,7 +138,8 @@ QVariant SurfaceView::inputMethodQuery(Qt::InputMethodQuery query) const {
       // The core's point lies at the bottom of the cursor's cell.
       double x = 0, y = 0, width = 0, height = 0;
       nimbrel_surface_ime_point(surface, &x, &y, &width, &height);
-      return QRectF(x, y - height, width, height).toAlignedRect();
+      const double zoom = zoomFactorOf(*this);
+      return QRectF(x * zoom, (y - height) * zoom, width * zoom, height * zoom).toAlignedRect();
     }
     default:
       return QWidget::inputMethodQuery(query);
@@ -156,7 +158,8 @@ void SurfaceView::focusOutEvent(QFocusEvent* event) {
 
 void SurfaceView::resizeEvent(QResizeEvent* event) {
   canvas_->widget()->setGeometry(rect());
-  model_->frameSize = {double(width()), double(height())};
+  const double zoom = zoomFactorOf(*this);
+  model_->frameSize = {width() / zoom, height() / zoom};
   // In a scroll container the container sends the content's size.
   if (SurfaceScrollView::of(*this) == nullptr) model_->sizeDidChange(model_->frameSize);
   QWidget::resizeEvent(event);

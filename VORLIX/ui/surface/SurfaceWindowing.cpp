@@ -8,6 +8,7 @@
 #include "base/MainQueue.h"
 #include "bridge/SurfaceViewModel.h"
 #include "ui/kit/Screens.h"
+#include "ui/kit/WindowZoomFactor.h"
 
 namespace vorlix::ui {
 namespace {
@@ -39,9 +40,14 @@ void SurfaceWindowing::shown() {
 
 void SurfaceWindowing::hidden() { model_.setVisible(false); }
 
+// In zoomed content the pane draws its pixels magnified and tells the core
+// its size in unzoomed points, so that the pixels still fill it.
 void SurfaceWindowing::updateContentScale() {
-  model_.frameSize = {double(view_.width()), double(view_.height())};
-  model_.updateContentScale(view_.devicePixelRatioF());
+  const double zoom = zoomFactorOf(view_);
+  model_.frameSize = {view_.width() / zoom, view_.height() / zoom};
+  // The content fills the pane; a size sent at another zoom is stale.
+  if (model_.contentSizeBacking) model_.contentSizeBacking = model_.frameSize;
+  model_.updateContentScale(view_.devicePixelRatioF() * zoom);
 }
 
 void SurfaceWindowing::follow(QWindow* window) {

@@ -7,11 +7,13 @@
 
 #include "base/NotificationCenter.h"
 #include "bridge/SurfaceViewModel.h"
+#include "terminal/windows/WindowZoom.h"
 #include "ui/kit/FullscreenWindowAdapter.h"
 #include "ui/surface/SurfaceView.h"
 #include "ui/terminal/windows/FloatingPane.h"
 #include "ui/terminal/windows/QtWindowSystem.h"
 #include "ui/terminal/windows/TerminalViewContainer.h"
+#include "ui/terminal/windows/WindowZoomContainerView.h"
 #include "ui/terminal/windows/WindowFrame.h"
 
 namespace vorlix::ui {
@@ -37,7 +39,7 @@ TabPage::TabPage() : id_(nextPageId()) {
 TabPage::~TabPage() {
   if (frame_ != nullptr) frame_->removePage(*this);
   // The content observes the controller, which goes with the members.
-  delete content_;
+  delete zoom_;
 }
 
 void TabPage::setController(std::shared_ptr<TerminalWindowDelegate> controller) {
@@ -273,13 +275,14 @@ Point TabPage::cascadeTopLeftFromPoint(Point point) {
 }
 
 void TabPage::setContent(const TerminalContent& content) {
-  delete content_;
-  content_ = new TerminalViewContainer(content, this);
-  layout()->addWidget(content_);
+  delete zoom_;
+  content_ = new TerminalViewContainer(content);
+  zoom_ = new WindowZoomContainerView(content_, [] { return WindowZoom::shared().level(); }, this);
+  layout()->addWidget(zoom_);
 }
 
 std::optional<Size> TabPage::intrinsicContentSize() const {
-  return content_ != nullptr ? content_->intrinsicContentSize() : std::nullopt;
+  return content_ != nullptr ? zoom_->intrinsicContentSize(content_->intrinsicContentSize()) : std::nullopt;
 }
 
 void TabPage::toggleFloatingPane(const std::function<std::shared_ptr<SurfaceViewModel>()>& make) {

@@ -16,6 +16,7 @@ namespace vorlix::ui {
 
 class FullscreenWindowAdapter;
 class TerminalViewContainer;
+class WindowZoomContainerView;
 class WindowFrame;
 
 class TabPage final : public QWidget, public TerminalWindowView {
@@ -103,6 +104,8 @@ class TabPage final : public QWidget, public TerminalWindowView {
   WindowFrame* frame_ = nullptr;
   std::shared_ptr<TerminalWindowDelegate> controller_;
   TerminalViewContainer* content_ = nullptr;
+  // Around the content, which it owns.
+  WindowZoomContainerView* zoom_ = nullptr;
   // Of the frame it is in; a style made for it keeps it after the page
   // moves to another frame.
   std::shared_ptr<FullscreenWindowAdapter> fullscreen_;

@@ -1,0 +1,15 @@
+#pragma once
+
+// Text as the user meant it: without the white space and line breaks
+// (Unicode's) around it.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vorlix {
+
+// The text trimmed at both ends; none when nothing is left.
+std::optional<std::string> trimmedNonEmpty(std::string_view text);
+
+}  // namespace vorlix

@@ -1,0 +1,25 @@
+#include "base/TrimmedText.h"
+
+#include <gtest/gtest.h>
+
+namespace vorlix {
+namespace {
+
+TEST(TrimmedText, BlanksAndLineBreaksGoFromBothEnds) {
+  struct Case {
+    std::string_view text;
+    std::optional<std::string> trimmed;
+  };
+  const Case cases[] = {
+      {"/src/acme", "/src/acme"},
+      {" \t/src/my project\r\n", "/src/my project"},
+      // No-break and ideographic spaces, a line separator.
+      {"\u00a0\u3000é\u2028", "é"},
+      {"", std::nullopt},
+      {" \n\t\u2029\u00a0", std::nullopt},
+  };
+  for (const Case& row : cases) EXPECT_EQ(trimmedNonEmpty(row.text), row.trimmed) << row.text;
+}
+
+}  // namespace
+}  // namespace vorlix

@@ -1,0 +1,47 @@
+# The window zoom stored in the user defaults magnifies the window's
+# content from the start: "vorlix.windowZoom" 1.3 loads as the level 1.25,
+# and the focused pane's cells are 1.25 times as tall as in a run without
+# the key; a value that is no number loads as 1.0. Without sidebars the
+# window offers to hide the right sidebar, and no tab is in pane
+# fullscreen. SHOT, when set, names a file for a grab of the zoomed window.
+source "$(dirname "$0")/lib.sh"
+
+defaults=$XDG_CONFIG_HOME/vorlix/defaults.json
+mkdir -p "$(dirname "$defaults")"
+state() { control '{"cmd":"state"}' --get "/state$1"; }
+same_number() { python3 -c 'import sys; sys.exit(abs(float(sys.argv[1]) - float(sys.argv[2])) > 1e-9)' "$1" "$2"; }
+cell_height() { pane /cell | jq '.[1]'; }
+# Starts with the defaults given (none: no file) and waits for the prompt.
+start_with() {
+  if [[ -n "$1" ]]; then printf '%s\n' "$1" >"$defaults"; else rm -f "$defaults"; fi
+  start_vorlix
+  wait_state /windows/0/tabs/0/panes/0/focused true
+  wait_prompt
+}
+
+start_with ""
+same_number "$(state /windowZoom)" 1 || fail "without the key the zoom is $(state /windowZoom)"
+plain=$(cell_height)
+((plain > 0)) || fail "the pane's cell is $(pane /cell)"
+title=$(control '{"cmd":"validate","action":"toggleRightSidebar:"}' --get /title)
+[[ "$title" == "Hide Right Sidebar" ]] || fail "the right sidebar's item reads '$title'"
+[[ "$(state /windows/0/tabs/0/paneFullscreen)" == null ]] || fail "a tab without sidebars is in pane fullscreen"
+stop_vorlix
+
+start_with '{"vorlix.windowZoom": 1.3}'
+same_number "$(state /windowZoom)" 1.25 || fail "1.3 loads as $(state /windowZoom)"
+zoomed=$(cell_height)
+python3 -c 'import sys; sys.exit(abs(float(sys.argv[2]) / float(sys.argv[1]) - 1.25) > 0.05)' "$plain" "$zoomed" ||
+  fail "the zoomed cell is $zoomed pixels tall, the plain one $plain"
+type_line "echo zoomed"
+wait_row zoomed
+[[ -z "${SHOT:-}" ]] || grab_settled "$SHOT"
+title=$(control '{"cmd":"validate","action":"toggleRightSidebar:"}' --get /title)
+[[ "$title" == "Hide Right Sidebar" ]] || fail "zoomed, the right sidebar's item reads '$title'"
+stop_vorlix
+[[ "$(jq '."vorlix.windowZoom"' "$defaults")" == 1.3 ]] || fail "the stored zoom changed to $(jq -c . "$defaults")"
+
+start_with '{"vorlix.windowZoom": "abc"}'
+same_number "$(state /windowZoom)" 1 || fail "\"abc\" loads as $(state /windowZoom)"
+[[ "$(cell_height)" == "$plain" ]] || fail "at zoom 1.0 the cell is $(cell_height) pixels tall, not $plain"
+stop_vorlix
