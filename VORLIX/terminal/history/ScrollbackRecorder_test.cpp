@@ -252,12 +252,16 @@ class ScrollbackRestoreTest : public ::testing::Test {
     return SurfaceViewModel::create(*app, configuration, id);
   }
 
-  // Waits, in real time, until the pane's screen shows `text`.
+  // Waits, in real time, until the pane's screen shows `text`, then until
+  // the tap has delivered it: the core hands output to the tap before it
+  // reaches the screen, so a wait for the tap before reading the screen
+  // could miss what came in between.
   bool screenShows(const std::string& text) {
-    return queue.runUntil([&] {
-      tap.waitForDeliveries();
-      return testing::viewportText(pane->surface()).find(text) != std::string::npos;
-    });
+    const bool shown =
+        queue.runUntil([&] { return testing::viewportText(pane->surface()).find(text) != std::string::npos; });
+    tap.waitForDeliveries();
+    queue.runUntilIdle();
+    return shown;
   }
 
   ManualMainQueue queue;
