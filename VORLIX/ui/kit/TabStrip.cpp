@@ -49,7 +49,10 @@ TabButton::TabButton(WindowId window, const QString& title, QWidget* parent)
   layout->setContentsMargins(8, 2, 8, 2);
   layout->addWidget(close);
   layout->addWidget(title_, 1, Qt::AlignCenter);
-  layout->addWidget(key_equivalent_, 0, Qt::AlignCenter);
+  accessory_ = new QHBoxLayout;
+  accessory_->setSpacing(4);
+  accessory_->addWidget(key_equivalent_, 0, Qt::AlignCenter);
+  layout->addLayout(accessory_);
 }
 
 void TabButton::setKeyEquivalent(const QString& glyphs, bool secondary) {

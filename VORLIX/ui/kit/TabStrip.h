@@ -16,6 +16,7 @@
 
 #include "base/TabGroup.h"
 
+class QHBoxLayout;
 class QLabel;
 
 namespace vorlix::ui {
@@ -34,6 +35,9 @@ class TabButton final : public QAbstractButton {
   // `secondary`: in the quieter colour of a tab that is not the key one.
   void setKeyEquivalent(const QString& glyphs, bool secondary);
   QAbstractButton* closeButton() const { return close_; }
+  // The row after the title that holds the shortcut glyphs; the window
+  // adds its own views before and after them.
+  QHBoxLayout* accessoryRow() const { return accessory_; }
 
   QSize sizeHint() const override;
 
@@ -45,6 +49,7 @@ class TabButton final : public QAbstractButton {
   QLabel* title_;
   QLabel* key_equivalent_;
   QAbstractButton* close_;
+  QHBoxLayout* accessory_;
 };
 
 class TabStrip final : public QWidget {

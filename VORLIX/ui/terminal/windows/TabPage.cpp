@@ -32,6 +32,10 @@ QSize qtSize(Size size) { return {int(std::lround(size.width)), int(std::lround(
 TabPage::TabPage() : id_(nextPageId()) {
   auto* const layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  // The row's reset-zoom button follows the turn after the tab's.
+  zoom_shown_ = viewModel.isSurfaceZoomed.observe([this](bool) {
+    if (frame_ != nullptr) frame_->showLook();
+  });
 }
 
 TabPage::~TabPage() {
@@ -54,6 +58,25 @@ void TabPage::setWindowFrame(WindowFrame* frame) {
 void TabPage::setDecorated(bool decorated) {
   if (frame_ != nullptr) frame_->setWindowFlagShown(Qt::FramelessWindowHint, !decorated);
 }
+
+void TabPage::hideWindowButtons() {
+  if (frame_ == nullptr) return;
+  frame_->setWindowFlags((frame_->windowFlags() & ~Qt::WindowType_Mask & ~Qt::WindowMinMaxButtonsHint &
+                          ~Qt::WindowCloseButtonHint & ~Qt::WindowSystemMenuHint) |
+                         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+}
+
+void TabPage::showInFrame() {
+  if (frame_ == nullptr) return;
+  frame_->showTitles();
+  if (frame_->selectedPage() == this) frame_->showLook();
+}
+
+void TabPage::tabColorDidChange() { showInFrame(); }
+void TabPage::surfaceZoomDidChange() { showInFrame(); }
+void TabPage::titlebarFontDidChange() { showInFrame(); }
+void TabPage::showBackground(const WindowBackground&) { showInFrame(); }
+void TabPage::showChrome(const ChromeColoring&) { showInFrame(); }
 
 Rect TabPage::frame() const { return frame_ != nullptr ? toScreenCoordinates(frame_->frameGeometry()) : Rect{}; }
 
@@ -204,6 +227,7 @@ void TabPage::setLevel(WindowLevel level) {
 void TabPage::close() {
   if (closed_) return;
   closed_ = true;
+  beginClosing();
   NotificationCenter::shared().post(WindowSystem::windowWillClose, static_cast<const PlatformWindow*>(this));
   if (delegate != nullptr) delegate->windowWillClose();
   if (frame_ != nullptr) frame_->removePage(*this);
