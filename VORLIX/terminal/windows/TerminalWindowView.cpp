@@ -5,6 +5,7 @@
 #include "base/NotificationCenter.h"
 #include "bridge/App.h"
 #include "bridge/SurfaceViewModel.h"
+#include "bridge/WindowAppearance.h"
 #include "platform/WindowRestoration.h"
 #include "terminal/windows/TerminalController.h"
 
@@ -61,6 +62,8 @@ void TerminalWindowView::applyBackgroundAndChrome(const DerivedConfig& config) {
     BaseTerminalController* const base = BaseTerminalController::controllerOf(*this);
     const TerminalController* const controller = dynamic_cast<const TerminalController*>(base);
     const Rgba fallback = config.backgroundColor ? rgbaOf(*config.backgroundColor) : Rgba{};
+    const std::shared_ptr<const Config> settings = base != nullptr ? base->nimbrel()->config.get() : nullptr;
+    windowAppearance = settings ? windowAppearanceForConfig(settings->config(), settings->backgroundColor()) : std::nullopt;
     background = windowBackground({.backgroundOpacity = config.backgroundOpacity,
                                    .backgroundBlur = config.backgroundBlur,
                                    .isFullScreen = isFullScreen(),

@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "base/Appearance.h"
 #include "base/Geometry.h"
 #include "base/Rgba.h"
 #include "bridge/DerivedConfig.h"
@@ -145,14 +146,17 @@ class TerminalWindowView : public PlatformWindow {
   std::string tabToolTip;
   std::optional<Size> contentResizeIncrements;
   TerminalTabColor tabColor = TerminalTabColor::none;
-  std::string keyEquivalent;
+  // None until the controller labels the tab.
+  std::optional<std::string> keyEquivalent;
   bool surfaceIsZoomed = false;
   std::optional<std::string> titlebarFont;
   // The accessories' state: main, and zoomed one turn after surfaceIsZoomed.
   TerminalWindow::ViewModel viewModel;
   // From the first close on; the window's observers do nothing then.
   bool isClosing = false;
-  // What applyAppearance last gave the window.
+  // What applyAppearance last gave the window: the configured look of
+  // the whole window (none: the application's), and its background.
+  std::optional<Appearance> windowAppearance;
   WindowBackground background;
   std::optional<ChromeColoring> chrome;
 

@@ -237,7 +237,7 @@ void addTabReadout() {
   });
   TestControl::addTabStateProvider("keyEquivalent", [](QWidget* widget) -> Json {
     const auto* const page = dynamic_cast<const TabPage*>(widget);
-    return page != nullptr ? Json(page->keyEquivalent) : Json();
+    return page != nullptr && page->keyEquivalent ? Json(*page->keyEquivalent) : Json();
   });
   TestControl::addTabStateProvider("stripRect", [](QWidget* widget) -> Json {
     const auto* const page = dynamic_cast<const TabPage*>(widget);

@@ -56,7 +56,11 @@ TabButton::TabButton(WindowId window, const QString& title, QWidget* parent)
 }
 
 void TabButton::setKeyEquivalent(const QString& glyphs, bool secondary) {
-  key_equivalent_->setText(glyphs.isEmpty() ? QString() : glyphs + QLatin1Char(' '));
+  showKeyEquivalentLabel(glyphs.isEmpty() ? QString() : glyphs + QLatin1Char(' '), secondary);
+}
+
+void TabButton::showKeyEquivalentLabel(const QString& text, bool secondary) {
+  key_equivalent_->setText(text);
   key_equivalent_->setForegroundRole(secondary ? QPalette::PlaceholderText : QPalette::WindowText);
 }
 

@@ -34,6 +34,8 @@ class TabButton final : public QAbstractButton {
   QLabel* keyEquivalentLabel() const { return key_equivalent_; }
   // `secondary`: in the quieter colour of a tab that is not the key one.
   void setKeyEquivalent(const QString& glyphs, bool secondary);
+  // The label's text as given.
+  void showKeyEquivalentLabel(const QString& text, bool secondary);
   QAbstractButton* closeButton() const { return close_; }
   // The row after the title that holds the shortcut glyphs; the window
   // adds its own views before and after them.

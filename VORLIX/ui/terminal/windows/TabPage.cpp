@@ -191,7 +191,7 @@ void TabPage::setTitle(std::string title) {
 }
 
 void TabPage::setKeyEquivalent(std::string text) {
-  if (text == keyEquivalent) return;
+  if (keyEquivalent == text) return;
   keyEquivalent = std::move(text);
   if (frame_ != nullptr) frame_->showTitles();
 }

@@ -3,6 +3,7 @@
 // row's accessories, the stored level and the merge of frames.
 
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QToolButton>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Defaults.h"
+#include "base/testing/LogCapture.h"
 #include "base/testing/TemporaryFolder.h"
 #include "bridge/SurfaceViewModel.h"
 #include "bridge/testing/CoreForTests.h"
@@ -131,6 +133,19 @@ TEST(TerminalWindowChrome, ATabsDotShowsItsColourAndKeepsItsRoomWithoutOne) {
   EXPECT_NEAR(drawn.blueF(), red.blue, 1.5 / 255);
 }
 
+TEST(TerminalWindowChrome, TheShortcutLabelIsEmptyUntilLabelledAndASpaceForAnEmptyShortcut) {
+  ChromeFixture windows("");
+  TabPage& page = windows.open();
+  page.keyEquivalent.reset();
+  page.windowFrame()->showTitles();
+  const QLabel& label = *windows.tabOf(page).keyEquivalentLabel();
+  EXPECT_EQ(label.text().toStdString(), "");
+  page.setKeyEquivalent("");
+  EXPECT_EQ(label.text().toStdString(), " ");
+  page.setKeyEquivalent("⌘9");
+  EXPECT_EQ(label.text().toStdString(), "⌘9 ");
+}
+
 TEST(TerminalWindowChrome, ABackgroundTabsResetZoomButtonSelectsItAndUnzoomsIt) {
   ChromeFixture windows("");
   TabPage& first = windows.open();
@@ -213,6 +228,61 @@ TEST(TerminalWindowChrome, HiddenWindowButtonsKeepTheTitleBarWithoutTheWindowMan
   EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
   EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
   EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+}
+
+TEST(TerminalWindowChrome, TheTabTitlesTakeTheTitleFontFamilyWhenTheSystemHasIt) {
+  const struct {
+    const char* config;
+    bool configured;
+  } cases[] = {{"window-title-font-family = DejaVu Sans Mono\n", true},
+               {"window-title-font-family = No Such Family At All\n", false}};
+  for (const auto& c : cases) {
+    ChromeFixture windows(c.config);
+    TabPage& page = windows.open();
+    windows.controllerOf(page).syncAppearance();
+    const QFont shown = windows.tabOf(page).titleLabel()->font();
+    EXPECT_EQ(shown.family() == QStringLiteral("DejaVu Sans Mono"), c.configured) << c.config;
+    EXPECT_EQ(shown.pointSizeF(), windows.tabOf(page).font().pointSizeF()) << "the strip's size";
+  }
+}
+
+TEST(TerminalWindowChrome, AFrameMadeOpaqueStaysOpaqueWhenTheOpacityDropsAndSaysSoOnce) {
+  {
+    ChromeFixture translucent("background-opacity = 0.5\n");
+    EXPECT_TRUE(translucent.open().windowFrame()->testAttribute(Qt::WA_TranslucentBackground));
+  }
+  ChromeFixture windows("background = #336699\n");
+  TabPage& page = windows.open();
+  EXPECT_FALSE(page.windowFrame()->testAttribute(Qt::WA_TranslucentBackground));
+  vorlix::testing::LogCapture log;
+  DerivedConfig seeThrough;
+  seeThrough.backgroundColor = RgbColor{0x33, 0x66, 0x99};
+  seeThrough.backgroundOpacity = 0.5;
+  page.applyAppearance(seeThrough);
+  page.applyAppearance(seeThrough);
+  EXPECT_FALSE(page.background.opaque);
+  int told = 0;
+  for (const auto& entry : log.entries()) told += entry.message == "background-opacity applies to new windows";
+  EXPECT_LE(told, 1) << "once for the process";
+  QWidget& content = *page.windowFrame()->centralWidget();
+  EXPECT_EQ(content.palette().color(QPalette::Window).alphaF(), 1.0f);
+  EXPECT_EQ(content.palette().color(QPalette::Window).name().toStdString(), "#336699");
+}
+
+TEST(TerminalWindowChrome, TheWindowThemeGivesTheFrameItsLookAndSystemKeepsTheApplications) {
+  {
+    ChromeFixture dark("window-theme = dark\nbackground = #e0e0e0\n");
+    TabPage& page = dark.open();
+    dark.controllerOf(page).syncAppearance();
+    EXPECT_EQ(page.windowAppearance, Appearance::dark);
+    EXPECT_LT(page.windowFrame()->palette().color(QPalette::Window).lightness(), 128);
+    EXPECT_FALSE(page.chrome->dark) << "the row follows its own colour";
+  }
+  ChromeFixture system("window-theme = system\n");
+  TabPage& plain = system.open();
+  system.controllerOf(plain).syncAppearance();
+  EXPECT_EQ(plain.windowAppearance, std::nullopt);
+  EXPECT_EQ(plain.windowFrame()->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Window));
 }
 
 TEST(TerminalWindowChrome, MergingMovesEveryOtherFramesPagesHereInWindowOrder) {

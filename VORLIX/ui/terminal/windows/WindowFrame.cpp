@@ -210,6 +210,12 @@ void WindowFrame::showLook() {
     strip_row_->setPalette(row);
     strip_row_->setAutoFillBackground(true);
   }
+  if (page->windowAppearance) {
+    applyAppearance(this, *page->windowAppearance);
+  } else {
+    // A palette that sets no role: the application's.
+    setPalette(QPalette());
+  }
   const WindowBackground& background = page->background;
   QColor fill = qColorOf(background.color);
   if (!background.opaque && !translucent_) {
@@ -381,13 +387,13 @@ void WindowFrame::showTitles() {
       },
       [this](WindowId window) {
         const TabPage* const page = pageOf(window);
-        return page != nullptr ? QString::fromStdString(page->keyEquivalent) : QString();
+        return page != nullptr ? QString::fromStdString(page->keyEquivalent.value_or("")) : QString();
       });
   for (TabButton* const button : strip_->tabButtons()) {
     const TabPage* const page = pageOf(button->window());
     button->setToolTip(page != nullptr ? QString::fromStdString(page->tabToolTip) : QString());
     if (page == nullptr) continue;
-    button->setKeyEquivalent(QString::fromStdString(page->keyEquivalent), !page->isKey());
+    button->showKeyEquivalentLabel(QString::fromStdString(keyEquivalentLabelText(page->keyEquivalent)), !page->isKey());
     const WindowId window = page->id();
     showTabAccessory(
         *button, *page, [this, window] { resetZoom(window); },
