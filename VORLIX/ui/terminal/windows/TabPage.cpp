@@ -61,9 +61,12 @@ void TabPage::setDecorated(bool decorated) {
 
 void TabPage::hideWindowButtons() {
   if (frame_ == nullptr) return;
+  const bool shown = frame_->isVisible();
   frame_->setWindowFlags((frame_->windowFlags() & ~Qt::WindowType_Mask & ~Qt::WindowMinMaxButtonsHint &
                           ~Qt::WindowCloseButtonHint & ~Qt::WindowSystemMenuHint) |
                          Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  // The window system takes a window whose flags change off the screen.
+  if (shown) frame_->show();
 }
 
 void TabPage::showInFrame() {

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Defaults.h"
+#include "base/NotificationCenter.h"
 #include "base/testing/LogCapture.h"
 #include "base/testing/TemporaryFolder.h"
 #include "bridge/SurfaceViewModel.h"
@@ -109,6 +110,22 @@ TEST(TerminalWindowChrome, TheRowIsPaintedInTheTerminalsBackgroundWithItsShade) 
     const QColor text = row.palette().color(QPalette::WindowText);
     EXPECT_EQ(text.lightness() > 128, c.dark) << "light text on a dark row, " << c.background;
   }
+}
+
+TEST(TerminalWindowChrome, AwakingTellsSoAndPrefersTabbingOnlyForThatTurn) {
+  QtMainQueue queue;
+  auto* const page = new TabPage;
+  WindowFrame frame(*page);
+  std::vector<const void*> awoke;
+  const ObserverToken observer = NotificationCenter::shared().addObserver(
+      TerminalWindowView::didAwake, nullptr, [&](const Notification& note) { awoke.push_back(note.sender); });
+  awakeTerminalWindow(*page, nullptr, DefaultsValue(std::string("3")));
+  NotificationCenter::shared().removeObserver(observer);
+  EXPECT_EQ(awoke, std::vector<const void*>{static_cast<const PlatformWindow*>(page)});
+  EXPECT_EQ(page->tabbingMode(), TabbingMode::preferred);
+  EXPECT_EQ(page->level(), WindowLevel::normal) << "a stored string is no level";
+  queue.runPosted();
+  EXPECT_EQ(page->tabbingMode(), TabbingMode::automatic);
 }
 
 TEST(TerminalWindowChrome, ATabsDotShowsItsColourAndKeepsItsRoomWithoutOne) {
