@@ -5,13 +5,13 @@
 #include <QtWidgets/QApplication>
 #include <chrono>
 
+#include "base/Defaults.h"
 #include "base/Logger.h"
 #include "bridge/App.h"
 #include "bridge/SurfaceViewModel.h"
+#include "shell/AppDelegate.h"
 #include "terminal/windows/TerminalController.h"
 #include "ui/kit/X11StartupNotification.h"
-#include "base/Defaults.h"
-#include "shell/AppDelegate.h"
 #include "ui/terminal/windows/TabPage.h"
 #include "ui/terminal/windows/TerminalWindowAwake.h"
 #include "ui/terminal/windows/WindowFrame.h"

@@ -1,25 +1,25 @@
 #include "ui/terminal/windows/WindowFrame.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QFontDatabase>
 #include <QtGui/QMoveEvent>
 #include <QtGui/QResizeEvent>
 #include <QtGui/QWindow>
 #include <QtWidgets/QBoxLayout>
-#include <QtCore/QTimer>
-#include <QtGui/QFontDatabase>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QToolButton>
-#include <chrono>
-#include <utility>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <optional>
+#include <utility>
 
+#include "base/Logger.h"
 #include "base/NotificationCenter.h"
 #include "terminal/windows/ControllerActions.h"
 #include "terminal/windows/TerminalController.h"
-#include "base/Logger.h"
 #include "ui/kit/KitColors.h"
 #include "ui/kit/RgbaColor.h"
 #include "ui/kit/TabStrip.h"
