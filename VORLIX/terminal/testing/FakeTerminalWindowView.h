@@ -49,6 +49,7 @@ class FakeTerminalWindowView final : public FakeWindowOf<TerminalWindowView> {
   }
 
   void tabColorDidChange() override { ++tabColorDotRebuilds; }
+  void showBackground(const WindowBackground&) override { ++backgroundsShown; }
 
   // None while `fullscreenCapable` is false.
   std::shared_ptr<FullscreenWindow> fullscreenWindow() override {
@@ -66,6 +67,7 @@ class FakeTerminalWindowView final : public FakeWindowOf<TerminalWindowView> {
   }
 
   void close() override {
+    if (!isClosing) beginClosing();
     FakeWindowOf::close();
     // A closed window has no delegate left to tell.
     if (TerminalWindowDelegate* const told = std::exchange(delegate, nullptr)) told->windowWillClose();
@@ -78,6 +80,7 @@ class FakeTerminalWindowView final : public FakeWindowOf<TerminalWindowView> {
   int floatingToggles = 0;
   int keyEquivalentAssignments = 0;
   int tabColorDotRebuilds = 0;
+  int backgroundsShown = 0;
   std::shared_ptr<SurfaceViewModel> floatingPane;
   bool floatingPaneShown = false;
   // None: every pane counts as the first responder.

@@ -53,7 +53,7 @@ TEST(ChromeAppearanceSync, ATabChangeCausedWhileApplyingDoesNotApplyAgain) {
 TEST(SurfaceZoomState, TheAccessoriesFollowTheZoomOneTurnLaterWithTheLatestValue) {
   testing::ManualMainQueue queue;
   TerminalWindow::ViewModel viewModel;
-  SurfaceZoomState zoom(viewModel, queue);
+  SurfaceZoomState zoom(viewModel, &queue);
 
   zoom.setSurfaceIsZoomed(true);
   EXPECT_TRUE(zoom.surfaceIsZoomed());
@@ -72,7 +72,7 @@ TEST(SurfaceZoomState, APendingUpdateOfAClosedWindowDoesNothing) {
   testing::ManualMainQueue queue;
   TerminalWindow::ViewModel viewModel;
   {
-    SurfaceZoomState zoom(viewModel, queue);
+    SurfaceZoomState zoom(viewModel, &queue);
     zoom.setSurfaceIsZoomed(true);
   }
   queue.runUntilIdle();

@@ -204,7 +204,7 @@ void TerminalController::surfaceTreeDidChange(const SurfaceTree& from, const Sur
   BaseTerminalController::surfaceTreeDidChange(from, to);
   if (window() == nullptr) return;
   WindowRestoration::invalidateInstalled();
-  window()->surfaceIsZoomed = to.zoomed() != nullptr;
+  window()->setSurfaceIsZoomed(to.zoomed() != nullptr);
   if (!to.isEmpty()) return;
   // The window's holder may let go of the controller while it closes.
   const std::shared_ptr<BaseTerminalController> keep = weak_from_this().lock();

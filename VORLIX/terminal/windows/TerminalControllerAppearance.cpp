@@ -13,8 +13,9 @@ namespace vorlix {
 void TerminalController::syncAppearance(const SurfaceAppearance& appearance) {
   TerminalWindowView* const view = window();
   if (view == nullptr) return;
-  view->surfaceIsZoomed = surfaceTree.get().zoomed() != nullptr;
-  view->titlebarFont = appearance.windowTitleFontFamily;
+  view->setSurfaceIsZoomed(surfaceTree.get().zoomed() != nullptr);
+  view->setTitlebarFont(appearance.windowTitleFontFamily);
+  view->applyAppearance(appearance);
 }
 
 void TerminalController::syncAppearance() {

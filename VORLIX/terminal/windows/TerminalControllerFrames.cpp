@@ -67,13 +67,14 @@ void TerminalController::applyDefaultSize(const std::optional<DefaultSize>& size
 void TerminalController::showWindow(const Defaults& defaults) {
   TerminalWindowView* const view = loadWindow();
   if (view == nullptr) return;
+  const bool positioned = view->applyWindowPosition(derivedConfig().windowPositionX, derivedConfig().windowPositionY);
   const std::optional<Screen> screen = view->screen();
   const std::optional<Rect> restored = LastWindowPosition::shared().restoredFrame(
       defaults, view->frame(), screen ? std::optional(screen->visibleFrame) : std::nullopt,
-      {.position = true, .size = !defaultSize()});
+      {.position = !positioned, .size = !defaultSize()});
   if (restored) {
     view->setFrame(*restored, true);
-  } else {
+  } else if (!positioned) {
     view->center();
   }
   view->makeKeyAndOrderFront();

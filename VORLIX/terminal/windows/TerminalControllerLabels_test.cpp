@@ -36,7 +36,7 @@ std::vector<Controller> tabGroup(TerminalWindows& windows, std::size_t count) {
 
 std::vector<std::string> labels(const TerminalWindows& windows, const std::vector<Controller>& controllers) {
   std::vector<std::string> shown;
-  for (const Controller& controller : controllers) shown.push_back(windows.viewOf(*controller)->keyEquivalent);
+  for (const Controller& controller : controllers) shown.push_back(windows.viewOf(*controller)->keyEquivalent.value_or("none"));
   return shown;
 }
 

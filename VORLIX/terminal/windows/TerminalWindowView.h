@@ -12,9 +12,15 @@
 #include <string>
 #include <utility>
 
+#include "base/Appearance.h"
 #include "base/Geometry.h"
+#include "base/Rgba.h"
+#include "bridge/DerivedConfig.h"
 #include "platform/WindowSystem.h"
+#include "terminal/windows/ChromeAppearanceSync.h"
 #include "terminal/windows/TerminalTabColor.h"
+#include "terminal/windows/TerminalWindowAppearance.h"
+#include "terminal/windows/TerminalWindowViewModel.h"
 
 namespace vorlix {
 
@@ -56,8 +62,21 @@ struct TerminalContent {
   std::optional<Size> initialContentSize;
 };
 
+// The chrome's colouring: the colour the terminal's background stands for,
+// and whether the chrome's text and controls are drawn for a dark one.
+struct ChromeColoring {
+  Rgba background;
+  bool dark = true;
+
+  friend bool operator==(const ChromeColoring&, const ChromeColoring&) = default;
+};
+
 class TerminalWindowView : public PlatformWindow {
  public:
+  // Posted with the window as the sender: once it is made, and as it closes.
+  static constexpr std::string_view didAwake = "TerminalWindowDidAwake";
+  static constexpr std::string_view willClose = "TerminalWindowWillClose";
+
   // Asked before a close the user makes; none closes at once.
   TerminalWindowDelegate* delegate = nullptr;
 
@@ -98,6 +117,27 @@ class TerminalWindowView : public PlatformWindow {
   // The tab's colour is saved with the session: a change saves it again
   // and redraws the tab's dot; the same colour again does neither.
   void setTabColor(TerminalTabColor color);
+  // A zoomed pane shows the tab's reset-zoom button at once and the row's
+  // on the next turn.
+  void setSurfaceIsZoomed(bool zoomed);
+  void setTitlebarFont(std::optional<std::string> family);
+
+  // The look of a pane's settings: the background, opaque or see-through,
+  // while the window shows, then the chrome's colour and shade from
+  // terminalBackgroundColor. The settings are applied again when the frame
+  // gains or loses tabs and when the window becomes main.
+  void applyAppearance(const DerivedConfig& config) { chrome_sync_.applyAppearance(config); }
+  void tabGroupDidChange() { chrome_sync_.tabGroupDidChange(); }
+  void becameMain() { chrome_sync_.becameMain(); }
+  const std::optional<DerivedConfig>& lastSurfaceConfig() const { return chrome_sync_.lastSurfaceConfig(); }
+  // The colour the window's background stands for: the top pane's,
+  // at its opacity; the controller's settings' without panes.
+  std::optional<Rgba> terminalBackgroundColor() const;
+  // Moves the window to the configured offset from its screen's top-left,
+  // else the first screen's; false, the frame untouched, without both
+  // offsets or a screen.
+  bool applyWindowPosition(std::optional<std::int16_t> x, std::optional<std::int16_t> y);
+
   // The steps the content grows and shrinks in when the user resizes it.
   virtual void setContentResizeIncrements(std::optional<Size> increments) { contentResizeIncrements = increments; }
 
@@ -106,13 +146,36 @@ class TerminalWindowView : public PlatformWindow {
   std::string tabToolTip;
   std::optional<Size> contentResizeIncrements;
   TerminalTabColor tabColor = TerminalTabColor::none;
-  std::string keyEquivalent;
+  // None until the controller labels the tab.
+  std::optional<std::string> keyEquivalent;
   bool surfaceIsZoomed = false;
   std::optional<std::string> titlebarFont;
+  // The accessories' state: main, and zoomed one turn after surfaceIsZoomed.
+  TerminalWindow::ViewModel viewModel;
+  // From the first close on; the window's observers do nothing then.
+  bool isClosing = false;
+  // What applyAppearance last gave the window: the configured look of
+  // the whole window (none: the application's), and its background.
+  std::optional<Appearance> windowAppearance;
+  WindowBackground background;
+  std::optional<ChromeColoring> chrome;
 
  protected:
+  // Sets isClosing and posts willClose; closing views call it first.
+  void beginClosing();
   // The tab's dot shows `tabColor` anew.
   virtual void tabColorDidChange() {}
+  virtual void surfaceZoomDidChange() {}
+  virtual void titlebarFontDidChange() {}
+  // The frame paints `background` / the chrome shows `chrome`.
+  virtual void showBackground(const WindowBackground&) {}
+  virtual void showChrome(const ChromeColoring&) {}
+
+ private:
+  void applyBackgroundAndChrome(const DerivedConfig& config);
+
+  SurfaceZoomState zoom_state_{viewModel};
+  ChromeAppearanceSync chrome_sync_{[this](const DerivedConfig& config) { applyBackgroundAndChrome(config); }};
 };
 
 }  // namespace vorlix

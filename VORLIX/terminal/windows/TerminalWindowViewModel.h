@@ -31,20 +31,21 @@ struct TerminalWindow {
 // the next turn of the main queue, with the value the window has then.
 class SurfaceZoomState {
  public:
-  explicit SurfaceZoomState(TerminalWindow::ViewModel& viewModel, MainQueue& queue = MainQueue::shared())
+  // `queue` none: the shared queue at the time of each change.
+  explicit SurfaceZoomState(TerminalWindow::ViewModel& viewModel, MainQueue* queue = nullptr)
       : view_model_(viewModel), queue_(queue) {}
 
   bool surfaceIsZoomed() const { return *zoomed_; }
   void setSurfaceIsZoomed(bool zoomed) {
     *zoomed_ = zoomed;
-    queue_.post([&viewModel = view_model_, current = std::weak_ptr(zoomed_)] {
+    (queue_ != nullptr ? *queue_ : MainQueue::shared()).post([&viewModel = view_model_, current = std::weak_ptr(zoomed_)] {
       if (const std::shared_ptr<bool> zoomed = current.lock()) viewModel.isSurfaceZoomed.set(*zoomed);
     });
   }
 
  private:
   TerminalWindow::ViewModel& view_model_;
-  MainQueue& queue_;
+  MainQueue* queue_;
   // Shared so a post outliving the window finds it gone.
   std::shared_ptr<bool> zoomed_ = std::make_shared<bool>(false);
 };

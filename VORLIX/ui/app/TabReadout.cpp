@@ -1,6 +1,8 @@
 #include "ui/app/TabReadout.h"
 
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QToolButton>
 #include <optional>
 
 #include "bridge/SurfaceViewModel.h"
@@ -11,7 +13,9 @@
 #include "ui/app/SplitTreeReadout.h"
 #include "ui/app/TestControl.h"
 #include "ui/kit/TabStrip.h"
+#include "shell/AppDelegate.h"
 #include "ui/terminal/windows/FloatingPane.h"
+#include "ui/terminal/windows/TabAccessory.h"
 #include "ui/terminal/windows/TabPage.h"
 #include "ui/terminal/windows/TerminalViewContainer.h"
 #include "ui/terminal/windows/WindowFrame.h"
@@ -135,6 +139,58 @@ Json floatingPaneOf(const TabPage& page) {
   return {{"visible", !overlay->isHidden()}};
 }
 
+Json hexOrNull(const std::optional<Rgba>& color) {
+  if (!color) return Json();
+  QString hex = QString::fromStdString(color->hexString()).toLower();
+  return Json(hex.toStdString());
+}
+
+const TabButton* tabButtonOf(const TabPage& page) {
+  const WindowFrame* const frame = page.windowFrame();
+  if (frame == nullptr) return nullptr;
+  for (const TabButton* button : frame->tabStrip().tabButtons()) {
+    if (button->window() == page.id()) return button;
+  }
+  return nullptr;
+}
+
+// What the tab's accessory shows.
+Json accessoryOf(const TabPage& page) {
+  const TabButton* const button = tabButtonOf(page);
+  if (button == nullptr) return Json();
+  const TabColorDot* const dot = tabColorDotOf(*button);
+  const QToolButton* const reset = resetZoomTabButtonOf(*button);
+  const bool dotShown = dot != nullptr && dot->isVisibleTo(button);
+  return {{"dot", dotShown ? hexOrNull(displayColor(dot->tabColor())) : Json()},
+          {"label", button->keyEquivalentLabel()->text().toStdString()},
+          {"resetZoomVisible", reset != nullptr && reset->isVisibleTo(button)}};
+}
+
+// The colour and shade of the row, and where it is in the frame.
+Json chromeOf(const WindowFrame& frame) {
+  const TabPage* const page = frame.selectedPage();
+  if (page == nullptr || !page->chrome) return Json();
+  const QWidget& row = frame.tabRow();
+  Json rect;
+  if (row.isVisibleTo(&frame)) {
+    const QPoint origin = row.mapTo(&frame, QPoint(0, 0));
+    rect = {origin.x(), origin.y(), row.width(), row.height()};
+  }
+  return {{"background", hexOrNull(page->chrome->background)}, {"dark", page->chrome->dark}, {"rowRect", rect}};
+}
+
+// Sets a tab's colour by its raw value.
+void setTabColor(const Json& request, TestControl::Reply reply) {
+  const auto color = request.find("color");
+  if (color == request.end() || !color->is_number_integer()) return reply(failure("bad request"));
+  const std::optional<TerminalTabColor> chosen = terminalTabColorFromRaw(color->get<int>());
+  if (!chosen) return reply(failure("no such colour"));
+  TabPage* const page = targetTab(request);
+  if (page == nullptr) return reply(failure("no such tab"));
+  page->setTabColor(*chosen);
+  reply({{"ok", true}});
+}
+
 }  // namespace
 
 std::string tabIdOf(const TabPage& page) { return "t" + std::to_string(page.id().value); }
@@ -145,6 +201,23 @@ void addTabReadout() {
   });
   addFrameKey("selectedTab", [](const TabPage& page) { return Json(tabIdOf(page)); });
   addFrameKey("floating", [](const TabPage& page) { return Json(page.level() == WindowLevel::floating); });
+  addFrameKey("level", [](const TabPage& page) {
+    return Json(page.level() == WindowLevel::floating ? AppDelegate::floatingWindowLevel : 0);
+  });
+  addFrameKey("opaque", [](const TabPage& page) { return Json(page.background.opaque); });
+  TestControl::addWindowStateProvider("chrome", [](QWidget* window) -> Json {
+    const auto* const frame = dynamic_cast<const WindowFrame*>(window);
+    return frame != nullptr ? chromeOf(*frame) : Json();
+  });
+  TestControl::addTabStateProvider("tabColor", [](QWidget* widget) -> Json {
+    const auto* const page = dynamic_cast<const TabPage*>(widget);
+    return page != nullptr ? Json(rawValue(page->tabColor)) : Json();
+  });
+  TestControl::addTabStateProvider("accessory", [](QWidget* widget) -> Json {
+    const auto* const page = dynamic_cast<const TabPage*>(widget);
+    return page != nullptr ? accessoryOf(*page) : Json();
+  });
+  TestControl::addCommand("set_tab_color", setTabColor);
 
   addControllerKey("style", [](const TerminalController& controller) {
     return Json(std::string(controller.windowStyleName()));
@@ -165,7 +238,7 @@ void addTabReadout() {
   });
   TestControl::addTabStateProvider("keyEquivalent", [](QWidget* widget) -> Json {
     const auto* const page = dynamic_cast<const TabPage*>(widget);
-    return page != nullptr ? Json(page->keyEquivalent) : Json();
+    return page != nullptr && page->keyEquivalent ? Json(*page->keyEquivalent) : Json();
   });
   TestControl::addTabStateProvider("stripRect", [](QWidget* widget) -> Json {
     const auto* const page = dynamic_cast<const TabPage*>(widget);

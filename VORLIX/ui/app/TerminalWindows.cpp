@@ -5,12 +5,15 @@
 #include <QtWidgets/QApplication>
 #include <chrono>
 
+#include "base/Defaults.h"
 #include "base/Logger.h"
 #include "bridge/App.h"
 #include "bridge/SurfaceViewModel.h"
+#include "shell/AppDelegate.h"
 #include "terminal/windows/TerminalController.h"
 #include "ui/kit/X11StartupNotification.h"
 #include "ui/terminal/windows/TabPage.h"
+#include "ui/terminal/windows/TerminalWindowAwake.h"
 #include "ui/terminal/windows/WindowFrame.h"
 
 namespace vorlix::ui {
@@ -26,16 +29,16 @@ bool isApplicationWindow(const QWidget* widget) {
   return widget->isWindow() && (widget->windowType() == Qt::Window || widget->windowType() == Qt::Dialog);
 }
 
-// Every style makes the same frame and page; a configuration without
-// decorations makes it frameless.
+// Every style makes the same frame and page, set up from the
+// configuration.
 TerminalWindowView* makeTerminalWindow(const std::shared_ptr<TerminalController>& controller,
                                        std::string_view style) {
   window_log.debug("terminal window of style {}", style);
   auto* const page = new TabPage;
   page->setController(controller);
   new WindowFrame(*page);
-  const Config* const config = controller->nimbrel()->config.get().get();
-  page->setDecorated(config == nullptr || config->windowDecorations());
+  awakeTerminalWindow(*page, controller->nimbrel()->config.get().get(),
+                      Defaults::standard().object(AppDelegate::terminalDefaultLevelKey));
   return page;
 }
 

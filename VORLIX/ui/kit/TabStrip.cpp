@@ -49,11 +49,18 @@ TabButton::TabButton(WindowId window, const QString& title, QWidget* parent)
   layout->setContentsMargins(8, 2, 8, 2);
   layout->addWidget(close);
   layout->addWidget(title_, 1, Qt::AlignCenter);
-  layout->addWidget(key_equivalent_, 0, Qt::AlignCenter);
+  accessory_ = new QHBoxLayout;
+  accessory_->setSpacing(4);
+  accessory_->addWidget(key_equivalent_, 0, Qt::AlignCenter);
+  layout->addLayout(accessory_);
 }
 
 void TabButton::setKeyEquivalent(const QString& glyphs, bool secondary) {
-  key_equivalent_->setText(glyphs.isEmpty() ? QString() : glyphs + QLatin1Char(' '));
+  showKeyEquivalentLabel(glyphs.isEmpty() ? QString() : glyphs + QLatin1Char(' '), secondary);
+}
+
+void TabButton::showKeyEquivalentLabel(const QString& text, bool secondary) {
+  key_equivalent_->setText(text);
   key_equivalent_->setForegroundRole(secondary ? QPalette::PlaceholderText : QPalette::WindowText);
 }
 

@@ -16,6 +16,7 @@
 
 #include "base/TabGroup.h"
 
+class QHBoxLayout;
 class QLabel;
 
 namespace vorlix::ui {
@@ -33,7 +34,12 @@ class TabButton final : public QAbstractButton {
   QLabel* keyEquivalentLabel() const { return key_equivalent_; }
   // `secondary`: in the quieter colour of a tab that is not the key one.
   void setKeyEquivalent(const QString& glyphs, bool secondary);
+  // The label's text as given.
+  void showKeyEquivalentLabel(const QString& text, bool secondary);
   QAbstractButton* closeButton() const { return close_; }
+  // The row after the title that holds the shortcut glyphs; the window
+  // adds its own views before and after them.
+  QHBoxLayout* accessoryRow() const { return accessory_; }
 
   QSize sizeHint() const override;
 
@@ -45,6 +51,7 @@ class TabButton final : public QAbstractButton {
   QLabel* title_;
   QLabel* key_equivalent_;
   QAbstractButton* close_;
+  QHBoxLayout* accessory_;
 };
 
 class TabStrip final : public QWidget {

@@ -30,7 +30,7 @@ void ThemeMenus::attach(WindowFrame& frame) {
                                                 [this] { reload_config_(); });
   auto* const button = new ThemeMenuButton(*model, appearance_);
   button->setObjectName(QString::fromLatin1(buttonName));
-  frame.addTitlebarAccessory(*button, titlebarAccessoryTopInset(windows_have_toolbars));
+  frame.addTitlebarAccessory(*button, titlebarAccessoryTopInset(windows_have_toolbars), TabRowAccessory::themeToggle);
   buttons_.push_back(button);
   // The model lives as long as its button, and is freed after it.
   QObject::connect(button, &QObject::destroyed, [this, button, model] { std::erase(buttons_, button); });

@@ -34,6 +34,10 @@ QSize qtSize(Size size) { return {int(std::lround(size.width)), int(std::lround(
 TabPage::TabPage() : id_(nextPageId()) {
   auto* const layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  // The row's reset-zoom button follows the turn after the tab's.
+  zoom_shown_ = viewModel.isSurfaceZoomed.observe([this](bool) {
+    if (frame_ != nullptr) frame_->showLook();
+  });
 }
 
 TabPage::~TabPage() {
@@ -56,6 +60,28 @@ void TabPage::setWindowFrame(WindowFrame* frame) {
 void TabPage::setDecorated(bool decorated) {
   if (frame_ != nullptr) frame_->setWindowFlagShown(Qt::FramelessWindowHint, !decorated);
 }
+
+void TabPage::hideWindowButtons() {
+  if (frame_ == nullptr) return;
+  const bool shown = frame_->isVisible();
+  frame_->setWindowFlags((frame_->windowFlags() & ~Qt::WindowType_Mask & ~Qt::WindowMinMaxButtonsHint &
+                          ~Qt::WindowCloseButtonHint & ~Qt::WindowSystemMenuHint) |
+                         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  // The window system takes a window whose flags change off the screen.
+  if (shown) frame_->show();
+}
+
+void TabPage::showInFrame() {
+  if (frame_ == nullptr) return;
+  frame_->showTitles();
+  if (frame_->selectedPage() == this) frame_->showLook();
+}
+
+void TabPage::tabColorDidChange() { showInFrame(); }
+void TabPage::surfaceZoomDidChange() { showInFrame(); }
+void TabPage::titlebarFontDidChange() { showInFrame(); }
+void TabPage::showBackground(const WindowBackground&) { showInFrame(); }
+void TabPage::showChrome(const ChromeColoring&) { showInFrame(); }
 
 Rect TabPage::frame() const { return frame_ != nullptr ? toScreenCoordinates(frame_->frameGeometry()) : Rect{}; }
 
@@ -170,7 +196,7 @@ void TabPage::setTitle(std::string title) {
 }
 
 void TabPage::setKeyEquivalent(std::string text) {
-  if (text == keyEquivalent) return;
+  if (keyEquivalent == text) return;
   keyEquivalent = std::move(text);
   if (frame_ != nullptr) frame_->showTitles();
 }
@@ -206,6 +232,7 @@ void TabPage::setLevel(WindowLevel level) {
 void TabPage::close() {
   if (closed_) return;
   closed_ = true;
+  beginClosing();
   NotificationCenter::shared().post(WindowSystem::windowWillClose, static_cast<const PlatformWindow*>(this));
   if (delegate != nullptr) delegate->windowWillClose();
   if (frame_ != nullptr) frame_->removePage(*this);

@@ -10,6 +10,7 @@
 #include <QtWidgets/QWidget>
 #include <memory>
 
+#include "base/Connection.h"
 #include "terminal/windows/TerminalWindowView.h"
 
 namespace vorlix::ui {
@@ -34,6 +35,10 @@ class TabPage final : public QWidget, public TerminalWindowView {
   // The content setContent built; null before.
   TerminalViewContainer* content() const { return content_; }
   void setDecorated(bool decorated);
+  // The frame keeps its title bar but without the window manager's buttons.
+  void hideWindowButtons();
+  // Holds while the page lives; deferred work of the page watches it.
+  std::weak_ptr<const void> aliveToken() const { return alive_; }
 
   WindowId id() const override { return id_; }
   Rect frame() const override;
@@ -92,8 +97,17 @@ class TabPage final : public QWidget, public TerminalWindowView {
   std::optional<Size> intrinsicContentSize() const override;
   void toggleFloatingPane(const std::function<std::shared_ptr<SurfaceViewModel>()>& make) override;
 
+ protected:
+  void tabColorDidChange() override;
+  void surfaceZoomDidChange() override;
+  void titlebarFontDidChange() override;
+  void showBackground(const WindowBackground& background) override;
+  void showChrome(const ChromeColoring& chrome) override;
+
  private:
   friend class WindowFrame;
+  // The strip's tab and the frame's look show the page anew.
+  void showInFrame();
   void setWindowFrame(WindowFrame* frame);
   // Tells the delegate when isOcclusionVisible is no longer what it last
   // was.
@@ -123,6 +137,8 @@ class TabPage final : public QWidget, public TerminalWindowView {
   // Forgotten when it goes.
   QWidget* focus_before_hiding_ = nullptr;
   QMetaObject::Connection focus_before_hiding_gone_;
+  std::shared_ptr<const void> alive_ = std::make_shared<int>(0);
+  Connection zoom_shown_;
 };
 
 }  // namespace vorlix::ui

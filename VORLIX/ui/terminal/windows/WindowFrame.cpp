@@ -1,19 +1,32 @@
 #include "ui/terminal/windows/WindowFrame.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QFontDatabase>
 #include <QtGui/QMoveEvent>
 #include <QtGui/QResizeEvent>
 #include <QtGui/QWindow>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QToolButton>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <optional>
+#include <utility>
 
+#include "base/Logger.h"
 #include "base/NotificationCenter.h"
 #include "terminal/windows/ControllerActions.h"
 #include "terminal/windows/TerminalController.h"
+#include "ui/kit/KitColors.h"
+#include "ui/kit/RgbaColor.h"
 #include "ui/kit/TabStrip.h"
+#include "ui/kit/WindowAppearance.h"
+#include "ui/terminal/windows/ResetZoomIcon.h"
+#include "ui/terminal/windows/TabAccessory.h"
+#include "ui/terminal/windows/TabColorMenu.h"
 #include "ui/terminal/windows/TabPage.h"
 
 namespace vorlix::ui {
@@ -30,9 +43,33 @@ void tell(const TabPage* page, void (TerminalWindowDelegate::*event)()) {
   if (page != nullptr && page->delegate != nullptr) (page->delegate->*event)();
 }
 
-void becameKey(const TabPage* page) {
+constexpr const char* row_slot_property = "vorlixRowSlot";
+constexpr int accessory_top_inset = 4;
+constexpr std::chrono::milliseconds merge_relabel_delay{100};
+constexpr Logger frame_log{"window"};
+
+void becameKey(TabPage* page) {
+  if (page == nullptr) return;
+  page->viewModel.isMainWindow.set(true);
   tell(page, &TerminalWindowDelegate::windowDidBecomeKey);
   tell(page, &TerminalWindowDelegate::windowDidBecomeMain);
+  page->becameMain();
+}
+
+void resignedKey(TabPage* page) {
+  if (page == nullptr) return;
+  page->viewModel.isMainWindow.set(false);
+  tell(page, &TerminalWindowDelegate::windowDidResignKey);
+}
+
+// The configured family at the strip's size; the strip's own font for none
+// or a family the system lacks.
+QFont titlebarFontOf(const TabPage& page, QFont font) {
+  if (!page.titlebarFont) return font;
+  const QString family = QString::fromStdString(*page.titlebarFont);
+  if (!QFontDatabase::families().contains(family, Qt::CaseInsensitive)) return font;
+  font.setFamily(family);
+  return font;
 }
 
 }  // namespace
@@ -80,13 +117,152 @@ Signal<WindowFrame&>& WindowFrame::created() {
   return made;
 }
 
-void WindowFrame::addTitlebarAccessory(QWidget& accessory, int topInset) {
+void WindowFrame::addTitlebarAccessory(QWidget& accessory, int topInset, TabRowAccessory slot) {
   constexpr int trailing_inset = 6;
-  auto* const column = new QVBoxLayout;
+  auto* const holder = new QWidget;
+  holder->setProperty(row_slot_property, int(slot));
+  auto* const column = new QVBoxLayout(holder);
   column->setContentsMargins(0, topInset, trailing_inset, 0);
   column->addWidget(&accessory, 0, Qt::AlignHCenter);
   column->addStretch(1);
-  static_cast<QHBoxLayout*>(strip_row_->layout())->addLayout(column);
+  // Later slots stand further left: before the first holder of an earlier
+  // one.
+  auto* const row = static_cast<QHBoxLayout*>(strip_row_->layout());
+  int index = row->count();
+  for (int at = 1; at < row->count(); ++at) {
+    const QWidget* const other = row->itemAt(at)->widget();
+    if (other != nullptr && other->property(row_slot_property).toInt() < int(slot)) {
+      index = at;
+      break;
+    }
+  }
+  row->insertWidget(index, holder);
+}
+
+void WindowFrame::installRowAccessories(const std::vector<TabRowAccessory>& slots) {
+  for (const TabRowAccessory slot : slots) {
+    switch (slot) {
+      case TabRowAccessory::resetSplitZoom: {
+        auto* const button = new QToolButton;
+        button->setObjectName(QString::fromLatin1(resetSplitZoomAccessoryName));
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setAutoRaise(true);
+        button->setToolTip(tr("Reset Split Zoom"));
+        button->setFixedSize(20, 20);
+        button->setIconSize(QSize(14, 14));
+        button->hide();
+        connect(button, &QAbstractButton::clicked, this, [this] {
+          if (const TabPage* const page = selectedPage()) resetZoom(page->id());
+        });
+        addTitlebarAccessory(*button, accessory_top_inset, slot);
+        break;
+      }
+      case TabRowAccessory::update: {
+        // No update driver yet: the slot shows nothing, as for no update.
+        auto* const slotView = new QWidget;
+        slotView->setObjectName(QString::fromLatin1(updateAccessoryName));
+        slotView->hide();
+        addTitlebarAccessory(*slotView, accessory_top_inset, slot);
+        break;
+      }
+      case TabRowAccessory::themeToggle:
+        break;
+      case TabRowAccessory::settings: {
+        auto* const button = new QToolButton;
+        button->setObjectName(QString::fromLatin1(settingsAccessoryName));
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setAutoRaise(true);
+        button->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+        button->setToolTip(tr("Settings are not available yet"));
+        button->setEnabled(false);
+        addTitlebarAccessory(*button, accessory_top_inset, slot);
+        break;
+      }
+    }
+  }
+  showRowAccessories();
+}
+
+void WindowFrame::hideTabRow() { strip_row_->hide(); }
+
+void WindowFrame::setTranslucent(bool translucent) {
+  translucent_ = translucent;
+  setAttribute(Qt::WA_TranslucentBackground, translucent);
+}
+
+void WindowFrame::showRowAccessories() {
+  auto* const button = strip_row_->findChild<QToolButton*>(QString::fromLatin1(resetSplitZoomAccessoryName));
+  const TabPage* const page = selectedPage();
+  if (button == nullptr || page == nullptr) return;
+  button->setVisible(page->viewModel.isSurfaceZoomed.get());
+  const SemanticColor tint = page->viewModel.isMainWindow.get() ? SemanticColor::accent : SemanticColor::secondaryLabel;
+  button->setIcon(resetZoomIcon(semanticColor(tint, button->palette())));
+}
+
+void WindowFrame::showLook() {
+  const TabPage* const page = selectedPage();
+  if (page == nullptr || closing_) return;
+  showRowAccessories();
+  if (page->chrome) {
+    applyAppearance(strip_row_, page->chrome->dark ? Appearance::dark : Appearance::light);
+    QPalette row = strip_row_->palette();
+    row.setColor(QPalette::Window, qColorOf(page->chrome->background));
+    strip_row_->setPalette(row);
+    strip_row_->setAutoFillBackground(true);
+  }
+  if (page->windowAppearance) {
+    applyAppearance(this, *page->windowAppearance);
+  } else {
+    // A palette that sets no role: the application's.
+    setPalette(QPalette());
+  }
+  const WindowBackground& background = page->background;
+  QColor fill = qColorOf(background.color);
+  if (!background.opaque && !translucent_) {
+    // The window's visual is chosen once, when it is made: an opaque one
+    // cannot show through.
+    static bool told = false;
+    if (!std::exchange(told, true)) frame_log.info("background-opacity applies to new windows");
+    fill = page->chrome ? qColorOf(page->chrome->background) : fill;
+    fill.setAlphaF(1);
+  }
+  QPalette palette = centralWidget()->palette();
+  palette.setColor(QPalette::Window, fill);
+  centralWidget()->setPalette(palette);
+  centralWidget()->setAutoFillBackground(true);
+}
+
+void WindowFrame::resetZoom(WindowId window) {
+  const TabPage* const page = pageOf(window);
+  if (page == nullptr) return;
+  selectPage(*page);
+  auto* const controller = dynamic_cast<TerminalController*>(BaseTerminalController::controllerOf(*page));
+  if (controller != nullptr) ControllerActions::perform(*controller, "splitZoom:");
+}
+
+void WindowFrame::openTabMenu(WindowId window, QPoint at) {
+  const TabPage* const shown = pageOf(window);
+  if (shown == nullptr) return;
+  QMenu* const menu = makeTabColorMenu(shown->tabColor, [this, window](TerminalTabColor color) {
+    if (TabPage* const page = pageOf(window)) page->setTabColor(color);
+  }, this);
+  menu->popup(at);
+}
+
+void WindowFrame::mergeAllWindows() {
+  for (WindowFrame* const other : all()) {
+    if (other == this || other->closing_) continue;
+    for (TabPage* const page : other->pages()) {
+      const std::vector<TabPage*> here = pages();
+      if (!here.empty()) addPage(*page, TabOrdering::above, *here.back());
+    }
+  }
+  QTimer::singleShot(merge_relabel_delay, this, [this] {
+    const TabPage* const page = selectedPage();
+    auto* const controller =
+        page != nullptr ? dynamic_cast<TerminalController*>(BaseTerminalController::controllerOf(*page)) : nullptr;
+    if (controller != nullptr) controller->relabelTabs();
+  });
 }
 
 std::vector<TabPage*> WindowFrame::pages() const {
@@ -117,7 +293,12 @@ bool WindowFrame::addPage(TabPage& page, TabOrdering ordering, const TabPage& an
   join(page);
   showTitles();
   reportOcclusion();
+  tellTabGroupChanged();
   return true;
+}
+
+void WindowFrame::tellTabGroupChanged() const {
+  for (TabPage* const page : pages()) page->tabGroupDidChange();
 }
 
 void WindowFrame::join(TabPage& page) {
@@ -135,7 +316,10 @@ void WindowFrame::leave(TabPage& page) {
 void WindowFrame::removePage(TabPage& page) {
   if (page.windowFrame() != this) return;
   leave(page);
-  if (!group_.windows().empty()) return showSelected();
+  if (!group_.windows().empty()) {
+    showSelected();
+    return tellTabGroupChanged();
+  }
   if (!closing_) close();
 }
 
@@ -158,13 +342,13 @@ bool WindowFrame::movePage(const TabPage& page, TabOrdering ordering, const TabP
 
 // In the active frame the page selected becomes the key window.
 bool WindowFrame::selectPage(const TabPage& page) {
-  const TabPage* const before = selectedPage();
+  TabPage* const before = selectedPage();
   if (!group_.select(page.id())) return false;
   showSelected();
   if (before == &page) return true;
   if (!isActiveWindow()) return true;
-  tell(before, &TerminalWindowDelegate::windowDidResignKey);
-  becameKey(&page);
+  resignedKey(before);
+  becameKey(pageOf(page.id()));
   NotificationCenter::shared().post(WindowSystem::windowDidBecomeKey);
   return true;
 }
@@ -172,6 +356,7 @@ bool WindowFrame::selectPage(const TabPage& page) {
 void WindowFrame::showSelected() {
   if (TabPage* const page = selectedPage()) stack_->setCurrentWidget(page);
   showTitles();
+  showLook();
   applySizeIncrements();
   reportOcclusion();
 }
@@ -202,11 +387,18 @@ void WindowFrame::showTitles() {
       },
       [this](WindowId window) {
         const TabPage* const page = pageOf(window);
-        return page != nullptr ? QString::fromStdString(page->keyEquivalent) : QString();
+        return page != nullptr ? QString::fromStdString(page->keyEquivalent.value_or("")) : QString();
       });
   for (TabButton* const button : strip_->tabButtons()) {
     const TabPage* const page = pageOf(button->window());
     button->setToolTip(page != nullptr ? QString::fromStdString(page->tabToolTip) : QString());
+    if (page == nullptr) continue;
+    button->showKeyEquivalentLabel(QString::fromStdString(keyEquivalentLabelText(page->keyEquivalent)), !page->isKey());
+    const WindowId window = page->id();
+    showTabAccessory(
+        *button, *page, [this, window] { resetZoom(window); },
+        [this, window](QPoint at) { openTabMenu(window, at); });
+    button->titleLabel()->setFont(titlebarFontOf(*page, button->font()));
   }
   const TabPage* const selected = selectedPage();
   setWindowTitle(selected != nullptr ? QString::fromStdString(selected->title()) : QString());
@@ -243,8 +435,9 @@ void WindowFrame::changeEvent(QEvent* event) {
     if (isActiveWindow()) {
       becameKey(selectedPage());
     } else {
-      tell(selectedPage(), &TerminalWindowDelegate::windowDidResignKey);
+      resignedKey(selectedPage());
     }
+    showTitles();
   } else if (event->type() == QEvent::WindowStateChange) {
     const bool minimisedBefore = static_cast<QWindowStateChangeEvent*>(event)->oldState().testFlag(Qt::WindowMinimized);
     if (minimisedBefore != isMinimized()) reportOcclusion();

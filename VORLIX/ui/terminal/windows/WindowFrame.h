@@ -11,6 +11,7 @@
 
 #include "base/Signal.h"
 #include "base/TabGroup.h"
+#include "terminal/windows/TerminalWindowSetup.h"
 
 class QStackedWidget;
 
@@ -25,6 +26,11 @@ class TerminalWindowDelegate;
 }
 
 namespace vorlix::ui {
+
+// The row's own accessories, found by these object names.
+inline constexpr const char* resetSplitZoomAccessoryName = "resetSplitZoomAccessory";
+inline constexpr const char* updateAccessoryName = "updateAccessory";
+inline constexpr const char* settingsAccessoryName = "settingsAccessory";
 
 class WindowFrame final : public QMainWindow {
  public:
@@ -43,9 +49,23 @@ class WindowFrame final : public QMainWindow {
   std::vector<TabPage*> pages() const;
   TabPage* selectedPage() const;
   TabStrip& tabStrip() const { return *strip_; }
-  // Puts `accessory` at the right end of the tab strip's row, `topInset`
-  // below its top and 6 from its right edge; the frame owns it.
-  void addTitlebarAccessory(QWidget& accessory, int topInset);
+  // Puts `accessory` in the tab strip's row, `topInset` below its top, in
+  // its slot's place: from the right end, reset split zoom, update, theme,
+  // settings. The frame owns it.
+  void addTitlebarAccessory(QWidget& accessory, int topInset, TabRowAccessory slot);
+  // The row's own accessories of `slots` (the theme's is the theme menus').
+  void installRowAccessories(const std::vector<TabRowAccessory>& slots);
+  // Without the row: a frame without decorations.
+  void hideTabRow();
+  QWidget& tabRow() const { return *strip_row_; }
+  // Made before the frame first shows: its background can then be
+  // see-through.
+  void setTranslucent(bool translucent);
+  // The selected page's background, chrome, zoom and main state.
+  void showLook();
+  // Every page of the other frames comes here, frame by frame in window
+  // order; the tabs are relabelled 0.1 s later.
+  void mergeAllWindows();
 
   // Adds `page` next to `anchor`, selecting nothing; the page leaves its
   // frame, which closes when that was its last page. False, changing
@@ -100,6 +120,11 @@ class WindowFrame final : public QMainWindow {
   void leave(TabPage& page);
   void showSelected();
   void tellPages(void (TerminalWindowDelegate::*event)()) const;
+  void resetZoom(WindowId window);
+  void openTabMenu(WindowId window, QPoint at);
+  void showRowAccessories();
+  // The pages' look follows the frame's tabs coming and going.
+  void tellTabGroupChanged() const;
   void reportOcclusion() const;
 
   TabGroup group_;
@@ -107,6 +132,7 @@ class WindowFrame final : public QMainWindow {
   TabStrip* strip_;
   QStackedWidget* stack_;
   bool closing_ = false;
+  bool translucent_ = false;
 };
 
 }  // namespace vorlix::ui

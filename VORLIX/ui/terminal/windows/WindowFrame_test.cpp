@@ -229,7 +229,7 @@ TEST_F(WindowFrameTest, APageWithoutADelegateClosesAndTheApplicationsOwnCloseAsk
 TEST_F(WindowFrameTest, ATitlebarAccessorySitsAtTheRightEndOfTheTabRow) {
   auto* const accessory = new QWidget;
   accessory->setFixedSize(20, 20);
-  frame->addTitlebarAccessory(*accessory, 4);
+  frame->addTitlebarAccessory(*accessory, 4, TabRowAccessory::resetSplitZoom);
   QCoreApplication::processEvents();
   const QWidget* const row = frame->tabStrip().parentWidget();
   const QMargins margins = row->layout()->contentsMargins();

@@ -1,0 +1,25 @@
+#include "ui/terminal/windows/ResetZoomIcon.h"
+
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtGui/QPixmap>
+
+namespace vorlix::ui {
+
+QIcon resetZoomIcon(const QColor& tint) {
+  constexpr int side = 32;
+  QPixmap pixmap(side, side);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(tint, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  // From the top-right and bottom-left corners towards the middle, each
+  // ending in a right-angled head.
+  painter.drawLine(QPointF(27, 5), QPointF(18, 14));
+  painter.drawPolyline(QPolygonF({QPointF(18, 7), QPointF(18, 14), QPointF(25, 14)}));
+  painter.drawLine(QPointF(5, 27), QPointF(14, 18));
+  painter.drawPolyline(QPolygonF({QPointF(7, 18), QPointF(14, 18), QPointF(14, 25)}));
+  return QIcon(pixmap);
+}
+
+}  // namespace vorlix::ui
