@@ -32,6 +32,14 @@ std::map<std::string, Action, std::less<>>& actions() {
       {"closeWindow:", [](TerminalController& controller) { controller.closeWindow(); }},
       {"toggleAutoAnswerForFocusedPane:",
        [](TerminalController& controller) { controller.toggleAutoAnswerForFocusedPane(); }},
+      {"toggleSplitLayoutLock:", [](TerminalController& controller) { controller.toggleSplitLayoutLock(); }},
+      {"saveSplitLayoutPreset:", [](TerminalController& controller) { controller.saveSplitLayoutPreset(); }},
+      {"applySplitLayoutPreset:", [](TerminalController& controller) { controller.applySplitLayoutPreset(); }},
+      {"showLayoutPicker:", [](TerminalController& controller) { controller.showLayoutPicker(); }},
+      {"newTmuxPane:", [](TerminalController& controller) { controller.newTmuxPane(); }},
+      {"toggleBroadcastInput:", [](TerminalController& controller) { controller.toggleBroadcastInput(); }},
+      {"compareFocusedPaneWithSibling:",
+       [](TerminalController& controller) { controller.compareFocusedPaneWithSibling(); }},
   };
   return table;
 }
@@ -43,6 +51,18 @@ const std::map<std::string, SenderAction, std::less<>>& senderActions() {
       {"moveTabToProjectFromContextMenu:",
        [](TerminalController& controller, const MenuRepresentedObject& represented) {
          controller.moveTabToProjectFromContextMenu(represented);
+       }},
+      {"applyNamedSplitLayoutPreset:",
+       [](TerminalController& controller, const MenuRepresentedObject& represented) {
+         controller.applyNamedSplitLayoutPreset(represented);
+       }},
+      {"applyBuiltInGridLayout:",
+       [](TerminalController& controller, const MenuRepresentedObject& represented) {
+         controller.applyBuiltInGridLayout(represented);
+       }},
+      {"compareFocusedPaneWithChosen:",
+       [](TerminalController& controller, const MenuRepresentedObject& represented) {
+         controller.compareFocusedPaneWithChosen(represented);
        }},
   };
   return table;
