@@ -52,6 +52,8 @@ class FocusedFolderStripModel {
   // The raw path, with " — " and the branch when there is one.
   std::string folderToolTip() const;
   std::string attachHelpText() const;
+  // The paperclip offers a menu of the panes only when there are several.
+  bool hasAttachMenu() const { return inputs_.panes.size() > 1; }
   // Its number in the window's numbering, its title cut to 44 characters,
   // else its folder's name, else "Pane"; " ✓" when marked.
   std::string paneTitle(const SurfaceViewModel& pane, bool markFocused) const;

@@ -162,12 +162,14 @@ TEST_F(StripPanes, PaneTitlesAreCutAfter44CharactersAndFallBackToTheFolderThenPa
 TEST_F(StripPanes, ThePaneNumberLeadsTheTitleAndTheHelpOnceThereAreSeveral) {
   const auto controller = windows.open();
   const std::shared_ptr<SurfaceViewModel> first = controller->surfaceTree.get().surfaceAt(0);
-  EXPECT_EQ(Strip(Inputs{.target = first, .panes = {first}}).model.attachHelpText(),
-            "Attach a file — types its path into this pane");
+  const Strip alone(Inputs{.target = first, .panes = {first}});
+  EXPECT_EQ(alone.model.attachHelpText(), "Attach a file — types its path into this pane");
+  EXPECT_FALSE(alone.model.hasAttachMenu());
   const std::shared_ptr<SurfaceViewModel> second = controller->newSplit(*first, SplitInsertDirection::right);
   windows.queue.runUntilIdle();
   const Strip strip(Inputs{.target = second, .panes = {first, second}});
   EXPECT_EQ(strip.model.attachHelpText(), "Attach a file — types its path into pane 2 (the focused one)");
+  EXPECT_TRUE(strip.model.hasAttachMenu());
   EXPECT_EQ(strip.model.paneTitle(*first, false), "1: Pane");
 }
 

@@ -274,7 +274,7 @@ void FocusedFolderStrip::showFolderMenu(const QPoint& at) {
 }
 
 void FocusedFolderStrip::showAttachMenu(const QPoint& at) {
-  if (!model_ || model_->inputs().panes.size() < 2) return;
+  if (!model_ || !model_->hasAttachMenu()) return;
   auto* const menu = new QMenu(this);
   menu->setAttribute(Qt::WA_DeleteOnClose);
   menu->addAction(QStringLiteral("Attach file to…"))->setEnabled(false);
