@@ -133,10 +133,12 @@ FocusedFolderStrip::FocusedFolderStrip(QWidget* parent)
   dot_font.setPointSize(text_points);
   dot_->setFont(dot_font);
   folder_row->addWidget(folder_icon_);
-  folder_row->addWidget(path_, 1);
+  folder_row->addWidget(path_);
   folder_row->addWidget(dot_);
   folder_row->addWidget(branch_icon_);
   folder_row->addWidget(branch_);
+  // The branch follows the path, the room left over after it.
+  folder_row->addStretch(1);
   folder_->setAccessibleName(QStringLiteral("Current folder"));
   folder_->setContextMenuPolicy(Qt::CustomContextMenu);
   folder_->installEventFilter(this);
