@@ -11,6 +11,11 @@ namespace {
 
 constexpr const char* presetBackupLabel = "split-layout-presets";
 
+SplitLayoutPresetStore*& installedStore() {
+  static SplitLayoutPresetStore* store = nullptr;
+  return store;
+}
+
 CodableUserDefaultsStore<SplitLayoutPresetStore::Buckets> presetDefaults(Defaults& defaults) {
   return {SplitLayoutPresetStore::defaultsKey, defaults, sharedISO8601Encoder, sharedISO8601Decoder};
 }
@@ -25,9 +30,12 @@ std::string trimmedName(const std::string& name) {
 }  // namespace
 
 SplitLayoutPresetStore& SplitLayoutPresetStore::shared() {
+  if (SplitLayoutPresetStore* const installed = installedStore()) return *installed;
   static SplitLayoutPresetStore store(Defaults::standard());
   return store;
 }
+
+void SplitLayoutPresetStore::install(SplitLayoutPresetStore* store) { installedStore() = store; }
 
 SplitLayoutPresetStore::SplitLayoutPresetStore(Defaults& defaults, const Environment& environment)
     : defaults_(&defaults) {

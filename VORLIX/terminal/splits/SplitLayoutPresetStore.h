@@ -25,8 +25,12 @@ class SplitLayoutPresetStore {
   static constexpr const char* defaultsKey = "vorlix.splits.layoutPresets";
   static constexpr const char* globalBucket = "_global_";
 
-  // Made on first use, over the standard defaults.
+  // The installed store, else one made on first use over the standard
+  // defaults.
   static SplitLayoutPresetStore& shared();
+  // None puts the standard one back. The caller keeps it alive while
+  // installed.
+  static void install(SplitLayoutPresetStore* store);
 
   // Loads what `defaults` holds; bytes that do not decode are backed up
   // under the data folder of `environment` and the store starts empty.

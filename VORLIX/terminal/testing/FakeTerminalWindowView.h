@@ -3,7 +3,9 @@
 // A terminal window of tests: a fake desktop window that records the content
 // it is given, answers its natural size from a field, counts the floating
 // pane's toggles and the labels it is given, tells its delegate when it
-// closes, and goes fullscreen through a fake fullscreen window.
+// closes, and goes fullscreen through a fake fullscreen window. It keeps the
+// menus it pops up and the comparisons it shows, and its layout pickers are
+// popovers shown until closed.
 
 #include <functional>
 #include <memory>
@@ -12,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/Menu.h"
 #include "base/testing/FakeFullscreenWindow.h"
 #include "platform/testing/FakeWindowSystem.h"
 #include "terminal/windows/TerminalWindowView.h"
@@ -58,6 +61,47 @@ class FakeTerminalWindowView final : public FakeWindowOf<TerminalWindowView> {
     return fullscreen;
   }
 
+  struct PoppedMenu {
+    std::shared_ptr<Menu> menu;
+    Point point;
+  };
+  void popUpMenu(std::shared_ptr<Menu> menu, Point point) override { poppedMenus.push_back({std::move(menu), point}); }
+
+  // Shown until closed, by the window or by its dismiss action.
+  class FakePopover final : public WindowPopover {
+   public:
+    explicit FakePopover(int& open) : open_(open) { ++open_; }
+    ~FakePopover() override { close(); }
+    FakePopover(const FakePopover&) = delete;
+    FakePopover& operator=(const FakePopover&) = delete;
+    bool isShown() const override { return shown_; }
+    void close() override {
+      if (std::exchange(shown_, false)) --open_;
+    }
+
+   private:
+    int& open_;
+    bool shown_ = true;
+  };
+  struct PickerShown {
+    std::weak_ptr<TerminalController> controller;
+    std::function<void()> dismiss;
+    Point anchor;
+  };
+  std::unique_ptr<WindowPopover> showLayoutPicker(std::weak_ptr<TerminalController> controller,
+                                                  std::function<void()> dismiss, Point anchor) override {
+    pickersShown.push_back({std::move(controller), std::move(dismiss), anchor});
+    return std::make_unique<FakePopover>(openPickers);
+  }
+
+  struct Comparison {
+    const SurfaceViewModel* left;
+    const SurfaceViewModel* right;
+  };
+  void showPaneComparison(SurfaceViewModel& left, SurfaceViewModel& right) override {
+    comparisons.push_back({&left, &right});
+  }
+
   // Every pane the same size.
   std::optional<Size> paneSize(const SurfaceViewModel&) const override { return paneSizes; }
 
@@ -75,6 +119,10 @@ class FakeTerminalWindowView final : public FakeWindowOf<TerminalWindowView> {
   }
 
   std::vector<Content> contents;
+  std::vector<PoppedMenu> poppedMenus;
+  std::vector<PickerShown> pickersShown;
+  int openPickers = 0;
+  std::vector<Comparison> comparisons;
   std::optional<Size> naturalSize;
   std::optional<Size> paneSizes;
   int floatingToggles = 0;

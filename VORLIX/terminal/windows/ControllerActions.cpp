@@ -40,6 +40,14 @@ std::map<std::string, Action, std::less<>>& actions() {
       {"manageWorkspaces:", [](TerminalController& controller) { controller.manageWorkspaces(); }},
       {"nextWorkspace:", [](TerminalController& controller) { controller.nextWorkspace(); }},
       {"previousWorkspace:", [](TerminalController& controller) { controller.previousWorkspace(); }},
+      {"toggleSplitLayoutLock:", [](TerminalController& controller) { controller.toggleSplitLayoutLock(); }},
+      {"saveSplitLayoutPreset:", [](TerminalController& controller) { controller.saveSplitLayoutPreset(); }},
+      {"applySplitLayoutPreset:", [](TerminalController& controller) { controller.applySplitLayoutPreset(); }},
+      {"showLayoutPicker:", [](TerminalController& controller) { controller.showLayoutPicker(); }},
+      {"newTmuxPane:", [](TerminalController& controller) { controller.newTmuxPane(); }},
+      {"toggleBroadcastInput:", [](TerminalController& controller) { controller.toggleBroadcastInput(); }},
+      {"compareFocusedPaneWithSibling:",
+       [](TerminalController& controller) { controller.compareFocusedPaneWithSibling(); }},
   };
   return table;
 }
@@ -59,6 +67,18 @@ const std::map<std::string, SenderAction, std::less<>>& senderActions() {
       {"switchToWorkspace:",
        [](TerminalController& controller, const MenuRepresentedObject& represented) {
          controller.switchToWorkspace(represented);
+       }},
+      {"applyNamedSplitLayoutPreset:",
+       [](TerminalController& controller, const MenuRepresentedObject& represented) {
+         controller.applyNamedSplitLayoutPreset(represented);
+       }},
+      {"applyBuiltInGridLayout:",
+       [](TerminalController& controller, const MenuRepresentedObject& represented) {
+         controller.applyBuiltInGridLayout(represented);
+       }},
+      {"compareFocusedPaneWithChosen:",
+       [](TerminalController& controller, const MenuRepresentedObject& represented) {
+         controller.compareFocusedPaneWithChosen(represented);
        }},
   };
   return table;

@@ -16,6 +16,14 @@ namespace vorlix {
 
 class TerminalController;
 
+// What git last reported of a checkout.
+struct ProjectGitSnapshot {
+  std::optional<std::string> branch = {};
+  bool isDirty = false;
+
+  friend bool operator==(const ProjectGitSnapshot&, const ProjectGitSnapshot&) = default;
+};
+
 class ProjectDirectory {
  public:
   virtual ~ProjectDirectory() = default;
@@ -31,6 +39,12 @@ class ProjectDirectory {
   // Brings the project's last window forward, or opens one for it; false
   // when this directory cannot, as this default.
   virtual bool openProject(const UUID& id);
+  // The last git snapshot of a project's folder, and of a workspace's; none
+  // before one was taken, as in this default.
+  virtual std::optional<ProjectGitSnapshot> gitSnapshot(const UUID& /*projectId*/) const { return std::nullopt; }
+  virtual std::optional<ProjectGitSnapshot> workspaceGitSnapshot(const UUID& /*workspaceId*/) const {
+    return std::nullopt;
+  }
 
   // What the windows change. The store keeps each change; this default
   // keeps none.

@@ -31,6 +31,7 @@
 #include "terminal/NotesSidebarViewModel.h"
 #include "terminal/sidebar/RightSidebarTab.h"
 #include "terminal/windows/BaseTerminalController.h"
+#include "terminal/splits/SplitLayoutPreset.h"
 #include "terminal/windows/ProjectDirectory.h"
 #include "terminal/windows/TerminalTabColor.h"
 #include "terminal/windows/WindowProjectScope.h"
@@ -352,6 +353,41 @@ class TerminalController : public BaseTerminalController {
   // Ticks and titles the item for the focused pane; disabled without one,
   // or while nothing answers prompts.
   bool validateAutoAnswerItem(MenuItem& item) const;
+
+  // The actions on the window's split tree as a whole. Each ends quietly
+  // when what it needs (window, focused pane, tree, preset) is missing.
+  void toggleSplitLayoutLock() { splitLayoutLocked = !splitLayoutLocked; }
+  // Asks for a name and saves the tree's shape, as it is now, as a preset
+  // of the window's project.
+  void saveSplitLayoutPreset();
+  // Pops up the menu of the project's presets.
+  void applySplitLayoutPreset();
+  // The preset whose id is represented, among the project's.
+  void applyNamedSplitLayoutPreset(const MenuRepresentedObject& represented);
+  // The built-in layout whose id is represented.
+  void applyBuiltInGridLayout(const MenuRepresentedObject& represented);
+  // Opens the layout picker, or closes the one shown.
+  void showLayoutPicker();
+  // Splits the focused pane downwards and starts tmux in the new pane.
+  void newTmuxPane();
+  void toggleBroadcastInput();
+  bool isBroadcastingInput() const;
+  // Compares the focused pane with the only other one, or pops up a menu
+  // of the others.
+  void compareFocusedPaneWithSibling();
+  // With the pane whose id is represented.
+  void compareFocusedPaneWithChosen(const MenuRepresentedObject& represented);
+  // The presets of the window's project; the global ones without one.
+  std::vector<SplitLayoutPreset> splitLayoutPresets() const;
+
+  // Where the window's menus pop up and its layout picker hangs from, from
+  // the content's top-left.
+  static constexpr Point menuPoint{20, 20};
+  static constexpr Point layoutPickerAnchor{20, 24};
+  // How long a new tmux pane's shell has to start before tmux is typed.
+  static constexpr std::chrono::milliseconds tmuxTypingDelay{150};
+  // The last picker shown, until a new one replaces it.
+  std::unique_ptr<WindowPopover> layoutPickerPopover;
 
   // The core's tab requests from a pane of this window: move the selected
   // tab, select another, give the window its default size, and toggle

@@ -14,6 +14,7 @@
 #include "platform/SystemSound.h"
 #include "terminal/AutoAnswerStore.h"
 #include "terminal/windows/TerminalController.h"
+#include "terminal/windows/WindowServices.h"
 
 namespace vorlix {
 namespace {
@@ -47,6 +48,15 @@ bool validateSidebarItem(MenuItem& item, bool collapsed, std::string_view key, s
   return true;
 }
 
+bool hasTree(const TerminalController& controller, MenuItem&) { return controller.surfaceTree.get().root() != nullptr; }
+
+bool hasSplits(const TerminalController& controller) {
+  const auto& root = controller.surfaceTree.get().root();
+  return root != nullptr && !root->isLeaf();
+}
+
+MenuItemState checkedWhen(bool on) { return on ? MenuItemState::on : MenuItemState::off; }
+
 // In the order they are tried; an item whose action is none of them is the
 // base's.
 const std::vector<ValidationRow>& validationRows() {
@@ -73,6 +83,29 @@ const std::vector<ValidationRow>& validationRows() {
       // would offer what nothing shows.
       {"openHelpTab:",
        [](const TerminalController& controller, MenuItem&) { return controller.rightSidebarViewModel() != nullptr; }},
+      {"toggleSplitLayoutLock:",
+       [](const TerminalController& controller, MenuItem& item) {
+         item.state = checkedWhen(controller.splitLayoutLocked);
+         return true;
+       }},
+      {"applySplitLayoutPreset:",
+       [](const TerminalController& controller, MenuItem&) { return !controller.splitLayoutPresets().empty(); }},
+      {"saveSplitLayoutPreset:", hasTree},
+      {"showLayoutPicker:", hasTree},
+      {"applyBuiltInGridLayout:", hasTree},
+      {"newTmuxPane:",
+       [](const TerminalController& controller, MenuItem&) {
+         return controller.focusedSurface() != nullptr && WindowServices::shared().cachedExecutable("tmux");
+       }},
+      {"compareFocusedPaneWithSibling:",
+       [](const TerminalController& controller, MenuItem&) {
+         return hasSplits(controller) && controller.focusedSurface() != nullptr;
+       }},
+      {"toggleBroadcastInput:",
+       [](const TerminalController& controller, MenuItem& item) {
+         item.state = checkedWhen(controller.isBroadcastingInput());
+         return hasSplits(controller);
+       }},
       {"toggleAutoAnswerForFocusedPane:",
        [](const TerminalController& controller, MenuItem& item) { return controller.validateAutoAnswerItem(item); }},
       {"closeTabsOnTheRight:",

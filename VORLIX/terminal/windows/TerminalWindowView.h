@@ -25,7 +25,9 @@
 namespace vorlix {
 
 class App;
+struct Menu;
 class SurfaceViewModel;
+class TerminalController;
 class TerminalViewDelegate;
 class TerminalViewModel;
 
@@ -51,6 +53,14 @@ class TerminalWindowDelegate {
   virtual void windowDidResize() {}
   // The window was hidden or shown again (minimised, another tab selected).
   virtual void windowDidChangeOcclusionState() {}
+};
+
+// A popover the window shows over its content; a click outside closes it.
+class WindowPopover {
+ public:
+  virtual ~WindowPopover() = default;
+  virtual bool isShown() const = 0;
+  virtual void close() = 0;
 };
 
 // What the window's root view is built from.
@@ -91,6 +101,17 @@ class TerminalWindowView : public PlatformWindow {
   // shown pane takes the keyboard focus; hiding it leaves the focus where
   // it is.
   virtual void toggleFloatingPane(const std::function<std::shared_ptr<SurfaceViewModel>()>& make) = 0;
+
+  // Pops `menu` up at `point` of the content, measured from its top-left,
+  // with no item preselected. The item the user picks sends its action,
+  // with its represented object, to the window's controller.
+  virtual void popUpMenu(std::shared_ptr<Menu> menu, Point point) = 0;
+  // Shows the layout picker of `controller`, held weakly, hanging from
+  // `anchor` of the content; `dismiss` closes it. None when it cannot show.
+  virtual std::unique_ptr<WindowPopover> showLayoutPicker(std::weak_ptr<TerminalController> controller,
+                                                          std::function<void()> dismiss, Point anchor) = 0;
+  // Compares the two panes' screens, on a sheet of this window.
+  virtual void showPaneComparison(SurfaceViewModel& left, SurfaceViewModel& right) = 0;
 
   // Whether `pane`'s widget has the window's keyboard focus. A view that
   // cannot tell counts the pane its root view reported focused as having it.

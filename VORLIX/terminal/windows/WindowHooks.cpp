@@ -3,6 +3,7 @@
 #include "terminal/windows/TabActivity.h"
 #include "terminal/windows/TerminalCoreLifecycle.h"
 #include "terminal/windows/TerminalStateEncoder.h"
+#include "terminal/windows/WindowServices.h"
 
 namespace vorlix {
 namespace {
@@ -25,6 +26,11 @@ TabActivity*& installedActivity() {
 TerminalStateEncoder*& installedStateEncoder() {
   static TerminalStateEncoder* encoder = nullptr;
   return encoder;
+}
+
+WindowServices*& installedServices() {
+  static WindowServices* services = nullptr;
+  return services;
 }
 
 TerminalCoreLifecycle*& installedLifecycle() {
@@ -62,5 +68,12 @@ void TerminalCoreLifecycle::install(TerminalCoreLifecycle* lifecycle) { installe
 
 TerminalStateEncoder* TerminalStateEncoder::installed() { return installedStateEncoder(); }
 void TerminalStateEncoder::install(TerminalStateEncoder* encoder) { installedStateEncoder() = encoder; }
+
+WindowServices& WindowServices::shared() {
+  static WindowServices standIn;
+  WindowServices* const services = installedServices();
+  return services != nullptr ? *services : standIn;
+}
+void WindowServices::install(WindowServices* services) { installedServices() = services; }
 
 }  // namespace vorlix

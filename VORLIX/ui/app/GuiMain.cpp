@@ -4,6 +4,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QIcon>
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QStyleFactory>
@@ -64,6 +65,7 @@
 #include "ui/app/SessionRestoration.h"
 #include "ui/app/TabReadout.h"
 #include "ui/app/TabTitleReadout.h"
+#include "ui/app/FolderStripReadout.h"
 #include "ui/app/TerminalWindows.h"
 #include "ui/app/ThemeMenuReadout.h"
 #include "ui/app/TestControl.h"
@@ -87,7 +89,6 @@
 #include "ui/terminal/search/SearchAllTabsAction.h"
 #include "ui/terminal/search/SurfaceSearchHistoryMenu.h"
 #include "ui/terminal/addons/ExitCodeChevronChip.h"
-#include "ui/terminal/splits/LayoutPickerPopover.h"
 #include "ui/terminal/windows/FlagsChangedForwarding.h"
 #include "ui/terminal/keys/DesktopGlobalEventTap.h"
 #include "ui/terminal/keys/FocusedEditResponder.h"
@@ -135,6 +136,12 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   QApplication::setApplicationName(QStringLiteral("vorlix"));
   QApplication::setDesktopFileName(QStringLiteral("vorlix"));
   QApplication application(argc, argv);
+  // Outside a desktop that names an icon theme (a bare X server), the
+  // freedesktop icons still come from the common one; set before the first
+  // lookup, which keeps the theme it finds.
+  if (QIcon::themeName().isEmpty() || QIcon::themeName() == QStringLiteral("hicolor")) {
+    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+  }
   QApplication::setWindowIcon(vorlix::ui::applicationIcon());
   useFusionStyle();
   // Where a configuration has no background, it takes the windows'.
@@ -156,7 +163,6 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   vorlix::ui::DBusFileManager fileManager;
   vorlix::FileManager::install(&fileManager);
   vorlix::ui::installQtFocusedTextUndo();
-  vorlix::ui::installLayoutPickerAction();
 
   vorlix::ui::SurfaceRendering::choose();
   vorlix::ui::QtPasteboards pasteboards;
@@ -234,6 +240,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
     vorlix::ui::addTabReadout();
     vorlix::ui::addSplitTreeReadout();
     vorlix::ui::addTabTitleReadout();
+    vorlix::ui::addFolderStripReadout();
     vorlix::ui::addAlertReadout();
     vorlix::ui::addPaneOutputCommands();
     vorlix::ui::addDropCommand();

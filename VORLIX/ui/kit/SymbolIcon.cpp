@@ -8,8 +8,9 @@ namespace {
 
 // The application's one table of symbols: every view that shows a symbol
 // adds its name here.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 22> freedesktop_names = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 28> freedesktop_names = {{
     {"arrow.clockwise", "view-refresh"},
+    {"arrow.triangle.branch", "vcs-branch"},
     {"bubble.left.and.bubble.right", "chat-message-new"},
     {"character.cursor.ibeam", "insert-text"},
     {"checkmark.square.fill", "checkbox-checked"},
@@ -17,12 +18,17 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 22> freedesk
     {"chevron.up", "go-up"},
     {"clock", "document-open-recent"},
     {"clock.arrow.circlepath", "document-open-recent"},
+    {"delete.left", "edit-clear"},
+    {"doc.on.doc", "edit-copy"},
     {"doc.text.magnifyingglass", "system-search"},
     {"exclamationmark.triangle.fill", "dialog-warning"},
+    {"folder", "folder"},
     {"keyboard.badge.ellipsis", "input-keyboard"},
     {"magnifyingglass", "edit-find"},
     {"moon.fill", "weather-clear-night"},
+    {"paperclip", "mail-attachment"},
     {"photo", "image-x-generic"},
+    {"plus", "list-add"},
     {"plus.rectangle.on.rectangle", "list-add"},
     {"square", "checkbox"},
     {"sun.max.fill", "weather-clear"},

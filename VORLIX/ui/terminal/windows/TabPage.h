@@ -96,6 +96,11 @@ class TabPage final : public QWidget, public TerminalWindowView {
   void setContent(const TerminalContent& content) override;
   std::optional<Size> intrinsicContentSize() const override;
   void toggleFloatingPane(const std::function<std::shared_ptr<SurfaceViewModel>()>& make) override;
+  // Each from the content's top-left; nothing before there is content.
+  void popUpMenu(std::shared_ptr<Menu> menu, Point point) override;
+  std::unique_ptr<WindowPopover> showLayoutPicker(std::weak_ptr<TerminalController> controller,
+                                                  std::function<void()> dismiss, Point anchor) override;
+  void showPaneComparison(SurfaceViewModel& left, SurfaceViewModel& right) override;
 
  protected:
   void tabColorDidChange() override;

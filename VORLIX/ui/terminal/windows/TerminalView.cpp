@@ -7,15 +7,18 @@
 #include <QtWidgets/QStackedLayout>
 #include <iterator>
 #include <utility>
+#include <vector>
 
 #include "bridge/App.h"
 #include "bridge/SurfaceViewModel.h"
+#include "terminal/splits/PaneNumberingStore.h"
 #include "terminal/splits/TerminalSplitOperation.h"
 #include "ui/surface/SurfaceView.h"
 #include "ui/terminal/splits/TerminalSplitLeaf.h"
 #include "ui/terminal/splits/TerminalSplitTreeView.h"
 #include "ui/terminal/windows/DebugBuildWarningView.h"
 #include "ui/terminal/windows/ErrorView.h"
+#include "ui/terminal/windows/FocusedFolderStrip.h"
 
 namespace vorlix::ui {
 namespace {
@@ -49,6 +52,7 @@ TerminalView::TerminalView(const TerminalContent& content, QWidget* parent, std:
   surface_tree_ = view_model_.surfaceTree.changed.connect([this](const SurfaceTree&) { refreshTerminalArea(); });
   is_front_tab_ = view_model_.isFrontTab.changed.connect([this](bool) { refreshTerminalArea(); });
   update_overlay_visible_ = view_model_.updateOverlayIsVisible.observe([this](bool) { refreshOverlays(); });
+  pane_numbers_ = PaneNumberingStore::shared().generation.changed.connect([this](int) { refreshFolderStrip(); });
 }
 
 // The panes' widgets go before the focus values they publish to, after the
@@ -65,6 +69,11 @@ QWidget* TerminalView::makeReadyPage(std::int32_t buildMode) {
   column->setSpacing(0);
   if (DebugBuildWarningView::shownFor(buildMode)) column->addWidget(debug_build_warning_ = new DebugBuildWarningView);
   column->addWidget(folder_strip_ = makeSlot());
+  folder_strip_->layout()->addWidget(strip_ = new FocusedFolderStrip);
+  strip_->setPaneFocuser([this](SurfaceViewModel& pane) {
+    TerminalSplitLeaf* const leaf = split_tree_ != nullptr ? split_tree_->leafOf(pane) : nullptr;
+    if (leaf != nullptr) leaf->surfaceView().setFocus(Qt::OtherFocusReason);
+  });
   area_ = new QWidget;
   terminal_area_ = new QStackedLayout(area_);
   terminal_area_->addWidget(no_pane_ = new QWidget);
@@ -150,6 +159,13 @@ void TerminalView::refreshOverlays() {
   command_palette_->setVisible(focusedOnce);
   quick_switcher_->setVisible(focusedOnce);
   update_overlay_->setVisible(view_model_.updateOverlayIsVisible.get());
+  refreshFolderStrip();
+}
+
+void TerminalView::refreshFolderStrip() {
+  const SurfaceTree& tree = view_model_.surfaceTree.get();
+  std::vector<std::shared_ptr<SurfaceViewModel>> panes(tree.begin(), tree.end());
+  strip_->setInputs({.path = state_.lastPwd(), .target = state_.attachTarget(tree), .panes = std::move(panes)});
 }
 
 void TerminalView::focusMoved(QWidget* now) {
@@ -168,7 +184,10 @@ void TerminalView::focusedPaneIs(const std::shared_ptr<SurfaceViewModel>& pane) 
   focus_.focused.set({pane});
   if (pane) focus_.lastFocused.set({pane});
   if (pane) {
-    focused_pwd_ = pane->pwd.observe([this](const std::optional<std::string>& pwd) { state_.surfacePwdChanged(pwd); });
+    focused_pwd_ = pane->pwd.observe([this](const std::optional<std::string>& pwd) {
+      state_.surfacePwdChanged(pwd);
+      refreshFolderStrip();
+    });
     focused_cell_size_ = pane->cellSize.observe([this](const Size& size) { state_.cellSizeChanged(size); });
   } else {
     focused_pwd_.disconnect();

@@ -27,6 +27,7 @@ namespace vorlix::ui {
 
 class DebugBuildWarningView;
 class ErrorView;
+class FocusedFolderStrip;
 class SurfaceView;
 class TerminalSplitTreeView;
 
@@ -54,6 +55,7 @@ class TerminalView final : public QWidget {
   // The panes and dividers; none until the tree first showed.
   TerminalSplitTreeView* splitTreeView() const { return split_tree_; }
 
+  FocusedFolderStrip& folderStrip() const { return *strip_; }
   // Slots the folder strip, the command palette, the quick switcher and
   // the update pill go in.
   QWidget& folderStripSlot() const { return *folder_strip_; }
@@ -69,6 +71,7 @@ class TerminalView final : public QWidget {
   void refreshTerminalArea();
   std::shared_ptr<SurfaceViewModel> paneToShow() const;
   void refreshOverlays();
+  void refreshFolderStrip();
   void focusMoved(QWidget* now);
   void focusedPaneIs(const std::shared_ptr<SurfaceViewModel>& pane);
 
@@ -83,6 +86,7 @@ class TerminalView final : public QWidget {
   QWidget* ready_ = nullptr;
   DebugBuildWarningView* debug_build_warning_ = nullptr;
   QWidget* folder_strip_ = nullptr;
+  FocusedFolderStrip* strip_ = nullptr;
   QWidget* area_ = nullptr;
   QStackedLayout* terminal_area_ = nullptr;
   // Shown while no pane is: a tab in the background, or an empty tree.
@@ -107,6 +111,7 @@ class TerminalView final : public QWidget {
   Connection update_overlay_visible_;
   Connection focused_pwd_;
   Connection focused_cell_size_;
+  Connection pane_numbers_;
 };
 
 }  // namespace vorlix::ui

@@ -21,6 +21,7 @@
 #include "ui/terminal/splits/TerminalSplitTreeView.h"
 #include "ui/terminal/windows/DebugBuildWarningView.h"
 #include "ui/terminal/windows/ErrorView.h"
+#include "ui/terminal/windows/FocusedFolderStrip.h"
 
 namespace vorlix::ui {
 namespace {
@@ -214,6 +215,34 @@ TEST_F(TerminalViewTest, ASplitShowsItsPanesSideBySideAndADividerDragGoesToTheCo
   ASSERT_FALSE(delegate.calls.empty());
   EXPECT_THAT(delegate.calls.back(), ::testing::MatchesRegex("resize 0\\.(59|60)[0-9]"));
   EXPECT_EQ(model.surfaceTree.get(), tree);
+}
+
+// The strip takes no room until there is a folder or a pane; then it shows
+// the focused pane's folder, which stays when the focus leaves.
+TEST_F(TerminalViewTest, TheFolderStripShowsOnlyWithAFolderOrAPaneAndKeepsTheLastFolder) {
+  model.surfaceTree.set({});
+  show();
+  app->readiness.set(App::Readiness::ready);
+  EXPECT_FALSE(view->folderStrip().isVisibleTo(view));
+  EXPECT_EQ(view->folderStripSlot().sizeHint().height(), 0);
+
+  // No pane had the focus: the strip targets the first.
+  model.surfaceTree.set(SurfaceTree(pane));
+  const FocusedFolderStrip& strip = view->folderStrip();
+  EXPECT_TRUE(strip.isVisibleTo(view));
+  ASSERT_TRUE(strip.model());
+  EXPECT_EQ(strip.model()->inputs().target, pane);
+  EXPECT_FALSE(strip.folderLabel().isVisibleTo(view));
+  EXPECT_TRUE(strip.paneMenuButton().isVisibleTo(view));
+
+  view->shownSurfaceView()->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return paneHasFocus(); }, wait_ms));
+  pane->pwd.set("/tmp");
+  EXPECT_TRUE(strip.folderLabel().isVisibleTo(view));
+  EXPECT_EQ(strip.folderLabel().toolTip(), QStringLiteral("/tmp"));
+  focusOther();
+  EXPECT_EQ(strip.model()->displayPath(), "/tmp");
+  EXPECT_LT(strip.mapTo(view, QPoint()).y(), view->shownSurfaceView()->mapTo(view, QPoint()).y());
 }
 
 }  // namespace
