@@ -316,7 +316,7 @@ int search(const std::vector<std::string_view>& arguments) {
   }
   json matches = json::array();
   for (const TerminalHistorySearch::Match& match : outcome->matches) {
-    matches.push_back({{"path", match.file.path}, {"line", match.line}, {"text", match.text}});
+    matches.push_back({{"path", match.file->path}, {"line", match.line}, {"text", match.text}});
   }
   print({{"matches", matches}, {"stoppedEarly", outcome->stoppedEarly}});
   return 0;

@@ -209,11 +209,12 @@ class Scanning(Root):
 
     def test_full_lower_casing_beyond_ascii(self):
         pane = pane_id()
-        self.write(f"2026-12-20/{pane}.log", "ÉCOLE\nSTRASSE Straße\n\u212a sign\nplain k\n")
+        self.write(f"2026-12-20/{pane}.log", "ÉCOLE\nSTRASSE Straße\n\u212a sign\nplain k\nDOTTED \u0130\n")
         texts = lambda query: [match["text"] for match in self.search("--query", query)["matches"]]
         self.assertEqual(texts("école"), ["ÉCOLE"])
         self.assertEqual(texts("straße"), ["STRASSE Straße"])
         self.assertEqual(texts("k"), ["\u212a sign", "plain k"])
+        self.assertEqual(texts("i"), ["\u212a sign", "plain k", "DOTTED \u0130"])
 
     def test_a_long_line_comes_back_shortened(self):
         pane = pane_id()
@@ -270,7 +271,9 @@ class AgainstGrep(Root):
             files.append((entry["path"], 3))
         for query, grep_options, scan_options in (("error", ("-i", "-F"), ()),
                                                   ("Ünïcode", ("-i", "-F"), ()),
-                                                  ("err(or)? [0-9]+", ("-i", "-E"), ("--regex",))):
+                                                  ("err(or)? [0-9]+", ("-i", "-E"), ("--regex",)),
+                                                  ("na.ve", ("-i", "-E"), ("--regex",)),
+                                                  ("^(retry|pass) ", ("-i", "-E"), ("--regex",))):
             with self.subTest(query=query):
                 found = self.search("--query", query, *scan_options)
                 ours = [(match["path"], match["line"], match["text"]) for match in found["matches"]]

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -76,56 +77,169 @@ std::int64_t newlinesBetween(std::string_view text, std::size_t from, std::size_
 
 }  // namespace
 
-// ASCII lines are lowered in one pass over the file and searched with
-// memmem from hit to hit; only lines with other bytes take ICU's full
-// lower-casing, one line at a time.
-struct HistoryLineTester::Substring {
-  explicit Substring(std::string_view query) : query(lowercased(query)), asciiQuery(isAscii(this->query)) {}
+// Named: the testers keep them.
+namespace history_scan {
 
-  bool run(std::string_view text, std::size_t start, std::int64_t line, const Found& found) {
-    lowered.resize(text.size());
-    lowerAscii(text.substr(start), lowered.data() + start);
-    const std::string_view low(lowered);
-    std::size_t nonAscii = firstNonAscii(text, start);
-    std::size_t hit = asciiQuery ? nextHit(low, start) : text.size();
+// The next place from an offset on where a line needs ICU's lower-casing,
+// each kind of place found once and kept until passed.
+class SpecialPlaces {
+ public:
+  // Not ASCII at all; else only the characters whose lower case holds an
+  // ASCII letter although they are none: KELVIN SIGN (k) and LATIN CAPITAL
+  // LETTER I WITH DOT ABOVE (i and a combining dot).
+  SpecialPlaces(std::string_view text, bool asciiQuery) : text_(text), ascii_query_(asciiQuery) {}
+
+  std::size_t from(std::size_t at) {
+    at = std::min(at, text_.size());
+    if (!ascii_query_) {
+      if (!non_ascii_ || *non_ascii_ < at) non_ascii_ = firstNonAscii(text_, at);
+      return *non_ascii_;
+    }
+    if (!kelvin_ || *kelvin_ < at) kelvin_ = std::min(text_.find("\u212A", at), text_.size());
+    if (!dotted_ || *dotted_ < at) dotted_ = std::min(text_.find("\u0130", at), text_.size());
+    return std::min(*kelvin_, *dotted_);
+  }
+
+ private:
+  const std::string_view text_;
+  const bool ascii_query_;
+  std::optional<std::size_t> non_ascii_;
+  std::optional<std::size_t> kelvin_;
+  std::optional<std::size_t> dotted_;
+};
+
+// The lines of a file's text that may match: those holding `needle` once
+// lowered ASCII-wise (the whole text lowered in one pass, memmem from hit
+// to hit), and those with a special place. Each is handed to `decide` with
+// whether it holds a hit and whether a special place; the rest is skipped
+// at memchr's pace.
+class CandidateLines {
+ public:
+  using Decide = std::function<bool(std::string_view line, bool hit, bool special)>;
+
+  // Past `found`'s false: false.
+  bool run(std::string_view text, std::size_t start, std::int64_t line, std::optional<std::string_view> needle,
+           SpecialPlaces places, const HistoryLineTester::Found& found,
+           const Decide& decide) {
+    lowered_.resize(text.size());
+    lowerAscii(text.substr(start), lowered_.data() + start);
+    const std::string_view low(lowered_);
+    const auto nextHit = [&](std::size_t from) {
+      if (!needle) return text.size();
+      const void* const at = memmem(low.data() + from, low.size() - from, needle->data(), needle->size());
+      return at ? static_cast<std::size_t>(static_cast<const char*>(at) - low.data()) : low.size();
+    };
+    std::size_t special = places.from(start);
+    std::size_t hit = nextHit(start);
     for (std::size_t at = start; at < text.size();) {
-      const std::size_t candidate = std::min(hit, nonAscii);
+      const std::size_t candidate = std::min(hit, special);
       if (candidate >= text.size()) return true;
       const void* const before = memrchr(text.data() + at, '\n', candidate - at);
-      const std::size_t begin = before ? static_cast<std::size_t>(static_cast<const char*>(before) - text.data()) + 1 : at;
+      const std::size_t begin =
+          before ? static_cast<std::size_t>(static_cast<const char*>(before) - text.data()) + 1 : at;
       line += newlinesBetween(text, at, begin);
       const std::size_t end = lineEnd(text, begin);
       const std::string_view piece = text.substr(begin, end - begin);
-      const bool matched = nonAscii < end ? lowercased(piece).find(query) != std::string::npos : hit < end;
-      if (matched && !found(line, piece)) return false;
+      if (decide(piece, hit < end, special < end) && !found(line, piece)) return false;
       at = end + 1;
       ++line;
-      if (nonAscii < at) nonAscii = firstNonAscii(text, std::min(at, text.size()));
-      if (hit < at) hit = nextHit(low, std::min(at, text.size()));
+      special = places.from(at);
+      if (hit < at) hit = nextHit(std::min(at, text.size()));
     }
     return true;
   }
 
-  std::size_t nextHit(std::string_view low, std::size_t from) const {
-    const void* const hit = memmem(low.data() + from, low.size() - from, query.data(), query.size());
-    return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - low.data()) : low.size();
+ private:
+  std::string lowered_;
+};
+
+// The literal, lowered, that every match of the expression holds, when the
+// pattern plainly begins with one (after an optional "^"): ASCII letters,
+// digits and a few signs, the last one dropped when a quantifier that
+// allows none follows it. None for a pattern with an alternative, an
+// escape or a group with options in it, which could make them mean more.
+std::optional<std::string> leadingLiteral(std::string_view pattern) {
+  if (pattern.find_first_of("|\\") != std::string_view::npos || pattern.find("(?") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  if (pattern.starts_with('^')) pattern.remove_prefix(1);
+  const auto plain = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           std::string_view(" _-:/=,;'\"<>@%&!~#").find(c) != std::string_view::npos;
+  };
+  std::size_t length = 0;
+  while (length < pattern.size() && plain(pattern[length])) ++length;
+  if (length < pattern.size() && std::string_view("?*{").find(pattern[length]) != std::string_view::npos) --length;
+  if (length == 0 || length == std::string_view::npos) return std::nullopt;
+  std::string literal(pattern.substr(0, length));
+  lowerAscii(literal, literal.data());
+  return literal;
+}
+
+}  // namespace history_scan
+
+using history_scan::CandidateLines;
+using history_scan::leadingLiteral;
+using history_scan::SpecialPlaces;
+
+// Exact for an ASCII query but on lines with the two characters whose
+// lower case holds ASCII letters: only those take ICU's full lower-casing.
+// Other queries can match only lines that are not ASCII, each lowered by
+// ICU.
+struct HistoryLineTester::Substring {
+  explicit Substring(std::string_view query) : query(lowercased(query)), asciiQuery(isAscii(this->query)) {}
+
+  bool run(std::string_view text, std::size_t start, std::int64_t line, const Found& found) {
+    return lines.run(text, start, line, asciiQuery ? std::optional<std::string_view>(query) : std::nullopt,
+                     SpecialPlaces(text, asciiQuery), found, [this](std::string_view piece, bool hit, bool special) {
+                       return special ? lowercased(piece).find(query) != std::string::npos : hit;
+                     });
   }
 
   const std::string query;
   const bool asciiQuery;
-  std::string lowered;
+  CandidateLines lines;
 };
 
-// The file's text from the offset on as UTF-16 once, every line a region
-// of it, so that "^", "$" and "." keep to the line.
+// Each line tested alone, so that "^", "$" and "." keep to it. When the
+// pattern begins with a literal, ASCII lines without it are passed over:
+// without case, ICU matches ASCII text only by ASCII letters.
 struct HistoryLineTester::Expression {
   std::unique_ptr<icu::RegexPattern> pattern;
   std::unique_ptr<icu::RegexMatcher> matcher;
+  std::optional<std::string> literal;
+  CandidateLines lines;
   std::vector<UChar> units;
   std::string utf8;
 
+  bool matches(std::string_view line) {
+    units.resize(line.size() + 1);
+    UErrorCode status = U_ZERO_ERROR;
+    std::int32_t length = 0;
+    u_strFromUTF8WithSub(units.data(), static_cast<std::int32_t>(units.size()), &length, line.data(),
+                         static_cast<std::int32_t>(line.size()), replacement_character, nullptr, &status);
+    if (U_FAILURE(status)) return false;
+    const icu::UnicodeString alias(false, units.data(), length);
+    matcher->reset(alias);
+    return matcher->find(status) && U_SUCCESS(status);
+  }
+
   bool run(std::string_view text, std::size_t start, std::int64_t line, const Found& found) {
+    if (literal) {
+      return lines.run(text, start, line, *literal, SpecialPlaces(text, false), found,
+                       [this](std::string_view piece, bool hit, bool special) {
+                         return (hit || special) && matches(piece);
+                       });
+    }
+    return everyLine(text, start, line, found);
+  }
+
+  // The file's text from the offset on as UTF-16 once, every line a region
+  // of it.
+  bool everyLine(std::string_view text, std::size_t start, std::int64_t line, const Found& found) {
     const std::string_view body = text.substr(start);
+    // ICU counts in 32 bits; history files are cut long before that.
+    if (body.size() >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return true;
     units.resize(body.size() + 1);
     UErrorCode status = U_ZERO_ERROR;
     std::int32_t length = 0;
@@ -164,6 +278,7 @@ std::expected<HistoryLineTester, std::string> HistoryLineTester::make(std::strin
       UREGEX_CASE_INSENSITIVE, where, status));
   if (U_SUCCESS(status)) expression->matcher.reset(expression->pattern->matcher(status));
   if (U_FAILURE(status)) return std::unexpected(std::string(u_errorName(status)));
+  expression->literal = leadingLiteral(query);
   tester.expression_ = std::move(expression);
   return tester;
 }

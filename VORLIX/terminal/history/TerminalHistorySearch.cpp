@@ -224,11 +224,13 @@ TerminalHistorySearch::LineWindow TerminalHistorySearch::lines(std::string_view 
 
 std::string TerminalHistorySearch::shortenedLine(std::string_view line) {
   const bool ascii = std::ranges::all_of(line, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  if (line.size() <= line_length || ascii) {
-    if (line.size() <= line_length) return ascii ? std::string(line) : replacingInvalidUtf8(line);
+  if (ascii) {
+    if (line.size() <= line_length) return std::string(line);
     return std::string(line.substr(0, line_length - 1)) + std::string(ellipsis);
   }
-  const std::string valid = replacingInvalidUtf8(line);
+  // Most lines are valid: checking is cheaper than rebuilding.
+  const std::string valid = isValidUtf8(line) ? std::string(line) : replacingInvalidUtf8(line);
+  if (valid.size() <= line_length) return valid;
   const std::vector<std::string_view> characters = userCharacters(valid);
   if (characters.size() <= line_length) return valid;
   const std::string_view& last = characters[line_length - 2];

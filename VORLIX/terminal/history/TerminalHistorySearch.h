@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,12 +47,15 @@ struct TerminalHistorySearch {
   };
 
   struct Match {
-    FileInfo file;
+    // Shared by the file's matches, which are many in a wide search.
+    std::shared_ptr<const FileInfo> file;
     // From 1, over every line of the file, the header's too.
     std::int64_t line = 0;
     std::string text;
 
-    friend bool operator==(const Match&, const Match&) = default;
+    friend bool operator==(const Match& a, const Match& b) {
+      return (a.file == b.file || (a.file && b.file && *a.file == *b.file)) && a.line == b.line && a.text == b.text;
+    }
   };
 
   struct Outcome {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 
 #include "base/FileDescriptor.h"
 #include "terminal/history/TerminalHistoryScan.h"
@@ -71,8 +72,10 @@ std::expected<TerminalHistorySearch::Outcome, std::string> TerminalHistorySearch
     bytesTaken += file.size;
     if (!readWhole(root / file.path, text)) continue;
     const auto [bodyStart, headerLines] = headerEnd(text);
+    std::shared_ptr<const FileInfo> shared;
     const bool goOn = tester->run(text, bodyStart, headerLines + 1, [&](std::int64_t line, std::string_view found) {
-      outcome.matches.push_back({file, line, shortenedLine(found)});
+      if (!shared) shared = std::make_shared<const FileInfo>(file);
+      outcome.matches.push_back({shared, line, shortenedLine(found)});
       return !limit || outcome.matches.size() < *limit;
     });
     if (!goOn) break;
