@@ -29,6 +29,10 @@ struct TerminalHistoryContext {
   // do not count): the change that earns a marker line.
   static bool placeDiffers(const TerminalHistoryContext& a, const TerminalHistoryContext& b);
 
+  // Where the pane lives now: its window's project and the tab's title
+  // among the terminal windows; none when no window holds it. Main thread.
+  static std::optional<TerminalHistoryContext> current(const UUID& paneId);
+
   // The computer's user-visible name: systemd-hostnamed's pretty name, or
   // PRETTY_HOSTNAME of /etc/machine-info when the bus is not there; the
   // network host name when that is empty. Found once per process.

@@ -3,11 +3,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <system_error>
 #include <utility>
+#include <vector>
 
+#include "base/Defaults.h"
 #include "base/Logger.h"
 #include "platform/JSONFileStore.h"
+#include "terminal/history/ScrollbackRecorder.h"
 #include "terminal/history/TerminalHistoryLines.h"
+#include "terminal/history/TerminalHistorySearch.h"
 
 namespace vorlix {
 
@@ -47,6 +52,54 @@ TerminalHistoryWriter& TerminalHistoryWriter::shared() {
   static TerminalHistoryWriter writer([] { return JSONFileStoreBase::directoryURL("terminal-history"); },
                                       std::nullopt);
   return writer;
+}
+
+ConversationArchiveMode TerminalHistoryWriter::currentMode(const Defaults& defaults) {
+  const std::optional<std::string> raw = defaults.stringValue(mode_key);
+  return raw ? conversationArchiveMode(*raw).value_or(ConversationArchiveMode::off) : ConversationArchiveMode::off;
+}
+
+ConversationArchiveMode TerminalHistoryWriter::currentMode() { return currentMode(Defaults::standard()); }
+
+std::int64_t TerminalHistoryWriter::retentionDays(const Defaults& defaults) {
+  const std::optional<DefaultsValue> stored = defaults.object(retention_key);
+  const std::int64_t* const days = stored ? stored->get<std::int64_t>() : nullptr;
+  return days && (*days == 0 || *days == 30 || *days == 365) ? *days : default_retention_days;
+}
+
+std::int64_t TerminalHistoryWriter::retentionDays() { return retentionDays(Defaults::standard()); }
+
+void TerminalHistoryWriter::start(StartServices services) {
+  ScrollbackRecorder& recorder = services.recorder ? *services.recorder : ScrollbackRecorder::shared();
+  MainQueue& queue = services.queue ? *services.queue : MainQueue::shared();
+  const Defaults& defaults = services.defaults ? *services.defaults : Defaults::standard();
+  const std::function<Date()> now = services.now ? services.now : std::function<Date()>(&Date::now);
+  recorder.historyContext = [](const UUID& pane) { return TerminalHistoryContext::current(pane); };
+  if (currentMode(defaults) != ConversationArchiveMode::off) recorder.setHistoryEnabled(true);
+  const auto pruneNow = [this, &defaults, now] { prune(retentionDays(defaults), now()); };
+  if (prune_timer_) queue.cancel(prune_timer_);
+  prune_timer_ = queue.startTimer(prune_interval, true, pruneNow);
+  pruneNow();
+}
+
+void TerminalHistoryWriter::prune(std::int64_t retentionDays, Date now) {
+  queue_.async([this, retentionDays, now] {
+    namespace fs = std::filesystem;
+    const fs::path root = root_();
+    std::error_code error;
+    fs::directory_iterator entries(root, error);
+    if (error || retentionDays < 1) return;
+    const std::string cutoff = time_zone_.dayName(
+        Date::fromSecondsSince1970(now.secondsSince1970() - static_cast<double>(retentionDays) * 86'400.0));
+    std::vector<fs::path> old;
+    for (const fs::directory_entry& entry : entries) {
+      const std::string name = entry.path().filename().string();
+      if (TerminalHistorySearch::isDayName(name) && name < cutoff && !entry.is_regular_file(error)) {
+        old.push_back(entry.path());
+      }
+    }
+    for (const fs::path& day : old) fs::remove_all(day, error);
+  });
 }
 
 void TerminalHistoryWriter::append(const UUID& id, std::string_view bytes, std::int64_t dropped,

@@ -11,6 +11,7 @@
 // All pane state and file work run on `queue()`, one batch at a time;
 // `lastError()` is the one thing other threads read.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -20,8 +21,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/ConversationArchive.h"
 #include "base/Date.h"
 #include "base/FileDescriptor.h"
+#include "base/MainQueue.h"
 #include "base/SerialQueue.h"
 #include "base/UUID.h"
 #include "terminal/history/TerminalHistoryContext.h"
@@ -30,6 +33,9 @@
 #include "terminal/history/TerminalHistoryTime.h"
 
 namespace vorlix {
+
+class Defaults;
+class ScrollbackRecorder;
 
 class TerminalHistoryWriter {
  public:
@@ -60,10 +66,43 @@ class TerminalHistoryWriter {
   TerminalHistoryWriter(const TerminalHistoryWriter&) = delete;
   TerminalHistoryWriter& operator=(const TerminalHistoryWriter&) = delete;
 
+  static constexpr std::string_view mode_key = "vorlix.terminalHistory.mode";
+  static constexpr std::string_view retention_key = "vorlix.terminalHistory.retentionDays";
+  static constexpr std::int64_t default_retention_days = 90;
+  static constexpr std::chrono::seconds prune_interval{86'400};
+
   // The application's writer, into "terminal-history" of the data folder.
   static TerminalHistoryWriter& shared();
 
+  // The stored mode: "local" and "cloud" as they are, anything else, or
+  // nothing stored, off. Read at each call; main thread.
+  static ConversationArchiveMode currentMode(const Defaults& defaults);
+  static ConversationArchiveMode currentMode();
+  // The stored retention when it is 0 (keep everything), 30 or 365 days;
+  // 90 for anything else.
+  static std::int64_t retentionDays(const Defaults& defaults);
+  static std::int64_t retentionDays();
+
+  struct StartServices {
+    // None: the application's own.
+    ScrollbackRecorder* recorder = nullptr;
+    MainQueue* queue = nullptr;
+    const Defaults* defaults = nullptr;
+    std::function<Date()> now{};
+  };
+  // Once, at start-up, on the main thread: the recorder learns each pane's
+  // place and records while the mode is not off; old days are pruned now
+  // and once a day after.
+  void start(StartServices services);
+  void start() { start(StartServices{}); }
+
+  // Queues: every day folder of the root older than the retention (0: none)
+  // removed with what it holds. Other entries stay; failures are ignored.
+  void prune(std::int64_t retentionDays, Date now);
+
   SerialQueue& queue() { return queue_; }
+  // The folder of the day folders.
+  std::filesystem::path root() const { return root_(); }
 
   // One batch of a pane's output: converted and written. On `queue()`: the
   // caller queues it there.
@@ -93,6 +132,7 @@ class TerminalHistoryWriter {
   std::map<UUID, Pane> panes_;
   mutable std::mutex error_lock_;
   std::optional<std::string> last_error_;
+  TimerId prune_timer_;
   // Last: it ends, running what is queued, before the state its jobs use.
   SerialQueue queue_;
 };

@@ -40,6 +40,7 @@
 #include "ui/app/BeforeApplication.h"
 #include "ui/app/CheatsheetReadout.h"
 #include "ui/app/ProjectsReadout.h"
+#include "ui/app/TerminalHistoryReadout.h"
 #include "ui/app/ClipboardReadout.h"
 #include "ui/app/CrossTabSearchCommands.h"
 #include "ui/app/DropCommand.h"
@@ -245,6 +246,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
     vorlix::ui::addPaneOutputCommands();
     vorlix::ui::addDropCommand();
     vorlix::ui::addMenuReadout();
+    vorlix::ui::addTerminalHistoryReadout();
     vorlix::ui::addUndoCommands(delegate->undoManager());
     vorlix::ui::addModalReadout();
     vorlix::ui::addAppearanceReadout(*delegate);

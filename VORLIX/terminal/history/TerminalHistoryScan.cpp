@@ -1,0 +1,295 @@
+#include "terminal/history/TerminalHistoryScan.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <unicode/regex.h>
+#include <unicode/unistr.h>
+#include <unicode/ustring.h>
+
+#include "base/TextCase.h"
+
+namespace vorlix {
+
+namespace {
+
+constexpr std::uint64_t every_byte = 0x0101'0101'0101'0101;
+constexpr std::uint64_t high_bits = 0x8080'8080'8080'8080;
+constexpr UChar32 replacement_character = 0xFFFD;
+
+bool isAscii(std::string_view text) {
+  return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The offset of the first byte from `from` on that is not ASCII, or the
+// size: eight bytes at a time.
+std::size_t firstNonAscii(std::string_view text, std::size_t from) {
+  std::size_t at = from;
+  for (; at + 8 <= text.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + at, 8);
+    if ((word & high_bits) != 0) break;
+  }
+  for (; at < text.size(); ++at) {
+    if (static_cast<unsigned char>(text[at]) >= 0x80) return at;
+  }
+  return text.size();
+}
+
+// ASCII capitals to small letters, other bytes as they are, eight at a time:
+// a byte below 0x80 whose low seven bits lie in 'A'…'Z' gains 0x20.
+void lowerAscii(std::string_view from, char* to) {
+  std::size_t at = 0;
+  for (; at + 8 <= from.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, from.data() + at, 8);
+    const std::uint64_t low = word & ~high_bits;
+    const std::uint64_t fromA = low + (0x80 - 'A') * every_byte;
+    const std::uint64_t pastZ = low + (0x80 - 'Z' - 1) * every_byte;
+    const std::uint64_t capitals = fromA & ~pastZ & ~word & high_bits;
+    word |= capitals >> 2;
+    std::memcpy(to + at, &word, 8);
+  }
+  for (; at < from.size(); ++at) {
+    const char c = from[at];
+    to[at] = c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+  }
+}
+
+std::size_t lineEnd(std::string_view text, std::size_t from) {
+  const void* const newline = std::memchr(text.data() + from, '\n', text.size() - from);
+  return newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - text.data()) : text.size();
+}
+
+std::int64_t newlinesBetween(std::string_view text, std::size_t from, std::size_t to) {
+  std::int64_t count = 0;
+  for (std::size_t at = from; at < to; ++at, ++count) {
+    const void* const newline = std::memchr(text.data() + at, '\n', to - at);
+    if (!newline) break;
+    at = static_cast<std::size_t>(static_cast<const char*>(newline) - text.data());
+  }
+  return count;
+}
+
+}  // namespace
+
+// Named: the testers keep them.
+namespace history_scan {
+
+// The next place from an offset on where a line needs ICU's lower-casing,
+// each kind of place found once and kept until passed.
+class SpecialPlaces {
+ public:
+  // Not ASCII at all; else only the characters whose lower case holds an
+  // ASCII letter although they are none: KELVIN SIGN (k) and LATIN CAPITAL
+  // LETTER I WITH DOT ABOVE (i and a combining dot).
+  SpecialPlaces(std::string_view text, bool asciiQuery) : text_(text), ascii_query_(asciiQuery) {}
+
+  std::size_t from(std::size_t at) {
+    at = std::min(at, text_.size());
+    if (!ascii_query_) {
+      if (!non_ascii_ || *non_ascii_ < at) non_ascii_ = firstNonAscii(text_, at);
+      return *non_ascii_;
+    }
+    if (!kelvin_ || *kelvin_ < at) kelvin_ = std::min(text_.find("\u212A", at), text_.size());
+    if (!dotted_ || *dotted_ < at) dotted_ = std::min(text_.find("\u0130", at), text_.size());
+    return std::min(*kelvin_, *dotted_);
+  }
+
+ private:
+  const std::string_view text_;
+  const bool ascii_query_;
+  std::optional<std::size_t> non_ascii_;
+  std::optional<std::size_t> kelvin_;
+  std::optional<std::size_t> dotted_;
+};
+
+// The lines of a file's text that may match: those holding `needle` once
+// lowered ASCII-wise (the whole text lowered in one pass, memmem from hit
+// to hit), and those with a special place. Each is handed to `decide` with
+// whether it holds a hit and whether a special place; the rest is skipped
+// at memchr's pace.
+class CandidateLines {
+ public:
+  using Decide = std::function<bool(std::string_view line, bool hit, bool special)>;
+
+  // Past `found`'s false: false.
+  bool run(std::string_view text, std::size_t start, std::int64_t line, std::optional<std::string_view> needle,
+           SpecialPlaces places, const HistoryLineTester::Found& found,
+           const Decide& decide) {
+    lowered_.resize(text.size());
+    lowerAscii(text.substr(start), lowered_.data() + start);
+    const std::string_view low(lowered_);
+    const auto nextHit = [&](std::size_t from) {
+      if (!needle) return text.size();
+      const void* const at = memmem(low.data() + from, low.size() - from, needle->data(), needle->size());
+      return at ? static_cast<std::size_t>(static_cast<const char*>(at) - low.data()) : low.size();
+    };
+    std::size_t special = places.from(start);
+    std::size_t hit = nextHit(start);
+    for (std::size_t at = start; at < text.size();) {
+      const std::size_t candidate = std::min(hit, special);
+      if (candidate >= text.size()) return true;
+      const void* const before = memrchr(text.data() + at, '\n', candidate - at);
+      const std::size_t begin =
+          before ? static_cast<std::size_t>(static_cast<const char*>(before) - text.data()) + 1 : at;
+      line += newlinesBetween(text, at, begin);
+      const std::size_t end = lineEnd(text, begin);
+      const std::string_view piece = text.substr(begin, end - begin);
+      if (decide(piece, hit < end, special < end) && !found(line, piece)) return false;
+      at = end + 1;
+      ++line;
+      special = places.from(at);
+      if (hit < at) hit = nextHit(std::min(at, text.size()));
+    }
+    return true;
+  }
+
+ private:
+  std::string lowered_;
+};
+
+// The literal, lowered, that every match of the expression holds, when the
+// pattern plainly begins with one (after an optional "^"): ASCII letters,
+// digits and a few signs, the last one dropped when a quantifier that
+// allows none follows it. None for a pattern with an alternative, an
+// escape or a group with options in it, which could make them mean more.
+std::optional<std::string> leadingLiteral(std::string_view pattern) {
+  if (pattern.find_first_of("|\\") != std::string_view::npos || pattern.find("(?") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  if (pattern.starts_with('^')) pattern.remove_prefix(1);
+  const auto plain = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           std::string_view(" _-:/=,;'\"<>@%&!~#").find(c) != std::string_view::npos;
+  };
+  std::size_t length = 0;
+  while (length < pattern.size() && plain(pattern[length])) ++length;
+  if (length < pattern.size() && std::string_view("?*{").find(pattern[length]) != std::string_view::npos) --length;
+  if (length == 0 || length == std::string_view::npos) return std::nullopt;
+  std::string literal(pattern.substr(0, length));
+  lowerAscii(literal, literal.data());
+  return literal;
+}
+
+}  // namespace history_scan
+
+using history_scan::CandidateLines;
+using history_scan::leadingLiteral;
+using history_scan::SpecialPlaces;
+
+// Exact for an ASCII query but on lines with the two characters whose
+// lower case holds ASCII letters: only those take ICU's full lower-casing.
+// Other queries can match only lines that are not ASCII, each lowered by
+// ICU.
+struct HistoryLineTester::Substring {
+  explicit Substring(std::string_view query) : query(lowercased(query)), asciiQuery(isAscii(this->query)) {}
+
+  bool run(std::string_view text, std::size_t start, std::int64_t line, const Found& found) {
+    return lines.run(text, start, line, asciiQuery ? std::optional<std::string_view>(query) : std::nullopt,
+                     SpecialPlaces(text, asciiQuery), found, [this](std::string_view piece, bool hit, bool special) {
+                       return special ? lowercased(piece).find(query) != std::string::npos : hit;
+                     });
+  }
+
+  const std::string query;
+  const bool asciiQuery;
+  CandidateLines lines;
+};
+
+// Each line tested alone, so that "^", "$" and "." keep to it. When the
+// pattern begins with a literal, ASCII lines without it are passed over:
+// without case, ICU matches ASCII text only by ASCII letters.
+struct HistoryLineTester::Expression {
+  std::unique_ptr<icu::RegexPattern> pattern;
+  std::unique_ptr<icu::RegexMatcher> matcher;
+  std::optional<std::string> literal;
+  CandidateLines lines;
+  std::vector<UChar> units;
+  std::string utf8;
+
+  bool matches(std::string_view line) {
+    units.resize(line.size() + 1);
+    UErrorCode status = U_ZERO_ERROR;
+    std::int32_t length = 0;
+    u_strFromUTF8WithSub(units.data(), static_cast<std::int32_t>(units.size()), &length, line.data(),
+                         static_cast<std::int32_t>(line.size()), replacement_character, nullptr, &status);
+    if (U_FAILURE(status)) return false;
+    const icu::UnicodeString alias(false, units.data(), length);
+    matcher->reset(alias);
+    return matcher->find(status) && U_SUCCESS(status);
+  }
+
+  bool run(std::string_view text, std::size_t start, std::int64_t line, const Found& found) {
+    if (literal) {
+      return lines.run(text, start, line, *literal, SpecialPlaces(text, false), found,
+                       [this](std::string_view piece, bool hit, bool special) {
+                         return (hit || special) && matches(piece);
+                       });
+    }
+    return everyLine(text, start, line, found);
+  }
+
+  // The file's text from the offset on as UTF-16 once, every line a region
+  // of it.
+  bool everyLine(std::string_view text, std::size_t start, std::int64_t line, const Found& found) {
+    const std::string_view body = text.substr(start);
+    // ICU counts in 32 bits; history files are cut long before that.
+    if (body.size() >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return true;
+    units.resize(body.size() + 1);
+    UErrorCode status = U_ZERO_ERROR;
+    std::int32_t length = 0;
+    u_strFromUTF8WithSub(units.data(), static_cast<std::int32_t>(units.size()), &length, body.data(),
+                         static_cast<std::int32_t>(body.size()), replacement_character, nullptr, &status);
+    if (U_FAILURE(status)) return true;
+    const icu::UnicodeString alias(false, units.data(), length);
+    matcher->reset(alias);
+    for (std::int32_t begin = 0; begin < length; ++line) {
+      const UChar* const newline = u_memchr(units.data() + begin, u'\n', length - begin);
+      const std::int32_t end = newline ? static_cast<std::int32_t>(newline - units.data()) : length;
+      status = U_ZERO_ERROR;
+      matcher->region(begin, end, status);
+      if (U_SUCCESS(status) && matcher->find(status) && U_SUCCESS(status)) {
+        utf8.clear();
+        alias.tempSubStringBetween(begin, end).toUTF8String(utf8);
+        if (!found(line, utf8)) return false;
+      }
+      begin = end + 1;
+    }
+    return true;
+  }
+};
+
+std::expected<HistoryLineTester, std::string> HistoryLineTester::make(std::string_view query, bool regex) {
+  HistoryLineTester tester;
+  if (!regex) {
+    tester.substring_ = std::make_unique<Substring>(query);
+    return tester;
+  }
+  auto expression = std::make_unique<Expression>();
+  UErrorCode status = U_ZERO_ERROR;
+  UParseError where{};
+  expression->pattern.reset(icu::RegexPattern::compile(
+      icu::UnicodeString::fromUTF8(icu::StringPiece(query.data(), static_cast<std::int32_t>(query.size()))),
+      UREGEX_CASE_INSENSITIVE, where, status));
+  if (U_SUCCESS(status)) expression->matcher.reset(expression->pattern->matcher(status));
+  if (U_FAILURE(status)) return std::unexpected(std::string(u_errorName(status)));
+  expression->literal = leadingLiteral(query);
+  tester.expression_ = std::move(expression);
+  return tester;
+}
+
+HistoryLineTester::HistoryLineTester(HistoryLineTester&&) noexcept = default;
+HistoryLineTester& HistoryLineTester::operator=(HistoryLineTester&&) noexcept = default;
+HistoryLineTester::~HistoryLineTester() = default;
+
+bool HistoryLineTester::run(std::string_view text, std::size_t start, std::int64_t firstLine, const Found& found) {
+  return substring_ ? substring_->run(text, start, firstLine, found)
+                    : expression_->run(text, start, firstLine, found);
+}
+
+}  // namespace vorlix
