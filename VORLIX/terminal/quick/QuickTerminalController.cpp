@@ -110,7 +110,7 @@ void QuickTerminalController::windowDidLoad() {
   QuickTerminalWindowView& view = *quick_window_;
   view.setRestorable(false);
   syncAppearance();
-  std::optional<QuickTerminalDisplay> display = windowDisplay();
+  const std::optional<QuickTerminalDisplay> display = windowDisplay();
   if (display) {
     const Size size = QuickTerminalGeometry::calculate(quick_config_.quickTerminalSize, position_,
                                                        display->visibleFrame.size);
