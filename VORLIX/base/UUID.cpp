@@ -2,11 +2,14 @@
 
 #include <sys/random.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "base/Logger.h"
+#include "base/Sha1.h"
 
 namespace vorlix {
 
@@ -91,6 +94,17 @@ std::string UUID::string() const {
     text.push_back(digits[bytes_[i] & 0x0f]);
   }
   return text;
+}
+
+UUID nameBasedUUID(const UUID& space, std::string_view name) {
+  std::vector<std::uint8_t> hashed(space.bytes().begin(), space.bytes().end());
+  hashed.insert(hashed.end(), name.begin(), name.end());
+  const Sha1Digest digest = sha1(hashed);
+  UUID::Bytes bytes{};
+  std::copy_n(digest.begin(), bytes.size(), bytes.begin());
+  bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0f) | 0x50);
+  bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3f) | 0x80);
+  return UUID(bytes);
 }
 
 }  // namespace vorlix

@@ -37,4 +37,8 @@ class UUID {
 // hashes of its UTF-8 bytes, with no version or variant bits.
 UUID stableUUID(std::string_view text);
 
+// The version 5 identifier of `name` in `space`: a SHA-1 of both, the same
+// as every other implementation of the standard makes.
+UUID nameBasedUUID(const UUID& space, std::string_view name);
+
 }  // namespace vorlix

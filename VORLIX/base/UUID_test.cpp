@@ -1,9 +1,15 @@
 #include "base/UUID.h"
 
+#include "base/Sha1.h"
+
 #include <cctype>
+#include <cstdint>
+#include <span>
+#include <string>
 #include <regex>
 #include <set>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace vorlix {
@@ -48,6 +54,30 @@ TEST(StableUUID, IsTwoSixtyFourBitHashesOfTheText) {
   EXPECT_EQ(stableUUID("a").string().substr(0, 18), "AF63DC4C-8601-EC8C");
   EXPECT_EQ(stableUUID("prompt pack"), stableUUID("prompt pack"));
   EXPECT_NE(stableUUID("prompt pack"), stableUUID("prompt pacK"));
+}
+
+// Python's uuid.uuid5 is the oracle.
+TEST(NameBasedUUID, IsTheStandardVersionFiveIdentifier) {
+  const UUID dns = *UUID::fromString("6BA7B810-9DAD-11D1-80B4-00C04FD430C8");
+  const UUID url = *UUID::fromString("6BA7B811-9DAD-11D1-80B4-00C04FD430C8");
+  EXPECT_EQ(nameBasedUUID(dns, "python.org").string(), "886313E1-3B8A-5372-9B90-0C9AEE199E5D");
+  EXPECT_EQ(nameBasedUUID(url, "").string(), "1B4DB7EB-4057-5DDF-91E0-36DEC72071F5");
+}
+
+// hashlib.sha1 is the oracle; the lengths straddle the padding's block edge.
+TEST(Sha1, DigestsAsTheStandardDoes) {
+  const auto hex = [](const std::string& text) {
+    const Sha1Digest digest = sha1(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    std::string written;
+    for (const std::uint8_t byte : digest) written += fmt::format("{:02x}", byte);
+    return written;
+  };
+  EXPECT_EQ(hex(""), "da39a3ee5e6b4b0d3255bfef95601890afd80709");
+  EXPECT_EQ(hex("abc"), "a9993e364706816aba3e25717850c26c9cd0d89d");
+  EXPECT_EQ(hex(std::string(55, 'x')), "cef734ba81a024479e09eb5a75b6ddae62e6abf1");
+  EXPECT_EQ(hex(std::string(56, 'x')), "901305367c259952f4e7af8323f480d59f81335b");
+  EXPECT_EQ(hex(std::string(64, 'x')), "bb2fa3ee7afb9f54c6dfb5d021f14b1ffe40c163");
+  EXPECT_EQ(hex(std::string(1000, 'a')), "291e9a6c66994949b57ba5e650361e98fc36b1ba");
 }
 
 }  // namespace

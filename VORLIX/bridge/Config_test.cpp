@@ -69,6 +69,11 @@ TEST(Config, EachKeyGivesItsPropertyWithTheFallbacksForUnknownWords) {
       {"", [](const Config& c) { EXPECT_EQ(c.autoUpdate(), std::nullopt); }},
       {"quick-terminal-screen = macos-menu-bar",
        [](const Config& c) { EXPECT_EQ(c.quickTerminalScreen(), QuickTerminalScreen::menuBar); }},
+      // Only "remain" in exactly that spelling remains.
+      {"quick-terminal-space-behavior = Remain",
+       [](const Config& c) { EXPECT_EQ(c.quickTerminalSpaceBehavior(), QuickTerminalSpaceBehavior::move); }},
+      {"quick-terminal-space-behavior = remain",
+       [](const Config& c) { EXPECT_EQ(c.quickTerminalSpaceBehavior(), QuickTerminalSpaceBehavior::remain); }},
       {"quick-terminal-size = 50%,500px",
        [](const Config& c) {
          EXPECT_EQ(c.quickTerminalSize(),

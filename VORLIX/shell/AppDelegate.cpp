@@ -87,18 +87,8 @@ ExpiringUndoManager& AppDelegate::undoManager() {
 }
 
 std::shared_ptr<QuickTerminalController> AppDelegate::quickController() {
-  if (const auto* initialized = std::get_if<QuickTerminalInitialized>(&quickTerminalControllerState)) {
-    return initialized->controller;
-  }
-  if (!quick_terminal_factory_) return nullptr;
-  std::optional<QuickTerminalRestorableState> restoring;
-  if (const auto* pending = std::get_if<QuickTerminalPendingRestore>(&quickTerminalControllerState)) {
-    restoring = pending->state;
-  }
-  std::shared_ptr<QuickTerminalController> controller =
-      quick_terminal_factory_(*nimbrel, derivedConfig.quickTerminalPosition, restoring);
-  if (controller) quickTerminalControllerState = QuickTerminalInitialized{controller};
-  return controller;
+  return vorlix::quickController(quickTerminalControllerState, quick_terminal_factory_, nimbrel,
+                                 derivedConfig.quickTerminalPosition);
 }
 
 void AppDelegate::applicationDidBecomeActive() {

@@ -38,7 +38,7 @@
 #include "shell/InstanceHandoverServer.h"
 #include "shell/ApplicationWindows.h"
 #include "shell/LaunchSequence.h"
-#include "shell/QuickTerminalState.h"
+#include "terminal/quick/QuickTerminalState.h"
 #include "shell/menu/DefaultTerminal.h"
 #include "shell/menu/MainMenu.h"
 #include "shell/notifications/VORLIXNotificationCenter.h"

@@ -27,7 +27,6 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 using testing::FakeUserNotifications;
-using testing::RecordedQuickTerminal;
 using AppDelegateTest = testing::AppDelegateFixture;
 
 std::vector<std::string> messagesOf(const testing::LogCapture& log, std::string_view category) {
@@ -96,7 +95,7 @@ TEST_F(AppDelegateTest, AStoredSecureInputRequestComesBackAtLaunch) {
 TEST_F(AppDelegateTest, TheQuickTerminalIsMadeOnceAndUsesAPendingStateOnce) {
   AppDelegate& made = make("quick-terminal-position = left\n");
   launch();
-  const QuickTerminalRestorableState saved{{{"focused", "a"}}};
+  const QuickTerminalRestorableState saved{"A", nlohmann::json{{"version", 1}}, {}};
   made.quickTerminalControllerState = QuickTerminalPendingRestore{saved};
   const std::shared_ptr<QuickTerminalController> first = made.quickController();
   ASSERT_NE(first, nullptr);
@@ -126,14 +125,14 @@ TEST_F(AppDelegateTest, FindsOnlyTheSurfacesOfOpenPanes) {
 TEST_F(AppDelegateTest, FindsTheQuickTerminalsPanesToo) {
   AppDelegate& made = make("quick-terminal-position = top\n");
   launch();
-  const auto quick = std::dynamic_pointer_cast<RecordedQuickTerminal>(made.quickController());
+  const std::shared_ptr<QuickTerminalController> quick = made.quickController();
   ASSERT_NE(quick, nullptr);
-  quick->leaves = {SurfaceViewModel::create(*made.nimbrel)};
-  EXPECT_EQ(made.findSurface(quick->leaves[0]->id), quick->leaves[0]);
-  EXPECT_EQ(made.findSurface(UUID()), nullptr);
-  // Its surface goes before the app that made it.
-  quick->leaves.clear();
+  quick->show();
   queue.runUntilIdle();
+  ASSERT_EQ(quick->panes().size(), 1u);
+  const std::shared_ptr<SurfaceViewModel> pane = quick->panes()[0];
+  EXPECT_EQ(made.findSurface(pane->id), pane);
+  EXPECT_EQ(made.findSurface(UUID()), nullptr);
 }
 
 TEST_F(AppDelegateTest, TheFirstActivationOpensOneWindowWithoutAnUndoStep) {
@@ -279,7 +278,7 @@ TEST_F(AppDelegateTest, TheDeferredStartOfAGoneDelegateDoesNothing) {
 TEST_F(AppDelegateTest, TheRestorationEntryCarriesAPendingQuickTerminal) {
   AppDelegate& made = make();
   EXPECT_TRUE(made.applicationSupportsSecureRestorableState());
-  const QuickTerminalRestorableState saved{{{"focused", "b"}}};
+  const QuickTerminalRestorableState saved{"B", nlohmann::json{{"version", 1}}, {}};
   made.quickTerminalControllerState = QuickTerminalPendingRestore{saved};
   nlohmann::json coder = nlohmann::json::object();
   made.applicationWillEncodeRestorableState(coder);
@@ -406,8 +405,9 @@ TEST_F(AppDelegateTest, TheCoresActionsReachTheDelegate) {
   }
   AppDelegateActions& actions = made;
   actions.toggleQuickTerminal(*made.nimbrel);
+  EXPECT_TRUE(made.quickController()->visible());
   actions.toggleQuickTerminal(*made.nimbrel);
-  EXPECT_EQ(std::dynamic_pointer_cast<RecordedQuickTerminal>(made.quickController())->toggles, 2);
+  EXPECT_FALSE(made.quickController()->visible());
   EXPECT_EQ(&actions.undoManager(), &made.undoManager());
   actions.closeAllWindows();
   actions.quit();

@@ -488,18 +488,19 @@ TEST_F(AppMainMenuTest, TheCoresNewTabRequestFromAPaneOfATerminalWindowJoinsItsG
 TEST_F(AppMainMenuTest, TheQuickTerminalItemFollowsItsVisibility) {
   make();
   launch();
-  const auto quick = std::dynamic_pointer_cast<testing::RecordedQuickTerminal>(delegate->quickController());
+  const std::shared_ptr<QuickTerminalController> quick = delegate->quickController();
   ASSERT_NE(quick, nullptr);
   MenuItem& item = *delegate->menuQuickTerminal;
   for (const bool shown : {true, false, true}) {
-    quick->shown = shown;
-    NotificationCenter::shared().post("QuickTerminalDidChangeVisibility", quick.get());
+    quick->toggle();
+    queue.runUntilIdle();
     EXPECT_EQ(item.state, shown ? MenuItemState::on : MenuItemState::off);
   }
   // Another sender is not the delegate's quick terminal.
-  const testing::RecordedQuickTerminal other;
+  const int other = 0;
+  quick->hide();
   NotificationCenter::shared().post("QuickTerminalDidChangeVisibility", &other);
-  EXPECT_EQ(item.state, MenuItemState::on);
+  EXPECT_EQ(item.state, MenuItemState::off);
 }
 
 }  // namespace

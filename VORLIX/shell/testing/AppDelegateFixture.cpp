@@ -1,5 +1,7 @@
 #include "shell/testing/AppDelegateFixture.h"
 
+#include <chrono>
+#include <variant>
 #include <vector>
 
 #include "bridge/SurfaceViewModel.h"
@@ -13,7 +15,9 @@ void AppDelegateFixture::TearDown() {
   // The windows the delegate opened hold panes of its core app.
   for (PlatformWindow* const window : std::vector(terminals.desktop.windows())) window->close();
   panes.clear();
-  queue.runUntilIdle();
+  // And the quick terminal's; a pane keeps asking for the focus for a while.
+  if (delegate) delegate->quickTerminalControllerState = std::monostate{};
+  queue.advance(std::chrono::seconds(1));
   delegate.reset();
   queue.runUntilIdle();
 }
@@ -29,10 +33,18 @@ AppDelegate& AppDelegateFixture::make(const std::string& config, LaunchSource so
   options.launch.safeMode = safe_mode;
   options.defaults = &defaults;
   options.mcpBridge = &bridge;
-  options.quickTerminal = [this](App&, QuickTerminalPosition position,
-                                 const std::optional<QuickTerminalRestorableState>& restoring) {
+  quick_desktop.screens = {{"DP-1", "SN-1", {{0, 0}, {1600, 1000}}, {{0, 0}, {1600, 1000}}, 1}};
+  options.quickTerminal = [this](std::shared_ptr<App> app, QuickTerminalPosition position,
+                                 std::optional<QuickTerminalRestorableState> restoring) {
     quick_terminals_made.emplace_back(position, restoring);
-    return std::make_shared<RecordedQuickTerminal>();
+    QuickTerminalController::Host host{[this] {
+                                         auto made = std::make_unique<FakeQuickTerminalWindowView>();
+                                         made->onDisplay = quick_desktop.mainDisplay();
+                                         quick_view = made.get();
+                                         return made;
+                                       },
+                                       &quick_desktop};
+    return QuickTerminalController::create(std::move(app), position, std::move(restoring), std::move(host));
   };
   options.openPanes = [this] { return panes; };
   options.environment = extra.environment;

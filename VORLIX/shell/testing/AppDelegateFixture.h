@@ -21,23 +21,10 @@
 #include "shell/AppDelegate.h"
 #include "shell/testing/FakeApplicationWindows.h"
 #include "shell/testing/ScriptedQuitDialogs.h"
+#include "terminal/testing/FakeQuickTerminalWindowView.h"
 #include "terminal/testing/TerminalWindows.h"
 
 namespace vorlix::testing {
-
-class RecordedQuickTerminal final : public QuickTerminalController {
- public:
-  bool visible() const override { return shown; }
-  bool restorable() const override { return true; }
-  void saveScreenState(bool) override {}
-  QuickTerminalRestorableState restorableState() const override { return {}; }
-  void toggle() override { ++toggles; }
-  std::vector<std::shared_ptr<SurfaceViewModel>> panes() const override { return leaves; }
-
-  int toggles = 0;
-  std::vector<std::shared_ptr<SurfaceViewModel>> leaves;
-  bool shown = false;
-};
 
 class AppDelegateFixture : public ::testing::Test {
  protected:
@@ -63,6 +50,9 @@ class AppDelegateFixture : public ::testing::Test {
   QuitBehaviorPreference quit_preference{defaults};
   std::vector<std::shared_ptr<SurfaceViewModel>> panes;
   std::vector<std::pair<QuickTerminalPosition, std::optional<QuickTerminalRestorableState>>> quick_terminals_made;
+  // The quick terminal's screen, and its window once made.
+  FakeQuickTerminalDesktop quick_desktop;
+  FakeQuickTerminalWindowView* quick_view = nullptr;
   std::shared_ptr<AppDelegate> delegate;
   std::filesystem::path config_path;
 };

@@ -3,6 +3,7 @@
 #include <QtWidgets/QApplication>
 
 #include "terminal/windows/TerminalController.h"
+#include "ui/terminal/quick/QuickTerminalWindow.h"
 #include "ui/terminal/windows/TabPage.h"
 #include "ui/terminal/windows/WindowFrame.h"
 
@@ -12,7 +13,10 @@ namespace vorlix::ui {
 bool terminalWindowIsActive() {
   for (QWidget* window = QApplication::activeWindow(); window != nullptr;
        window = window->parentWidget() ? window->parentWidget()->window() : nullptr) {
-    if (dynamic_cast<WindowFrame*>(window) != nullptr) return true;
+    // The quick terminal's panes take their keys as a frame's do.
+    if (dynamic_cast<WindowFrame*>(window) != nullptr || dynamic_cast<QuickTerminalWindow*>(window) != nullptr) {
+      return true;
+    }
   }
   return false;
 }

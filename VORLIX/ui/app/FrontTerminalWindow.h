@@ -7,8 +7,8 @@ class QWidget;
 
 namespace vorlix::ui {
 
-// Whether the active window is a terminal window, or a sheet or dialog of
-// one, whose own widgets take its keys.
+// Whether the active window is a terminal window (the quick terminal's
+// too), or a sheet or dialog of one, whose own widgets take its keys.
 bool terminalWindowIsActive();
 // The window of the controller new tabs would join; null without one.
 QWidget* frontTerminalWindow();

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <variant>
 #include <vector>
 
 #include "base/Defaults.h"
@@ -58,6 +59,7 @@
 #include "ui/app/PaneReadout.h"
 #include "ui/app/QtFocusedTextUndo.h"
 #include "ui/app/QtQuitDialogs.h"
+#include "ui/app/QuickTerminalReadout.h"
 #include "ui/app/QuitRequests.h"
 #include "ui/app/SearchBarReadout.h"
 #include "ui/app/SplitTreeReadout.h"
@@ -82,6 +84,7 @@
 #include "ui/platform/QtAccessibilitySettings.h"
 #include "ui/platform/QtDesktopAppearance.h"
 #include "ui/terminal/ThemeMenus.h"
+#include "ui/terminal/quick/QtQuickTerminalDesktop.h"
 #include "ui/platform/QtPasteboards.h"
 #include "ui/platform/QtUserNotifications.h"
 #include "ui/surface/SurfaceRendering.h"
@@ -195,6 +198,8 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   options.windows = &windows;
   if (launch != nullptr) options.launch = *launch;
   options.openPanes = [&windows] { return windows.panes(); };
+  const vorlix::ui::QtQuickTerminalDesktop quickTerminalDesktop;
+  options.quickTerminal = vorlix::ui::quickTerminalFactory(quickTerminalDesktop);
   options.terminalWindowIsActive = vorlix::ui::terminalWindowIsActive;
   options.windowZoomScale = [] { return vorlix::WindowZoom::shared().level(); };
   options.keymap = [] { return vorlix::ui::KeyboardLayout::translator(); };
@@ -257,6 +262,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
     vorlix::ui::addNotificationCommands(*delegate, notifications);
     vorlix::ui::addThemeMenuReadout();
     vorlix::ui::addCrossTabSearchReadout();
+    vorlix::ui::addQuickTerminalReadout(*delegate);
     control.emplace(*early.test_control);
   }
   // The core encodes keys for the layout they are typed in, from the start.
@@ -283,6 +289,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   // the app that made it goes; so are those of closed tabs kept for undo.
   delegate->undoManager().removeAllActions();
   windows.closeAllWindows();
+  delegate->quickTerminalControllerState = std::monostate{};
   queue.runPosted();
   control.reset();
   menuBars.reset();

@@ -17,6 +17,7 @@
 #include "ui/surface/ViewportRows.h"
 #include "ui/terminal/splits/InspectableSurface.h"
 #include "ui/terminal/addons/FloatingSurfacePill.h"
+#include "ui/terminal/quick/QuickTerminalWindow.h"
 #include "ui/terminal/windows/TabPage.h"
 #include "ui/terminal/windows/WindowFrame.h"
 
@@ -30,20 +31,31 @@ nimbrel_surface_size_s sizeOf(const SurfaceViewModel& pane) {
 
 nimbrel_surface_size_s sizeOf(const SurfaceView& view) { return sizeOf(*view.model()); }
 
-// Each page of a frame, with the panes of its controller's tree.
+// The panes of `page`'s controller's tree.
+void addPanes(TestControl::Tab& tab, PlatformWindow& page, const QWidget& root) {
+  const BaseTerminalController* const controller = BaseTerminalController::controllerOf(page);
+  if (controller == nullptr) return;
+  for (const std::shared_ptr<SurfaceViewModel>& pane : controller->surfaceTree.get()) {
+    const nimbrel_surface_size_s size = sizeOf(*pane);
+    tab.panes.push_back({pane->id.string(), pane->focused, pane->titleState.title.get(), size.columns, size.rows,
+                         surfaceViewOf(root, *pane)});
+  }
+}
+
+// Each page of a frame, with the panes of its controller's tree; the quick
+// terminal's window as one tab.
 std::vector<TestControl::Tab> frameTabsOf(QWidget* window) {
+  if (auto* const quick = dynamic_cast<QuickTerminalWindow*>(window)) {
+    TestControl::Tab tab{std::string(QuickTerminalWindow::role), quick->title(), true, quick, {}};
+    addPanes(tab, *quick, *quick);
+    return {std::move(tab)};
+  }
   const auto* const frame = dynamic_cast<const WindowFrame*>(window);
   if (frame == nullptr) return {};
   std::vector<TestControl::Tab> tabs;
   for (TabPage* page : frame->pages()) {
     TestControl::Tab tab{tabIdOf(*page), page->title(), page == frame->selectedPage(), page, {}};
-    if (const BaseTerminalController* const controller = BaseTerminalController::controllerOf(*page)) {
-      for (const std::shared_ptr<SurfaceViewModel>& pane : controller->surfaceTree.get()) {
-        const nimbrel_surface_size_s size = sizeOf(*pane);
-        tab.panes.push_back({pane->id.string(), pane->focused, pane->titleState.title.get(), size.columns, size.rows,
-                             surfaceViewOf(*page, *pane)});
-      }
-    }
+    addPanes(tab, *page, *page);
     tabs.push_back(std::move(tab));
   }
   return tabs;
