@@ -1,5 +1,8 @@
 #include "terminal/sgr/PlainSequence.h"
 
+#include <bit>
+#include <cstring>
+
 #include "terminal/sgr/Apply.h"
 #include "terminal/sgr/Parser.h"
 
@@ -16,24 +19,26 @@ struct Number {
   unsigned length = 0;
 };
 
-// Reads the window whole and picks the value by the digit count without
-// branching on it: counts change from one parameter to the next at random.
-// The picks are masks, and the two ways of not being a number one test,
-// which compilers otherwise turn into branches on the count.
+// Reads the window as one word, without branching on the digit count:
+// counts change from one parameter to the next at random. The digits are
+// the bytes before the first that is not one; their value comes from
+// combining neighbouring bytes, then neighbouring pairs.
 [[gnu::always_inline]] inline Number readNumber(const std::uint8_t* at) {
-  const unsigned d0 = unsigned{at[0]} - '0';
-  const unsigned d1 = unsigned{at[1]} - '0';
-  const unsigned d2 = unsigned{at[2]} - '0';
-  const unsigned d3 = unsigned{at[3]} - '0';
-  const unsigned two = d1 < 10;
-  const unsigned three = two & unsigned{d2 < 10};
-  if ((unsigned{d0 >= 10} | (three & unsigned{d3 < 10})) != 0) return {};
-  const unsigned value_two = d0 * 10 + d1;
-  const unsigned value_three = value_two * 10 + d2;
-  const unsigned two_mask = 0u - two;
-  const unsigned three_mask = 0u - three;
-  const unsigned value = (d0 & ~two_mask) | (value_two & two_mask & ~three_mask) | (value_three & three_mask);
-  return {value, 1u + two + three};
+  static_assert(std::endian::native == std::endian::little, "the first byte is the word's lowest");
+  std::uint32_t word = 0;
+  std::memcpy(&word, at, sizeof word);
+  // Digits become 0 to 9. Adding 0x76 sets the high bit of every byte above
+  // 9 but those that wrap, which have it set already; a carry out of a byte
+  // reaches only bytes after the first that is not a digit.
+  const std::uint32_t digits = word ^ 0x30303030u;
+  const std::uint32_t not_digits = ((digits + 0x76767676u) | digits) & 0x80808080u;
+  const unsigned length = unsigned(std::countr_zero(not_digits)) / 8;
+  if (length - 1 >= 3) return {};  // no digit, or four
+  // The digits moved to the top bytes, with zeros before them, then read as
+  // a four-digit number.
+  const std::uint32_t aligned = digits << (32 - 8 * length);
+  const std::uint32_t pairs = (aligned * 10 + (aligned >> 8)) & 0x00FF00FFu;
+  return {(pairs * 100 + (pairs >> 16)) & 0xFFFFu, length};
 }
 
 // The parameters from the first after "ESC [" through the "m": the bytes
