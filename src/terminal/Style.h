@@ -82,7 +82,12 @@ struct Style {
   Color underline_color;
   Flags flags;
 
-  constexpr bool isDefault() const { return *this == Style{}; }
+  // As `*this == Style{}`: a colour equals none by its tag alone. Read
+  // without a branch, for every SGR sequence.
+  constexpr bool isDefault() const {
+    const unsigned tags = unsigned(fg_color.tag) | unsigned(bg_color.tag) | unsigned(underline_color.tag);
+    return (tags | flags.bits) == 0;
+  }
 
   // The background `cell` shows with this style: the cell's own colour when
   // its content is one, else the style's; none for neither.
