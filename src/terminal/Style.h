@@ -4,8 +4,10 @@
 // their style in their page's style set; id 0 is the default (all-zero) style,
 // which is never stored.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "terminal/Cell.h"
@@ -36,13 +38,29 @@ struct Style {
     // RGB. Written as selections rather than a switch: styles are hashed and
     // compared for every SGR sequence, with tags that change at random.
     constexpr std::uint32_t packedValue() const {
-      const std::uint32_t rgb_value = rgb.r | (std::uint32_t{rgb.g} << 8) | (std::uint32_t{rgb.b} << 16);
-      const std::uint32_t value = tag == Tag::rgb ? rgb_value : 0;
-      return tag == Tag::palette ? palette : value;
+      const std::uint32_t word = payload();
+      const std::uint32_t value = tag == Tag::rgb ? word >> 8 : 0;
+      return tag == Tag::palette ? word & 0xFF : value;
     }
 
     constexpr bool operator==(const Color& other) const {
-      return tag == other.tag && packedValue() == other.packedValue();
+      if (tag != other.tag) return false;
+      // The bytes of the payload this tag uses.
+      const std::uint32_t used = tag == Tag::rgb ? 0xFFFFFF00u : tag == Tag::palette ? 0xFFu : 0u;
+      return ((payload() ^ other.payload()) & used) == 0;
+    }
+
+   private:
+    // The index in the lowest byte, red, green and blue above it: read as one
+    // word where that is allowed.
+    constexpr std::uint32_t payload() const {
+      if consteval {
+        return palette | (std::uint32_t{rgb.r} << 8) | (std::uint32_t{rgb.g} << 16) | (std::uint32_t{rgb.b} << 24);
+      } else {
+        std::uint32_t word = 0;
+        std::memcpy(&word, reinterpret_cast<const std::byte*>(this) + offsetof(Color, palette), sizeof word);
+        return word;
+      }
     }
   };
 
@@ -82,7 +100,12 @@ struct Style {
   Color underline_color;
   Flags flags;
 
-  constexpr bool isDefault() const { return *this == Style{}; }
+  // As `*this == Style{}`: a colour equals none by its tag alone. Read
+  // without a branch, for every SGR sequence.
+  constexpr bool isDefault() const {
+    const unsigned tags = unsigned(fg_color.tag) | unsigned(bg_color.tag) | unsigned(underline_color.tag);
+    return (tags | flags.bits) == 0;
+  }
 
   // The background `cell` shows with this style: the cell's own colour when
   // its content is one, else the style's; none for neither.
@@ -95,6 +118,10 @@ struct Style {
 
   std::uint64_t hash() const;
 };
+
+// Color::payload reads the index and the three channels as one word.
+static_assert(std::endian::native == std::endian::little && offsetof(Style::Color, rgb) == 2 &&
+              sizeof(Style::Color) == 5);
 
 // What the style set needs to know about its values.
 struct StyleSetContext {

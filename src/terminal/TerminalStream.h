@@ -12,6 +12,7 @@
 #include <array>
 #include <concepts>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -108,17 +109,11 @@ class TerminalStream {
       }
       if (p == chunk.size()) return;
       const std::span<const std::uint8_t> rest = chunk.subspan(p);
-      // One letter between two sequences, as colourful output often writes.
-      if (rest.size() >= 2 && rest[1] == esc && rest[0] >= 0x20 && rest[0] < 0x7F) {
-        codepoints_[0] = rest[0];
-        handleTextRun(std::span<const char32_t>(codepoints_.data(), 1));
-        ++p;
-        continue;
-      }
-      if (const std::size_t ascii = shortAsciiText(rest); ascii != 0) {
-        std::copy_n(rest.begin(), ascii, codepoints_.begin());
-        handleTextRun(std::span<const char32_t>(codepoints_.data(), ascii));
-        p += ascii;
+      if (const std::optional<std::size_t> printable = shortPrintableText(rest)) {
+        if (*printable != 0) printRun(std::span<const char32_t>(codepoints_.data(), *printable));
+        p += *printable;
+        // The control that ended the text, as handleTextRun would take it.
+        if (p < chunk.size() && chunk[p] != esc) handleText(chunk[p++]);
         continue;
       }
       const simd::DecodedUtf8 decoded = simd::decodeUtf8UntilEsc(rest, std::span(codepoints_).first(rest.size()));
@@ -131,18 +126,27 @@ class TerminalStream {
     }
   }
 
-  // Text between sequences is often a character or a word. When a short run
-  // of ASCII bytes ends at an ESC or at the chunk's end, its bytes are its
-  // code points, which the bulk decoder would take longer to find: their
-  // count, or 0 when the text goes on otherwise.
-  static std::size_t shortAsciiText(std::span<const std::uint8_t> text) {
+  // Text between sequences is often a character or a few words, and a
+  // control such as a line feed often ends it. A short run of printable
+  // ASCII that ends at a C0 control (ESC among them) or at the chunk's end
+  // is its own code points, each one cell wide, which the bulk decoder
+  // would take longer to find: they are widened into codepoints_ in the
+  // scan that finds them. Their count, or none when the text goes on
+  // otherwise, longer or beyond ASCII.
+  std::optional<std::size_t> shortPrintableText(std::span<const std::uint8_t> text) {
     constexpr std::size_t longest = 32;
+    constexpr unsigned printable_count = 0x80 - first_single_width;
     const std::size_t bound = std::min(text.size(), longest + 1);
     for (std::size_t n = 0; n < bound; ++n) {
-      if (text[n] == esc) return n;
-      if (text[n] >= 0x80) return 0;
+      const std::uint8_t byte = text[n];
+      if (byte - first_single_width >= printable_count) {
+        if (byte < first_single_width) return n;
+        return std::nullopt;
+      }
+      codepoints_[n] = byte;
     }
-    return text.size() <= longest ? text.size() : 0;
+    if (text.size() <= longest) return text.size();
+    return std::nullopt;
   }
 
   // The common SGR sequences skip the parser where the handler takes them.

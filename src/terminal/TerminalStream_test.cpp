@@ -158,6 +158,8 @@ TEST(TerminalStream, ByteByByteGivesTheSameScreen) {
   std::string input;
   for (int i = 0; input.size() < TerminalStream<>::chunk_size + 100; ++i) input += mixed_input;
   input += "\x1b[1:2H\x03\x1b#c\xe2\x82\x1b[m\xff\x1bP$qm\x1b\\\x1b[?1049h\x1b]2;t\x07";
+  // Short text ended by a control that prints, and text with DEL in it.
+  input += "ab\x1a\x1b[1mc\x7f\x19" "d\x1b[m";
   testing::LogCapture whole_log;
   StreamTerminal whole(40, 12);
   whole.feed(input);

@@ -21,7 +21,7 @@ struct PlainParams {
   // Longer sequences are left to the parser.
   static constexpr std::size_t max = 16;
 
-  std::array<std::uint16_t, max> values{};
+  std::array<std::uint16_t, max> values;  // the first `count` are set
   std::uint8_t count = 0;
 
   std::span<const std::uint16_t> view() const { return {values.data(), count}; }

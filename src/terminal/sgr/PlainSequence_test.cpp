@@ -35,6 +35,8 @@ TEST(PlainSgrSequence, TakesTheCommonFormsOnly) {
       {"\x1b[mxyz", "", false},           // the bare reset
       {"\x1b[1;;2mxyz", "", false},       // an empty parameter
       {"\x1b[1234mxyz", "", false},       // four digits
+      {"\x1b[4\xc9;1mxyz", "", false},    // a byte that wraps past 0xFF when digits are sought
+      {"\x1b[1\xb1mxyz", "", false},      // a digit with its high bit set
       {"\x1b[38:5:1mxyz", "", false},     // colons
       {"\x1b[38;5;256mxyz", "", false},   // an index past the palette
       {"\x1b[38;2;1;2mxyz", "", false},   // a colour form cut short
