@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,15 @@ class QuickTerminalWindowView : public TerminalWindowView {
   virtual void setInitialFrame(std::optional<Rect> frame) = 0;
   // A warning sheet on the window, with the one default button.
   virtual void showWarningSheet(std::string message, std::string informative) = 0;
+
+  // Menus, the layout picker and pane comparisons are a tabbed window's
+  // controller's; the quick terminal's never asks for them.
+  void popUpMenu(std::shared_ptr<Menu>, Point) final {}
+  std::unique_ptr<WindowPopover> showLayoutPicker(std::weak_ptr<TerminalController>, std::function<void()>,
+                                                  Point) final {
+    return nullptr;
+  }
+  void showPaneComparison(SurfaceViewModel&, SurfaceViewModel&) final {}
 };
 
 // The desktop's screens as the quick terminal chooses among them.
