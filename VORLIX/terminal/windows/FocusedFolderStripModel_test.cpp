@@ -192,9 +192,10 @@ TEST_F(StripPanes, ASinglePaneOfAStandardWindowOffersCloseTabButNotClosePane) {
               ElementsAre("Split Right", "Split Down", "> Split Left", "> Split Up", "New Tab", "New Window",
                           "Choose Layout…",
                           "Move to Cloud… (pair with the VORLIX service under Settings → Remote)", "Close Tab"));
-  const auto cloud = std::ranges::find(strip.model.paneMenu()->items, std::string("moveSurfaceToCloud:"),
+  const std::shared_ptr<Menu> menu = strip.model.paneMenu();
+  const auto cloud = std::ranges::find(menu->items, std::string("moveSurfaceToCloud:"),
                                        [](const auto& item) { return item->action.value_or(""); });
-  ASSERT_NE(cloud, strip.model.paneMenu()->items.end());
+  ASSERT_NE(cloud, menu->items.end());
   EXPECT_FALSE((*cloud)->enabled);
 }
 
