@@ -13,6 +13,7 @@
 #include "bridge/testing/CoreForTests.h"
 #include "platform/testing/FakeDesktopAppearance.h"
 #include "platform/testing/ScriptedInteraction.h"
+#include "terminal/testing/RecordedBroadcastMembership.h"
 #include "terminal/testing/TerminalWindows.h"
 #include "terminal/windows/BroadcastMembership.h"
 #include "terminal/windows/TerminalController.h"
@@ -44,24 +45,6 @@ void reportFocus(BaseTerminalController& controller) {
   }
 }
 
-class RecordedMembership final : public BroadcastMembership {
- public:
-  RecordedMembership() { BroadcastMembership::install(this); }
-  ~RecordedMembership() override { BroadcastMembership::install(nullptr); }
-
-  bool isBroadcasting(const BaseTerminalController& controller) const override {
-    return std::ranges::find(members, &controller) != members.end();
-  }
-  std::vector<BaseTerminalController*> broadcastingControllers() const override { return members; }
-  void setBroadcasting(BaseTerminalController& controller, bool on) override {
-    std::erase(members, &controller);
-    if (on) members.push_back(&controller);
-  }
-  void remove(const BaseTerminalController& controller) override { std::erase(members, &controller); }
-
-  std::vector<BaseTerminalController*> members;
-};
-
 SurfaceTree twoPanes(const TerminalWindows& windows) {
   return SurfaceTree(SurfaceTree::Node::makeSplit(SplitDirection::horizontal, 0.5,
                                                   SurfaceTree::Node::makeLeaf(windows.pane()),
@@ -87,7 +70,7 @@ TEST(BaseTerminalController, KeepsAGivenTreeAndMakesOnePaneWithoutOne) {
 // a one-pane window leaves the broadcasting set at once.
 TEST(BaseTerminalController, ATreeOfFewerThanTwoPanesStopsTheBroadcast) {
   TerminalWindows windows;
-  RecordedMembership membership;
+  testing::RecordedBroadcastMembership membership;
   testing::NotificationRecorder posted({BaseTerminalController::surfaceTreeChanged});
   const auto controller = windows.open(std::nullopt, twoPanes(windows), false);
   ASSERT_EQ(posted.posted().size(), 1u);

@@ -12,6 +12,7 @@
 #include "bridge/testing/CoreForTests.h"
 #include "platform/testing/ScriptedInteraction.h"
 #include "terminal/splits/SplitLayoutPresetStore.h"
+#include "terminal/testing/RecordedBroadcastMembership.h"
 #include "terminal/testing/TerminalWindows.h"
 #include "terminal/windows/BroadcastMembership.h"
 #include "terminal/windows/ControllerActions.h"
@@ -25,24 +26,6 @@ using ::testing::ElementsAre;
 using testing::FakeTerminalWindowView;
 using testing::ScriptedInteraction;
 using testing::TerminalWindows;
-
-class RecordedMembership final : public BroadcastMembership {
- public:
-  RecordedMembership() { BroadcastMembership::install(this); }
-  ~RecordedMembership() override { BroadcastMembership::install(nullptr); }
-
-  bool isBroadcasting(const BaseTerminalController& controller) const override {
-    return std::ranges::find(members, &controller) != members.end();
-  }
-  std::vector<BaseTerminalController*> broadcastingControllers() const override { return members; }
-  void setBroadcasting(BaseTerminalController& controller, bool on) override {
-    std::erase(members, &controller);
-    if (on) members.push_back(&controller);
-  }
-  void remove(const BaseTerminalController& controller) override { std::erase(members, &controller); }
-
-  std::vector<BaseTerminalController*> members;
-};
 
 // Knows the projects it is given and nothing else.
 class KnownProjects final : public ProjectDirectory {
@@ -226,7 +209,7 @@ TEST_F(SplitLayoutActions, ThePickerTogglesClosedThenOpensAnewAndItsDismissClose
 }
 
 TEST_F(SplitLayoutActions, BroadcastToggledTwiceIsOff) {
-  RecordedMembership membership;
+  testing::RecordedBroadcastMembership membership;
   const auto controller = windowOf(2);
   MenuItemState state = MenuItemState::mixed;
   ControllerActions::perform(*controller, "toggleBroadcastInput:");
@@ -293,7 +276,7 @@ TEST_F(SplitLayoutActions, ASinglePaneWindowEnablesTheTreeItemsButNotBroadcastOr
 }
 
 TEST_F(SplitLayoutActions, ABroadcastingSinglePaneWindowShowsACheckOnADisabledItem) {
-  RecordedMembership membership;
+  testing::RecordedBroadcastMembership membership;
   const auto controller = windowOf(1);
   membership.setBroadcasting(*controller, true);
   MenuItemState state = MenuItemState::off;

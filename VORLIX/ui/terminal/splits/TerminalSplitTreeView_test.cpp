@@ -12,6 +12,7 @@
 #include "bridge/FocusedSurface.h"
 #include "bridge/SurfaceViewModel.h"
 #include "terminal/splits/PaneNumberingStore.h"
+#include "terminal/testing/RecordedBroadcastMembership.h"
 #include "terminal/testing/TerminalWindows.h"
 #include "terminal/windows/BroadcastMembership.h"
 #include "ui/surface/SurfaceView.h"
@@ -29,23 +30,6 @@ using ::testing::SizeIs;
 using Resize = TerminalSplitOperation::Resize;
 using Drop = TerminalSplitOperation::Drop;
 
-// Broadcasts from every controller it was told to.
-class FakeBroadcast final : public BroadcastMembership {
- public:
-  bool isBroadcasting(const BaseTerminalController& controller) const override {
-    return std::ranges::find(on, &controller) != on.end();
-  }
-  std::vector<BaseTerminalController*> broadcastingControllers() const override { return on; }
-  void setBroadcasting(BaseTerminalController& controller, bool broadcasting) override {
-    std::erase(on, &controller);
-    if (broadcasting) on.push_back(&controller);
-    changed.emit();
-  }
-  void remove(const BaseTerminalController& controller) override { std::erase(on, &controller); }
-
-  std::vector<BaseTerminalController*> on;
-};
-
 // Finds the panes of the test by their identifier, as the app's delegate.
 class PaneFinder final : public App::Delegate {
  public:
@@ -62,13 +46,9 @@ class PaneFinder final : public App::Delegate {
 // resizes are applied to the tree at once, every operation is recorded.
 class TerminalSplitTreeViewTest : public ::testing::Test {
  protected:
-  TerminalSplitTreeViewTest() {
-    windows.app->delegate = &finder;
-    BroadcastMembership::install(&broadcast);
-  }
+  TerminalSplitTreeViewTest() { windows.app->delegate = &finder; }
   ~TerminalSplitTreeViewTest() override {
     view.reset();
-    BroadcastMembership::install(nullptr);
     windows.app->delegate = nullptr;
   }
 
@@ -129,7 +109,7 @@ class TerminalSplitTreeViewTest : public ::testing::Test {
 
   testing::TerminalWindows windows{"split-divider-color = #ff0000"};
   PaneFinder finder;
-  FakeBroadcast broadcast;
+  testing::RecordedBroadcastMembership broadcast;
   FocusedSurface focus;
   QMimeData mime;
   std::vector<TerminalSplitOperation> operations;
