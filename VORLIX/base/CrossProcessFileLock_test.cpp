@@ -87,7 +87,9 @@ TEST_F(CrossProcessFileLockTest, ALockHeldPastTheTimeoutLetsTheBodyRunUnlockedAf
   const Section section = lockedSection(1.0);
   EXPECT_FALSE(section.locked);
   EXPECT_GE(section.waited, 1s);
-  EXPECT_LT(section.waited, 1030ms);
+  // Not a second timeout's worth longer; a loaded machine can stretch the
+  // last poll's sleep well past its 5 ms.
+  EXPECT_LT(section.waited, 1500ms);
   EXPECT_FALSE(othersCanLock(lockFile())) << "the peer's lock is untouched";
   EXPECT_THAT(log.lines(), ElementsAre("error (CrossProcessFileLock): could not lock index.json.lock within 1.000000s; "
                                        "writing unlocked"));

@@ -97,11 +97,12 @@ TEST_F(PaneLayers, HighlightFadesInBreathesWhileOnAndSettlesWhenOff) {
   EXPECT_TRUE(highlight->pulsing());
   EXPECT_GE(fadeTime(*highlight, 1), 400 - 17);
   EXPECT_EQ(pane.childAt(150, 100), terminal);
-  // One breath spans 0.8 s: within it the border passes near both ends.
+  // One breath spans 0.8 s: within two the border passes near both ends,
+  // even when a loaded machine leaves gaps between the samples.
   qreal low = 1, high = 0;
   QElapsedTimer clock;
   clock.start();
-  while (clock.elapsed() < 900) {
+  while (clock.elapsed() < 1700) {
     low = std::min(low, highlight->borderOpacity());
     high = std::max(high, highlight->borderOpacity());
     QTest::qWait(5);
