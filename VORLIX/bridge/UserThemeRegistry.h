@@ -16,7 +16,7 @@
 
 namespace vorlix {
 
-class Environment;
+struct Environment;
 
 // Posted, with no sender, after a theme file was added to the themes folder.
 inline constexpr std::string_view userThemeRegistryDidChangeNotification = "UserThemeRegistry.didChange";

@@ -21,7 +21,7 @@ void AppDelegate::bindNotificationSteps() {
   });
   // The desktop asks no permission: the question is only remembered.
   launch_.bind("notification permission", [this] { notification_center_->permissionRequested = true; });
-  launch_.bind("notification categories", [this] {
+  launch_.bind("notification categories", [] {
     UserNotifications* const service = UserNotifications::installed();
     if (service == nullptr) return;
     std::vector<NotificationCategory> categories = VORLIXNotificationCenter::notificationCategories();

@@ -201,6 +201,9 @@ class BaseTerminalController : public TerminalViewModel,
   void focusedSurfaceDidChange(std::shared_ptr<SurfaceViewModel> surface) override;
   // A translucent background turns opaque and back, outside fullscreen.
   virtual void toggleBackgroundOpacity();
+  // A pane asks through the const context it holds; the controller behind
+  // it is never a const object.
+  void toggleBackgroundOpacity() const override { const_cast<BaseTerminalController&>(*this).toggleBackgroundOpacity(); }
   virtual void syncAppearance() {}
   // Gives the panes the application's light or dark look when it is not the
   // one they were last given; the controller runs it on every change of the

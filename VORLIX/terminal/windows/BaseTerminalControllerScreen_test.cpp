@@ -95,7 +95,8 @@ TEST(BaseTerminalControllerScreen, OnlyATranslucentBackgroundOutsideFullscreenTo
     windows.viewOf(*controller)->fullScreen = test.fullScreen;
     controller->toggleBackgroundOpacity();
     EXPECT_EQ(controller->isBackgroundOpaque, test.opaqueAfter) << test.config << test.fullScreen;
-    controller->toggleBackgroundOpacity();
+    // The core's action reaches the controller through the pane's context.
+    controller->focusedSurface()->windowContext->toggleBackgroundOpacity();
     EXPECT_FALSE(controller->isBackgroundOpaque) << test.config << test.fullScreen;
   }
 }
