@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "base/Utf8.h"
+
 namespace vorlix {
 
 std::optional<std::string> trimmedNonEmpty(std::string_view text) {
@@ -17,6 +19,28 @@ std::optional<std::string> trimmedNonEmpty(std::string_view text) {
   std::string trimmed;
   wide.tempSubStringBetween(start, end).toUTF8String(trimmed);
   return trimmed;
+}
+
+namespace {
+
+bool isBlank(char32_t c) { return c == '\t' || u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR; }
+
+}  // namespace
+
+std::string_view trimmingBlanks(std::string_view text) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const Utf8Scalar scalar = decodeUtf8Scalar(text, start);
+    if (!isBlank(scalar.value)) break;
+    start += scalar.length;
+  }
+  std::size_t end = start;
+  for (std::size_t at = start; at < text.size();) {
+    const Utf8Scalar scalar = decodeUtf8Scalar(text, at);
+    at += scalar.length;
+    if (!isBlank(scalar.value)) end = at;
+  }
+  return text.substr(start, end - start);
 }
 
 }  // namespace vorlix

@@ -12,4 +12,8 @@ namespace vorlix {
 // The text trimmed at both ends; none when nothing is left.
 std::optional<std::string> trimmedNonEmpty(std::string_view text);
 
+// The text without the tabs and Unicode space separators at both ends;
+// line breaks stay.
+std::string_view trimmingBlanks(std::string_view text);
+
 }  // namespace vorlix

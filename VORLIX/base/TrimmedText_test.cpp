@@ -21,5 +21,15 @@ TEST(TrimmedText, BlanksAndLineBreaksGoFromBothEnds) {
   for (const Case& row : cases) EXPECT_EQ(trimmedNonEmpty(row.text), row.trimmed) << row.text;
 }
 
+TEST(TrimmedText, BlanksAloneGoAndLineBreaksStay) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {" dark\n", "dark\n"},
+      {"\t\u00a0#fff\u3000", "#fff"},
+      {"\n x \r", "\n x \r"},
+      {" \t", ""},
+  };
+  for (const auto& [text, trimmed] : cases) EXPECT_EQ(trimmingBlanks(text), trimmed) << text;
+}
+
 }  // namespace
 }  // namespace vorlix

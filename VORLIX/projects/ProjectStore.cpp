@@ -16,6 +16,7 @@
 #include "platform/CorruptedBlobBackup.h"
 #include "projects/ProjectKindDetection.h"
 #include "projects/ProjectModel.h"
+#include "projects/ProjectSurfaceConfiguration.h"
 #include "projects/StoredProjects.h"
 
 namespace vorlix {
@@ -47,12 +48,6 @@ std::optional<UUID> chosenCurrentId(const std::optional<std::string>& stored,
   if (id && std::ranges::find(decoded, *id, &TerminalProject::id) != decoded.end()) return id;
   if (decoded.empty()) return std::nullopt;
   return decoded.front().id;
-}
-
-// The folder a project's panes open in: its active workspace's, else its own.
-std::optional<std::string> workingFolder(const TerminalProject& project) {
-  if (const std::optional<ProjectWorkspace> active = project.activeWorkspace()) return active->folderPath;
-  return project.folderPath;
 }
 
 struct KindRequest {
@@ -92,7 +87,8 @@ class ProjectStore::Directory final : public ProjectDirectory {
   std::optional<TerminalProject> project(const UUID& id) const override { return store_.project(id); }
   std::vector<TerminalProject> projects() const override { return store_.projects.get(); }
   void setCurrentProject(std::optional<UUID> id) override { store_.setCurrentProjectId(id); }
-  void selectProject(const UUID& id) override { store_.setCurrentProjectId(id); }
+  void selectProject(const UUID& id) override { store_.selectProject(id); }
+  bool openProject(const UUID& id) override { return store_.openProject(id); }
   void recordFocusedTab(const UUID& projectId, std::weak_ptr<TerminalController> controller) override {
     store_.last_focused_tab_by_project_.insert_or_assign(projectId, std::move(controller));
   }

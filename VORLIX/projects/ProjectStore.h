@@ -9,6 +9,8 @@
 // the terminal windows read. Main thread.
 
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,6 +18,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "base/Debouncer.h"
 #include "base/Defaults.h"
@@ -31,6 +35,8 @@
 
 namespace vorlix {
 
+class App;
+class RecentFoldersStore;
 class TerminalController;
 
 class ProjectStore {
@@ -40,6 +46,8 @@ class ProjectStore {
   static constexpr std::string_view backupLabel = "projects";
   static constexpr std::chrono::milliseconds persistDelay{250};
   static constexpr std::chrono::milliseconds pendingSpawnDuration{1500};
+  // Whether showing a project writes the agent guide into its folder.
+  static constexpr std::string_view autoAddVorlixMdKey = "vorlix.agent.autoAddVorlixMd";
 
   struct Services {
     Defaults* defaults = nullptr;
@@ -51,6 +59,8 @@ class ProjectStore {
     // Reloads the core's configuration from disk; none: the application has
     // no core app to ask.
     std::function<void()> reloadConfig;
+    // Where opened projects note their folder; none: the shared one.
+    RecentFoldersStore* recentFolders = nullptr;
   };
 
   // Over the standard defaults, the process, the shared queue and the
@@ -114,6 +124,65 @@ class ProjectStore {
   static bool controllerShowsProject(const TerminalController& controller, const UUID& projectId,
                                      const std::optional<UUID>& workspaceId, const std::optional<UUID>& primaryId);
 
+  // A project appended for `folderPath`, taken as given: the callers check
+  // the folder. A blank name becomes "Project N", N the new count.
+  TerminalProject addProject(std::string_view name, std::string folderPath,
+                             const std::optional<std::string>& browserURL = std::nullopt);
+  // `base` when no project but `excluding` uses it (its slug, else its
+  // name's), else the first free base2…base9999, else base and four
+  // random hexadecimal digits.
+  std::string uniqueAliasSlug(const std::string& base, const std::optional<UUID>& excluding = std::nullopt) const;
+  // The project an agent tool's arguments name: "project_id" or
+  // "project_name" as a UUID (not looked up), else a project named so in
+  // any case, else one whose folder the name is as an absolute or "~" path.
+  std::optional<UUID> projectFromToolArguments(const nlohmann::json& arguments) const;
+  // Never hides the default project.
+  void toggleHiddenFromRail(const UUID& id);
+  // Takes the file as the project's icon when it decodes as an image, off
+  // the main thread; else beeps and keeps the icon.
+  TaskHandle<void> chooseProjectIcon(const UUID& id, std::string path);
+
+  // One field each, stored only when it changes. Trims and ignores blank
+  // names.
+  void renameProject(const UUID& id, std::string_view name);
+  void setProjectName(const UUID& id, std::string name);
+  // An empty path clears the icon.
+  void setIconPath(const UUID& id, std::optional<std::string> path);
+  void setLastUsedShell(const UUID& id, std::optional<std::string> shell);
+  // Trimmed; blank clears it.
+  void setWorkspacesFolder(const UUID& id, const std::optional<std::string>& folder);
+  // An empty list clears them.
+  void setWorkspaceEnvCopyGlobs(const UUID& id, std::optional<std::vector<std::string>> globs);
+  // Makes the project current; false when there is no such project.
+  bool selectProject(const UUID& id);
+  // Each record replaces the stored one of its id in place or is appended,
+  // then the slugs are repaired; gives how many came.
+  std::size_t importProjects(const std::vector<TerminalProject>& incoming);
+
+  // Whether the project has a folder its panes can start in.
+  static bool hasWorkingFolder(const TerminalProject& project);
+
+  // Putting a project on the screen: true when a tab or window of it was
+  // opened or focused. A missing project, application or working folder,
+  // or no window to open a tab in, gives false.
+  // Focuses the project's tab in `window`'s group, else opens one in
+  // `window` (none: the preferred parent's); notes the visit first and may
+  // write the agent guide.
+  bool showProject(const UUID& id, const PlatformWindow* window = nullptr);
+  // Always a new window; the project is not made current.
+  bool openProjectInNewWindow(const UUID& id);
+  // Makes the project current first, even when it then fails; a window
+  // already scoped to it counts as done, and without a window nothing new
+  // opens.
+  bool switchWindowToProject(const UUID& id, const PlatformWindow* window = nullptr);
+  // A new tab in `window` (none: the preferred parent's).
+  bool openProjectInNewTab(const UUID& id, const PlatformWindow* window = nullptr);
+  // As openProjectInNewTab, without making the project current.
+  bool addProjectTab(const UUID& id, const PlatformWindow* window = nullptr);
+  // Brings forward the window of the project's last focused tab, else opens
+  // a new window for it; then makes it current.
+  bool openProject(const UUID& id);
+
   // The repairs of a loaded or imported list; pure.
   static std::vector<TerminalProject> assignAliasSlugs(std::vector<TerminalProject> list);
   static std::vector<TerminalProject> normalizeWorkspaces(std::vector<TerminalProject> list);
@@ -128,6 +197,13 @@ class ProjectStore {
   void schedulePersist();
   void syncProjectTheme();
   std::string homeFolderPath() const;
+  RecentFoldersStore& recentFolders() const;
+  // The core app opening windows comes from; none without an application.
+  std::shared_ptr<App> guardedApp(const TerminalProject& project) const;
+  enum class SpawnIn : std::uint8_t { tab, window };
+  std::shared_ptr<TerminalController> openPane(const TerminalProject& project, const std::shared_ptr<App>& app,
+                                            SpawnIn where, const PlatformWindow* parent);
+  void visit(const TerminalProject& project);
 
   Services services_;
   Debouncer persist_debouncer_;

@@ -14,6 +14,7 @@
 #include "base/testing/TemporaryFolder.h"
 #include "projects/ProjectCoding.h"
 #include "projects/ProjectModel.h"
+#include "projects/testing/ProjectStoreFixture.h"
 #include "terminal/testing/TerminalWindows.h"
 
 namespace vorlix {
@@ -30,77 +31,9 @@ const UUID projectA = *UUID::fromString("AAAAAAAA-0000-4000-8000-000000000001");
 const UUID projectB = *UUID::fromString("BBBBBBBB-0000-4000-8000-000000000002");
 const UUID projectC = *UUID::fromString("CCCCCCCC-0000-4000-8000-000000000003");
 
-// The settings overrides, available, storing the theme as they would.
-struct FakeThemes final : ProjectThemeOverrides {
-  bool projectThemesAvailable() const override { return available; }
-  std::optional<std::string> currentProjectTheme() const override { return theme; }
-  void setCurrentProjectThemeSilently(std::optional<std::string> value) override { theme = std::move(value); }
-  void setProjectTheme(std::optional<std::string> value) override {
-    handed.push_back(value);
-    if (value && value->empty()) value.reset();
-    theme = std::move(value);
-  }
-
-  bool available = true;
-  std::optional<std::string> theme;
-  std::vector<std::optional<std::string>> handed;
-};
-
-json projectJSON(const UUID& id, std::string name, json extra = json::object()) {
-  json object = {{"id", id.string()}, {"name", std::move(name)}, {"hiddenFromRail", false}, {"isDefault", false}};
-  object.update(extra);
-  return object;
-}
-
-std::vector<UUID> idsOf(const std::vector<TerminalProject>& list) {
-  std::vector<UUID> ids;
-  for (const TerminalProject& project : list) ids.push_back(project.id);
-  return ids;
-}
-
-struct ProjectStoreTest : ::testing::Test {
-  ProjectStore makeStore() {
-    return ProjectStore(ProjectStore::Services{.defaults = &defaults,
-                                               .environment = &environment,
-                                               .queue = &windows.queue,
-                                               .themes = &themes,
-                                               .reloadConfig = [this] { ++reloads; }});
-  }
-  // The kind back-fill done and its save written.
-  void settle(const ProjectStore& store) {
-    ASSERT_TRUE(windows.queue.runUntil([&] { return store.kindDetection()->isDone(); }));
-    windows.queue.advance(ProjectStore::persistDelay);
-    ASSERT_FALSE(store.savePending());
-  }
-  void plantRaw(std::string_view raw) {
-    defaults.set(std::string(ProjectStore::projectsKey), DefaultsValue::Data(raw.begin(), raw.end()));
-  }
-  void plant(const json& list) { plantRaw(list.dump()); }
-  // The stored list, as JSON.
-  json stored() const {
-    const std::optional<DefaultsValue::Data> bytes = defaults.dataValue(ProjectStore::projectsKey);
-    return bytes ? json::parse(bytes->begin(), bytes->end()) : json();
-  }
-  std::vector<fs::path> backups() const {
-    std::vector<fs::path> found;
-    const fs::path folder = windows.folder.path() / "data" / "vorlix" / "backups";
-    if (fs::is_directory(folder)) {
-      for (const auto& entry : fs::directory_iterator(folder)) found.push_back(entry.path());
-    }
-    return found;
-  }
-
-  testing::TerminalWindows windows;
-  Defaults defaults{windows.folder.path() / "user-defaults", windows.queue};
-  Environment environment{.variables = {{"HOME", "/home/u"},
-                                        {"XDG_DATA_HOME", (windows.folder.path() / "data").string()}},
-                          .user = ::getuid(),
-                          .accountHome = [](uid_t) { return std::optional<std::string>(); },
-                          .temporaryRoot = windows.folder.path() / "tmp"};
-  FakeThemes themes;
-  int reloads = 0;
-  testing::LogCapture log;
-};
+using testing::idsOf;
+using testing::projectJSON;
+using ProjectStoreTest = testing::ProjectStoreFixture;
 
 TEST(ProjectStoreRepairs, AliasSlugs) {
   const struct {

@@ -2,7 +2,8 @@
 // application records its panes.
 //
 //   vorlix-pane-record [--data DIR] [--id UUID] [--history] [--cols N] [--rows N]
-//                      [--restore] [--print-screen] [--log-stderr] -- COMMAND [ARG...]
+//                      [--restore] [--print-screen] [--log-stderr] [--project ID]
+//                      -- COMMAND [ARG...]
 //
 // COMMAND runs in the tool's working folder on a headless surface of the
 // core, its output reaching the scrollback recorder through the output
@@ -15,8 +16,11 @@
 // the application's quit (scrollback, then history) and exits with the
 // command's status; killed, it runs neither, as a crashed application
 // would not. --print-screen then prints the pane's screen; --log-stderr
-// copies the application's log lines to standard error. Exit 2 for a bad
-// command line, 1 when the pane cannot run.
+// copies the application's log lines to standard error. --project starts
+// the pane as a new pane of that project of the user defaults' store
+// ($XDG_CONFIG_HOME) starts: in its working folder, with its environment
+// and start-up input, COMMAND running in place of its shell. Exit 2 for a
+// bad command line, 1 when the pane cannot run or the project is unknown.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -28,6 +32,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,11 +48,13 @@
 #include "base/ShellWords.h"
 #include "bridge/PaneOutputTap.h"
 #include "platform/JSONFileStore.h"
+#include "projects/ProjectSurfaceConfiguration.h"
 #include "terminal/history/ScrollbackRecorder.h"
 #include "terminal/history/ScrollbackStore.h"
 #include "terminal/history/TerminalHistoryWriter.h"
 
 #include "ToolNumbers.h"
+#include "ToolProjectStore.h"
 
 namespace {
 
@@ -59,7 +66,8 @@ constexpr int usage_error = 2;
 constexpr int run_error = 1;
 constexpr std::string_view usage =
     "usage: vorlix-pane-record [--data DIR] [--id UUID] [--history] [--cols N] [--rows N]\n"
-    "                          [--restore] [--print-screen] [--log-stderr] -- COMMAND [ARG...]\n";
+    "                          [--restore] [--print-screen] [--log-stderr] [--project ID]\n"
+    "                          -- COMMAND [ARG...]\n";
 // Output that stopped this long after the exit has all been read.
 constexpr auto quiet_after_exit = 150ms;
 constexpr auto poll_interval = 10ms;
@@ -73,6 +81,7 @@ struct Arguments {
   bool restore = false;
   bool printScreen = false;
   bool logStderr = false;
+  std::optional<UUID> project;
   std::vector<std::string> command;
 };
 
@@ -95,10 +104,10 @@ std::variant<Arguments, std::string> parseArguments(int argc, char** argv) {
     const auto bad = [&] { return fmt::format("invalid value for {}: {}", arg, value); };
     if (arg == "--data") {
       args.data = std::filesystem::path(value);
-    } else if (arg == "--id") {
+    } else if (arg == "--id" || arg == "--project") {
       const std::optional<UUID> id = UUID::fromString(value);
       if (!id) return bad();
-      args.id = *id;
+      (arg == "--id" ? args.id : args.project.emplace()) = *id;
     } else if (arg == "--cols" || arg == "--rows") {
       const auto count = parsePositive<std::uint16_t>(value);
       if (!count) return bad();
@@ -226,6 +235,13 @@ std::string screenText(nimbrel_surface_t surface) {
   return copy;
 }
 
+// The core's pairs for `variables`, which outlive them.
+std::vector<nimbrel_env_var_s> coreVariables(const std::map<std::string, std::string>& variables) {
+  std::vector<nimbrel_env_var_s> pairs;
+  for (const auto& [key, value] : variables) pairs.push_back({key.c_str(), value.c_str()});
+  return pairs;
+}
+
 // Turns the main loop until the command's status is known and its output,
 // all read, has reached the recorder.
 int waitForExit(vorlix::LoopMainQueue& queue, const RunFolder& folder, nimbrel_surface_t surface,
@@ -289,14 +305,29 @@ int run(const Arguments& args) {
     recorder.setHistoryEnabled(true);
   }
 
+  vorlix::SurfaceConfiguration start;
+  if (args.project) {
+    const nimbrel::tools::ToolProjectStore loaded(queue);
+    const std::optional<vorlix::TerminalProject> project = loaded.store.project(*args.project);
+    if (!project) {
+      fmt::print(stderr, "vorlix-pane-record: no project {}\n", args.project->string());
+      return run_error;
+    }
+    start = vorlix::surfaceConfiguration(*project);
+  }
+  std::vector<nimbrel_env_var_s> variables = coreVariables(start.environmentVariables);
+
   // Headless with no host: no frame is read back or shown.
   const std::string command = gatedCommand(folder, args.command);
-  const std::string here = std::filesystem::current_path().string();
+  const std::string here = start.workingDirectory.value_or(std::filesystem::current_path().string());
   nimbrel_surface_config_s configuration = nimbrel_surface_config_new();
   configuration.platform_tag = NIMBREL_PLATFORM_HEADLESS;
   configuration.platform.headless_host = nullptr;
   configuration.command = command.c_str();
   configuration.working_directory = here.c_str();
+  configuration.env_vars = variables.empty() ? nullptr : variables.data();
+  configuration.env_var_count = variables.size();
+  configuration.initial_input = start.initialInput ? start.initialInput->c_str() : nullptr;
   configuration.wait_after_command = true;
   const nimbrel_surface_t surface = nimbrel_surface_new(app.get(), &configuration);
   if (surface == nullptr) {

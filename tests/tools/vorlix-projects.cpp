@@ -9,8 +9,17 @@
 //                                kind back-fill and its save, and prints
 //                                {"projects": [...], "currentProjectId": ...}
 //                                in the stored JSON form
+//   vorlix-projects surface-config ID
+//                                how a new pane of the stored project starts:
+//                                {"workingDirectory", "command",
+//                                "initialInput", "fontSize",
+//                                "environmentVariables"}, null for what is
+//                                absent; exit 1 for an unknown project
+//   vorlix-projects resolve JSON the id of the project the agent tool
+//                                arguments JSON name, or null
 //
-// Exit status 2 for a bad command line.
+// The store is loaded as the application loads it at launch. Exit status 2
+// for a bad command line.
 
 #include <cstdio>
 #include <optional>
@@ -26,38 +35,34 @@
 #include "projects/ProjectCoding.h"
 #include "projects/ProjectKindDetection.h"
 #include "projects/ProjectStore.h"
+#include "projects/ProjectSurfaceConfiguration.h"
 #include "projects/SlugifyName.h"
+
+#include "ToolProjectStore.h"
 
 namespace {
 
-using vorlix::Environment;
-
 void print(std::string_view line) { std::printf("%.*s\n", static_cast<int>(line.size()), line.data()); }
 
-// A store that hands no theme over, as a process without the application's
-// core has none to reload.
-struct NoThemes final : vorlix::ProjectThemeOverrides {
-  bool projectThemesAvailable() const override { return false; }
-  std::optional<std::string> currentProjectTheme() const override { return std::nullopt; }
-  void setCurrentProjectThemeSilently(std::optional<std::string>) override {}
-  void setProjectTheme(std::optional<std::string>) override {}
-};
-
-int printStore() {
+// Calls `body` with the store of the user defaults, loaded on a loop of
+// the tool's own.
+template <class Body>
+int withStore(Body&& body) {
   vorlix::LoopMainQueue queue;
   vorlix::MainQueue::install(queue);
-  const Environment& environment = Environment::process();
-  vorlix::Defaults defaults(vorlix::Defaults::standardFolder(environment), queue);
-  NoThemes themes;
-  vorlix::ProjectStore store(vorlix::ProjectStore::Services{
-      .defaults = &defaults, .environment = &environment, .queue = &queue, .themes = &themes, .reloadConfig = {}});
+  nimbrel::tools::ToolProjectStore loaded(queue);
+  return body(loaded.store, queue);
+}
+
+nlohmann::json orNull(const auto& value) { return value ? nlohmann::json(*value) : nlohmann::json(); }
+
+int printStore(vorlix::ProjectStore& store, vorlix::LoopMainQueue& queue) {
   // Turns the loop until the back-fill is recorded and its save has run.
   const vorlix::TimerId poll = queue.startTimer(std::chrono::milliseconds(10), true, [&] {
     if (store.kindDetection()->isDone() && !store.savePending()) queue.stop();
   });
   queue.run();
   queue.cancel(poll);
-  defaults.flush();
   const std::optional<vorlix::UUID>& current = store.currentProjectId.get();
   const nlohmann::json out = {{"projects", store.projects.get()},
                               {"currentProjectId", current ? nlohmann::json(current->string()) : nlohmann::json()}};
@@ -65,8 +70,35 @@ int printStore() {
   return 0;
 }
 
+int printSurfaceConfiguration(const vorlix::UUID& id) {
+  return withStore([&id](vorlix::ProjectStore& store, vorlix::LoopMainQueue&) {
+    const std::optional<vorlix::TerminalProject> project = store.project(id);
+    if (!project) {
+      std::fprintf(stderr, "vorlix-projects: no project %s\n", id.string().c_str());
+      return 1;
+    }
+    const vorlix::SurfaceConfiguration configuration = vorlix::surfaceConfiguration(*project);
+    const nlohmann::json out = {{"workingDirectory", orNull(configuration.workingDirectory)},
+                                {"command", orNull(configuration.command)},
+                                {"initialInput", orNull(configuration.initialInput)},
+                                {"fontSize", orNull(configuration.fontSize)},
+                                {"environmentVariables", configuration.environmentVariables}};
+    print(out.dump());
+    return 0;
+  });
+}
+
+int printResolved(const nlohmann::json& arguments) {
+  return withStore([&arguments](vorlix::ProjectStore& store, vorlix::LoopMainQueue&) {
+    const std::optional<vorlix::UUID> id = store.projectFromToolArguments(arguments);
+    print(id ? id->string() : "null");
+    return 0;
+  });
+}
+
 int usage() {
-  std::fputs("usage: vorlix-projects kind DIR | pkgmgr DIR | slug NAME | store\n", stderr);
+  std::fputs("usage: vorlix-projects kind DIR | pkgmgr DIR | slug NAME | store | surface-config ID | resolve JSON\n",
+             stderr);
   return 2;
 }
 
@@ -76,7 +108,7 @@ int main(int argc, char** argv) {
   vorlix::MainThread::adopt();
   if (argc < 2) return usage();
   const std::string_view command = argv[1];
-  if (command == "store" && argc == 2) return printStore();
+  if (command == "store" && argc == 2) return withStore(printStore);
   if (argc != 3) return usage();
   const std::string argument = argv[2];
   if (command == "kind") {
@@ -85,6 +117,12 @@ int main(int argc, char** argv) {
     print(vorlix::rawValue(vorlix::detectPackageManager(argument)));
   } else if (command == "slug") {
     print(vorlix::slugifyName(argument).value_or(""));
+  } else if (command == "surface-config") {
+    const std::optional<vorlix::UUID> id = vorlix::UUID::fromString(argument);
+    return id ? printSurfaceConfiguration(*id) : usage();
+  } else if (command == "resolve") {
+    const nlohmann::json arguments = nlohmann::json::parse(argument, nullptr, false);
+    return arguments.is_discarded() ? usage() : printResolved(arguments);
   } else {
     return usage();
   }

@@ -79,6 +79,7 @@
 #include "ui/kit/QtInteraction.h"
 #include "ui/kit/QtMainQueue.h"
 #include "ui/platform/CanberraBellOutput.h"
+#include "ui/platform/QtImageFileProbe.h"
 #include "ui/platform/QtSystemSound.h"
 #include "ui/platform/DBusFileManager.h"
 #include "ui/platform/QtAccessibilitySettings.h"
@@ -176,6 +177,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   vorlix::ui::ApplicationPalette palette(appearance);
   vorlix::ui::CanberraBellOutput bell(vorlix::ui::frontTerminalWindow);
   const vorlix::ui::QtSystemSound systemSound;
+  const vorlix::ui::QtImageFileProbe imageFileProbe;
   vorlix::ui::KeyDownMonitor::attach(vorlix::KeyDownMonitorCoordinator::shared());
   vorlix::ui::PaneClickMonitor::attach(vorlix::PaneAddOns::shared());
   vorlix::ui::installExitCodeChips();
