@@ -44,6 +44,13 @@ struct ExecThreadData {
   // When the child started, by the monotonic clock.
   platform::MonotonicTime start = {};
   platform::Completion exit_watch;
+  // Waits after the exit for the reader to process the child's last output.
+  platform::Completion exit_drain;
+  platform::MonotonicTime exit_drain_deadline = {};
+  // What the surface is told then: the child's exit code, and how long it
+  // ran until its exit was seen.
+  std::uint32_t exit_code = 0;
+  std::uint64_t exit_runtime_ms = 0;
   // Polls the terminal modes every 200 ms while the surface has the focus.
   platform::Completion termios_timer;
   TermiosMode termios_mode = {};

@@ -16,6 +16,11 @@ namespace {
 
 constexpr Scope watch_scope = "io_exec";
 constexpr std::uint64_t termios_poll_ns = 200'000'000;
+// The reader ends once the child side is gone and every byte was processed.
+// A background job still holding the terminal keeps it open, so the wait for
+// it is bounded.
+constexpr std::uint64_t exit_drain_poll_ns = 2'000'000;
+constexpr std::uint64_t exit_drain_limit_ns = 250'000'000;
 
 void tellSurface(Termio& termio, const SurfaceMessage& message) noexcept {
   const IoHandler& handler = termio.stream.handler;
@@ -26,6 +31,27 @@ std::uint64_t runtimeMs(platform::MonotonicTime start) noexcept {
   const std::optional<platform::MonotonicTime> now = platform::monotonicClock();
   if (!now) return 0;
   return (now->total() - start.total()) / 1'000'000;
+}
+
+bool outputProcessed(const ExecThreadData& data) noexcept { return !data.reader.running() || data.reader.ended(); }
+
+void tellExit(ExecThreadData& data) noexcept {
+  tellSurface(data.termio, SurfaceMessage{.payload = {.child_exited = {.exit_code = data.exit_code,
+                                                                        .runtime_ms = data.exit_runtime_ms}},
+                                          .tag = SurfaceMessage::Tag::child_exited});
+}
+
+platform::CallbackAction drainPolled(void* userdata, platform::EventLoop& loop, platform::Completion& completion,
+                                     platform::OperationResult result) noexcept {
+  ExecThreadData& data = *static_cast<ExecThreadData*>(userdata);
+  if (!result && result.error() == Error::Canceled) return platform::CallbackAction::disarm;
+  const platform::MonotonicTime now = loop.now();
+  if (outputProcessed(data) || now.total() >= data.exit_drain_deadline.total()) {
+    tellExit(data);
+    return platform::CallbackAction::disarm;
+  }
+  std::get<platform::Timer>(completion.operation).deadline = platform::MonotonicTime::after(now, exit_drain_poll_ns);
+  return platform::CallbackAction::rearm;
 }
 
 platform::CallbackAction exited(void* userdata, platform::EventLoop&, platform::Completion& completion,
@@ -41,10 +67,19 @@ platform::CallbackAction exited(void* userdata, platform::EventLoop&, platform::
   while (::waitpid(pid, nullptr, WNOHANG) < 0 && errno == EINTR) {
   }
   data.exited = true;
-  const SurfaceMessage message{
-      .payload = {.child_exited = {.exit_code = result->exit_code, .runtime_ms = runtimeMs(data.start)}},
-      .tag = SurfaceMessage::Tag::child_exited};
-  tellSurface(data.termio, message);
+  data.exit_code = result->exit_code;
+  data.exit_runtime_ms = runtimeMs(data.start);
+  if (outputProcessed(data)) {
+    tellExit(data);
+    return platform::CallbackAction::disarm;
+  }
+  data.exit_drain_deadline = platform::MonotonicTime::after(data.loop.now(), exit_drain_limit_ns);
+  data.exit_drain = {
+      .operation = platform::Timer{.deadline = platform::MonotonicTime::after(data.loop.now(), exit_drain_poll_ns)},
+      .userdata = &data,
+      .callback = &drainPolled,
+  };
+  data.loop.add(data.exit_drain);
   return platform::CallbackAction::disarm;
 }
 

@@ -2,7 +2,7 @@
 
 // The io thread's two watches on its child: its exit, which is reaped,
 // stops further writes and is told to the surface with the exit code and
-// how long the child ran; and its terminal's local modes, read every 200 ms
+// how long the child ran once its last output was processed; and its terminal's local modes, read every 200 ms
 // while the surface has the focus, which tell the surface when the child
 // reads a password (canonical input without echo).
 

@@ -97,6 +97,17 @@ TEST(Subprocess, AProgramThatCannotRunSaysWhyAndExitsWithOne) {
   }
 }
 
+TEST(Subprocess, TheExitIsToldOnlyOnceTheChildsLastOutputWasProcessed) {
+  // Far more than one read holds: the exit is seen while most of it waits.
+  for (int run = 0; run < 5; ++run) {
+    SubprocessFixture t({.args = {"sh", "-c", "seq 1 20000; printf done"}});
+    ASSERT_TRUE(t.waitFor(Tag::child_exited));
+    EXPECT_TRUE(t.subprocess.outputEnded()) << run;
+    EXPECT_EQ(t.row(22), "20000") << run;
+    EXPECT_EQ(t.row(23), "done") << run;
+  }
+}
+
 TEST(Subprocess, TheExitCodeAndRuntimeReachTheSurface) {
   nimbrel::testing::LogCapture captured;
   SubprocessFixture t({.args = {"sh", "-c", "exit 7"}});
