@@ -55,11 +55,11 @@ class Page {
   Row& getRow(std::size_t y) { return rowWords()[y]; }
   const Row& getRow(std::size_t y) const { return rowWords()[y]; }
 
-  // A reused block is laid out afresh without zeroing the cells its previous
-  // page left in rows from `first` on: each row is zeroed as the page takes
-  // it into use, just before it is written, rather than all at once while
-  // the page is cold. Only rows in use ever trade row words, so a stale row's
-  // word still points at stale cells of its own.
+  // A block that was not all zero, reused or new, is laid out afresh without
+  // zeroing the cells of its rows from `first` on: each row is zeroed as the
+  // page takes it into use, just before it is written, rather than all at
+  // once while the page is cold. Only rows in use ever trade row words, so a
+  // stale row's word still points at stale cells of its own.
   void keepStaleRowsFrom(std::uint16_t first) { stale_rows_from_ = first; }
   // Before row `y`, the first past size.rows, is taken into use.
   void zeroRowIfStale(std::uint16_t y) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -403,6 +404,41 @@ TEST(PageListGrow, PrunedBlocksOfTheirOwnServeTheNewPage) {
     EXPECT_INTACT(list);
   }
   EXPECT_EQ(allocator.live_bytes, 0u);
+}
+
+// Hands out memory filled with a pattern, as heap memory used before may be.
+struct DirtyAllocator final : CountingAllocator {
+  void* allocate(std::size_t size, std::size_t alignment) noexcept override {
+    void* block = CountingAllocator::allocate(size, alignment);
+    if (block != nullptr) std::memset(block, 0xA5, size);
+    return block;
+  }
+};
+
+// Whatever new memory held, every full page holds what a page laid out in a
+// zeroed block holds, byte for byte: pooled blocks, preheated or not, and
+// blocks of their own.
+TEST(PageList, NewBlocksMatchAFreshPageWhateverTheyHeld) {
+  for (const std::uint16_t cols : {narrow_page_cols, wide_cols}) {
+    for (const std::size_t preheated : {0, 3}) {
+      SCOPED_TRACE(::testing::Message() << cols << " columns, " << preheated << " blocks preheated");
+      DirtyAllocator allocator;
+      PageList list(allocator, cols, 2, no_limit);
+      ASSERT_TRUE(list.preheat(0, preheated, 0));
+      ASSERT_TRUE(list.init());
+      while (pageRows(list).size() < 3 || list.last->page.size.rows < list.last->page.capacity.rows) {
+        ASSERT_TRUE(list.grow());
+      }
+      for (const PageList::Node* node = list.first; node != nullptr; node = node->next) {
+        const Page& page = node->page;
+        if (page.size.rows < page.capacity.rows) continue;
+        std::vector<std::byte> fresh(page.memory.size());
+        (void)Page::init(page.capacity, fresh);
+        EXPECT_TRUE(std::ranges::equal(page.memory, fresh)) << "page " << node->serial;
+      }
+      EXPECT_INTACT(list);
+    }
+  }
 }
 
 // Released blocks are zeroed and serve the next pages, newest first.
