@@ -47,7 +47,8 @@ class Page {
     std::uint16_t rows = 0;  // rows in use; at most capacity.rows
   };
 
-  // Lays a page for `capacity` out in `memory`, which is all zero and at least
+  // Lays a page for `capacity` out in `memory`, which is all zero (but for
+  // what the page writes before it reads, see keepStaleRowsFrom) and at least
   // Layout::of(capacity).total_size bytes. The page uses all its rows; a
   // caller may lower size.rows afterwards.
   static Page init(const Capacity& capacity, std::span<std::byte> memory);
@@ -55,11 +56,13 @@ class Page {
   Row& getRow(std::size_t y) { return rowWords()[y]; }
   const Row& getRow(std::size_t y) const { return rowWords()[y]; }
 
-  // A reused block is laid out afresh without zeroing the cells its previous
-  // page left in rows from `first` on: each row is zeroed as the page takes
-  // it into use, just before it is written, rather than all at once while
-  // the page is cold. Only rows in use ever trade row words, so a stale row's
-  // word still points at stale cells of its own.
+  // A block that was not all zero, reused or new, is laid out afresh without
+  // zeroing the cells of its rows from `first` on: each row is zeroed as the
+  // page takes it into use, just before it is written, rather than all at
+  // once while the page is cold. Only rows in use ever trade row words, so a
+  // stale row's word still points at stale cells of its own. Such a block
+  // also keeps what it held in the style values, each written when its id
+  // is handed out, and past the page's regions.
   void keepStaleRowsFrom(std::uint16_t first) { stale_rows_from_ = first; }
   // Before row `y`, the first past size.rows, is taken into use.
   void zeroRowIfStale(std::uint16_t y) {

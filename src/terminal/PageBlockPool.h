@@ -1,8 +1,9 @@
 #pragma once
 
-// Page blocks of the standard page size, 16 KiB aligned. A block is all zero
-// whenever the pool holds it, so a page can be laid out in it at once; new
-// blocks come from an arena and are zeroed when first handed out.
+// Page blocks of the standard page size, 16 KiB aligned. A block given back
+// is zeroed and kept for a later take, so a page can be laid out in it at
+// once; new blocks come from an arena and hold whatever their memory held
+// until their taker zeroes what it reads.
 
 #include <cstddef>
 #include <span>
@@ -12,14 +13,20 @@
 
 namespace nimbrel::terminal {
 
+// Memory for a page, and whether it is all zero already.
+struct PageBlock {
+  std::span<std::byte> memory;
+  bool zeroed = false;
+};
+
 class PageBlockPool {
  public:
   explicit PageBlockPool(Allocator& allocator) noexcept;
 
-  // An all-zero block of std_page_size bytes; OutOfMemory when the arena
-  // cannot grow.
-  [[nodiscard]] Result<std::span<std::byte>> take() noexcept;
-  // Puts `count` new blocks, allocated together, on the free list.
+  // A block of std_page_size bytes: one given back, all zero, else a new one
+  // from the arena, not zeroed. OutOfMemory when the arena cannot grow.
+  [[nodiscard]] Result<PageBlock> take() noexcept;
+  // Puts `count` new blocks, allocated together, in the arena ahead of use.
   [[nodiscard]] Result<void> preheat(std::size_t count) noexcept;
   // Zeroes the block and keeps it for a later take.
   void give(std::span<std::byte> block) noexcept;

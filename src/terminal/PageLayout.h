@@ -71,6 +71,7 @@ struct PageLayout {
   StringAlloc::Layout string_alloc_layout;
   HyperlinkSet::Layout hyperlink_set_layout;
   HyperlinkMap::Layout hyperlink_map_layout;
+  std::uint64_t regions_end = 0;  // where the last region ends
   std::uint64_t total_size = 0;
 
   static constexpr PageLayout of(const PageCapacity& capacity);
@@ -111,6 +112,7 @@ constexpr PageLayout PageLayout::of(const PageCapacity& capacity) {
   layout.hyperlink_map_layout = HyperlinkMap::layout(tableSize(hyperlink_entries * linked_cells_per_hyperlink));
   layout.hyperlink_map = next(4, layout.hyperlink_map_layout.total_size);
 
+  layout.regions_end = end;
   layout.total_size = alignUp(end, block_alignment);
   return layout;
 }

@@ -1,7 +1,6 @@
 #include "terminal/PageList.h"
 
 #include <cassert>
-#include <cstring>
 #include <memory>
 
 #include "platform/log/Log.h"
@@ -54,43 +53,43 @@ Result<PageList::Chain> PageList::initPages() noexcept {
   const std::uint64_t serial = page_serial;
   Chain chain;
   for (std::uint32_t left = rows; left > 0;) {
-    const Result<Node*> created = createNode(capacity);
+    const auto page_rows = std::uint16_t(std::min<std::uint32_t>(left, capacity.rows));
+    const Result<Node*> created = createNode(capacity, BlockSource::allocator, page_rows);
     if (!created) {
       releaseChain(chain);
       page_serial = serial;
       return fail(created.error());
     }
     Node* node = *created;
-    node->page.size.rows = std::uint16_t(std::min<std::uint32_t>(left, capacity.rows));
-    left -= node->page.size.rows;
+    left -= page_rows;
     page_size += blockSize(node->page);
     linkLast(chain.first, chain.last, node);
   }
   return chain;
 }
 
-Result<PageList::Node*> PageList::createNode(const Page::Capacity& capacity, BlockSource source) noexcept {
+Result<PageList::Node*> PageList::createNode(const Page::Capacity& capacity, BlockSource source,
+                                             std::optional<std::uint16_t> rows_in_use) noexcept {
   void* slot = TRY(node_pool_.take());
-  const Result<std::span<std::byte>> memory = takePageMemory(PageLayout::of(capacity).total_size, source);
-  if (!memory) {
+  const Result<PageBlock> block = takePageMemory(PageLayout::of(capacity).total_size, source);
+  if (!block) {
     node_pool_.give(slot);
-    return fail(memory.error());
+    return fail(block.error());
   }
   Node* node = new (slot) Node{};
-  node->page = Page::init(capacity, *memory);
+  node->page = layOutPage(*block, capacity, rows_in_use.value_or(capacity.rows));
   node->serial = page_serial++;
   return node;
 }
 
-Result<std::span<std::byte>> PageList::takePageMemory(std::size_t size, BlockSource source) noexcept {
+Result<PageBlock> PageList::takePageMemory(std::size_t size, BlockSource source) noexcept {
   if (size <= std_page_size) return page_pool_.take();
   if (source == BlockSource::spare_first) {
-    if (const std::span<std::byte> kept = spare_blocks_.take(size); !kept.empty()) return kept;
+    if (const std::span<std::byte> kept = spare_blocks_.take(size); !kept.empty()) return PageBlock{kept, true};
   }
   void* block = allocator_.allocate(size, PageLayout::block_alignment);
   if (block == nullptr) return fail(Error::OutOfMemory);
-  std::memset(block, 0, size);
-  return std::span(static_cast<std::byte*>(block), size);
+  return PageBlock{std::span(static_cast<std::byte*>(block), size), false};
 }
 
 // A page whose layout fits the standard size lives in a pooled block; any

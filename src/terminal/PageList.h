@@ -252,10 +252,16 @@ class PageList {
   // grows take kept blocks: theirs come and go page after page as the
   // scrollback turns over, where a resize's come once.
   enum class BlockSource : std::uint8_t { allocator, spare_first };
-  // A node with a fresh page of `capacity`, all rows in use, and the next serial.
-  [[nodiscard]] Result<Node*> createNode(const Page::Capacity& capacity,
-                                         BlockSource source = BlockSource::allocator) noexcept;
-  [[nodiscard]] Result<std::span<std::byte>> takePageMemory(std::size_t size, BlockSource source) noexcept;
+  // A node with a fresh page of `capacity`, `rows_in_use` of its rows in use
+  // (all when none), and the next serial.
+  [[nodiscard]] Result<Node*> createNode(const Page::Capacity& capacity, BlockSource source = BlockSource::allocator,
+                                         std::optional<std::uint16_t> rows_in_use = std::nullopt) noexcept;
+  [[nodiscard]] Result<PageBlock> takePageMemory(std::size_t size, BlockSource source) noexcept;
+  // A fresh page of `capacity` in `block`, its first `rows_in_use` rows in
+  // use. Of a block that is not all zero, the cells of the other rows are
+  // left for the page to zero row by row as it takes them into use
+  // (PageListGrow.cpp).
+  static Page layOutPage(const PageBlock& block, const Page::Capacity& capacity, std::uint16_t rows_in_use) noexcept;
   void givePageMemory(const Page& page, LargeBlock large) noexcept;
   // The bytes of larger blocks given back that the list keeps for new pages.
   std::size_t spareLimit() const noexcept { return maxSize() / 2; }

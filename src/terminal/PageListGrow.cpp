@@ -14,19 +14,23 @@ namespace {
 // The item capacity of the style set laid out for a `styles` request.
 std::uint32_t styleItems(std::uint16_t styles) { return StyleSet::layout(std::bit_ceil(std::uint32_t{styles})).cap; }
 
-// Zeroes the block but for the cells of its rows past the first, which the
-// new page zeroes row by row as it fills (each just before it is written),
-// and the new page's style table last: what is zeroed last is still in the
-// core's cache when the page fills, and the table is what the page reads at
+// Zeroes what the new page reads before it writes it: not the cells of its
+// rows from `rows_in_use` on, which the page zeroes row by row as it fills
+// (each just before it is written), nor the values of its style set, each
+// written when its id is handed out, nor the block's tail past its regions.
+// The style table goes last: what is zeroed last is still in the core's
+// cache when the page fills, and the table is what the page reads at
 // random, once for every style registered.
-void zeroForReuse(std::span<std::byte> block, const PageLayout& layout, std::uint16_t cols) {
-  const std::uint64_t first_row_end = layout.cells.start + std::uint64_t{cols} * sizeof(Cell);
+void zeroWhatIsRead(std::span<std::byte> block, const PageLayout& layout, std::uint16_t cols,
+                    std::uint16_t rows_in_use) {
+  const std::uint64_t used_rows_end = layout.cells.start + std::uint64_t{rows_in_use} * cols * sizeof(Cell);
   const std::uint64_t table = layout.styles.start + layout.styles_layout.table_start;
-  const std::uint64_t table_end = layout.styles.start + layout.styles_layout.values_start;
-  std::memset(block.data(), 0, first_row_end);
+  const std::uint64_t values = layout.styles.start + layout.styles_layout.values_start;
+  const std::uint64_t metas = layout.styles.start + layout.styles_layout.metas_start;
+  std::memset(block.data(), 0, used_rows_end);
   std::memset(block.data() + layout.cells.end(), 0, table - layout.cells.end());
-  std::memset(block.data() + table_end, 0, block.size() - table_end);
-  std::memset(block.data() + table, 0, table_end - table);
+  std::memset(block.data() + metas, 0, layout.regions_end - metas);
+  std::memset(block.data() + table, 0, values - table);
 }
 
 }  // namespace
@@ -53,8 +57,7 @@ Result<PageList::Node*> PageList::grow() noexcept {
     }
   }
 
-  Node* node = TRY(createNode(capacity, BlockSource::spare_first));
-  node->page.size.rows = 1;
+  Node* node = TRY(createNode(capacity, BlockSource::spare_first, 1));
   page_size += blockSize(node->page);
   linkLast(first, last, node);
   ++total_rows;
@@ -154,14 +157,19 @@ PageList::Node* PageList::pruneFirst(const Page::Capacity& capacity) noexcept {
   }
   // Reuse the block in place: same node, same block, a fresh page.
   const std::span<std::byte> block{pruned->page.memory.data(), blockSize(pruned->page)};
-  zeroForReuse(block, PageLayout::of(capacity), capacity.cols);
-  pruned->page = Page::init(capacity, block);
-  pruned->page.size.rows = 1;
-  pruned->page.keepStaleRowsFrom(1);
+  pruned->page = layOutPage({block, false}, capacity, 1);
   pruned->serial = page_serial++;
   linkLast(first, last, pruned);
   ++total_rows;
   return pruned;
+}
+
+Page PageList::layOutPage(const PageBlock& block, const Page::Capacity& capacity, std::uint16_t rows_in_use) noexcept {
+  if (!block.zeroed) zeroWhatIsRead(block.memory, PageLayout::of(capacity), capacity.cols, rows_in_use);
+  Page page = Page::init(capacity, block.memory);
+  page.size.rows = rows_in_use;
+  if (!block.zeroed) page.keepStaleRowsFrom(rows_in_use);
+  return page;
 }
 
 void PageList::pruneToBudget(const Node* keep) noexcept { pruneWhileOver(maxSize(), keep, LargeBlock::keep); }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -53,6 +54,25 @@ bool rowIsEmpty(const Page& page, std::uint16_t y) {
   const Page::Row& row = page.getRow(y);
   return row.word == row.cells() &&
          std::ranges::all_of(page.getCells(row), [](const Page::Cell& cell) { return cell.word == 0; });
+}
+
+// The page's block holds what a page of all its rows laid out in a zeroed
+// block holds, byte for byte, but where a page writes before it reads: the
+// values of its style set, and the tail past its regions.
+::testing::AssertionResult readsAsFreshPage(const Page& page) {
+  std::vector<std::byte> fresh(page.memory.size());
+  (void)Page::init(page.capacity, fresh);
+  const PageLayout layout = PageLayout::of(page.capacity);
+  const std::uint64_t values = layout.styles.start + layout.styles_layout.values_start;
+  const std::uint64_t metas = layout.styles.start + layout.styles_layout.metas_start;
+  for (const auto& [start, end] : {std::pair<std::uint64_t, std::uint64_t>{0, values}, {metas, layout.regions_end}}) {
+    const auto differs = std::ranges::mismatch(page.memory.subspan(start, end - start),
+                                               std::span(fresh).subspan(start, end - start));
+    if (differs.in1 != page.memory.begin() + std::ptrdiff_t(end)) {
+      return ::testing::AssertionFailure() << "byte " << (differs.in1 - page.memory.begin()) << " differs";
+    }
+  }
+  return ::testing::AssertionSuccess();
 }
 
 void markLastRow(PageList& list) { markRow(list.last->page, list.last->page.size.rows - 1); }
@@ -284,8 +304,8 @@ TEST_F(PruneFixture, ReusesTheFirstBlockForTheNewPage) {
 }
 
 // Whatever the pruned page left anywhere in its block, the reused block holds
-// what a new page laid out in a zeroed block holds, byte for byte, once the
-// page has taken all its rows into use.
+// what a new page laid out in a zeroed block holds, once the page has taken
+// all its rows into use.
 TEST_F(PruneFixture, ReusedBlockMatchesAFreshPage) {
   const std::span<std::byte> old_block{pruned->page.memory.data(), PageList::blockSize(pruned->page)};
   std::fill(old_block.begin(), old_block.end(), std::byte{0xA5});
@@ -293,9 +313,7 @@ TEST_F(PruneFixture, ReusedBlockMatchesAFreshPage) {
   const PageList::Node* grown = *list.grow();
   ASSERT_EQ(grown, pruned);
   while (grown->page.size.rows < grown->page.capacity.rows) ASSERT_EQ(*list.grow(), nullptr);
-  std::vector<std::byte> fresh(old_block.size());
-  (void)Page::init(grown->page.capacity, fresh);
-  EXPECT_TRUE(std::equal(old_block.begin(), old_block.end(), fresh.begin()));
+  EXPECT_TRUE(readsAsFreshPage(grown->page));
 }
 
 TEST_F(PruneFixture, SteadyGrowthAtTheBudgetAllocatesNothing) {
@@ -403,6 +421,38 @@ TEST(PageListGrow, PrunedBlocksOfTheirOwnServeTheNewPage) {
     EXPECT_INTACT(list);
   }
   EXPECT_EQ(allocator.live_bytes, 0u);
+}
+
+// Hands out memory filled with a pattern, as heap memory used before may be.
+struct DirtyAllocator final : CountingAllocator {
+  void* allocate(std::size_t size, std::size_t alignment) noexcept override {
+    void* block = CountingAllocator::allocate(size, alignment);
+    if (block != nullptr) std::memset(block, 0xA5, size);
+    return block;
+  }
+};
+
+// Whatever new memory held, every full page holds what a page laid out in a
+// zeroed block holds: pooled blocks, preheated or not, and blocks of their
+// own.
+TEST(PageList, NewBlocksMatchAFreshPageWhateverTheyHeld) {
+  for (const std::uint16_t cols : {narrow_page_cols, wide_cols}) {
+    for (const std::size_t preheated : {0, 3}) {
+      SCOPED_TRACE(::testing::Message() << cols << " columns, " << preheated << " blocks preheated");
+      DirtyAllocator allocator;
+      PageList list(allocator, cols, 2, no_limit);
+      ASSERT_TRUE(list.preheat(0, preheated, 0));
+      ASSERT_TRUE(list.init());
+      while (pageRows(list).size() < 3 || list.last->page.size.rows < list.last->page.capacity.rows) {
+        ASSERT_TRUE(list.grow());
+      }
+      for (const PageList::Node* node = list.first; node != nullptr; node = node->next) {
+        if (node->page.size.rows < node->page.capacity.rows) continue;
+        EXPECT_TRUE(readsAsFreshPage(node->page)) << "page " << node->serial;
+      }
+      EXPECT_INTACT(list);
+    }
+  }
 }
 
 // Released blocks are zeroed and serve the next pages, newest first.

@@ -35,7 +35,18 @@ void Screen::cursorAbsolute(grid::Row row, grid::Column col) noexcept {
 }
 
 void Screen::cursorPinDown() noexcept {
-  const PinMove moved = cursor.pin->down(1);
+  const Pin& from = *cursor.pin;
+  // Nearly every line feed stays in the cursor's page, where no reference
+  // moves: the pin steps to the next row without a walk of the list.
+  if (from.y + 1u < from.node->page.size.rows) {
+    const Pin to{from.node, std::uint16_t(from.y + 1), from.x};
+    markRowDirty(from);
+    markRowDirty(to);
+    cursor.pin.set(to);
+    refreshCursorPointers();
+    return;
+  }
+  const PinMove moved = from.down(1);
   assert(!moved.overflowed());
   cursorChangePin(moved.pin);
 }
