@@ -41,6 +41,9 @@ QToolButton* makeHideButton(QWidget* parent, const RightSidebarHeaderModel& show
   auto* const button = new QToolButton(parent);
   button->setAutoRaise(true);
   button->setIcon(symbolIcon("sidebar.right"));
+  // Shown only where the theme has no icon, so that the button never goes
+  // blank.
+  button->setText(QStringLiteral("⇥"));
   button->setFixedSize(hide_button_size, hide_button_size);
   button->setObjectName(qt(RightSidebarHeaderModel::hideIdentifier));
   button->setToolTip(QString::fromStdString(shown.hideHelp));

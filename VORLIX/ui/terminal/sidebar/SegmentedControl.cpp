@@ -14,8 +14,10 @@ namespace {
 // The buttons draw only their text; the highlight behind them shows which
 // one is selected.
 constexpr auto segment_style =
-    "QToolButton { border: none; background: transparent; padding: 2px 6px; }"
+    "QToolButton { border: none; background: transparent; padding: 2px 1px; }"
     "QToolButton:checked { font-weight: 600; }";
+// The small control size: 11 points where the standard is 13.
+constexpr double small_control_scale = 0.85;
 constexpr auto highlight_style = "background: palette(base); border: 1px solid palette(mid); border-radius: 4px;";
 
 }  // namespace
@@ -54,7 +56,9 @@ void SegmentedControl::setSegmentCount(int count) {
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::TabFocus);
     button->setStyleSheet(QString::fromLatin1(segment_style));
-    button->setAttribute(Qt::WA_MacSmallSize);
+    QFont small = button->font();
+    small.setPointSizeF(small.pointSizeF() * small_control_scale);
+    button->setFont(small);
     group_->addButton(button, segmentCount());
     buttons_.push_back(button);
     button->show();
