@@ -39,7 +39,7 @@ SegmentedControl::SegmentedControl(QWidget* parent)
   highlight_->hide();
   slide_->setEasingCurve(QEasingCurve::InOutQuad);
   setCursor(Qt::PointingHandCursor);
-  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 void SegmentedControl::setSegmentCount(int count) {

@@ -113,12 +113,20 @@ TEST(SidebarSegmentedStrip, TakesTheOfferedWidthInEqualSegmentsAtItsNaturalHeigh
     EXPECT_EQ(strip->segmentButton(segment)->x(), 40 * segment);
   }
 
-  // Offered nothing, it is as wide as its widest label makes every segment.
-  Strip alone({"a", "wide label"}, selection.binding(), upper, tipUnlessB, "Pick one");
-  alone.adjustSize();
-  EXPECT_EQ(alone.width(), alone.sizeHint().width());
-  EXPECT_EQ(alone.segmentButton(0)->width(), alone.segmentButton(1)->width());
-  EXPECT_GE(alone.segmentButton(0)->width(), alone.segmentButton(1)->sizeHint().width());
+  // Offered nothing beyond what it asks, it is as wide as its widest label
+  // makes every segment.
+  QWidget loose;
+  auto* const loose_layout = new QHBoxLayout(&loose);
+  loose_layout->setContentsMargins(0, 0, 0, 0);
+  auto* const alone = new Strip({"a", "wide label"}, selection.binding(), upper, tipUnlessB, "Pick one");
+  loose_layout->addWidget(alone);
+  loose_layout->addStretch(1);
+  loose.resize(400, 80);
+  loose.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&loose));
+  EXPECT_EQ(alone->width(), alone->sizeHint().width());
+  EXPECT_EQ(alone->segmentButton(0)->width(), alone->segmentButton(1)->width());
+  EXPECT_GE(alone->segmentButton(0)->width(), alone->segmentButton(1)->sizeHint().width());
 }
 
 TEST(SidebarSegmentedStrip, ThePointerIsTheHandOverEverySegment) {
