@@ -105,7 +105,7 @@ void RightSidebarHeader::refresh() {
       model_.shownTab(), [this](RightSidebarTab tab) { return model_.offers(tab); },
       count(views_.chatUnreadCount()), count(views_.kanbanOverdueCount()));
   strip_->setSelectionAnimationMs(AccessibilitySettings::reducesMotionNow() ? 0 : selectionAnimationMs);
-  strip_->update(segmentValues(shown_), {[this] { return model_.shownTab(); },
+  strip_->updateValues(segmentValues(shown_), {[this] { return model_.shownTab(); },
                                          [this](const std::optional<RightSidebarTab>& tab) {
                                            if (tab) model_.setSelectedTab(*tab);
                                          }});

@@ -34,10 +34,10 @@ class SidebarSegmentedStrip final : public SegmentedControl {
       : SegmentedControl(parent), label_(std::move(label)), tool_tip_(std::move(toolTip)) {
     setAccessibleName(QString::fromStdString(accessibilityLabel));
     setAction([this] { segmentChanged(); });
-    update(std::move(values), std::move(selection));
+    updateValues(std::move(values), std::move(selection));
   }
 
-  void update(std::vector<Value> values, Binding selection) {
+  void updateValues(std::vector<Value> values, Binding selection) {
     values_ = std::move(values);
     binding_ = std::move(selection);
     const int count = static_cast<int>(values_.size());

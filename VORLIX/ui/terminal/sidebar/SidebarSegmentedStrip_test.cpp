@@ -54,7 +54,7 @@ TEST(SidebarSegmentedStrip, AForeignSelectionShowsNoSegmentUntilAClickSelectsOne
 
   // Bound elsewhere to a value it lacks, it lets go of the segment.
   selection.value = "y";
-  strip.update({"a", "b", "c"}, selection.binding());
+  strip.updateValues({"a", "b", "c"}, selection.binding());
   EXPECT_EQ(strip.selectedSegment(), -1);
 }
 
@@ -66,7 +66,7 @@ TEST(SidebarSegmentedStrip, AnUpdateFixesTheCountFirstAndRelabelsOnlyChangedSegm
   EXPECT_EQ(strip.toolTip(0), QStringLiteral("about a"));
   EXPECT_TRUE(strip.toolTip(1).isEmpty());
 
-  strip.update({"a", "bb"}, selection.binding());
+  strip.updateValues({"a", "bb"}, selection.binding());
   ASSERT_EQ(strip.segmentCount(), 2);
   EXPECT_EQ(strip.segmentButton(0), first.data());
   EXPECT_EQ(strip.segmentButton(1), second.data());
@@ -75,7 +75,7 @@ TEST(SidebarSegmentedStrip, AnUpdateFixesTheCountFirstAndRelabelsOnlyChangedSegm
   EXPECT_EQ(strip.toolTip(1), QStringLiteral("about bb"));
   EXPECT_EQ(strip.selectedSegment(), -1);
 
-  strip.update({"a", "bb", "b", "d"}, selection.binding());
+  strip.updateValues({"a", "bb", "b", "d"}, selection.binding());
   ASSERT_EQ(strip.segmentCount(), 4);
   EXPECT_EQ(strip.label(3), QStringLiteral("D"));
   EXPECT_TRUE(strip.toolTip(2).isEmpty());

@@ -29,6 +29,8 @@ TerminalRightSidebarHostingView::TerminalRightSidebarHostingView(std::shared_ptr
   bindToWindow();
 }
 
+TerminalRightSidebarHostingView::~TerminalRightSidebarHostingView() { delete state_->view; }
+
 SidebarHostingView::Rebuild TerminalRightSidebarHostingView::rootOf(const std::shared_ptr<State>& state) {
   // Each rebuild moves the one sidebar view into a fresh holder, so that
   // its pages and their state live as long as the host.

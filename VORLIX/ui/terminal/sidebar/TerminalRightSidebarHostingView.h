@@ -33,6 +33,10 @@ class TerminalRightSidebarHostingView final : public SidebarHostingView {
       : TerminalRightSidebarHostingView(std::move(model), Services{}, parent) {}
   TerminalRightSidebarHostingView(std::shared_ptr<RightSidebarViewModel> model, Services services,
                                   QWidget* parent = nullptr);
+  // The sidebar's pages go before the model they show.
+  ~TerminalRightSidebarHostingView() override;
+  TerminalRightSidebarHostingView(const TerminalRightSidebarHostingView&) = delete;
+  TerminalRightSidebarHostingView& operator=(const TerminalRightSidebarHostingView&) = delete;
 
   RightSidebarViewModel& viewModel() const { return *state_->model; }
   TerminalRightSidebarView& sidebarView() const { return *state_->view; }

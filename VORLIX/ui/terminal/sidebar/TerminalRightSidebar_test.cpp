@@ -382,5 +382,19 @@ TEST(TerminalRightSidebarHostingView, KeepsItsSidebarAcrossTheHostsRebuilds) {
   EXPECT_TRUE(host.content()->isAncestorOf(view));
 }
 
+TEST(TerminalRightSidebarHostingView, ItsPagesGoBeforeTheModelTheyShow) {
+  Sidebar sidebar;
+  std::vector<std::string> seen_going;
+  sidebar.views.registerPanelView(RightSidebarTab::notes, [&](SidebarVMBase& model) {
+    auto page = Sidebar::page("notes", &model);
+    QObject::connect(page.get(), &QObject::destroyed, [&seen_going, &model] { seen_going.push_back(model.errorTitle()); });
+    return page;
+  });
+  auto host = std::make_unique<TerminalRightSidebarHostingView>(sidebar.open(RightSidebarTab::notes),
+                                                                sidebar.hostServices());
+  host.reset();
+  EXPECT_EQ(seen_going, std::vector<std::string>{"Error"});
+}
+
 }  // namespace
 }  // namespace vorlix::ui
