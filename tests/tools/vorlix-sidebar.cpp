@@ -4,6 +4,8 @@
 //   vorlix-sidebar tabs                  each right-sidebar tab as one JSON line, in case order
 //   vorlix-sidebar right-open            the tab a new window's right sidebar opens on
 //   vorlix-sidebar right-select RAW      selects that tab: "ok", or "error unknown tab" and exit 1
+//   vorlix-sidebar header JSON           the right-sidebar header of {"selected": RAW, "registered": "all" or
+//                                        [RAW...], "unread": N, "overdue": M}: {"strip", "more", "hide"}
 //   vorlix-sidebar right-focus JSON [N]  N right sidebars (2 by default) asked to focus the tab JSON
 //                                        names; the tab each then shows, on one line
 //   vorlix-sidebar tab-drag              tab drags in the tab lists, commands on standard input
@@ -27,9 +29,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +44,7 @@
 #include "base/MainThread.h"
 #include "base/NotificationCenter.h"
 #include "base/RenderPulse.h"
+#include "terminal/sidebar/RightSidebarHeaderModel.h"
 #include "terminal/sidebar/RightSidebarViewModel.h"
 #include "terminal/testing/RecordedSidebarPanels.h"
 #include "vorlix-sidebar.h"
@@ -50,6 +56,7 @@ using vorlix::RightSidebarViewModel;
 
 constexpr std::string_view usage =
     "usage: vorlix-sidebar tabs | right-open | right-select RAW | right-focus JSON [N] | tab-drag\n"
+    "       vorlix-sidebar header JSON\n"
     "       vorlix-sidebar glyph NAME COLORHEX | project-menu JSON | bubble-place JSON | tile JSON\n"
     "       vorlix-sidebar age SECONDS | snippet-preview JSON | section-header JSON COUNT true|false\n"
 
@@ -81,12 +88,13 @@ int printTabs() {
 // The right sidebars of windows of no project, with every panel there.
 class Sidebars {
  public:
-  Sidebars()
+  // `only`: the tabs that have panels, all by default.
+  explicit Sidebars(const std::function<bool(RightSidebarTab)>& only = {})
       : defaults_(vorlix::Defaults::standardFolder(vorlix::Environment::process()), queue),
         pulse_(defaults_) {
     vorlix::MainQueue::install(queue);
     vorlix::RenderPulse::install(&pulse_);
-    vorlix::testing::registerRecordedPanels(registry_, std::make_shared<std::vector<std::string>>());
+    vorlix::testing::registerRecordedPanels(registry_, std::make_shared<std::vector<std::string>>(), only);
   }
   ~Sidebars() {
     defaults_.flush();
@@ -142,6 +150,73 @@ int focus(std::string_view json, std::string_view count_text) {
   return 0;
 }
 
+std::optional<int> countOf(const nlohmann::json& request, const char* key) {
+  const auto found = request.find(key);
+  if (found == request.end()) return 0;
+  if (!found->is_number_integer()) return std::nullopt;
+  return found->get<int>();
+}
+
+// The tabs named by "registered": "all", or a list of raw values.
+std::optional<std::vector<RightSidebarTab>> registeredTabs(const nlohmann::json& request) {
+  const auto found = request.find("registered");
+  if (found == request.end() || *found == "all") {
+    const auto all = RightSidebarTab::allCases();
+    return std::vector<RightSidebarTab>(all.begin(), all.end());
+  }
+  if (!found->is_array()) return std::nullopt;
+  std::vector<RightSidebarTab> tabs;
+  for (const nlohmann::json& raw : *found) {
+    const std::optional<RightSidebarTab> tab = raw.is_string() ? RightSidebarTab::fromRaw(raw.get<std::string>()) : std::nullopt;
+    if (!tab) return std::nullopt;
+    tabs.push_back(*tab);
+  }
+  return tabs;
+}
+
+int header(std::string_view json) {
+  const nlohmann::json request = nlohmann::json::parse(json, nullptr, false);
+  if (!request.is_object()) return badUsage();
+  const auto selected = request.find("selected");
+  const std::optional<RightSidebarTab> tab =
+      selected != request.end() && selected->is_string() ? RightSidebarTab::fromRaw(selected->get<std::string>())
+                                                         : std::nullopt;
+  const std::optional<std::vector<RightSidebarTab>> registered = registeredTabs(request);
+  const std::optional<int> unread = countOf(request, "unread");
+  const std::optional<int> overdue = countOf(request, "overdue");
+  if (!tab || !registered || !unread || !overdue) return badUsage();
+
+  Sidebars sidebars([&](RightSidebarTab candidate) { return std::ranges::find(*registered, candidate) != registered->end(); });
+  const std::shared_ptr<RightSidebarViewModel> model = sidebars.open();
+  model->setSelectedTab(*tab);
+  const vorlix::RightSidebarHeaderModel shown = vorlix::RightSidebarHeaderModel::make(
+      model->shownTab(), [&](RightSidebarTab candidate) { return model->offers(candidate); }, *unread, *overdue);
+
+  nlohmann::ordered_json segments = nlohmann::ordered_json::array();
+  for (const auto& segment : shown.segments) {
+    segments.push_back({{"raw", segment.tab.rawValue()}, {"title", segment.title}, {"help", segment.help}});
+  }
+  nlohmann::ordered_json items = nlohmann::ordered_json::array();
+  for (const auto& item : shown.moreItems) {
+    items.push_back(
+        {{"raw", item.tab.rawValue()}, {"title", item.title}, {"symbol", item.symbol}, {"checked", item.checked}});
+  }
+  const nlohmann::ordered_json answer = {
+      {"strip",
+       {{"segments", segments},
+        {"selected", shown.selectedSegment},
+        {"accessibilityLabel", shown.stripAccessibilityLabel}}},
+      {"more",
+       {{"label", shown.moreLabel},
+        {"help", shown.moreHelp},
+        {"accessibilityLabel", shown.moreAccessibilityLabel},
+        {"items", items}}},
+      {"hide", {{"help", shown.hideHelp}, {"identifier", vorlix::RightSidebarHeaderModel::hideIdentifier}}},
+  };
+  printLine(answer.dump());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -169,6 +244,7 @@ int main(int argc, char** argv) {
   if (command == "right-focus" && (args.size() == 2 || args.size() == 3)) {
     return focus(args[1], args.size() == 3 ? args[2] : "2");
   }
+  if (command == "header" && args.size() == 2) return header(args[1]);
   if (command == "tab-drag" && args.size() == 1) return tabDrag();
   if (command == "recent" && args.size() == 1) return recentFolders();
   if (command == "collapse" && args.size() == 1) return sectionCollapse();

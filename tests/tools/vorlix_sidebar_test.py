@@ -126,11 +126,74 @@ def check_right(tool):
         check("bad count", home.run("right-focus", '"notes"', "0")[0], 2)
 
 
+CHAT_SYMBOL_NEW = "bubble.left.and.bubble.right.fill"
+TASKS_SYMBOL_LATE = "exclamationmark.triangle.fill"
+
+
+def expected_header(selected, registered, unread, overdue):
+    """The header as the rules for it read: the strip holds the registered strip tabs, the menu the
+    registered More tabs; the selection is the stored tab when registered, else the first registered
+    tab of the strip, then of the menu."""
+    by_case = {t[0]: t for t in TABS}
+    raw_case = {t[1]: t[0] for t in TABS}
+    offered = set(raw_case[r] for r in registered)
+    shown = raw_case[selected]
+    if shown not in offered:
+        shown = next((c for c in STRIP + MORE if c in offered), None)
+    strip = [c for c in STRIP if c in offered]
+    more_selected = shown in MORE
+    items = []
+    for case in (c for c in MORE if c in offered):
+        _, raw, title, _, symbol, _, _ = by_case[case]
+        if case == "chat" and unread > 0:
+            title, symbol = f"{title} — {unread} new", CHAT_SYMBOL_NEW
+        if case == "kanban" and overdue > 0:
+            title, symbol = f"{title} — {overdue} late", TASKS_SYMBOL_LATE
+        items.append({"raw": raw, "title": title, "symbol": symbol, "checked": case == shown})
+    return {
+        "strip": {"segments": [{"raw": by_case[c][1], "title": by_case[c][2], "help": by_case[c][3]} for c in strip],
+                  "selected": strip.index(shown) if shown in strip else -1,
+                  "accessibilityLabel": "Right sidebar tab"},
+        "more": {"label": by_case[shown][2] if more_selected else "More",
+                 "help": "Tasks, notes, background jobs, connections, plugins, and help",
+                 "accessibilityLabel": "More sidebar tabs" + (", " + by_case[shown][3] if more_selected else ""),
+                 "items": items},
+        "hide": {"help": "Hide right sidebar", "identifier": "right-sidebar-hide"},
+    }
+
+
+def check_header(tool):
+    every = [t[1] for t in TABS]
+    cases = [
+        ("files", "all", 0, 0),
+        ("docker", "all", 0, 0),
+        ("local-llm", "all", 3, 1),
+        ("agent", "all", 12, 0),
+        ("docker", ["files", "notes", "agent"], 0, 2),
+        ("chat", ["chat", "help"], 1, 0),
+        ("browser", [], 0, 0),
+    ]
+    for selected, registered, unread, overdue in cases:
+        with tempfile.TemporaryDirectory() as root:
+            home = Home(tool, root)
+            request = {"selected": selected, "registered": registered, "unread": unread, "overdue": overdue}
+            status, out = home.run("header", json.dumps(request))
+            check(f"header {request} exit", status, 0)
+            got = json.loads(out) if status == 0 else None
+            expected = expected_header(selected, every if registered == "all" else registered, unread, overdue)
+            check(f"header {request}", got, expected)
+    for bad in ('{"selected": "Agent"}', '{"selected": "files", "registered": ["nope"]}',
+                '{"selected": "files", "unread": "3"}', '[]', 'nope'):
+        with tempfile.TemporaryDirectory() as root:
+            check(f"header {bad}", Home(tool, root).run("header", bad)[0], 2)
+
+
 def main():
     tool = sys.argv[1]
     with tempfile.TemporaryDirectory() as root:
         check_tabs(Home(tool, root))
     check_right(tool)
+    check_header(tool)
     for failure in failures:
         print(failure)
     return 1 if failures else 0

@@ -49,14 +49,19 @@ class RightSidebarViewModel : public SidebarVMBase {
   // Every assignment is stored, the same tab again too.
   void setSelectedTab(RightSidebarTab tab);
   const Published<RightSidebarTab>& selectedTab() const { return selected_tab_; }
+  // For views that follow the selection.
+  Signal<const RightSidebarTab&>& selectedTabChanged() { return selected_tab_.changed; }
   // The selected tab when something makes its panel; else the first such
   // tab of the strip, then of the More menu; none when nothing is there.
   std::optional<RightSidebarTab> shownTab() const;
+  // Whether something makes the tab's panel.
+  bool offers(RightSidebarTab tab) const { return services_.registry.isRegistered(tab); }
 
   // None without an agent provider.
   AgentSidebarViewModel* agentViewModel() const { return agent_view_model_.get(); }
   // None without a browser provider.
   const Published<std::shared_ptr<SidebarVMBase>>& browserViewModel() const { return browser_view_model_; }
+  Signal<const std::shared_ptr<SidebarVMBase>&>& browserViewModelChanged() { return browser_view_model_.changed; }
 
   // The panel's model, made on the first call; none for a tab nothing makes
   // and for the agent, browser and plug-ins tabs, which are not made here.

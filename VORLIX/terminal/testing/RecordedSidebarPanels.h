@@ -5,6 +5,7 @@
 // given, and the agent manager notes each call. `registerRecordedPanels`
 // registers one for every tab.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -70,8 +71,9 @@ class RecordedAgentViewModel final : public AgentSidebarViewModel {
   const PanelLog log;
 };
 
-// Every tab made by a recorded panel (the agent's and the browser's by
-// their providers), logging into `log`.
-void registerRecordedPanels(RightSidebarPanelRegistry& registry, const PanelLog& log);
+// Every tab `only` lets through (all by default) made by a recorded panel
+// (the agent's and the browser's by their providers), logging into `log`.
+void registerRecordedPanels(RightSidebarPanelRegistry& registry, const PanelLog& log,
+                            const std::function<bool(RightSidebarTab)>& only = {});
 
 }  // namespace vorlix::testing

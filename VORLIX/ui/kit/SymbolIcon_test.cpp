@@ -29,7 +29,9 @@ TEST(SymbolIcon, SymbolsAreNamesOfTheFreedesktopThemes) {
                              "chevron.down", "xmark", "clock.arrow.circlepath", "terminal", "magnifyingglass",
                              "text.cursor", "bubble.left.and.bubble.right", "wand.and.stars",
                              "plus.rectangle.on.rectangle", "sun.max.fill", "moon.fill", "clock",
-                             "doc.text.magnifyingglass"}) {
+                             "doc.text.magnifyingglass", "sidebar.right", "bubble.left.and.bubble.right.fill",
+                             "checklist", "text.bubble", "note.text", "network", "key.horizontal", "shippingbox",
+                             "iphone", "cube", "waveform.path.ecg", "puzzlepiece.extension", "questionmark.circle"}) {
     const std::optional<std::string_view> name = freedesktopIconName(symbol);
     ASSERT_TRUE(name) << symbol;
     if (std::filesystem::exists("/usr/share/icons/Adwaita")) {
