@@ -124,6 +124,10 @@ class TabRuntimeRegistry {
   // On the main thread: the CPU percentages from the previous samples, then
   // the updates; a pane gone meanwhile is skipped.
   void applySamples(const std::vector<Sampled>& results);
+  // One result at `now`: its CPU total against the runtime's previous one
+  // becomes the update's percentage, then the runtime applies it.
+  static void applySample(TabRuntime& runtime, TabRuntimeUpdate update, std::uint64_t cpuTotalNs,
+                          std::chrono::steady_clock::time_point now);
   // The percentage of one core between two samples, clamped to 0…999.
   static double cpuPercent(const std::optional<TabRuntime::SamplePoint>& previous, TabRuntime::SamplePoint current);
 

@@ -140,14 +140,17 @@ void TabRuntimeRegistry::applySamples(const std::vector<Sampled>& results) {
   for (const Sampled& result : results) {
     const auto found = entries_.find(result.surfaceId);
     if (found == entries_.end()) continue;
-    TabRuntime& runtime = *found->second.runtime;
-    const TabRuntime::SamplePoint current{.time = queue_.now(), .cpuNs = result.cpuTotalNs};
-    TabRuntimeUpdate update = result.update;
-    update.cpuPercent = cpuPercent(runtime.lastSamplePoint, current);
-    runtime.lastSamplePoint = current;
-    runtime.apply(update);
+    applySample(*found->second.runtime, result.update, result.cpuTotalNs, queue_.now());
   }
   tick_in_flight_ = false;
+}
+
+void TabRuntimeRegistry::applySample(TabRuntime& runtime, TabRuntimeUpdate update, std::uint64_t cpuTotalNs,
+                                     std::chrono::steady_clock::time_point now) {
+  const TabRuntime::SamplePoint current{.time = now, .cpuNs = cpuTotalNs};
+  update.cpuPercent = cpuPercent(runtime.lastSamplePoint, current);
+  runtime.lastSamplePoint = current;
+  runtime.apply(update);
 }
 
 }  // namespace vorlix
