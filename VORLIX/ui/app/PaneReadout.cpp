@@ -127,7 +127,7 @@ void addPaneReadout() {
   addPaneKey("bell", [](const SurfaceView& view) { return Json(view.model()->bell.get()); });
   addPaneKey("runtime", [](const SurfaceView& view) {
     const std::shared_ptr<TabRuntime> runtime = TabRuntimeRegistry::shared().existingRuntime(*view.model());
-    return runtime != nullptr ? tabRuntimeJson(*runtime) : Json();
+    return runtime != nullptr ? Json(tabRuntimeJson(*runtime)) : Json();
   });
   addPaneKey("healthy", [](const SurfaceView& view) { return Json(view.model()->healthy.get()); });
   addPaneKey("progress", [](const SurfaceView& view) { return progressJson(view.model()->progressReport.get()); });
