@@ -37,15 +37,22 @@ TabRuntime::TabRuntime(std::int32_t shell, UUID surface) : shellPid(shell), surf
 
 bool TabRuntime::isInteractiveCommand(std::string_view name) {
   static const std::unordered_set<std::string_view> commands{
-      "tmux",     "screen",  "byobu",  "zellij",  "abduco",  "dvtm",      "ssh",      "mosh",      "mosh-client",
-      "et",       "eternal-terminal-client",      "vim",     "nvim",      "vi",       "view",      "emacs",
-      "emacsclient",        "nano",   "pico",     "micro",   "helix",     "hx",       "kakoune",   "kak",
-      "less",     "more",    "most",   "man",     "info",    "top",       "htop",     "btop",      "btop4mac",
-      "atop",     "glances", "bashtop", "bpytop", "watch",   "viddy",     "ranger",   "nnn",       "lf",
-      "yazi",     "broot",   "ncdu",   "dust",    "tig",     "gitui",     "lazygit",  "lazydocker", "lazynpm",
-      "lazysql",  "k9s",     "kdash",  "stern",   "ipython", "python",    "python3",  "pry",       "irb",
-      "node",     "deno",    "bun",    "psql",    "mysql",   "sqlite3",   "redis-cli", "mongosh",  "duckdb",
-      "ghci",     "scala",   "clojure", "clj",    "lein",    "fzf",       "sk"};
+      // Multiplexers and remote shells.
+      "tmux", "screen", "byobu", "zellij", "abduco", "dvtm", "ssh", "mosh", "mosh-client", "et",
+      "eternal-terminal-client",
+      // Editors and pagers.
+      "vim", "nvim", "vi", "view", "emacs", "emacsclient", "nano", "pico", "micro", "helix", "hx", "kakoune", "kak",
+      "less", "more", "most", "man", "info",
+      // Monitors.
+      "top", "htop", "btop", "btop4mac", "atop", "glances", "bashtop", "bpytop", "watch", "viddy",
+      // File managers and repository tools.
+      "ranger", "nnn", "lf", "yazi", "broot", "ncdu", "dust", "tig", "gitui", "lazygit", "lazydocker", "lazynpm",
+      "lazysql", "k9s", "kdash", "stern",
+      // Interpreters and database shells.
+      "ipython", "python", "python3", "pry", "irb", "node", "deno", "bun", "psql", "mysql", "sqlite3", "redis-cli",
+      "mongosh", "duckdb", "ghci", "scala", "clojure", "clj", "lein",
+      // Pickers.
+      "fzf", "sk"};
   std::string lower(name);
   std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return commands.contains(lower);

@@ -140,8 +140,9 @@ TEST(TabRuntimeSampling, APaneGoneDuringThePassIsSkippedAndTheOthersApplied) {
   ASSERT_TRUE(runtime->lastSamplePoint);
   EXPECT_EQ(runtime->lastSamplePoint->cpuNs, 1'000'000'000u);
 
-  windows.queue.advance(2s);
-  registry.applySamples({{.surfaceId = pane->id, .update = busy, .cpuTotalNs = 2'000'000'000}});
+  // Short of the first tick, so that no pass of the registry's own runs.
+  windows.queue.advance(1s);
+  registry.applySamples({{.surfaceId = pane->id, .update = busy, .cpuTotalNs = 1'500'000'000}});
   EXPECT_EQ(runtime->stats.cpuPercent.get(), 50);
 }
 
