@@ -4,6 +4,7 @@
 // line on standard input and one JSON answer per line on standard output.
 // Each group of requests answers those it knows and leaves the others.
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -12,8 +13,10 @@
 
 #include "base/Defaults.h"
 #include "base/testing/ManualMainQueue.h"
+#include "base/testing/NotificationRecorder.h"
 #include "platform/testing/FakeUserNotifications.h"
 #include "shell/notifications/VORLIXNotificationCenter.h"
+#include "terminal/runtime/TabRuntime.h"
 #include "terminal/testing/TerminalWindows.h"
 
 struct PanesHarness {
@@ -27,9 +30,14 @@ struct PanesHarness {
   vorlix::VORLIXNotificationCenter center{vorlix::Defaults::standard(), queue};
   // The held notices already reported.
   std::size_t heldReported = 0;
+  // The runtimes made by request, by pane, and the notices they post.
+  std::map<vorlix::UUID, std::unique_ptr<vorlix::TabRuntime>> runtimes;
+  vorlix::testing::NotificationRecorder runtimePosts{{vorlix::TabRuntime::commandFinishedNotice}};
 };
 
 // The search history and the search over all tabs.
 std::optional<nlohmann::json> runSearchRequest(const nlohmann::json& request, PanesHarness& harness);
 // Live panes and the notification centre.
 std::optional<nlohmann::json> runAttentionRequest(const nlohmann::json& request, PanesHarness& harness);
+// Pane runtimes without a registry.
+std::optional<nlohmann::json> runRuntimeRequest(const nlohmann::json& request, PanesHarness& harness);

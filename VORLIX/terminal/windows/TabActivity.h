@@ -7,12 +7,11 @@
 #include <functional>
 
 #include "base/Connection.h"
+#include "terminal/runtime/AgentActivityState.h"
 
 namespace vorlix {
 
 class BaseTerminalController;
-
-enum class AgentActivityState { idle, working, waitingInput, error };
 
 class TabActivity {
  public:

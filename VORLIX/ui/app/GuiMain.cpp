@@ -31,6 +31,8 @@
 #include "terminal/StandInEventLog.h"
 #include "terminal/history/ScrollbackRecorder.h"
 #include "terminal/manifest/PaneLaunchEnvironment.h"
+#include "terminal/runtime/PaneRuntimeFollowing.h"
+#include "terminal/runtime/TabRuntimeRegistry.h"
 #include "terminal/search/SearchHistoryStore.h"
 #include "terminal/windows/PaneAddOns.h"
 #include "terminal/windows/WindowZoom.h"
@@ -217,6 +219,9 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
       vorlix::ScrollbackRecorder::shared().followPanes(vorlix::PaneHooks::shared());
   // Every pane learns its id and the way back; a closed one's manifest goes.
   const std::vector<vorlix::Connection> paneManifests = vorlix::followPaneManifests(vorlix::PaneHooks::shared());
+  // Every pane's runtime follows its processes from its first showing.
+  const std::vector<vorlix::Connection> paneRuntimes =
+      vorlix::followPaneRuntimes(vorlix::PaneHooks::shared(), vorlix::TabRuntimeRegistry::shared());
   const vorlix::ui::QuitRequests quitRequests(application, delegate);
   // Every terminal window's menu bar, the first one's included.
   std::optional<vorlix::ui::MenuBarBuilder> menuBars(std::in_place, delegate->mainMenu());

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "bridge/SurfaceViewModel.h"
+#include "terminal/runtime/TabRuntimeJson.h"
+#include "terminal/runtime/TabRuntimeRegistry.h"
 #include "terminal/windows/BaseTerminalController.h"
 #include "ui/app/TabReadout.h"
 #include "ui/app/TestControl.h"
@@ -123,6 +125,10 @@ void addPaneReadout() {
   });
   addPaneKey("pwd", [](const SurfaceView& view) { return orNull(view.model()->pwd.get()); });
   addPaneKey("bell", [](const SurfaceView& view) { return Json(view.model()->bell.get()); });
+  addPaneKey("runtime", [](const SurfaceView& view) {
+    const std::shared_ptr<TabRuntime> runtime = TabRuntimeRegistry::shared().existingRuntime(*view.model());
+    return runtime != nullptr ? Json(tabRuntimeJson(*runtime)) : Json();
+  });
   addPaneKey("healthy", [](const SurfaceView& view) { return Json(view.model()->healthy.get()); });
   addPaneKey("progress", [](const SurfaceView& view) { return progressJson(view.model()->progressReport.get()); });
   addPaneKey("keyTables", [](const SurfaceView& view) { return Json(view.model()->keyTables.get()); });

@@ -7,8 +7,9 @@
 // cell size, the frames it painted, its content scale, its pointer, and what
 // the core reported of it (working directory, bell, renderer health,
 // progress, key tables and sequence, search, read-only mode, the exited
-// child, the hovered link and the cell size in logical pixels), and the
-// pills floating over it. A pane is
+// child, the hovered link and the cell size in logical pixels), its
+// runtime (null before the runtime registry knows it), and the pills
+// floating over it. A pane is
 // focused as its core surface was last told; a pane its page shows in no
 // widget has null for the keys its widget gives.
 
