@@ -88,7 +88,8 @@ Task<void> QtInteraction::warning(std::string message, std::string informative, 
 Task<void> QtInteraction::inform(std::string message, std::string informative, WindowId sheetOn) {
   auto* const widget = dynamic_cast<QWidget*>(WindowSystem::shared().window(sheetOn));
   if (widget == nullptr) co_return;
-  auto* const box = new QMessageBox(widget->window());
+  // On the window's own widget, as a sheet of it.
+  auto* const box = new QMessageBox(widget);
   box->setIcon(QMessageBox::Information);
   box->setText(qtText(message));
   box->setInformativeText(qtText(informative));
