@@ -1,8 +1,8 @@
 #pragma once
 
 // The Interaction of tests: answers each question with the next answer of its
-// script, and records every question asked. A warning on a window ends at
-// once; one without waits for `dismissWarning`. A sheet stays up until
+// script, and records every question asked. A warning or note on a window
+// ends at once; one without waits for `dismissWarning`. A sheet stays up until
 // `answerSheet`; one still up when the fake goes is cancelled (its last
 // button). A question whose answer is
 // missing, or of another kind, fails the test and gets a default answer (0,
