@@ -56,7 +56,6 @@ informative=$(state /windows/0/tabs/0/alert/informative)
 xdotool key Return
 wait_state /windows/0/tabs/0/alert null
 
-computed=$(state /windows/0/tabs/0/title)
 window=$(xdotool search --sync --onlyvisible --class vorlix | head -n 1)
 rename_first() {
   local x y w h
@@ -68,6 +67,10 @@ rename_first() {
   [[ "$(state /windows/0/tabs/1/editing)" == false ]] || fail "the second tab is being edited too"
 }
 rename_first
+# Shown now, the tab takes its pane's title in place of the application's
+# name.
+wait_for "the first tab has no title of its pane" test "$(state /windows/0/tabs/0/title)" != VORLIX
+computed=$(state /windows/0/tabs/0/title)
 [[ -z "${SHOT:-}" ]] || grab_settled "$SHOT"
 xdotool key ctrl+a
 xdotool type --delay 20 Work
