@@ -67,6 +67,10 @@ class Interaction {
   // it as a sheet and the task ends at once, nobody waiting for the answer;
   // without one it is application-modal and the task ends once dismissed.
   virtual Task<void> warning(std::string message, std::string informative, std::optional<WindowId> sheetOn) = 0;
+  // A note in the informational style with the one default button, attached
+  // to `sheetOn` as a sheet; the task ends at once, nobody waiting for the
+  // answer.
+  virtual Task<void> inform(std::string message, std::string informative, WindowId sheetOn) = 0;
   // The index of the button chosen; the first button is the default one.
   virtual Task<int> confirm(std::string message, std::string informative, std::vector<std::string> buttons) = 0;
   // The index of the button chosen in a sheet; the task ends once the user

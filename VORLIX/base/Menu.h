@@ -13,11 +13,13 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 #include "base/KeyboardShortcut.h"
 #include "base/UUID.h"
+#include "base/WindowId.h"
 
 namespace vorlix {
 
@@ -29,7 +31,7 @@ enum class MenuItemState : std::uint8_t { off, on, mixed };
 // application delegate, or the delegate alone.
 enum class MenuItemTarget : std::uint8_t { responderChain, delegate };
 
-using MenuRepresentedObject = std::variant<std::monostate, std::string, UUID>;
+using MenuRepresentedObject = std::variant<std::monostate, std::string, UUID, WindowId>;
 
 struct MenuItem {
   // None: the item cannot be found or replaced by identifier.
@@ -51,6 +53,9 @@ struct MenuItem {
   // Not shown; its key equivalent still works.
   bool hidden = false;
   bool separator = false;
+  // The window whose controller (or the window itself, for the window's own
+  // actions) performs the action; none: the key window's responders.
+  std::optional<WindowId> targetWindow = {};
 
   static std::shared_ptr<MenuItem> make(MenuItem item) { return std::make_shared<MenuItem>(std::move(item)); }
   static std::shared_ptr<MenuItem> makeSeparator() { return make(MenuItem{.separator = true}); }
@@ -62,6 +67,10 @@ struct MenuItem {
 using MenuItems = std::vector<std::shared_ptr<MenuItem>>;
 
 struct Menu {
+  // Posted with the menu as the sender just before it opens, so that
+  // whoever adds items to menus of a kind can add them.
+  static constexpr std::string_view willOpenNotification = "NSMenuWillOpenNotification";
+
   std::string title = {};
   MenuItems items = {};
   std::optional<std::string> identifier = {};

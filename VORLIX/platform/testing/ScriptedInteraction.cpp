@@ -21,6 +21,11 @@ Task<void> ScriptedInteraction::warning(std::string message, std::string informa
   co_await withContinuation<bool>(show);
 }
 
+Task<void> ScriptedInteraction::inform(std::string message, std::string informative, WindowId sheetOn) {
+  asked_.push_back({Kind::inform, std::move(message), std::move(informative), {}, {}, {}, sheetOn});
+  co_return;
+}
+
 bool ScriptedInteraction::dismissWarning() {
   if (shown_warnings_.empty()) return false;
   shown_warnings_.front().resume(true);

@@ -1,8 +1,8 @@
 #pragma once
 
 // The Interaction of tests: answers each question with the next answer of its
-// script, and records every question asked. A warning on a window ends at
-// once; one without waits for `dismissWarning`. A sheet stays up until
+// script, and records every question asked. A warning or note on a window
+// ends at once; one without waits for `dismissWarning`. A sheet stays up until
 // `answerSheet`; one still up when the fake goes is cancelled (its last
 // button). A question whose answer is
 // missing, or of another kind, fails the test and gets a default answer (0,
@@ -22,7 +22,7 @@ namespace vorlix::testing {
 
 class ScriptedInteraction final : public Interaction {
  public:
-  enum class Kind { alert, warning, sheet, confirm, prompt, chooseFolder, chooseFile, chooseSaveLocation };
+  enum class Kind { alert, warning, inform, sheet, confirm, prompt, chooseFolder, chooseFile, chooseSaveLocation };
 
   struct Question {
     Kind kind;
@@ -32,7 +32,7 @@ class ScriptedInteraction final : public Interaction {
     ChooserOptions chooser;
     // A prompt's field as it was offered.
     std::string initialText;
-    // The window a warning or sheet was attached to.
+    // The window a warning, note or sheet was attached to.
     std::optional<WindowId> sheetOn;
   };
 
@@ -50,6 +50,7 @@ class ScriptedInteraction final : public Interaction {
 
   Task<void> alert(std::string message, std::string informative) override;
   Task<void> warning(std::string message, std::string informative, std::optional<WindowId> sheetOn) override;
+  Task<void> inform(std::string message, std::string informative, WindowId sheetOn) override;
   Task<int> confirm(std::string message, std::string informative, std::vector<std::string> buttons) override;
   Task<int> sheet(SheetQuestion question) override;
   Task<PromptAnswer> prompt(std::string message, std::string informative, std::string initialText,

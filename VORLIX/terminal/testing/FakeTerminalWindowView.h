@@ -102,6 +102,13 @@ class FakeTerminalWindowView final : public FakeWindowOf<TerminalWindowView> {
     comparisons.push_back({&left, &right});
   }
 
+  // Edits in place while `editsTitles`; records the tabs asked for.
+  bool beginEditingTabTitle(WindowId tab) override {
+    titleEdits.push_back(tab);
+    return editsTitles;
+  }
+  void toggleTabOverview() override { ++tabOverviews; }
+
   // Every pane the same size.
   std::optional<Size> paneSize(const SurfaceViewModel&) const override { return paneSizes; }
 
@@ -119,6 +126,9 @@ class FakeTerminalWindowView final : public FakeWindowOf<TerminalWindowView> {
   }
 
   std::vector<Content> contents;
+  std::vector<WindowId> titleEdits;
+  bool editsTitles = false;
+  int tabOverviews = 0;
   std::vector<PoppedMenu> poppedMenus;
   std::vector<PickerShown> pickersShown;
   int openPickers = 0;

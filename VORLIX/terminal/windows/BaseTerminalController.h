@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "base/Connection.h"
+#include "base/AppError.h"
 #include "base/FullscreenMode.h"
 #include "base/FullscreenStyle.h"
 #include "base/Geometry.h"
@@ -267,6 +268,29 @@ class BaseTerminalController : public TerminalViewModel,
   void scheduleTitleApply();
   bool isTitleVisible() const;
   void updateWindowTitle();
+  // The tab's own title. Edited in place in the tab strip of the first
+  // window of the group that shows one (else of its own window), falling
+  // back to the prompt when editing cannot start there.
+  void changeTabTitle();
+  // Asks for the tab's title in a prompt that starts with the override, or
+  // with the window's title: OK stores the text (empty: none) and shows the
+  // title anew, Cancel changes nothing. False without a window.
+  bool promptTabTitle() const override;
+  bool setTabTitleOverride(std::optional<std::string> title) const override;
+
+  // Names the tab from the end of its focused pane's scrollback, scrubbed
+  // of secrets, with the installed naming service; the answer, cleaned,
+  // becomes the title override. One naming at a time per controller; the
+  // request runs on, and its answer is handled, even when the window closes
+  // meanwhile.
+  void renameTabWithAI();
+  // A non-empty title becomes the override; an empty one changes nothing.
+  void applyGeneratedTitle(const std::string& title);
+  // "Couldn't rename tab: " and the error's description, on the window.
+  void presentRenameFailure(const AppError& error);
+  // An "AI Tab Naming" sheet with `text` on `window`; logged without one.
+  static void presentTabNamingAlert(const std::string& text, const TerminalWindowView* window);
+
   // `url`: the focused pane's folder as a file URL.
   void pwdDidChange(std::optional<std::string> url) override;
   // The tab's tooltip: its project's name and the focused pane's folder.

@@ -105,6 +105,7 @@ const std::vector<MenuAction>& menuActions() {
       {"toggleQuickSwitcher:", [](BaseTerminalController& controller) { controller.toggleQuickSwitcher(); }},
       {"toggleCommandPalette:", [](BaseTerminalController& controller) { controller.toggleCommandPalette(); }},
       {"toggleFloatingPane:", [](BaseTerminalController& controller) { controller.toggleFloatingPane(); }},
+      {"changeTabTitle:", [](BaseTerminalController& controller) { controller.changeTabTitle(); }},
   };
   return actions;
 }

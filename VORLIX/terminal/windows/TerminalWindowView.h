@@ -124,6 +124,12 @@ class TerminalWindowView : public PlatformWindow {
   // The logical size of `pane`'s widget; none while it is not shown.
   virtual std::optional<Size> paneSize(const SurfaceViewModel&) const { return std::nullopt; }
 
+  // Edits the title of `tab`'s tab in place in this window's tab strip;
+  // false when editing cannot start there.
+  virtual bool beginEditingTabTitle(WindowId /*tab*/) { return false; }
+  // Pops up the window's tabs by title; choosing one selects it.
+  virtual void toggleTabOverview() {}
+
   // The user's close: asks the delegate, then closes unless it refuses.
   void performClose() {
     if (delegate == nullptr || delegate->windowShouldClose()) close();

@@ -37,6 +37,7 @@
 #include "terminal/windows/PaneAddOns.h"
 #include "terminal/windows/WindowZoom.h"
 #include "ui/app/AlertReadout.h"
+#include "ui/app/TabMenuReadout.h"
 #include "ui/app/ApplicationPalette.h"
 #include "ui/app/AppearanceReadout.h"
 #include "ui/app/ApplicationIcon.h"
@@ -255,6 +256,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
     vorlix::ui::addTabTitleReadout();
     vorlix::ui::addFolderStripReadout();
     vorlix::ui::addAlertReadout();
+    vorlix::ui::addTabMenuReadout();
     vorlix::ui::addPaneOutputCommands();
     vorlix::ui::addDropCommand();
     vorlix::ui::addMenuReadout();

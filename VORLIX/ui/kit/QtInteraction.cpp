@@ -85,6 +85,19 @@ Task<void> QtInteraction::warning(std::string message, std::string informative, 
   box->show();
 }
 
+Task<void> QtInteraction::inform(std::string message, std::string informative, WindowId sheetOn) {
+  auto* const widget = dynamic_cast<QWidget*>(WindowSystem::shared().window(sheetOn));
+  if (widget == nullptr) co_return;
+  // On the window's own widget, as a sheet of it.
+  auto* const box = new QMessageBox(widget);
+  box->setIcon(QMessageBox::Information);
+  box->setText(qtText(message));
+  box->setInformativeText(qtText(informative));
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::WindowModal);
+  box->show();
+}
+
 Task<int> QtInteraction::confirm(std::string message, std::string informative, std::vector<std::string> buttons) {
   auto* const box = new QMessageBox(dialogParent());
   box->setText(qtText(message));

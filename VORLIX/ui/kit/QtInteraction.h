@@ -14,6 +14,7 @@ class QtInteraction final : public Interaction {
  public:
   Task<void> alert(std::string message, std::string informative) override;
   Task<void> warning(std::string message, std::string informative, std::optional<WindowId> sheetOn) override;
+  Task<void> inform(std::string message, std::string informative, WindowId sheetOn) override;
   Task<int> confirm(std::string message, std::string informative, std::vector<std::string> buttons) override;
   Task<int> sheet(SheetQuestion question) override;
   Task<PromptAnswer> prompt(std::string message, std::string informative, std::string initialText,

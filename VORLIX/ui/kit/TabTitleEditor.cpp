@@ -181,7 +181,8 @@ bool TabTitleEditor::handleMouseDown(QWidget& receiver, QMouseEvent& event) {
     return true;
   }
   if (event.type() != QEvent::MouseButtonDblClick) return false;
-  pendingEditDebouncer_.schedule([this, target] {
+  if (!pendingEditDebouncer_) pendingEditDebouncer_.emplace(std::chrono::nanoseconds::zero());
+  pendingEditDebouncer_->schedule([this, target] {
     if (!beginEditing(target)) delegate_.requestFallbackRename(*this, target);
   });
   // The tab bar never sees the double click.
@@ -223,7 +224,7 @@ TabButton* TabTitleEditor::tabButtonOf(WindowId window) const {
 bool TabTitleEditor::beginEditing(WindowId target) {
   QPointer<TabButton> button = tabButtonOf(target);
   if (button == nullptr || !delegate_.canRenameTab(*this, target)) return false;
-  pendingEditDebouncer_.cancel();
+  if (pendingEditDebouncer_) pendingEditDebouncer_->cancel();
   finishEditing(true);
   // Storing the earlier title may have rebuilt the tabs.
   if (button == nullptr) return false;
@@ -260,7 +261,7 @@ void TabTitleEditor::finishEditing(bool commit) {
 }
 
 std::optional<TabTitleEditor::Ended> TabTitleEditor::endEditing() {
-  pendingEditDebouncer_.cancel();
+  if (pendingEditDebouncer_) pendingEditDebouncer_->cancel();
   const QPointer<QLineEdit> editor = std::exchange(fields_->inlineTitleEditor, nullptr);
   const std::optional<WindowId> target = std::exchange(fields_->inlineTitleTargetWindow, std::nullopt);
   std::optional<Ended> ended;

@@ -97,7 +97,9 @@ class TabTitleEditor final : public QObject {
 
   TabTitleEditorDelegate& delegate_;
   std::unique_ptr<Fields> fields_;
-  Debouncer pendingEditDebouncer_{std::chrono::nanoseconds::zero()};
+  // Made with the first edit scheduled: a frame may have its editor before
+  // the application has its main queue.
+  std::optional<Debouncer> pendingEditDebouncer_;
   // A press being handed to the editor passes the filter.
   bool forwarding_ = false;
 };

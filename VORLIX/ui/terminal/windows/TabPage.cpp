@@ -7,6 +7,7 @@
 
 #include "base/NotificationCenter.h"
 #include "bridge/SurfaceViewModel.h"
+#include "terminal/windows/TabContextMenu.h"
 #include "terminal/windows/WindowZoom.h"
 #include "ui/kit/FullscreenWindowAdapter.h"
 #include "ui/surface/SurfaceView.h"
@@ -38,6 +39,7 @@ TabPage::TabPage() : id_(nextPageId()) {
   zoom_shown_ = viewModel.isSurfaceZoomed.observe([this](bool) {
     if (frame_ != nullptr) frame_->showLook();
   });
+  TabContextMenu::observeTabMenus(menus_, *this);
 }
 
 TabPage::~TabPage() {
@@ -232,6 +234,7 @@ void TabPage::setLevel(WindowLevel level) {
 void TabPage::close() {
   if (closed_) return;
   closed_ = true;
+  if (frame_ != nullptr) frame_->tabTitleEditor().finishEditing(true);
   beginClosing();
   NotificationCenter::shared().post(WindowSystem::windowWillClose, static_cast<const PlatformWindow*>(this));
   if (delegate != nullptr) delegate->windowWillClose();
@@ -310,6 +313,14 @@ void TabPage::setContent(const TerminalContent& content) {
 
 std::optional<Size> TabPage::intrinsicContentSize() const {
   return content_ != nullptr ? zoom_->intrinsicContentSize(content_->intrinsicContentSize()) : std::nullopt;
+}
+
+bool TabPage::beginEditingTabTitle(WindowId tab) {
+  return frame_ != nullptr && frame_->tabTitleEditor().beginEditing(tab);
+}
+
+void TabPage::toggleTabOverview() {
+  if (frame_ != nullptr) frame_->showTabOverview();
 }
 
 void TabPage::toggleFloatingPane(const std::function<std::shared_ptr<SurfaceViewModel>()>& make) {

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "base/Connection.h"
+#include "base/Subscriptions.h"
 #include "terminal/windows/TerminalWindowView.h"
 
 namespace vorlix::ui {
@@ -101,6 +102,9 @@ class TabPage final : public QWidget, public TerminalWindowView {
   std::unique_ptr<WindowPopover> showLayoutPicker(std::weak_ptr<TerminalController> controller,
                                                   std::function<void()> dismiss, Point anchor) override;
   void showPaneComparison(SurfaceViewModel& left, SurfaceViewModel& right) override;
+  // Through its frame's editor and menus.
+  bool beginEditingTabTitle(WindowId tab) override;
+  void toggleTabOverview() override;
 
  protected:
   void tabColorDidChange() override;
@@ -144,6 +148,8 @@ class TabPage final : public QWidget, public TerminalWindowView {
   QMetaObject::Connection focus_before_hiding_gone_;
   std::shared_ptr<const void> alive_ = std::make_shared<int>(0);
   Connection zoom_shown_;
+  // The tab menus it amends while it is the key window.
+  Subscriptions menus_;
 };
 
 }  // namespace vorlix::ui

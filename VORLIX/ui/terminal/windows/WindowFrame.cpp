@@ -1,12 +1,14 @@
 #include "ui/terminal/windows/WindowFrame.h"
 
 #include <QtCore/QTimer>
+#include <QtGui/QCursor>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QFontDatabase>
 #include <QtGui/QMoveEvent>
 #include <QtGui/QResizeEvent>
 #include <QtGui/QWindow>
 #include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QToolButton>
@@ -19,6 +21,7 @@
 #include "base/Logger.h"
 #include "base/NotificationCenter.h"
 #include "terminal/windows/ControllerActions.h"
+#include "terminal/windows/TabTitleEditing.h"
 #include "terminal/windows/TerminalController.h"
 #include "ui/kit/KitColors.h"
 #include "ui/kit/RgbaColor.h"
@@ -26,7 +29,7 @@
 #include "ui/kit/WindowAppearance.h"
 #include "ui/terminal/windows/ResetZoomIcon.h"
 #include "ui/terminal/windows/TabAccessory.h"
-#include "ui/terminal/windows/TabColorMenu.h"
+#include "ui/terminal/windows/TabMenu.h"
 #include "ui/terminal/windows/TabPage.h"
 
 namespace vorlix::ui {
@@ -75,7 +78,11 @@ QFont titlebarFontOf(const TabPage& page, QFont font) {
 }  // namespace
 
 WindowFrame::WindowFrame(TabPage& first)
-    : group_(first.id()), strip_row_(new QWidget), strip_(new TabStrip(strip_row_)), stack_(new QStackedWidget) {
+    : group_(first.id()),
+      strip_row_(new QWidget),
+      strip_(new TabStrip(strip_row_)),
+      stack_(new QStackedWidget),
+      title_editor_(std::make_unique<TabTitleEditor>(*this, static_cast<TabTitleEditorDelegate&>(*this))) {
   auto* const central = new QWidget(this);
   auto* const column = new QVBoxLayout(central);
   column->setContentsMargins(0, 0, 0, 0);
@@ -241,12 +248,38 @@ void WindowFrame::resetZoom(WindowId window) {
 }
 
 void WindowFrame::openTabMenu(WindowId window, QPoint at) {
-  const TabPage* const shown = pageOf(window);
-  if (shown == nullptr) return;
-  QMenu* const menu = makeTabColorMenu(shown->tabColor, [this, window](TerminalTabColor color) {
-    if (TabPage* const page = pageOf(window)) page->setTabColor(color);
-  }, this);
-  menu->popup(at);
+  if (pageOf(window) == nullptr) return;
+  makeTabMenu(openTabMenuModel(window), this)->popup(at);
+}
+
+void WindowFrame::showTabOverview() {
+  auto* const menu = new QMenu(this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  for (const TabPage* const page : pages()) {
+    QAction* const item = menu->addAction(QString::fromStdString(page->title()));
+    item->setCheckable(true);
+    item->setChecked(page == selectedPage());
+    connect(item, &QAction::triggered, this, [this, window = page->id()] {
+      if (TabPage* const chosen = pageOf(window)) chosen->makeKey();
+    });
+  }
+  menu->popup(QCursor::pos());
+}
+
+bool WindowFrame::canRenameTab(TabTitleEditor&, WindowId window) { return TabTitleEditing::canRenameTab(window); }
+
+QString WindowFrame::currentTitle(TabTitleEditor&, WindowId window) {
+  return QString::fromStdString(TabTitleEditing::titleForEditing(window));
+}
+
+void WindowFrame::commitTitle(TabTitleEditor&, const QString& title, WindowId window) {
+  TabTitleEditing::applyEditedTitle(title.toStdString(), window);
+}
+
+void WindowFrame::requestFallbackRename(TabTitleEditor&, WindowId window) { TabTitleEditing::promptForTitle(window); }
+
+void WindowFrame::didFinishEditing(TabTitleEditor&, WindowId) {
+  if (const TabPage* const page = selectedPage()) TabTitleEditing::didFinishEditing(*page);
 }
 
 void WindowFrame::mergeAllWindows() {
@@ -435,6 +468,7 @@ void WindowFrame::changeEvent(QEvent* event) {
     if (isActiveWindow()) {
       becameKey(selectedPage());
     } else {
+      title_editor_->finishEditing(true);
       resignedKey(selectedPage());
     }
     showTitles();

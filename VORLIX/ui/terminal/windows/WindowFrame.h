@@ -7,11 +7,13 @@
 // page. Main thread.
 
 #include <QtWidgets/QMainWindow>
+#include <memory>
 #include <vector>
 
 #include "base/Signal.h"
 #include "base/TabGroup.h"
 #include "terminal/windows/TerminalWindowSetup.h"
+#include "ui/kit/TabTitleEditor.h"
 
 class QStackedWidget;
 
@@ -32,7 +34,9 @@ inline constexpr const char* resetSplitZoomAccessoryName = "resetSplitZoomAccess
 inline constexpr const char* updateAccessoryName = "updateAccessory";
 inline constexpr const char* settingsAccessoryName = "settingsAccessory";
 
-class WindowFrame final : public QMainWindow {
+// The frame's tab title editor renames its tabs in place for the selected
+// page, as that page's window would: the frame is its delegate.
+class WindowFrame final : public QMainWindow, private TabTitleEditorDelegate {
  public:
   // A frame of `first` alone, which leaves the frame it was in.
   explicit WindowFrame(TabPage& first);
@@ -49,6 +53,9 @@ class WindowFrame final : public QMainWindow {
   std::vector<TabPage*> pages() const;
   TabPage* selectedPage() const;
   TabStrip& tabStrip() const { return *strip_; }
+  TabTitleEditor& tabTitleEditor() const { return *title_editor_; }
+  // Pops up the pages by title at the pointer; choosing one selects it.
+  void showTabOverview();
   // Puts `accessory` in the tab strip's row, `topInset` below its top, in
   // its slot's place: from the right end, reset split zoom, update, theme,
   // settings. The frame owns it.
@@ -127,10 +134,17 @@ class WindowFrame final : public QMainWindow {
   void tellTabGroupChanged() const;
   void reportOcclusion() const;
 
+  bool canRenameTab(TabTitleEditor& editor, WindowId window) override;
+  QString currentTitle(TabTitleEditor& editor, WindowId window) override;
+  void commitTitle(TabTitleEditor& editor, const QString& title, WindowId window) override;
+  void requestFallbackRename(TabTitleEditor& editor, WindowId window) override;
+  void didFinishEditing(TabTitleEditor& editor, WindowId window) override;
+
   TabGroup group_;
   QWidget* strip_row_;
   TabStrip* strip_;
   QStackedWidget* stack_;
+  std::unique_ptr<TabTitleEditor> title_editor_;
   bool closing_ = false;
   bool translucent_ = false;
 };
