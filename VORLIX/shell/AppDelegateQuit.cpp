@@ -8,6 +8,7 @@
 #include "shell/AppDelegate.h"
 #include "terminal/history/ScrollbackRecorder.h"
 #include "terminal/history/TerminalHistoryWriter.h"
+#include "terminal/session/SessionStore.h"
 
 namespace vorlix {
 
@@ -27,6 +28,9 @@ QuitDecision::Hooks AppDelegate::quitDecisionHooks(const Options& options) {
 }
 
 void AppDelegate::bindTerminationSteps() {
+  termination_.bind(termination::sessionAutosave, [] { SessionStore::shared().autosaveSession(true); });
+  // Reached lazily: the store reads its file when first used.
+  termination_.bind(termination::sessionStoreQueue, [] { SessionStore::shared().persistQueue().sync(); });
   termination_.bind("scrollback flush", [] { ScrollbackRecorder::shared().flushAll(true); });
   termination_.bind(termination::terminalHistory,
                     [] { TerminalHistoryWriter::shared().flushAllNow(Date::now()); });

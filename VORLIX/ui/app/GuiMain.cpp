@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -32,6 +33,7 @@
 #include "terminal/history/ScrollbackRecorder.h"
 #include "terminal/manifest/PaneLaunchEnvironment.h"
 #include "terminal/search/SearchHistoryStore.h"
+#include "terminal/session/SessionStore.h"
 #include "terminal/windows/PaneAddOns.h"
 #include "terminal/windows/WindowZoom.h"
 #include "ui/app/AlertReadout.h"
@@ -107,9 +109,13 @@ bool isSet(const char* variable) {
 // The platform's lifecycle notices, as the delegate takes them.
 void connectLifecycle(QApplication& application, const std::shared_ptr<vorlix::AppDelegate>& delegate) {
   QObject::connect(&application, &QGuiApplication::applicationStateChanged,
-                   [delegate = std::weak_ptr(delegate)](Qt::ApplicationState state) {
+                   [delegate = std::weak_ptr(delegate), active = false](Qt::ApplicationState state) mutable {
+                     const bool wasActive = std::exchange(active, state == Qt::ApplicationActive);
+                     if (wasActive && !active) {
+                       vorlix::NotificationCenter::shared().post(vorlix::SessionStore::willResignActiveNotification);
+                     }
                      const std::shared_ptr<vorlix::AppDelegate> alive = delegate.lock();
-                     if (alive && state == Qt::ApplicationActive) alive->applicationDidBecomeActive();
+                     if (alive && active) alive->applicationDidBecomeActive();
                    });
   QObject::connect(&application, &QGuiApplication::focusWindowChanged, [](QWindow* window) {
     if (window != nullptr) vorlix::NotificationCenter::shared().post(vorlix::windowDidBecomeKeyNotification);
