@@ -12,7 +12,7 @@
 source "$(dirname "$0")/lib.sh"
 
 config=$XDG_CONFIG_HOME/nimbrel/config.nimbrel
-printf '%s\n' 'keybind = alt+r=new_split:right' 'keybind = alt+p=goto_split:previous' 'keybind = alt+x=quit' >>"$config"
+printf '%s\n' 'confirm-close-surface = false' 'keybind = alt+r=new_split:right' 'keybind = alt+p=goto_split:previous' 'keybind = alt+x=quit' >>"$config"
 
 state() { control '{"cmd":"state"}' --get "/state$1"; }
 # Per window, per tab: whether it is selected and how many panes it holds.
@@ -26,6 +26,12 @@ go_to_tmp() {
 press() { focus_window && xdotool key "$1"; }
 panes_request() { control "{\"cmd\":\"panes\",$1}" --get /reply; }
 forget_saved_windows() { rm -f "$XDG_DATA_HOME/vorlix/restoration.json"; }
+# A restored pane shows its replayed output, which may end in the old
+# prompt, before the new shell's prompt.
+ends_in_prompt() {
+  local text
+  text=$(control '{"cmd":"text"}' --get /text 2>/dev/null) && [[ "${text##*$'\n'}" =~ [\$#]$ ]]
+}
 
 # Stopped by a signal.
 start_vorlix
@@ -42,7 +48,7 @@ VORLIX_PID=
 start_vorlix
 wait_state /windows/0/tabs/1/panes/0/focused true
 [[ "$(shape)" == '[[[false,1],[true,1]]]' ]] || fail "after SIGTERM the launch shows $(shape)"
-wait_prompt
+wait_for "no prompt in the restored pane" ends_in_prompt
 type_line "pwd"
 wait_row /tmp
 stop_vorlix
@@ -77,7 +83,7 @@ wait_row marker-two
 [[ -z "${SHOT:-}" ]] || grab_settled "$SHOT"
 press alt+p
 wait_state /windows/0/tabs/0/focusedPane "$first"
-wait_prompt
+wait_for "no prompt in the restored first pane" ends_in_prompt
 type_line "pwd"
 wait_row /tmp
 

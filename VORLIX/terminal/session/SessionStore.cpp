@@ -75,8 +75,11 @@ SessionStore::~SessionStore() {
 }
 
 SessionStore& SessionStore::shared() {
-  static SessionStore store;
-  return store;
+  // Never destroyed: its timer and observers are on the main queue and the
+  // notification centre, which are gone by the time statics are; the quit
+  // waited for its writes.
+  static SessionStore* const store = new SessionStore();
+  return *store;
 }
 
 void SessionStore::load(const Environment& environment) {

@@ -290,7 +290,9 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   session.restoration().restoreSavedWindows();
   QTimer::singleShot(0, &application, [&delegate] { delegate->applicationDidFinishLaunching(); });
   const int status = vorlix::ui::runUntilQuit();
-  session.restoration().flush();
+  // A quit through the delegate saved already, before its running items
+  // stopped; only a quit around it saves here.
+  session.restoration().finish();
   // A pane's surface is freed through the main queue, and must be before
   // the app that made it goes; so are those of closed tabs kept for undo.
   delegate->undoManager().removeAllActions();
