@@ -98,9 +98,19 @@ tree=$(panes_request '"op":"sessions"' | jq -r '.named[0].windows[0].tabs[0].spl
 [[ "$(panes_request "\"op\":\"restoreSession\",\"id\":\"$id\"" | jq -c .)" == '{"restored":true}' ]] ||
   fail "the session was not reopened"
 wait_for "no second frame of two panes" test "$(shape)" = '[[[true,2]],[[true,2]]]'
-for pane in $(panes_of 1); do
+read -r reopened_first reopened_second <<<"$(panes_of 1)"
+for pane in "$reopened_first" "$reopened_second"; do
   [[ "$pane" != "$first" && "$pane" != "$second" ]] || fail "the reopened frame has the open pane $pane"
 done
+# Its first pane's shell started in /tmp.
+frame=$(xdotool search --sync --onlyvisible --class vorlix | tail -n 1)
+xdotool windowfocus --sync "$frame"
+wait_for "the reopened frame is not active" test "$(state /windows/1/active)" = true
+xdotool mousemove --window "$frame" 150 250 click 1
+wait_state /focus/pane "$reopened_first"
+wait_prompt
+type_line "pwd"
+wait_row /tmp
 stop_vorlix
 
 printf 'window-save-state = never\n' >>"$config"

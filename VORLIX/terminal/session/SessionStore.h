@@ -31,15 +31,12 @@
 #include "base/SerialQueue.h"
 #include "base/UUID.h"
 #include "terminal/session/TerminalSession.h"
-#include "terminal/splits/SplitTree.h"
+#include "terminal/windows/TerminalViewModel.h"
 
 namespace vorlix {
 
 class App;
 class BaseTerminalController;
-class SurfaceViewModel;
-
-using SurfaceTree = SplitTree<SurfaceViewModel>;
 
 struct SessionStoreServices {
   // None for each: the process's, the shared main queue, the shared
