@@ -2,8 +2,8 @@
 
 #include <QtGui/QGuiApplication>
 
-#include "shell/AppDelegate.h"
 #include "base/NotificationCenter.h"
+#include "shell/AppDelegate.h"
 #include "terminal/session/SessionStore.h"
 #include "terminal/session/TerminalWindowRestoration.h"
 #include "terminal/windows/TerminalController.h"
