@@ -34,6 +34,8 @@ class AppDelegateActions {
   // The application's core app, for code that opens windows of its own;
   // none while the delegate has no core.
   virtual std::shared_ptr<App> coreApp() { return nullptr; }
+  // A saved terminal window is being restored at launch.
+  virtual void windowRestorationReceived() {}
 
   // The installed delegate, or null; installing one or none.
   static AppDelegateActions* installed();

@@ -1,7 +1,7 @@
 #pragma once
 
-// Why restoring a window's panes failed before any pane was made; as an
-// AppError its domain is "TerminalRestoreError".
+// Why restoring a terminal window, or its panes, failed; as an AppError its
+// domain is "TerminalRestoreError".
 
 #include <string_view>
 
@@ -13,6 +13,12 @@ enum class TerminalRestoreError {
   // No application delegate of the application's own kind, or its core
   // app is not made yet.
   delegateInvalid = 1,
+  // The saved window names another restoration.
+  identifierUnknown,
+  // The saved window holds no state that reads.
+  stateDecodeFailed,
+  // The new controller made no window.
+  windowDidNotLoad,
 };
 
 inline constexpr std::string_view terminalRestoreErrorDomain = "TerminalRestoreError";

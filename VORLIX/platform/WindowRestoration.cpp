@@ -84,7 +84,7 @@ void WindowRestoration::registerClass(std::string identifier, RestorationClass r
 
 void WindowRestoration::invalidateRestorableState() {
   // The first change of a burst sets the time, so steady changes still save.
-  if (save_pending_) return;
+  if (save_pending_ || finished_) return;
   save_pending_ = true;
   save_.schedule([this] { flush(); });
 }
@@ -92,9 +92,15 @@ void WindowRestoration::invalidateRestorableState() {
 void WindowRestoration::flush() {
   save_.cancel();
   save_pending_ = false;
+  if (finished_) return;
   const JSONFileStore<RestorationFile> store(std::string(restoration_file), sharedStoreEncoder, sharedStoreDecoder,
                                              environment_);
   store.save(encode());
+}
+
+void WindowRestoration::finish() {
+  flush();
+  finished_ = true;
 }
 
 RestorationFile WindowRestoration::encode() const {

@@ -91,6 +91,9 @@ class WindowRestoration {
   void invalidateRestorableState();
   // Saves now, in place of any save waiting.
   void flush();
+  // Saves now for the last time: what changes later, such as windows
+  // closing as the application ends, is not saved.
+  void finish();
 
   // Brings back the saved windows, each frame's tabs in their order with the
   // saved tab selected; answers how many windows came back. A file that
@@ -120,6 +123,7 @@ class WindowRestoration {
   std::map<std::string, RestorationClass, std::less<>> classes_;
   Debouncer save_;
   bool save_pending_ = false;
+  bool finished_ = false;
 };
 
 }  // namespace vorlix

@@ -156,6 +156,20 @@ TEST(WindowRestoration, FlushSavesAtOnceInPlaceOfTheWaitingSave) {
   EXPECT_EQ(desktop.saves, 1);
 }
 
+TEST(WindowRestoration, AfterTheLastSaveClosingWindowsSavesNothing) {
+  Desktop desktop;
+  desktop.open("kept");
+  const std::unique_ptr<WindowRestoration> restoration = desktop.restoration();
+  restoration->finish();
+  desktop.closeAll();
+  restoration->invalidateRestorableState();
+  restoration->finish();
+  desktop.queue.advance(5s);
+  EXPECT_EQ(desktop.saves, 1);
+  const nlohmann::json saved = nlohmann::json::parse(*testing::readFile(restoration->url()));
+  EXPECT_EQ(saved.at("windows").size(), 1U);
+}
+
 TEST(WindowRestoration, FileCutInTheMiddleIsBackedUpAndGivesNoWindow) {
   Desktop desktop;
   desktop.open("a");

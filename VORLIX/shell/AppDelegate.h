@@ -149,6 +149,7 @@ class AppDelegate : public AppMenuOutlets,
   // Made on first use.
   ExpiringUndoManager& undoManager() override;
   std::shared_ptr<App> coreApp() override { return nimbrel; }
+  void windowRestorationReceived() override { didReceiveWindowRestoration = true; }
   // The core app wrapper's one.
   MenuShortcutManager& menuShortcutManager() { return nimbrel->menuShortcutManager(); }
   // Made on first use, from a pending restoration state once; null while

@@ -19,6 +19,7 @@
 #include "shell/UncaughtExceptionHandler.h"
 #include "terminal/keys/StandardEditShortcuts.h"
 #include "terminal/history/ScrollbackStore.h"
+#include "terminal/session/SessionStore.h"
 #include "terminal/history/TerminalHistoryWriter.h"
 
 namespace vorlix {
@@ -83,6 +84,7 @@ void AppDelegate::bindLaunchSteps() {
   launch_.bind("configuration", [this] { applyConfig(nimbrel->config.get()); });
   launch_.bind("scrollback pruning", [] { ScrollbackStore::shared().pruneStale(Date::now()); });
   launch_.bind("terminal history maintenance", [] { TerminalHistoryWriter::shared().start(); });
+  launch_.bind("session auto-capture", [] { SessionStore::shared().startAutoCapture(); });
   launch_.bind("uncaught-exception handler", [sentinel = crash_sentinel_] {
     installUncaughtExceptionHandler(
         [sentinel](std::string_view description) { (void)sentinel->recordUncaughtException(description); });

@@ -5,9 +5,11 @@
 
 #include "base/Date.h"
 #include "base/MainThread.h"
+#include "platform/WindowRestoration.h"
 #include "shell/AppDelegate.h"
 #include "terminal/history/ScrollbackRecorder.h"
 #include "terminal/history/TerminalHistoryWriter.h"
+#include "terminal/session/SessionStore.h"
 
 namespace vorlix {
 
@@ -27,6 +29,13 @@ QuitDecision::Hooks AppDelegate::quitDecisionHooks(const Options& options) {
 }
 
 void AppDelegate::bindTerminationSteps() {
+  termination_.bind(termination::sessionAutosave, [] { SessionStore::shared().autosaveSession(true); });
+  // Reached lazily: the store reads its file when first used.
+  termination_.bind(termination::sessionStoreQueue, [] { SessionStore::shared().persistQueue().sync(); });
+  // Before the running items stop, which may close windows.
+  termination_.bind(termination::windowRestoration, [] {
+    if (WindowRestoration* const restoration = WindowRestoration::installed()) restoration->finish();
+  });
   termination_.bind("scrollback flush", [] { ScrollbackRecorder::shared().flushAll(true); });
   termination_.bind(termination::terminalHistory,
                     [] { TerminalHistoryWriter::shared().flushAllNow(Date::now()); });

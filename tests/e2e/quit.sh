@@ -6,6 +6,8 @@
 # the application with status 0, not by the signal. Without
 # "quit-after-last-window-closed" the application outlives its last window.
 source "$(dirname "$0")/lib.sh"
+# Each launch starts afresh, not with the windows the last one left.
+printf 'window-save-state = never\n' >>"$XDG_CONFIG_HOME/nimbrel/config.nimbrel"
 
 modal() { control '{"cmd":"state"}' --get "/state/modal$1"; }
 wait_modal() {
@@ -102,13 +104,13 @@ rm "$XDG_CONFIG_HOME/vorlix/defaults.json"
 kill -TERM "$VORLIX_PID"
 wait_exit 5
 
-printf 'command = /bin/sh\nconfirm-close-surface = false\n' >"$XDG_CONFIG_HOME/nimbrel/config.nimbrel"
+printf 'command = /bin/sh\nconfirm-close-surface = false\nwindow-save-state = never\n' >"$XDG_CONFIG_HOME/nimbrel/config.nimbrel"
 start_vorlix
 run_sleep
 choose_quit
 wait_exit 5
 
-printf 'command = /bin/sh\n' >"$XDG_CONFIG_HOME/nimbrel/config.nimbrel"
+printf 'command = /bin/sh\nwindow-save-state = never\n' >"$XDG_CONFIG_HOME/nimbrel/config.nimbrel"
 start_vorlix
 wait_state /windows/0/tabs/0/panes/0/focused true
 wait_prompt

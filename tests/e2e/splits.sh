@@ -14,6 +14,8 @@ source "$(dirname "$0")/lib.sh"
 model_tool() { python3 "$(dirname "$0")/split_model.py" "$model" "$@"; }
 model=$HOME/split-model.json
 config=$XDG_CONFIG_HOME/nimbrel/config.nimbrel
+# Each launch starts afresh, not with the windows the last one left.
+printf 'window-save-state = never\n' >>"$config"
 base_config=$(<"$config")
 bindings=("alt+r=new_split:right" "alt+d=new_split:down" "alt+n=goto_split:next" "alt+p=goto_split:previous"
   "alt+l=goto_split:right" "alt+z=toggle_split_zoom" "alt+e=resize_split:right,10" "alt+q=equalize_splits"

@@ -9,6 +9,8 @@
 source "$(dirname "$0")/lib.sh"
 
 config=$XDG_CONFIG_HOME/nimbrel/config.nimbrel
+# Each launch starts afresh, not with the windows the last one left.
+printf 'window-save-state = never\n' >>"$config"
 base_config=$(<"$config")
 # The cursor stays drawn, so that two grabs compare.
 configure() { printf '%s\n' "$base_config" "cursor-style-blink = false" "$@" >"$config"; }

@@ -30,12 +30,14 @@ class RecordedAppDelegate final : public AppDelegateActions {
   void setSecureInput(SecureInputMode mode) override;
   void syncFloatOnTopMenu(bool windowFloats) override;
   std::shared_ptr<App> coreApp() override { return app; }
+  void windowRestorationReceived() override { receivedWindowRestoration = true; }
 
   std::vector<std::string> calls;
   // The app the last toggle was sent with.
   const App* sender = nullptr;
   // What coreApp() answers.
   std::shared_ptr<App> app;
+  bool receivedWindowRestoration = false;
 
  private:
   UndoManager undo_manager_;

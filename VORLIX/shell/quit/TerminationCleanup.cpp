@@ -22,6 +22,7 @@ constexpr auto termination_entries = std::to_array<std::string_view>({
     "clean exit mark",
     termination::sessionAutosave,
     termination::sessionStoreQueue,
+    termination::windowRestoration,
     "scrollback flush",
     termination::terminalHistory,
     "browser sidebar tabs",

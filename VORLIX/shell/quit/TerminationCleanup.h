@@ -24,6 +24,7 @@ class SerialQueue;
 namespace termination {
 inline constexpr std::string_view sessionAutosave = "session autosave";
 inline constexpr std::string_view sessionStoreQueue = "session store queue";
+inline constexpr std::string_view windowRestoration = "window restoration";
 inline constexpr std::string_view terminalHistory = "terminal history";
 inline constexpr std::string_view websiteData = "browser website data";
 inline constexpr std::string_view agentSessionWrites = "agent session writes";

@@ -34,7 +34,7 @@ TEST(TerminationCleanup, TheStepsRunInTheirFixedOrderTheStopOfRunningItemsLast) 
   }
   cleanup.run();
   EXPECT_THAT(ran, ElementsAre("conversation archive sweep", "clean exit mark", "session autosave",
-                               "session store queue", "scrollback flush", "terminal history", "browser sidebar tabs",
+                               "session store queue", "window restoration", "scrollback flush", "terminal history", "browser sidebar tabs",
                                "browser website data", "agent chats", "agent session writes", "agent write queue",
                                "SSH host store", "project store", "workflow run log", "remote-control poll",
                                "public tunnel", "running items", "delivered notifications"));

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/FullscreenStyle.h"
+#include "platform/WindowRestoration.h"
 #include "terminal/windows/BaseTerminalController.h"
 
 namespace vorlix {
@@ -54,6 +55,8 @@ void BaseTerminalController::fullscreenDidChange() {
   updateOverlayIsVisible.set(fullscreenStyle->isFullscreen() || window_ == nullptr ||
                              contentShowsUpdatePill(*window_));
   syncAppearance();
+  // The style the window saves may be a new one.
+  WindowRestoration::invalidateInstalled();
 }
 
 void BaseTerminalController::windowDidLoad() {

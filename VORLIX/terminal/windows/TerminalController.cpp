@@ -197,7 +197,9 @@ void TerminalController::adoptTabScopeId(std::optional<UUID> id) {
   const std::vector<TerminalController*> others = all();
   const bool taken = std::ranges::any_of(
       others, [&](const TerminalController* other) { return other != this && other->tab_scope_id_ == *id; });
-  if (!taken) tab_scope_id_ = *id;
+  if (taken) return;
+  tab_scope_id_ = *id;
+  WindowRestoration::invalidateInstalled();
 }
 
 void TerminalController::surfaceTreeDidChange(const SurfaceTree& from, const SurfaceTree& to) {

@@ -6,6 +6,7 @@
 
 #include "base/MainQueue.h"
 #include "bridge/SurfaceViewModel.h"
+#include "platform/WindowRestoration.h"
 #include "terminal/windows/TerminalController.h"
 
 namespace vorlix {
@@ -29,6 +30,7 @@ void TerminalController::applyDerivedConfig(const Config& config) {
 
 void TerminalController::focusedSurfaceDidChange(std::shared_ptr<SurfaceViewModel> surface) {
   BaseTerminalController::focusedSurfaceDidChange(surface);
+  WindowRestoration::invalidateInstalled();
   surfaceAppearanceCancellables.clear();
   if (surface == nullptr) return;
   syncAppearance(surface->derivedConfig.get());

@@ -7,6 +7,7 @@
 
 #include "base/AppCrashSentinel.h"
 #include "base/LastWindowPosition.h"
+#include "platform/WindowRestoration.h"
 #include "terminal/windows/ProjectDirectory.h"
 #include "terminal/windows/TerminalController.h"
 
@@ -147,6 +148,7 @@ void TerminalController::setProjectScope(std::optional<UUID> projectId, std::opt
   project_scope_.projectId.set(projectId);
   project_scope_.workspaceId.set(workspaceId);
   if (sidebar_layout_ != nullptr) sidebar_layout_->setProjectId(project_scope_.projectId.get());
+  WindowRestoration::invalidateInstalled();
 }
 
 void TerminalController::moveTabToProjectFromContextMenu(const MenuRepresentedObject& represented) {

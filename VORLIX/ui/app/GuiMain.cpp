@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -34,6 +35,7 @@
 #include "terminal/runtime/PaneRuntimeFollowing.h"
 #include "terminal/runtime/TabRuntimeRegistry.h"
 #include "terminal/search/SearchHistoryStore.h"
+#include "terminal/session/SessionStore.h"
 #include "terminal/windows/PaneAddOns.h"
 #include "terminal/windows/WindowZoom.h"
 #include "ui/app/AlertReadout.h"
@@ -111,9 +113,13 @@ bool isSet(const char* variable) {
 // The platform's lifecycle notices, as the delegate takes them.
 void connectLifecycle(QApplication& application, const std::shared_ptr<vorlix::AppDelegate>& delegate) {
   QObject::connect(&application, &QGuiApplication::applicationStateChanged,
-                   [delegate = std::weak_ptr(delegate)](Qt::ApplicationState state) {
+                   [delegate = std::weak_ptr(delegate), active = false](Qt::ApplicationState state) mutable {
+                     const bool wasActive = std::exchange(active, state == Qt::ApplicationActive);
+                     if (wasActive && !active) {
+                       vorlix::NotificationCenter::shared().post(vorlix::SessionStore::willResignActiveNotification);
+                     }
                      const std::shared_ptr<vorlix::AppDelegate> alive = delegate.lock();
-                     if (alive && state == Qt::ApplicationActive) alive->applicationDidBecomeActive();
+                     if (alive && active) alive->applicationDidBecomeActive();
                    });
   QObject::connect(&application, &QGuiApplication::focusWindowChanged, [](QWindow* window) {
     if (window != nullptr) vorlix::NotificationCenter::shared().post(vorlix::windowDidBecomeKeyNotification);
@@ -293,7 +299,9 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   session.restoration().restoreSavedWindows();
   QTimer::singleShot(0, &application, [&delegate] { delegate->applicationDidFinishLaunching(); });
   const int status = vorlix::ui::runUntilQuit();
-  session.restoration().flush();
+  // A quit through the delegate saved already, before its running items
+  // stopped; only a quit around it saves here.
+  session.restoration().finish();
   // A pane's surface is freed through the main queue, and must be before
   // the app that made it goes; so are those of closed tabs kept for undo.
   delegate->undoManager().removeAllActions();

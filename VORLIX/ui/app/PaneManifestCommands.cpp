@@ -1,10 +1,13 @@
 #include "ui/app/PaneManifestCommands.h"
 
+#include <optional>
 #include <utility>
 
 #include "base/Defaults.h"
 #include "bridge/SurfaceViewModel.h"
 #include "terminal/manifest/SurfaceManifestStore.h"
+#include "terminal/session/SessionRequests.h"
+#include "terminal/session/SessionStore.h"
 #include "ui/app/CrossTabSearchCommands.h"
 #include "ui/app/TestControl.h"
 #include "ui/surface/SurfaceView.h"
@@ -45,7 +48,9 @@ PaneManifestCommands::PaneManifestCommands()
     if (runCrossTabSearchRequest(request, reply)) return;
     nlohmann::json harness = nlohmann::json::parse(request.dump());
     harness.erase("cmd");
-    reply({{"ok", true}, {"reply", controlJson(requests_.answer(harness))}});
+    std::optional<nlohmann::json> answer = answerSessionRequest(SessionStore::shared(), harness);
+    if (!answer) answer = requests_.answer(harness);
+    reply({{"ok", true}, {"reply", controlJson(*answer)}});
   });
 }
 

@@ -4,7 +4,8 @@
 // "manifest" (its manifest as tools read it, with sources, or null),
 // "attention" holds the store's "flagged", "suppressed" and "revision", and
 // {"cmd":"panes","op":…} runs the rest as one request of the pane harness
-// (see PaneRequests.h) against the live store, its answer under "reply"
+// (see PaneRequests.h) against the live store, or one of the saved
+// sessions (SessionRequests.h), its answer under "reply"
 // (the search window's request, CrossTabSearchCommands.h, is answered as its
 // own);
 // "events" are the records of the terminal event log since the last ones.

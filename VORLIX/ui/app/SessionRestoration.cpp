@@ -2,7 +2,10 @@
 
 #include <QtGui/QGuiApplication>
 
+#include "base/NotificationCenter.h"
 #include "shell/AppDelegate.h"
+#include "terminal/session/SessionStore.h"
+#include "terminal/session/TerminalWindowRestoration.h"
 #include "terminal/windows/TerminalController.h"
 
 namespace vorlix::ui {
@@ -32,10 +35,21 @@ SessionRestoration::SessionRestoration(std::weak_ptr<AppDelegate> delegate)
                  if (const auto app = delegate.lock()) app->applicationDidDecodeRestorableState(coder);
                }},
           compositorPlacesWindows()),
-      sleep_save_(QDBusConnection::systemBus(), [this] { restoration_.flush(); }) {
+      sleep_save_(QDBusConnection::systemBus(), [this] { saveBeforeSleep(); }) {
   WindowRestoration::install(&restoration_);
+  TerminalWindowRestoration::install(restoration_);
 }
 
-SessionRestoration::~SessionRestoration() { WindowRestoration::install(nullptr); }
+SessionRestoration::~SessionRestoration() {
+  TerminalWindowRestoration::uninstall();
+  WindowRestoration::install(nullptr);
+}
+
+// The sleep waits for the inhibitor: the writes land before it.
+void SessionRestoration::saveBeforeSleep() {
+  NotificationCenter::shared().post(SessionStore::willSleepNotification);
+  SessionStore::shared().persistQueue().sync();
+  restoration_.flush();
+}
 
 }  // namespace vorlix::ui

@@ -3,7 +3,7 @@
 // The application's session restoration while it runs: terminal windows
 // write their state through their controllers, the application delegate
 // its own, and the installed WindowRestoration saves them on change and
-// before the machine sleeps.
+// before the machine sleeps, after the saved sessions' automatic one.
 
 #include <memory>
 
@@ -26,6 +26,8 @@ class SessionRestoration {
   WindowRestoration& restoration() { return restoration_; }
 
  private:
+  void saveBeforeSleep();
+
   WindowRestoration restoration_;
   SleepInhibitor sleep_save_;
 };
