@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +13,7 @@
 #include "base/CodableBridge.h"
 #include "base/FullscreenStyle.h"
 #include "base/testing/LogCapture.h"
+#include "platform/WindowRestoration.h"
 #include "bridge/SurfaceViewModel.h"
 #include "bridge/TerminalRestoreError.h"
 #include "terminal/session/TerminalRestorableState.h"
@@ -199,6 +202,25 @@ TEST(TerminalWindowRestoration, AWindowsSavedStateRestoresTheSameWindow) {
   const Answer answer = restore(coder);
   ASSERT_NE(answer.controller(), nullptr);
   EXPECT_EQ(TerminalRestorableState::InternalState::fromController(*answer.controller()), saved);
+}
+
+TEST(TerminalWindowRestoration, ANewTabTitleIsSavedWhetherTypedOrGenerated) {
+  SessionDesktop desktop;
+  const auto controller = desktop.window("before");
+  desktop.windows.queue.runUntilIdle();
+  WindowRestoration restoration({}, false, desktop.environment, desktop.windows.queue);
+  WindowRestoration::install(&restoration);
+  const std::function<void()> renames[] = {
+      [&] { controller->setTabTitleOverride("typed"); },
+      [&] { controller->applyGeneratedTitle("generated"); },
+  };
+  for (const std::function<void()>& rename : renames) {
+    std::filesystem::remove(restoration.url());
+    rename();
+    desktop.windows.queue.advance(WindowRestoration::saveDelay);
+    EXPECT_TRUE(std::filesystem::exists(restoration.url())) << controller->titleOverride.value_or("");
+  }
+  WindowRestoration::install(nullptr);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "base/Interaction.h"
 #include "base/Task.h"
+#include "platform/WindowRestoration.h"
 #include "terminal/windows/BaseTerminalController.h"
 
 namespace vorlix {
@@ -63,6 +64,7 @@ bool BaseTerminalController::setTabTitleOverride(std::optional<std::string> titl
   auto& self = const_cast<BaseTerminalController&>(*this);
   self.titleOverride = std::move(title);
   self.updateWindowTitle();
+  WindowRestoration::invalidateInstalled();
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include "base/MainQueue.h"
 #include "base/Task.h"
 #include "bridge/SurfaceViewModel.h"
+#include "platform/WindowRestoration.h"
 #include "terminal/windows/BaseTerminalController.h"
 #include "terminal/windows/TabNamingService.h"
 #include "terminal/windows/TabNamingText.h"
@@ -89,6 +90,7 @@ void BaseTerminalController::applyGeneratedTitle(const std::string& title) {
   if (title.empty()) return namer_log.info("rename: cleaned title was empty, leaving override unchanged");
   titleOverride = title;
   updateWindowTitle();
+  WindowRestoration::invalidateInstalled();
 }
 
 void BaseTerminalController::presentRenameFailure(const AppError& error) {
