@@ -1,12 +1,8 @@
 #include "terminal/quick/QuickTerminalRestorableState.h"
 
-#include <expected>
-#include <memory>
-
 #include "base/Date.h"
 #include "base/Logger.h"
-#include "bridge/SurfaceRecord.h"
-#include "terminal/splits/SplitTreeCoding.h"
+#include "terminal/session/SessionSurfaceTree.h"
 
 namespace vorlix {
 namespace {
@@ -54,18 +50,6 @@ std::optional<Entry> decodeEntry(const Json& coded) {
                seen->timePoint()};
 }
 
-// Whether `coded` is a split tree whose leaves are pane records.
-bool isTreeOfRecords(const Json& coded) {
-  const auto record = [](const Json& view) -> std::expected<std::shared_ptr<SurfaceRecord>, SplitTreeCodingError> {
-    try {
-      return std::make_shared<SurfaceRecord>(view.get<SurfaceRecord>());
-    } catch (const Json::exception&) {
-      return std::unexpected(SplitTreeCodingError::typeMismatch("view", "a pane's record"));
-    }
-  };
-  return decode(coded, record).has_value();
-}
-
 }  // namespace
 
 Json QuickTerminalRestorableState::encode() const {
@@ -87,7 +71,7 @@ std::optional<QuickTerminalRestorableState> QuickTerminalRestorableState::decode
     state.focusedSurface = focused->get<std::string>();
   }
   const auto tree = internal->find("surfaceTree");
-  if (tree == internal->end() || !isTreeOfRecords(*tree)) return std::nullopt;
+  if (tree == internal->end() || !isSessionSurfaceTree(*tree)) return std::nullopt;
   state.surfaceTree = *tree;
   const auto entries = internal->find("screenStateEntries");
   if (entries == internal->end() || !entries->is_object()) return std::nullopt;

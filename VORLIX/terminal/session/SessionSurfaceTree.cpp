@@ -34,4 +34,16 @@ std::expected<SurfaceTree, SplitTreeCodingError> decodeSessionSurfaceTree(const 
   return decode(coded, restore);
 }
 
+bool isSessionSurfaceTree(const nlohmann::json& coded) {
+  const auto record = [](const nlohmann::json& view)
+      -> std::expected<std::shared_ptr<SurfaceRecord>, SplitTreeCodingError> {
+    try {
+      return std::make_shared<SurfaceRecord>(view.get<SurfaceRecord>());
+    } catch (const nlohmann::json::exception&) {
+      return std::unexpected(SplitTreeCodingError::typeMismatch("view", "a pane's record"));
+    }
+  };
+  return decode(coded, record).has_value();
+}
+
 }  // namespace vorlix

@@ -19,5 +19,7 @@ class App;
 
 nlohmann::json encodeSessionSurfaceTree(const SurfaceTree& tree);
 std::expected<SurfaceTree, SplitTreeCodingError> decodeSessionSurfaceTree(const App& app, const nlohmann::json& coded);
+// Whether `coded` is such a tree, making no pane.
+bool isSessionSurfaceTree(const nlohmann::json& coded);
 
 }  // namespace vorlix

@@ -1,6 +1,5 @@
 #include "terminal/session/TerminalRestorableState.h"
 
-#include <expected>
 #include <memory>
 #include <stdexcept>
 #include <string_view>
@@ -10,10 +9,8 @@
 #include "base/CodableBridge.h"
 #include "base/FullscreenStyle.h"
 #include "base/Logger.h"
-#include "bridge/SurfaceRecord.h"
 #include "bridge/SurfaceViewModel.h"
 #include "terminal/session/SessionSurfaceTree.h"
-#include "terminal/splits/SplitTreeCoding.h"
 #include "terminal/windows/TerminalController.h"
 #include "terminal/windows/TerminalWindowView.h"
 
@@ -46,18 +43,6 @@ std::optional<std::string> restorableReadText(const Json& json, std::string_view
 
 void restorablePutUUID(Json& json, std::string_view key, const std::optional<UUID>& id) {
   if (id) json[std::string(key)] = id->string();
-}
-
-// Whether the leaves of the coded tree are pane records.
-bool restorableIsTreeOfRecords(const Json& coded) {
-  const auto record = [](const Json& view) -> std::expected<std::shared_ptr<SurfaceRecord>, SplitTreeCodingError> {
-    try {
-      return std::make_shared<SurfaceRecord>(view.get<SurfaceRecord>());
-    } catch (const Json::exception&) {
-      return std::unexpected(SplitTreeCodingError::typeMismatch("view", "a pane's record"));
-    }
-  };
-  return decode(coded, record).has_value();
 }
 
 // The bridge's archive leaves null members out, as a property list does: a
@@ -117,7 +102,7 @@ void from_json(const Json& json, InternalState& state) {
   const Json* const coded = restorableMember(json, "surfaceTree");
   if (coded == nullptr) throw std::invalid_argument("no tree of panes");
   Json tree = withUnknownFoldersNull(*coded);
-  if (!restorableIsTreeOfRecords(tree)) throw std::invalid_argument("no tree of panes");
+  if (!isSessionSurfaceTree(tree)) throw std::invalid_argument("no tree of panes");
   state.surfaceTree = std::move(tree);
   if (const std::optional<std::string> mode = restorableReadText(json, "effectiveFullscreenMode")) {
     state.effectiveFullscreenMode = FullscreenMode::fromRawValue(*mode);
