@@ -1,16 +1,12 @@
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "base/Defaults.h"
 #include "base/UserCharacters.h"
-#include "base/testing/ManualMainQueue.h"
-#include "base/testing/TemporaryFolder.h"
-#include "terminal/StandInEventLog.h"
 #include "terminal/manifest/SurfaceAttentionActions.h"
 #include "terminal/manifest/SurfaceManifestStore.h"
+#include "terminal/testing/RecordedEventLog.h"
 #include "terminal/testing/RecordedNotices.h"
 
 namespace vorlix {
@@ -22,19 +18,11 @@ constexpr SurfaceAttentionActor operator_ = SurfaceAttentionActor::operator_;
 
 AgentJSONValue text(std::string value) { return AgentJSONValue::string(std::move(value)); }
 
-class SurfaceManifestAttentionTest : public ::testing::Test {
+class SurfaceManifestAttentionTest : public ::testing::Test, protected testing::RecordedEventLog {
  protected:
   SurfaceManifestAttentionTest() {
-    TerminalEventLog::install(&log);
     SurfaceAttentionActions::shared().lastNoticeAt.clear();
     queue.setWallNow(std::chrono::system_clock::time_point(1'800'000'000s));
-  }
-  ~SurfaceManifestAttentionTest() override { TerminalEventLog::install(nullptr); }
-
-  std::vector<TerminalEventRecord> events() {
-    log.drain();
-    const std::lock_guard hold(lock);
-    return std::exchange(recorded, {});
   }
 
   std::vector<std::string> eventTypes() {
@@ -43,15 +31,6 @@ class SurfaceManifestAttentionTest : public ::testing::Test {
     return types;
   }
 
-  testing::ManualMainQueue queue;
-  testing::TemporaryFolder folder;
-  Defaults defaults{folder.path(), queue};
-  std::mutex lock;
-  std::vector<TerminalEventRecord> recorded;
-  StandInEventLog log{defaults, [this](TerminalEventRecord record) {
-                        const std::lock_guard hold(lock);
-                        recorded.push_back(std::move(record));
-                      }};
   testing::RecordedNotices notices;
   SurfaceManifestStore store;
   UUID pane;

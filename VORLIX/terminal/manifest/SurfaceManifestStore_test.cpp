@@ -1,18 +1,14 @@
 #include "terminal/manifest/SurfaceManifestStore.h"
 
 #include <cmath>
-#include <mutex>
 #include <ranges>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "base/Defaults.h"
-#include "base/testing/ManualMainQueue.h"
-#include "base/testing/TemporaryFolder.h"
-#include "terminal/StandInEventLog.h"
 #include "terminal/manifest/SurfaceAttentionActions.h"
+#include "terminal/testing/RecordedEventLog.h"
 
 namespace vorlix {
 namespace {
@@ -24,22 +20,13 @@ constexpr SurfaceManifestSource derived = SurfaceManifestSource::derived;
 
 AgentJSONValue text(std::string value) { return AgentJSONValue::string(std::move(value)); }
 
-class SurfaceManifestStoreTest : public ::testing::Test {
+class SurfaceManifestStoreTest : public ::testing::Test, protected testing::RecordedEventLog {
  protected:
-  SurfaceManifestStoreTest() { TerminalEventLog::install(&log); }
-  ~SurfaceManifestStoreTest() override { TerminalEventLog::install(nullptr); }
-
   // The pane's manifest made up front, and the snapshots it publishes counted.
   void follow(const UUID& id) {
     connections.push_back(store.manifest(id)->snapshot.changed.connect([this](const SurfaceManifestSnapshot&) {
       ++publications;
     }));
-  }
-
-  std::vector<TerminalEventRecord> events() {
-    log.drain();
-    const std::lock_guard hold(lock);
-    return std::exchange(recorded, {});
   }
 
   TerminalEventRecord changed(const std::string& key, AgentJSONValue value, SurfaceManifestSource source) const {
@@ -50,15 +37,6 @@ class SurfaceManifestStoreTest : public ::testing::Test {
                                       {"source", text(std::string(rawValue(source)))}}};
   }
 
-  testing::ManualMainQueue queue;
-  testing::TemporaryFolder folder;
-  Defaults defaults{folder.path(), queue};
-  std::mutex lock;
-  std::vector<TerminalEventRecord> recorded;
-  StandInEventLog log{defaults, [this](TerminalEventRecord record) {
-                        const std::lock_guard hold(lock);
-                        recorded.push_back(std::move(record));
-                      }};
   SurfaceManifestStore store;
   UUID pane;
   int publications = 0;

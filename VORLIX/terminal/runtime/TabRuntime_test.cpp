@@ -1,19 +1,15 @@
 #include "terminal/runtime/TabRuntime.h"
 
 #include <chrono>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "base/Defaults.h"
-#include "base/testing/ManualMainQueue.h"
 #include "base/testing/NotificationRecorder.h"
-#include "base/testing/TemporaryFolder.h"
-#include "terminal/StandInEventLog.h"
 #include "terminal/manifest/SurfaceManifestStore.h"
+#include "terminal/testing/RecordedEventLog.h"
 
 namespace vorlix {
 namespace {
@@ -29,19 +25,10 @@ TabRuntimeUpdate job(std::int32_t group, std::optional<std::string> command, dou
 }
 TabRuntimeUpdate prompt() { return job(shell, "bash"); }
 
-class TabRuntimeTest : public ::testing::Test {
+class TabRuntimeTest : public ::testing::Test, protected testing::RecordedEventLog {
  protected:
-  TabRuntimeTest() {
-    queue.setWallNow(std::chrono::system_clock::time_point(1'700'000'000s));
-    TerminalEventLog::install(&log);
-  }
-  ~TabRuntimeTest() override { TerminalEventLog::install(nullptr); }
+  TabRuntimeTest() { queue.setWallNow(std::chrono::system_clock::time_point(1'700'000'000s)); }
 
-  std::vector<TerminalEventRecord> events() {
-    log.drain();
-    const std::lock_guard hold(lock);
-    return std::exchange(recorded, {});
-  }
   std::optional<AgentJSONValue> manifestValue(const std::string& key) const {
     const std::optional<SurfaceManifestSnapshot> snapshot = SurfaceManifestStore::shared().snapshot(runtime.surfaceId);
     if (!snapshot || !snapshot->values.contains(key)) return std::nullopt;
@@ -49,15 +36,6 @@ class TabRuntimeTest : public ::testing::Test {
   }
   double nowSeconds() const { return std::chrono::duration<double>(queue.wallNow().time_since_epoch()).count(); }
 
-  testing::ManualMainQueue queue;
-  testing::TemporaryFolder folder;
-  Defaults defaults{folder.path(), queue};
-  std::mutex lock;
-  std::vector<TerminalEventRecord> recorded;
-  StandInEventLog log{defaults, [this](TerminalEventRecord record) {
-                        const std::lock_guard hold(lock);
-                        recorded.push_back(std::move(record));
-                      }};
   testing::NotificationRecorder posted{{TabRuntime::commandFinishedNotice}};
   TabRuntime runtime{shell, UUID()};
 };
