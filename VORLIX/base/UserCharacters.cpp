@@ -1,5 +1,6 @@
 #include "base/UserCharacters.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <unicode/brkiter.h>
@@ -28,6 +29,79 @@ std::vector<std::string_view> userCharacters(std::string_view text) {
     characters.push_back(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
   }
   return characters;
+}
+
+namespace {
+
+bool isAscii(std::string_view text) {
+  for (const char byte : text) {
+    if (static_cast<unsigned char>(byte) >= 0x80) return false;
+  }
+  return true;
+}
+
+// Whether the ASCII text may break between its bytes at and at + 1.
+bool asciiBreaksAfter(std::string_view text, std::size_t at) { return !(text[at] == '\r' && text[at + 1] == '\n'); }
+
+std::string_view firstAsciiCharacters(std::string_view text, std::size_t count) {
+  std::size_t end = 0;
+  for (std::size_t taken = 0; taken < count && end < text.size(); ++taken) {
+    ++end;
+    if (end < text.size() && !asciiBreaksAfter(text, end - 1)) ++end;
+  }
+  return text.substr(0, end);
+}
+
+std::string_view lastAsciiCharacters(std::string_view text, std::size_t count) {
+  std::size_t start = text.size();
+  for (std::size_t taken = 0; taken < count && start > 0; ++taken) {
+    --start;
+    if (start > 0 && !asciiBreaksAfter(text, start - 1)) --start;
+  }
+  return text.substr(start);
+}
+
+// A character break iterator over the UTF-8 itself, so that its breaks are
+// byte offsets; none when ICU has no break rules.
+struct Utf8Breaks {
+  std::unique_ptr<UText, decltype(&utext_close)> utf8{nullptr, &utext_close};
+  std::unique_ptr<icu::BreakIterator> breaks;
+
+  explicit Utf8Breaks(std::string_view text) {
+    UErrorCode status = U_ZERO_ERROR;
+    utf8.reset(utext_openUTF8(nullptr, text.data(), static_cast<std::int64_t>(text.size()), &status));
+    breaks.reset(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    if (U_SUCCESS(status)) breaks->setText(utf8.get(), status);
+    if (U_FAILURE(status)) breaks.reset();
+  }
+};
+
+}  // namespace
+
+std::string_view firstUserCharacters(std::string_view text, std::size_t count) {
+  if (isAscii(text)) return firstAsciiCharacters(text, count);
+  Utf8Breaks iterator(text);
+  if (!iterator.breaks) return text.substr(0, count);
+  std::int32_t end = iterator.breaks->first();
+  for (std::size_t taken = 0; taken < count; ++taken) {
+    const std::int32_t next = iterator.breaks->next();
+    if (next == icu::BreakIterator::DONE) break;
+    end = next;
+  }
+  return text.substr(0, static_cast<std::size_t>(end));
+}
+
+std::string_view lastUserCharacters(std::string_view text, std::size_t count) {
+  if (isAscii(text)) return lastAsciiCharacters(text, count);
+  Utf8Breaks iterator(text);
+  if (!iterator.breaks) return text.substr(text.size() - std::min(count, text.size()));
+  std::int32_t start = iterator.breaks->last();
+  for (std::size_t taken = 0; taken < count; ++taken) {
+    const std::int32_t previous = iterator.breaks->previous();
+    if (previous == icu::BreakIterator::DONE) break;
+    start = previous;
+  }
+  return text.substr(static_cast<std::size_t>(start));
 }
 
 bool isLetterOrNumber(char32_t codePoint) {

@@ -5,6 +5,7 @@
 // with a combining mark and a family emoji of joined code points are one
 // character each.
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +13,12 @@ namespace vorlix {
 
 // The characters of UTF-8 text, in order, as slices of it.
 std::vector<std::string_view> userCharacters(std::string_view text);
+
+// The first and the last `count` characters of the text, as slices of it
+// (the whole text when it has no more). Pure ASCII takes a fast path with
+// the same breaks: between any two bytes but "\r\n".
+std::string_view firstUserCharacters(std::string_view text, std::size_t count);
+std::string_view lastUserCharacters(std::string_view text, std::size_t count);
 
 // Whether the code point is a letter or a number (general category L* or N*).
 bool isLetterOrNumber(char32_t codePoint);

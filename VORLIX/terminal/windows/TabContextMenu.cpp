@@ -126,7 +126,8 @@ void appendTabMenuItems(Menu& menu, TerminalController* target, const TerminalWi
                                    std::string(aiRenameIdentifier), std::string(moveToProjectIdentifier),
                                    std::string(paletteIdentifier)});
   const std::optional<WindowId> tab = windowIdOf(target);
-  const MenuRepresentedObject tabWindow = tab ? MenuRepresentedObject(*tab) : MenuRepresentedObject();
+  MenuRepresentedObject tabWindow;
+  if (tab) tabWindow.emplace<WindowId>(*tab);
   menu.add({.identifier = std::string(separatorIdentifier), .separator = true});
   menu.add({.identifier = std::string(changeTitleIdentifier),
             .title = "Rename Tab...",

@@ -1,0 +1,49 @@
+#include "base/UserCharacters.h"
+
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace vorlix {
+namespace {
+
+// The cuts against the full list of ICU's characters: the ASCII fast path
+// must break where ICU does ("\r\n" whole), and the break iterator run from
+// either end must agree with the one run from the start.
+void expectCutsAgreeWithCharacterList(const std::string& text) {
+  const std::vector<std::string_view> characters = userCharacters(text);
+  for (std::size_t count = 0; count <= characters.size() + 1; ++count) {
+    const std::size_t taken = std::min(count, characters.size());
+    std::string first, last;
+    for (std::size_t at = 0; at < taken; ++at) first += characters[at];
+    for (std::size_t at = characters.size() - taken; at < characters.size(); ++at) last += characters[at];
+    ASSERT_EQ(firstUserCharacters(text, count), first) << text << " count " << count;
+    ASSERT_EQ(lastUserCharacters(text, count), last) << text << " count " << count;
+  }
+}
+
+TEST(UserCharacters, CutsAgreeWithTheCharacterListOverRandomText) {
+  const std::string ascii[] = {"a", "\r", "\n", " ", "\t", "x", ":"};
+  const std::string mixed[] = {"a", "\r", "\n", "é", "e\xCC\x81", "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9",
+                               "\xE2\x80\xA6", "z"};
+  std::mt19937 random(161);
+  for (int round = 0; round < 300; ++round) {
+    const bool useAscii = round % 2 == 0;
+    const std::size_t pieces = useAscii ? std::size(ascii) : std::size(mixed);
+    std::string text;
+    const int length = static_cast<int>(random() % 24);
+    for (int at = 0; at < length; ++at) text += (useAscii ? ascii : mixed)[random() % pieces];
+    expectCutsAgreeWithCharacterList(text);
+  }
+}
+
+TEST(UserCharacters, CutsKeepJoinedCharactersWhole) {
+  EXPECT_EQ(firstUserCharacters("ab\r\ncd", 3), "ab\r\n");
+  EXPECT_EQ(lastUserCharacters("ab\r\ncd", 3), "\r\ncd");
+  EXPECT_EQ(firstUserCharacters("e\xCC\x81x", 1), "e\xCC\x81");
+  EXPECT_EQ(lastUserCharacters("", 5), "");
+}
+
+}  // namespace
+}  // namespace vorlix

@@ -1,0 +1,95 @@
+#!/usr/bin/env python3
+"""vorlix-cmd errors against real programs: what gcc, python3, bash, make
+and git print when they fail, piped through it, must give the errors that
+the output itself names.
+
+usage: vorlix_cmd_test.py PATH-TO-vorlix-cmd
+"""
+
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+TOOL = None
+
+
+def errors(text, *options):
+    done = subprocess.run([TOOL, "errors", *options], input=text.encode(), capture_output=True, check=True)
+    return json.loads(done.stdout)
+
+
+def output_of(argv, cwd=None):
+    """What the program printed, both streams, as a terminal shows it."""
+    done = subprocess.run(argv, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                          stdin=subprocess.DEVNULL, env={**os.environ, "LC_ALL": "C"})
+    assert done.returncode != 0, (argv, done.stdout)
+    return done.stdout.decode()
+
+
+class AgainstRealPrograms(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="vorlix-cmd-")
+
+    def tearDown(self):
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def write(self, name, text):
+        path = os.path.join(self.folder, name)
+        with open(path, "w") as file:
+            file.write(text)
+        return path
+
+    def test_gcc_missing_semicolon(self):
+        if shutil.which("gcc") is None:
+            self.skipTest("gcc is not installed")
+        path = self.write("broken.c", "int f(void) { return 1 }\n")
+        found = errors(output_of(["gcc", "-fdiagnostics-color=never", "-c", path, "-o", os.devnull]))
+        self.assertEqual(found[0]["kind"], "compiler")
+        self.assertEqual(found[0]["file"], path)
+        self.assertEqual(found[0]["line"], 1)
+        self.assertIn("expected ';'", found[0]["message"])
+
+    def test_python_traceback_from_a_function(self):
+        path = self.write("fails.py", "def check():\n    raise ValueError(\"bad value\")\n\ncheck()\n")
+        found = errors(output_of([sys.executable, path]))
+        self.assertEqual(found[0], {"kind": "python", "message": "ValueError: bad value", "file": path, "line": 4})
+        self.assertEqual(found[1], {"kind": "python", "message": "bad value"})
+
+    def test_bash_command_not_found(self):
+        found = errors(output_of(["bash", "--norc", "-ic", "nosuchcmd"]))
+        self.assertIn({"kind": "command-not-found", "message": "nosuchcmd"}, found)
+        # bash -c names the line: "bash: line 1: nosuchcmd: command not found".
+        self.assertEqual(errors(output_of(["bash", "-c", "nosuchcmd"])), [])
+
+    def test_failing_make(self):
+        self.write("Makefile", "all:\n\tfalse\n")
+        found = errors(output_of(["make", "--no-print-directory"], cwd=self.folder))
+        self.assertEqual(found, [{"kind": "make", "message": "[Makefile:2: all] Error 1"}])
+
+    def test_git_outside_a_repository(self):
+        found = errors(output_of(["git", "-C", "/", "status"]))
+        self.assertEqual([error["kind"] for error in found], ["fatal"])
+        self.assertIn("not a git repository", found[0]["message"])
+
+
+class CommandLine(unittest.TestCase):
+    def test_limit(self):
+        text = "".join(f"fatal: problem {n}\n" for n in range(10))
+        self.assertEqual(len(errors(text)), 8)
+        self.assertEqual(errors(text, "--limit", "2"), [{"kind": "fatal", "message": "problem 0"},
+                                                       {"kind": "fatal", "message": "problem 1"}])
+        self.assertEqual(errors(""), [])
+
+    def test_bad_command_lines(self):
+        for argv in (["errors", "--limit", "0"], ["errors", "--limit"], ["errors", "--limit", "x"], ["other"], []):
+            done = subprocess.run([TOOL, *argv], input=b"", capture_output=True)
+            self.assertEqual(done.returncode, 2, argv)
+
+
+if __name__ == "__main__":
+    TOOL = sys.argv.pop(1)
+    unittest.main()
