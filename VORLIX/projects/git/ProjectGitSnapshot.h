@@ -1,7 +1,8 @@
 #pragma once
 
 // The values that pass between the project git state and its probes: what
-// one folder's git state is, what a probe is for, and what it found.
+// one folder's git state is (`ProjectGitSnapshot`, which the windows show),
+// what a probe is for, and what it found.
 
 #include <cstdint>
 #include <optional>
@@ -9,27 +10,9 @@
 
 #include "base/Date.h"
 #include "base/UUID.h"
+#include "terminal/windows/ProjectDirectory.h"
 
 namespace vorlix {
-
-struct ProjectGitSnapshot {
-  // When HEAD is detached, the first 7 characters of the commit id.
-  std::optional<std::string> branch;
-  // Modified, staged, untracked or unmerged: any change entry.
-  bool isDirty = false;
-  // 0 without an upstream.
-  std::int64_t ahead = 0;
-  std::int64_t behind = 0;
-  Date lastChecked;
-  // Nothing: not checked, or not known.
-  std::optional<bool> mergedIntoBase;
-
-  // A re-read that found the same state is no change.
-  friend bool operator==(const ProjectGitSnapshot& a, const ProjectGitSnapshot& b) {
-    return a.branch == b.branch && a.isDirty == b.isDirty && a.ahead == b.ahead && a.behind == b.behind &&
-           a.mergedIntoBase == b.mergedIntoBase;
-  }
-};
 
 // A workspace's merged-into-base answer, kept while its branch stays.
 struct ProjectGitMergeCacheEntry {
