@@ -17,26 +17,40 @@
 //                                absent; exit 1 for an unknown project
 //   vorlix-projects resolve JSON the id of the project the agent tool
 //                                arguments JSON name, or null
+//   vorlix-projects probe [--merge] DIR...
+//                                the folders' git state, probed as one
+//                                batch (as workspaces asking whether they
+//                                are merged under --merge): per folder, in
+//                                the order given, {"folder": DIR,
+//                                "snapshot": {"branch", "isDirty", "ahead",
+//                                "behind", "mergedIntoBase"} or null}
 //
 // The store is loaded as the application loads it at launch. Exit status 2
 // for a bad command line.
 
 #include <cstdio>
+#include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "base/Defaults.h"
 #include "base/LoopMainQueue.h"
 #include "base/MainThread.h"
+#include "base/Task.h"
+#include "base/TaskContext.h"
 #include "projects/JSPackageManager.h"
 #include "projects/ProjectCoding.h"
 #include "projects/ProjectKindDetection.h"
 #include "projects/ProjectStore.h"
 #include "projects/ProjectSurfaceConfiguration.h"
 #include "projects/SlugifyName.h"
+#include "projects/WorktreeRunner.h"
+#include "projects/git/ProjectGitProbeEngine.h"
 
 #include "ToolProjectStore.h"
 
@@ -96,9 +110,47 @@ int printResolved(const nlohmann::json& arguments) {
   });
 }
 
+nlohmann::json snapshotJson(const std::optional<vorlix::ProjectGitSnapshot>& snapshot) {
+  if (!snapshot) return nullptr;
+  return {{"branch", orNull(snapshot->branch)},
+          {"isDirty", snapshot->isDirty},
+          {"ahead", snapshot->ahead},
+          {"behind", snapshot->behind},
+          {"mergedIntoBase", orNull(snapshot->mergedIntoBase)}};
+}
+
+vorlix::Task<void> probeThenStop(std::vector<vorlix::ProjectGitProbe> probes,
+                                 std::vector<vorlix::ProjectGitProbeResult>& results, vorlix::LoopMainQueue& queue) {
+  results = co_await vorlix::ProjectGitProbeEngine::run(std::move(probes), vorlix::WorktreeRunner::gitExecutablePath());
+  queue.stop();
+}
+
+int printProbed(const std::vector<std::string>& folders, bool merge) {
+  std::vector<vorlix::ProjectGitProbe> probes;
+  for (const std::string& folder : folders) {
+    const vorlix::UUID id;
+    probes.push_back({merge ? vorlix::ProjectGitProbeTarget::workspace(id) : vorlix::ProjectGitProbeTarget::project(id),
+                      std::filesystem::absolute(folder).lexically_normal().string(), merge, std::nullopt});
+  }
+  vorlix::LoopMainQueue queue;
+  const vorlix::TaskContext context(queue);
+  std::vector<vorlix::ProjectGitProbeResult> results;
+  (void)vorlix::spawn(probeThenStop(probes, results, queue), context);
+  queue.run();
+  // The results come in the order the probes finished.
+  std::map<vorlix::ProjectGitProbeTarget, std::optional<vorlix::ProjectGitSnapshot>> byTarget;
+  for (vorlix::ProjectGitProbeResult& result : results) byTarget[result.target] = std::move(result.snapshot);
+  for (std::size_t index = 0; index < folders.size(); ++index) {
+    print(nlohmann::json{{"folder", folders[index]}, {"snapshot", snapshotJson(byTarget[probes[index].target])}}.dump());
+  }
+  return 0;
+}
+
 int usage() {
-  std::fputs("usage: vorlix-projects kind DIR | pkgmgr DIR | slug NAME | store | surface-config ID | resolve JSON\n",
-             stderr);
+  std::fputs(
+      "usage: vorlix-projects kind DIR | pkgmgr DIR | slug NAME | store | surface-config ID | resolve JSON"
+      " | probe [--merge] DIR...\n",
+      stderr);
   return 2;
 }
 
@@ -109,6 +161,11 @@ int main(int argc, char** argv) {
   if (argc < 2) return usage();
   const std::string_view command = argv[1];
   if (command == "store" && argc == 2) return withStore(printStore);
+  if (command == "probe") {
+    const bool merge = argc > 2 && std::string_view(argv[2]) == "--merge";
+    const std::vector<std::string> folders(argv + (merge ? 3 : 2), argv + argc);
+    return folders.empty() ? usage() : printProbed(folders, merge);
+  }
   if (argc != 3) return usage();
   const std::string argument = argv[2];
   if (command == "kind") {

@@ -4,11 +4,13 @@
 // read them: the store of projects installs itself here. With none
 // installed there is no current project.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "base/Date.h"
 #include "base/UUID.h"
 #include "terminal/windows/TerminalProject.h"
 
@@ -18,10 +20,22 @@ class TerminalController;
 
 // What git last reported of a checkout.
 struct ProjectGitSnapshot {
+  // When HEAD is detached, the first 7 characters of the commit id.
   std::optional<std::string> branch = {};
+  // Modified, staged, untracked or unmerged: any change entry.
   bool isDirty = false;
+  // 0 without an upstream.
+  std::int64_t ahead = 0;
+  std::int64_t behind = 0;
+  Date lastChecked = {};
+  // Nothing: not checked, or not known.
+  std::optional<bool> mergedIntoBase = {};
 
-  friend bool operator==(const ProjectGitSnapshot&, const ProjectGitSnapshot&) = default;
+  // A re-read that found the same state is no change.
+  friend bool operator==(const ProjectGitSnapshot& a, const ProjectGitSnapshot& b) {
+    return a.branch == b.branch && a.isDirty == b.isDirty && a.ahead == b.ahead && a.behind == b.behind &&
+           a.mergedIntoBase == b.mergedIntoBase;
+  }
 };
 
 class ProjectDirectory {
