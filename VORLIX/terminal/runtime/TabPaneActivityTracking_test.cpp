@@ -1,6 +1,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ class TabPaneActivityTracking : public ::testing::Test {
                                                           SurfaceTree::Node::makeLeaf(windows.pane())),
                                                       nullptr));
     windows.queue.runUntilIdle();
-    reads = 0;
+    reads.clear();
   }
   ~TabPaneActivityTracking() override { TabRuntimeRegistry::install(nullptr); }
 
@@ -35,9 +36,10 @@ class TabPaneActivityTracking : public ::testing::Test {
 
   testing::TerminalWindows windows;
   std::map<nimbrel_surface_t, std::int32_t> groups;
-  int reads = 0;
+  // By terminal: the registry's own samples read only panes with a runtime.
+  std::map<nimbrel_surface_t, int> reads;
   TabRuntimeRegistry runtimes{{.foregroundGroup = [this](nimbrel_surface_t surface) {
-    ++reads;
+    ++reads[surface];
     return groups.contains(surface) ? groups.at(surface) : 0;
   }}};
   std::shared_ptr<TerminalController> controller;
@@ -48,24 +50,25 @@ TEST_F(TabPaneActivityTracking, PanesWithoutRuntimesAreRetriedTwentyTimesPerMiss
   EXPECT_EQ(activity->summary.get().paneCount, 0);
   EXPECT_EQ(activity->summary.get().agentState, AgentActivityState::idle);
   EXPECT_NE(SurfaceManifestStore::shared().existingManifest(pane(0)->id), nullptr) << "bound all the same";
-  const int readsPerRecompute = reads;
+  const nimbrel_surface_t second = pane(1)->surface();
+  const int readsPerRecompute = reads[second];
   ASSERT_GT(readsPerRecompute, 0);
 
   windows.queue.advance(499ms);
-  EXPECT_EQ(reads, readsPerRecompute) << "not before half a second";
+  EXPECT_EQ(reads[second], readsPerRecompute) << "not before half a second";
   windows.queue.advance(1ms);
-  EXPECT_EQ(reads, 2 * readsPerRecompute);
+  EXPECT_EQ(reads[second], 2 * readsPerRecompute);
   windows.queue.advance(30s);
-  EXPECT_EQ(reads, 21 * readsPerRecompute) << "the first look and 20 retries";
+  EXPECT_EQ(reads[second], 21 * readsPerRecompute) << "the first look and 20 retries";
 
   // The first pane's shell starts: the set of missing panes is a new one.
   groups[pane(0)->surface()] = 300;
-  reads = 0;
+  reads.clear();
   activity->recompute();
   EXPECT_EQ(activity->summary.get().paneCount, 1);
-  const int readsNow = reads;
+  const int readsNow = reads[second];
   windows.queue.advance(30s);
-  EXPECT_EQ(reads, 21 * readsNow) << "counted again from zero";
+  EXPECT_EQ(reads[second], 21 * readsNow) << "counted again from zero";
 }
 
 TEST_F(TabPaneActivityTracking, ABurstOfRuntimeChangesIsOneLaterUpdate) {
@@ -108,6 +111,25 @@ TEST_F(TabPaneActivityTracking, TheShownManifestFollowsFlagsAndTheFocus) {
   second->snapshot.set(SurfaceManifestSnapshot{pane(1)->id});
   windows.queue.runUntilIdle();
   EXPECT_EQ(activity->summary.get().manifestSurfaceId, std::nullopt) << "nothing to show";
+}
+
+TEST_F(TabPaneActivityTracking, TheTitleHearsOfAgentStateChangesOnly) {
+  groups[pane(1)->surface()] = 301;
+  TabPaneActivityRegistry& registry = TabPaneActivityRegistry::shared();
+  std::vector<AgentActivityState> heard;
+  const Connection hearing =
+      registry.observeAgentState(*controller, [&](AgentActivityState state) { heard.push_back(state); });
+  const std::shared_ptr<TabRuntime> runtime = runtimes.existingRuntime(*pane(1));
+  ASSERT_NE(runtime, nullptr);
+
+  runtime->agentActivityReason.set("compiling");
+  runtime->isDirty.set(true);
+  windows.queue.runUntilIdle();
+  EXPECT_TRUE(heard.empty()) << "the summary changed, its agent state did not";
+  runtime->agentActivityState.set(AgentActivityState::working);
+  windows.queue.runUntilIdle();
+  EXPECT_EQ(heard, std::vector{AgentActivityState::working});
+  EXPECT_EQ(registry.agentState(*controller), AgentActivityState::working);
 }
 
 }  // namespace
