@@ -126,23 +126,23 @@ void appendTabMenuItems(Menu& menu, TerminalController* target, const TerminalWi
                                    std::string(aiRenameIdentifier), std::string(moveToProjectIdentifier),
                                    std::string(paletteIdentifier)});
   const std::optional<WindowId> tab = windowIdOf(target);
-  MenuRepresentedObject tabWindow;
-  if (tab) tabWindow.emplace<WindowId>(*tab);
+  // Made for each item: g++ 12 warns falsely about copies of one held here.
+  const auto tabWindow = [&tab] { return tab ? MenuRepresentedObject(*tab) : MenuRepresentedObject(); };
   menu.add({.identifier = std::string(separatorIdentifier), .separator = true});
   menu.add({.identifier = std::string(changeTitleIdentifier),
             .title = "Rename Tab...",
             .action = std::string(renameTab),
-            .representedObject = tabWindow,
+            .representedObject = tabWindow(),
             .targetWindow = window.id()});
   menu.add({.identifier = std::string(aiRenameIdentifier),
             .title = "Rename with AI",
             .action = std::string(aiRenameTab),
-            .representedObject = tabWindow,
+            .representedObject = tabWindow(),
             .targetWindow = window.id()});
   menu.add({.identifier = std::string(moveToProjectIdentifier),
             .title = "Move to Project",
             .submenu = makeMoveToProjectMenu(target)});
-  menu.add({.identifier = std::string(paletteIdentifier), .representedObject = tabWindow});
+  menu.add({.identifier = std::string(paletteIdentifier), .representedObject = tabWindow()});
 }
 
 std::shared_ptr<Menu> makeMoveToProjectMenu(TerminalController* controller) {

@@ -33,6 +33,7 @@
 #include "terminal/history/ScrollbackRecorder.h"
 #include "terminal/manifest/PaneLaunchEnvironment.h"
 #include "terminal/runtime/PaneRuntimeFollowing.h"
+#include "terminal/runtime/TabPaneActivityRegistry.h"
 #include "terminal/runtime/TabRuntimeRegistry.h"
 #include "terminal/search/SearchHistoryStore.h"
 #include "terminal/session/SessionStore.h"
@@ -229,6 +230,8 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   // Every pane's runtime follows its processes from its first showing.
   const std::vector<vorlix::Connection> paneRuntimes =
       vorlix::followPaneRuntimes(vorlix::PaneHooks::shared(), vorlix::TabRuntimeRegistry::shared());
+  // Every tab's panes fold into one activity, which its window title shows.
+  vorlix::TabActivity::install(&vorlix::TabPaneActivityRegistry::shared());
   const vorlix::ui::QuitRequests quitRequests(application, delegate);
   // Every terminal window's menu bar, the first one's included.
   std::optional<vorlix::ui::MenuBarBuilder> menuBars(std::in_place, delegate->mainMenu());

@@ -1,0 +1,136 @@
+#include <chrono>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "bridge/SurfaceViewModel.h"
+#include "terminal/manifest/SurfaceManifestStore.h"
+#include "terminal/runtime/TabPaneActivityRegistry.h"
+#include "terminal/runtime/TabRuntimeRegistry.h"
+#include "terminal/testing/TerminalWindows.h"
+
+namespace vorlix {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A window of two panes whose shells hold their terminals as `groups` says,
+// each read counted.
+class TabPaneActivityTracking : public ::testing::Test {
+ protected:
+  TabPaneActivityTracking() {
+    TabRuntimeRegistry::install(&runtimes);
+    controller = windows.open(std::nullopt, SurfaceTree(SurfaceTree::Node::makeSplit(
+                                                          SplitDirection::horizontal, 0.5,
+                                                          SurfaceTree::Node::makeLeaf(windows.pane()),
+                                                          SurfaceTree::Node::makeLeaf(windows.pane())),
+                                                      nullptr));
+    windows.queue.runUntilIdle();
+    reads.clear();
+  }
+  ~TabPaneActivityTracking() override { TabRuntimeRegistry::install(nullptr); }
+
+  std::shared_ptr<SurfaceViewModel> pane(std::size_t index) const { return controller->surfaceTree.get().surfaceAt(index); }
+
+  testing::TerminalWindows windows;
+  std::map<nimbrel_surface_t, std::int32_t> groups;
+  // By terminal: the registry's own samples read only panes with a runtime.
+  std::map<nimbrel_surface_t, int> reads;
+  TabRuntimeRegistry runtimes{{.foregroundGroup = [this](nimbrel_surface_t surface) {
+    ++reads[surface];
+    return groups.contains(surface) ? groups.at(surface) : 0;
+  }}};
+  std::shared_ptr<TerminalController> controller;
+};
+
+TEST_F(TabPaneActivityTracking, PanesWithoutRuntimesAreRetriedTwentyTimesPerMissingSet) {
+  const std::shared_ptr<TabPaneActivity> activity = TabPaneActivityRegistry::shared().activity(controller);
+  EXPECT_EQ(activity->summary.get().paneCount, 0);
+  EXPECT_EQ(activity->summary.get().agentState, AgentActivityState::idle);
+  EXPECT_NE(SurfaceManifestStore::shared().existingManifest(pane(0)->id), nullptr) << "bound all the same";
+  const nimbrel_surface_t second = pane(1)->surface();
+  const int readsPerRecompute = reads[second];
+  ASSERT_GT(readsPerRecompute, 0);
+
+  windows.queue.advance(499ms);
+  EXPECT_EQ(reads[second], readsPerRecompute) << "not before half a second";
+  windows.queue.advance(1ms);
+  EXPECT_EQ(reads[second], 2 * readsPerRecompute);
+  windows.queue.advance(30s);
+  EXPECT_EQ(reads[second], 21 * readsPerRecompute) << "the first look and 20 retries";
+
+  // The first pane's shell starts: the set of missing panes is a new one.
+  groups[pane(0)->surface()] = 300;
+  reads.clear();
+  activity->recompute();
+  EXPECT_EQ(activity->summary.get().paneCount, 1);
+  const int readsNow = reads[second];
+  windows.queue.advance(30s);
+  EXPECT_EQ(reads[second], 21 * readsNow) << "counted again from zero";
+}
+
+TEST_F(TabPaneActivityTracking, ABurstOfRuntimeChangesIsOneLaterUpdate) {
+  groups[pane(0)->surface()] = 300;
+  groups[pane(1)->surface()] = 301;
+  const std::shared_ptr<TabPaneActivity> activity = TabPaneActivityRegistry::shared().activity(controller);
+  EXPECT_EQ(activity->summary.get().paneCount, 2);
+  int updates = 0;
+  const Connection counting = activity->summary.changed.connect([&](const auto&) { ++updates; });
+
+  const std::shared_ptr<TabRuntime> second = runtimes.existingRuntime(*pane(1));
+  second->agentActivityState.set(AgentActivityState::error);
+  second->agentActivityReason.set("OSC progress reported an error");
+  second->lastExitCode.set(2);
+  second->hasUnreadOutput.set(true);
+  EXPECT_EQ(updates, 0) << "never inside a change notification";
+  windows.queue.runUntilIdle();
+  EXPECT_EQ(updates, 1);
+  const TabPaneActivity::Summary& summary = activity->summary.get();
+  EXPECT_EQ(summary.agentState, AgentActivityState::error);
+  EXPECT_EQ(summary.failedExitCode, 2);
+  EXPECT_TRUE(summary.hasUnreadOutput);
+
+  second->gitBranch.set("main");
+  second->stats.cpuPercent.set(50);
+  windows.queue.runUntilIdle();
+  EXPECT_EQ(updates, 1) << "other runtime values do not reach the summary";
+}
+
+TEST_F(TabPaneActivityTracking, TheShownManifestFollowsFlagsAndTheFocus) {
+  const std::shared_ptr<TabPaneActivity> activity = TabPaneActivityRegistry::shared().activity(controller);
+  EXPECT_EQ(activity, TabPaneActivityRegistry::shared().activity(controller)) << "one per controller";
+  const std::shared_ptr<SurfaceManifest> second = SurfaceManifestStore::shared().manifest(pane(1)->id);
+  SurfaceManifestSnapshot flagged = second->snapshot.get();
+  flagged.attention.flagReason = "needs review";
+  second->snapshot.set(flagged);
+  windows.queue.runUntilIdle();
+  EXPECT_EQ(activity->summary.get().manifestSurfaceId, pane(1)->id);
+
+  second->snapshot.set(SurfaceManifestSnapshot{pane(1)->id});
+  windows.queue.runUntilIdle();
+  EXPECT_EQ(activity->summary.get().manifestSurfaceId, std::nullopt) << "nothing to show";
+}
+
+TEST_F(TabPaneActivityTracking, TheTitleHearsOfAgentStateChangesOnly) {
+  groups[pane(1)->surface()] = 301;
+  TabPaneActivityRegistry& registry = TabPaneActivityRegistry::shared();
+  std::vector<AgentActivityState> heard;
+  const Connection hearing =
+      registry.observeAgentState(*controller, [&](AgentActivityState state) { heard.push_back(state); });
+  const std::shared_ptr<TabRuntime> runtime = runtimes.existingRuntime(*pane(1));
+  ASSERT_NE(runtime, nullptr);
+
+  runtime->agentActivityReason.set("compiling");
+  runtime->isDirty.set(true);
+  windows.queue.runUntilIdle();
+  EXPECT_TRUE(heard.empty()) << "the summary changed, its agent state did not";
+  runtime->agentActivityState.set(AgentActivityState::working);
+  windows.queue.runUntilIdle();
+  EXPECT_EQ(heard, std::vector{AgentActivityState::working});
+  EXPECT_EQ(registry.agentState(*controller), AgentActivityState::working);
+}
+
+}  // namespace
+}  // namespace vorlix
