@@ -46,7 +46,11 @@ xdotool key alt+r
 wait_for "no second pane" test "$(tab /panes | jq length)" = 2
 second=$(tab /focusedPane)
 [[ "$second" != "$first" ]] || fail "the new pane has no focus"
-[[ "$(tab /panes/1/manifest)" == null ]] || fail "the new pane has a manifest: $(tab /panes/1/manifest)"
+# The tab's activity follows every pane's manifest, so the new pane has an
+# empty one of its own.
+[[ "$(tab /panes/1/manifest | jq -c '{surface_id, metadata, metadata_sources}')" == \
+  "{\"surface_id\":\"$second\",\"metadata\":{},\"metadata_sources\":{}}" ]] ||
+  fail "the new pane's manifest is $(tab /panes/1/manifest)"
 wait_prompt
 type_line 'echo "[$VORLIX_SURFACE_ID|$VORLIX_SHELL_INTEGRATION]"'
 wait_row "[$second|1]"
