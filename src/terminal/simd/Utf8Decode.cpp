@@ -1,11 +1,10 @@
 #include "terminal/simd/Utf8Decode.h"
 
 #include <atomic>
-#include <bit>
 #include <cassert>
-#include <cstring>
 
 #include "terminal/simd/Utf8Kernels.h"
+#include "terminal/simd/Utf8ThreeByte.h"
 
 namespace nimbrel::terminal::simd {
 namespace {
@@ -20,30 +19,6 @@ struct Sequence {
   char32_t codepoint;   // U+FFFD when ill-formed
   std::uint8_t length;  // bytes used: the maximal ill-formed subpart when ill-formed
 };
-
-// A well-formed character of three bytes whose lead is not 0xE0 (the road
-// of nearly all CJK text): E1 to EF, then two continuation bytes, with no
-// surrogate after ED.
-constexpr bool isCommonThreeByte(const std::uint8_t* bytes) {
-  const std::uint8_t lead = bytes[0];
-  return std::uint8_t(lead - 0xE1) < 0x0F && isContinuation(bytes[1]) && isContinuation(bytes[2]) &&
-         (lead != 0xED || bytes[1] < 0xA0);
-}
-
-constexpr char32_t threeByteCodepoint(const std::uint8_t* bytes) {
-  return char32_t(bytes[0] & 0x0F) << 12 | (bytes[1] & 0x3Fu) << 6 | (bytes[2] & 0x3Fu);
-}
-
-// As isCommonThreeByte and threeByteCodepoint for the character in the low
-// three bytes of `word` (read where four bytes are left): the code point, or
-// 0 when it is not such a character.
-inline char32_t commonThreeByteOfWord(std::uint32_t word) {
-  const std::uint32_t lead = word & 0xFF;
-  const bool continued = (word & 0xC0C000u) == 0x808000u;
-  const bool surrogate = lead == 0xED && (word & 0x2000u) != 0;
-  if (lead - 0xE1u >= 0x0Fu || !continued || surrogate) return 0;
-  return char32_t((lead & 0x0F) << 12 | (word & 0x3F00u) >> 2 | (word & 0x3F0000u) >> 16);
-}
 
 // Decodes the character at `bytes` (length > 0) by the Unicode Standard's rule
 // for U+FFFD substitution of maximal subparts.
@@ -96,24 +71,10 @@ std::size_t decodeStretch(const Utf8Kernels& kernels, const std::uint8_t* bytes,
       written += ascii;
       continue;
     }
-    // A run of three-byte characters is decoded a word at a time, without a
-    // call per character; its last one may take the road below.
-    if (length - read >= 4) {
-      static_assert(std::endian::native == std::endian::little, "the first byte is the word's lowest");
-      std::uint32_t word = 0;
-      std::memcpy(&word, bytes + read, sizeof word);
-      if (const char32_t first = commonThreeByteOfWord(word); first != 0) {
-        out[written++] = first;
-        read += 3;
-        while (length - read >= 4) {
-          std::memcpy(&word, bytes + read, sizeof word);
-          const char32_t next = commonThreeByteOfWord(word);
-          if (next == 0) break;
-          out[written++] = next;
-          read += 3;
-        }
-        continue;
-      }
+    if (const std::size_t three = kernels.widen_three_byte(bytes + read, length - read, out + written); three != 0) {
+      read += 3 * three;
+      written += three;
+      continue;
     }
     const Sequence sequence = decodeSequence(bytes + read, length - read);
     out[written++] = sequence.codepoint;
@@ -142,6 +103,10 @@ std::size_t widenAsciiScalar(const std::uint8_t* bytes, std::size_t length, char
   return i;
 }
 
+std::size_t widenThreeByteScalar(const std::uint8_t* bytes, std::size_t length, char32_t* out) {
+  return widenThreeByteFrom(bytes, 0, length, out);
+}
+
 const Utf8Kernels& kernelsOf(Isa isa) {
   switch (isa) {
     case Isa::scalar:
@@ -167,7 +132,7 @@ std::atomic<const Utf8Kernels*> chosen_kernels{nullptr};
 
 }  // namespace
 
-const Utf8Kernels scalar_utf8_kernels{findEscScalar, widenAsciiScalar};
+const Utf8Kernels scalar_utf8_kernels{findEscScalar, widenAsciiScalar, widenThreeByteScalar};
 
 DecodedUtf8 decodeUtf8UntilEsc(std::span<const std::uint8_t> input, std::span<char32_t> output) {
   const Utf8Kernels* kernels = chosen_kernels.load(std::memory_order_relaxed);

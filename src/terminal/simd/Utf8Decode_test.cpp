@@ -111,7 +111,8 @@ TEST(DecodeUtf8UntilEsc, OneByteMovingThroughAsciiRuns) {
 }
 
 // Runs of three-byte characters, each kind of well- or ill-formed three
-// bytes among them: inside a run, at its end, and at the end of the input.
+// bytes among them: inside a run, at its end, and at the end of the input,
+// at every place of a vector kernel's block of eight and past it.
 TEST(DecodeUtf8UntilEsc, RunsOfThreeByteCharacters) {
   const std::string_view kinds[] = {
       "\xe4\xb8\x80",  // Han
@@ -126,8 +127,8 @@ TEST(DecodeUtf8UntilEsc, RunsOfThreeByteCharacters) {
       "\xe4\xb8\xc0",  // a lead byte in third place
   };
   for (const std::string_view kind : kinds) {
-    for (int before = 0; before <= 3; ++before) {
-      for (int after = 0; after <= 2; ++after) {
+    for (int before = 0; before <= 17; ++before) {
+      for (int after = 0; after <= 9; ++after) {
         for (const std::string_view end : {"", "a"}) {
           std::string bytes;
           for (int i = 0; i < before; ++i) bytes += "\xe4\xb8\x80";
