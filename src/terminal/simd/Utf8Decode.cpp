@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "terminal/simd/Utf8Kernels.h"
+#include "terminal/simd/Utf8ThreeByte.h"
 
 namespace nimbrel::terminal::simd {
 namespace {
@@ -28,10 +29,7 @@ constexpr Sequence decodeSequence(const std::uint8_t* bytes, std::size_t length)
   if (lead >= 0xC2 && lead < 0xE0 && length >= 2 && isContinuation(bytes[1])) {
     return {char32_t(lead & 0x1F) << 6 | (bytes[1] & 0x3Fu), 2};
   }
-  if (lead >= 0xE1 && lead < 0xF0 && lead != 0xED && length >= 3 && isContinuation(bytes[1]) &&
-      isContinuation(bytes[2])) {
-    return {char32_t(lead & 0x0F) << 12 | (bytes[1] & 0x3Fu) << 6 | (bytes[2] & 0x3Fu), 3};
-  }
+  if (length >= 3 && isCommonThreeByte(bytes)) return {threeByteCodepoint(bytes), 3};
   if (lead < 0xC2 || lead > 0xF4) return {replacement, 1};
   // The lead byte decides the range of the second byte: it rules out overlong
   // forms, surrogates and code points above U+10FFFF.
@@ -73,6 +71,11 @@ std::size_t decodeStretch(const Utf8Kernels& kernels, const std::uint8_t* bytes,
       written += ascii;
       continue;
     }
+    if (const std::size_t three = kernels.widen_three_byte(bytes + read, length - read, out + written); three != 0) {
+      read += 3 * three;
+      written += three;
+      continue;
+    }
     const Sequence sequence = decodeSequence(bytes + read, length - read);
     out[written++] = sequence.codepoint;
     read += sequence.length;
@@ -100,6 +103,10 @@ std::size_t widenAsciiScalar(const std::uint8_t* bytes, std::size_t length, char
   return i;
 }
 
+std::size_t widenThreeByteScalar(const std::uint8_t* bytes, std::size_t length, char32_t* out) {
+  return widenThreeByteFrom(bytes, 0, length, out);
+}
+
 const Utf8Kernels& kernelsOf(Isa isa) {
   switch (isa) {
     case Isa::scalar:
@@ -125,7 +132,7 @@ std::atomic<const Utf8Kernels*> chosen_kernels{nullptr};
 
 }  // namespace
 
-const Utf8Kernels scalar_utf8_kernels{findEscScalar, widenAsciiScalar};
+const Utf8Kernels scalar_utf8_kernels{findEscScalar, widenAsciiScalar, widenThreeByteScalar};
 
 DecodedUtf8 decodeUtf8UntilEsc(std::span<const std::uint8_t> input, std::span<char32_t> output) {
   const Utf8Kernels* kernels = chosen_kernels.load(std::memory_order_relaxed);

@@ -110,6 +110,41 @@ TEST(DecodeUtf8UntilEsc, OneByteMovingThroughAsciiRuns) {
   }
 }
 
+// Runs of three-byte characters, each kind of well- or ill-formed three
+// bytes among them: inside a run, at its end, and at the end of the input,
+// at every place of a vector kernel's block of eight and past it.
+TEST(DecodeUtf8UntilEsc, RunsOfThreeByteCharacters) {
+  const std::string_view kinds[] = {
+      "\xe4\xb8\x80",  // Han
+      "\xe1\x80\x80",  // the lowest lead of the common road
+      "\xef\xbf\xbf",  // the highest
+      "\xed\x9f\xbf",  // the last before the surrogates
+      "\xed\xa0\x80",  // a surrogate
+      "\xe0\xa0\x80",  // the lowest three-byte character
+      "\xe0\x9f\xbf",  // overlong
+      "\xe4\xb8",      // cut short
+      "\xe4\x28\x80",  // a lead, then ASCII
+      "\xe4\xb8\xc0",  // a lead byte in third place
+  };
+  for (const std::string_view kind : kinds) {
+    for (int before = 0; before <= 17; ++before) {
+      for (int after = 0; after <= 9; ++after) {
+        for (const std::string_view end : {"", "a"}) {
+          std::string bytes;
+          for (int i = 0; i < before; ++i) bytes += "\xe4\xb8\x80";
+          bytes += kind;
+          for (int i = 0; i < after; ++i) bytes += "\xea\xb0\x80";
+          bytes += end;
+          const Decoded want = expected(bytes);
+          for (const Isa isa : supportedIsas()) {
+            ASSERT_EQ(decode(isa, bytes, 1), want) << isaName(isa) << ": " << ::testing::PrintToString(bytes);
+          }
+        }
+      }
+    }
+  }
+}
+
 // The scalar byte decoder and the vector decoder hand on the same code
 // points, so the decoder of a feed ends where the vector one would have.
 TEST(DecodeUtf8UntilEsc, AgreesWithTheByteDecoder) {

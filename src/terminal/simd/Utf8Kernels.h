@@ -18,6 +18,10 @@ struct Utf8Kernels {
   // returns how many there are. May write one code point per byte further on
   // too, up to `length`.
   std::size_t (*widen_ascii)(const std::uint8_t* bytes, std::size_t length, char32_t* out);
+  // Writes the code points of the well-formed three-byte characters with a
+  // lead from E1 to EF that `bytes` starts with and returns how many there
+  // are. May write further code points too, up to `length` / 3.
+  std::size_t (*widen_three_byte)(const std::uint8_t* bytes, std::size_t length, char32_t* out);
 };
 
 extern const Utf8Kernels scalar_utf8_kernels;

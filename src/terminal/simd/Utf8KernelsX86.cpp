@@ -7,6 +7,7 @@
 #include <immintrin.h>
 
 #include "terminal/simd/Utf8Kernels.h"
+#include "terminal/simd/Utf8ThreeByte.h"
 
 namespace nimbrel::terminal::simd {
 namespace {
@@ -95,10 +96,50 @@ std::size_t widenAsciiSse2(const std::uint8_t* bytes, std::size_t length, char32
   return widenAsciiSse2From(bytes, i, length, out);
 }
 
+// SSE2 has no byte shuffle to spread the characters with.
+std::size_t widenThreeByteSse2(const std::uint8_t* bytes, std::size_t length, char32_t* out) {
+  return widenThreeByteFrom(bytes, 0, length, out);
+}
+
+// Eight characters from 24 bytes at a time: each 128-bit lane takes 12 of
+// them, and the shuffle puts each character's three bytes into a 32-bit word
+// of its own, where it is checked and decoded as commonThreeByteOfWord does.
+// The loads reach four bytes past the 24.
+[[gnu::target("avx2")]] std::size_t widenThreeByteAvx2(const std::uint8_t* bytes, std::size_t length,
+                                                       char32_t* out) {
+  const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1,  //
+                                          0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+  const __m256i lead_bits = _mm256_set1_epi32(0x0F);
+  const __m256i form_bits = _mm256_set1_epi32(0xC0C0F0);
+  const __m256i form = _mm256_set1_epi32(0x8080E0);
+  const __m256i surrogate_bits = _mm256_set1_epi32(0x20FF);
+  const __m256i surrogate = _mm256_set1_epi32(0x20ED);
+  std::size_t count = 0;
+  for (; length - 3 * count >= 28; count += 8) {
+    const std::uint8_t* at = bytes + 3 * count;
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 12));
+    const __m256i words =
+        _mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(first), second, 1), spread);
+    const __m256i lead = _mm256_and_si256(words, lead_bits);
+    const __m256i well_formed = _mm256_cmpeq_epi32(_mm256_and_si256(words, form_bits), form);
+    const __m256i lead_e0 = _mm256_cmpeq_epi32(lead, _mm256_setzero_si256());
+    const __m256i is_surrogate = _mm256_cmpeq_epi32(_mm256_and_si256(words, surrogate_bits), surrogate);
+    const __m256i common = _mm256_andnot_si256(_mm256_or_si256(lead_e0, is_surrogate), well_formed);
+    const __m256i middle = _mm256_srli_epi32(_mm256_and_si256(words, _mm256_set1_epi32(0x3F00)), 2);
+    const __m256i last = _mm256_srli_epi32(_mm256_and_si256(words, _mm256_set1_epi32(0x3F0000)), 16);
+    const __m256i codepoints = _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(lead, 12), middle), last);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + count), codepoints);
+    const unsigned taken = unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(common)));
+    if (taken != 0xFF) return count + firstSet(~taken);
+  }
+  return widenThreeByteFrom(bytes, count, length, out);
+}
+
 }  // namespace
 
-const Utf8Kernels sse2_utf8_kernels{findEscSse2, widenAsciiSse2};
-const Utf8Kernels avx2_utf8_kernels{findEscAvx2, widenAsciiAvx2};
+const Utf8Kernels sse2_utf8_kernels{findEscSse2, widenAsciiSse2, widenThreeByteSse2};
+const Utf8Kernels avx2_utf8_kernels{findEscAvx2, widenAsciiAvx2, widenThreeByteAvx2};
 
 }  // namespace nimbrel::terminal::simd
 
