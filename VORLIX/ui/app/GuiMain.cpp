@@ -44,6 +44,7 @@
 #include "ui/app/ApplicationPalette.h"
 #include "ui/app/AppearanceReadout.h"
 #include "ui/app/ApplicationIcon.h"
+#include "ui/app/QtApplicationActivity.h"
 #include "ui/app/BeforeApplication.h"
 #include "ui/app/CheatsheetReadout.h"
 #include "ui/app/ProjectsReadout.h"
@@ -184,6 +185,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   vorlix::SurfacePlatform::setSupportsSelection(QGuiApplication::clipboard()->supportsSelection());
   // Before the delegate, whose launch follows it.
   vorlix::ui::QtDesktopAppearance appearance;
+  const vorlix::ui::QtApplicationActivity activity;
   vorlix::ui::ApplicationPalette palette(appearance);
   vorlix::ui::CanberraBellOutput bell(vorlix::ui::frontTerminalWindow);
   const vorlix::ui::QtSystemSound systemSound;
