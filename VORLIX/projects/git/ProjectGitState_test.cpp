@@ -84,7 +84,15 @@ Task<Results> runFake(FakeProbes& fake, std::vector<ProjectGitProbe> probes) {
   co_return co_await withContinuation<Results>(start);
 }
 
-Task<std::optional<std::string>> fakeGit() { co_return "/usr/bin/git"; }
+// Finds git once `installed` holds one; counts the lookups.
+struct FakeGitLookup {
+  Task<std::optional<std::string>> operator()() {
+    ++lookups;
+    co_return installed;
+  }
+  std::optional<std::string> installed = "/usr/bin/git";
+  int lookups = 0;
+};
 
 ProjectGitSnapshot onBranch(std::string branch, Date checked = {}) {
   return ProjectGitSnapshot{.branch = std::move(branch), .lastChecked = checked};
@@ -138,9 +146,12 @@ struct ProjectGitStateTest : ::testing::Test {
           log->onChange = std::move(onChange);
           return std::make_unique<FakeWatcher>(log);
         },
-        .runProbes = [this](std::vector<ProjectGitProbe> batch,
-                            std::optional<std::string>) { return runFake(probes, std::move(batch)); },
-        .findGit = fakeGit,
+        .runProbes =
+            [this](std::vector<ProjectGitProbe> batch, std::optional<std::string> gitPath) {
+              gitPaths.push_back(std::move(gitPath));
+              return runFake(probes, std::move(batch));
+            },
+        .findGit = [this] { return git(); },
         .environment = &environment,
         .queue = &queue,
         .notifications = &center,
@@ -163,6 +174,9 @@ struct ProjectGitStateTest : ::testing::Test {
   std::map<const void*, std::optional<std::string>> senders;
   std::shared_ptr<FakeWatcher::Log> watcher = std::make_shared<FakeWatcher::Log>();
   FakeProbes probes;
+  FakeGitLookup git;
+  // The git each batch was run with.
+  std::vector<std::optional<std::string>> gitPaths;
   std::map<std::string, std::string> branches;
   std::set<std::string> failing;
   const UUID a = UUID();
@@ -499,6 +513,18 @@ TEST_F(ProjectGitStateTest, TheWatcherIsFedEachNewSetOfFolders) {
   projects.set({project(a, "/repo/a", {workspace(UUID(), "/wt/x")})});
   ASSERT_EQ(watcher->updates.size(), 2U);
   EXPECT_EQ(watcher->updates[1], (GitMetadataWatching::Targets{{a, {"/repo/a", "/wt/x"}}}));
+}
+
+TEST_F(ProjectGitStateTest, GitIsLookedUpAgainUntilFoundThenKept) {
+  projects.set({project(a, "/repo/a")});
+  current.set(a);
+  git.installed = std::nullopt;
+  const std::unique_ptr<ProjectGitState> state = makeState();
+  git.installed = "/opt/git";
+  queue.advance(15s);
+  queue.advance(15s);
+  EXPECT_EQ(gitPaths, (std::vector<std::optional<std::string>>{std::nullopt, "/opt/git", "/opt/git"}));
+  EXPECT_EQ(git.lookups, 2);
 }
 
 TEST_F(ProjectGitStateTest, ABatchFinishingAfterTheStateWentIsDropped) {
