@@ -260,9 +260,8 @@ void ProjectGitState::commandFinished(const std::optional<std::string>& director
   } else {
     pending_command_refresh_is_full_ = true;
   }
-  command_finished_debouncer_.schedule([alive = std::weak_ptr(alive_)] {
-    if (const std::shared_ptr<ProjectGitState*> state = alive.lock()) (*state)->flushCommandRefresh();
-  });
+  // The debouncer dies with the state and cancels what it holds.
+  command_finished_debouncer_.schedule([this] { flushCommandRefresh(); });
 }
 
 void ProjectGitState::flushCommandRefresh() {
@@ -292,9 +291,8 @@ void ProjectGitState::feedWatcher(const std::vector<TerminalProject>& projects) 
 void ProjectGitState::start() {
   if (timer_) return;
   refreshSweep(std::exchange(pending_while_inactive_, {}));
-  timer_ = services_.queue->startTimer(sweepInterval, true, [alive = std::weak_ptr(alive_)] {
-    if (const std::shared_ptr<ProjectGitState*> state = alive.lock()) (*state)->refreshSweep({});
-  });
+  // Cancelled by stop(), at the latest when the state goes.
+  timer_ = services_.queue->startTimer(sweepInterval, true, [this] { refreshSweep({}); });
 }
 
 void ProjectGitState::stop() {

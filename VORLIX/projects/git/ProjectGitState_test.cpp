@@ -527,12 +527,16 @@ TEST_F(ProjectGitStateTest, GitIsLookedUpAgainUntilFoundThenKept) {
   EXPECT_EQ(git.lookups, 2);
 }
 
-TEST_F(ProjectGitStateTest, ABatchFinishingAfterTheStateWentIsDropped) {
+TEST_F(ProjectGitStateTest, ABatchFinishingOrATimerFiringAfterTheStateWentIsDropped) {
   projects.set({project(a, "/repo/a")});
   current.set(a);
   probes.holdBatches = true;
   std::unique_ptr<ProjectGitState> state = makeState();
   ASSERT_EQ(probes.batches.size(), 1U);
+  // A refresh waiting on the debouncer and the sweep timer go with it.
+  const int unknownFolder = 0;
+  senders[&unknownFolder] = std::nullopt;
+  commandFinishedIn(&unknownFolder);
   state.reset();
   probes.finishAll();
   queue.runUntilIdle();
