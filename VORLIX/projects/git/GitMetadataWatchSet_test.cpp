@@ -132,7 +132,11 @@ TEST(GitMetadataWatchSetTest, AnOverflowReportsTheOwnersOfEveryTree) {
     writeFile(file, "0\n");
     fs::remove(file);
   }
+  // Made once the kernel's queue is full: its creation was dropped.
+  fs::create_directory(repositories.metadata() / "refs" / "heads" / "late");
   EXPECT_EQ(watches.readChanges(), (std::set<UUID>{busy, quiet}));
+  writeFile(repositories.metadata() / "refs" / "heads" / "late" / "x", "0\n");
+  EXPECT_EQ(watches.readChanges(), std::set<UUID>{busy});
 }
 
 }  // namespace
