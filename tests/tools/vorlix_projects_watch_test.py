@@ -99,6 +99,11 @@ with tempfile.TemporaryDirectory() as root:
     watch = Watch([(checkout, os.path.join(repo, "src", "..")), (worktree, linked), (lonely, outside)],
                   os.path.join(repo, ".git", "description"))
 
+    tasks = os.path.join("/proc", str(watch.process.pid), "task")
+    names = {open(os.path.join(tasks, task, "comm")).read().strip() for task in os.listdir(tasks)}
+    # "git-metadata-watch" as Linux keeps it, in 15 bytes.
+    check("the watch thread", "git-metadata-wa" in names, True)
+
     with open(os.path.join(repo, "second.txt"), "w") as file:
         file.write("second")
     git(repo, "add", "second.txt")
