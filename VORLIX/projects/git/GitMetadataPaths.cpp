@@ -1,5 +1,6 @@
 #include "projects/git/GitMetadataPaths.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -27,8 +28,9 @@ std::optional<std::string> readText(const fs::path& file) {
 
 // The directory a ".git" file's first "gitdir:" line names.
 std::optional<fs::path> gitDirectoryOfFile(const fs::path& entry) {
-  const std::optional<std::string> text = readText(entry);
+  std::optional<std::string> text = readText(entry);
   if (!text) return std::nullopt;
+  std::ranges::replace(*text, '\r', '\n');
   for (const auto line : std::views::split(*text, '\n')) {
     const std::string_view view(line.begin(), line.end());
     constexpr std::string_view key = "gitdir:";
@@ -36,7 +38,7 @@ std::optional<fs::path> gitDirectoryOfFile(const fs::path& entry) {
     std::string_view value = view.substr(key.size());
     const auto first = value.find_first_not_of(" \t");
     if (first == std::string_view::npos) return std::nullopt;
-    value = value.substr(first, value.find_last_not_of(" \t\r") - first + 1);
+    value = value.substr(first, value.find_last_not_of(" \t") - first + 1);
     if (value.empty()) return std::nullopt;
     return value.starts_with('/') ? fs::path(value) : entry.parent_path() / value;
   }

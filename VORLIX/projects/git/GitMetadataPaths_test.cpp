@@ -39,7 +39,7 @@ TEST(GitMetadataPathsTest, ResolvesEveryCheckoutOfARepositoryToItsCommonDirector
   const fs::path relative = root / "relative";
   fs::create_directories(relative / "store");
   fs::create_directories(relative / "checkout");
-  writeFile(relative / "checkout" / ".git", "\n# made by hand\r\ngitdir:  \t../store \t\r\n");
+  writeFile(relative / "checkout" / ".git", "# made by hand\rgitdir:  \t../store \t\r\n");
   fs::create_directories(root / "nogitdir");
   writeFile(root / "nogitdir" / ".git", "gitdir-backup: /elsewhere\nGitdir: /elsewhere\n");
   fs::create_directories(root / "emptygitdir");
