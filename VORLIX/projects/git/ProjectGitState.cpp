@@ -63,9 +63,13 @@ ProjectGitState::Services ProjectGitState::applicationServices(GitMetadataWatchi
 }
 
 ProjectGitState& ProjectGitState::startShared(GitMetadataWatching::Factory watcher) {
-  // Never destroyed: batches and timers may still name it at exit.
   if (shared_state == nullptr) shared_state = new ProjectGitState(applicationServices(std::move(watcher)));
   return *shared_state;
+}
+
+void ProjectGitState::endShared() {
+  // A batch still running finds it gone and drops its results.
+  delete std::exchange(shared_state, nullptr);
 }
 
 ProjectGitState* ProjectGitState::shared() { return shared_state; }

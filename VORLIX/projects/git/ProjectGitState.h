@@ -89,8 +89,10 @@ class ProjectGitState {
   // must exist.
   static Services applicationServices(GitMetadataWatching::Factory watcher);
   // The application's instance, made over applicationServices at the first
-  // call and never destroyed; later calls ignore their watcher.
+  // call; later calls ignore their watcher.
   static ProjectGitState& startShared(GitMetadataWatching::Factory watcher);
+  // Before the main queue goes: its watcher thread and timers end with it.
+  static void endShared();
   // The application's instance; null before startShared.
   static ProjectGitState* shared();
 
