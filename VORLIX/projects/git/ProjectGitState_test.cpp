@@ -132,6 +132,12 @@ struct ProjectGitStateTest : ::testing::Test {
     };
   }
 
+  // A batch a test left held ends here, or its task would never finish.
+  ~ProjectGitStateTest() override {
+    probes.finishAll();
+    queue.runUntilIdle();
+  }
+
   std::unique_ptr<ProjectGitState> makeState() {
     ProjectGitState::Services services{
         .projects = &projects,
