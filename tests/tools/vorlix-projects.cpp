@@ -24,16 +24,29 @@
 //                                the order given, {"folder": DIR,
 //                                "snapshot": {"branch", "isDirty", "ahead",
 //                                "behind", "mergedIntoBase"} or null}
+//   vorlix-projects watch [--latency S] UUID=DIR...
+//                                watches the git metadata of the projects'
+//                                folders (one project may name several)
+//                                until standard input ends, and prints for
+//                                each report the changed projects' ids,
+//                                sorted and upper-case, on one line
+//                                (latency 3 seconds by default)
 //
 // The store is loaded as the application loads it at launch. Exit status 2
 // for a bad command line.
 
+#include <unistd.h>
+
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -50,6 +63,7 @@
 #include "projects/ProjectSurfaceConfiguration.h"
 #include "projects/SlugifyName.h"
 #include "projects/WorktreeRunner.h"
+#include "projects/git/GitMetadataWatcher.h"
 #include "projects/git/ProjectGitProbeEngine.h"
 
 #include "ToolProjectStore.h"
@@ -146,10 +160,63 @@ int printProbed(const std::vector<std::string>& folders, bool merge) {
   return 0;
 }
 
+int usage();
+
+// Runs until standard input ends.
+int printWatched(const vorlix::GitMetadataWatching::Targets& targets, double latency) {
+  vorlix::LoopMainQueue queue;
+  vorlix::MainQueue::install(queue);
+  vorlix::GitMetadataWatcher watcher(
+      [](const std::set<vorlix::UUID>& changed) {
+        std::string line;
+        for (const vorlix::UUID& id : changed) line += (line.empty() ? "" : " ") + id.string();
+        print(line);
+        std::fflush(stdout);
+      },
+      latency);
+  watcher.update(targets);
+  const vorlix::WatchId input = queue.watchFd(0, vorlix::FdEvents::readable, [&queue](vorlix::FdEvents) {
+    char buffer[256];
+    if (::read(0, buffer, sizeof buffer) <= 0) queue.stop();
+  });
+  queue.run();
+  queue.unwatch(input);
+  return 0;
+}
+
+std::optional<double> parseLatency(std::string_view text) {
+  double latency = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), latency);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(latency) || latency < 0) {
+    return std::nullopt;
+  }
+  return latency;
+}
+
+int watch(std::vector<std::string_view> arguments) {
+  double latency = vorlix::GitMetadataWatcher::default_latency_seconds;
+  if (arguments.size() >= 2 && arguments[0] == "--latency") {
+    const std::optional<double> given = parseLatency(arguments[1]);
+    if (!given) return usage();
+    latency = *given;
+    arguments.erase(arguments.begin(), arguments.begin() + 2);
+  }
+  if (arguments.empty()) return usage();
+  vorlix::GitMetadataWatching::Targets targets;
+  for (const std::string_view argument : arguments) {
+    const std::size_t equals = argument.find('=');
+    const std::optional<vorlix::UUID> id =
+        equals == std::string_view::npos ? std::nullopt : vorlix::UUID::fromString(argument.substr(0, equals));
+    if (!id || equals + 1 == argument.size()) return usage();
+    targets[*id].push_back(std::filesystem::absolute(argument.substr(equals + 1)).lexically_normal().string());
+  }
+  return printWatched(targets, latency);
+}
+
 int usage() {
   std::fputs(
       "usage: vorlix-projects kind DIR | pkgmgr DIR | slug NAME | store | surface-config ID | resolve JSON"
-      " | probe [--merge] DIR...\n",
+      " | probe [--merge] DIR... | watch [--latency S] UUID=DIR...\n",
       stderr);
   return 2;
 }
@@ -166,6 +233,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> folders(argv + (merge ? 3 : 2), argv + argc);
     return folders.empty() ? usage() : printProbed(folders, merge);
   }
+  if (command == "watch") return watch({argv + 2, argv + argc});
   if (argc != 3) return usage();
   const std::string argument = argv[2];
   if (command == "kind") {

@@ -119,6 +119,13 @@ std::shared_ptr<TabRuntime> TabRuntimeRegistry::existingRuntime(const UUID& surf
   return found != entries_.end() ? found->second.runtime : nullptr;
 }
 
+std::shared_ptr<TabRuntime> TabRuntimeRegistry::runtimeAt(const void* runtime) const {
+  for (const auto& [id, entry] : entries_) {
+    if (entry.runtime.get() == runtime) return entry.runtime;
+  }
+  return nullptr;
+}
+
 std::vector<std::string> TabRuntimeRegistry::allWorkingDirectories() const {
   std::vector<std::string> directories;
   for (const auto& [id, entry] : entries_) {

@@ -83,6 +83,9 @@ class TabRuntimeRegistry {
   std::shared_ptr<TabRuntime> runtime(const std::shared_ptr<SurfaceViewModel>& view);
   std::shared_ptr<TabRuntime> existingRuntime(const SurfaceViewModel& view) const;
   std::shared_ptr<TabRuntime> existingRuntime(const UUID& surfaceId) const;
+  // The registered runtime at that address (a notice's sender); none for
+  // anything else.
+  std::shared_ptr<TabRuntime> runtimeAt(const void* runtime) const;
   std::vector<std::string> allWorkingDirectories() const;
 
   // Made with each new runtime from now on; none makes none.

@@ -292,5 +292,13 @@ TEST_F(TabRuntimeRegistryTest, ADueTickTellsTheManifestOfANewWorkingDirectory) {
   EXPECT_EQ(registry.allWorkingDirectories(), std::vector<std::string>{"/tmp"});
 }
 
+TEST_F(TabRuntimeRegistryTest, FindsARuntimeByItsAddressOnly) {
+  const std::shared_ptr<TabRuntime> runtime = registered(windows.pane());
+  const TabRuntime stranger(1, UUID());
+  EXPECT_EQ(registry.runtimeAt(runtime.get()), runtime);
+  EXPECT_EQ(registry.runtimeAt(&stranger), nullptr);
+  EXPECT_EQ(registry.runtimeAt(nullptr), nullptr);
+}
+
 }  // namespace
 }  // namespace vorlix

@@ -10,6 +10,7 @@
 #include <QtWidgets/QStyleFactory>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <variant>
@@ -27,6 +28,8 @@
 #include "bridge/UserOverrides.h"
 #include "bridge/WindowBackgroundColor.h"
 #include "projects/ProjectStore.h"
+#include "projects/git/GitMetadataWatcher.h"
+#include "projects/git/ProjectGitState.h"
 #include "shell/AppDelegate.h"
 #include "shell/InstanceHandover.h"
 #include "terminal/StandInEventLog.h"
@@ -44,6 +47,7 @@
 #include "ui/app/ApplicationPalette.h"
 #include "ui/app/AppearanceReadout.h"
 #include "ui/app/ApplicationIcon.h"
+#include "ui/app/QtApplicationActivity.h"
 #include "ui/app/BeforeApplication.h"
 #include "ui/app/CheatsheetReadout.h"
 #include "ui/app/ProjectsReadout.h"
@@ -184,6 +188,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   vorlix::SurfacePlatform::setSupportsSelection(QGuiApplication::clipboard()->supportsSelection());
   // Before the delegate, whose launch follows it.
   vorlix::ui::QtDesktopAppearance appearance;
+  const vorlix::ui::QtApplicationActivity activity;
   vorlix::ui::ApplicationPalette palette(appearance);
   vorlix::ui::CanberraBellOutput bell(vorlix::ui::frontTerminalWindow);
   const vorlix::ui::QtSystemSound systemSound;
@@ -295,6 +300,12 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   const vorlix::Connection keyboard = vorlix::ui::KeyboardLayout::changed().connect(tellLayout);
   tellLayout();
 
+  // The git state of every project and workspace, swept while the
+  // application is active, after commands finish in its panes and when a
+  // repository's metadata changes on disk.
+  vorlix::ProjectGitState::startShared([](vorlix::GitMetadataWatching::OnChange onChange) {
+    return std::make_unique<vorlix::GitMetadataWatcher>(std::move(onChange));
+  });
   connectLifecycle(application, delegate);
   vorlix::ui::SessionRestoration session(delegate);
   delegate->applicationWillFinishLaunching();
@@ -305,6 +316,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   // A quit through the delegate saved already, before its running items
   // stopped; only a quit around it saves here.
   session.restoration().finish();
+  vorlix::ProjectGitState::endShared();
   // A pane's surface is freed through the main queue, and must be before
   // the app that made it goes; so are those of closed tabs kept for undo.
   delegate->undoManager().removeAllActions();
