@@ -69,6 +69,7 @@
 #include "ui/app/QuitRequests.h"
 #include "ui/app/SearchBarReadout.h"
 #include "ui/app/SplitTreeReadout.h"
+#include "ui/app/TabActivityReadout.h"
 #include "ui/app/QtURLOpener.h"
 #include "ui/app/RunUntilQuit.h"
 #include "ui/app/SessionRestoration.h"
@@ -262,6 +263,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
     vorlix::ui::addClipboardReadout();
     vorlix::ui::addTabReadout();
     vorlix::ui::addSplitTreeReadout();
+    vorlix::ui::addTabActivityReadout();
     vorlix::ui::addTabTitleReadout();
     vorlix::ui::addFolderStripReadout();
     vorlix::ui::addAlertReadout();
