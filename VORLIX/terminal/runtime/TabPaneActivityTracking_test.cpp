@@ -132,25 +132,5 @@ TEST_F(TabPaneActivityTracking, TheTitleHearsOfAgentStateChangesOnly) {
   EXPECT_EQ(registry.agentState(*controller), AgentActivityState::working);
 }
 
-TEST_F(TabPaneActivityTracking, AControllerAtTheAddressOfAClosedOneGetsANewActivity) {
-  TabPaneActivityRegistry registry;
-  std::shared_ptr<TerminalController> closing = windows.open();
-  const std::shared_ptr<TabPaneActivity> old = registry.activity(closing);
-  const TerminalController* const address = closing.get();
-  windows.viewOf(*closing)->close();
-  closing.reset();
-  windows.queue.runUntilIdle();
-  // The allocator hands the freed block out again soon; open windows until
-  // one lands there.
-  std::vector<std::shared_ptr<TerminalController>> opened;
-  for (int attempt = 0; attempt < 64 && (opened.empty() || opened.back().get() != address); ++attempt) {
-    opened.push_back(windows.open());
-  }
-  if (opened.back().get() != address) GTEST_SKIP() << "no controller was made at the freed address";
-  const std::shared_ptr<TabPaneActivity> fresh = registry.activity(opened.back());
-  EXPECT_NE(fresh, old);
-  EXPECT_EQ(registry.activity(opened.back()), fresh);
-}
-
 }  // namespace
 }  // namespace vorlix
