@@ -34,6 +34,7 @@
 #include "terminal/manifest/PaneLaunchEnvironment.h"
 #include "terminal/runtime/PaneRuntimeFollowing.h"
 #include "terminal/runtime/TabPaneActivityRegistry.h"
+#include "terminal/runtime/PaneAgentActivityDetector.h"
 #include "terminal/runtime/TabRuntimeRegistry.h"
 #include "terminal/search/SearchHistoryStore.h"
 #include "terminal/session/SessionStore.h"
@@ -228,6 +229,10 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
       vorlix::ScrollbackRecorder::shared().followPanes(vorlix::PaneHooks::shared());
   // Every pane learns its id and the way back; a closed one's manifest goes.
   const std::vector<vorlix::Connection> paneManifests = vorlix::followPaneManifests(vorlix::PaneHooks::shared());
+  // Every pane's runtime hears from its agent what that agent is doing.
+  vorlix::TabRuntimeRegistry::shared().makeDetector = [](vorlix::TabRuntime& runtime, vorlix::SurfaceViewModel& view) {
+    return std::make_unique<vorlix::PaneAgentActivityDetector>(runtime, view);
+  };
   // Every pane's runtime follows its processes from its first showing.
   const std::vector<vorlix::Connection> paneRuntimes =
       vorlix::followPaneRuntimes(vorlix::PaneHooks::shared(), vorlix::TabRuntimeRegistry::shared());
