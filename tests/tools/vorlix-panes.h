@@ -14,6 +14,7 @@
 #include "base/Defaults.h"
 #include "base/testing/ManualMainQueue.h"
 #include "base/testing/NotificationRecorder.h"
+#include "bridge/testing/RecordedAppDelegate.h"
 #include "platform/testing/FakeUserNotifications.h"
 #include "shell/notifications/VORLIXNotificationCenter.h"
 #include "terminal/runtime/TabRuntime.h"
@@ -33,6 +34,8 @@ struct PanesHarness {
   // The runtimes made by request, by pane, and the notices they post.
   std::map<vorlix::UUID, std::unique_ptr<vorlix::TabRuntime>> runtimes;
   vorlix::testing::NotificationRecorder runtimePosts{{vorlix::TabRuntime::commandFinishedNotice}};
+  // The application's undo manager, which the archive's deletions use.
+  vorlix::testing::RecordedAppDelegate application;
 };
 
 // The search history and the search over all tabs.
@@ -41,3 +44,5 @@ std::optional<nlohmann::json> runSearchRequest(const nlohmann::json& request, Pa
 std::optional<nlohmann::json> runAttentionRequest(const nlohmann::json& request, PanesHarness& harness);
 // Pane runtimes without a registry.
 std::optional<nlohmann::json> runRuntimeRequest(const nlohmann::json& request, PanesHarness& harness);
+// Tab activity folds, pinned tabs and archived tabs.
+std::optional<nlohmann::json> runTabRequest(const nlohmann::json& request, PanesHarness& harness);

@@ -1,6 +1,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "terminal/runtime/TabPaneActivityRegistry.h"
 #include "terminal/runtime/TabRuntimeRegistry.h"
 #include "terminal/testing/TerminalWindows.h"
+#include "terminal/windows/BaseTerminalController.h"
 
 namespace vorlix {
 namespace {
@@ -49,15 +51,24 @@ TEST_F(TabPaneActivityTracking, PanesWithoutRuntimesAreRetriedTwentyTimesPerMiss
   const std::shared_ptr<TabPaneActivity> activity = TabPaneActivityRegistry::shared().activity(controller);
   EXPECT_EQ(activity->summary.get().paneCount, 0);
   EXPECT_EQ(activity->summary.get().agentState, AgentActivityState::idle);
-  EXPECT_NE(SurfaceManifestStore::shared().existingManifest(pane(0)->id), nullptr) << "bound all the same";
+  const std::shared_ptr<SurfaceManifest> manifest = SurfaceManifestStore::shared().existingManifest(pane(0)->id);
+  ASSERT_NE(manifest, nullptr) << "bound all the same";
+  SurfaceManifestSnapshot flagged = manifest->snapshot.get();
+  flagged.attention.flagReason = "look here";
+  manifest->snapshot.set(flagged);
+  windows.queue.runUntilIdle();
+  EXPECT_EQ(activity->summary.get().manifestSurfaceId, pane(0)->id) << "chosen without a runtime";
+  EXPECT_EQ(activity->summary.get().paneCount, 0);
   const nimbrel_surface_t second = pane(1)->surface();
   const int readsPerRecompute = reads[second];
   ASSERT_GT(readsPerRecompute, 0);
 
-  windows.queue.advance(499ms);
-  EXPECT_EQ(reads[second], readsPerRecompute) << "not before half a second";
-  windows.queue.advance(1ms);
-  EXPECT_EQ(reads[second], 2 * readsPerRecompute);
+  for (int retry = 1; retry <= TabPaneActivity::maximumRetries; ++retry) {
+    windows.queue.advance(499ms);
+    EXPECT_EQ(reads[second], retry * readsPerRecompute) << "not before half a second, retry " << retry;
+    windows.queue.advance(1ms);
+    EXPECT_EQ(reads[second], (retry + 1) * readsPerRecompute) << "retry " << retry;
+  }
   windows.queue.advance(30s);
   EXPECT_EQ(reads[second], 21 * readsPerRecompute) << "the first look and 20 retries";
 
@@ -130,6 +141,38 @@ TEST_F(TabPaneActivityTracking, TheTitleHearsOfAgentStateChangesOnly) {
   windows.queue.runUntilIdle();
   EXPECT_EQ(heard, std::vector{AgentActivityState::working});
   EXPECT_EQ(registry.agentState(*controller), AgentActivityState::working);
+}
+
+// A controller made in storage of the test's own, so that the next one can
+// be made at the very address of one that closed.
+class PlacedController final : public BaseTerminalController {
+ public:
+  PlacedController(std::shared_ptr<App> app, SurfaceTree tree)
+      : BaseTerminalController(std::move(app), std::nullopt, std::move(tree)) {}
+};
+
+TEST_F(TabPaneActivityTracking, AControllerAtTheAddressOfAClosedOneGetsANewActivity) {
+  alignas(PlacedController) std::byte storage[sizeof(PlacedController)];
+  const auto place = [&](std::shared_ptr<SurfaceViewModel> leaf) {
+    // Only the object is destroyed; the storage stays for the next one.
+    return std::shared_ptr<BaseTerminalController>(
+        new (storage) PlacedController(windows.app, SurfaceTree(SurfaceTree::Node::makeLeaf(std::move(leaf)), nullptr)),
+        [](BaseTerminalController* placed) { placed->~BaseTerminalController(); });
+  };
+  TabPaneActivityRegistry& registry = TabPaneActivityRegistry::shared();
+  const std::shared_ptr<SurfaceViewModel> started = windows.pane();
+  groups[started->surface()] = 300;
+  std::shared_ptr<BaseTerminalController> closed = place(started);
+  const std::shared_ptr<TabPaneActivity> old = registry.activity(closed);
+  EXPECT_EQ(old->summary.get().paneCount, 1);
+  closed.reset();
+
+  const std::shared_ptr<BaseTerminalController> reused = place(windows.pane());
+  ASSERT_EQ(static_cast<void*>(reused.get()), static_cast<void*>(storage));
+  const std::shared_ptr<TabPaneActivity> fresh = registry.activity(reused);
+  EXPECT_NE(fresh, old);
+  EXPECT_EQ(fresh->summary.get().paneCount, 0) << "recomputed for the new controller's shell-less pane";
+  EXPECT_EQ(registry.activity(reused), fresh) << "kept from then on";
 }
 
 }  // namespace

@@ -37,6 +37,7 @@
 #include "terminal/manifest/PaneLaunchEnvironment.h"
 #include "terminal/runtime/PaneRuntimeFollowing.h"
 #include "terminal/runtime/TabPaneActivityRegistry.h"
+#include "terminal/runtime/PaneAgentActivityDetector.h"
 #include "terminal/runtime/TabRuntimeRegistry.h"
 #include "terminal/search/SearchHistoryStore.h"
 #include "terminal/session/SessionStore.h"
@@ -73,6 +74,7 @@
 #include "ui/app/QuitRequests.h"
 #include "ui/app/SearchBarReadout.h"
 #include "ui/app/SplitTreeReadout.h"
+#include "ui/app/TabActivityReadout.h"
 #include "ui/app/QtURLOpener.h"
 #include "ui/app/RunUntilQuit.h"
 #include "ui/app/SessionRestoration.h"
@@ -232,6 +234,10 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
       vorlix::ScrollbackRecorder::shared().followPanes(vorlix::PaneHooks::shared());
   // Every pane learns its id and the way back; a closed one's manifest goes.
   const std::vector<vorlix::Connection> paneManifests = vorlix::followPaneManifests(vorlix::PaneHooks::shared());
+  // Every pane's runtime hears from its agent what that agent is doing.
+  vorlix::TabRuntimeRegistry::shared().makeDetector = [](vorlix::TabRuntime& runtime, vorlix::SurfaceViewModel& view) {
+    return std::make_unique<vorlix::PaneAgentActivityDetector>(runtime, view);
+  };
   // Every pane's runtime follows its processes from its first showing.
   const std::vector<vorlix::Connection> paneRuntimes =
       vorlix::followPaneRuntimes(vorlix::PaneHooks::shared(), vorlix::TabRuntimeRegistry::shared());
@@ -267,6 +273,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
     vorlix::ui::addClipboardReadout();
     vorlix::ui::addTabReadout();
     vorlix::ui::addSplitTreeReadout();
+    vorlix::ui::addTabActivityReadout();
     vorlix::ui::addTabTitleReadout();
     vorlix::ui::addFolderStripReadout();
     vorlix::ui::addAlertReadout();
