@@ -68,7 +68,8 @@ double fzfSecondsPerKeystroke(const nimbrel::bench::InputFile& input) {
   if (!std::filesystem::exists(fzfTool)) return -1;
   double seconds = 0;
   for (std::size_t length = 1; length <= typed.size(); ++length) {
-    const nimbrel::bench::Run ran = nimbrel::bench::runTool(fzfTool, {"--filter", std::string(typed.substr(0, length))}, input);
+    const nimbrel::bench::Run ran =
+        nimbrel::bench::runTool(fzfTool, {"--filter", std::string(typed.substr(0, length))}, input);
     if (!ran.ok) return -1;
     seconds += ran.seconds;
   }

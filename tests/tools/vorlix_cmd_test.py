@@ -120,7 +120,8 @@ class Rank(unittest.TestCase):
         self.assertEqual(rank(lines, "--query", "new", "--scores"),
                          ["New Window\t0.825000", "Close\t0.707143", "Renew Lease\t0.668182"])
         self.assertEqual(rank(lines, "--query", " red ", "--scores"), ["Tab X\t1.000000", "Red Tab\t0.857143"])
-        self.assertEqual(rank(lines, "--query", "   "), ["Renew Lease", "New Window", "Close", "Red Tab", "Tab X", "Other"])
+        self.assertEqual(rank(lines, "--query", "   "),
+                         ["Renew Lease", "New Window", "Close", "Red Tab", "Tab X", "Other"])
         self.assertEqual(rank(lines, "--query", "", "--recents", "gone,tab:new"),
                          ["New Window", "Renew Lease", "Close", "Red Tab", "Tab X", "Other"])
         with tempfile.NamedTemporaryFile("w", suffix=".json") as usage:

@@ -76,7 +76,8 @@ TEST_F(CommandUsageTrackerTest, CountsRunsAndKeepsTheLastTimeInTheStoredForm) {
                                                    "agent:retry":{"count":1,"lastUsed":700000060.5}})"));
   EXPECT_EQ(makeTracker().stats.get(), tracker.stats.get());
   EXPECT_THAT(tracker.mostRecentCommandIDs(5), SizeIs(2));
-  EXPECT_DOUBLE_EQ(tracker.usageBoost("agent:retry", Date::fromSecondsSinceReferenceDate(now)), 0.15 * (0.35 * std::log(2) / std::log(9) + 0.65));
+  EXPECT_DOUBLE_EQ(tracker.usageBoost("agent:retry", Date::fromSecondsSinceReferenceDate(now)),
+                   0.15 * (0.35 * std::log(2) / std::log(9) + 0.65));
 }
 
 TEST_F(CommandUsageTrackerTest, StoredDataThatDoesNotDecodeIsBackedUpOnceAndReplacedByTheNextRun) {

@@ -38,7 +38,8 @@ TEST(CommandUsageBoost, GivesTheWorkedValuesForRunsAndAges) {
 TEST(CommandUsageBoost, EightAndAHundredRunsGiveTheSameBoostAtAnyAge) {
   for (const double age : {0.0, 2 * day, 45 * day}) {
     const double lastUsed = now.secondsSinceReferenceDate() - age;
-    const CommandUsageStats stats{{"a", {.count = 8, .lastUsed = lastUsed}}, {"b", {.count = 100, .lastUsed = lastUsed}}};
+    const CommandUsageStats stats{{"a", {.count = 8, .lastUsed = lastUsed}},
+                                  {"b", {.count = 100, .lastUsed = lastUsed}}};
     EXPECT_DOUBLE_EQ(commandUsageBoost(stats, "a", now), commandUsageBoost(stats, "b", now)) << age;
   }
 }

@@ -131,7 +131,8 @@ std::optional<double> subsequenceScore(std::string_view query, std::string_view 
   std::size_t scan = 0;
   std::size_t skipped = 0;
   for (std::size_t index = 0; index < wanted.size(); ++index) {
-    const auto found = std::find(characters.begin() + static_cast<std::ptrdiff_t>(scan), characters.end(), wanted[index]);
+    const auto from = characters.begin() + static_cast<std::ptrdiff_t>(scan);
+    const auto found = std::find(from, characters.end(), wanted[index]);
     if (found == characters.end()) return std::nullopt;
     const auto position = static_cast<std::size_t>(found - characters.begin());
     if (index > 0) skipped += position - scan;

@@ -71,9 +71,11 @@ TEST(PaletteRanking, BestFirstWithEqualScoresInCatalogueOrderAndMismatchesLeftOu
   const CommandUsageStats usage{{"tab:new", {.count = 8, .lastUsed = now.secondsSinceReferenceDate()}}};
   EXPECT_THAT(titles(filteredOptions({.options = options, .rawQuery = "  NEW ", .usage = &usage, .now = now})),
               ElementsAre("New", "zzz", "Renew"));
-  EXPECT_THAT(titles(filteredOptions({.options = options, .rawQuery = "alpha"})), ElementsAre("Alpha one", "Alpha two"));
+  EXPECT_THAT(titles(filteredOptions({.options = options, .rawQuery = "alpha"})),
+              ElementsAre("Alpha one", "Alpha two"));
   const std::vector<CommandOption> reversed(options.rbegin(), options.rend());
-  EXPECT_THAT(titles(filteredOptions({.options = reversed, .rawQuery = "alpha"})), ElementsAre("Alpha two", "Alpha one"));
+  EXPECT_THAT(titles(filteredOptions({.options = reversed, .rawQuery = "alpha"})),
+              ElementsAre("Alpha two", "Alpha one"));
   // The subtitle's match counts as much as a title's.
   EXPECT_DOUBLE_EQ(scoreOf({.options = options, .rawQuery = "new"}, "zzz"), 0.825);
 }
