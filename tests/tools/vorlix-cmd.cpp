@@ -19,6 +19,7 @@
 //
 // Exit 2 for a bad command line, 1 for input that cannot be read.
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -135,14 +136,21 @@ int rank(const std::vector<std::string_view>& arguments) {
   }
   std::vector<vorlix::CommandOption> options;
   std::size_t lineNumber = 0;
-  for (std::string line; std::getline(std::cin, line);) {
-    ++lineNumber;
+  // Read in blocks: a hundred thousand titles a character at a time through
+  // std::cin would cost more than ranking them.
+  std::string lines;
+  char block[1 << 16];
+  for (std::size_t read; (read = std::fread(block, 1, sizeof block, stdin)) > 0;) lines.append(block, read);
+  for (std::size_t start = 0; start < lines.size(); ++lineNumber) {
+    const std::size_t end = std::min(lines.find('\n', start), lines.size());
+    const std::string_view line = std::string_view(lines).substr(start, end - start);
+    start = end + 1;
     const std::vector<std::string> fields = fieldsOf(line, '\t');
     std::optional<vorlix::Rgba> color;
     if (const std::optional<std::string> hex = unlessEmpty(fields, 2)) {
       color = vorlix::Rgba::fromHexString(*hex);
       if (!color || hex->size() != 7 || hex->front() != '#') {
-        return failed("line " + std::to_string(lineNumber) + ": not a #RRGGBB colour: " + *hex);
+        return failed("line " + std::to_string(lineNumber + 1) + ": not a #RRGGBB colour: " + *hex);
       }
     }
     options.emplace_back(vorlix::CommandOptionFields{
@@ -163,7 +171,10 @@ int rank(const std::vector<std::string_view>& arguments) {
   std::string printed;
   const std::vector<vorlix::RankedOption> ranked = vorlix::rankedOptions(input);
   if (ranked.empty() && !vorlix::trimmedNonEmpty(input.rawQuery)) {
-    for (const vorlix::CommandOption& option : vorlix::emptyQueryOptions(input)) printed += option.title() + '\n';
+    for (const vorlix::CommandOption& option : vorlix::emptyQueryOptions(input)) {
+      printed += option.title();
+      printed += '\n';
+    }
   }
   char score[32];
   for (const vorlix::RankedOption& entry : ranked) {
