@@ -116,7 +116,10 @@ std::optional<std::vector<std::size_t>> asciiMatchedIndices(std::string_view que
 namespace general {
 
 std::optional<double> wordInitialsScore(std::string_view query, std::string_view candidate) {
-  const std::vector<std::string> wanted = matchCharacters(query).keys;
+  return wordInitialsScore(matchCharacters(query).keys, candidate);
+}
+
+std::optional<double> wordInitialsScore(std::span<const std::string> wanted, std::string_view candidate) {
   std::size_t cursor = 0;
   forEachWord(candidate, isInitialsSeparator, [&](std::size_t begin, std::size_t end) {
     if (cursor == wanted.size()) return;
@@ -126,8 +129,10 @@ std::optional<double> wordInitialsScore(std::string_view query, std::string_view
 }
 
 std::optional<double> subsequenceScore(std::string_view query, std::string_view candidate) {
-  const std::vector<std::string> wanted = matchCharacters(query).keys;
-  const std::vector<std::string> characters = matchCharacters(candidate).keys;
+  return subsequenceScore(matchCharacters(query).keys, matchCharacters(candidate).keys);
+}
+
+std::optional<double> subsequenceScore(std::span<const std::string> wanted, std::span<const std::string> characters) {
   std::size_t scan = 0;
   std::size_t skipped = 0;
   for (std::size_t index = 0; index < wanted.size(); ++index) {

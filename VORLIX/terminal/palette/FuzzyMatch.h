@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,11 +30,15 @@ std::optional<double> subsequenceScore(std::string_view query, std::string_view 
 std::optional<std::vector<std::size_t>> matchedIndices(std::string_view query, std::string_view candidate);
 
 // The same rules without the byte-wise road for ASCII, which must agree
-// with them.
+// with them; the scores also over characters already keyed
+// (MatchCharacters), for callers that score one text many times.
 namespace general {
 std::optional<double> wordInitialsScore(std::string_view query, std::string_view candidate);
 std::optional<double> subsequenceScore(std::string_view query, std::string_view candidate);
 std::optional<std::vector<std::size_t>> matchedIndices(std::string_view query, std::string_view candidate);
+std::optional<double> wordInitialsScore(std::span<const std::string> queryKeys, std::string_view candidate);
+std::optional<double> subsequenceScore(std::span<const std::string> queryKeys,
+                                       std::span<const std::string> candidateKeys);
 }  // namespace general
 
 }  // namespace vorlix::FuzzyMatch

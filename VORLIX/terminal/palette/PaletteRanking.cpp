@@ -30,20 +30,32 @@ double substringScore(std::size_t queryLength, std::size_t fieldLength, bool atS
   return std::min(score, substringCeiling);
 }
 
-// Equality and the substring rule, on characters; none when neither holds.
-std::optional<double> exactOrSubstringScore(std::string_view query, std::string_view field) {
-  if (isOneCharacterPerByte(query) && isOneCharacterPerByte(field)) {
-    if (field == query) return 1.0;
-    const std::size_t found = field.find(query);
-    if (found == std::string_view::npos) return std::nullopt;
-    return substringScore(query.size(), field.size(), found == 0);
+// The lower-cased query, keyed once for every field it is scored against.
+struct PreparedQuery {
+  explicit PreparedQuery(std::string_view text)
+      : text(text), oneCharacterPerByte(isOneCharacterPerByte(text)), keys(matchCharacters(text).keys) {}
+
+  std::string_view text;
+  bool oneCharacterPerByte;
+  std::vector<std::string> keys;
+};
+
+double fieldScore(const PreparedQuery& query, std::string_view field) {
+  if (field.empty()) return 0;
+  if (query.oneCharacterPerByte && isOneCharacterPerByte(field)) {
+    if (field == query.text) return 1.0;
+    const std::size_t found = field.find(query.text);
+    if (found != std::string_view::npos) return substringScore(query.text.size(), field.size(), found == 0);
+    if (const std::optional<double> score = FuzzyMatch::wordInitialsScore(query.text, field)) return *score;
+    return FuzzyMatch::subsequenceScore(query.text, field).value_or(0);
   }
-  const std::vector<std::string> wanted = matchCharacters(query).keys;
   const std::vector<std::string> characters = matchCharacters(field).keys;
-  if (characters == wanted) return 1.0;
-  const std::optional<std::size_t> found = findCharacters(characters, wanted);
-  if (!found) return std::nullopt;
-  return substringScore(wanted.size(), characters.size(), *found == 0);
+  if (characters == query.keys) return 1.0;
+  if (const std::optional<std::size_t> found = findCharacters(characters, query.keys)) {
+    return substringScore(query.keys.size(), characters.size(), *found == 0);
+  }
+  if (const std::optional<double> score = FuzzyMatch::general::wordInitialsScore(query.keys, field)) return *score;
+  return FuzzyMatch::general::subsequenceScore(query.keys, characters).value_or(0);
 }
 
 // Similarity weighted by how the eye tells the channels apart; 0 beyond reach.
@@ -70,9 +82,8 @@ bool fitsActivity(const CommandOption& option, const std::vector<std::string>& w
   });
 }
 
-double matchScore(const CommandOption& option, std::string_view query, const std::vector<Rgba>& queryColors) {
-  double match =
-      std::max(paletteFieldScore(query, option.loweredTitle()), paletteFieldScore(query, option.loweredSubtitle()));
+double matchScore(const CommandOption& option, const PreparedQuery& query, const std::vector<Rgba>& queryColors) {
+  double match = std::max(fieldScore(query, option.loweredTitle()), fieldScore(query, option.loweredSubtitle()));
   if (option.leadingColor()) {
     for (const Rgba& color : queryColors) match = std::max(match, colorSimilarity(*option.leadingColor(), color));
   }
@@ -82,17 +93,15 @@ double matchScore(const CommandOption& option, std::string_view query, const std
 }  // namespace
 
 double paletteFieldScore(std::string_view loweredQuery, std::string_view loweredField) {
-  if (loweredField.empty()) return 0;
-  if (const std::optional<double> score = exactOrSubstringScore(loweredQuery, loweredField)) return *score;
-  if (const std::optional<double> score = FuzzyMatch::wordInitialsScore(loweredQuery, loweredField)) return *score;
-  return FuzzyMatch::subsequenceScore(loweredQuery, loweredField).value_or(0);
+  return fieldScore(PreparedQuery(loweredQuery), loweredField);
 }
 
 std::vector<RankedOption> rankedOptions(const PaletteRankingInput& input) {
   const std::optional<std::string> trimmed = trimmedNonEmpty(input.rawQuery);
   if (!trimmed) return {};
-  const std::string query = lowercased(*trimmed);
-  const std::vector<Rgba> queryColors = colorsNamedIn(query, input.colors);
+  const std::string lowered = lowercased(*trimmed);
+  const PreparedQuery query(lowered);
+  const std::vector<Rgba> queryColors = colorsNamedIn(lowered, input.colors);
   std::vector<RankedOption> ranked;
   for (const CommandOption& option : input.options) {
     const double match = matchScore(option, query, queryColors);
