@@ -1,7 +1,11 @@
 #include "base/TextCase.h"
 
+#include <algorithm>
+
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
+
+#include "base/AsciiText.h"
 
 namespace vorlix {
 
@@ -19,7 +23,13 @@ icu::UnicodeString unicodeOf(std::string_view text) {
 
 }  // namespace
 
-std::string lowercased(std::string_view text) { return utf8Of(unicodeOf(text).toLower(icu::Locale::getRoot())); }
+std::string lowercased(std::string_view text) {
+  // ASCII has no mapping but A-Z; large lists lower-case many plain titles.
+  if (std::ranges::all_of(text, [](char byte) { return static_cast<unsigned char>(byte) < 0x80; })) {
+    return asciiLowercased(text);
+  }
+  return utf8Of(unicodeOf(text).toLower(icu::Locale::getRoot()));
+}
 std::string uppercased(std::string_view text) { return utf8Of(unicodeOf(text).toUpper(icu::Locale::getRoot())); }
 
 }  // namespace vorlix

@@ -6,9 +6,22 @@
 //       found in it, {"kind","message","file"?,"line"?} in the order found;
 //       8 at most unless told otherwise (N above zero)
 //
-// Exit 2 for a bad command line.
+//   vorlix-cmd rank --query Q [--scores] [--recents ID,...] [--usage FILE]
+//                   [--activity WORD,...]
+//       palette options on standard input, one a line,
+//       "title[TAB subtitle[TAB #RRGGBB[TAB commandID]]]" (an empty field is
+//       none), ranked for the query as the palette ranks them: their titles
+//       one a line, with a tab and the score to six decimals under --scores;
+//       for an empty query the empty-query order, without scores. --usage
+//       reads usage statistics in their stored JSON form, --recents gives the
+//       recent command IDs and --activity the activity words; without them
+//       there are none (no defaults or windows are read).
+//
+// Exit 2 for a bad command line, 1 for input that cannot be read.
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -19,11 +32,16 @@
 #include <nlohmann/json.hpp>
 
 #include "ToolNumbers.h"
+#include "base/SharedJSONCoders.h"
+#include "base/TrimmedText.h"
 #include "terminal/intel/CommandErrorExtractor.h"
+#include "terminal/palette/PaletteRanking.h"
 
 namespace {
 
-constexpr std::string_view usage = "usage: vorlix-cmd errors [--limit N]\n";
+constexpr std::string_view usage =
+    "usage: vorlix-cmd errors [--limit N]\n"
+    "       vorlix-cmd rank --query Q [--scores] [--recents ID,...] [--usage FILE] [--activity WORD,...]\n";
 
 int badUsage() {
   std::fputs(usage.data(), stderr);
@@ -43,6 +61,134 @@ int errors(const std::vector<std::string_view>& arguments) {
   return 0;
 }
 
+int failed(const std::string& message) {
+  std::cerr << "vorlix-cmd: " << message << '\n';
+  return 1;
+}
+
+// The pieces of `text` between `separator`s, empty ones kept.
+std::vector<std::string> fieldsOf(std::string_view text, char separator) {
+  std::vector<std::string> fields;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find(separator, start);
+    fields.emplace_back(text.substr(start, end - start));
+    if (end == std::string_view::npos) return fields;
+    start = end + 1;
+  }
+}
+
+std::optional<std::string> unlessEmpty(const std::vector<std::string>& fields, std::size_t index) {
+  if (index >= fields.size() || fields[index].empty()) return std::nullopt;
+  return fields[index];
+}
+
+struct RankRequest {
+  std::optional<std::string> query;
+  bool scores = false;
+  std::optional<std::vector<std::string>> recents;
+  std::optional<std::string> usageFile;
+  std::vector<std::string> activity;
+};
+
+std::optional<RankRequest> rankRequestOf(const std::vector<std::string_view>& arguments) {
+  RankRequest request;
+  for (std::size_t index = 0; index < arguments.size(); ++index) {
+    const std::string_view option = arguments[index];
+    if (option == "--scores") {
+      request.scores = true;
+      continue;
+    }
+    if (index + 1 >= arguments.size()) return std::nullopt;
+    const std::string value(arguments[++index]);
+    if (option == "--query") {
+      request.query = value;
+    } else if (option == "--recents") {
+      request.recents.emplace();
+      for (std::string& id : fieldsOf(value, ',')) {
+        if (!id.empty()) request.recents->push_back(std::move(id));
+      }
+    } else if (option == "--usage") {
+      request.usageFile = value;
+    } else if (option == "--activity") {
+      for (std::string& word : fieldsOf(value, ',')) {
+        if (!word.empty()) request.activity.push_back(std::move(word));
+      }
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!request.query) return std::nullopt;
+  return request;
+}
+
+int rank(const std::vector<std::string_view>& arguments) {
+  const std::optional<RankRequest> request = rankRequestOf(arguments);
+  if (!request) return badUsage();
+  vorlix::CommandUsageStats usage;
+  if (request->usageFile) {
+    std::ifstream file(*request->usageFile, std::ios::binary);
+    if (!file) return failed(*request->usageFile + ": cannot be read");
+    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    vorlix::Expected<vorlix::CommandUsageStats> decoded =
+        vorlix::sharedStoreDecoder.decode<vorlix::CommandUsageStats>(bytes);
+    if (!decoded) return failed(*request->usageFile + ": not usage statistics: " + decoded.error().message);
+    usage = std::move(*decoded);
+  }
+  std::vector<vorlix::CommandOption> options;
+  std::size_t lineNumber = 0;
+  // Read in blocks: a hundred thousand titles a character at a time through
+  // std::cin would cost more than ranking them.
+  std::string lines;
+  char block[1 << 16];
+  for (std::size_t read; (read = std::fread(block, 1, sizeof block, stdin)) > 0;) lines.append(block, read);
+  for (std::size_t start = 0; start < lines.size(); ++lineNumber) {
+    const std::size_t end = std::min(lines.find('\n', start), lines.size());
+    const std::string_view line = std::string_view(lines).substr(start, end - start);
+    start = end + 1;
+    const std::vector<std::string> fields = fieldsOf(line, '\t');
+    std::optional<vorlix::Rgba> color;
+    if (const std::optional<std::string> hex = unlessEmpty(fields, 2)) {
+      color = vorlix::Rgba::fromHexString(*hex);
+      if (!color || hex->size() != 7 || hex->front() != '#') {
+        return failed("line " + std::to_string(lineNumber + 1) + ": not a #RRGGBB colour: " + *hex);
+      }
+    }
+    options.emplace_back(vorlix::CommandOptionFields{
+        .commandID = unlessEmpty(fields, 3),
+        .title = fields[0],
+        .subtitle = unlessEmpty(fields, 1),
+        .leadingColor = color,
+    });
+  }
+  const vorlix::PaletteRankingInput input{
+      .options = options,
+      .recentCommandIDs = request->recents,
+      .rawQuery = *request->query,
+      .usage = &usage,
+      .activityWords = request->activity,
+      .now = vorlix::Date::now(),
+  };
+  std::string printed;
+  const std::vector<vorlix::RankedOption> ranked = vorlix::rankedOptions(input);
+  if (ranked.empty() && !vorlix::trimmedNonEmpty(input.rawQuery)) {
+    for (const vorlix::CommandOption& option : vorlix::emptyQueryOptions(input)) {
+      printed += option.title();
+      printed += '\n';
+    }
+  }
+  char score[32];
+  for (const vorlix::RankedOption& entry : ranked) {
+    printed += entry.option.title();
+    if (request->scores) {
+      std::snprintf(score, sizeof score, "\t%.6f", entry.score);
+      printed += score;
+    }
+    printed += '\n';
+  }
+  std::fwrite(printed.data(), 1, printed.size(), stdout);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,5 +196,6 @@ int main(int argc, char** argv) {
   const std::string_view command = argv[1];
   const std::vector<std::string_view> arguments(argv + 2, argv + argc);
   if (command == "errors") return errors(arguments);
+  if (command == "rank") return rank(arguments);
   return badUsage();
 }

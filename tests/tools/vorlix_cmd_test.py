@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """vorlix-cmd errors against real programs: what gcc, python3, bash, make
 and git print when they fail, piped through it, must give the errors that
-the output itself names.
+the output itself names. vorlix-cmd rank against fzf --filter: over ASCII
+titles both keep exactly the lines whose characters contain the query's in
+order, whatever the case.
 
 usage: vorlix_cmd_test.py PATH-TO-vorlix-cmd
 """
 
 import json
 import os
+import random
 import shutil
 import subprocess
 import sys
@@ -86,6 +89,60 @@ class CommandLine(unittest.TestCase):
 
     def test_bad_command_lines(self):
         for argv in (["errors", "--limit", "0"], ["errors", "--limit"], ["errors", "--limit", "x"], ["other"], []):
+            done = subprocess.run([TOOL, *argv], input=b"", capture_output=True)
+            self.assertEqual(done.returncode, 2, argv)
+
+
+def rank(lines, *options, check=True):
+    done = subprocess.run([TOOL, "rank", *options], input="".join(line + "\n" for line in lines).encode(),
+                          capture_output=True, check=check)
+    return done if not check else done.stdout.decode().splitlines()
+
+
+class Rank(unittest.TestCase):
+    def test_keeps_the_lines_fzf_keeps(self):
+        fzf = shutil.which("fzf")
+        if fzf is None:
+            self.skipTest("fzf is not installed (scripts/install-deps)")
+        chance = random.Random(162)
+        words = ["new", "Window", "tab", "Split-Right", "git/push", "open_file", "Close", "agent:retry", "zoom"]
+        titles = sorted({" ".join(chance.sample(words, chance.randint(1, 3))) + f" {n}" for n in range(400)})
+        for query in ["n", "nw", "new", "wnd", "gp", "ar", "tabz", "xq", "closeopen", "sr", "o1", "e9"]:
+            ours = rank(titles, "--query", query)
+            done = subprocess.run([fzf, "--filter", query], input="\n".join(titles).encode(), capture_output=True)
+            self.assertIn(done.returncode, (0, 1), done.stderr)
+            self.assertEqual(sorted(ours), sorted(done.stdout.decode().splitlines()), query)
+            self.assertEqual(len(ours), len(set(ours)), query)
+
+    def test_scores_recents_usage_and_activity(self):
+        lines = ["Renew Lease", "New Window\t\t\ttab:new", "Close\tsee new", "Red Tab\t\t#FF8000", "Tab X\t\t#ff0000",
+                 "Other\t\t\tother"]
+        self.assertEqual(rank(lines, "--query", "new", "--scores"),
+                         ["New Window\t0.825000", "Close\t0.707143", "Renew Lease\t0.668182"])
+        self.assertEqual(rank(lines, "--query", " red ", "--scores"), ["Tab X\t1.000000", "Red Tab\t0.857143"])
+        self.assertEqual(rank(lines, "--query", "   "),
+                         ["Renew Lease", "New Window", "Close", "Red Tab", "Tab X", "Other"])
+        self.assertEqual(rank(lines, "--query", "", "--recents", "gone,tab:new"),
+                         ["New Window", "Renew Lease", "Close", "Red Tab", "Tab X", "Other"])
+        with tempfile.NamedTemporaryFile("w", suffix=".json") as usage:
+            # A last use after now counts as just now.
+            json.dump({"tab:new": {"count": 8, "lastUsed": 4e9}, "other": {"count": 1, "lastUsed": 3.9e9}}, usage)
+            usage.flush()
+            self.assertEqual(rank(lines, "--query", "new", "--scores", "--usage", usage.name)[0],
+                             "New Window\t0.975000")
+            self.assertEqual(rank(lines, "--query", "", "--usage", usage.name)[:2], ["New Window", "Other"])
+        self.assertEqual(rank(lines, "--query", "new", "--scores", "--activity", ",lease,")[:2],
+                         ["New Window\t0.825000", "Renew Lease\t0.788182"])
+
+    def test_bad_input_and_command_lines(self):
+        self.assertEqual(rank(["Tab\t\tred"], "--query", "t", check=False).returncode, 1)
+        with tempfile.NamedTemporaryFile("w", suffix=".json") as usage:
+            usage.write("[1, 2]")
+            usage.flush()
+            done = rank(["Tab"], "--query", "t", "--usage", usage.name, check=False)
+            self.assertEqual(done.returncode, 1)
+            self.assertIn(usage.name, done.stderr.decode())
+        for argv in (["rank"], ["rank", "--scores"], ["rank", "--query"], ["rank", "--query", "a", "--other", "b"]):
             done = subprocess.run([TOOL, *argv], input=b"", capture_output=True)
             self.assertEqual(done.returncode, 2, argv)
 

@@ -8,9 +8,15 @@
 namespace vorlix {
 
 CommandOption::CommandOption(CommandOptionFields fields)
-    : fields_(std::move(fields)),
-      loweredTitle_(lowercased(fields_.title)),
-      loweredSubtitle_(fields_.subtitle ? lowercased(*fields_.subtitle) : std::string()) {}
+    : made_([&fields] {
+        std::string loweredTitle = lowercased(fields.title);
+        std::string loweredSubtitle = fields.subtitle ? lowercased(*fields.subtitle) : std::string();
+        return std::make_shared<const Made>(Made{
+            .fields = std::move(fields),
+            .loweredTitle = std::move(loweredTitle),
+            .loweredSubtitle = std::move(loweredSubtitle),
+        });
+      }()) {}
 
 }  // namespace vorlix
 

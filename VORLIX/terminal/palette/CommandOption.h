@@ -3,10 +3,12 @@
 // One row the command palette can list: what it shows, what it is matched
 // and ranked on, and what runs when it is picked. Options are rebuilt each
 // time a palette builds its list; two built for one command are different
-// values.
+// values. An option never changes once made, so copies share its fields,
+// which keeps a ranked list of a large catalogue cheap to hand out.
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,35 +47,39 @@ class CommandOption {
   explicit CommandOption(CommandOptionFields fields);
 
   const UUID& id() const { return id_; }
-  const std::optional<std::string>& commandID() const { return fields_.commandID; }
-  const std::string& title() const { return fields_.title; }
-  const std::optional<std::string>& subtitle() const { return fields_.subtitle; }
-  const std::optional<std::string>& description() const { return fields_.description; }
-  const std::optional<std::vector<std::string>>& symbols() const { return fields_.symbols; }
-  const std::optional<std::string>& leadingIcon() const { return fields_.leadingIcon; }
-  const std::optional<Rgba>& leadingColor() const { return fields_.leadingColor; }
-  const std::optional<std::string>& badge() const { return fields_.badge; }
-  bool emphasis() const { return fields_.emphasis; }
-  const std::optional<AnySortKey>& sortKey() const { return fields_.sortKey; }
-  const std::optional<std::string>& argumentPrompt() const { return fields_.argumentPrompt; }
-  const std::optional<std::string>& argumentDefault() const { return fields_.argumentDefault; }
-  const std::function<void(const std::string&)>& argumentAction() const { return fields_.argumentAction; }
-  const std::optional<std::string>& alternateHint() const { return fields_.alternateHint; }
-  const std::function<void()>& alternateAction() const { return fields_.alternateAction; }
-  const std::function<void()>& action() const { return fields_.action; }
-  const std::string& loweredTitle() const { return loweredTitle_; }
-  const std::string& loweredSubtitle() const { return loweredSubtitle_; }
+  const std::optional<std::string>& commandID() const { return made_->fields.commandID; }
+  const std::string& title() const { return made_->fields.title; }
+  const std::optional<std::string>& subtitle() const { return made_->fields.subtitle; }
+  const std::optional<std::string>& description() const { return made_->fields.description; }
+  const std::optional<std::vector<std::string>>& symbols() const { return made_->fields.symbols; }
+  const std::optional<std::string>& leadingIcon() const { return made_->fields.leadingIcon; }
+  const std::optional<Rgba>& leadingColor() const { return made_->fields.leadingColor; }
+  const std::optional<std::string>& badge() const { return made_->fields.badge; }
+  bool emphasis() const { return made_->fields.emphasis; }
+  const std::optional<AnySortKey>& sortKey() const { return made_->fields.sortKey; }
+  const std::optional<std::string>& argumentPrompt() const { return made_->fields.argumentPrompt; }
+  const std::optional<std::string>& argumentDefault() const { return made_->fields.argumentDefault; }
+  const std::function<void(const std::string&)>& argumentAction() const { return made_->fields.argumentAction; }
+  const std::optional<std::string>& alternateHint() const { return made_->fields.alternateHint; }
+  const std::function<void()>& alternateAction() const { return made_->fields.alternateAction; }
+  const std::function<void()>& action() const { return made_->fields.action; }
+  const std::string& loweredTitle() const { return made_->loweredTitle; }
+  const std::string& loweredSubtitle() const { return made_->loweredSubtitle; }
 
   // Only an option with both a prompt and an argument action asks for one.
-  bool asksForArgument() const { return fields_.argumentPrompt && fields_.argumentAction; }
+  bool asksForArgument() const { return made_->fields.argumentPrompt && made_->fields.argumentAction; }
 
   friend bool operator==(const CommandOption& a, const CommandOption& b) { return a.id_ == b.id_; }
 
  private:
+  struct Made {
+    CommandOptionFields fields;
+    std::string loweredTitle;
+    std::string loweredSubtitle;
+  };
+
   UUID id_;
-  CommandOptionFields fields_;
-  std::string loweredTitle_;
-  std::string loweredSubtitle_;
+  std::shared_ptr<const Made> made_;
 };
 
 }  // namespace vorlix
