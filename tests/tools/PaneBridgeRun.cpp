@@ -147,7 +147,8 @@ int runThroughBridge(const PaneBridgeRun& run) {
 
   const std::string screen = pane->cachedVisibleContents ? pane->cachedVisibleContents->get() : std::string();
   if (run.json) {
-    fmt::print("{}\n", json{{"records", recordsJson(pane->id)}, {"notices", notices.posted}, {"screen", screen}}.dump());
+    const json output{{"records", recordsJson(pane->id)}, {"notices", notices.posted}, {"screen", screen}};
+    fmt::print("{}\n", output.dump());
   } else if (run.printScreen) {
     fmt::print("{}\n", screen);
   }

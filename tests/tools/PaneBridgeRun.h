@@ -33,8 +33,8 @@ struct PaneBridgeRun {
   bool printScreen = false;
 };
 
-// The exit status: 0 once the records are there (or the command's own
-// status), 1 when the pane cannot run or the timeout came first.
+// The exit status: 0 once the records are there or the command exited, 1
+// when the pane cannot run or the timeout came first.
 int runThroughBridge(const PaneBridgeRun& run);
 
 }  // namespace nimbrel::tools

@@ -181,7 +181,9 @@ TEST_F(CommandHistoryStoreTest, ErrorsAreFoundOnlyAfterAFailureInTheLastCharacte
       {"empty screen", "", 1, 0},
       {"capped", [&] {
          std::string many;
-         for (int line = 1; line <= 10; ++line) many += "main.c:" + std::to_string(line) + ": error: no " + std::to_string(line) + "\n";
+         for (int line = 1; line <= 10; ++line) {
+           many += "main.c:" + std::to_string(line) + ": error: no " + std::to_string(line) + "\n";
+         }
          return many;
        }(), 1, CommandHistoryStore::errorsPerRecord},
   };
