@@ -200,6 +200,18 @@ TEST_F(CommandHistoryStoreTest, ErrorsAreFoundOnlyAfterAFailureInTheLastCharacte
   EXPECT_EQ(store.lastRecord(wide->id)->outputTail, std::string(4095, 'y') + "é") << "characters, not bytes";
 }
 
+TEST_F(CommandHistoryStoreTest, APaneWhoseCoreSurfaceIsGoneRecordsAnEmptyTail) {
+  // The pane's own screen cache, which reads the core surface.
+  const std::shared_ptr<SurfaceViewModel> surface = windows.pane();
+  ASSERT_NE(surface->surface(), nullptr);
+  surface->surfaceModel.reset();
+  finished(*surface, 1);
+  const std::optional<CommandRecord> record = store.lastRecord(surface->id);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->outputTail, "");
+  EXPECT_TRUE(record->errors.empty());
+}
+
 TEST_F(CommandHistoryStoreTest, ThePaneKeepsItsLast120AndOtherPanesAreUntouched) {
   const std::shared_ptr<SurfaceViewModel> busy = pane();
   const std::shared_ptr<SurfaceViewModel> quiet = pane();
