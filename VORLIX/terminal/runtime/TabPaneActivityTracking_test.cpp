@@ -1,6 +1,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A window of two panes whose shells hold their terminals as `groups` says,
+// A window of two panes whose shells hold their terminals as `terminals` says,
 // each read counted.
 class TabPaneActivityTracking : public ::testing::Test {
  protected:
@@ -28,19 +29,42 @@ class TabPaneActivityTracking : public ::testing::Test {
                                                           SurfaceTree::Node::makeLeaf(windows.pane())),
                                                       nullptr));
     windows.queue.runUntilIdle();
-    reads.clear();
+    terminals.clearReads();
   }
   ~TabPaneActivityTracking() override { TabRuntimeRegistry::install(nullptr); }
 
   std::shared_ptr<SurfaceViewModel> pane(std::size_t index) const { return controller->surfaceTree.get().surfaceAt(index); }
 
   testing::TerminalWindows windows;
-  std::map<nimbrel_surface_t, std::int32_t> groups;
-  // By terminal: the registry's own samples read only panes with a runtime.
-  std::map<nimbrel_surface_t, int> reads;
+  // The registry reads terminals on its sampling thread as well as on the
+  // main one.
+  struct Terminals {
+    std::int32_t read(nimbrel_surface_t surface) {
+      const std::lock_guard hold(mutex);
+      ++reads[surface];
+      return groups.contains(surface) ? groups.at(surface) : 0;
+    }
+    void setGroup(nimbrel_surface_t surface, std::int32_t group) {
+      const std::lock_guard hold(mutex);
+      groups[surface] = group;
+    }
+    // By terminal: the registry's own samples read only panes with a runtime.
+    int readsOf(nimbrel_surface_t surface) {
+      const std::lock_guard hold(mutex);
+      return reads[surface];
+    }
+    void clearReads() {
+      const std::lock_guard hold(mutex);
+      reads.clear();
+    }
+
+    std::mutex mutex;
+    std::map<nimbrel_surface_t, std::int32_t> groups;
+    std::map<nimbrel_surface_t, int> reads;
+  };
+  Terminals terminals;
   TabRuntimeRegistry runtimes{{.foregroundGroup = [this](nimbrel_surface_t surface) {
-    ++reads[surface];
-    return groups.contains(surface) ? groups.at(surface) : 0;
+    return terminals.read(surface);
   }}};
   std::shared_ptr<TerminalController> controller;
 };
@@ -51,29 +75,29 @@ TEST_F(TabPaneActivityTracking, PanesWithoutRuntimesAreRetriedTwentyTimesPerMiss
   EXPECT_EQ(activity->summary.get().agentState, AgentActivityState::idle);
   EXPECT_NE(SurfaceManifestStore::shared().existingManifest(pane(0)->id), nullptr) << "bound all the same";
   const nimbrel_surface_t second = pane(1)->surface();
-  const int readsPerRecompute = reads[second];
+  const int readsPerRecompute = terminals.readsOf(second);
   ASSERT_GT(readsPerRecompute, 0);
 
   windows.queue.advance(499ms);
-  EXPECT_EQ(reads[second], readsPerRecompute) << "not before half a second";
+  EXPECT_EQ(terminals.readsOf(second), readsPerRecompute) << "not before half a second";
   windows.queue.advance(1ms);
-  EXPECT_EQ(reads[second], 2 * readsPerRecompute);
+  EXPECT_EQ(terminals.readsOf(second), 2 * readsPerRecompute);
   windows.queue.advance(30s);
-  EXPECT_EQ(reads[second], 21 * readsPerRecompute) << "the first look and 20 retries";
+  EXPECT_EQ(terminals.readsOf(second), 21 * readsPerRecompute) << "the first look and 20 retries";
 
   // The first pane's shell starts: the set of missing panes is a new one.
-  groups[pane(0)->surface()] = 300;
-  reads.clear();
+  terminals.setGroup(pane(0)->surface(), 300);
+  terminals.clearReads();
   activity->recompute();
   EXPECT_EQ(activity->summary.get().paneCount, 1);
-  const int readsNow = reads[second];
+  const int readsNow = terminals.readsOf(second);
   windows.queue.advance(30s);
-  EXPECT_EQ(reads[second], 21 * readsNow) << "counted again from zero";
+  EXPECT_EQ(terminals.readsOf(second), 21 * readsNow) << "counted again from zero";
 }
 
 TEST_F(TabPaneActivityTracking, ABurstOfRuntimeChangesIsOneLaterUpdate) {
-  groups[pane(0)->surface()] = 300;
-  groups[pane(1)->surface()] = 301;
+  terminals.setGroup(pane(0)->surface(), 300);
+  terminals.setGroup(pane(1)->surface(), 301);
   const std::shared_ptr<TabPaneActivity> activity = TabPaneActivityRegistry::shared().activity(controller);
   EXPECT_EQ(activity->summary.get().paneCount, 2);
   int updates = 0;
@@ -114,7 +138,7 @@ TEST_F(TabPaneActivityTracking, TheShownManifestFollowsFlagsAndTheFocus) {
 }
 
 TEST_F(TabPaneActivityTracking, TheTitleHearsOfAgentStateChangesOnly) {
-  groups[pane(1)->surface()] = 301;
+  terminals.setGroup(pane(1)->surface(), 301);
   TabPaneActivityRegistry& registry = TabPaneActivityRegistry::shared();
   std::vector<AgentActivityState> heard;
   const Connection hearing =

@@ -78,7 +78,7 @@ TEST_F(TabPinStoreTest, FileRoundTripsAndLeavesOutAbsentKeys) {
 
   TabPinStore reloaded(environment);
   ASSERT_EQ(reloaded.pins.get().size(), 3u);
-  EXPECT_EQ(reloaded.pins.get()[0].id.string(), file[0]["id"]);
+  EXPECT_EQ(reloaded.pins.get()[0].id.string(), file[0]["id"].get<std::string>());
   EXPECT_EQ(reloaded.pins.get()[2].titleOverride, "Logs");
 }
 
