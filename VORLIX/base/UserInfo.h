@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace vorlix {
 
@@ -28,6 +29,12 @@ class UserInfo {
 
   void set(std::string key, std::any value) { values_.insert_or_assign(std::move(key), std::move(value)); }
   bool contains(std::string_view key) const { return values_.find(key) != values_.end(); }
+  // In key order.
+  std::vector<std::string> keys() const {
+    std::vector<std::string> names;
+    for (const auto& [key, value] : values_) names.push_back(key);
+    return names;
+  }
 
  private:
   std::map<std::string, std::any, std::less<>> values_;

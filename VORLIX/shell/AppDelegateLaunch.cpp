@@ -21,6 +21,7 @@
 #include "terminal/history/ScrollbackStore.h"
 #include "terminal/session/SessionStore.h"
 #include "terminal/history/TerminalHistoryWriter.h"
+#include "terminal/intel/CommandHistoryStore.h"
 
 namespace vorlix {
 namespace {
@@ -84,6 +85,9 @@ void AppDelegate::bindLaunchSteps() {
   launch_.bind("configuration", [this] { applyConfig(nimbrel->config.get()); });
   launch_.bind("scrollback pruning", [] { ScrollbackStore::shared().pruneStale(Date::now()); });
   launch_.bind("terminal history maintenance", [] { TerminalHistoryWriter::shared().start(); });
+  // The history store first: the command detectors that join this step
+  // follow its records.
+  launch_.bind("command intelligence", [] { CommandHistoryStore::shared().start(); });
   launch_.bind("session auto-capture", [] { SessionStore::shared().startAutoCapture(); });
   launch_.bind("uncaught-exception handler", [sentinel = crash_sentinel_] {
     installUncaughtExceptionHandler(

@@ -3,6 +3,7 @@
 //
 //   vorlix-pane-record [--data DIR] [--id UUID] [--history] [--cols N] [--rows N]
 //                      [--restore] [--print-screen] [--log-stderr] [--project ID]
+//                      [--timeout S] [--records N] [--type TEXT]... [--mark SOURCE] [--json]
 //                      -- COMMAND [ARG...]
 //
 // COMMAND runs in the tool's working folder on a headless surface of the
@@ -21,6 +22,17 @@
 // ($XDG_CONFIG_HOME) starts: in its working folder, with its environment
 // and start-up input, COMMAND running in place of its shell. Exit 2 for a
 // bad command line, 1 when the pane cannot run or the project is unknown.
+//
+// --records, --type and --json run COMMAND instead in a pane made through
+// the bridge, as the application starts it (app and surface wrappers,
+// notification centre, pane runtimes, command history store). Each --type
+// TEXT is typed as a paste followed by Enter, marked first as typed by
+// SOURCE (a provenance: agent, queue, …) with --mark. The run ends once N
+// commands were recorded (--records) or COMMAND exited, or after --timeout
+// seconds (default 60; exit 1). --json then prints one object: "records"
+// (each record's JSON form with its errors and "output_tail"), "notices"
+// (the "name" and "user_info" of every "vorlix." notice posted) and
+// "screen" (the visible text); --print-screen prints the screen alone.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -40,6 +52,7 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "base/FileDescriptor.h"
 #include "base/Logger.h"
@@ -53,6 +66,7 @@
 #include "terminal/history/ScrollbackStore.h"
 #include "terminal/history/TerminalHistoryWriter.h"
 
+#include "PaneBridgeRun.h"
 #include "ToolNumbers.h"
 #include "ToolProjectStore.h"
 
@@ -67,6 +81,7 @@ constexpr int run_error = 1;
 constexpr std::string_view usage =
     "usage: vorlix-pane-record [--data DIR] [--id UUID] [--history] [--cols N] [--rows N]\n"
     "                          [--restore] [--print-screen] [--log-stderr] [--project ID]\n"
+    "                          [--timeout S] [--records N] [--type TEXT]... [--mark SOURCE] [--json]\n"
     "                          -- COMMAND [ARG...]\n";
 // Output that stopped this long after the exit has all been read.
 constexpr auto quiet_after_exit = 150ms;
@@ -83,6 +98,14 @@ struct Arguments {
   bool logStderr = false;
   std::optional<UUID> project;
   std::vector<std::string> command;
+  // Through the bridge.
+  bool json = false;
+  std::optional<std::size_t> records;
+  std::vector<std::string> typed;
+  std::optional<vorlix::CommandProvenance> mark;
+  std::chrono::milliseconds timeout{60000};
+
+  bool throughBridge() const { return json || records || !typed.empty(); }
 };
 
 std::variant<Arguments, std::string> parseArguments(int argc, char** argv) {
@@ -91,11 +114,13 @@ std::variant<Arguments, std::string> parseArguments(int argc, char** argv) {
   for (; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--") break;
-    if (arg == "--history" || arg == "--restore" || arg == "--print-screen" || arg == "--log-stderr") {
+    if (arg == "--history" || arg == "--restore" || arg == "--print-screen" || arg == "--log-stderr" ||
+        arg == "--json") {
       bool& flag = arg == "--history" ? args.history
                    : arg == "--restore" ? args.restore
                    : arg == "--print-screen" ? args.printScreen
-                                             : args.logStderr;
+                   : arg == "--json" ? args.json
+                                     : args.logStderr;
       flag = true;
       continue;
     }
@@ -112,12 +137,32 @@ std::variant<Arguments, std::string> parseArguments(int argc, char** argv) {
       const auto count = parsePositive<std::uint16_t>(value);
       if (!count) return bad();
       (arg == "--cols" ? args.cols : args.rows) = *count;
+    } else if (arg == "--records") {
+      const auto count = parsePositive<std::size_t>(value);
+      if (!count) return bad();
+      args.records = *count;
+    } else if (arg == "--timeout") {
+      const auto seconds = parsePositive<std::uint32_t>(value);
+      if (!seconds) return bad();
+      args.timeout = std::chrono::seconds(*seconds);
+    } else if (arg == "--type") {
+      args.typed.emplace_back(value);
+    } else if (arg == "--mark") {
+      try {
+        args.mark = nlohmann::json(value).get<vorlix::CommandProvenance>();
+      } catch (const nlohmann::json::exception&) {
+        return bad();
+      }
     } else {
       return fmt::format("unknown option: {}", arg);
     }
   }
   args.command.assign(argv + std::min(i + 1, argc), argv + argc);
   if (args.command.empty()) return std::string("no command");
+  if (args.mark && args.typed.empty()) return std::string("--mark needs --type");
+  if (args.throughBridge() && (args.history || args.restore || args.project)) {
+    return std::string("--records, --type and --json run without --history, --restore and --project");
+  }
   return args;
 }
 
@@ -283,6 +328,12 @@ int run(const Arguments& args) {
   if (nimbrel_init(1, core_argv) != 0) {
     fmt::print(stderr, "vorlix-pane-record: the core did not start\n");
     return run_error;
+  }
+  if (args.throughBridge()) {
+    return nimbrel::tools::runThroughBridge({.command = args.command, .config = folder.config(), .cols = args.cols,
+                                             .rows = args.rows, .typed = args.typed, .mark = args.mark,
+                                             .records = args.records, .timeout = args.timeout, .json = args.json,
+                                             .printScreen = args.printScreen});
   }
   vorlix::LoopMainQueue queue;
   vorlix::MainQueue::install(queue);

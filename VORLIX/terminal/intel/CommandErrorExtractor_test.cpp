@@ -1,5 +1,6 @@
 #include "terminal/intel/CommandErrorExtractor.h"
 
+#include <latch>
 #include <string>
 #include <thread>
 #include <vector>
@@ -92,12 +93,17 @@ TEST(CommandErrorExtractor, StopsAtTheLimitBeforeDroppingShadowedErrors) {
 TEST(CommandErrorExtractor, GivesTheSameErrorsOnManyThreadsAtOnce) {
   const std::string output =
       "main.c:1:10: error: expected ';'\nfatal: not a git repository\nmake: *** [all] Error 2\n";
-  const Errors expected = CommandErrorExtractor::extract(output, 8);
-  ASSERT_EQ(expected.size(), 3u);
+  const Errors expected{{"compiler", "expected ';'", "main.c", 1},
+                        {"make", "[all] Error 2", {}, {}},
+                        {"fatal", "not a git repository", {}, {}}};
+  // All threads start together, so that the first use, which compiles the
+  // rules, is raced too.
   std::vector<Errors> results(8);
+  std::latch start(static_cast<std::ptrdiff_t>(results.size()));
   std::vector<std::thread> threads;
   for (Errors& result : results) {
     threads.emplace_back([&] {
+      start.arrive_and_wait();
       for (int round = 0; round < 50; ++round) result = CommandErrorExtractor::extract(output, 8);
     });
   }

@@ -1,6 +1,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -18,7 +19,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A window of two panes whose shells hold their terminals as `groups` says,
+// A window of two panes whose shells hold their terminals as `terminals` says,
 // each read counted.
 class TabPaneActivityTracking : public ::testing::Test {
  protected:
@@ -30,19 +31,42 @@ class TabPaneActivityTracking : public ::testing::Test {
                                                           SurfaceTree::Node::makeLeaf(windows.pane())),
                                                       nullptr));
     windows.queue.runUntilIdle();
-    reads.clear();
+    terminals.clearReads();
   }
   ~TabPaneActivityTracking() override { TabRuntimeRegistry::install(nullptr); }
 
   std::shared_ptr<SurfaceViewModel> pane(std::size_t index) const { return controller->surfaceTree.get().surfaceAt(index); }
 
   testing::TerminalWindows windows;
-  std::map<nimbrel_surface_t, std::int32_t> groups;
-  // By terminal: the registry's own samples read only panes with a runtime.
-  std::map<nimbrel_surface_t, int> reads;
+  // The registry reads terminals on its sampling thread as well as on the
+  // main one.
+  struct Terminals {
+    std::int32_t read(nimbrel_surface_t surface) {
+      const std::lock_guard hold(mutex);
+      ++reads[surface];
+      return groups.contains(surface) ? groups.at(surface) : 0;
+    }
+    void setGroup(nimbrel_surface_t surface, std::int32_t group) {
+      const std::lock_guard hold(mutex);
+      groups[surface] = group;
+    }
+    // By terminal: the registry's own samples read only panes with a runtime.
+    int readsOf(nimbrel_surface_t surface) {
+      const std::lock_guard hold(mutex);
+      return reads[surface];
+    }
+    void clearReads() {
+      const std::lock_guard hold(mutex);
+      reads.clear();
+    }
+
+    std::mutex mutex;
+    std::map<nimbrel_surface_t, std::int32_t> groups;
+    std::map<nimbrel_surface_t, int> reads;
+  };
+  Terminals terminals;
   TabRuntimeRegistry runtimes{{.foregroundGroup = [this](nimbrel_surface_t surface) {
-    ++reads[surface];
-    return groups.contains(surface) ? groups.at(surface) : 0;
+    return terminals.read(surface);
   }}};
   std::shared_ptr<TerminalController> controller;
 };
@@ -60,31 +84,31 @@ TEST_F(TabPaneActivityTracking, PanesWithoutRuntimesAreRetriedTwentyTimesPerMiss
   EXPECT_EQ(activity->summary.get().manifestSurfaceId, pane(0)->id) << "chosen without a runtime";
   EXPECT_EQ(activity->summary.get().paneCount, 0);
   const nimbrel_surface_t second = pane(1)->surface();
-  const int readsPerRecompute = reads[second];
+  const int readsPerRecompute = terminals.readsOf(second);
   ASSERT_GT(readsPerRecompute, 0);
 
   for (int retry = 1; retry <= TabPaneActivity::maximumRetries; ++retry) {
     windows.queue.advance(499ms);
-    EXPECT_EQ(reads[second], retry * readsPerRecompute) << "not before half a second, retry " << retry;
+    EXPECT_EQ(terminals.readsOf(second), retry * readsPerRecompute) << "not before half a second, retry " << retry;
     windows.queue.advance(1ms);
-    EXPECT_EQ(reads[second], (retry + 1) * readsPerRecompute) << "retry " << retry;
+    EXPECT_EQ(terminals.readsOf(second), (retry + 1) * readsPerRecompute) << "retry " << retry;
   }
   windows.queue.advance(30s);
-  EXPECT_EQ(reads[second], 21 * readsPerRecompute) << "the first look and 20 retries";
+  EXPECT_EQ(terminals.readsOf(second), 21 * readsPerRecompute) << "the first look and 20 retries";
 
   // The first pane's shell starts: the set of missing panes is a new one.
-  groups[pane(0)->surface()] = 300;
-  reads.clear();
+  terminals.setGroup(pane(0)->surface(), 300);
+  terminals.clearReads();
   activity->recompute();
   EXPECT_EQ(activity->summary.get().paneCount, 1);
-  const int readsNow = reads[second];
+  const int readsNow = terminals.readsOf(second);
   windows.queue.advance(30s);
-  EXPECT_EQ(reads[second], 21 * readsNow) << "counted again from zero";
+  EXPECT_EQ(terminals.readsOf(second), 21 * readsNow) << "counted again from zero";
 }
 
 TEST_F(TabPaneActivityTracking, ABurstOfRuntimeChangesIsOneLaterUpdate) {
-  groups[pane(0)->surface()] = 300;
-  groups[pane(1)->surface()] = 301;
+  terminals.setGroup(pane(0)->surface(), 300);
+  terminals.setGroup(pane(1)->surface(), 301);
   const std::shared_ptr<TabPaneActivity> activity = TabPaneActivityRegistry::shared().activity(controller);
   EXPECT_EQ(activity->summary.get().paneCount, 2);
   int updates = 0;
@@ -125,7 +149,7 @@ TEST_F(TabPaneActivityTracking, TheShownManifestFollowsFlagsAndTheFocus) {
 }
 
 TEST_F(TabPaneActivityTracking, TheTitleHearsOfAgentStateChangesOnly) {
-  groups[pane(1)->surface()] = 301;
+  terminals.setGroup(pane(1)->surface(), 301);
   TabPaneActivityRegistry& registry = TabPaneActivityRegistry::shared();
   std::vector<AgentActivityState> heard;
   const Connection hearing =
@@ -161,7 +185,7 @@ TEST_F(TabPaneActivityTracking, AControllerAtTheAddressOfAClosedOneGetsANewActiv
   };
   TabPaneActivityRegistry& registry = TabPaneActivityRegistry::shared();
   const std::shared_ptr<SurfaceViewModel> started = windows.pane();
-  groups[started->surface()] = 300;
+  terminals.setGroup(started->surface(), 300);
   std::shared_ptr<BaseTerminalController> closed = place(started);
   const std::shared_ptr<TabPaneActivity> old = registry.activity(closed);
   EXPECT_EQ(old->summary.get().paneCount, 1);

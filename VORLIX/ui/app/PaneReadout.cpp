@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bridge/SurfaceViewModel.h"
+#include "terminal/intel/CommandHistoryStore.h"
 #include "terminal/runtime/TabRuntimeJson.h"
 #include "terminal/runtime/TabRuntimeRegistry.h"
 #include "terminal/windows/BaseTerminalController.h"
@@ -128,6 +129,14 @@ void addPaneReadout() {
   addPaneKey("runtime", [](const SurfaceView& view) {
     const std::shared_ptr<TabRuntime> runtime = TabRuntimeRegistry::shared().existingRuntime(*view.model());
     return runtime != nullptr ? Json(tabRuntimeJson(*runtime)) : Json();
+  });
+  addPaneKey("records", [](const SurfaceView& view) {
+    Json records = Json::array();
+    for (const CommandRecord& record :
+         CommandHistoryStore::shared().records(view.model()->id, CommandHistoryStore::recordsPerPane)) {
+      records.push_back(Json(record.jsonObject(true)));
+    }
+    return records;
   });
   addPaneKey("healthy", [](const SurfaceView& view) { return Json(view.model()->healthy.get()); });
   addPaneKey("progress", [](const SurfaceView& view) { return progressJson(view.model()->progressReport.get()); });
