@@ -1,10 +1,14 @@
 #include "base/UUID.h"
 
+#include <pthread.h>
 #include <sys/random.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -15,11 +19,10 @@ namespace vorlix {
 
 namespace {
 
-UUID::Bytes randomBytes() {
-  UUID::Bytes bytes{};
+void fillFromKernel(std::uint8_t* bytes, std::size_t size) {
   std::size_t filled = 0;
-  while (filled < bytes.size()) {
-    const ssize_t got = ::getrandom(bytes.data() + filled, bytes.size() - filled, 0);
+  while (filled < size) {
+    const ssize_t got = ::getrandom(bytes + filled, size - filled, 0);
     if (got < 0) {
       if (errno == EINTR) continue;
       // An identifier that may repeat would merge two panes: never hand one out.
@@ -28,6 +31,41 @@ UUID::Bytes randomBytes() {
     }
     filled += static_cast<std::size_t>(got);
   }
+}
+
+// Kernel randomness fetched 256 identifiers at a time: a call per identifier
+// was most of the cost of building a long list of palette options. A forked
+// child drops what its parent had fetched, so the two never share a byte.
+std::atomic<unsigned> fork_generation{0};
+
+struct RandomPool {
+  std::array<std::uint8_t, 4096> bytes;
+  std::size_t used = bytes.size();
+  unsigned generation = 0;
+
+  void take(std::uint8_t* out, std::size_t size) {
+    static const bool registered = [] {
+      ::pthread_atfork(nullptr, nullptr, [] { fork_generation.fetch_add(1, std::memory_order_relaxed); });
+      return true;
+    }();
+    (void)registered;
+    const unsigned now = fork_generation.load(std::memory_order_relaxed);
+    if (used + size > bytes.size() || generation != now) {
+      fillFromKernel(bytes.data(), bytes.size());
+      used = 0;
+      generation = now;
+    }
+    std::memcpy(out, bytes.data() + used, size);
+    // Handed-out bytes are not kept.
+    std::memset(bytes.data() + used, 0, size);
+    used += size;
+  }
+};
+
+UUID::Bytes randomBytes() {
+  thread_local RandomPool pool;
+  UUID::Bytes bytes{};
+  pool.take(bytes.data(), bytes.size());
   bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0f) | 0x40);
   bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3f) | 0x80);
   return bytes;

@@ -2,6 +2,9 @@
 
 #include "base/Sha1.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cstdint>
 #include <span>
@@ -31,6 +34,28 @@ TEST(UUID, ANewOneIsARandomVersionFourIdentifierNeverRepeated) {
     seen.insert(text);
   }
   EXPECT_EQ(seen.size(), 1000u);
+}
+
+TEST(UUID, AForkedChildMakesOtherIdentifiersThanItsParent) {
+  const UUID before;  // the parent has randomness at hand now
+  int pipe_ends[2];
+  ASSERT_EQ(::pipe(pipe_ends), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const UUID::Bytes made = UUID().bytes();
+    const bool written = ::write(pipe_ends[1], made.data(), made.size()) == ssize_t(made.size());
+    ::_exit(written ? 0 : 1);
+  }
+  const UUID::Bytes parents = UUID().bytes();
+  UUID::Bytes childs{};
+  EXPECT_EQ(::read(pipe_ends[0], childs.data(), childs.size()), ssize_t(childs.size()));
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::close(pipe_ends[0]);
+  ::close(pipe_ends[1]);
+  EXPECT_NE(UUID(childs), UUID(parents));
+  EXPECT_NE(UUID(childs), before);
 }
 
 TEST(UUID, ItsTextReadsBackInEitherCase) {
