@@ -13,27 +13,15 @@ import subprocess
 import sys
 import tempfile
 
+from git_repositories import ENV, commit, git
+
 TOOL = sys.argv[1]
-ENV = dict(os.environ, GIT_AUTHOR_NAME="Test", GIT_AUTHOR_EMAIL="test@example.com", GIT_COMMITTER_NAME="Test",
-           GIT_COMMITTER_EMAIL="test@example.com", GIT_CONFIG_GLOBAL="/dev/null", GIT_CONFIG_NOSYSTEM="1")
 failures = []
 
 
 def check(what, got, expected):
     if got != expected:
         failures.append(f"{what}: got {got!r}, expected {expected!r}")
-
-
-def git(folder, *args):
-    return subprocess.run(["git", "-C", folder, *args], check=True, capture_output=True, text=True,
-                          env=ENV).stdout.strip()
-
-
-def commit(folder, name):
-    with open(os.path.join(folder, name), "w") as file:
-        file.write(name)
-    git(folder, "add", name)
-    git(folder, "commit", "-q", "-m", name)
 
 
 def probe(*args):
