@@ -1,8 +1,7 @@
 // vorlix-sidebar's tab list: which tabs the filter keeps, and a tab's title.
 
-#include <nlohmann/json.hpp>
-
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -42,10 +41,9 @@ const json& arrayAt(const json& object, const char* key) {
 json displayed(std::string_view text) {
   const json request = parsedObject(text);
   const auto mode_value = request.find("mode");
-  const std::optional<Model::TabFilterMode> mode =
-      mode_value != request.end() && mode_value->is_string()
-          ? Model::tabFilterModeFromRaw(mode_value->get<std::string>())
-          : std::nullopt;
+  const std::optional<Model::TabFilterMode> mode = mode_value != request.end() && mode_value->is_string()
+                                                       ? Model::tabFilterModeFromRaw(mode_value->get<std::string>())
+                                                       : std::nullopt;
   if (!mode) throw std::invalid_argument("mode is \"currentProject\" or \"all\"");
   std::vector<vorlix::TerminalProject> projects;
   for (const json& entry : arrayAt(request, "projects")) {

@@ -17,7 +17,8 @@ std::string_view TerminalSidebarViewModel::rawValue(TabFilterMode mode) {
   return "currentProject";
 }
 
-std::optional<TerminalSidebarViewModel::TabFilterMode> TerminalSidebarViewModel::tabFilterModeFromRaw(std::string_view raw) {
+std::optional<TerminalSidebarViewModel::TabFilterMode> TerminalSidebarViewModel::tabFilterModeFromRaw(
+    std::string_view raw) {
   for (const TabFilterMode mode : allTabFilterModes) {
     if (rawValue(mode) == raw) return mode;
   }

@@ -56,8 +56,7 @@ TerminalSidebarViewModel::TabEntry TerminalSidebarViewModel::makeTabEntry(const 
   BaseTerminalController* const controller = BaseTerminalController::controllerOf(window);
   if (controller == nullptr) return entry;
   if (const std::shared_ptr<SurfaceViewModel> pane = chosenPane(*controller)) {
-    entry.runtime =
-        services_.runtimeOf ? services_.runtimeOf(pane) : TabRuntimeRegistry::shared().runtime(pane);
+    entry.runtime = services_.runtimeOf ? services_.runtimeOf(pane) : TabRuntimeRegistry::shared().runtime(pane);
     entry.folderPath = pane->pwd.get();
   }
   const std::shared_ptr<BaseTerminalController> owned = controller->shared_from_this();
@@ -90,12 +89,12 @@ void TerminalSidebarViewModel::refresh() {
 
   const PlatformWindow* selectedWindow = host;
   if (const TabGroup* const group = host->tabGroup(); group != nullptr && !group->windows().empty()) {
-    if (const PlatformWindow* const shown = WindowSystem::shared().window(group->selectedWindow())) selectedWindow = shown;
+    const PlatformWindow* const shown = WindowSystem::shared().window(group->selectedWindow());
+    if (shown != nullptr) selectedWindow = shown;
   }
   const auto selected =
       std::ranges::find_if(windows, [&](const PlatformWindow* window) { return window->id() == selectedWindow->id(); });
-  activeTabIndex.set(selected != windows.end() ? std::optional<std::size_t>(selected - windows.begin())
-                                               : std::nullopt);
+  activeTabIndex.set(selected != windows.end() ? std::optional<std::size_t>(selected - windows.begin()) : std::nullopt);
   const auto* const selectedController =
       dynamic_cast<const TerminalController*>(BaseTerminalController::controllerOf(*selectedWindow));
   currentProjectId.set(selectedController != nullptr ? selectedController->projectScope().projectId.get()
@@ -110,8 +109,9 @@ void TerminalSidebarViewModel::clearPendingSpawnWhenScoped() {
   const std::optional<UUID> pending = directory->pendingSpawnProjectId();
   if (!pending) return;
   const std::vector<TerminalController*> controllers = TerminalController::all();
-  const bool scoped = std::ranges::any_of(
-      controllers, [&](const TerminalController* controller) { return controller->projectScope().projectId.get() == pending; });
+  const bool scoped = std::ranges::any_of(controllers, [&](const TerminalController* controller) {
+    return controller->projectScope().projectId.get() == pending;
+  });
   if (scoped) directory->clearPendingSpawn();
 }
 

@@ -4,8 +4,8 @@
 
 #include "base/TabGroup.h"
 #include "platform/WindowSystem.h"
-#include "terminal/sidebar/RecentFoldersStore.h"
 #include "terminal/session/SessionStore.h"
+#include "terminal/sidebar/RecentFoldersStore.h"
 #include "terminal/windows/BroadcastMembership.h"
 #include "terminal/windows/TerminalController.h"
 #include "terminal/windows/TerminalWindowView.h"
@@ -136,17 +136,16 @@ void TerminalSidebarViewModel::installWindowObservers() {
     if (!alive || installedOn == nullptr || window == nullptr) return;
     if (inTabGroupOf(*installedOn, *window)) (*alive)->refresh();
   };
-  window_observers_.push_back(
-      center_.addObserver(BaseTerminalController::focusedSurfaceChanged, nullptr, [refreshFor](const Notification& note) {
+  window_observers_.push_back(center_.addObserver(
+      BaseTerminalController::focusedSurfaceChanged, nullptr, [refreshFor](const Notification& note) {
         if (note.sender == nullptr) return;
         refreshFor(static_cast<const BaseTerminalController*>(note.sender)->window());
       }));
   // A page becoming the selected page of the active frame is its window
   // becoming key and main at once.
-  window_observers_.push_back(center_.addObserver(WindowSystem::windowDidBecomeKey, nullptr,
-                                                  [refreshFor](const Notification&) {
-                                                    refreshFor(WindowSystem::shared().keyWindow());
-                                                  }));
+  window_observers_.push_back(
+      center_.addObserver(WindowSystem::windowDidBecomeKey, nullptr,
+                          [refreshFor](const Notification&) { refreshFor(WindowSystem::shared().keyWindow()); }));
 }
 
 void TerminalSidebarViewModel::removeWindowObservers() {

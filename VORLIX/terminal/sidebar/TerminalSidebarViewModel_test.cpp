@@ -15,8 +15,8 @@
 #include "bridge/testing/CoreForTests.h"
 #include "platform/testing/ScriptedInteraction.h"
 #include "terminal/runtime/TabRuntime.h"
-#include "terminal/sidebar/RecentFoldersStore.h"
 #include "terminal/session/SessionStore.h"
+#include "terminal/sidebar/RecentFoldersStore.h"
 #include "terminal/testing/RecordedBroadcastMembership.h"
 #include "terminal/testing/TerminalWindows.h"
 #include "terminal/windows/TerminalController.h"
@@ -163,8 +163,12 @@ TEST(TerminalSidebarDisplayedTabs, KeepsTheCurrentProjectsActiveWorkspaceAndUnpl
   const UUID w;
   const UUID w2;
   const std::vector<Model::TabEntry> tabs{
-      scoped(1, p, w), scoped(2, other, w), scoped(3, p, std::nullopt), scoped(4, p, w2),
-      scoped(5, std::nullopt, std::nullopt), scoped(6, p, w),
+      scoped(1, p, w),
+      scoped(2, other, w),
+      scoped(3, p, std::nullopt),
+      scoped(4, p, w2),
+      scoped(5, std::nullopt, std::nullopt),
+      scoped(6, p, w),
   };
   struct Case {
     const char* what;
@@ -175,7 +179,11 @@ TEST(TerminalSidebarDisplayedTabs, KeepsTheCurrentProjectsActiveWorkspaceAndUnpl
   };
   const std::vector<Case> cases{
       {"all lists every tab", Mode::all, p, {projectWith(p, w)}, {0, 1, 2, 3, 4, 5}},
-      {"no current project lists every tab", Mode::currentProject, std::nullopt, {projectWith(p, w)}, {0, 1, 2, 3, 4, 5}},
+      {"no current project lists every tab",
+       Mode::currentProject,
+       std::nullopt,
+       {projectWith(p, w)},
+       {0, 1, 2, 3, 4, 5}},
       {"active workspace W", Mode::currentProject, p, {projectWith(p, w)}, {0, 2, 5}},
       {"no active workspace", Mode::currentProject, p, {projectWith(p, std::nullopt)}, {0, 2, 3, 5}},
       {"project not listed", Mode::currentProject, p, {projectWith(other, w2)}, {0, 2, 3, 5}},
@@ -205,12 +213,13 @@ TEST(TerminalSidebarTabTitle, OverrideThenWindowTitleThenTerminal) {
     std::string title;
   };
   const std::vector<Case> cases{
-      {true, "mine", "win", "mine"},   {true, "", "win", "win"},         {true, std::nullopt, "win", "win"},
-      {true, "", "", "Terminal"},      {false, "mine", "win", "win"},    {false, "mine", "", "Terminal"},
+      {true, "mine", "win", "mine"},        {true, "", "win", "win"},      {true, std::nullopt, "win", "win"},
+      {true, "", "", "Terminal"},           {false, "mine", "win", "win"}, {false, "mine", "", "Terminal"},
       {true, std::nullopt, "", "Terminal"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Model::tabTitle(c.terminal, c.override, c.window), c.title) << c.window << " " << c.override.value_or("-");
+    EXPECT_EQ(Model::tabTitle(c.terminal, c.override, c.window), c.title)
+        << c.window << " " << c.override.value_or("-");
   }
 }
 
@@ -464,7 +473,8 @@ TEST(TerminalSidebarViewModel, WindowNoticesRefreshOnlyForTheirOwnTabGroup) {
   NotificationCenter& center = NotificationCenter::shared();
 
   tabs[1]->titleOverride = "Renamed";
-  center.post(BaseTerminalController::focusedSurfaceChanged, static_cast<const BaseTerminalController*>(elsewhere.get()));
+  center.post(BaseTerminalController::focusedSurfaceChanged,
+              static_cast<const BaseTerminalController*>(elsewhere.get()));
   EXPECT_NE(model->tabs.get()[1].title, "Renamed");
   center.post(BaseTerminalController::focusedSurfaceChanged, static_cast<const BaseTerminalController*>(tabs[1].get()));
   EXPECT_EQ(model->tabs.get()[1].title, "Renamed");
