@@ -18,6 +18,7 @@
 #include "projects/ProjectModel.h"
 #include "projects/ProjectSurfaceConfiguration.h"
 #include "projects/StoredProjects.h"
+#include "projects/git/ProjectGitState.h"
 
 namespace vorlix {
 namespace {
@@ -80,12 +81,33 @@ Task<void> detectKinds(std::weak_ptr<ProjectStore*> store, std::vector<KindReque
 // The windows' view of the store: its members read and change the store.
 class ProjectStore::Directory final : public ProjectDirectory {
  public:
-  explicit Directory(ProjectStore& store) : store_(store) {}
+  explicit Directory(ProjectStore& store) : store_(store) {
+    const auto tell = [this](const auto&) { changed.emit(); };
+    follows_.push_back(store_.projects.changed.connect(tell));
+    follows_.push_back(store_.pendingSpawnProjectId.changed.connect(tell));
+  }
 
   std::optional<UUID> currentProjectId() const override { return store_.currentProjectId.get(); }
   std::optional<TerminalProject> currentProject() const override { return store_.currentProject(); }
   std::optional<TerminalProject> project(const UUID& id) const override { return store_.project(id); }
   std::vector<TerminalProject> projects() const override { return store_.projects.get(); }
+  std::optional<UUID> pendingSpawnProjectId() const override { return store_.pendingSpawnProjectId.get(); }
+  void clearPendingSpawn() override { store_.pendingSpawnProjectId.set(std::nullopt); }
+  // The git state reports its own changes here once it is started.
+  SnapshotMap gitSnapshots() const override {
+    const ProjectGitState* const git = ProjectGitState::shared();
+    return git != nullptr ? git->snapshots.get() : SnapshotMap{};
+  }
+  SnapshotMap workspaceGitSnapshots() const override {
+    const ProjectGitState* const git = ProjectGitState::shared();
+    return git != nullptr ? git->workspaceSnapshots.get() : SnapshotMap{};
+  }
+  std::optional<ProjectGitSnapshot> gitSnapshot(const UUID& projectId) const override {
+    return entryOf(gitSnapshots(), projectId);
+  }
+  std::optional<ProjectGitSnapshot> workspaceGitSnapshot(const UUID& workspaceId) const override {
+    return entryOf(workspaceGitSnapshots(), workspaceId);
+  }
   void setCurrentProject(std::optional<UUID> id) override { store_.setCurrentProjectId(id); }
   void selectProject(const UUID& id) override { store_.selectProject(id); }
   bool openProject(const UUID& id) override { return store_.openProject(id); }
@@ -94,7 +116,13 @@ class ProjectStore::Directory final : public ProjectDirectory {
   }
 
  private:
+  static std::optional<ProjectGitSnapshot> entryOf(const SnapshotMap& snapshots, const UUID& id) {
+    const auto found = snapshots.find(id);
+    return found != snapshots.end() ? std::optional(found->second) : std::nullopt;
+  }
+
   ProjectStore& store_;
+  std::vector<Connection> follows_;
 };
 
 ProjectStore& ProjectStore::shared() {

@@ -248,6 +248,29 @@ TEST_F(ProjectStoreTest, APendingSpawnLastsASecondAndAHalfFromItsLatestMark) {
   EXPECT_EQ(store.pendingSpawnProjectId.get(), std::nullopt);
 }
 
+TEST_F(ProjectStoreTest, TheWindowsDirectoryTellsOfProjectsAndThePendingSpawnAndClearsIt) {
+  ProjectStore store = makeStore();
+  settle(store);
+  store.installAsDirectory();
+  ProjectDirectory& directory = *ProjectDirectory::installed();
+  int told = 0;
+  const Connection counted = directory.changed.connect([&] { ++told; });
+
+  store.markPendingSpawn(projectA);
+  EXPECT_EQ(directory.pendingSpawnProjectId(), projectA);
+  EXPECT_EQ(told, 1);
+  store.addProject("New", "/src/new");
+  EXPECT_EQ(told, 2);
+  EXPECT_EQ(directory.projects(), store.projects.get());
+  directory.clearPendingSpawn();
+  EXPECT_EQ(store.pendingSpawnProjectId.get(), std::nullopt);
+  EXPECT_EQ(told, 3);
+  // No git state runs here: no snapshot is known.
+  EXPECT_THAT(directory.gitSnapshots(), IsEmpty());
+  EXPECT_EQ(directory.gitSnapshot(projectA), std::nullopt);
+  ProjectDirectory::install(nullptr);
+}
+
 TEST_F(ProjectStoreTest, FindsATabOfTheProjectInTheWindowsGroupOnly) {
   const UUID primary = UUID();
   const UUID feature = UUID();

@@ -23,6 +23,11 @@
 //   vorlix-sidebar recent                the recent folders, commands on standard input
 //   vorlix-sidebar collapse              the folded sections, commands on standard input
 //                                        (both vorlix-sidebar-stores.cpp)
+//   vorlix-sidebar displayed JSON        the tab-group positions the tab list keeps of {"mode",
+//                                        "currentProjectId", "projects": [{"id", "activeWorkspaceId"}],
+//                                        "tabs": [{"projectId", "workspaceId"}]}, as a JSON array in order
+//   vorlix-sidebar tab-title JSON        the title of a tab of {"controller": "terminal"|"base"|"other",
+//                                        "titleOverride", "windowTitle"}
 //
 // The right sidebars have every panel, each doing nothing. Exit 2 for a bad
 // command line.
@@ -60,7 +65,8 @@ constexpr std::string_view usage =
     "       vorlix-sidebar glyph NAME COLORHEX | project-menu JSON | bubble-place JSON | tile JSON\n"
     "       vorlix-sidebar age SECONDS | snippet-preview JSON | section-header JSON COUNT true|false\n"
 
-    "       vorlix-sidebar recent | collapse\n";
+    "       vorlix-sidebar recent | collapse\n"
+    "       vorlix-sidebar displayed JSON | tab-title JSON\n";
 
 int badUsage() {
   std::fputs(usage.data(), stderr);
@@ -250,5 +256,6 @@ int main(int argc, char** argv) {
   if (command == "collapse" && args.size() == 1) return sectionCollapse();
   if (const std::optional<int> status = runProjectCommand(args)) return *status == 2 ? badUsage() : *status;
   if (const std::optional<int> status = runPanelCommand(args)) return *status == 2 ? badUsage() : *status;
+  if (const std::optional<int> status = runTabListCommand(args)) return *status == 2 ? badUsage() : *status;
   return badUsage();
 }

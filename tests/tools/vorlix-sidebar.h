@@ -14,6 +14,10 @@ std::optional<int> runProjectCommand(const std::vector<std::string_view>& args);
 // the exit status, or none for a command of another group.
 std::optional<int> runPanelCommand(const std::vector<std::string_view>& args);
 
+// The tab list's commands (displayed, tab-title): the exit status, or none
+// for a command of another group.
+std::optional<int> runTabListCommand(const std::vector<std::string_view>& args);
+
 // tab-drag: tab drags between the tab lists of frames of inert pages, one
 // command a line on standard input, one answer line each.
 int tabDrag();

@@ -63,7 +63,16 @@ ProjectGitState::Services ProjectGitState::applicationServices(GitMetadataWatchi
 }
 
 ProjectGitState& ProjectGitState::startShared(GitMetadataWatching::Factory watcher) {
-  if (shared_state == nullptr) shared_state = new ProjectGitState(applicationServices(std::move(watcher)));
+  if (shared_state == nullptr) {
+    shared_state = new ProjectGitState(applicationServices(std::move(watcher)));
+    // The windows read the application's snapshots through the project
+    // directory, whichever directory is installed when they change.
+    const auto tell = [](const SnapshotMap&) {
+      if (ProjectDirectory* const directory = ProjectDirectory::installed()) directory->changed.emit();
+    };
+    shared_state->cancellables_.push_back(shared_state->snapshots.changed.connect(tell));
+    shared_state->cancellables_.push_back(shared_state->workspaceSnapshots.changed.connect(tell));
+  }
   return *shared_state;
 }
 

@@ -5,12 +5,14 @@
 // installed there is no current project.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/Date.h"
+#include "base/Signal.h"
 #include "base/UUID.h"
 #include "terminal/windows/TerminalProject.h"
 
@@ -40,6 +42,8 @@ struct ProjectGitSnapshot {
 
 class ProjectDirectory {
  public:
+  using SnapshotMap = std::map<UUID, ProjectGitSnapshot>;
+
   virtual ~ProjectDirectory() = default;
 
   virtual std::optional<UUID> currentProjectId() const = 0;
@@ -59,6 +63,15 @@ class ProjectDirectory {
   virtual std::optional<ProjectGitSnapshot> workspaceGitSnapshot(const UUID& /*workspaceId*/) const {
     return std::nullopt;
   }
+  // Every snapshot taken so far, by project id and by workspace id; none in
+  // this default.
+  virtual SnapshotMap gitSnapshots() const { return {}; }
+  virtual SnapshotMap workspaceGitSnapshots() const { return {}; }
+  // The project a tab or window is being opened for right now; none in this
+  // default.
+  virtual std::optional<UUID> pendingSpawnProjectId() const { return std::nullopt; }
+  // Once a window of that project exists, it is no longer on its way.
+  virtual void clearPendingSpawn() {}
 
   // What the windows change. The store keeps each change; this default
   // keeps none.
@@ -69,6 +82,9 @@ class ProjectDirectory {
   virtual void switchWorkspace(const UUID& /*projectId*/, const UUID& /*workspaceId*/) {}
   // The tab of the project the user worked in last, held weakly.
   virtual void recordFocusedTab(const UUID& /*projectId*/, std::weak_ptr<TerminalController> /*controller*/) {}
+
+  // After a change of the projects, the pending spawn or the snapshots.
+  Signal<> changed;
 
   // The installed directory, or none.
   static ProjectDirectory* installed();

@@ -1,0 +1,209 @@
+#pragma once
+
+// The state behind a terminal window's tab sidebar: the tabs of the host
+// window's tab group in tab order, the selected one and its project, the
+// list filtered by project and workspace, and the shared stores the sidebar
+// shows (projects, git snapshots, pins, archives, saved sessions, recent
+// folders, broadcasting). Every tab of a group has its own model, and all
+// of them list the same tabs. Main thread.
+//
+// Work that must wait (a window announced or closing, a new filter mode, a
+// changed project scope or broadcast set, a pane still without its runtime)
+// is queued on the main queue and finds the model gone once it is released.
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/Connection.h"
+#include "base/Defaults.h"
+#include "base/MainQueue.h"
+#include "base/NotificationCenter.h"
+#include "base/Published.h"
+#include "base/UUID.h"
+#include "base/WindowId.h"
+#include "terminal/session/TerminalSession.h"
+#include "terminal/sidebar/RecentFolder.h"
+#include "terminal/sidebar/SidebarVMBase.h"
+#include "terminal/tabs/ArchiveStore.h"
+#include "terminal/tabs/TabPinStore.h"
+#include "terminal/windows/ProjectDirectory.h"
+#include "terminal/windows/TerminalProject.h"
+
+namespace vorlix {
+
+class BaseTerminalController;
+class RecentFoldersStore;
+class SessionStore;
+class SurfaceViewModel;
+class TabPaneActivity;
+class TabRuntime;
+
+class TerminalSidebarViewModel final : public SidebarVMBase {
+ public:
+  enum class TabFilterMode : std::uint8_t { currentProject, all };
+  static constexpr std::array<TabFilterMode, 2> allTabFilterModes{TabFilterMode::currentProject, TabFilterMode::all};
+  static std::string_view rawValue(TabFilterMode mode);
+  static std::optional<TabFilterMode> tabFilterModeFromRaw(std::string_view raw);
+
+  struct TabEntry {
+    // The tab window's identity.
+    WindowId id;
+    std::string title;
+    // The chosen pane's working directory.
+    std::optional<std::string> folderPath = {};
+    // As the controller stores it, an empty one too.
+    std::optional<std::string> titleOverride = {};
+    std::optional<UUID> projectId = {};
+    std::optional<UUID> workspaceId = {};
+    // Compared by identity.
+    std::shared_ptr<TabRuntime> runtime = {};
+    std::shared_ptr<TabPaneActivity> paneActivity = {};
+
+    friend bool operator==(const TabEntry&, const TabEntry&) = default;
+  };
+
+  // `index` is the tab's position in `tabs`, its position in the tab group.
+  struct DisplayedTab {
+    std::size_t index = 0;
+    TabEntry tab;
+
+    friend bool operator==(const DisplayedTab&, const DisplayedTab&) = default;
+  };
+
+  using SnapshotMap = ProjectDirectory::SnapshotMap;
+
+  static constexpr std::string_view collapsedKey = "vorlix.sidebar.collapsed";
+  static constexpr std::string_view tabFilterModeKey = "vorlix.sidebar.tabFilterMode";
+  // Posted with no sender and the mode's raw value under "mode".
+  static constexpr std::string_view tabFilterModeChanged = "TerminalSidebar.tabFilterModeChanged";
+  static constexpr std::string_view sidebarIconResource = "sidebar-app-icon";
+  static constexpr std::string_view applicationIconResource = "vorlix";
+  static constexpr std::chrono::milliseconds runtimeRetryDelay{500};
+  static constexpr int runtimeRetryLimit = 20;
+
+  struct Services {
+    // None for each: the standard or shared one.
+    Defaults* defaults = nullptr;
+    NotificationCenter* center = nullptr;
+    MainQueue* queue = nullptr;
+    ArchiveStore* archives = nullptr;
+    SessionStore* sessions = nullptr;
+    TabPinStore* pins = nullptr;
+    RecentFoldersStore* recentFolders = nullptr;
+    // A pane's runtime, made on first use where it can be; none: the shared
+    // registry's.
+    std::function<std::shared_ptr<TabRuntime>(const std::shared_ptr<SurfaceViewModel>&)> runtimeOf = {};
+    // A tab's activity summary; none: the shared registry's.
+    std::function<std::shared_ptr<TabPaneActivity>(const std::shared_ptr<BaseTerminalController>&)> activityOf = {};
+    // Whether the interface has an image of that name; none: it has none.
+    std::function<bool(std::string_view)> hasImage = {};
+  };
+
+  TerminalSidebarViewModel(Key key, Services services);
+  explicit TerminalSidebarViewModel(Key key) : TerminalSidebarViewModel(key, Services{}) {}
+  ~TerminalSidebarViewModel() override;
+
+  // Published state: each is written only with a value other than its own.
+  Published<bool> isCollapsed{false};
+  Published<std::vector<TabEntry>> tabs;
+  Published<std::vector<DisplayedTab>> displayedTabs;
+  Published<std::optional<std::size_t>> activeTabIndex;
+  Published<std::vector<TerminalProject>> projects;
+  Published<std::optional<UUID>> currentProjectId;
+  Published<std::optional<UUID>> pendingSpawnProjectId;
+  Published<std::vector<ArchivedTab>> archives;
+  Published<std::vector<TerminalSession>> savedSessions;
+  Published<std::vector<TabPinStore::PinEntry>> pins;
+  Published<bool> isBroadcasting{false};
+  Published<std::vector<RecentFolder>> recentFolders;
+  Published<TabFilterMode> tabFilterMode{TabFilterMode::currentProject};
+  Published<SnapshotMap> projectGitSnapshots;
+  Published<SnapshotMap> workspaceGitSnapshots;
+
+  // The name of the sidebar's icon image: its own, else the application's;
+  // none when the interface has neither.
+  const std::optional<std::string>& appIcon() const { return app_icon_; }
+
+  // Rebuilds tabs, the active index and the current project from the host
+  // window's tab group, then the broadcast state.
+  void refresh();
+  TabEntry makeTabEntry(const PlatformWindow& window);
+  std::string tabTitle(const PlatformWindow& window) const;
+  // The title of a tab: a terminal controller's non-empty override, else
+  // the window's title when it has one, else "Terminal".
+  static std::string tabTitle(bool terminalController, const std::optional<std::string>& titleOverride,
+                              const std::string& windowTitle);
+
+  // The attach sequence calls these four, in this order, each time the
+  // host window changes.
+  void removeWindowObservers();
+  void installWindowObservers();
+  void bindHostScope();
+  // refresh() is the fourth.
+
+  void refreshBroadcastState();
+  void applyTabFilterModeNotification(const Notification& notification);
+
+  static std::vector<DisplayedTab> computeDisplayedTabs(const std::vector<TabEntry>& tabs, TabFilterMode mode,
+                                                        const std::optional<UUID>& currentProjectId,
+                                                        const std::vector<TerminalProject>& projects);
+  static bool tabMatchesProjectScope(const TabEntry& entry, const UUID& projectId,
+                                     const std::optional<UUID>& activeWorkspaceId);
+  void updateDisplayedTabs(const std::vector<TabEntry>& tabs, TabFilterMode mode,
+                           const std::optional<UUID>& currentProjectId, const std::vector<TerminalProject>& projects);
+
+  std::optional<TerminalProject> currentProject() const;
+  std::optional<ProjectGitSnapshot> currentProjectGitSnapshot() const;
+
+  // Archives the tab at that tab-group position under its title and folder,
+  // then closes it undoably; nothing outside the group or for a window that
+  // is no standard terminal window.
+  void archiveTab(std::size_t position);
+
+  // The retry's state, for the views' diagnostics and tests.
+  bool runtimeRetryPending() const { return runtime_retry_.has_value(); }
+  int runtimeRetryCount() const { return runtime_retry_count_; }
+  const std::vector<ObserverToken>& globalObservers() const { return global_observers_; }
+  const std::vector<ObserverToken>& windowObservers() const { return window_observers_; }
+
+ private:
+  // Held weakly by everything queued or observed.
+  using Alive = std::shared_ptr<TerminalSidebarViewModel*>;
+  using WeakSelf = std::weak_ptr<TerminalSidebarViewModel*>;
+  // Runs `work` on the model on a later turn, unless it is gone by then.
+  void postToSelf(std::function<void(TerminalSidebarViewModel&)> work);
+  void registerGlobalObservers();
+  // Every published change is a change of the model for the views.
+  void announceChanges();
+  void mirrorStores();
+  void mirrorProjectDirectory();
+  // The windows of the host's group in tab order; the host alone without one.
+  static std::vector<PlatformWindow*> tabWindows(const PlatformWindow& host);
+  void retryMissingRuntimes(const std::vector<PlatformWindow*>& windows, const std::vector<TabEntry>& entries);
+  void clearPendingSpawnWhenScoped();
+
+  Services services_;
+  Defaults& defaults_;
+  NotificationCenter& center_;
+  MainQueue& queue_;
+  std::optional<std::string> app_icon_;
+  std::vector<ObserverToken> global_observers_;
+  std::vector<ObserverToken> window_observers_;
+  std::vector<Connection> mirrors_;
+  std::optional<TimerId> runtime_retry_;
+  int runtime_retry_count_ = 0;
+  std::set<WindowId> runtime_retry_tabs_;
+  Alive alive_;
+};
+
+}  // namespace vorlix
