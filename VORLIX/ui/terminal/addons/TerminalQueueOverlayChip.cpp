@@ -56,7 +56,7 @@ QString queueQText(const std::string& text) { return QString::fromStdString(text
 TerminalQueueOverlayChip::TerminalQueueOverlayChip(const std::shared_ptr<SurfaceViewModel>& surface,
                                                    const std::vector<TerminalCommandQueue::Entry>& entries,
                                                    TerminalCommandQueue& queue)
-    : FloatingSurfacePill(false, cornerRadius),
+    : FloatingSurfacePill(false, chipCornerRadius),
       surface_(surface),
       queue_(queue),
       icon_(queueIcon(devicePixelRatioF())),

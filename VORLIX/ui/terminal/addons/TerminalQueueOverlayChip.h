@@ -23,7 +23,7 @@ namespace vorlix::ui {
 
 class TerminalQueueOverlayChip final : public FloatingSurfacePill {
  public:
-  static constexpr double cornerRadius = 10;
+  static constexpr double chipCornerRadius = 10;
   static constexpr int menuGap = 4;
 
   TerminalQueueOverlayChip(const std::shared_ptr<SurfaceViewModel>& surface,

@@ -2,15 +2,25 @@
 
 #include <chrono>
 
+#include <QtCore/QPointer>
+
 #include "terminal/windows/PaneAddOns.h"
 #include "ui/surface/SurfaceView.h"
 
 namespace vorlix::ui {
 
+struct TerminalQueueOverlayController::ShownChip {
+  QPointer<TerminalQueueOverlayChip> chip;
+};
+
 TerminalQueueOverlayController::TerminalQueueOverlayController(const std::shared_ptr<SurfaceViewModel>& surface,
                                                                TerminalCommandQueue& queue, NotificationCenter& center,
                                                                MainQueue& mainQueue)
-    : surface_(surface), queue_(queue), main_queue_(mainQueue), notifications_(center) {
+    : surface_(surface),
+      queue_(queue),
+      main_queue_(mainQueue),
+      chip_(std::make_unique<ShownChip>()),
+      notifications_(center) {
   // Notices without a pane, as a prune posts, do not reach it.
   notifications_.observe(TerminalCommandQueue::changedNotice, surface.get(), [this](const Notification&) {
     main_queue_.post([controller = weak_from_this()] {
@@ -20,14 +30,18 @@ TerminalQueueOverlayController::TerminalQueueOverlayController(const std::shared
   refresh();
 }
 
+TerminalQueueOverlayController::~TerminalQueueOverlayController() = default;
+
+TerminalQueueOverlayChip* TerminalQueueOverlayController::chip() const { return chip_->chip.data(); }
+
 void TerminalQueueOverlayController::refresh() {
   if (torn_down_) return;
   const std::shared_ptr<SurfaceViewModel> surface = surface_.lock();
   if (surface == nullptr) return;
   const std::vector<TerminalCommandQueue::Entry> entries = queue_.entries(surface);
-  switch (rendering_.refresh(entries, chip_ != nullptr)) {
+  switch (rendering_.refresh(entries, chip() != nullptr)) {
     case QueueOverlayRendering::Change::none: return;
-    case QueueOverlayRendering::Change::update: chip_->update(entries); return;
+    case QueueOverlayRendering::Change::update: chip()->update(entries); return;
     case QueueOverlayRendering::Change::show: showChip(surface, entries); return;
     case QueueOverlayRendering::Change::remove: removeChip(); return;
   }
@@ -41,18 +55,19 @@ void TerminalQueueOverlayController::showChip(const std::shared_ptr<SurfaceViewM
     rendering_.forget();
     return;
   }
-  chip_ = new TerminalQueueOverlayChip(surface, entries, queue_);
-  chip_->placeAtCorner(pillHost(*view));
+  auto* const chip = new TerminalQueueOverlayChip(surface, entries, queue_);
+  chip->placeAtCorner(pillHost(*view));
+  chip_->chip = chip;
 }
 
 void TerminalQueueOverlayController::removeChip() {
-  if (chip_) chip_->dismiss(std::chrono::milliseconds(0));
-  chip_ = nullptr;
+  if (TerminalQueueOverlayChip* const shown = chip()) shown->dismiss(std::chrono::milliseconds(0));
+  chip_->chip = nullptr;
 }
 
 std::optional<std::string> TerminalQueueOverlayController::chipLabel() const {
-  if (!chip_) return std::nullopt;
-  return chip_->labelText();
+  if (chip() == nullptr) return std::nullopt;
+  return chip()->labelText();
 }
 
 void TerminalQueueOverlayController::teardown() {

@@ -10,8 +10,6 @@
 #include <optional>
 #include <string>
 
-#include <QtCore/QPointer>
-
 #include "base/MainQueue.h"
 #include "base/NotificationCenter.h"
 #include "base/Subscriptions.h"
@@ -35,7 +33,10 @@ class TerminalQueueOverlayController final : public PerSurfaceController,
   void refresh() override;
   void teardown() override;
 
-  TerminalQueueOverlayChip* chip() const { return chip_.data(); }
+  ~TerminalQueueOverlayController() override;
+
+  // The chip while one is shown.
+  TerminalQueueOverlayChip* chip() const;
   // The chip's label while one is shown.
   std::optional<std::string> chipLabel() const;
   const std::vector<TerminalCommandQueue::Entry>& lastRendered() const { return rendering_.lastRendered(); }
@@ -47,7 +48,9 @@ class TerminalQueueOverlayController final : public PerSurfaceController,
   std::weak_ptr<SurfaceViewModel> surface_;
   TerminalCommandQueue& queue_;
   MainQueue& main_queue_;
-  QPointer<TerminalQueueOverlayChip> chip_;
+  // The chip shown, which may go with its host too.
+  struct ShownChip;
+  std::unique_ptr<ShownChip> chip_;
   QueueOverlayRendering rendering_;
   NotificationBag notifications_;
   bool torn_down_ = false;
