@@ -19,7 +19,9 @@ std::optional<std::string> normalisedQueueText(std::string_view text, bool press
 
 // The text typed for `entry`: its text alone without files; otherwise the
 // references to the files' paths joined by spaces ("@" and the path as it
-// is, or the path escaped for the shell as a dropped file's is), after the
+// is, or the path escaped for the shell as a dropped file's is: a backslash
+// before each special character, or single-quoted whole when a line break
+// would otherwise run the command early), after the
 // text and a line break (inline references) or a space (dropped paths)
 // unless the text already ends with that character.
 std::string composeQueueText(const QueueEntry& entry);

@@ -71,6 +71,9 @@ TEST(QueueText, FilesFollowTheTextAsReferencesInTheirMode) {
        "open\n /tmp/a"},
       {"dropped, backslash and space", entryWith("", {file("file:///tmp/a%5Cb%20c")}, Mode::dragAndDrop),
        "/tmp/a\\\\b\\ c"},
+      // A line break typed bare would run the line before the rest of it.
+      {"dropped, a line break in the name", entryWith("cat", {file("file:///tmp/a%0Ab")}, Mode::dragAndDrop),
+       "cat '/tmp/a\nb'"},
       {"dropped, two files", entryWith("", {file("file:///a%20b"), file("file:///c")}, Mode::dragAndDrop),
        "/a\\ b /c"},
   };
@@ -127,22 +130,23 @@ std::optional<std::string> runShell(const std::string& shell, const std::string&
 
 TEST(QueueText, ShellsReadADroppedPathWithEveryEscapedCharacterAsThatOneFile) {
   const testing::TemporaryFolder folder;
-  const std::string name = "q\\ ()[]{}<>\"'`!#$&;|*?\tend";
-  const std::filesystem::path path = folder.path() / name;
-  std::ofstream(path) << "x";
   // Decoys a wrong reading would list instead.
   std::ofstream(folder.path() / "q") << "x";
   std::ofstream(folder.path() / "end") << "x";
-  const std::string reference =
-      composeQueueText(entryWith("", {file(fileURL(path.string()))}, QueueAttachmentMode::dragAndDrop));
-  for (const char* shell : {"/bin/dash", "/bin/bash", "/usr/bin/zsh", "/usr/bin/fish"}) {
-    SCOPED_TRACE(shell);
-    if (!std::filesystem::exists(shell)) {
-      GTEST_LOG_(WARNING) << "skipped: " << shell << " is not installed";
-      continue;
+  for (const std::string name : {"q\\ ()[]{}<>\"'`!#$&;|*?\tend", "q\nend"}) {
+    const std::filesystem::path path = folder.path() / name;
+    std::ofstream(path) << "x";
+    const std::string reference =
+        composeQueueText(entryWith("", {file(fileURL(path.string()))}, QueueAttachmentMode::dragAndDrop));
+    for (const char* shell : {"/bin/dash", "/bin/bash", "/usr/bin/zsh", "/usr/bin/fish"}) {
+      SCOPED_TRACE(::testing::Message() << shell << " " << reference);
+      if (!std::filesystem::exists(shell)) {
+        GTEST_LOG_(WARNING) << "skipped: " << shell << " is not installed";
+        continue;
+      }
+      // A word split in two would list the decoys, or fail.
+      EXPECT_EQ(runShell(shell, "ls -d " + reference, folder.path()), path.string() + "\n");
     }
-    // A word split in two would list the decoys, or fail.
-    EXPECT_EQ(runShell(shell, "ls -d " + reference, folder.path()), path.string() + "\n");
   }
 }
 

@@ -215,7 +215,6 @@ bool TerminalCommandQueue::moveEntry(const UUID& id, const Pane& source, const P
   if (found == list->end()) return false;
   Entry entry = std::move(*found);
   list->erase(found);
-  // The source's list may move as the map grows: it is not used after this.
   attach(target).push_back(std::move(entry));
   postChanged(source);
   postChanged(target);
