@@ -33,8 +33,6 @@ class QueueOverlayRendering {
   // The chip could not be shown: the next refresh tries again.
   void forget() { last_rendered_.clear(); }
 
-  const std::vector<QueueEntry>& lastRendered() const { return last_rendered_; }
-
  private:
   std::vector<QueueEntry> last_rendered_;
 };

@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include <QtCore/QPointer>
-
 #include "terminal/queue/TerminalCommandQueue.h"
 #include "ui/terminal/addons/FloatingSurfacePill.h"
 

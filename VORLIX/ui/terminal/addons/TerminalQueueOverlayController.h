@@ -30,16 +30,15 @@ class TerminalQueueOverlayController final : public PerSurfaceController,
                                           NotificationCenter& center = NotificationCenter::shared(),
                                           MainQueue& mainQueue = MainQueue::shared());
 
+  ~TerminalQueueOverlayController() override;
+
   void refresh() override;
   void teardown() override;
-
-  ~TerminalQueueOverlayController() override;
 
   // The chip while one is shown.
   TerminalQueueOverlayChip* chip() const;
   // The chip's label while one is shown.
   std::optional<std::string> chipLabel() const;
-  const std::vector<TerminalCommandQueue::Entry>& lastRendered() const { return rendering_.lastRendered(); }
 
  private:
   void showChip(const std::shared_ptr<SurfaceViewModel>& surface, const std::vector<TerminalCommandQueue::Entry>& entries);
