@@ -363,7 +363,7 @@ TEST(CommandQueueAgainstTheCore, APaneRunningSleepIsBusyUntilItEnds) {
   TerminalCommandQueue commands{{.center = &center,
                                  .queue = &main,
                                  .runtime = [&registry](const Pane& pane) { return registry.runtime(pane); }}};
-  const Pane shell = testing::makeShellPane(*app);
+  Pane shell = testing::makeShellPane(*app);
   ASSERT_TRUE(main.runUntil([&] { return nimbrel_surface_foreground_pid(shell->surface()) > 0; }));
   ASSERT_NE(registry.runtime(shell), nullptr);
   EXPECT_TRUE(commands.paneIsIdle(shell));
@@ -380,6 +380,8 @@ TEST(CommandQueueAgainstTheCore, APaneRunningSleepIsBusyUntilItEnds) {
   EXPECT_FALSE(commands.paneIsIdle(shell));
   ASSERT_TRUE(main.runUntil(shellGroup, 10s));
   EXPECT_TRUE(commands.paneIsIdle(shell));
+  // The surface is freed on a later turn of the queue.
+  shell.reset();
   main.runUntilIdle();
 }
 
