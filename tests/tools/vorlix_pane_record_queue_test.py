@@ -42,7 +42,7 @@ class Queue(unittest.TestCase):
     def words(self, output):
         """The lines the script echoed, in screen order. The first command is
         typed before the shell's first prompt, so its output follows it."""
-        lines = [line.removeprefix("# ") for line in output["screen"].splitlines()]
+        lines = [line.removeprefix("# ").removeprefix("$ ") for line in output["screen"].splitlines()]
         return [line for line in lines if line in ("one", "two", "three")]
 
     def queue_notices(self, output):
@@ -70,7 +70,7 @@ class Queue(unittest.TestCase):
     def test_text_without_enter_waits_at_the_prompt(self):
         output = self.run_queue("--queue", "sh step.sh one 0", "--queue-no-enter", "echo typed")
         self.assertEqual(self.words(output), ["one"])
-        self.assertEqual(output["screen"].rstrip().splitlines()[-1], "# echo typed")
+        self.assertIn(output["screen"].rstrip().splitlines()[-1], ("# echo typed", "$ echo typed"))
         self.assertEqual(len(output["records"]), 1)
 
 
