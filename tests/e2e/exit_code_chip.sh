@@ -1,8 +1,9 @@
 # The exit-code chip of a finished command, read from the pane's "pills" and
 # the window's grab: the shell's report of a command ended with code 2 puts
 # a chip labelled "2" at the pane's bottom-right corner within a second, and
-# it is gone five seconds later; a report of code 0 shows "0". CHIP_SHOT,
-# when set, names a file for a grab of the window with the chip.
+# it is gone five seconds later; a report of code 0 shows "0". Nothing is
+# queued for the pane meanwhile, so its queue reads empty, without a chip.
+# CHIP_SHOT, when set, names a file for a grab of the window with the chip.
 source "$(dirname "$0")/lib.sh"
 
 start_vorlix
@@ -10,6 +11,7 @@ wait_state /windows/0/tabs/0/panes/0/focused true
 wait_prompt
 focus_window
 wait_state /windows/0/tabs/0/panes/0/pills '[]'
+[[ $(pane /queue | jq -c .) == '{"entries":0,"chip":null}' ]] || fail "the pane's queue reads $(pane /queue)"
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 chip_labels() { pane /pills | jq -c '[.[] | select(.kind == "exitCode") | .label]'; }

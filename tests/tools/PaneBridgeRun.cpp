@@ -20,6 +20,7 @@
 #include "bridge/SurfaceViewModel.h"
 #include "terminal/intel/CommandHistoryStore.h"
 #include "terminal/intel/CommandProvenanceTracker.h"
+#include "terminal/queue/TerminalCommandQueue.h"
 #include "terminal/runtime/TabRuntimeRegistry.h"
 
 namespace nimbrel::tools {
@@ -32,6 +33,7 @@ constexpr int run_error = 1;
 constexpr auto slice = 10ms;
 // Turns of the queue with nothing new after the records came.
 constexpr int settling_turns = 3;
+constexpr auto screen_cache_expiry = 600ms;
 // The evdev code as the window system hands it over.
 constexpr std::uint32_t enter_keycode = KEY_ENTER + 8;
 
@@ -128,6 +130,17 @@ int runThroughBridge(const PaneBridgeRun& run) {
     if (run.mark) vorlix::CommandProvenanceTracker::shared().markPending(pane->id, text, *run.mark);
     typeLine(*pane, text);
   }
+  vorlix::TerminalCommandQueue& commands = vorlix::TerminalCommandQueue::shared();
+  for (const QueuedCommand& command : run.queued) {
+    (void)commands.enqueue(command.text, command.pressEnter, command.stopOnError, {},
+                        vorlix::TerminalCommandQueue::AttachmentMode::inlineRefs, vorlix::CommandProvenance::queue, pane);
+  }
+  if (!run.queued.empty()) (void)commands.sendNext(pane, std::nullopt);
+  // Each command the queue types leaves a mark its record takes.
+  const auto queueDrained = [&] {
+    const auto& marks = vorlix::CommandProvenanceTracker::shared().pending();
+    return commands.entries(pane).empty() && !marks.contains(pane->id);
+  };
 
   const auto deadline = std::chrono::steady_clock::now() + run.timeout;
   const vorlix::CommandHistoryStore& store = vorlix::CommandHistoryStore::shared();
@@ -135,8 +148,10 @@ int runThroughBridge(const PaneBridgeRun& run) {
   int settled = 0;
   while (!done && std::chrono::steady_clock::now() < deadline) {
     turnFor(queue, slice);
-    if (run.records) {
-      const bool enough = store.records(pane->id, static_cast<std::int64_t>(*run.records)).size() >= *run.records;
+    if (run.records || !run.queued.empty()) {
+      const bool enough = run.records ? store.records(pane->id, static_cast<std::int64_t>(*run.records)).size() >=
+                                            *run.records
+                                      : queueDrained();
       settled = enough ? settled + 1 : 0;
       done = settled >= settling_turns;
     } else {
@@ -145,6 +160,9 @@ int runThroughBridge(const PaneBridgeRun& run) {
   }
   if (!done) fmt::print(stderr, "vorlix-pane-record: timed out\n");
 
+  // The pane's text is cached for half a second: a queue drains faster,
+  // so its last command's output shows once the cache has expired.
+  if (!run.queued.empty()) turnFor(queue, screen_cache_expiry);
   const std::string screen = pane->cachedVisibleContents ? pane->cachedVisibleContents->get() : std::string();
   if (run.json) {
     const json output{{"records", recordsJson(pane->id)}, {"notices", notices.posted}, {"screen", screen}};

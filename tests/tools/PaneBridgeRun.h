@@ -16,6 +16,13 @@
 
 namespace nimbrel::tools {
 
+// A command for the pane's queue, with how it runs.
+struct QueuedCommand {
+  std::string text;
+  bool stopOnError = false;
+  bool pressEnter = true;
+};
+
 struct PaneBridgeRun {
   std::vector<std::string> command;
   std::filesystem::path config;
@@ -25,6 +32,10 @@ struct PaneBridgeRun {
   // `mark` when given.
   std::vector<std::string> typed;
   std::optional<vorlix::CommandProvenance> mark;
+  // Enqueued in order with the provenance queue, the first sent at once;
+  // without `records` the run ends once the queue is empty and every
+  // command it typed has been recorded.
+  std::vector<QueuedCommand> queued;
   // Stop once this many commands were recorded and the queue has settled;
   // none waits for the command to exit.
   std::optional<std::size_t> records;

@@ -4,6 +4,7 @@
 //   vorlix-pane-record [--data DIR] [--id UUID] [--history] [--cols N] [--rows N]
 //                      [--restore] [--print-screen] [--log-stderr] [--project ID]
 //                      [--timeout S] [--records N] [--type TEXT]... [--mark SOURCE] [--json]
+//                      [--queue TEXT]... [--queue-stop-on-error TEXT]... [--queue-no-enter TEXT]...
 //                      -- COMMAND [ARG...]
 //
 // COMMAND runs in the tool's working folder on a headless surface of the
@@ -33,6 +34,12 @@
 // (each record's JSON form with its errors and "output_tail"), "notices"
 // (the "name" and "user_info" of every "vorlix." notice posted) and
 // "screen" (the visible text); --print-screen prints the screen alone.
+// --queue, --queue-stop-on-error and --queue-no-enter put TEXT in the
+// pane's command queue, in the order given, queued by "queue": a command
+// typed once the one before finished, one that drops the rest when the one
+// before failed, and text typed without Enter. The first is typed at once.
+// Without --records the run then ends once the queue is empty and every
+// command it typed was recorded; the notices include the queue's.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -82,6 +89,7 @@ constexpr std::string_view usage =
     "usage: vorlix-pane-record [--data DIR] [--id UUID] [--history] [--cols N] [--rows N]\n"
     "                          [--restore] [--print-screen] [--log-stderr] [--project ID]\n"
     "                          [--timeout S] [--records N] [--type TEXT]... [--mark SOURCE] [--json]\n"
+    "                          [--queue TEXT]... [--queue-stop-on-error TEXT]... [--queue-no-enter TEXT]...\n"
     "                          -- COMMAND [ARG...]\n";
 // Output that stopped this long after the exit has all been read.
 constexpr auto quiet_after_exit = 150ms;
@@ -103,9 +111,10 @@ struct Arguments {
   std::optional<std::size_t> records;
   std::vector<std::string> typed;
   std::optional<vorlix::CommandProvenance> mark;
+  std::vector<nimbrel::tools::QueuedCommand> queued;
   std::chrono::milliseconds timeout{60000};
 
-  bool throughBridge() const { return json || records || !typed.empty(); }
+  bool throughBridge() const { return json || records || !typed.empty() || !queued.empty(); }
 };
 
 std::variant<Arguments, std::string> parseArguments(int argc, char** argv) {
@@ -147,6 +156,9 @@ std::variant<Arguments, std::string> parseArguments(int argc, char** argv) {
       args.timeout = std::chrono::seconds(*seconds);
     } else if (arg == "--type") {
       args.typed.emplace_back(value);
+    } else if (arg == "--queue" || arg == "--queue-stop-on-error" || arg == "--queue-no-enter") {
+      args.queued.push_back(
+          {.text = std::string(value), .stopOnError = arg == "--queue-stop-on-error", .pressEnter = arg != "--queue-no-enter"});
     } else if (arg == "--mark") {
       try {
         args.mark = nlohmann::json(value).get<vorlix::CommandProvenance>();
@@ -332,6 +344,7 @@ int run(const Arguments& args) {
   if (args.throughBridge()) {
     return nimbrel::tools::runThroughBridge({.command = args.command, .config = folder.config(), .cols = args.cols,
                                              .rows = args.rows, .typed = args.typed, .mark = args.mark,
+                                             .queued = args.queued,
                                              .records = args.records, .timeout = args.timeout, .json = args.json,
                                              .printScreen = args.printScreen});
   }

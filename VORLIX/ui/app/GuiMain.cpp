@@ -106,6 +106,7 @@
 #include "ui/terminal/search/SearchAllTabsAction.h"
 #include "ui/terminal/search/SurfaceSearchHistoryMenu.h"
 #include "ui/terminal/addons/ExitCodeChevronChip.h"
+#include "ui/terminal/addons/TerminalQueueOverlayController.h"
 #include "ui/terminal/windows/FlagsChangedForwarding.h"
 #include "ui/terminal/keys/DesktopGlobalEventTap.h"
 #include "ui/terminal/keys/FocusedEditResponder.h"
@@ -198,6 +199,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   vorlix::ui::KeyDownMonitor::attach(vorlix::KeyDownMonitorCoordinator::shared());
   vorlix::ui::PaneClickMonitor::attach(vorlix::PaneAddOns::shared());
   vorlix::ui::installExitCodeChips();
+  vorlix::ui::installQueueOverlay();
   vorlix::ui::QtAccessibilitySettings accessibility;
   vorlix::ui::TerminalWindows windows;
   vorlix::ui::QtQuitDialogs quitDialogs;

@@ -20,6 +20,7 @@
 #include "ui/surface/ViewportRows.h"
 #include "ui/terminal/splits/InspectableSurface.h"
 #include "ui/terminal/addons/FloatingSurfacePill.h"
+#include "ui/terminal/addons/TerminalQueueOverlayController.h"
 #include "ui/terminal/quick/QuickTerminalWindow.h"
 #include "ui/terminal/windows/TabPage.h"
 #include "ui/terminal/windows/WindowFrame.h"
@@ -137,6 +138,12 @@ void addPaneReadout() {
       records.push_back(Json(record.jsonObject(true)));
     }
     return records;
+  });
+  addPaneKey("queue", [](const SurfaceView& view) {
+    const std::shared_ptr<TerminalQueueOverlayController> overlay =
+        TerminalQueueOverlayManager::shared().controller(view.model());
+    const std::optional<std::string> chip = overlay != nullptr ? overlay->chipLabel() : std::nullopt;
+    return Json{{"entries", TerminalCommandQueue::shared().entries(view.model()).size()}, {"chip", orNull(chip)}};
   });
   addPaneKey("healthy", [](const SurfaceView& view) { return Json(view.model()->healthy.get()); });
   addPaneKey("progress", [](const SurfaceView& view) { return progressJson(view.model()->progressReport.get()); });

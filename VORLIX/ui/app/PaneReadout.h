@@ -8,8 +8,9 @@
 // the core reported of it (working directory, bell, renderer health,
 // progress, key tables and sequence, search, read-only mode, the exited
 // child, the hovered link and the cell size in logical pixels), its
-// runtime (null before the runtime registry knows it), and the pills
-// floating over it. A pane is
+// runtime (null before the runtime registry knows it), its command queue
+// (the entries waiting and the chip's label, null without a chip), and the
+// pills floating over it. A pane is
 // focused as its core surface was last told; a pane its page shows in no
 // widget has null for the keys its widget gives.
 

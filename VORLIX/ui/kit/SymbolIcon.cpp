@@ -8,7 +8,7 @@ namespace {
 
 // The application's one table of symbols: every view that shows a symbol
 // adds its name here.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 41> freedesktop_names = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 42> freedesktop_names = {{
     {"arrow.clockwise", "view-refresh"},
     {"arrow.triangle.branch", "vcs-branch"},
     {"bubble.left.and.bubble.right", "chat-message-new"},
@@ -29,6 +29,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 41> freedesk
     {"iphone", "phone"},
     {"key.horizontal", "dialog-password"},
     {"keyboard.badge.ellipsis", "input-keyboard"},
+    {"list.bullet.indent", "format-indent-more"},
     {"magnifyingglass", "edit-find"},
     {"moon.fill", "weather-clear-night"},
     {"network", "network-wired"},

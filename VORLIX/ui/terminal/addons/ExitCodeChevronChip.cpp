@@ -1,6 +1,5 @@
 #include "ui/terminal/addons/ExitCodeChevronChip.h"
 
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
 
@@ -50,13 +49,6 @@ class ShownChip final : public ShownPill {
   QPointer<ExitCodeChevronChip> chip_;
 };
 
-SurfaceView* viewOf(const SurfaceViewModel& pane) {
-  for (QWidget* const window : QApplication::topLevelWidgets()) {
-    if (SurfaceView* const view = surfaceViewOf(*window, pane)) return view;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 ExitCodeChevronChip::ExitCodeChevronChip(const ExitCodeChevron& chevron, const QColor& colour)
@@ -89,7 +81,7 @@ QColor exitCodeChipColour(ExitCodeChevron::Tone tone, const AccessibilityTheme& 
 
 ExitCodeChipPresenter exitCodeChipPresenter(const AccessibilityTheme& theme) {
   return [&theme](const SurfaceViewModel& pane, const ExitCodeChevron& chevron) -> std::unique_ptr<ShownPill> {
-    SurfaceView* const view = viewOf(pane);
+    SurfaceView* const view = shownViewOf(pane);
     if (view == nullptr) return nullptr;
     auto* const chip = new ExitCodeChevronChip(chevron, exitCodeChipColour(chevron.tone, theme));
     chip->placeAtCorner(pillHost(*view));

@@ -4,10 +4,12 @@
 #include <QtCore/QEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QStyle>
 
 #include "shell/prefs/MotionPreferences.h"
+#include "ui/surface/SurfaceView.h"
 
 namespace vorlix::ui {
 
@@ -144,5 +146,12 @@ std::vector<const FloatingSurfacePill*> pillsOver(const QWidget& view) {
 }
 
 QWidget& pillHost(QWidget& view) { return view.parentWidget() != nullptr ? *view.parentWidget() : view; }
+
+SurfaceView* shownViewOf(const SurfaceViewModel& pane) {
+  for (QWidget* const window : QApplication::topLevelWidgets()) {
+    if (SurfaceView* const view = surfaceViewOf(*window, pane)) return view;
+  }
+  return nullptr;
+}
 
 }  // namespace vorlix::ui

@@ -14,7 +14,13 @@
 #include <utility>
 #include <vector>
 
+namespace vorlix {
+class SurfaceViewModel;
+}  // namespace vorlix
+
 namespace vorlix::ui {
+
+class SurfaceView;
 
 class FloatingSurfacePill : public QWidget {
   Q_OBJECT
@@ -79,5 +85,9 @@ std::vector<const FloatingSurfacePill*> pillsOver(const QWidget& view);
 // The host of pills over the pane of `view`: its parent, or the view
 // itself when it has none.
 QWidget& pillHost(QWidget& view);
+
+// The view of `pane` among the application's windows; none while no
+// window shows it.
+SurfaceView* shownViewOf(const SurfaceViewModel& pane);
 
 }  // namespace vorlix::ui
