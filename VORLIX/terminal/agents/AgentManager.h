@@ -1,12 +1,16 @@
 #pragma once
 
-// The agent of one terminal window, as the window's sidebars reach it: the
-// project it works in, the chat it shows and whether a reply is streaming.
-// The agent subsystems implement it. Main thread.
+// The agent of one terminal window, as the window's sidebars and palette
+// reach it: the project it works in, the chat it shows, whether a reply is
+// streaming, its approval and lock-down state, and the operations the
+// palette runs on it. The agent subsystems implement it. Main thread.
 
 #include <optional>
+#include <string>
 
+#include "base/AppError.h"
 #include "base/UUID.h"
+#include "terminal/agents/AgentSessionStore.h"
 
 namespace vorlix {
 
@@ -21,7 +25,37 @@ class AgentManager {
   // Makes `sessionId` the current chat; unless `reopenCurrent`, the current
   // chat again does nothing.
   virtual void switchToSession(const UUID& sessionId, bool reopenCurrent) = 0;
+  // The open chat; none while no chat is loaded.
+  virtual std::optional<AgentSessionMeta> session() const = 0;
   virtual bool isStreaming() const = 0;
+  virtual bool autoApprove() const = 0;
+  // Write and execute tools are refused while it is on.
+  virtual bool sessionReadOnly() const = 0;
+  virtual void setSessionReadOnly(bool readOnly) = 0;
+  virtual bool isLockedDown() const = 0;
+  virtual void setLockedDown(bool lockedDown) = 0;
+  // The manager reacts to every assignment: an error is logged and
+  // reported, none does nothing more.
+  virtual void setLastError(std::optional<AppError> error) = 0;
+
+  // Sends the prompt, without images or files, into the current chat as the
+  // user's message (authored by the active pairing when there is one),
+  // queued while a turn runs; false when refused (no chat, locked down,
+  // queue full, replying in another window).
+  virtual bool sendWithPairingAuthor(const std::string& prompt) = 0;
+  // Stops the current turn and opens a new chat in this window.
+  virtual void startNewChat() = 0;
+  // Stops the current chat's turn, archives it and moves to another chat.
+  virtual void archiveCurrentSession() = 0;
+  // Cancels the running turn, keeping what streamed so far.
+  virtual void stopTurn() = 0;
+  // Sets the auto-approve flag, passing a change on.
+  virtual void publishAutoApprove(bool on) = 0;
+  // Locks the agent down: stops the stream and revokes pending approvals.
+  virtual void panicLockdown() = 0;
+  // Retries the last failed reply, unless one of its tool calls still runs
+  // or the chat is replying in another window.
+  virtual void retryLastReply() = 0;
 };
 
 }  // namespace vorlix

@@ -13,6 +13,8 @@ class AgentSidebarViewModel : public SidebarVMBase {
   using SidebarVMBase::SidebarVMBase;
 
   virtual AgentManager& manager() const = 0;
+  // Puts the current chat's Markdown export on the clipboard as plain text.
+  virtual void copyChatAsMarkdown() = 0;
 };
 
 }  // namespace vorlix

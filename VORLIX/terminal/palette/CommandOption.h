@@ -19,6 +19,8 @@
 
 namespace vorlix {
 
+class AgentSidebarViewModel;
+
 // How an option is run: Return or a click, or the alternate Return.
 enum class CommandModifier { primary, alternate };
 
@@ -45,6 +47,11 @@ class CommandOption {
  public:
   // A new random id; the lowered title and subtitle are made here, once.
   explicit CommandOption(CommandOptionFields fields);
+
+  // The commands on the window's agent, titled from its state now. Building
+  // changes nothing; each action reads the state again when it runs. The
+  // options keep the view model alive.
+  static std::vector<CommandOption> agentCatalog(AgentSidebarViewModel& viewModel);
 
   const UUID& id() const { return id_; }
   const std::optional<std::string>& commandID() const { return made_->fields.commandID; }

@@ -2,8 +2,9 @@
 
 // Sidebar panels of tests and tools that do nothing but record: every panel
 // notes in a shared log, by its tab's raw value, each host window it is
-// given, and the agent manager notes each call. `registerRecordedPanels`
-// registers one for every tab.
+// given, and the agent manager notes each call. The manager's state is
+// fields the test sets, which its operations change as the real one's do.
+// `registerRecordedPanels` registers one for every tab.
 
 #include <functional>
 #include <memory>
@@ -48,9 +49,43 @@ class RecordedAgentManager final : public AgentManager {
   void switchToSession(const UUID& sessionId, bool reopenCurrent) override {
     calls.push_back("switch " + sessionId.string() + (reopenCurrent ? " reopening" : ""));
   }
-  bool isStreaming() const override { return false; }
+  std::optional<AgentSessionMeta> session() const override { return currentSession; }
+  bool isStreaming() const override { return streaming; }
+  bool autoApprove() const override { return autoApproving; }
+  bool sessionReadOnly() const override { return readOnly; }
+  void setSessionReadOnly(bool on) override { readOnly = on; }
+  bool isLockedDown() const override { return lockedDown; }
+  void setLockedDown(bool on) override { lockedDown = on; }
+  void setLastError(std::optional<AppError> error) override {
+    calls.push_back(error ? "last error " + error->message : std::string("last error none"));
+    lastError = std::move(error);
+  }
+
+  // Accepts whatever it is sent.
+  bool sendWithPairingAuthor(const std::string& prompt) override {
+    calls.push_back("send " + prompt);
+    return true;
+  }
+  void startNewChat() override { calls.emplace_back("new chat"); }
+  void archiveCurrentSession() override { calls.emplace_back("archive"); }
+  void stopTurn() override { calls.emplace_back("stop"); }
+  void publishAutoApprove(bool on) override {
+    calls.push_back(on ? "auto-approve on" : "auto-approve off");
+    autoApproving = on;
+  }
+  void panicLockdown() override {
+    calls.emplace_back("panic");
+    lockedDown = true;
+  }
+  void retryLastReply() override { calls.emplace_back("retry"); }
 
   std::vector<std::string> calls;
+  std::optional<AgentSessionMeta> currentSession;
+  bool streaming = false;
+  bool autoApproving = false;
+  bool readOnly = false;
+  bool lockedDown = false;
+  std::optional<AppError> lastError;
 
  private:
   std::optional<UUID> project_id_;
@@ -62,6 +97,7 @@ class RecordedAgentViewModel final : public AgentSidebarViewModel {
       : AgentSidebarViewModel(key), agent(projectId), log(std::move(log)) {}
 
   AgentManager& manager() const override { return agent; }
+  void copyChatAsMarkdown() override { agent.calls.emplace_back("copy chat"); }
   void setHostWindow(PlatformWindow* window) override {
     SidebarVMBase::setHostWindow(window);
     log->push_back("agent");

@@ -2,7 +2,7 @@
 
 #include <QtWidgets/QApplication>
 
-#include "terminal/windows/TerminalController.h"
+#include "terminal/windows/FrontTerminalWindow.h"
 #include "ui/terminal/quick/QuickTerminalWindow.h"
 #include "ui/terminal/windows/TabPage.h"
 #include "ui/terminal/windows/WindowFrame.h"
@@ -22,9 +22,10 @@ bool terminalWindowIsActive() {
 }
 
 QWidget* frontTerminalWindow() {
-  const TerminalController* const controller = TerminalController::preferredParent();
-  const auto* const page = controller != nullptr ? dynamic_cast<const TabPage*>(controller->window()) : nullptr;
-  return page != nullptr ? page->windowFrame() : nullptr;
+  PlatformWindow* const window = vorlix::frontTerminalWindow();
+  // A tab is a page of its frame; the quick terminal is a window of its own.
+  if (const auto* const page = dynamic_cast<const TabPage*>(window)) return page->windowFrame();
+  return dynamic_cast<QWidget*>(window);
 }
 
 }  // namespace vorlix::ui

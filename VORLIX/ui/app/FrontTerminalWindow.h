@@ -10,7 +10,8 @@ namespace vorlix::ui {
 // Whether the active window is a terminal window (the quick terminal's
 // too), or a sheet or dialog of one, whose own widgets take its keys.
 bool terminalWindowIsActive();
-// The window of the controller new tabs would join; null without one.
+// The top-level window of the front terminal window (a tab's frame); null
+// without one.
 QWidget* frontTerminalWindow();
 
 }  // namespace vorlix::ui
