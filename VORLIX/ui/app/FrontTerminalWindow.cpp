@@ -2,7 +2,7 @@
 
 #include <QtWidgets/QApplication>
 
-#include "terminal/windows/FrontTerminalWindow.h"
+#include "terminal/windows/TerminalController.h"
 #include "ui/terminal/quick/QuickTerminalWindow.h"
 #include "ui/terminal/windows/TabPage.h"
 #include "ui/terminal/windows/WindowFrame.h"
@@ -21,11 +21,10 @@ bool terminalWindowIsActive() {
   return false;
 }
 
-QWidget* frontTerminalWindow() {
-  PlatformWindow* const window = vorlix::frontTerminalWindow();
-  // A tab is a page of its frame; the quick terminal is a window of its own.
-  if (const auto* const page = dynamic_cast<const TabPage*>(window)) return page->windowFrame();
-  return dynamic_cast<QWidget*>(window);
+QWidget* preferredTerminalFrame() {
+  const TerminalController* const controller = TerminalController::preferredParent();
+  const auto* const page = controller != nullptr ? dynamic_cast<const TabPage*>(controller->window()) : nullptr;
+  return page != nullptr ? page->windowFrame() : nullptr;
 }
 
 }  // namespace vorlix::ui

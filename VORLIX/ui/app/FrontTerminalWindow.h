@@ -10,8 +10,8 @@ namespace vorlix::ui {
 // Whether the active window is a terminal window (the quick terminal's
 // too), or a sheet or dialog of one, whose own widgets take its keys.
 bool terminalWindowIsActive();
-// The top-level window of the front terminal window (a tab's frame); null
-// without one.
-QWidget* frontTerminalWindow();
+// The frame of the controller new tabs would join, which stays while the
+// application is in the background: the one a bell marks. Null without one.
+QWidget* preferredTerminalFrame();
 
 }  // namespace vorlix::ui

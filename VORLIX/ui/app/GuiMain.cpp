@@ -193,7 +193,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   vorlix::ui::QtDesktopAppearance appearance;
   const vorlix::ui::QtApplicationActivity activity;
   vorlix::ui::ApplicationPalette palette(appearance);
-  vorlix::ui::CanberraBellOutput bell(vorlix::ui::frontTerminalWindow);
+  vorlix::ui::CanberraBellOutput bell(vorlix::ui::preferredTerminalFrame);
   const vorlix::ui::QtSystemSound systemSound;
   const vorlix::ui::QtImageFileProbe imageFileProbe;
   vorlix::ui::KeyDownMonitor::attach(vorlix::KeyDownMonitorCoordinator::shared());
