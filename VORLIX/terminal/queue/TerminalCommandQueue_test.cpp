@@ -364,8 +364,14 @@ TEST(CommandQueueAgainstTheCore, APaneRunningSleepIsBusyUntilItEnds) {
                                  .queue = &main,
                                  .runtime = [&registry](const Pane& pane) { return registry.runtime(pane); }}};
   Pane shell = testing::makeShellPane(*app);
-  ASSERT_TRUE(main.runUntil([&] { return nimbrel_surface_foreground_pid(shell->surface()) > 0; }));
-  ASSERT_NE(registry.runtime(shell), nullptr);
+  const auto shellGroup = [&] {
+    const std::shared_ptr<TabRuntime> runtime = registry.runtime(shell);
+    return runtime != nullptr &&
+           static_cast<std::int64_t>(nimbrel_surface_foreground_pid(shell->surface())) == runtime->shellPid;
+  };
+  // The runtime comes once the shell runs; until the shell holds the
+  // terminal, its start-up is in front.
+  ASSERT_TRUE(main.runUntil(shellGroup, 10s));
   EXPECT_TRUE(commands.paneIsIdle(shell));
 
   shell->surfaceModel->sendText("sleep 3");
@@ -373,9 +379,6 @@ TEST(CommandQueueAgainstTheCore, APaneRunningSleepIsBusyUntilItEnds) {
   shell->surfaceModel->sendKeyEvent(enter);
   enter.action = Input::Action::release;
   shell->surfaceModel->sendKeyEvent(enter);
-  const auto shellGroup = [&] {
-    return static_cast<std::int64_t>(nimbrel_surface_foreground_pid(shell->surface())) == registry.runtime(shell)->shellPid;
-  };
   ASSERT_TRUE(main.runUntil([&] { return !shellGroup(); }));
   EXPECT_FALSE(commands.paneIsIdle(shell));
   ASSERT_TRUE(main.runUntil(shellGroup, 10s));
