@@ -61,6 +61,8 @@ wait_state /windows/0/tabs/0/panes/0/search/needle ''
 xdotool key Escape
 wait_pane /searchBar null
 wait_state /windows/0/tabs/0/panes/0/search null
+# The pane takes the keyboard back on a later turn.
+wait_state /windows/0/tabs/0/panes/0/focused true
 
 type_line "clear; printf '\\033]9;4;1;50\\a'"
 wait_state /windows/0/tabs/0/panes/0/progress '{"state":"set","progress":50}'

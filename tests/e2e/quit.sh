@@ -114,6 +114,8 @@ printf 'command = /bin/sh\nwindow-save-state = never\n' >"$XDG_CONFIG_HOME/nimbr
 start_vorlix
 wait_state /windows/0/tabs/0/panes/0/focused true
 wait_prompt
+# A shell that ends within 250 ms of its start is held open as an abnormal exit.
+sleep 0.3
 type_line exit
 wait_state /windows '[]'
 sleep 1
