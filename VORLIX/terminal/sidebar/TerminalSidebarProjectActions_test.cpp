@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "base/AsciiText.h"
 #include "base/RenderPulse.h"
+#include "base/testing/LogCapture.h"
 #include "platform/testing/ScriptedInteraction.h"
 #include "terminal/agents/AgentManagerRegistry.h"
 #include "terminal/sidebar/TerminalSidebarViewModel.h"
@@ -554,7 +556,12 @@ TEST_P(WorktreeActions, AFailedPullRequestWarnsOnTheWindowThatAsked) {
 
 TEST(WorkspaceRunnerStandIn, KnowsNoStatusAndFailsPullRequestsPlainly) {
   WorkspaceRunner& standIn = WorkspaceRunner::shared();
+  testing::LogCapture log;
   EXPECT_EQ(standIn.hasUncommittedChanges("/tmp"), std::nullopt);
+  EXPECT_EQ(standIn.hasUncommittedChanges("/"), std::nullopt);
+  const std::vector<std::string> lines = log.lines();
+  // Once per process: no other test reaches the stand-in's status check.
+  EXPECT_EQ(std::ranges::count(lines, std::string("notice (WorkspaceRunner): worktree status check unavailable")), 1);
   std::optional<std::string> told;
   standIn.openPullRequestFlow({.workspace = {}, .draft = false, .projectId = UUID(), .onError = [&](std::string message) {
                                  told = std::move(message);
