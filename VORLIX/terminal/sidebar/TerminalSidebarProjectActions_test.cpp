@@ -70,7 +70,7 @@ class RecordingProjects final : public ProjectDirectory {
     list.push_back(added);
     return added;
   }
-  bool activateWorkspace(const UUID& projectId, const UUID& workspaceId) override {
+  bool switchWorkspace(const UUID& projectId, const UUID& workspaceId) override {
     activated.emplace_back(projectId, workspaceId);
     for (TerminalProject& each : list) {
       if (each.id == projectId) each.activeWorkspaceId = workspaceId;

@@ -73,7 +73,7 @@ Task<void> TerminalSidebarViewModel::switchAfterStatus(WeakSelf weak, UUID proje
 
 void TerminalSidebarViewModel::activateAndShow(const UUID& projectId, const UUID& workspaceId) {
   ProjectDirectory* const projects = directory();
-  if (projects == nullptr || !projects->activateWorkspace(projectId, workspaceId)) return;
+  if (projects == nullptr || !projects->switchWorkspace(projectId, workspaceId)) return;
   projects->showProject(projectId, hostWindow());
 }
 

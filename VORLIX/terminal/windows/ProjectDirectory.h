@@ -82,7 +82,9 @@ class ProjectDirectory {
   virtual void setCurrentProject(std::optional<UUID> /*id*/) {}
   // Makes the project current and selects it on the project rail.
   virtual void selectProject(const UUID& /*id*/) {}
-  virtual void switchWorkspace(const UUID& /*projectId*/, const UUID& /*workspaceId*/) {}
+  // Makes the workspace the project's active one; false when the project or
+  // the workspace is gone, as in this default.
+  virtual bool switchWorkspace(const UUID& /*projectId*/, const UUID& /*workspaceId*/) { return false; }
   // The tab of the project the user worked in last, held weakly.
   virtual void recordFocusedTab(const UUID& /*projectId*/, std::weak_ptr<TerminalController> /*controller*/) {}
 
@@ -102,8 +104,6 @@ class ProjectDirectory {
                                                     std::optional<std::string> /*browserURL*/) {
     return std::nullopt;
   }
-  // False when the project or the workspace is gone.
-  virtual bool activateWorkspace(const UUID& /*projectId*/, const UUID& /*workspaceId*/) { return false; }
   // Brings the tab of the project's active workspace forward in `window`'s
   // group, else opens one there; false when it cannot.
   virtual bool showProject(const UUID& /*id*/, const PlatformWindow* /*window*/) { return false; }
