@@ -311,6 +311,10 @@ TEST_P(ProjectActions, WorktreeBoxDecidesWhetherFoldersGoAndFailuresAreListed) {
   EXPECT_EQ(lastAsked().message, "Some worktrees couldn't be removed");
   EXPECT_EQ(lastAsked().informative, "Couldn't remove /nowhere/stuck");
   EXPECT_EQ(lastAsked().sheetOn, hostId());
+  // The application-modal one waits for the user.
+  if (!hosted()) {
+    EXPECT_TRUE(interaction.dismissWarning());
+  }
 }
 
 TEST_P(ProjectActions, RenameOffersTheNameAndIgnoresBlanks) {
