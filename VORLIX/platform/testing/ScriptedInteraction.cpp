@@ -40,7 +40,8 @@ ScriptedInteraction::~ScriptedInteraction() {
 }
 
 Task<int> ScriptedInteraction::sheet(SheetQuestion question) {
-  asked_.push_back({Kind::sheet, question.message, question.informative, question.buttons, {}, {}, question.window, {}});
+  asked_.push_back(
+      {Kind::sheet, question.message, question.informative, question.buttons, {}, {}, question.window, {}});
   const std::function<void(Continuation<int>)> show = [this, question](Continuation<int> answered) {
     shown_sheets_.emplace_back(question, std::move(answered));
   };
@@ -76,7 +77,8 @@ Task<int> ScriptedInteraction::confirm(std::string message, std::string informat
 
 Task<PromptAnswer> ScriptedInteraction::prompt(std::string message, std::string informative, std::string initialText,
                                                std::string, std::vector<std::string> buttons) {
-  asked_.push_back({Kind::prompt, std::move(message), std::move(informative), std::move(buttons), {}, initialText, {}, {}});
+  asked_.push_back(
+      {Kind::prompt, std::move(message), std::move(informative), std::move(buttons), {}, initialText, {}, {}});
   if (answers_.empty() || !std::holds_alternative<PromptAnswer>(answers_.front())) {
     ADD_FAILURE() << "the script has no prompt answer for \"" << asked_.back().message << '"';
     co_return PromptAnswer(0, std::move(initialText));
@@ -91,7 +93,8 @@ Task<OptionsAnswer> ScriptedInteraction::confirmWithOptions(std::string message,
                                                             std::vector<std::string> buttons,
                                                             std::optional<WindowId> sheetOn) {
   asked_.push_back(
-      {Kind::confirmWithOptions, std::move(message), std::move(informative), std::move(buttons), {}, {}, sheetOn, boxes});
+      {Kind::confirmWithOptions, std::move(message), std::move(informative), std::move(buttons), {}, {}, sheetOn,
+       boxes});
   if (answers_.empty() || !std::holds_alternative<OptionsAnswer>(answers_.front())) {
     ADD_FAILURE() << "the script has no answer with options for \"" << asked_.back().message << '"';
     std::vector<bool> offered;

@@ -567,9 +567,10 @@ TEST(WorkspaceRunnerStandIn, KnowsNoStatusAndFailsPullRequestsPlainly) {
   // Once per process: no other test reaches the stand-in's status check.
   EXPECT_EQ(std::ranges::count(lines, std::string("notice (WorkspaceRunner): worktree status check unavailable")), 1);
   std::optional<std::string> told;
-  standIn.openPullRequestFlow({.workspace = {}, .draft = false, .projectId = UUID(), .onError = [&](std::string message) {
-                                 told = std::move(message);
-                               }});
+  standIn.openPullRequestFlow({.workspace = {},
+                               .draft = false,
+                               .projectId = UUID(),
+                               .onError = [&](std::string message) { told = std::move(message); }});
   EXPECT_EQ(told, "Opening pull requests is not available in this version.");
 }
 

@@ -269,8 +269,9 @@ class TerminalSidebarViewModel final : public SidebarVMBase {
                                       UUID targetId);
   static Task<void> switchAfterAnswer(WeakSelf weak, UUID projectId, UUID targetId, Task<int> asked);
   static Task<void> actOnMissingFolder(WeakSelf weak, UUID projectId, ProjectWorkspace workspace, Task<int> asked);
-  static Task<void> pullRequestAfterAnswer(WorkspaceRunner* runner, MainQueue* queue, UUID projectId, ProjectWorkspace workspace,
-                                           std::optional<WindowId> window, Task<OptionsAnswer> asked);
+  static Task<void> pullRequestAfterAnswer(WorkspaceRunner* runner, MainQueue* queue, UUID projectId,
+                                           ProjectWorkspace workspace, std::optional<WindowId> window,
+                                           Task<OptionsAnswer> asked);
 
   Services services_;
   Defaults& defaults_;

@@ -14,7 +14,8 @@ namespace {
 // Needs no model: it outlives the dialog that opened it.
 void warnPullRequestFailed(MainQueue& queue, const std::string& message, std::optional<WindowId> window) {
   const SidebarDialog dialog = ProjectDialogs::pullRequestError(message);
-  static_cast<void>(spawn(Interaction::shared().warning(dialog.message, dialog.informative, window), TaskContext(queue)));
+  static_cast<void>(
+      spawn(Interaction::shared().warning(dialog.message, dialog.informative, window), TaskContext(queue)));
 }
 
 }  // namespace

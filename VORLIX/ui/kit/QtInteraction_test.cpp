@@ -78,8 +78,8 @@ TEST(QtInteraction, AQuestionWithOptionsAnswersTheButtonAndEveryBoxInOrderEscape
   };
   for (const Case& c : cases) {
     std::vector<vorlix::CheckOption> boxes{{"Also delete worktrees", false}, {"Also delete history", true}};
-    auto handle = vorlix::spawn(
-        interaction.confirmWithOptions("Delete \"Shop\"?", "Open windows move.", boxes, {"Delete", "Cancel"}, std::nullopt));
+    auto handle = vorlix::spawn(interaction.confirmWithOptions("Delete \"Shop\"?", "Open windows move.", boxes,
+                                                               {"Delete", "Cancel"}, std::nullopt));
     QDialog* const dialog = shownDialog<QDialog>();
     ASSERT_NE(dialog, nullptr) << c.what;
     EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal) << c.what;
