@@ -27,6 +27,8 @@ struct ChooserOptions {
   std::string directory;
   // The name a save location starts with.
   std::string suggestedName;
+  // The content types a file chooser offers, "image/*" say; none: any file.
+  std::vector<std::string> mimeTypes;
 
   friend bool operator==(const ChooserOptions&, const ChooserOptions&) = default;
 };
@@ -41,6 +43,28 @@ struct PromptAnswer {
   std::string text;
 
   friend bool operator==(const PromptAnswer&, const PromptAnswer&) = default;
+};
+
+// A check box shown with a question, and how it starts.
+struct CheckOption {
+  CheckOption(std::string title, bool checked) : title(std::move(title)), checked(checked) {}
+
+  std::string title;
+  bool checked = false;
+
+  friend bool operator==(const CheckOption&, const CheckOption&) = default;
+};
+
+// What the user chose in a question with check boxes: the index of the
+// button and each box's state then, in the order offered.
+struct OptionsAnswer {
+  OptionsAnswer() = default;
+  OptionsAnswer(int button, std::vector<bool> checked) : button(button), checked(std::move(checked)) {}
+
+  int button = 0;
+  std::vector<bool> checked;
+
+  friend bool operator==(const OptionsAnswer&, const OptionsAnswer&) = default;
 };
 
 // A question attached as a sheet to one window, in the warning style: the
@@ -81,6 +105,12 @@ class Interaction {
   // default one.
   virtual Task<PromptAnswer> prompt(std::string message, std::string informative, std::string initialText,
                                     std::string placeholder, std::vector<std::string> buttons) = 0;
+  // A question with check boxes below its text: window-modal on `sheetOn`,
+  // application-modal without one. The first button is the default one and
+  // Escape answers the last.
+  virtual Task<OptionsAnswer> confirmWithOptions(std::string message, std::string informative,
+                                                 std::vector<CheckOption> boxes, std::vector<std::string> buttons,
+                                                 std::optional<WindowId> sheetOn) = 0;
   // A path, or nothing when the user cancelled.
   virtual Task<std::optional<std::string>> chooseFolder(ChooserOptions options) = 0;
   virtual Task<std::optional<std::string>> chooseFile(ChooserOptions options) = 0;

@@ -4,7 +4,7 @@
 #include <system_error>
 #include <utility>
 
-#include "projects/HomeRelativePath.h"
+#include "base/HomeRelativePath.h"
 
 namespace vorlix {
 namespace {

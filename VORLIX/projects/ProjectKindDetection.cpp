@@ -10,7 +10,7 @@
 
 #include "base/AsciiText.h"
 #include "base/Utf8.h"
-#include "projects/HomeRelativePath.h"
+#include "base/HomeRelativePath.h"
 
 namespace vorlix {
 namespace {

@@ -111,6 +111,15 @@ class ProjectStore::Directory final : public ProjectDirectory {
   void setCurrentProject(std::optional<UUID> id) override { store_.setCurrentProjectId(id); }
   void selectProject(const UUID& id) override { store_.selectProject(id); }
   bool openProject(const UUID& id) override { return store_.openProject(id); }
+  void setProjectIcon(const UUID& id, std::string path) override {
+    static_cast<void>(store_.chooseProjectIcon(id, std::move(path)));
+  }
+  void renameProject(const UUID& id, std::string_view name) override { store_.renameProject(id, name); }
+  std::optional<TerminalProject> addProject(std::string_view name, std::string folderPath,
+                                            std::optional<std::string> browserURL) override {
+    return store_.addProject(name, std::move(folderPath), browserURL);
+  }
+  bool showProject(const UUID& id, const PlatformWindow* window) override { return store_.showProject(id, window); }
   void recordFocusedTab(const UUID& projectId, std::weak_ptr<TerminalController> controller) override {
     store_.last_focused_tab_by_project_.insert_or_assign(projectId, std::move(controller));
   }

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "base/TrimmedText.h"
-#include "projects/HomeRelativePath.h"
+#include "base/HomeRelativePath.h"
 
 namespace vorlix {
 namespace {

@@ -28,6 +28,15 @@
 //                                        "tabs": [{"projectId", "workspaceId"}]}, as a JSON array in order
 //   vorlix-sidebar tab-title JSON        the title of a tab of {"controller": "terminal"|"base"|"other",
 //                                        "titleOverride", "windowTitle"}
+//   vorlix-sidebar dialog KIND JSON      a project or workspace dialog as {"style", "message", "informative",
+//                                        "buttons", "destructive", "escape", "checkboxes", "field"}, or none:
+//                                        rename and delete take a project {"id", "name", "folderPath",
+//                                        "workspaces": [{"id", "name", "folderPath", "isPrimary"}],
+//                                        "activeWorkspaceId"}; agent-running a project's name; failures a
+//                                        list of messages; folder-check a project, looking at the files
+//                                        with HOME; uncommitted the name left, or null; missing-folder and
+//                                        pull-request a workspace; pull-request-error a message
+//                                        (vorlix-sidebar-dialogs.cpp)
 //
 // The right sidebars have every panel, each doing nothing. Exit 2 for a bad
 // command line.
@@ -257,5 +266,6 @@ int main(int argc, char** argv) {
   if (const std::optional<int> status = runProjectCommand(args)) return *status == 2 ? badUsage() : *status;
   if (const std::optional<int> status = runPanelCommand(args)) return *status == 2 ? badUsage() : *status;
   if (const std::optional<int> status = runTabListCommand(args)) return *status == 2 ? badUsage() : *status;
+  if (const std::optional<int> status = runDialogCommand(args)) return *status == 2 ? badUsage() : *status;
   return badUsage();
 }

@@ -10,6 +10,10 @@
 // the exit status, or none for a command of another group.
 std::optional<int> runProjectCommand(const std::vector<std::string_view>& args);
 
+// dialog KIND JSON: a project or workspace dialog of the sidebar as JSON, or
+// "none": the exit status, or none for a command of another group.
+std::optional<int> runDialogCommand(const std::vector<std::string_view>& args);
+
 // The shared panel texts' commands (age, snippet-preview, section-header):
 // the exit status, or none for a command of another group.
 std::optional<int> runPanelCommand(const std::vector<std::string_view>& args);

@@ -7,13 +7,13 @@
 namespace vorlix::testing {
 
 Task<void> ScriptedInteraction::alert(std::string message, std::string informative) {
-  asked_.push_back({Kind::alert, std::move(message), std::move(informative), {}, {}, {}, {}});
+  asked_.push_back({Kind::alert, std::move(message), std::move(informative), {}, {}, {}, {}, {}});
   co_return;
 }
 
 Task<void> ScriptedInteraction::warning(std::string message, std::string informative,
                                         std::optional<WindowId> sheetOn) {
-  asked_.push_back({Kind::warning, std::move(message), std::move(informative), {}, {}, {}, sheetOn});
+  asked_.push_back({Kind::warning, std::move(message), std::move(informative), {}, {}, {}, sheetOn, {}});
   if (sheetOn) co_return;
   const std::function<void(Continuation<bool>)> show = [this](Continuation<bool> dismissed) {
     shown_warnings_.push_back(std::move(dismissed));
@@ -22,7 +22,7 @@ Task<void> ScriptedInteraction::warning(std::string message, std::string informa
 }
 
 Task<void> ScriptedInteraction::inform(std::string message, std::string informative, WindowId sheetOn) {
-  asked_.push_back({Kind::inform, std::move(message), std::move(informative), {}, {}, {}, sheetOn});
+  asked_.push_back({Kind::inform, std::move(message), std::move(informative), {}, {}, {}, sheetOn, {}});
   co_return;
 }
 
@@ -40,7 +40,8 @@ ScriptedInteraction::~ScriptedInteraction() {
 }
 
 Task<int> ScriptedInteraction::sheet(SheetQuestion question) {
-  asked_.push_back({Kind::sheet, question.message, question.informative, question.buttons, {}, {}, question.window});
+  asked_.push_back(
+      {Kind::sheet, question.message, question.informative, question.buttons, {}, {}, question.window, {}});
   const std::function<void(Continuation<int>)> show = [this, question](Continuation<int> answered) {
     shown_sheets_.emplace_back(question, std::move(answered));
   };
@@ -64,7 +65,7 @@ std::vector<SheetQuestion> ScriptedInteraction::sheetsShown() const {
 
 Task<int> ScriptedInteraction::confirm(std::string message, std::string informative,
                                        std::vector<std::string> buttons) {
-  asked_.push_back({Kind::confirm, std::move(message), std::move(informative), std::move(buttons), {}, {}, {}});
+  asked_.push_back({Kind::confirm, std::move(message), std::move(informative), std::move(buttons), {}, {}, {}, {}});
   if (answers_.empty() || !std::holds_alternative<int>(answers_.front())) {
     ADD_FAILURE() << "the script has no confirmation answer for \"" << asked_.back().message << '"';
     co_return 0;
@@ -76,12 +77,31 @@ Task<int> ScriptedInteraction::confirm(std::string message, std::string informat
 
 Task<PromptAnswer> ScriptedInteraction::prompt(std::string message, std::string informative, std::string initialText,
                                                std::string, std::vector<std::string> buttons) {
-  asked_.push_back({Kind::prompt, std::move(message), std::move(informative), std::move(buttons), {}, initialText, {}});
+  asked_.push_back(
+      {Kind::prompt, std::move(message), std::move(informative), std::move(buttons), {}, initialText, {}, {}});
   if (answers_.empty() || !std::holds_alternative<PromptAnswer>(answers_.front())) {
     ADD_FAILURE() << "the script has no prompt answer for \"" << asked_.back().message << '"';
     co_return PromptAnswer(0, std::move(initialText));
   }
   PromptAnswer answer = std::get<PromptAnswer>(std::move(answers_.front()));
+  answers_.pop_front();
+  co_return answer;
+}
+
+Task<OptionsAnswer> ScriptedInteraction::confirmWithOptions(std::string message, std::string informative,
+                                                            std::vector<CheckOption> boxes,
+                                                            std::vector<std::string> buttons,
+                                                            std::optional<WindowId> sheetOn) {
+  asked_.push_back(
+      {Kind::confirmWithOptions, std::move(message), std::move(informative), std::move(buttons), {}, {}, sheetOn,
+       boxes});
+  if (answers_.empty() || !std::holds_alternative<OptionsAnswer>(answers_.front())) {
+    ADD_FAILURE() << "the script has no answer with options for \"" << asked_.back().message << '"';
+    std::vector<bool> offered;
+    for (const CheckOption& box : boxes) offered.push_back(box.checked);
+    co_return OptionsAnswer(0, std::move(offered));
+  }
+  OptionsAnswer answer = std::get<OptionsAnswer>(std::move(answers_.front()));
   answers_.pop_front();
   co_return answer;
 }
@@ -99,7 +119,7 @@ Task<std::optional<std::string>> ScriptedInteraction::chooseSaveLocation(Chooser
 }
 
 std::optional<std::string> ScriptedInteraction::nextChoice(Kind kind, ChooserOptions options) {
-  asked_.push_back({kind, {}, {}, {}, std::move(options), {}, {}});
+  asked_.push_back({kind, {}, {}, {}, std::move(options), {}, {}, {}});
   if (answers_.empty() || !std::holds_alternative<std::optional<std::string>>(answers_.front())) {
     ADD_FAILURE() << "the script has no chooser answer for \"" << asked_.back().chooser.title << '"';
     return std::nullopt;

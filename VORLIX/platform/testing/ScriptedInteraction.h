@@ -22,7 +22,18 @@ namespace vorlix::testing {
 
 class ScriptedInteraction final : public Interaction {
  public:
-  enum class Kind { alert, warning, inform, sheet, confirm, prompt, chooseFolder, chooseFile, chooseSaveLocation };
+  enum class Kind {
+    alert,
+    warning,
+    inform,
+    sheet,
+    confirm,
+    prompt,
+    confirmWithOptions,
+    chooseFolder,
+    chooseFile,
+    chooseSaveLocation
+  };
 
   struct Question {
     Kind kind;
@@ -32,8 +43,11 @@ class ScriptedInteraction final : public Interaction {
     ChooserOptions chooser;
     // A prompt's field as it was offered.
     std::string initialText;
-    // The window a warning, note or sheet was attached to.
+    // The window a warning, note, sheet or question with options was
+    // attached to.
     std::optional<WindowId> sheetOn;
+    // The check boxes of a question with options, as offered.
+    std::vector<CheckOption> boxes = {};
   };
 
   ScriptedInteraction() = default;
@@ -45,6 +59,10 @@ class ScriptedInteraction final : public Interaction {
   void answerConfirm(int button) { answers_.emplace_back(button); }
   // The button a prompt answers with and the text its field then holds.
   void answerPrompt(int button, std::string text) { answers_.emplace_back(PromptAnswer(button, std::move(text))); }
+  // The button a question with options answers with and its boxes' states.
+  void answerOptions(int button, std::vector<bool> checked) {
+    answers_.emplace_back(OptionsAnswer(button, std::move(checked)));
+  }
   // The path a chooser answers with, or nothing for a cancelled one.
   void answerChoice(std::optional<std::string> path) { answers_.emplace_back(std::move(path)); }
 
@@ -55,6 +73,8 @@ class ScriptedInteraction final : public Interaction {
   Task<int> sheet(SheetQuestion question) override;
   Task<PromptAnswer> prompt(std::string message, std::string informative, std::string initialText,
                             std::string placeholder, std::vector<std::string> buttons) override;
+  Task<OptionsAnswer> confirmWithOptions(std::string message, std::string informative, std::vector<CheckOption> boxes,
+                                         std::vector<std::string> buttons, std::optional<WindowId> sheetOn) override;
   Task<std::optional<std::string>> chooseFolder(ChooserOptions options) override;
   Task<std::optional<std::string>> chooseFile(ChooserOptions options) override;
   Task<std::optional<std::string>> chooseSaveLocation(ChooserOptions options) override;
@@ -73,7 +93,7 @@ class ScriptedInteraction final : public Interaction {
   std::size_t unanswered() const { return answers_.size(); }
 
  private:
-  using Answer = std::variant<int, PromptAnswer, std::optional<std::string>>;
+  using Answer = std::variant<int, PromptAnswer, OptionsAnswer, std::optional<std::string>>;
 
   std::optional<std::string> nextChoice(Kind kind, ChooserOptions options);
 

@@ -15,7 +15,7 @@
 #include "base/Logger.h"
 #include "base/TaskContext.h"
 #include "base/TrimmedText.h"
-#include "projects/HomeRelativePath.h"
+#include "base/HomeRelativePath.h"
 #include "projects/ProjectStore.h"
 #include "projects/WorktreeRunner.h"
 #include "projects/git/ProjectGitProbeEngine.h"

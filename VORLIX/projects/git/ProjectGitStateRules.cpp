@@ -11,7 +11,7 @@
 
 #include "base/TextCase.h"
 #include "base/TrimmedText.h"
-#include "projects/HomeRelativePath.h"
+#include "base/HomeRelativePath.h"
 #include "projects/git/ProjectGitState.h"
 
 namespace vorlix {

@@ -26,6 +26,8 @@
 
 #include "base/Connection.h"
 #include "base/Defaults.h"
+#include "base/Environment.h"
+#include "base/Interaction.h"
 #include "base/MainQueue.h"
 #include "base/NotificationCenter.h"
 #include "base/Published.h"
@@ -33,7 +35,9 @@
 #include "base/WindowId.h"
 #include "terminal/session/TerminalSession.h"
 #include "terminal/sidebar/RecentFolder.h"
+#include "terminal/sidebar/SidebarProjectDialogs.h"
 #include "terminal/sidebar/SidebarVMBase.h"
+#include "terminal/sidebar/WorkspaceRunner.h"
 #include "terminal/tabs/ArchiveStore.h"
 #include "terminal/tabs/TabPinStore.h"
 #include "terminal/windows/ProjectDirectory.h"
@@ -41,6 +45,7 @@
 
 namespace vorlix {
 
+class AgentManagerRegistry;
 class BaseTerminalController;
 class RecentFoldersStore;
 class SessionStore;
@@ -107,7 +112,23 @@ class TerminalSidebarViewModel final : public SidebarVMBase {
     std::function<std::shared_ptr<TabPaneActivity>(const std::shared_ptr<BaseTerminalController>&)> activityOf = {};
     // Whether the interface has an image of that name; none: it has none.
     std::function<bool(std::string_view)> hasImage = {};
+    // None for each: the installed directory, the shared registry, the
+    // shared runner, the process's surroundings.
+    ProjectDirectory* directory = nullptr;
+    AgentManagerRegistry* agents = nullptr;
+    WorkspaceRunner* runner = nullptr;
+    const Environment* environment = nullptr;
+    // The content type of a file ("image/png"), none when it cannot be
+    // read; none: the installed reader's.
+    std::function<std::optional<std::string>(const std::string&)> contentTypeOf = {};
+    // Opens a project's settings sheet on the window (none: on its own);
+    // none: there is no settings sheet to open.
+    std::function<void(const UUID&, PlatformWindow*)> presentProjectSettings = {};
   };
+
+  // How the interface reads a file's content type; none removes it.
+  using ContentTypeReader = std::function<std::optional<std::string>(const std::string&)>;
+  static void installContentTypeReader(ContentTypeReader reader);
 
   TerminalSidebarViewModel(Key key, Services services);
   explicit TerminalSidebarViewModel(Key key) : TerminalSidebarViewModel(key, Services{}) {}
@@ -170,6 +191,39 @@ class TerminalSidebarViewModel final : public SidebarVMBase {
   // is no standard terminal window.
   void archiveTab(std::size_t position);
 
+  // Whole projects, from the sidebar and its rail. Each does nothing for a
+  // project the directory does not hold. Dialogs attach to the host window,
+  // or are application-modal without one; what they start later finds the
+  // model gone once it is released.
+  void chooseProjectIcon(const UUID& projectId);
+  // True when the file is an image and becomes the project's icon.
+  bool acceptProjectIconDrop(const std::string& path, const UUID& projectId);
+  void renameProject(const UUID& projectId);
+  // Warns first while an agent streams in the project.
+  void deleteProject(const UUID& projectId);
+  void confirmDeleteProject(const UUID& projectId);
+  // `answer` holds the dialog's boxes in its order: the worktree box, when
+  // offered, before the history box.
+  void finishDeleteProject(const UUID& projectId, const OptionsAnswer& answer, bool offeredWorktreeBox);
+  void presentWorktreeRemovalFailures(const std::vector<std::string>& errors);
+  // A project named after the folder, made current; none when the folder is
+  // no directory.
+  std::optional<TerminalProject> addProjectFromFolder(const std::string& folder);
+  void createProjectFromNewProjectSheet(const std::string& folder, const std::string& name,
+                                        const std::optional<std::string>& browserURL);
+  void createProjectFromLinkedRepository(const std::string& folder, const std::string& name);
+  // Warns when the folder new tabs open in is unset or gone; silent else.
+  void checkProjectFolder(const UUID& projectId);
+
+  // The current project's workspaces.
+  void switchWorkspace(const UUID& workspaceId);
+  void openPullRequest();
+  void confirmMissingWorkspaceFolder(const UUID& projectId, const ProjectWorkspace& workspace);
+  void confirmSwitchWithUncommittedChanges(const UUID& projectId, const std::optional<ProjectWorkspace>& left,
+                                           const UUID& targetId);
+  // A sheet on `window` when it is still there, else application-modal.
+  void showPullRequestError(const std::string& message, std::optional<WindowId> window);
+
   // The retry's state, for the views' diagnostics and tests.
   bool runtimeRetryPending() const { return runtime_retry_.has_value(); }
   int runtimeRetryCount() const { return runtime_retry_count_; }
@@ -191,6 +245,33 @@ class TerminalSidebarViewModel final : public SidebarVMBase {
   static std::vector<PlatformWindow*> tabWindows(const PlatformWindow& host);
   void retryMissingRuntimes(const std::vector<PlatformWindow*>& windows, const std::vector<TabEntry>& entries);
   void clearPendingSpawnWhenScoped();
+  ProjectDirectory* directory() const;
+  WorkspaceRunner& runner() const;
+  std::string expandedPath(std::string_view path) const;
+  bool pathExists(std::string_view path) const;
+  std::optional<WindowId> hostWindowId() const;
+  // Asks through the interaction: a sheet on the host window, else
+  // application-modal; the chosen button's index.
+  Task<int> ask(SidebarDialog dialog) const;
+  Task<OptionsAnswer> askWithOptions(SidebarDialog dialog) const;
+  // A one-button warning.
+  void tell(const SidebarDialog& dialog, std::optional<WindowId> window) const;
+  // Starts `task` on the model's queue; it runs on without a handle.
+  void start(Task<void> task) const;
+  void activateAndShow(const UUID& projectId, const UUID& workspaceId);
+  // Each step after an answer finds the model through `weak`.
+  static Task<void> deleteAfterAgentWarning(WeakSelf weak, UUID projectId, Task<int> asked);
+  static Task<void> finishDeleteAfterAnswer(WeakSelf weak, UUID projectId, bool offeredWorktreeBox,
+                                            Task<OptionsAnswer> asked);
+  static Task<void> reportWorktreeRemoval(WeakSelf weak, Task<std::vector<std::string>> removal);
+  static Task<void> openSettingsAfterAnswer(WeakSelf weak, UUID projectId, Task<int> asked);
+  static Task<void> switchAfterStatus(WeakSelf weak, UUID projectId, std::optional<ProjectWorkspace> left,
+                                      UUID targetId);
+  static Task<void> switchAfterAnswer(WeakSelf weak, UUID projectId, UUID targetId, Task<int> asked);
+  static Task<void> actOnMissingFolder(WeakSelf weak, UUID projectId, ProjectWorkspace workspace, Task<int> asked);
+  static Task<void> pullRequestAfterAnswer(WorkspaceRunner* runner, MainQueue* queue, UUID projectId,
+                                           ProjectWorkspace workspace, std::optional<WindowId> window,
+                                           Task<OptionsAnswer> asked);
 
   Services services_;
   Defaults& defaults_;

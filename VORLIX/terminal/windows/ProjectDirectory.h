@@ -9,15 +9,18 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/Date.h"
 #include "base/Signal.h"
+#include "base/Task.h"
 #include "base/UUID.h"
 #include "terminal/windows/TerminalProject.h"
 
 namespace vorlix {
 
+class PlatformWindow;
 class TerminalController;
 
 // What git last reported of a checkout.
@@ -79,9 +82,33 @@ class ProjectDirectory {
   virtual void setCurrentProject(std::optional<UUID> /*id*/) {}
   // Makes the project current and selects it on the project rail.
   virtual void selectProject(const UUID& /*id*/) {}
-  virtual void switchWorkspace(const UUID& /*projectId*/, const UUID& /*workspaceId*/) {}
+  // Makes the workspace the project's active one; false when the project or
+  // the workspace is gone, as in this default.
+  virtual bool switchWorkspace(const UUID& /*projectId*/, const UUID& /*workspaceId*/) { return false; }
   // The tab of the project the user worked in last, held weakly.
   virtual void recordFocusedTab(const UUID& /*projectId*/, std::weak_ptr<TerminalController> /*controller*/) {}
+
+  // What the sidebar does to whole projects; each default changes nothing.
+  // Takes the file as the project's icon once it loads as an image, else
+  // beeps and keeps the icon.
+  virtual void setProjectIcon(const UUID& /*id*/, std::string /*path*/) {}
+  // Trimmed; a blank name is ignored.
+  virtual void renameProject(const UUID& /*id*/, std::string_view /*name*/) {}
+  // The worktree folders stay on disk; the agent history goes only when asked.
+  virtual void deleteProject(const UUID& /*id*/, bool /*deleteHistory*/) {}
+  // Removes the worktree folders first, then the project even when some
+  // could not be removed; gives one message per failure.
+  virtual Task<std::vector<std::string>> deleteProjectRemovingWorktrees(UUID id, bool deleteHistory);
+  // The new project, taking the folder as given; none when it cannot add one.
+  virtual std::optional<TerminalProject> addProject(std::string_view /*name*/, std::string /*folderPath*/,
+                                                    std::optional<std::string> /*browserURL*/) {
+    return std::nullopt;
+  }
+  // Brings the tab of the project's active workspace forward in `window`'s
+  // group, else opens one there; false when it cannot.
+  virtual bool showProject(const UUID& /*id*/, const PlatformWindow* /*window*/) { return false; }
+  // Forgets the workspace entry; false when there was none.
+  virtual Task<bool> removeWorkspace(UUID projectId, ProjectWorkspace workspace);
 
   // After a change of the projects, the pending spawn or the snapshots.
   Signal<> changed;

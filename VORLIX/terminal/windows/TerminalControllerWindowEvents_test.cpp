@@ -43,8 +43,9 @@ class RecordingDirectory final : public ProjectDirectory {
     current = id;
     ++selections;
   }
-  void switchWorkspace(const UUID& projectId, const UUID& workspaceId) override {
+  bool switchWorkspace(const UUID& projectId, const UUID& workspaceId) override {
     projects.at(projectId).activeWorkspaceId = workspaceId;
+    return true;
   }
   void recordFocusedTab(const UUID& projectId, std::weak_ptr<TerminalController> controller) override {
     lastFocused[projectId] = std::move(controller);

@@ -54,6 +54,15 @@ std::vector<TerminalProject> ProjectDirectory::projects() const {
 
 bool ProjectDirectory::openProject(const UUID& /*id*/) { return false; }
 
+Task<std::vector<std::string>> ProjectDirectory::deleteProjectRemovingWorktrees(UUID /*id*/,
+                                                                              bool /*deleteHistory*/) {
+  co_return std::vector<std::string>{};
+}
+
+Task<bool> ProjectDirectory::removeWorkspace(UUID /*projectId*/, ProjectWorkspace /*workspace*/) {
+  co_return false;
+}
+
 TabActivity* TabActivity::installed() { return installedActivity(); }
 void TabActivity::install(TabActivity* activity) { installedActivity() = activity; }
 

@@ -35,12 +35,13 @@
 #include "terminal/StandInEventLog.h"
 #include "terminal/history/ScrollbackRecorder.h"
 #include "terminal/manifest/PaneLaunchEnvironment.h"
+#include "terminal/runtime/PaneAgentActivityDetector.h"
 #include "terminal/runtime/PaneRuntimeFollowing.h"
 #include "terminal/runtime/TabPaneActivityRegistry.h"
-#include "terminal/runtime/PaneAgentActivityDetector.h"
 #include "terminal/runtime/TabRuntimeRegistry.h"
 #include "terminal/search/SearchHistoryStore.h"
 #include "terminal/session/SessionStore.h"
+#include "terminal/sidebar/TerminalSidebarViewModel.h"
 #include "terminal/windows/PaneAddOns.h"
 #include "terminal/windows/WindowZoom.h"
 #include "ui/app/AlertReadout.h"
@@ -89,6 +90,7 @@
 #include "ui/kit/KeyDownMonitor.h"
 #include "ui/kit/KeyboardLayout.h"
 #include "ui/kit/QtInteraction.h"
+#include "ui/terminal/sidebar/FileContentType.h"
 #include "ui/kit/QtMainQueue.h"
 #include "ui/platform/CanberraBellOutput.h"
 #include "ui/platform/QtImageFileProbe.h"
@@ -174,6 +176,8 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   vorlix::ui::QtMainQueue queue;
   vorlix::ui::QtInteraction interaction;
   vorlix::Interaction::install(interaction);
+  // Dropped icons are taken when the type database calls them images.
+  vorlix::TerminalSidebarViewModel::installContentTypeReader(vorlix::ui::fileContentType);
   // Until the event log's writer exists, its records go nowhere (the test
   // control keeps them).
   vorlix::StandInEventLog eventLog(vorlix::Defaults::standard());

@@ -2,6 +2,7 @@
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -52,6 +53,11 @@ Task<std::optional<std::string>> choose(ChooserOptions options, ChooserMode mode
   if (mode.file_mode == QFileDialog::Directory) dialog->setOption(QFileDialog::ShowDirsOnly);
   if (!options.prompt.empty()) dialog->setLabelText(QFileDialog::Accept, qtText(options.prompt));
   if (!options.suggestedName.empty()) dialog->selectFile(qtText(options.suggestedName));
+  if (!options.mimeTypes.empty()) {
+    QStringList types;
+    for (const std::string& type : options.mimeTypes) types.push_back(qtText(type));
+    dialog->setMimeTypeFilters(types);
+  }
   const std::function<std::optional<std::string>(int)> answer = [dialog](int result) -> std::optional<std::string> {
     const QStringList files = dialog->selectedFiles();
     if (result != QDialog::Accepted || files.isEmpty()) return std::nullopt;
@@ -177,6 +183,57 @@ Task<PromptAnswer> QtInteraction::prompt(std::string message, std::string inform
     return PromptAnswer(*chosen, field->text().toStdString());
   };
   co_return co_await answerOf<PromptAnswer>(dialog, answer);
+}
+
+Task<OptionsAnswer> QtInteraction::confirmWithOptions(std::string message, std::string informative,
+                                                     std::vector<CheckOption> boxes, std::vector<std::string> buttons,
+                                                     std::optional<WindowId> sheetOn) {
+  // On the window's own widget when it has one, as a sheet of it.
+  PlatformWindow* const window = sheetOn ? WindowSystem::shared().window(*sheetOn) : nullptr;
+  auto* const dialog = new QDialog(dynamic_cast<QWidget*>(window));
+  auto* const layout = new QVBoxLayout(dialog);
+  auto* const heading = new QLabel(qtText(message), dialog);
+  QFont bold = heading->font();
+  bold.setBold(true);
+  heading->setFont(bold);
+  layout->addWidget(heading);
+  if (!informative.empty()) {
+    auto* const text = new QLabel(qtText(informative), dialog);
+    text->setWordWrap(true);
+    layout->addWidget(text);
+  }
+  std::vector<QCheckBox*> checks;
+  auto* const stack = new QVBoxLayout();
+  stack->setSpacing(4);
+  for (const CheckOption& box : boxes) {
+    auto* const check = new QCheckBox(qtText(box.title), dialog);
+    check->setChecked(box.checked);
+    stack->addWidget(check);
+    checks.push_back(check);
+  }
+  layout->addLayout(stack);
+
+  // Escape, or closing the window, reads as the last button: the one that
+  // cancels.
+  const auto chosen = std::make_shared<int>(std::max<int>(0, static_cast<int>(buttons.size()) - 1));
+  auto* const row = new QHBoxLayout();
+  row->addStretch();
+  for (std::size_t index = 0; index < buttons.size(); ++index) {
+    auto* const button = new QPushButton(qtText(buttons[index]), dialog);
+    button->setDefault(index == 0);
+    QObject::connect(button, &QPushButton::clicked, dialog, [dialog, chosen, index] {
+      *chosen = static_cast<int>(index);
+      dialog->accept();
+    });
+    row->addWidget(button);
+  }
+  layout->addLayout(row);
+  const std::function<OptionsAnswer(int)> answer = [checks, chosen](int) {
+    std::vector<bool> checked;
+    for (const QCheckBox* check : checks) checked.push_back(check->isChecked());
+    return OptionsAnswer(*chosen, std::move(checked));
+  };
+  co_return co_await answerOf<OptionsAnswer>(dialog, answer);
 }
 
 Task<std::optional<std::string>> QtInteraction::chooseFolder(ChooserOptions options) {

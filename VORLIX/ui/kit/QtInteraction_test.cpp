@@ -4,6 +4,7 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -59,6 +60,44 @@ TEST(QtInteraction, ConfirmAnswersWithTheIndexOfTheButtonClicked) {
     if (button->text() == QStringLiteral("Keep")) button->click();
   }
   EXPECT_EQ(answered(handle), 1);
+}
+
+TEST(QtInteraction, AQuestionWithOptionsAnswersTheButtonAndEveryBoxInOrderEscapeTheLast) {
+  vorlix::ui::QtMainQueue queue;
+  QtInteraction interaction;
+  struct Case {
+    const char* what;
+    const char* press;
+    std::vector<bool> ticked;
+    int button;
+  };
+  const std::vector<Case> cases{
+      {"Delete with the second box ticked", "Delete", {false, true}, 0},
+      {"Cancel with both ticked", "Cancel", {true, true}, 1},
+      {"Escape", nullptr, {true, false}, 1},
+  };
+  for (const Case& c : cases) {
+    std::vector<vorlix::CheckOption> boxes{{"Also delete worktrees", false}, {"Also delete history", true}};
+    auto handle = vorlix::spawn(interaction.confirmWithOptions("Delete \"Shop\"?", "Open windows move.", boxes,
+                                                               {"Delete", "Cancel"}, std::nullopt));
+    QDialog* const dialog = shownDialog<QDialog>();
+    ASSERT_NE(dialog, nullptr) << c.what;
+    EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal) << c.what;
+    const QList<QCheckBox*> checks = dialog->findChildren<QCheckBox*>();
+    ASSERT_EQ(checks.size(), 2) << c.what;
+    EXPECT_EQ(checks[0]->text(), QStringLiteral("Also delete worktrees"));
+    EXPECT_FALSE(checks[0]->isChecked());
+    EXPECT_TRUE(checks[1]->isChecked());
+    for (int index = 0; index < 2; ++index) checks[index]->setChecked(c.ticked[static_cast<std::size_t>(index)]);
+    if (c.press == nullptr) {
+      QTest::keyClick(dialog, Qt::Key_Escape);
+    } else {
+      for (QPushButton* const button : dialog->findChildren<QPushButton*>()) {
+        if (button->text() == QString::fromUtf8(c.press)) button->click();
+      }
+    }
+    EXPECT_EQ(answered(handle), vorlix::OptionsAnswer(c.button, c.ticked)) << c.what;
+  }
 }
 
 // The dialog's field, once it has the keyboard focus.

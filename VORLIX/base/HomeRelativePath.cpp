@@ -1,4 +1,4 @@
-#include "projects/HomeRelativePath.h"
+#include "base/HomeRelativePath.h"
 
 #include <optional>
 
