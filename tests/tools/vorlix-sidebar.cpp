@@ -28,6 +28,19 @@
 //                                        "tabs": [{"projectId", "workspaceId"}]}, as a JSON array in order
 //   vorlix-sidebar tab-title JSON        the title of a tab of {"controller": "terminal"|"base"|"other",
 //                                        "titleOverride", "windowTitle"}
+//   vorlix-sidebar badges JSON           a tab's badges of {"summary": {"agentState", "agentReason",
+//                                        "runningFor": seconds or null, "hasUnreadOutput", "isDirty",
+//                                        "failedExitCode"}, "eligible"}: {"badges": ["unread", "attention",
+//                                        "agent:STATE", "spinner", "exit:N"], "tooltip"}
+//   vorlix-sidebar spinner SECONDS       the spinner of a command running SECONDS (or null): {"eligible", "timerIn"}
+//   vorlix-sidebar stats JSON            the statistics line of {"rss", "cpu", "lastDuration", "foregroundPid"}:
+//                                        {"rss", "cpu", "lastDuration", "durationTooltip"}
+//   vorlix-sidebar tab-row JSON          what a tab row says of {"title", "isActive", "isPinned", "runtime":
+//                                        {"gitBranch", "venvLabel", "lastCommand", "foregroundArgv"} or null,
+//                                        "manifestTitle", "currentProjectId", "projects": [{"id", "name"}],
+//                                        "showProjectIcon"}: {"shownTitle", "accessibilityLabel", "hint",
+//                                        "menu": [{"title", "enabled", "role"}], "moveToProject": [{"title",
+//                                        "checked"}]}, separators as {"title": null}
 //
 // The right sidebars have every panel, each doing nothing. Exit 2 for a bad
 // command line.
@@ -66,7 +79,8 @@ constexpr std::string_view usage =
     "       vorlix-sidebar age SECONDS | snippet-preview JSON | section-header JSON COUNT true|false\n"
 
     "       vorlix-sidebar recent | collapse\n"
-    "       vorlix-sidebar displayed JSON | tab-title JSON\n";
+    "       vorlix-sidebar displayed JSON | tab-title JSON\n"
+    "       vorlix-sidebar badges JSON | spinner SECONDS | stats JSON | tab-row JSON\n";
 
 int badUsage() {
   std::fputs(usage.data(), stderr);
@@ -257,5 +271,6 @@ int main(int argc, char** argv) {
   if (const std::optional<int> status = runProjectCommand(args)) return *status == 2 ? badUsage() : *status;
   if (const std::optional<int> status = runPanelCommand(args)) return *status == 2 ? badUsage() : *status;
   if (const std::optional<int> status = runTabListCommand(args)) return *status == 2 ? badUsage() : *status;
+  if (const std::optional<int> status = runTabRowCommand(args)) return *status == 2 ? badUsage() : *status;
   return badUsage();
 }
