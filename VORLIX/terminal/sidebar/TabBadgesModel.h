@@ -30,6 +30,8 @@ struct TabBadgesModel {
   static std::optional<std::string> agentLine(AgentActivityState state, const std::optional<std::string>& reason);
   // "Running since " and the start time in the user's medium time style.
   static std::string runningSinceLine(Date start);
+
+  friend bool operator==(const TabBadgesModel&, const TabBadgesModel&) = default;
 };
 
 }  // namespace vorlix
