@@ -31,7 +31,8 @@ TEST(SymbolIcon, SymbolsAreNamesOfTheFreedesktopThemes) {
                              "plus.rectangle.on.rectangle", "sun.max.fill", "moon.fill", "clock",
                              "doc.text.magnifyingglass", "sidebar.right", "bubble.left.and.bubble.right.fill",
                              "checklist", "text.bubble", "note.text", "network", "key.horizontal", "shippingbox",
-                             "iphone", "cube", "waveform.path.ecg", "puzzlepiece.extension", "questionmark.circle"}) {
+                             "iphone", "cube", "waveform.path.ecg", "puzzlepiece.extension", "questionmark.circle",
+                             "checkmark", "exclamationmark.circle.fill", "hand.raised.fill", "pin.fill"}) {
     const std::optional<std::string_view> name = freedesktopIconName(symbol);
     ASSERT_TRUE(name) << symbol;
     if (std::filesystem::exists("/usr/share/icons/Adwaita")) {
