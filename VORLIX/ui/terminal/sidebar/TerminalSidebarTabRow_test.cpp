@@ -10,6 +10,9 @@
 #include <QtWidgets/QMenu>
 
 #include "base/testing/ManualMainQueue.h"
+#include "ui/kit/PulsingDotView.h"
+#include "ui/terminal/sidebar/AgentActivityBadge.h"
+#include "ui/terminal/sidebar/RowCloseButton.h"
 #include "ui/terminal/sidebar/TabBadgesView.h"
 #include "ui/terminal/sidebar/TabRowManifestPart.h"
 #include "ui/terminal/sidebar/TabRowTitle.h"
@@ -220,6 +223,42 @@ TEST(TabBadgesView, TheSpinnerComesThreeSecondsAfterTheStartWithoutAnotherChange
   bench.activity->summary.set({});
   EXPECT_FALSE(badges.spinnerEligible());
   EXPECT_TRUE(badges.toolTip().isEmpty());
+}
+
+TEST(RowCloseButton, ASixteenPointSquareWhoseHelpIsItsTipAndLabelAndWhoseClickRunsItsAction) {
+  int pressed = 0;
+  RowCloseButton button([&] { ++pressed; }, "Close Tab");
+  EXPECT_EQ(button.size(), QSize(16, 16));
+  EXPECT_EQ(button.toolTip().toStdString(), "Close Tab");
+  EXPECT_EQ(button.accessibleName().toStdString(), "Close Tab");
+  EXPECT_EQ(button.cursor().shape(), Qt::ArrowCursor) << "the hand shows only while hovered";
+  button.show();
+  QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(1, 15));
+  EXPECT_EQ(pressed, 1);
+}
+
+TEST(AgentActivityBadge, EachStateHasItsSignAndSpokenLabel) {
+  struct Case {
+    AgentActivityState state;
+    bool dot;
+    std::optional<std::string> symbol;
+    std::string label;
+  };
+  const Case cases[] = {
+      {AgentActivityState::idle, false, std::nullopt, ""},
+      {AgentActivityState::working, true, std::nullopt, "Agent working"},
+      {AgentActivityState::waitingInput, false, "hand.raised.fill", "Agent waiting for input"},
+      {AgentActivityState::error, false, "exclamationmark.circle.fill", "Agent error"},
+  };
+  for (const Case& c : cases) {
+    AgentActivityBadge badge(c.state, "a reason");
+    EXPECT_EQ(badge.size(), QSize(10, 10));
+    const auto children = badge.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    const bool dot = std::ranges::any_of(children, [](QWidget* child) { return dynamic_cast<PulsingDot*>(child); });
+    EXPECT_EQ(dot, c.dot) << agentActivityName(c.state);
+    EXPECT_EQ(badge.symbol(), c.symbol);
+    EXPECT_EQ(badge.accessibleName().toStdString(), c.label);
+  }
 }
 
 }  // namespace
