@@ -33,7 +33,7 @@ struct FormatSpec {
 constexpr UDateFormatStyle pattern = UDAT_PATTERN;
 
 // In the order of SharedDateFormat.
-constexpr std::array<FormatSpec, 19> specs = {{
+constexpr std::array<FormatSpec, 20> specs = {{
     {SharedDateFormat::compactStamp, u"yyyyMMdd-HHmmss", pattern, pattern, LocaleKind::posix, ZoneKind::current},
     {SharedDateFormat::compactStampGMT, u"yyyyMMdd-HHmmss", pattern, pattern, LocaleKind::posix, ZoneKind::gmt},
     {SharedDateFormat::compactStampMilliseconds, u"yyyyMMdd-HHmmss-SSS", pattern, pattern, LocaleKind::posix,
@@ -53,6 +53,7 @@ constexpr std::array<FormatSpec, 19> specs = {{
     {SharedDateFormat::mediumDateShortTime, nullptr, UDAT_MEDIUM, UDAT_SHORT, LocaleKind::user, ZoneKind::current},
     {SharedDateFormat::mediumDate, nullptr, UDAT_MEDIUM, UDAT_NONE, LocaleKind::user, ZoneKind::current},
     {SharedDateFormat::shortTime, nullptr, UDAT_NONE, UDAT_SHORT, LocaleKind::user, ZoneKind::current},
+    {SharedDateFormat::mediumTime, nullptr, UDAT_NONE, UDAT_MEDIUM, LocaleKind::user, ZoneKind::current},
     {SharedDateFormat::iso8601, u"yyyy-MM-dd'T'HH:mm:ss'Z'", pattern, pattern, LocaleKind::posix, ZoneKind::gmt},
     {SharedDateFormat::iso8601Fractional, u"yyyy-MM-dd'T'HH:mm:ss.SSS'Z'", pattern, pattern, LocaleKind::posix,
      ZoneKind::gmt},

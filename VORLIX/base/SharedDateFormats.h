@@ -29,6 +29,7 @@ enum class SharedDateFormat {
   mediumDateShortTime,        // medium date, short time
   mediumDate,                 // medium date
   shortTime,                  // short time
+  mediumTime,                 // medium time (hours, minutes and seconds)
   iso8601,                    // "2024-05-01T12:00:00Z"
   iso8601Fractional,          // "2024-05-01T12:00:00.250Z"
 };

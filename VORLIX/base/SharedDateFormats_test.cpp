@@ -46,6 +46,9 @@ TEST_F(SharedDateFormatsTest, EachFormatWritesItsPatternInItsZone) {
     EXPECT_NE(formatDate(styled, may_first).find("2"), std::string::npos) << formatDate(styled, may_first);
   }
   EXPECT_NE(formatDate(SharedDateFormat::mediumDate, may_first).find("2024"), std::string::npos);
+  // The medium time style carries the seconds.
+  EXPECT_NE(formatDate(SharedDateFormat::mediumTime, may_first).find("2:00:00"), std::string::npos)
+      << formatDate(SharedDateFormat::mediumTime, may_first);
 }
 
 TEST_F(SharedDateFormatsTest, LocalDayFollowsTheZoneAsItChanges) {

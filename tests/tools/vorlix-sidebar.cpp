@@ -37,6 +37,19 @@
 //                                        with HOME; uncommitted the name left, or null; missing-folder and
 //                                        pull-request a workspace; pull-request-error a message
 //                                        (vorlix-sidebar-dialogs.cpp)
+//   vorlix-sidebar badges JSON           a tab's badges of {"summary": {"agentState", "agentReason",
+//                                        "runningFor": seconds or null, "hasUnreadOutput", "isDirty",
+//                                        "failedExitCode"}, "eligible"}: {"badges": ["unread", "attention",
+//                                        "agent:STATE", "spinner", "exit:N"], "tooltip"}
+//   vorlix-sidebar spinner SECONDS       the spinner of a command running SECONDS (or null): {"eligible", "timerIn"}
+//   vorlix-sidebar stats JSON            the statistics line of {"rss", "cpu", "lastDuration", "foregroundPid"}:
+//                                        {"rss", "cpu", "lastDuration", "durationTooltip"}
+//   vorlix-sidebar tab-row JSON          what a tab row says of {"title", "isActive", "isPinned", "runtime":
+//                                        {"gitBranch", "venvLabel", "lastCommand", "foregroundArgv"} or null,
+//                                        "manifestTitle", "currentProjectId", "projects": [{"id", "name"}],
+//                                        "showProjectIcon"}: {"shownTitle", "accessibilityLabel", "hint",
+//                                        "menu": [{"title", "enabled", "role"}], "moveToProject": [{"title",
+//                                        "checked"}]}, separators as {"title": null}
 //
 // The right sidebars have every panel, each doing nothing. Exit 2 for a bad
 // command line.
@@ -75,7 +88,8 @@ constexpr std::string_view usage =
     "       vorlix-sidebar age SECONDS | snippet-preview JSON | section-header JSON COUNT true|false\n"
 
     "       vorlix-sidebar recent | collapse\n"
-    "       vorlix-sidebar displayed JSON | tab-title JSON\n";
+    "       vorlix-sidebar displayed JSON | tab-title JSON\n"
+    "       vorlix-sidebar badges JSON | spinner SECONDS | stats JSON | tab-row JSON\n";
 
 int badUsage() {
   std::fputs(usage.data(), stderr);
@@ -267,5 +281,6 @@ int main(int argc, char** argv) {
   if (const std::optional<int> status = runPanelCommand(args)) return *status == 2 ? badUsage() : *status;
   if (const std::optional<int> status = runTabListCommand(args)) return *status == 2 ? badUsage() : *status;
   if (const std::optional<int> status = runDialogCommand(args)) return *status == 2 ? badUsage() : *status;
+  if (const std::optional<int> status = runTabRowCommand(args)) return *status == 2 ? badUsage() : *status;
   return badUsage();
 }

@@ -364,15 +364,24 @@ TEST(CommandQueueAgainstTheCore, APaneRunningSleepIsBusyUntilItEnds) {
                                  .queue = &main,
                                  .runtime = [&registry](const Pane& pane) { return registry.runtime(pane); }}};
   Pane shell = testing::makeShellPane(*app);
+  // The runtime takes the group in front when first asked for as the
+  // shell's, so it is first asked for once the shell shows its prompt.
+  const auto prompted = [&] {
+    const std::string screen = viewportText(shell->surface());
+    return screen.find("$ ") != std::string::npos || screen.find("# ") != std::string::npos;
+  };
+  ASSERT_TRUE(main.runUntil(prompted, 10s))
+      << viewportText(shell->surface());
   const auto shellGroup = [&] {
     const std::shared_ptr<TabRuntime> runtime = registry.runtime(shell);
     return runtime != nullptr &&
            static_cast<std::int64_t>(nimbrel_surface_foreground_pid(shell->surface())) == runtime->shellPid;
   };
   // The runtime comes once the shell runs; until the shell holds the
-  // terminal, its start-up is in front.
-  ASSERT_TRUE(main.runUntil(shellGroup, 10s));
-  EXPECT_TRUE(commands.paneIsIdle(shell));
+  // terminal, and the runtime's sampling has seen it do so, its start-up is
+  // in front.
+  const auto idle = [&] { return shellGroup() && commands.paneIsIdle(shell); };
+  ASSERT_TRUE(main.runUntil(idle, 10s));
 
   shell->surfaceModel->sendText("sleep 3");
   Input::KeyEvent enter{.keycode = Input::keyCode(Input::Key::enter).value_or(0)};
@@ -381,8 +390,12 @@ TEST(CommandQueueAgainstTheCore, APaneRunningSleepIsBusyUntilItEnds) {
   shell->surfaceModel->sendKeyEvent(enter);
   ASSERT_TRUE(main.runUntil([&] { return !shellGroup(); }));
   EXPECT_FALSE(commands.paneIsIdle(shell));
-  ASSERT_TRUE(main.runUntil(shellGroup, 10s));
-  EXPECT_TRUE(commands.paneIsIdle(shell));
+  // The runtime takes the end of the foreground command from its next sample.
+  const auto sampledIdle = [&] {
+    main.advance(100ms);
+    return idle();
+  };
+  EXPECT_TRUE(main.runUntil(sampledIdle, 10s)) << "idle once sleep ends";
   // The surface is freed on a later turn of the queue.
   shell.reset();
   main.runUntilIdle();

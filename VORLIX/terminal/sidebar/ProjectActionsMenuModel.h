@@ -29,6 +29,8 @@ struct ProjectMenuEntry {
   std::vector<ProjectMenuEntry> items = {};
   // What choosing an item does.
   std::function<void()> perform = {};
+  // A disabled item or submenu is shown but cannot be chosen.
+  bool enabled = true;
 };
 
 struct ProjectMenuCallbacks {

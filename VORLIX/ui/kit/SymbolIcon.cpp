@@ -8,13 +8,14 @@ namespace {
 
 // The application's one table of symbols: every view that shows a symbol
 // adds its name here.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 42> freedesktop_names = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 46> freedesktop_names = {{
     {"arrow.clockwise", "view-refresh"},
     {"arrow.triangle.branch", "vcs-branch"},
     {"bubble.left.and.bubble.right", "chat-message-new"},
     {"bubble.left.and.bubble.right.fill", "mail-unread"},
     {"character.cursor.ibeam", "insert-text"},
     {"checklist", "x-office-spreadsheet"},
+    {"checkmark", "object-select"},
     {"checkmark.square.fill", "checkbox-checked"},
     {"chevron.down", "go-down"},
     {"chevron.up", "go-up"},
@@ -24,8 +25,10 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 42> freedesk
     {"delete.left", "edit-clear"},
     {"doc.on.doc", "edit-copy"},
     {"doc.text.magnifyingglass", "system-search"},
+    {"exclamationmark.circle.fill", "dialog-error"},
     {"exclamationmark.triangle.fill", "dialog-warning"},
     {"folder", "folder"},
+    {"hand.raised.fill", "dialog-question"},
     {"iphone", "phone"},
     {"key.horizontal", "dialog-password"},
     {"keyboard.badge.ellipsis", "input-keyboard"},
@@ -36,6 +39,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 42> freedesk
     {"note.text", "text-x-generic"},
     {"paperclip", "mail-attachment"},
     {"photo", "image-x-generic"},
+    {"pin.fill", "view-pin"},
     {"plus", "list-add"},
     {"plus.rectangle.on.rectangle", "list-add"},
     {"puzzlepiece.extension", "application-x-addon"},

@@ -32,7 +32,8 @@ TEST(SymbolIcon, SymbolsAreNamesOfTheFreedesktopThemes) {
                              "doc.text.magnifyingglass", "sidebar.right", "bubble.left.and.bubble.right.fill",
                              "checklist", "text.bubble", "note.text", "network", "key.horizontal", "shippingbox",
                              "iphone", "cube", "waveform.path.ecg", "puzzlepiece.extension", "questionmark.circle",
-                             "list.bullet.indent"}) {
+                             "list.bullet.indent", "checkmark", "exclamationmark.circle.fill",
+                             "hand.raised.fill", "pin.fill"}) {
     const std::optional<std::string_view> name = freedesktopIconName(symbol);
     ASSERT_TRUE(name) << symbol;
     if (std::filesystem::exists("/usr/share/icons/Adwaita")) {

@@ -11,10 +11,16 @@ void fillProjectActionsMenu(QMenu& menu, const std::vector<ProjectMenuEntry>& en
     const QString title = QString::fromStdString(entry.title);
     switch (entry.kind) {
       case ProjectMenuEntry::Kind::separator: menu.addSeparator(); break;
-      case ProjectMenuEntry::Kind::submenu: fillProjectActionsMenu(*menu.addMenu(title), entry.items); break;
+      case ProjectMenuEntry::Kind::submenu: {
+        QMenu* const submenu = menu.addMenu(title);
+        submenu->setEnabled(entry.enabled);
+        fillProjectActionsMenu(*submenu, entry.items);
+        break;
+      }
       case ProjectMenuEntry::Kind::item: {
         QAction* const action = menu.addAction(title);
         if (entry.symbol) action->setIcon(symbolIcon(*entry.symbol));
+        action->setEnabled(entry.enabled);
         // Qt has no destructive role; the property lets styles and tests tell.
         action->setProperty("destructive", entry.role == ProjectMenuEntry::Role::destructive);
         if (entry.perform) QObject::connect(action, &QAction::triggered, action, [perform = entry.perform] { perform(); });

@@ -35,7 +35,7 @@ void SidebarStatusBadge::paintEvent(QPaintEvent* event) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill());
-    const double round = height() / 2.0;
+    const double round = style_.cornerRadius.value_or(height() / 2.0);
     painter.drawRoundedRect(QRectF(rect()), round, round);
   }
   QLabel::paintEvent(event);

@@ -21,6 +21,8 @@ class SidebarStatusBadge final : public QLabel {
     bool monospaced = false;
     int horizontalPadding = 4;
     int verticalPadding = 1;
+    // None: a capsule.
+    std::optional<double> cornerRadius = {};
   };
 
   SidebarStatusBadge(const QString& text, Style style, QWidget* parent = nullptr);
