@@ -89,7 +89,7 @@ class SidebarDesktop {
               const auto found = runtimes.find(pane.get());
               return found != runtimes.end() ? found->second : nullptr;
             },
-        .activityOf = {},
+        .activityOf = activityOf,
         .hasImage = {},
         .agentOf =
             [this](const TerminalController& controller) {
@@ -153,6 +153,8 @@ class SidebarDesktop {
   std::map<const SurfaceViewModel*, std::shared_ptr<TabRuntime>> runtimes;
   int runtimeLookups = 0;
   std::map<const TerminalController*, AgentManager*> agents;
+  // A tab's activity summary; none: the shared registry's.
+  std::function<std::shared_ptr<TabPaneActivity>(const std::shared_ptr<BaseTerminalController>&)> activityOf;
 };
 
 }  // namespace vorlix::testing
