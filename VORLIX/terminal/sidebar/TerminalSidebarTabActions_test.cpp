@@ -228,7 +228,12 @@ TEST(TerminalSidebarTabActions, RestartingOpensInTheOldFolderWithTheOldNameAndTy
     std::erase_if(after, [&](TerminalController* controller) { return std::ranges::count(before, controller) != 0; });
     ASSERT_EQ(after.size(), 1U) << c.what;
     EXPECT_EQ(after[0]->titleOverride, "mine") << c.what;
+    ASSERT_NE(after[0]->focusedSurface(), nullptr) << c.what;
+    ASSERT_NE(after[0]->focusedSurface()->surfaceModel, nullptr) << c.what;
     EXPECT_EQ(actions.desktop.windows.desktop.window(old), nullptr) << c.what;
+    // The shell is up by then in real time; here the clock is the test's.
+    const nimbrel_surface_t surface = after[0]->focusedSurface()->surface();
+    ASSERT_TRUE(actions.desktop.windows.queue.runUntil([&] { return nimbrel_surface_foreground_pid(surface) > 0; }));
     actions.desktop.windows.queue.advance(TerminalSidebarViewModel::restartTypingDelay);
     const bool appeared =
         actions.desktop.windows.queue.runUntil([&] { return std::filesystem::exists(mark); }, c.typed ? 10s : 1500ms);

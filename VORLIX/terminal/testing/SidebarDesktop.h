@@ -137,7 +137,8 @@ class SidebarDesktop {
   void settle() { windows.queue.runUntilIdle(); }
   testing::FakeTerminalWindowView& view(const std::shared_ptr<TerminalController>& controller) const { return *windows.viewOf(*controller); }
 
-  testing::TerminalWindows windows{"undo-timeout = 30s"};
+  // New tabs run a plain shell, whatever the user logs in with.
+  testing::TerminalWindows windows{"undo-timeout = 30s\ncommand = /bin/sh"};
   RenderPulse pulse{windows.defaults};
   ExpiringUndoManager undo;
   testing::ScriptedInteraction interaction;
