@@ -28,6 +28,12 @@
 //                                        "tabs": [{"projectId", "workspaceId"}]}, as a JSON array in order
 //   vorlix-sidebar tab-title JSON        the title of a tab of {"controller": "terminal"|"base"|"other",
 //                                        "titleOverride", "windowTitle"}
+//   vorlix-sidebar move-tab JSON         a drop of a row of {"tabs": N, "displayed": [positions], "source",
+//                                        "destination", "selected"}: {"order", "current", "refreshed"}
+//   vorlix-sidebar close-menu JSON       the close-tabs bar of {"count", "inactiveCount", "scopedToProject"}:
+//                                        {"title", "tooltip", "countText", "items": [{"title", "enabled"}]}
+//   vorlix-sidebar close-picker          the close-tabs picker, commands on standard input
+//                                        (both vorlix-sidebar-closetabs.cpp)
 //
 // The right sidebars have every panel, each doing nothing. Exit 2 for a bad
 // command line.
@@ -66,7 +72,8 @@ constexpr std::string_view usage =
     "       vorlix-sidebar age SECONDS | snippet-preview JSON | section-header JSON COUNT true|false\n"
 
     "       vorlix-sidebar recent | collapse\n"
-    "       vorlix-sidebar displayed JSON | tab-title JSON\n";
+    "       vorlix-sidebar displayed JSON | tab-title JSON\n"
+    "       vorlix-sidebar move-tab JSON | close-menu JSON | close-picker\n";
 
 int badUsage() {
   std::fputs(usage.data(), stderr);
@@ -252,10 +259,12 @@ int main(int argc, char** argv) {
   }
   if (command == "header" && args.size() == 2) return header(args[1]);
   if (command == "tab-drag" && args.size() == 1) return tabDrag();
+  if (command == "close-picker" && args.size() == 1) return closePicker();
   if (command == "recent" && args.size() == 1) return recentFolders();
   if (command == "collapse" && args.size() == 1) return sectionCollapse();
   if (const std::optional<int> status = runProjectCommand(args)) return *status == 2 ? badUsage() : *status;
   if (const std::optional<int> status = runPanelCommand(args)) return *status == 2 ? badUsage() : *status;
   if (const std::optional<int> status = runTabListCommand(args)) return *status == 2 ? badUsage() : *status;
+  if (const std::optional<int> status = runCloseTabsCommand(args)) return *status == 2 ? badUsage() : *status;
   return badUsage();
 }
