@@ -78,9 +78,10 @@ class Interaction {
   virtual Task<int> sheet(SheetQuestion question) = 0;
   // A question with a line of text to enter, starting as `initialText`;
   // `placeholder` shows while the field is empty. The first button is the
-  // default one.
+  // default one. Given a window it is modal on the frame showing it.
   virtual Task<PromptAnswer> prompt(std::string message, std::string informative, std::string initialText,
-                                    std::string placeholder, std::vector<std::string> buttons) = 0;
+                                    std::string placeholder, std::vector<std::string> buttons,
+                                    std::optional<WindowId> sheetOn = std::nullopt) = 0;
   // A path, or nothing when the user cancelled.
   virtual Task<std::optional<std::string>> chooseFolder(ChooserOptions options) = 0;
   virtual Task<std::optional<std::string>> chooseFile(ChooserOptions options) = 0;

@@ -32,7 +32,7 @@ class ScriptedInteraction final : public Interaction {
     ChooserOptions chooser;
     // A prompt's field as it was offered.
     std::string initialText;
-    // The window a warning, note or sheet was attached to.
+    // The window a warning, note, sheet or prompt was attached to.
     std::optional<WindowId> sheetOn;
   };
 
@@ -54,7 +54,8 @@ class ScriptedInteraction final : public Interaction {
   Task<int> confirm(std::string message, std::string informative, std::vector<std::string> buttons) override;
   Task<int> sheet(SheetQuestion question) override;
   Task<PromptAnswer> prompt(std::string message, std::string informative, std::string initialText,
-                            std::string placeholder, std::vector<std::string> buttons) override;
+                            std::string placeholder, std::vector<std::string> buttons,
+                            std::optional<WindowId> sheetOn = std::nullopt) override;
   Task<std::optional<std::string>> chooseFolder(ChooserOptions options) override;
   Task<std::optional<std::string>> chooseFile(ChooserOptions options) override;
   Task<std::optional<std::string>> chooseSaveLocation(ChooserOptions options) override;

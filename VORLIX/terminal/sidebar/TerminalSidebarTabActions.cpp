@@ -62,14 +62,15 @@ void typeCommandLine(const std::shared_ptr<TerminalController>& controller, cons
 }
 
 Task<void> renameWhenAnswered(std::weak_ptr<TerminalSidebarViewModel*> model,
-                              std::shared_ptr<BaseTerminalController> controller, std::string initial) {
+                              std::shared_ptr<BaseTerminalController> controller, std::string initial,
+                              WindowId tab) {
   std::string message = "Rename Tab";
   std::string informative = "Leave blank to restore the default.";
   std::string placeholder = "Tab name";
   std::vector<std::string> buttons{"Rename", "Cancel"};
   const PromptAnswer answer = co_await Interaction::shared().prompt(std::move(message), std::move(informative),
                                                                     std::move(initial), std::move(placeholder),
-                                                                    std::move(buttons));
+                                                                    std::move(buttons), tab);
   if (answer.button != 0) co_return;
   // Taken as typed: spaces alone are a name too.
   controller->titleOverride = answer.text.empty() ? std::nullopt : std::optional(answer.text);
@@ -86,14 +87,15 @@ Task<void> closeWhenConfirmed(SheetQuestion question, std::vector<std::shared_pt
   TerminalController::closeTabsUndoably(closing, actionName);
 }
 
-Task<void> saveWhenNamed(SessionStore* sessions, std::optional<UUID> projectId, std::string initial) {
+Task<void> saveWhenNamed(SessionStore* sessions, std::optional<UUID> projectId, std::string initial,
+                         std::optional<WindowId> host) {
   std::string message = "Save Session";
   std::string informative = "Capture all open windows and tabs as a named session you can reopen later.";
   std::string placeholder = "Session name";
   std::vector<std::string> buttons{"Save", "Cancel"};
   const PromptAnswer answer = co_await Interaction::shared().prompt(std::move(message), std::move(informative),
                                                                     std::move(initial), std::move(placeholder),
-                                                                    std::move(buttons));
+                                                                    std::move(buttons), host);
   if (answer.button != 0) co_return;
   static_cast<void>(sessions->saveNamedSession(answer.text, projectId));
 }
@@ -137,7 +139,8 @@ void TerminalSidebarViewModel::renameTab(std::size_t position) {
   BaseTerminalController* const controller = BaseTerminalController::controllerOf(*window);
   if (controller == nullptr) return;
   std::string initial = controller->titleOverride.value_or(window->title());
-  static_cast<void>(spawn(renameWhenAnswered(WeakSelf(alive_), controller->shared_from_this(), std::move(initial))));
+  static_cast<void>(
+      spawn(renameWhenAnswered(WeakSelf(alive_), controller->shared_from_this(), std::move(initial), window->id())));
 }
 
 void TerminalSidebarViewModel::closeTab(std::size_t position) {
@@ -333,7 +336,9 @@ std::string TerminalSidebarViewModel::defaultSessionName(Date date) {
 
 void TerminalSidebarViewModel::captureSession() {
   const Date now = services_.now ? services_.now() : Date::now();
-  static_cast<void>(spawn(saveWhenNamed(services_.sessions, currentProjectId.get(), defaultSessionName(now))));
+  const PlatformWindow* const host = hostWindow();
+  static_cast<void>(spawn(saveWhenNamed(services_.sessions, currentProjectId.get(), defaultSessionName(now),
+                                        host != nullptr ? std::optional(host->id()) : std::nullopt)));
 }
 
 void TerminalSidebarViewModel::openSavedSession(const UUID& id) {

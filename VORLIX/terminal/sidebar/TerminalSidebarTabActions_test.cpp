@@ -183,6 +183,7 @@ TEST(TerminalSidebarTabActions, RenamingTakesTheFieldAsTypedAndEmptyRestoresTheD
     const auto& asked = actions.desktop.interaction.asked().front();
     EXPECT_EQ(asked.message, "Rename Tab");
     EXPECT_EQ(asked.initialText, "old");
+    EXPECT_EQ(asked.sheetOn, actions.idOf(1));
     EXPECT_EQ(asked.buttons, (std::vector<std::string>{"Rename", "Cancel"}));
     EXPECT_EQ(actions.tabs[1]->titleOverride, c.override) << "[" << c.typed << "]";
   }
@@ -328,6 +329,7 @@ TEST(TerminalSidebarTabActions, ASessionNamedWithSpacesSavesNothingAndTheDefault
   ASSERT_EQ(actions.desktop.interaction.asked().size(), 1U);
   EXPECT_EQ(actions.desktop.interaction.asked().front().message, "Save Session");
   EXPECT_TRUE(actions.desktop.interaction.asked().front().initialText.starts_with("Session "));
+  EXPECT_EQ(actions.desktop.interaction.asked().front().sheetOn, actions.idOf(0));
   EXPECT_TRUE(actions.desktop.sessions.named.get().empty());
 }
 
