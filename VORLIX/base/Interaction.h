@@ -102,9 +102,10 @@ class Interaction {
   virtual Task<int> sheet(SheetQuestion question) = 0;
   // A question with a line of text to enter, starting as `initialText`;
   // `placeholder` shows while the field is empty. The first button is the
-  // default one.
+  // default one. Given a window it is modal on the frame showing it.
   virtual Task<PromptAnswer> prompt(std::string message, std::string informative, std::string initialText,
-                                    std::string placeholder, std::vector<std::string> buttons) = 0;
+                                    std::string placeholder, std::vector<std::string> buttons,
+                                    std::optional<WindowId> sheetOn = std::nullopt) = 0;
   // A question with check boxes below its text: window-modal on `sheetOn`,
   // application-modal without one. The first button is the default one and
   // Escape answers the last.

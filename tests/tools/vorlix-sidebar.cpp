@@ -50,6 +50,12 @@
 //                                        "showProjectIcon"}: {"shownTitle", "accessibilityLabel", "hint",
 //                                        "menu": [{"title", "enabled", "role"}], "moveToProject": [{"title",
 //                                        "checked"}]}, separators as {"title": null}
+//   vorlix-sidebar move-tab JSON         a drop of a row of {"tabs": N, "displayed": [positions], "source",
+//                                        "destination", "selected"}: {"order", "current", "refreshed"}
+//   vorlix-sidebar close-menu JSON       the close-tabs bar of {"count", "inactiveCount", "scopedToProject"}:
+//                                        {"title", "tooltip", "countText", "items": [{"title", "enabled"}]}
+//   vorlix-sidebar close-picker          the close-tabs picker, commands on standard input
+//                                        (both vorlix-sidebar-closetabs.cpp)
 //
 // The right sidebars have every panel, each doing nothing. Exit 2 for a bad
 // command line.
@@ -89,7 +95,8 @@ constexpr std::string_view usage =
 
     "       vorlix-sidebar recent | collapse\n"
     "       vorlix-sidebar displayed JSON | tab-title JSON\n"
-    "       vorlix-sidebar badges JSON | spinner SECONDS | stats JSON | tab-row JSON\n";
+    "       vorlix-sidebar badges JSON | spinner SECONDS | stats JSON | tab-row JSON\n"
+    "       vorlix-sidebar move-tab JSON | close-menu JSON | close-picker\n";
 
 int badUsage() {
   std::fputs(usage.data(), stderr);
@@ -275,6 +282,7 @@ int main(int argc, char** argv) {
   }
   if (command == "header" && args.size() == 2) return header(args[1]);
   if (command == "tab-drag" && args.size() == 1) return tabDrag();
+  if (command == "close-picker" && args.size() == 1) return closePicker();
   if (command == "recent" && args.size() == 1) return recentFolders();
   if (command == "collapse" && args.size() == 1) return sectionCollapse();
   if (const std::optional<int> status = runProjectCommand(args)) return *status == 2 ? badUsage() : *status;
@@ -282,5 +290,6 @@ int main(int argc, char** argv) {
   if (const std::optional<int> status = runTabListCommand(args)) return *status == 2 ? badUsage() : *status;
   if (const std::optional<int> status = runDialogCommand(args)) return *status == 2 ? badUsage() : *status;
   if (const std::optional<int> status = runTabRowCommand(args)) return *status == 2 ? badUsage() : *status;
+  if (const std::optional<int> status = runCloseTabsCommand(args)) return *status == 2 ? badUsage() : *status;
   return badUsage();
 }

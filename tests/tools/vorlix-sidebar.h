@@ -25,6 +25,13 @@ std::optional<int> runTabListCommand(const std::vector<std::string_view>& args);
 // The tab row's commands (badges, spinner, stats, tab-row): the exit status,
 // or none for a command of another group (vorlix-sidebar-tabrow.cpp).
 std::optional<int> runTabRowCommand(const std::vector<std::string_view>& args);
+// The tab moves' and bulk closes' commands (move-tab, close-menu): the
+// exit status, or none for a command of another group.
+std::optional<int> runCloseTabsCommand(const std::vector<std::string_view>& args);
+
+// close-picker: the close-tabs picker, one command a line on standard
+// input, one answer line each.
+int closePicker();
 
 // tab-drag: tab drags between the tab lists of frames of inert pages, one
 // command a line on standard input, one answer line each.

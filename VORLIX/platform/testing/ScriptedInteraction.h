@@ -43,8 +43,8 @@ class ScriptedInteraction final : public Interaction {
     ChooserOptions chooser;
     // A prompt's field as it was offered.
     std::string initialText;
-    // The window a warning, note, sheet or question with options was
-    // attached to.
+    // The window a warning, note, sheet, prompt or question with options
+    // was attached to.
     std::optional<WindowId> sheetOn;
     // The check boxes of a question with options, as offered.
     std::vector<CheckOption> boxes = {};
@@ -72,7 +72,8 @@ class ScriptedInteraction final : public Interaction {
   Task<int> confirm(std::string message, std::string informative, std::vector<std::string> buttons) override;
   Task<int> sheet(SheetQuestion question) override;
   Task<PromptAnswer> prompt(std::string message, std::string informative, std::string initialText,
-                            std::string placeholder, std::vector<std::string> buttons) override;
+                            std::string placeholder, std::vector<std::string> buttons,
+                            std::optional<WindowId> sheetOn = std::nullopt) override;
   Task<OptionsAnswer> confirmWithOptions(std::string message, std::string informative, std::vector<CheckOption> boxes,
                                          std::vector<std::string> buttons, std::optional<WindowId> sheetOn) override;
   Task<std::optional<std::string>> chooseFolder(ChooserOptions options) override;

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "base/Connection.h"
+#include "base/Date.h"
 #include "base/Defaults.h"
 #include "base/Environment.h"
 #include "base/Interaction.h"
@@ -34,6 +35,7 @@
 #include "base/UUID.h"
 #include "base/WindowId.h"
 #include "terminal/session/TerminalSession.h"
+#include "terminal/sidebar/CloseTabsPickerModel.h"
 #include "terminal/sidebar/RecentFolder.h"
 #include "terminal/sidebar/SidebarProjectDialogs.h"
 #include "terminal/sidebar/SidebarVMBase.h"
@@ -46,12 +48,14 @@
 namespace vorlix {
 
 class AgentManagerRegistry;
+class AgentManager;
 class BaseTerminalController;
 class RecentFoldersStore;
 class SessionStore;
 class SurfaceViewModel;
 class TabPaneActivity;
 class TabRuntime;
+class TerminalController;
 
 class TerminalSidebarViewModel final : public SidebarVMBase {
  public:
@@ -124,6 +128,10 @@ class TerminalSidebarViewModel final : public SidebarVMBase {
     // Opens a project's settings sheet on the window (none: on its own);
     // none: there is no settings sheet to open.
     std::function<void(const UUID&, PlatformWindow*)> presentProjectSettings = {};
+    // The live agent of a tab's window; none: the shared registry's.
+    std::function<AgentManager*(const TerminalController&)> agentOf = {};
+    // What the date of a new session's default name reads; none: now.
+    std::function<Date()> now = {};
   };
 
   // How the interface reads a file's content type; none removes it.
@@ -223,6 +231,54 @@ class TerminalSidebarViewModel final : public SidebarVMBase {
                                            const UUID& targetId);
   // A sheet on `window` when it is still there, else application-modal.
   void showPullRequestError(const std::string& message, std::optional<WindowId> window);
+  // The actions of the tab rows, lists and bars. Positions are tab-group
+  // positions unless said otherwise; one outside the group, or a tab that
+  // is no terminal window, does nothing.
+  static constexpr std::chrono::milliseconds restartTypingDelay{600};
+  static constexpr std::string_view closeSelectedTabsAction = "Close Selected Tabs";
+  static constexpr std::string_view closeInactiveTabsAction = "Close Inactive Tabs";
+
+  // The core's new tab from the selected tab's focused pane.
+  void newTab();
+  void selectTab(std::size_t position);
+  // Asks for the tab's name; an empty answer restores the default.
+  void renameTab(std::size_t position);
+  // Closes it, asking first when a process runs; undoable.
+  void closeTab(std::size_t position);
+  bool isTabPinned(std::size_t position) const;
+  void toggleTabPin(std::size_t position);
+  // Focuses the open tab of the pin at that position of the store's list,
+  // else opens one in the preferred parent's window.
+  static void openPinnedTab(std::size_t pinPosition, TabPinStore& pins = TabPinStore::shared());
+  // Closes the tab undoably and opens one in its folder and with its name,
+  // which types its last command.
+  void restartTab(std::size_t position);
+  // The process-group leader whose tree the tab's process tree shows.
+  std::optional<std::int32_t> processTreeRoot(std::size_t position) const;
+  // None clears the scope; an unknown project too.
+  void moveTabToProject(std::size_t position, const std::optional<UUID>& projectId);
+  PlatformWindow* tabWindow(std::size_t position) const;
+  // Moves the tab at `source` to the displayed position `destination`: 0
+  // is before the first displayed tab, their count after the last.
+  void moveTab(std::size_t source, std::size_t destination);
+  void moveTabToGroupPosition(std::size_t source, std::size_t destination);
+  std::vector<TerminalController*> tabControllersInScope() const;
+  // An agent is at work in it: its window's streaming, or a pane's working.
+  bool isTabActive(const TerminalController& controller) const;
+  std::size_t inactiveTabCount() const;
+  bool isScopedToProject() const;
+  std::vector<CloseTabsPickerRow> closePickerRows() const;
+  // Each is one undo step; asks first on the tab of the first pane that
+  // runs a process.
+  void closeSelectedTabs(const std::set<WindowId>& ids);
+  void closeInactiveTabs();
+  // Stores and announces a new mode to every window.
+  void setTabFilterMode(TabFilterMode mode);
+  // Asks for a name and saves every open window and tab under it.
+  void captureSession();
+  void openSavedSession(const UUID& id);
+  // The name a new session starts with.
+  static std::string defaultSessionName(Date date);
 
   // The retry's state, for the views' diagnostics and tests.
   bool runtimeRetryPending() const { return runtime_retry_.has_value(); }
@@ -272,6 +328,14 @@ class TerminalSidebarViewModel final : public SidebarVMBase {
   static Task<void> pullRequestAfterAnswer(WorkspaceRunner* runner, MainQueue* queue, UUID projectId,
                                            ProjectWorkspace workspace, std::optional<WindowId> window,
                                            Task<OptionsAnswer> asked);
+  void moveTabWindow(PlatformWindow& window, TabGroup& group, std::size_t position);
+  void moveTabWindowBeside(PlatformWindow& window, TabGroup& group, PlatformWindow& target, TabOrdering ordering);
+  // Adds `window` beside `target`, else after the group's last, else alone;
+  // then gives the key back and refreshes.
+  void placeMovedWindow(PlatformWindow& window, TabGroup& group, PlatformWindow& target, TabOrdering ordering,
+                        bool wasKey, std::optional<WindowId> previouslySelected);
+  TerminalController* terminalAt(std::size_t position) const;
+  void closeUndoably(std::vector<TerminalController*> controllers, std::string_view actionName);
 
   Services services_;
   Defaults& defaults_;

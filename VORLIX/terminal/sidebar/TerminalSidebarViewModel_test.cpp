@@ -18,6 +18,7 @@
 #include "terminal/session/SessionStore.h"
 #include "terminal/sidebar/RecentFoldersStore.h"
 #include "terminal/testing/RecordedBroadcastMembership.h"
+#include "terminal/testing/SidebarDesktop.h"
 #include "terminal/testing/TerminalWindows.h"
 #include "terminal/windows/TerminalController.h"
 
@@ -28,124 +29,9 @@ using Model = TerminalSidebarViewModel;
 using Controller = std::shared_ptr<TerminalController>;
 using Mode = TerminalSidebarViewModel::TabFilterMode;
 
-// The projects the windows belong to, as the project store reports them.
-class ListedProjects final : public ProjectDirectory {
- public:
-  ListedProjects() { install(this); }
-  ~ListedProjects() override { install(nullptr); }
-  ListedProjects(const ListedProjects&) = delete;
-  ListedProjects& operator=(const ListedProjects&) = delete;
-
-  std::optional<UUID> currentProjectId() const override { return std::nullopt; }
-  std::optional<TerminalProject> currentProject() const override { return std::nullopt; }
-  std::vector<TerminalProject> projects() const override { return list; }
-  std::optional<UUID> pendingSpawnProjectId() const override { return pending; }
-  void clearPendingSpawn() override {
-    pending.reset();
-    changed.emit();
-  }
-  SnapshotMap gitSnapshots() const override { return snapshots; }
-
-  std::vector<TerminalProject> list;
-  std::optional<UUID> pending;
-  SnapshotMap snapshots;
-};
-
-TerminalProject projectWith(const UUID& id, std::optional<UUID> activeWorkspace) {
-  TerminalProject project;
-  project.id = id;
-  project.name = "p";
-  project.activeWorkspaceId = activeWorkspace;
-  return project;
-}
-
-// Terminal windows over stores of the test's own, with the application's
-// undo manager; a pane has a runtime only once the test gives it one.
-class SidebarDesktop {
- public:
-  SidebarDesktop() {
-    RenderPulse::install(&pulse);
-    BaseTerminalController::installUndoManager(&undo);
-    Interaction::install(interaction);
-  }
-  ~SidebarDesktop() {
-    undo.removeAllActions();
-    BaseTerminalController::installUndoManager(nullptr);
-    RenderPulse::install(nullptr);
-  }
-  SidebarDesktop(const SidebarDesktop&) = delete;
-  SidebarDesktop& operator=(const SidebarDesktop&) = delete;
-
-  std::shared_ptr<Model> model() {
-    Model::Services services{
-        .defaults = &windows.defaults,
-        .center = nullptr,
-        .queue = &windows.queue,
-        .archives = &archives,
-        .sessions = &sessions,
-        .pins = &pins,
-        .recentFolders = &recents,
-        .runtimeOf =
-            [this](const std::shared_ptr<SurfaceViewModel>& pane) {
-              ++runtimeLookups;
-              const auto found = runtimes.find(pane.get());
-              return found != runtimes.end() ? found->second : nullptr;
-            },
-        .activityOf = {},
-        .hasImage = {},
-    };
-    return SidebarVMBase::make<Model>(services);
-  }
-  // What the hosting view does when it moves into `window`.
-  static void attach(Model& model, PlatformWindow* window) {
-    model.setHostWindow(window);
-    model.removeWindowObservers();
-    model.installWindowObservers();
-    model.bindHostScope();
-    model.refresh();
-  }
-
-  Controller window() {
-    std::shared_ptr<SurfaceViewModel> pane = testing::makeShellPane(*windows.app);
-    pane->surfaceModel = nullptr;
-    Controller controller = windows.open(std::nullopt, SurfaceTree(pane));
-    view(controller).orderFront();
-    return controller;
-  }
-  // One window of `count` tabs, the first selected.
-  std::vector<Controller> tabs(std::size_t count) {
-    std::vector<Controller> made;
-    for (std::size_t index = 0; index < count; ++index) {
-      made.push_back(window());
-      if (index > 0) view(made[index - 1]).addTabbedWindow(view(made[index]), TabOrdering::above);
-    }
-    view(made.front()).orderFront();
-    settle();
-    return made;
-  }
-  void giveRuntime(const Controller& controller) {
-    const SurfaceViewModel* const pane = controller->surfaceTree.get().surfaceAt(0).get();
-    runtimes[pane] = std::make_shared<TabRuntime>(100, UUID());
-  }
-  void settle() { windows.queue.runUntilIdle(); }
-  testing::FakeTerminalWindowView& view(const Controller& controller) const { return *windows.viewOf(*controller); }
-
-  testing::TerminalWindows windows{"undo-timeout = 30s"};
-  RenderPulse pulse{windows.defaults};
-  ExpiringUndoManager undo;
-  testing::ScriptedInteraction interaction;
-  Environment environment{.variables = {{"XDG_DATA_HOME", (windows.folder.path() / "data").string()}},
-                          .user = ::getuid(),
-                          .accountHome = [](uid_t) { return std::optional<std::string>(); },
-                          .temporaryRoot = windows.folder.path() / "tmp"};
-  ArchiveStore archives{windows.defaults, environment};
-  SessionStore sessions{{.environment = &environment, .queue = &windows.queue, .notifications = nullptr, .now = {}}};
-  TabPinStore pins{environment};
-  RecentFoldersStore recents{windows.defaults, environment};
-  ListedProjects directory;
-  std::map<const SurfaceViewModel*, std::shared_ptr<TabRuntime>> runtimes;
-  int runtimeLookups = 0;
-};
+using testing::ListedProjects;
+using testing::projectWith;
+using testing::SidebarDesktop;
 
 Model::TabEntry scoped(std::uint64_t window, std::optional<UUID> project, std::optional<UUID> workspace) {
   return {.id = WindowId{window}, .title = "t", .projectId = project, .workspaceId = workspace};

@@ -147,8 +147,15 @@ Task<int> QtInteraction::sheet(SheetQuestion question) {
 }
 
 Task<PromptAnswer> QtInteraction::prompt(std::string message, std::string informative, std::string initialText,
-                                         std::string placeholder, std::vector<std::string> buttons) {
-  auto* const dialog = new QDialog(dialogParent());
+                                         std::string placeholder, std::vector<std::string> buttons,
+                                         std::optional<WindowId> sheetOn) {
+  // On the frame that shows the window; without one, over the active window.
+  QWidget* parent = dialogParent();
+  if (sheetOn) {
+    auto* const window = dynamic_cast<QWidget*>(WindowSystem::shared().window(*sheetOn));
+    parent = window != nullptr ? window->window() : nullptr;
+  }
+  auto* const dialog = new QDialog(parent);
   auto* const layout = new QVBoxLayout(dialog);
   auto* const heading = new QLabel(qtText(message), dialog);
   QFont bold = heading->font();
