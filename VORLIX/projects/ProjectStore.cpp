@@ -111,6 +111,7 @@ class ProjectStore::Directory final : public ProjectDirectory {
   void setCurrentProject(std::optional<UUID> id) override { store_.setCurrentProjectId(id); }
   void selectProject(const UUID& id) override { store_.selectProject(id); }
   bool openProject(const UUID& id) override { return store_.openProject(id); }
+  void moveProject(const UUID& id, std::int64_t targetIndex) override { store_.moveProject(id, targetIndex); }
   void recordFocusedTab(const UUID& projectId, std::weak_ptr<TerminalController> controller) override {
     store_.last_focused_tab_by_project_.insert_or_assign(projectId, std::move(controller));
   }

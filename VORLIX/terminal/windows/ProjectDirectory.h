@@ -79,6 +79,8 @@ class ProjectDirectory {
   virtual void setCurrentProject(std::optional<UUID> /*id*/) {}
   // Makes the project current and selects it on the project rail.
   virtual void selectProject(const UUID& /*id*/) {}
+  // Moves the project just above the one now at `targetIndex`.
+  virtual void moveProject(const UUID& /*id*/, std::int64_t /*targetIndex*/) {}
   virtual void switchWorkspace(const UUID& /*projectId*/, const UUID& /*workspaceId*/) {}
   // The tab of the project the user worked in last, held weakly.
   virtual void recordFocusedTab(const UUID& /*projectId*/, std::weak_ptr<TerminalController> /*controller*/) {}
