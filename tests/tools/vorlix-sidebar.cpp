@@ -26,6 +26,11 @@
 //   vorlix-sidebar displayed JSON        the tab-group positions the tab list keeps of {"mode",
 //                                        "currentProjectId", "projects": [{"id", "activeWorkspaceId"}],
 //                                        "tabs": [{"projectId", "workspaceId"}]}, as a JSON array in order
+//   vorlix-sidebar rank QUERY            the rail indices of the projects on standard input, ranked for
+//                                        the JSON string QUERY, as a JSON array
+//   vorlix-sidebar overflow              the overflow list's keyboard state, commands on standard input
+//   vorlix-sidebar uuid-drop             the UUID drop delegate, commands on standard input
+//                                        (all three vorlix-sidebar-overflow.cpp)
 //   vorlix-sidebar tab-title JSON        the title of a tab of {"controller": "terminal"|"base"|"other",
 //                                        "titleOverride", "windowTitle"}
 //
@@ -66,7 +71,8 @@ constexpr std::string_view usage =
     "       vorlix-sidebar age SECONDS | snippet-preview JSON | section-header JSON COUNT true|false\n"
 
     "       vorlix-sidebar recent | collapse\n"
-    "       vorlix-sidebar displayed JSON | tab-title JSON\n";
+    "       vorlix-sidebar displayed JSON | tab-title JSON\n"
+    "       vorlix-sidebar rank QUERY | overflow | uuid-drop\n";
 
 int badUsage() {
   std::fputs(usage.data(), stderr);
@@ -257,5 +263,6 @@ int main(int argc, char** argv) {
   if (const std::optional<int> status = runProjectCommand(args)) return *status == 2 ? badUsage() : *status;
   if (const std::optional<int> status = runPanelCommand(args)) return *status == 2 ? badUsage() : *status;
   if (const std::optional<int> status = runTabListCommand(args)) return *status == 2 ? badUsage() : *status;
+  if (const std::optional<int> status = runOverflowCommand(args)) return *status == 2 ? badUsage() : *status;
   return badUsage();
 }

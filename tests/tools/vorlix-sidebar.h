@@ -18,6 +18,10 @@ std::optional<int> runPanelCommand(const std::vector<std::string_view>& args);
 // for a command of another group.
 std::optional<int> runTabListCommand(const std::vector<std::string_view>& args);
 
+// The project overflow list's commands (rank, overflow, uuid-drop): the exit
+// status, or none for a command of another group.
+std::optional<int> runOverflowCommand(const std::vector<std::string_view>& args);
+
 // tab-drag: tab drags between the tab lists of frames of inert pages, one
 // command a line on standard input, one answer line each.
 int tabDrag();

@@ -7,17 +7,12 @@
 
 #include "base/TextCase.h"
 #include "base/TrimmedText.h"
-#include "terminal/palette/FuzzyMatch.h"
-#include "terminal/palette/MatchCharacters.h"
+#include "terminal/palette/PaletteRanking.h"
 
 namespace vorlix::ProjectOverflowPopover {
 
 namespace {
 
-constexpr double substringBase = 0.6;
-constexpr double substringCoverage = 0.25;
-constexpr double prefixBonus = 0.15;
-constexpr double substringCeiling = 0.95;
 // A folder path is weaker evidence than the project's own name.
 constexpr double folderWeight = 0.5;
 
@@ -35,19 +30,8 @@ double rowScore(const TerminalProject& project, std::string_view q) {
 bool hasQuery(std::string_view query) { return trimmedNonEmpty(query).has_value(); }
 
 double textScore(std::string_view loweredQuery, std::string_view loweredText) {
-  if (loweredText.empty()) return 0;
-  const MatchCharacters text = matchCharacters(loweredText);
-  const MatchCharacters query = matchCharacters(loweredQuery);
-  if (text.keys == query.keys) return 1.0;
-  if (const std::optional<std::size_t> at = findCharacters(text.keys, query.keys)) {
-    double score = substringBase + substringCoverage * static_cast<double>(query.keys.size()) /
-                                       static_cast<double>(text.keys.size());
-    if (*at == 0) score += prefixBonus;
-    return std::min(score, substringCeiling);
-  }
-  if (const auto initials = FuzzyMatch::wordInitialsScore(loweredQuery, loweredText)) return *initials;
-  if (const auto subsequence = FuzzyMatch::subsequenceScore(loweredQuery, loweredText)) return *subsequence;
-  return 0;
+  // The palette's field score is the same measure; one implementation.
+  return paletteFieldScore(loweredQuery, loweredText);
 }
 
 std::vector<ProjectOverflowRow> filteredRows(const std::vector<TerminalProject>& projects, std::string_view query) {
