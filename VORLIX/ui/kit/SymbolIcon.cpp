@@ -8,7 +8,7 @@ namespace {
 
 // The application's one table of symbols: every view that shows a symbol
 // adds its name here.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 42> freedesktop_names = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 44> freedesktop_names = {{
     {"arrow.clockwise", "view-refresh"},
     {"arrow.triangle.branch", "vcs-branch"},
     {"bubble.left.and.bubble.right", "chat-message-new"},
@@ -25,6 +25,8 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 42> freedesk
     {"doc.on.doc", "edit-copy"},
     {"doc.text.magnifyingglass", "system-search"},
     {"exclamationmark.triangle.fill", "dialog-warning"},
+    {"eye", "view-visible"},
+    {"eye.slash", "view-hidden"},
     {"folder", "folder"},
     {"iphone", "phone"},
     {"key.horizontal", "dialog-password"},
