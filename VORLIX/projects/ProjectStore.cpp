@@ -120,6 +120,7 @@ class ProjectStore::Directory final : public ProjectDirectory {
     return store_.addProject(name, std::move(folderPath), browserURL);
   }
   bool showProject(const UUID& id, const PlatformWindow* window) override { return store_.showProject(id, window); }
+  void moveProject(const UUID& id, std::int64_t targetIndex) override { store_.moveProject(id, targetIndex); }
   void recordFocusedTab(const UUID& projectId, std::weak_ptr<TerminalController> controller) override {
     store_.last_focused_tab_by_project_.insert_or_assign(projectId, std::move(controller));
   }

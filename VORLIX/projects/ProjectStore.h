@@ -138,6 +138,11 @@ class ProjectStore {
   std::optional<UUID> projectFromToolArguments(const nlohmann::json& arguments) const;
   // Never hides the default project.
   void toggleHiddenFromRail(const UUID& id);
+  // Puts the project just above the one now at `targetIndex` (an index past
+  // the end: last); the default project never moves, nor does any project
+  // go above a default project that stands first. A move to its own place
+  // still stores the list.
+  void moveProject(const UUID& id, std::int64_t targetIndex);
   // Takes the file as the project's icon when it decodes as an image, off
   // the main thread; else beeps and keeps the icon.
   TaskHandle<void> chooseProjectIcon(const UUID& id, std::string path);

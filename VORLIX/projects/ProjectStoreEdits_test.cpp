@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -103,6 +104,43 @@ TEST_F(ProjectStoreEditsTest, ImportReplacesInPlaceAppendsTheRestThenAssignsSlug
   for (const TerminalProject& project : store->projects.get()) slugs.push_back(project.aliasSlug);
   EXPECT_EQ(slugs, (std::vector<std::optional<std::string>>{"terminal", "webrenamed", "app", "app2"}));
   EXPECT_TRUE(store->savePending());
+}
+
+TEST_F(ProjectStoreEditsTest, MovingAProjectPutsItAboveTheTargetAndNeverPastTheDefault) {
+  const UUID home = defaultProjectId();
+  const std::vector<TerminalProject> start = store->projects.get();
+  struct Case {
+    const char* what;
+    UUID id;
+    std::int64_t target;
+    std::vector<UUID> order;
+    bool stored;
+  };
+  const Case cases[] = {
+      {"up to the top stops below the default", appId, 0, {home, appId, webId}, true},
+      {"up one", appId, 1, {home, appId, webId}, true},
+      {"onto itself", webId, 1, {home, webId, appId}, true},
+      {"onto the row below", webId, 2, {home, webId, appId}, true},
+      {"past the end", webId, 3, {home, appId, webId}, true},
+      {"far past the end", webId, 99, {home, appId, webId}, true},
+      {"the default stays", home, 3, {home, webId, appId}, false},
+      {"an unknown id", newId, 0, {home, webId, appId}, false},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.what);
+    store->setProjects(start);
+    windows.queue.advance(ProjectStore::persistDelay);
+    store->moveProject(row.id, row.target);
+    // A move to its own place publishes nothing new but still saves.
+    EXPECT_EQ(store->savePending(), row.stored);
+    EXPECT_EQ(idsOf(store->projects.get()), row.order);
+  }
+}
+
+TEST_F(ProjectStoreEditsTest, TheDirectoryMovesThroughTheStore) {
+  store->installAsDirectory();
+  ProjectDirectory::installed()->moveProject(appId, 1);
+  EXPECT_EQ(idsOf(store->projects.get()), (std::vector<UUID>{defaultProjectId(), appId, webId}));
 }
 
 }  // namespace

@@ -26,6 +26,11 @@
 //   vorlix-sidebar displayed JSON        the tab-group positions the tab list keeps of {"mode",
 //                                        "currentProjectId", "projects": [{"id", "activeWorkspaceId"}],
 //                                        "tabs": [{"projectId", "workspaceId"}]}, as a JSON array in order
+//   vorlix-sidebar rank QUERY            the rail indices of the projects on standard input, ranked for
+//                                        the JSON string QUERY, as a JSON array
+//   vorlix-sidebar overflow              the overflow list's keyboard state, commands on standard input
+//   vorlix-sidebar uuid-drop             the UUID drop delegate, commands on standard input
+//                                        (all three vorlix-sidebar-overflow.cpp)
 //   vorlix-sidebar tab-title JSON        the title of a tab of {"controller": "terminal"|"base"|"other",
 //                                        "titleOverride", "windowTitle"}
 //   vorlix-sidebar dialog KIND JSON      a project or workspace dialog as {"style", "message", "informative",
@@ -96,7 +101,8 @@ constexpr std::string_view usage =
     "       vorlix-sidebar recent | collapse\n"
     "       vorlix-sidebar displayed JSON | tab-title JSON\n"
     "       vorlix-sidebar badges JSON | spinner SECONDS | stats JSON | tab-row JSON\n"
-    "       vorlix-sidebar move-tab JSON | close-menu JSON | close-picker\n";
+    "       vorlix-sidebar move-tab JSON | close-menu JSON | close-picker\n"
+    "       vorlix-sidebar rank QUERY | overflow | uuid-drop\n";
 
 int badUsage() {
   std::fputs(usage.data(), stderr);
@@ -291,5 +297,6 @@ int main(int argc, char** argv) {
   if (const std::optional<int> status = runDialogCommand(args)) return *status == 2 ? badUsage() : *status;
   if (const std::optional<int> status = runTabRowCommand(args)) return *status == 2 ? badUsage() : *status;
   if (const std::optional<int> status = runCloseTabsCommand(args)) return *status == 2 ? badUsage() : *status;
+  if (const std::optional<int> status = runOverflowCommand(args)) return *status == 2 ? badUsage() : *status;
   return badUsage();
 }

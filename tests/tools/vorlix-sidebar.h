@@ -32,6 +32,9 @@ std::optional<int> runCloseTabsCommand(const std::vector<std::string_view>& args
 // close-picker: the close-tabs picker, one command a line on standard
 // input, one answer line each.
 int closePicker();
+// The project overflow list's commands (rank, overflow, uuid-drop): the exit
+// status, or none for a command of another group.
+std::optional<int> runOverflowCommand(const std::vector<std::string_view>& args);
 
 // tab-drag: tab drags between the tab lists of frames of inert pages, one
 // command a line on standard input, one answer line each.

@@ -82,6 +82,8 @@ class ProjectDirectory {
   virtual void setCurrentProject(std::optional<UUID> /*id*/) {}
   // Makes the project current and selects it on the project rail.
   virtual void selectProject(const UUID& /*id*/) {}
+  // Moves the project just above the one now at `targetIndex`.
+  virtual void moveProject(const UUID& /*id*/, std::int64_t /*targetIndex*/) {}
   // Makes the workspace the project's active one; false when the project or
   // the workspace is gone, as in this default.
   virtual bool switchWorkspace(const UUID& /*projectId*/, const UUID& /*workspaceId*/) { return false; }

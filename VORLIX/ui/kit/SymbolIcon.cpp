@@ -8,7 +8,7 @@ namespace {
 
 // The application's one table of symbols: every view that shows a symbol
 // adds its name here.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 46> freedesktop_names = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 48> freedesktop_names = {{
     {"arrow.clockwise", "view-refresh"},
     {"arrow.triangle.branch", "vcs-branch"},
     {"bubble.left.and.bubble.right", "chat-message-new"},
@@ -27,6 +27,8 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 46> freedesk
     {"doc.text.magnifyingglass", "system-search"},
     {"exclamationmark.circle.fill", "dialog-error"},
     {"exclamationmark.triangle.fill", "dialog-warning"},
+    {"eye", "view-visible"},
+    {"eye.slash", "view-hidden"},
     {"folder", "folder"},
     {"hand.raised.fill", "dialog-question"},
     {"iphone", "phone"},
