@@ -33,6 +33,8 @@ std::optional<PaletteKeyboardEvent> queryEventOf(const QKeyEvent& key) {
 CommandPaletteView::CommandPaletteView(CommandPaletteModel& model, QWidget* host) : QFrame(host), model_(model) {
   setMaximumWidth(maximumWidth);
   setFrameShape(QFrame::NoFrame);
+  setObjectName(QStringLiteral("commandPalette"));
+  applyScheme();
   auto* shadow = new QGraphicsDropShadowEffect(this);
   shadow->setBlurRadius(32);
   shadow->setOffset(0, 12);
@@ -104,6 +106,24 @@ CommandPaletteView::CommandPaletteView(CommandPaletteModel& model, QWidget* host
   });
   modelWatch_ = model_.changed.connect([this] { refresh(); });
   refresh();
+}
+
+void CommandPaletteView::applyScheme() {
+  // No translucent material here: the host's background over the window's
+  // panel colour, with the text colours of the matching scheme.
+  const Rgba& tint = model_.backgroundColor();
+  const bool light = model_.usesLightScheme();
+  const QColor text = light ? QColor(0x1d, 0x1d, 0x1f) : QColor(0xf2, 0xf2, 0xf2);
+  const QColor outline = light ? QColor(0, 0, 0, 0x40) : QColor(0xff, 0xff, 0xff, 0x40);
+  QColor panel = palette().color(QPalette::Window);
+  const double weight = tint.alpha;
+  panel.setRgbF(static_cast<float>(panel.redF() * (1 - weight) + tint.red * weight),
+                static_cast<float>(panel.greenF() * (1 - weight) + tint.green * weight),
+                static_cast<float>(panel.blueF() * (1 - weight) + tint.blue * weight));
+  setStyleSheet(
+      QStringLiteral("#commandPalette { background: %1; border: 1px solid %2; border-radius: 10px; }"
+                     "#commandPalette QLabel, #commandPalette QLineEdit { color: %3; background: transparent; }")
+          .arg(panel.name(), outline.name(QColor::HexArgb), text.name()));
 }
 
 bool CommandPaletteView::eventFilter(QObject* watched, QEvent* event) {

@@ -38,6 +38,7 @@ class CommandPaletteView : public QFrame {
 
  private:
   void refresh();
+  void applyScheme();
 
   CommandPaletteModel& model_;
   QStackedWidget* modes_ = nullptr;
