@@ -6,6 +6,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QVBoxLayout>
 
@@ -103,6 +104,17 @@ CommandPaletteView::CommandPaletteView(CommandPaletteModel& model, QWidget* host
     const auto shown = model_.list();
     const int row = table_->row(item);
     if (row >= 0 && static_cast<std::size_t>(row) < shown.size()) model_.run(shown[row], CommandModifier::primary);
+  });
+  table_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(table_, &QListWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    const auto rows = model_.rows();
+    const int row = table_->row(table_->itemAt(at));
+    if (row < 0 || static_cast<std::size_t>(row) >= rows.size() || !rows[row].contextMenuItem) return;
+    QMenu menu(table_);
+    const CommandOption option = rows[row].option;
+    menu.addAction(qt(*rows[row].contextMenuItem), this,
+                   [this, option] { model_.run(option, CommandModifier::alternate); });
+    menu.exec(table_->viewport()->mapToGlobal(at));
   });
   modelWatch_ = model_.changed.connect([this] { refresh(); });
   refresh();

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QMenu>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,6 +105,28 @@ TEST_F(CommandPaletteViewTest, ArgumentFieldTakesTheTextAndEscapeComesBack) {
   QTest::keyClicks(view->argumentField(), QStringLiteral(" x "));
   QTest::keyClick(view->argumentField(), Qt::Key_Return);
   EXPECT_THAT(ran, ElementsAre("delta: x "));
+  EXPECT_FALSE(presented.get());
+}
+
+TEST_F(CommandPaletteViewTest, ContextMenuRunsTheAlternate) {
+  bool alternate = false;
+  const CommandOption hinted(
+      {.title = "hinted", .alternateHint = "other way", .alternateAction = [&] { alternate = true; }});
+  CommandPaletteModel own(CommandPaletteSetup{.isPresented = &presented, .options = {hinted}});
+  CommandPaletteView panel(own, &host);
+  panel.show();
+  QString seen;
+  QTimer::singleShot(0, [&] {
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()); menu && !menu->actions().isEmpty()) {
+      seen = menu->actions().front()->text();
+      menu->actions().front()->trigger();
+      menu->close();
+    }
+  });
+  const QRect first = panel.table()->visualItemRect(panel.table()->item(0));
+  Q_EMIT panel.table()->customContextMenuRequested(first.center());
+  EXPECT_EQ(seen.toStdString(), "other way");
+  EXPECT_TRUE(alternate);
   EXPECT_FALSE(presented.get());
 }
 
