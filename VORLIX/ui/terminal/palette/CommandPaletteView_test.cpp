@@ -1,0 +1,143 @@
+#include "ui/terminal/palette/CommandPaletteView.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QtCore/QTimer>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QMenu>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/Defaults.h"
+#include "base/testing/TemporaryFolder.h"
+#include "ui/kit/QtMainQueue.h"
+
+namespace vorlix::ui {
+namespace {
+
+using ::testing::ElementsAre;
+
+struct CommandPaletteViewTest : ::testing::Test {
+  void SetUp() override {
+    presented.set(true);
+    std::vector<CommandOption> options;
+    for (const char* title : {"alpha", "beta", "gamma"}) {
+      options.push_back(CommandOption({.title = title, .action = [this, title] { ran.push_back(title); }}));
+    }
+    options.push_back(
+        CommandOption({.title = "delta",
+                       .argumentPrompt = "Name",
+                       .argumentAction = [this](const std::string& text) { ran.push_back("delta:" + text); },
+                       .alternateHint = "elsewhere"}));
+    model = std::make_unique<CommandPaletteModel>(
+        CommandPaletteSetup{.isPresented = &presented, .options = std::move(options)});
+    host.resize(600, 400);
+    view = new CommandPaletteView(*model, &host);
+    host.show();
+    view->show();
+    QCoreApplication::processEvents();
+    view->queryField()->setFocus();
+  }
+
+  Published<bool> presented{false};
+  std::unique_ptr<CommandPaletteModel> model;
+  QWidget host;
+  CommandPaletteView* view = nullptr;
+  std::vector<std::string> ran;
+};
+
+TEST_F(CommandPaletteViewTest, ControlKeysMoveLikeTheArrows) {
+  const struct {
+    std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+    std::optional<std::size_t> expected;
+  } cases[] = {
+      {{{Qt::Key_Down, Qt::NoModifier}}, 0},
+      {{{Qt::Key_N, Qt::ControlModifier}}, 0},
+      {{{Qt::Key_Up, Qt::NoModifier}}, 3},
+      {{{Qt::Key_P, Qt::ControlModifier}}, 3},
+      {{{Qt::Key_N, Qt::ControlModifier}, {Qt::Key_N, Qt::ControlModifier}}, 1},
+      {{{Qt::Key_Down, Qt::NoModifier}, {Qt::Key_Left, Qt::NoModifier}, {Qt::Key_Right, Qt::NoModifier}}, 0},
+  };
+  for (const auto& each : cases) {
+    model->setSelectedIndex(std::nullopt);
+    for (const auto& [key, mods] : each.keys) QTest::keyClick(view->queryField(), key, mods);
+    EXPECT_EQ(model->selectedIndex(), each.expected);
+  }
+}
+
+TEST_F(CommandPaletteViewTest, TypingFiltersAndReturnRuns) {
+  EXPECT_FALSE(view->recentLabel()->isHidden());
+  EXPECT_EQ(view->primaryLabel()->text().toStdString(), "↩ run");
+  QTest::keyClicks(view->queryField(), QStringLiteral("gam"));
+  EXPECT_EQ(model->rawQuery(), "gam");
+  EXPECT_TRUE(view->recentLabel()->isHidden());
+  QTest::keyClick(view->queryField(), Qt::Key_Return);
+  EXPECT_THAT(ran, ElementsAre("gamma"));
+  EXPECT_FALSE(presented.get());
+}
+
+TEST_F(CommandPaletteViewTest, NoMatchesReplacesTheList) {
+  QTest::keyClicks(view->queryField(), QStringLiteral("zzzz"));
+  EXPECT_FALSE(view->emptyLabel()->isHidden());
+  EXPECT_TRUE(view->table()->isHidden());
+}
+
+TEST_F(CommandPaletteViewTest, ArgumentFieldTakesTheTextAndEscapeComesBack) {
+  QTest::keyClicks(view->queryField(), QStringLiteral("delta"));
+  EXPECT_EQ(view->primaryLabel()->text().toStdString(), "↩ enter argument");
+  EXPECT_FALSE(view->alternateLabel()->isHidden());
+  EXPECT_EQ(view->alternateLabel()->text().toStdString(), "Alt+↩ elsewhere");
+  QTest::keyClick(view->queryField(), Qt::Key_Return, Qt::AltModifier);
+  ASSERT_TRUE(model->argumentMode());
+  EXPECT_TRUE(presented.get());
+  EXPECT_EQ(view->argumentField()->placeholderText().toStdString(), "Name");
+  QTest::keyClick(view->argumentField(), Qt::Key_Escape);
+  EXPECT_FALSE(model->argumentMode());
+  EXPECT_EQ(view->queryField()->text().toStdString(), "delta");
+  QTest::keyClick(view->queryField(), Qt::Key_Return);
+  QTest::keyClicks(view->argumentField(), QStringLiteral(" x "));
+  QTest::keyClick(view->argumentField(), Qt::Key_Return);
+  EXPECT_THAT(ran, ElementsAre("delta: x "));
+  EXPECT_FALSE(presented.get());
+}
+
+TEST_F(CommandPaletteViewTest, ContextMenuRunsTheAlternate) {
+  bool alternate = false;
+  const CommandOption hinted(
+      {.title = "hinted", .alternateHint = "other way", .alternateAction = [&] { alternate = true; }});
+  CommandPaletteModel own(CommandPaletteSetup{.isPresented = &presented, .options = {hinted}});
+  CommandPaletteView panel(own, &host);
+  panel.show();
+  QString seen;
+  QTimer::singleShot(0, [&] {
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()); menu && !menu->actions().isEmpty()) {
+      seen = menu->actions().front()->text();
+      menu->actions().front()->trigger();
+      menu->close();
+    }
+  });
+  const QRect first = panel.table()->visualItemRect(panel.table()->item(0));
+  Q_EMIT panel.table()->customContextMenuRequested(first.center());
+  EXPECT_EQ(seen.toStdString(), "other way");
+  EXPECT_TRUE(alternate);
+  EXPECT_FALSE(presented.get());
+}
+
+TEST_F(CommandPaletteViewTest, EscapeAndFocusLossClose) {
+  QTest::keyClick(view->queryField(), Qt::Key_Escape);
+  EXPECT_FALSE(presented.get());
+  presented.set(true);
+  QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+  QCoreApplication::sendEvent(view->queryField(), &out);
+  EXPECT_FALSE(presented.get());
+}
+
+}  // namespace
+}  // namespace vorlix::ui
