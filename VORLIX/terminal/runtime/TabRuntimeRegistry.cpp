@@ -55,8 +55,13 @@ TabRuntimeRegistry::TabRuntimeRegistry(Services services)
 }
 
 TabRuntimeRegistry::~TabRuntimeRegistry() {
-  if (timer_) queue_.cancel(timer_);
   lifeline_.reset();
+  stopSampling();
+}
+
+void TabRuntimeRegistry::stopSampling() {
+  stopped_ = true;
+  if (timer_) queue_.cancel(std::exchange(timer_, {}));
   std::unique_lock hold(passes_->mutex);
   passes_->ended.wait(hold, [this] { return passes_->running == 0; });
 }
@@ -143,7 +148,7 @@ const TabRuntimeRegistry::Entry* TabRuntimeRegistry::entryOf(const void* view) c
 }
 
 void TabRuntimeRegistry::startTimerIfNeeded() {
-  if (timer_) return;
+  if (timer_ || stopped_) return;
   timer_ = queue_.startTimer(tickInterval, true, [this] { tick(); });
 }
 

@@ -92,6 +92,10 @@ class TabRuntimeRegistry {
   DetectorMaker makeDetector;
 
   void tick();
+  // Samples no more and waits for the pass in flight, whose results then
+  // land on the main queue while it still lives: for the end of the
+  // application, before its main queue goes.
+  void stopSampling();
   static PollTier pollTier(const SurfaceViewModel& view);
 
   // The shell reported a command's end in `view`'s pane.
@@ -168,6 +172,7 @@ class TabRuntimeRegistry {
   TimerId timer_;
   Subscriptions notifications_;
   bool tick_in_flight_ = false;
+  bool stopped_ = false;
   std::uint64_t tick_count_ = 0;
   // Held weakly by the passes: gone, their results are dropped.
   std::shared_ptr<TabRuntimeRegistry*> lifeline_;

@@ -330,6 +330,8 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   // stopped; only a quit around it saves here.
   session.restoration().finish();
   vorlix::ProjectGitState::endShared();
+  // A sampling pass in flight posts to the main queue when it ends.
+  vorlix::TabRuntimeRegistry::shared().stopSampling();
   // A pane's surface is freed through the main queue, and must be before
   // the app that made it goes; so are those of closed tabs kept for undo.
   delegate->undoManager().removeAllActions();
