@@ -66,6 +66,26 @@ Task<std::optional<std::string>> choose(ChooserOptions options, ChooserMode mode
   co_return co_await answerOf<std::optional<std::string>>(dialog, answer);
 }
 
+// The buttons in a row at the bottom, the first the default one: the index
+// of the one pressed. Escape, or closing the window, reads as the last
+// button: the one that cancels.
+std::shared_ptr<int> addButtonRow(QDialog& dialog, QVBoxLayout& layout, const std::vector<std::string>& buttons) {
+  const auto chosen = std::make_shared<int>(std::max<int>(0, static_cast<int>(buttons.size()) - 1));
+  auto* const row = new QHBoxLayout();
+  row->addStretch();
+  for (std::size_t index = 0; index < buttons.size(); ++index) {
+    auto* const button = new QPushButton(qtText(buttons[index]), &dialog);
+    button->setDefault(index == 0);
+    QObject::connect(button, &QPushButton::clicked, &dialog, [dialog = &dialog, chosen, index] {
+      *chosen = static_cast<int>(index);
+      dialog->accept();
+    });
+    row->addWidget(button);
+  }
+  layout.addLayout(row);
+  return chosen;
+}
+
 }  // namespace
 
 Task<void> QtInteraction::alert(std::string message, std::string informative) {
@@ -169,22 +189,8 @@ Task<PromptAnswer> QtInteraction::prompt(std::string message, std::string inform
   field->selectAll();
   layout->addWidget(field);
 
-  // Escape, or closing the window, reads as the last button: the one that
-  // cancels.
-  const auto chosen = std::make_shared<int>(std::max<int>(0, static_cast<int>(buttons.size()) - 1));
-  auto* const row = new QHBoxLayout();
-  row->addStretch();
-  for (std::size_t index = 0; index < buttons.size(); ++index) {
-    auto* const button = new QPushButton(qtText(buttons[index]), dialog);
-    // Return in the field presses the default button.
-    button->setDefault(index == 0);
-    QObject::connect(button, &QPushButton::clicked, dialog, [dialog, chosen, index] {
-      *chosen = static_cast<int>(index);
-      dialog->accept();
-    });
-    row->addWidget(button);
-  }
-  layout->addLayout(row);
+  // Return in the field presses the default button.
+  const std::shared_ptr<int> chosen = addButtonRow(*dialog, *layout, buttons);
   field->setFocus();
   const std::function<PromptAnswer(int)> answer = [field, chosen](int) {
     return PromptAnswer(*chosen, field->text().toStdString());
@@ -220,21 +226,7 @@ Task<OptionsAnswer> QtInteraction::confirmWithOptions(std::string message, std::
   }
   layout->addLayout(stack);
 
-  // Escape, or closing the window, reads as the last button: the one that
-  // cancels.
-  const auto chosen = std::make_shared<int>(std::max<int>(0, static_cast<int>(buttons.size()) - 1));
-  auto* const row = new QHBoxLayout();
-  row->addStretch();
-  for (std::size_t index = 0; index < buttons.size(); ++index) {
-    auto* const button = new QPushButton(qtText(buttons[index]), dialog);
-    button->setDefault(index == 0);
-    QObject::connect(button, &QPushButton::clicked, dialog, [dialog, chosen, index] {
-      *chosen = static_cast<int>(index);
-      dialog->accept();
-    });
-    row->addWidget(button);
-  }
-  layout->addLayout(row);
+  const std::shared_ptr<int> chosen = addButtonRow(*dialog, *layout, buttons);
   const std::function<OptionsAnswer(int)> answer = [checks, chosen](int) {
     std::vector<bool> checked;
     for (const QCheckBox* check : checks) checked.push_back(check->isChecked());
