@@ -189,7 +189,11 @@ void ProjectStore::forgetRemovedWorkspace(const UUID& projectId, const ProjectWo
   const auto found = std::ranges::find(list, projectId, &TerminalProject::id);
   if (found == list.end()) return;
   TerminalProject& edited = *found;
-  std::erase_if(*edited.workspaces, [&removed](const ProjectWorkspace& workspace) { return workspace.id == removed.id; });
+  // The list may have changed, or gone, while git worked.
+  if (edited.workspaces) {
+    std::erase_if(*edited.workspaces,
+                  [&removed](const ProjectWorkspace& workspace) { return workspace.id == removed.id; });
+  }
   const ProjectWorkspace* const primary = firstPrimaryWorkspace(edited);
   if (edited.activeWorkspaceId == removed.id) {
     if (primary != nullptr) {
@@ -208,7 +212,7 @@ void ProjectStore::forgetRemovedWorkspace(const UUID& projectId, const ProjectWo
     rescopeWindow(*controller, projectId, fallback, AgentNotice::withPrevious);
   }
   forgetBrowserScope(projectId, removed.id);
-  if (edited.workspaces->size() == 1 && edited.workspaces->front().isPrimary) {
+  if (edited.workspaces && edited.workspaces->size() == 1 && edited.workspaces->front().isPrimary) {
     const UUID last_primary = edited.workspaces->front().id;
     edited.workspaces.reset();
     edited.activeWorkspaceId.reset();

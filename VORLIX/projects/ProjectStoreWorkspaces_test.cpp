@@ -309,6 +309,36 @@ TEST_F(ProjectWorkspacesTest, ThePrimaryCannotBeRemovedAndGitsRefusalChangesNoth
   EXPECT_EQ(runner.removals().size(), 1U);
 }
 
+TEST_F(ProjectWorkspacesTest, WhatChangedWhileGitRemovedTheWorktreeIsWhatTheRemovalFinds) {
+  // Posted from the removal's thread, so run before the removal resumes.
+  const auto meanwhile = [this](std::function<void(std::vector<TerminalProject>&)> change) {
+    runner.duringRemove = [this, change] {
+      windows.queue.post([this, change] {
+        std::vector<TerminalProject> list = store->projects.get();
+        change(list);
+        store->setProjects(std::move(list));
+      });
+    };
+  };
+  const Controller showing = window(appId, featureId);
+  meanwhile([](std::vector<TerminalProject>& list) {
+    std::ranges::find(list, appId, &TerminalProject::id)->workspaces.reset();
+  });
+  EXPECT_EQ(remove(appId, featureId), "removed");
+  EXPECT_EQ(app().workspaces, std::nullopt);
+  EXPECT_EQ(showing->projectScope().workspaceId.get(), std::nullopt) << "no primary to fall back to";
+
+  meanwhile([](std::vector<TerminalProject>& list) {
+    std::erase_if(list, [](const TerminalProject& project) { return project.id == homeId; });
+  });
+  const Controller home = window(homeId, homeWorktreeId);
+  forgetting.log.clear();
+  EXPECT_EQ(remove(homeId, homeWorktreeId), "removed");
+  EXPECT_FALSE(store->project(homeId));
+  EXPECT_EQ(home->projectScope().workspaceId.get(), homeWorktreeId) << "the store changed nothing";
+  EXPECT_THAT(forgetting.log, ElementsAre("sessions " + homeId.string() + " " + homeWorktreeId.string()));
+}
+
 TEST_F(ProjectWorkspacesTest, RemovingTheActiveWorktreeMovesWindowsAgentsAndIdlePanesToThePrimary) {
   const Pane idleBelow = shellIn(feature / "sub");
   const Pane running = busyShellIn(feature);

@@ -17,6 +17,7 @@ Task<WorktreeRunner::CreateOutcome> ScriptedWorktreeRunner::create(CreateInput i
 void ScriptedWorktreeRunner::removeWorktree(const std::string& primaryFolder, const std::string& worktreeFolder) {
   const std::lock_guard guard(lock_);
   removals_.emplace_back(primaryFolder, worktreeFolder);
+  if (duringRemove) duringRemove();
   if (removeError) throw *removeError;
 }
 

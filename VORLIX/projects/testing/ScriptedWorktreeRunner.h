@@ -32,8 +32,10 @@ class ScriptedWorktreeRunner final : public WorktreeRunner {
   // Thrown by create, and by removeWorktree, when set.
   std::optional<RunnerError> createError;
   std::optional<RunnerError> removeError;
-  // Runs inside create, before it answers: the store's wait.
+  // Run inside create and removeWorktree, before they answer: the store's
+  // wait. The removal's runs off the main thread.
   std::function<void()> duringCreate;
+  std::function<void()> duringRemove;
   // The outcome of an input; by default its target and branch, a branch it
   // made, nothing copied and no push asked for.
   std::function<CreateOutcome(const CreateInput&)> outcomeOf;
