@@ -406,6 +406,21 @@ TEST_F(ProjectWorkspacesTest, WithThePrimaryFolderGoneFromDiskWindowsMoveButNoPa
   EXPECT_EQ(shellFolder(idle), feature.string());
 }
 
+TEST_F(ProjectWorkspacesTest, APrimaryFolderWithAControlCharacterIsNeverTypedIntoAPane) {
+  const fs::path odd = windows.folder.path() / "app\nrm -rf x";
+  fs::create_directories(odd);
+  store->updateProject(appId, [&](TerminalProject& project) {
+    std::ranges::find(*project.workspaces, primaryId, &ProjectWorkspace::id)->folderPath = odd.string();
+  });
+  const Pane idle = shellIn(feature);
+  const Controller showing = window(appId, featureId, appId, tree({idle}));
+  EXPECT_EQ(remove(appId, featureId), "removed");
+  EXPECT_EQ(showing->projectScope().workspaceId.get(), primaryId);
+  linger();
+  EXPECT_THAT(screenOf(idle), Not(HasSubstr("cd '")));
+  EXPECT_THAT(log.lines(), ::testing::Contains(HasSubstr("control character")));
+}
+
 TEST(ChangeDirectoryCommand, SingleQuotesTheFolderWithItsOwnQuotesEscaped) {
   EXPECT_EQ(changeDirectoryCommand("/a b/it's"), "cd '/a b/it'\\''s'\n");
   EXPECT_EQ(changeDirectoryCommand("/$HOME/`x`"), "cd '/$HOME/`x`'\n");
