@@ -186,13 +186,15 @@ class ProjectStore {
   // Whether the project has a folder its panes can start in.
   static bool hasWorkingFolder(const TerminalProject& project);
 
-  // Workspaces: the primary checkout and the git worktrees made from it.
-  // A project's folder follows its active workspace.
+  // Workspaces: the primary checkout and the git worktrees made from it. A
+  // project's folder follows its active workspace.
+
   // A new worktree of the branch (trimmed) in `targetFolder`, else in the
   // default folder under the branch's folder name, made the project's active
   // workspace. Throws a WorktreeRunner::RunnerError before the runner for a
   // project, branch or folder it cannot work with, and the runner's errors
-  // unchanged; the store changes only once the worktree exists.
+  // unchanged; the store changes only once the worktree exists. The store
+  // is read when the task starts, so it must live then.
   Task<CreateWorkspaceResult> createWorkspace(UUID projectId, std::string branchName,
                                               std::optional<std::string> baseRef,
                                               std::optional<std::string> targetFolder, bool pushToRemote);
@@ -287,7 +289,7 @@ class ProjectStore {
   void probeNow(const UUID& projectId);
   void editWorkspace(const UUID& projectId, const UUID& workspaceId,
                      const std::function<void(ProjectWorkspace&)>& change);
-  // After the removal of a worktree that a project still lists.
+  // Once git removed the worktree: forgets it, and moves what showed it.
   void forgetRemovedWorkspace(const UUID& projectId, const ProjectWorkspace& removed);
   // After the runner's wait: rolls back and throws when the store or the
   // project went meanwhile.

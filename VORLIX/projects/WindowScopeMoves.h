@@ -4,6 +4,7 @@
 // it: their scope and their agent follow, and the panes sitting idle in a
 // removed worktree change into another folder. Main thread.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
