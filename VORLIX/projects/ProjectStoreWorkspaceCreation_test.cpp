@@ -231,7 +231,8 @@ TEST_F(WorkspaceCreationTest, WhatTheRunnerReportsOfCopiesAndThePushIsPassedOn) 
   EXPECT_EQ(result.workspace.name, "fix");
   EXPECT_EQ(result.nonClonefileCount, 2);
   EXPECT_EQ(result.failedCopies, std::vector<std::string>{"secrets/.env.local"});
-  EXPECT_EQ(result.pushResult, (WorktreeRunner::PushResult{WorktreeRunner::PushResult::Kind::failed, "origin", "rejected"}));
+  const WorktreeRunner::PushResult failedPush{WorktreeRunner::PushResult::Kind::failed, "origin", "rejected"};
+  EXPECT_EQ(result.pushResult, failedPush);
   // No git snapshot of the checkout yet: the primary is "main", on no branch.
   const ProjectWorkspace primary = store->project(shopId)->workspaces->front();
   EXPECT_EQ(primary.name, "main");

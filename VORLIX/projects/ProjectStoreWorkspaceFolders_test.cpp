@@ -44,9 +44,10 @@ TEST(PrimaryCheckoutFolder, TheFirstPrimaryWorkspaceWithAFolderElseTheProjectsOw
       {"no workspaces", project(" /src/app \n"), "/src/app"},
       {"no folder at all", project(std::nullopt), std::nullopt},
       {"a blank folder", project("  "), std::nullopt},
-      {"the primary's, trimmed", project("/src/app-fix", Workspaces{workspace("/w/fix", false), workspace(" /src/app ", true)}),
+      {"the primary's, trimmed",
+       project("/src/app-fix", Workspaces{workspace("/w/fix", false), workspace(" /src/app ", true)}), "/src/app"},
+      {"a blank primary falls back to the project's", project("/src/app", Workspaces{workspace(" ", true)}),
        "/src/app"},
-      {"a blank primary falls back to the project's", project("/src/app", Workspaces{workspace(" ", true)}), "/src/app"},
       // Later primaries are not looked at once the first is blank.
       {"only the first primary counts", project("/p", Workspaces{workspace("", true), workspace("/q", true)}), "/p"},
       {"worktrees only", project("/src/app-fix", Workspaces{workspace("/w/fix", false)}), "/src/app-fix"},

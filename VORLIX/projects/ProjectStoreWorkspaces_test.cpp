@@ -300,7 +300,8 @@ TEST_F(ProjectWorkspacesTest, ThePrimaryCannotBeRemovedAndGitsRefusalChangesNoth
   EXPECT_TRUE(runner.removals().empty());
   runner.removeError = RunnerError(RunnerError::Kind::gitFailed, "worktree remove: fatal: locked");
   EXPECT_EQ(remove(appId, featureId), "git failed: worktree remove: fatal: locked");
-  EXPECT_EQ(runner.removals(), (std::vector<std::pair<std::string, std::string>>{{primary.string(), feature.string()}}));
+  const std::vector<testing::ScriptedWorktreeRunner::Folders> asked{{primary.string(), feature.string()}};
+  EXPECT_EQ(runner.removals(), asked);
   EXPECT_EQ(store->projects.get(), before);
   EXPECT_TRUE(forgetting.log.empty());
   // Not found is no error.
