@@ -30,12 +30,14 @@
 #include "base/UUID.h"
 #include "bridge/ProjectThemeOverrides.h"
 #include "platform/WindowSystem.h"
+#include "projects/WorktreeRunner.h"
 #include "terminal/windows/ProjectDirectory.h"
 #include "terminal/windows/TerminalProject.h"
 
 namespace vorlix {
 
 class App;
+class ProjectGitState;
 class RecentFoldersStore;
 class TerminalController;
 
@@ -61,7 +63,24 @@ class ProjectStore {
     std::function<void()> reloadConfig;
     // Where opened projects note their folder; none: the shared one.
     RecentFoldersStore* recentFolders = nullptr;
+    // Does the git work of workspaces; none: the installed one.
+    WorktreeRunner* worktrees = nullptr;
+    // The git state workspace changes probe and forget in; none: the
+    // shared one, once started.
+    std::function<ProjectGitState*()> gitState = nullptr;
   };
+
+  // What a new worktree workspace came with.
+  struct CreateWorkspaceResult {
+    ProjectWorkspace workspace;
+    int nonClonefileCount = 0;
+    // Relative paths of the environment files that could not be copied.
+    std::vector<std::string> failedCopies;
+    WorktreeRunner::PushResult pushResult;
+  };
+  static constexpr std::string_view workspacesFolderInsideWarning =
+      "This folder sits inside the primary checkout. Tools that scan the primary (ripgrep, eslint, watchers) will "
+      "recurse into every worktree's files. Consider moving it to a sibling directory.";
 
   // Over the standard defaults, the process, the shared queue and the
   // settings overrides; made and loaded on first use, never destroyed.
@@ -167,6 +186,61 @@ class ProjectStore {
   // Whether the project has a folder its panes can start in.
   static bool hasWorkingFolder(const TerminalProject& project);
 
+  // Workspaces: the primary checkout and the git worktrees made from it. A
+  // project's folder follows its active workspace.
+
+  // A new worktree of the branch (trimmed) in `targetFolder`, else in the
+  // default folder under the branch's folder name, made the project's active
+  // workspace. Throws a WorktreeRunner::RunnerError before the runner for a
+  // project, branch or folder it cannot work with, and the runner's errors
+  // unchanged; the store changes only once the worktree exists. The store
+  // is read when the task starts, so it must live then.
+  Task<CreateWorkspaceResult> createWorkspace(UUID projectId, std::string branchName,
+                                              std::optional<std::string> baseRef,
+                                              std::optional<std::string> targetFolder, bool pushToRemote);
+  // The first primary workspace's folder (trimmed) when not blank, else the
+  // project's; none when neither.
+  static std::optional<std::string> primaryCheckoutFolder(const TerminalProject& project);
+  // The project's worktrees folder ("~" expanded), else the checkout's
+  // sibling "<name>-workspaces" when that directory exists, else
+  // "<name>-worktrees"; none without a checkout.
+  static std::optional<std::string> defaultWorkspacesFolder(const TerminalProject& project,
+                                                            const Environment& environment);
+  // workspacesFolderInsideWarning when the default folder is the checkout
+  // or inside it; else none.
+  static std::optional<std::string> workspacesFolderWarning(const TerminalProject& project,
+                                                            const Environment& environment);
+  // Lists the project's folder as its primary workspace when no workspace
+  // is primary, and moves the project's windows without a workspace to it.
+  void ensurePrimaryWorkspace(const UUID& projectId);
+  // Makes the workspace active (again too), stored and probed; false when
+  // the project or the workspace is not there.
+  bool activateWorkspace(const UUID& projectId, const UUID& workspaceId);
+  // As activateWorkspace, for the list shown only: not saved until another
+  // change is, not probed. The active one again writes nothing.
+  void activateWorkspaceSilently(const UUID& projectId, const UUID& workspaceId);
+  // Lists an existing worktree folder, not active; none for an unknown
+  // project or a folder already listed under any spelling.
+  std::optional<ProjectWorkspace> adoptWorkspace(const UUID& projectId, std::string folder,
+                                                 std::optional<std::string> branch,
+                                                 std::optional<std::string> label);
+  // A label that tracks the branch takes the branch along (renamed by git
+  // in the background, put back when git refuses) when the runner allows
+  // the name; otherwise only the label changes. A blank label does nothing.
+  void renameWorkspace(const UUID& projectId, const UUID& workspaceId, std::string_view label);
+  // Deletes the worktree with git, then moves the project, its windows,
+  // their agents and idle panes back to the primary checkout and forgets
+  // the workspace. The primary cannot go; the runner's errors leave the
+  // store as it was. An unknown project or workspace does nothing.
+  Task<void> removeWorkspace(UUID projectId, UUID workspaceId);
+  // The fields given replace the stored ones; absent ones stay.
+  void setWorkspacePullRequest(const UUID& projectId, const UUID& workspaceId, std::optional<int> number,
+                               std::optional<std::string> url, std::optional<std::string> state);
+  void clearWorkspacePullRequest(const UUID& projectId, const UUID& workspaceId);
+  // Each glob trimmed of blanks, blank ones dropped; none or nothing left
+  // clears them.
+  void applyWorkspaceEnvCopyGlobs(const UUID& projectId, const std::optional<std::vector<std::string>>& globs);
+
   // Putting a project on the screen: true when a tab or window of it was
   // opened or focused. A missing project, application or working folder,
   // or no window to open a tab in, gives false.
@@ -209,6 +283,25 @@ class ProjectStore {
   std::shared_ptr<TerminalController> openPane(const TerminalProject& project, const std::shared_ptr<App>& app,
                                             SpawnIn where, const PlatformWindow* parent);
   void visit(const TerminalProject& project);
+  WorktreeRunner& worktrees() const;
+  // None before the application's git state starts.
+  ProjectGitState* gitState() const;
+  void probeNow(const UUID& projectId);
+  void editWorkspace(const UUID& projectId, const UUID& workspaceId,
+                     const std::function<void(ProjectWorkspace&)>& change);
+  // Once git removed the worktree: forgets it, and moves what showed it.
+  void forgetRemovedWorkspace(const UUID& projectId, const ProjectWorkspace& removed);
+  // After the runner's wait: rolls back and throws when the store or the
+  // project went meanwhile.
+  static Task<CreateWorkspaceResult> finishCreation(std::weak_ptr<ProjectStore*> store, WorktreeRunner& runner,
+                                                    UUID projectId, std::string branch,
+                                                    WorktreeRunner::CreateInput input);
+  // None when the project is gone.
+  std::optional<CreateWorkspaceResult> recordCreatedWorkspace(const UUID& projectId, const std::string& branch,
+                                                              const WorktreeRunner::CreateOutcome& outcome);
+  static Task<void> renameBranchInBackground(std::weak_ptr<ProjectStore*> store, WorktreeRunner& runner,
+                                             UUID projectId, UUID workspaceId, std::string folder,
+                                             std::string oldBranch, std::string newBranch);
 
   Services services_;
   Debouncer persist_debouncer_;

@@ -12,6 +12,7 @@
 #include "projects/ProjectStore.h"
 #include "projects/VorlixMdInstaller.h"
 #include "projects/testing/ProjectStoreFixture.h"
+#include "projects/testing/RecordedGuideInstaller.h"
 #include "terminal/windows/TerminalController.h"
 
 namespace vorlix {
@@ -19,29 +20,13 @@ namespace {
 
 using nlohmann::json;
 using testing::projectJSON;
+using testing::RecordedGuideInstaller;
 using Controller = std::shared_ptr<TerminalController>;
 
 const UUID appId = *UUID::fromString("AAAAAAAA-0000-4000-8000-000000000001");
 const UUID folderlessId = *UUID::fromString("BBBBBBBB-0000-4000-8000-000000000002");
 const UUID primaryId = *UUID::fromString("CCCCCCCC-0000-4000-8000-000000000003");
 const UUID featureId = *UUID::fromString("DDDDDDDD-0000-4000-8000-000000000004");
-
-// Records the folders it is asked to write the guide into.
-struct RecordedGuideInstaller final : VorlixMdInstaller {
-  RecordedGuideInstaller() { install(this); }
-  ~RecordedGuideInstaller() override { install(nullptr); }
-  RecordedGuideInstaller(const RecordedGuideInstaller&) = delete;
-  RecordedGuideInstaller& operator=(const RecordedGuideInstaller&) = delete;
-
-  InstallResult install(const std::optional<std::string>& folder, std::string_view serverName,
-                        bool overwrite) override {
-    calls.push_back(folder.value_or("") + " " + std::string(serverName) + (overwrite ? " overwrite" : ""));
-    return InstallResult::alreadyExists;
-  }
-  using VorlixMdInstaller::install;
-
-  std::vector<std::string> calls;
-};
 
 json workspaceJSON(const UUID& id, std::string name, std::string folder, bool primary) {
   return {{"id", id.string()}, {"name", std::move(name)}, {"folderPath", std::move(folder)},

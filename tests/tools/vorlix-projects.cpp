@@ -31,6 +31,16 @@
 //                                each report the changed projects' ids,
 //                                sorted and upper-case, on one line
 //                                (latency 3 seconds by default)
+//   vorlix-projects ws sanitize NAME
+//                                the folder name of a worktree of the branch
+//   vorlix-projects ws default-folder PROJECT-JSON
+//   vorlix-projects ws warning PROJECT-JSON
+//   vorlix-projects ws primary PROJECT-JSON
+//                                for the project record (its stored JSON
+//                                form): the folder its new worktrees go in,
+//                                the warning about that folder, its primary
+//                                checkout; nothing printed for none, exit 1
+//                                for JSON that is no project record
 //
 // The store is loaded as the application loads it at launch. Exit status 2
 // for a bad command line.
@@ -38,6 +48,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <exception>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -52,6 +63,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/Defaults.h"
+#include "base/Environment.h"
 #include "base/LoopMainQueue.h"
 #include "base/MainThread.h"
 #include "base/Task.h"
@@ -61,6 +73,7 @@
 #include "projects/ProjectKindDetection.h"
 #include "projects/ProjectStore.h"
 #include "projects/ProjectSurfaceConfiguration.h"
+#include "projects/SanitizeBranchName.h"
 #include "projects/SlugifyName.h"
 #include "projects/WorktreeRunner.h"
 #include "projects/git/GitMetadataWatcher.h"
@@ -216,9 +229,43 @@ int watch(std::vector<std::string_view> arguments) {
 int usage() {
   std::fputs(
       "usage: vorlix-projects kind DIR | pkgmgr DIR | slug NAME | store | surface-config ID | resolve JSON"
-      " | probe [--merge] DIR... | watch [--latency S] UUID=DIR...\n",
+      " | probe [--merge] DIR... | watch [--latency S] UUID=DIR... | ws sanitize NAME"
+      " | ws default-folder|warning|primary PROJECT-JSON\n",
       stderr);
   return 2;
+}
+
+using ProjectAnswer = std::optional<std::string> (*)(const vorlix::TerminalProject&);
+
+std::optional<std::string> defaultFolderOf(const vorlix::TerminalProject& project) {
+  return vorlix::ProjectStore::defaultWorkspacesFolder(project, vorlix::Environment::process());
+}
+std::optional<std::string> warningOf(const vorlix::TerminalProject& project) {
+  return vorlix::ProjectStore::workspacesFolderWarning(project, vorlix::Environment::process());
+}
+
+const std::map<std::string_view, ProjectAnswer> workspace_answers = {
+    {"default-folder", defaultFolderOf},
+    {"warning", warningOf},
+    {"primary", vorlix::ProjectStore::primaryCheckoutFolder},
+};
+
+int workspaceHelper(std::string_view helper, const std::string& argument) {
+  if (helper == "sanitize") {
+    print(vorlix::sanitizeBranchName(argument));
+    return 0;
+  }
+  const auto answer = workspace_answers.find(helper);
+  if (answer == workspace_answers.end()) return usage();
+  vorlix::TerminalProject project;
+  try {
+    project = nlohmann::json::parse(argument).get<vorlix::TerminalProject>();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "vorlix-projects: not a project record: %s\n", error.what());
+    return 1;
+  }
+  if (const std::optional<std::string> text = answer->second(project)) print(*text);
+  return 0;
 }
 
 }  // namespace
@@ -234,6 +281,7 @@ int main(int argc, char** argv) {
     return folders.empty() ? usage() : printProbed(folders, merge);
   }
   if (command == "watch") return watch({argv + 2, argv + argc});
+  if (command == "ws") return argc == 4 ? workspaceHelper(argv[2], argv[3]) : usage();
   if (argc != 3) return usage();
   const std::string argument = argv[2];
   if (command == "kind") {

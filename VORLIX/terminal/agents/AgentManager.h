@@ -22,6 +22,9 @@ class AgentManager {
   // Moves the agent to `projectId`, reacting to the change from the project
   // it had.
   virtual void setProjectId(std::optional<UUID> projectId) = 0;
+  // Reloads what depends on the project, unless the agent is still in
+  // `previous`.
+  virtual void projectIdDidChange(std::optional<UUID> previous) = 0;
   // Makes `sessionId` the current chat; unless `reopenCurrent`, the current
   // chat again does nothing.
   virtual void switchToSession(const UUID& sessionId, bool reopenCurrent) = 0;

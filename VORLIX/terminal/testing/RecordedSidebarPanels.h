@@ -46,6 +46,9 @@ class RecordedAgentManager final : public AgentManager {
     calls.push_back("project " + (projectId ? projectId->string() : std::string("none")));
     project_id_ = projectId;
   }
+  void projectIdDidChange(std::optional<UUID> previous) override {
+    calls.push_back("project changed from " + (previous ? previous->string() : std::string("none")));
+  }
   void switchToSession(const UUID& sessionId, bool reopenCurrent) override {
     calls.push_back("switch " + sessionId.string() + (reopenCurrent ? " reopening" : ""));
   }

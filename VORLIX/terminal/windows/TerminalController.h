@@ -38,6 +38,8 @@
 
 namespace vorlix {
 
+class AgentSidebarViewModel;
+
 class TerminalController : public BaseTerminalController {
   struct Private {};
 
@@ -111,6 +113,8 @@ class TerminalController : public BaseTerminalController {
     virtual ~RightSidebarModel() = default;
     // Selects the tab and remembers it.
     virtual void setSelectedTab(RightSidebarTab tab) = 0;
+    // The window's agent panel; none without one.
+    virtual AgentSidebarViewModel* agentViewModel() const { return nullptr; }
 
     // The notes panel's model, made on first use.
     std::unique_ptr<NotesSidebarViewModel> notesViewModel;
