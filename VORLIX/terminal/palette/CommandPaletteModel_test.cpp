@@ -133,6 +133,17 @@ TEST_F(CommandPaletteModelTest, RunRecordsClosesThenActsInThatOrder) {
   EXPECT_EQ(palette->rawQuery(), "");
 }
 
+TEST_F(CommandPaletteModelTest, RunKeepsItsOptionWhileTheRunReordersTheList) {
+  // A view holds the rows it shows and redraws them on every change; the
+  // run it asks for records the command, which puts it first.
+  auto palette = open({plain("alpha"), plain("beta"), plain("gamma")});
+  std::vector<PaletteRowLook> shown = palette->rows();
+  const Connection redraw = palette->changed.connect([&] { shown = palette->rows(); });
+  palette->run(shown[1].option, CommandModifier::primary);
+  EXPECT_THAT(ran, ElementsAre("beta/primary"));
+  EXPECT_EQ(shown.front().option.title(), "beta");
+}
+
 TEST_F(CommandPaletteModelTest, AlternateRunsItsOwnActionOrFallsBackToPrimary) {
   bool alternate = false;
   std::string argument = "unset";

@@ -9,7 +9,6 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
 #include <memory>
 #include <string>
@@ -18,6 +17,8 @@
 #include "base/Defaults.h"
 #include "base/testing/TemporaryFolder.h"
 #include "ui/kit/QtMainQueue.h"
+#include "ui/terminal/palette/CommandPaletteFooter.h"
+#include "ui/terminal/palette/CommandTable.h"
 
 namespace vorlix::ui {
 namespace {
@@ -73,11 +74,11 @@ TEST_F(CommandPaletteViewTest, ControlKeysMoveLikeTheArrows) {
 }
 
 TEST_F(CommandPaletteViewTest, TypingFiltersAndReturnRuns) {
-  EXPECT_FALSE(view->recentLabel()->isHidden());
-  EXPECT_EQ(view->primaryLabel()->text().toStdString(), "↩ run");
+  EXPECT_FALSE(view->footer()->recentLabel()->isHidden());
+  EXPECT_EQ(view->footer()->primaryLabel()->text().toStdString(), "run");
   QTest::keyClicks(view->queryField(), QStringLiteral("gam"));
   EXPECT_EQ(model->rawQuery(), "gam");
-  EXPECT_TRUE(view->recentLabel()->isHidden());
+  EXPECT_TRUE(view->footer()->recentLabel()->isHidden());
   QTest::keyClick(view->queryField(), Qt::Key_Return);
   EXPECT_THAT(ran, ElementsAre("gamma"));
   EXPECT_FALSE(presented.get());
@@ -91,9 +92,9 @@ TEST_F(CommandPaletteViewTest, NoMatchesReplacesTheList) {
 
 TEST_F(CommandPaletteViewTest, ArgumentFieldTakesTheTextAndEscapeComesBack) {
   QTest::keyClicks(view->queryField(), QStringLiteral("delta"));
-  EXPECT_EQ(view->primaryLabel()->text().toStdString(), "↩ enter argument");
-  EXPECT_FALSE(view->alternateLabel()->isHidden());
-  EXPECT_EQ(view->alternateLabel()->text().toStdString(), "Alt+↩ elsewhere");
+  EXPECT_EQ(view->footer()->primaryLabel()->text().toStdString(), "enter argument");
+  EXPECT_FALSE(view->footer()->alternateGroup()->isHidden());
+  EXPECT_EQ(view->footer()->alternateLabel()->text().toStdString(), "elsewhere");
   QTest::keyClick(view->queryField(), Qt::Key_Return, Qt::AltModifier);
   ASSERT_TRUE(model->argumentMode());
   EXPECT_TRUE(presented.get());
@@ -123,7 +124,7 @@ TEST_F(CommandPaletteViewTest, ContextMenuRunsTheAlternate) {
       menu->close();
     }
   });
-  const QRect first = panel.table()->visualItemRect(panel.table()->item(0));
+  const QRect first = panel.table()->rowRect(0);
   Q_EMIT panel.table()->customContextMenuRequested(first.center());
   EXPECT_EQ(seen.toStdString(), "other way");
   EXPECT_TRUE(alternate);
