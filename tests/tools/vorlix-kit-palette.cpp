@@ -3,6 +3,7 @@
 // each event through QTest, with one JSON line of what it shows after each.
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QIcon>
 #include <QtGui/QKeySequence>
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
@@ -38,6 +39,7 @@ using Json = nlohmann::ordered_json;
 constexpr int host_width = 640;
 constexpr int host_height = 420;
 constexpr int palette_top = 40;
+constexpr int settle_ms = 20;
 
 struct Run {
   std::string title;
@@ -58,7 +60,9 @@ std::optional<std::string> nonEmpty(const std::vector<std::string>& fields, std:
 }
 
 // One option per line: title TAB subtitle TAB badge TAB flags, the flags a
-// comma list of arg=PROMPT, default=TEXT, alt=HINT, emph and id=COMMANDID.
+// comma list of arg=PROMPT, default=TEXT, alt=HINT, emph and id=COMMANDID,
+// and for the looks icon=SYMBOL, color=#RRGGBB, keys=GLYPH+GLYPH… and
+// tip=DESCRIPTION.
 std::expected<std::vector<CommandOption>, std::string> readOptions(const std::string& path,
                                                                    std::vector<Run>& ran) {
   std::ifstream file(path);
@@ -88,6 +92,15 @@ std::expected<std::vector<CommandOption>, std::string> readOptions(const std::st
         option.emphasis = true;
       } else if (name == "id") {
         option.commandID = value;
+      } else if (name == "icon") {
+        option.leadingIcon = value;
+      } else if (name == "color") {
+        option.leadingColor = Rgba::fromHexString(value);
+        if (!option.leadingColor) return std::unexpected("palette: " + path + ":" + std::to_string(number) + ": no colour " + value);
+      } else if (name == "keys") {
+        option.symbols = split(value, '+');
+      } else if (name == "tip") {
+        option.description = value;
       } else if (!flag.empty()) {
         return std::unexpected("palette: " + path + ":" + std::to_string(number) + ": no flag " + flag);
       }
@@ -190,6 +203,25 @@ std::expected<void, std::string> send(std::string_view event, CommandPaletteMode
   return {};
 }
 
+// The rows' symbols from the desktop's icon themes, as the application finds
+// them on a desktop: the offscreen platform knows no theme folders, and no
+// theme when no desktop names one.
+void useDesktopIcons() {
+  QStringList paths = QIcon::themeSearchPaths();
+  const char* const dataDirs = std::getenv("XDG_DATA_DIRS");
+  const QString dirs = dataDirs != nullptr && *dataDirs != '\0' ? QString::fromLocal8Bit(dataDirs)
+                                                                 : QStringLiteral("/usr/local/share:/usr/share");
+  for (const QString& dir : dirs.split(QLatin1Char(':'), Qt::SkipEmptyParts)) paths << dir + QStringLiteral("/icons");
+  QIcon::setThemeSearchPaths(paths);
+  if (QIcon::themeName().isEmpty() || QIcon::themeName() == QStringLiteral("hicolor")) {
+    QIcon::setThemeName(QStringLiteral("Adwaita"));
+  }
+}
+
+// A changed text lays out its row, then the row its parent, each on a turn
+// of its own: a few turns of the event loop, as a window would have them.
+void settle() { QTest::qWait(settle_ms); }
+
 void place(ui::CommandPaletteView& view, const QWidget& host) {
   const int width = std::min(ui::CommandPaletteView::maximumWidth, host.width() - 2 * palette_top);
   view.setFixedWidth(width);
@@ -230,6 +262,7 @@ int palette(Arguments arguments) {
   }
   if (!optionsPath) return usageError("palette needs --options FILE");
 
+  useDesktopIcons();
   ui::QtMainQueue queue;
   std::vector<Run> ran;
   auto options = readOptions(*optionsPath, ran);
@@ -254,10 +287,10 @@ int palette(Arguments arguments) {
   auto* view = new ui::CommandPaletteView(model, &host);
   place(*view, host);
   host.show();
-  QCoreApplication::processEvents();
+  settle();
   for (const std::string_view event : events) {
     if (const auto sent = send(event, model, *view); !sent) return usageError("palette: " + sent.error());
-    QCoreApplication::processEvents();
+    settle();
     place(*view, host);
     std::printf("%s\n", readout(presented, model, *view, ran).dump().c_str());
     std::fflush(stdout);

@@ -43,7 +43,8 @@ int micTap(Arguments arguments);
 
 // palette --options FILE [--background #RRGGBB] [--usage FILE] [--shot OUT.png]
 // EVENT...: the command palette over a plain host offscreen, the options one
-// per line (title TAB subtitle TAB badge TAB flags), each event (type:TEXT,
+// per line (title TAB subtitle TAB badge TAB flags: arg=, default=, alt=,
+// emph, id=, icon=, color=, keys=, tip=), each event (type:TEXT,
 // key:NAME, click:ROW, menu:ROW, focusout) followed by a JSON line of what
 // it shows; the usage file holds the run statistics the ranking starts with.
 int palette(Arguments arguments);

@@ -43,13 +43,13 @@ constexpr auto freedesktop_names = std::to_array<std::pair<std::string_view, std
     {"keyboard.badge.ellipsis", "input-keyboard"},
     {"list.bullet.indent", "format-indent-more"},
     {"lock", "changes-prevent"},
-    {"lock.fill", "system-lock-screen"},
+    {"lock.fill", "changes-prevent"},
     {"magnifyingglass", "edit-find"},
     {"moon.fill", "weather-clear-night"},
     {"network", "network-wired"},
     {"note.text", "text-x-generic"},
     {"paperclip", "mail-attachment"},
-    {"paperplane", "mail-send"},
+    {"paperplane", "document-send"},
     {"photo", "image-x-generic"},
     {"pin.fill", "view-pin"},
     {"pin.slash", "list-remove"},
@@ -88,7 +88,13 @@ QIcon symbolIcon(std::string_view symbol) {
 }
 
 QPixmap tintedSymbol(std::string_view symbol, const QColor& colour, int side, qreal ratio) {
-  QPixmap pixmap = symbolIcon(symbol).pixmap(QSize(side, side), ratio);
+  // A theme's one-colour variant keeps the shape's holes, which tinting a
+  // full-colour icon would fill.
+  const std::optional<std::string_view> name = freedesktopIconName(symbol);
+  if (!name) return QPixmap();
+  const QString plain = QString::fromUtf8(name->data(), static_cast<qsizetype>(name->size()));
+  QPixmap pixmap =
+      QIcon::fromTheme(plain + QStringLiteral("-symbolic"), QIcon::fromTheme(plain)).pixmap(QSize(side, side), ratio);
   if (pixmap.isNull()) return pixmap;
   QPainter painter(&pixmap);
   painter.setCompositionMode(QPainter::CompositionMode_SourceIn);

@@ -187,6 +187,11 @@ void CommandPaletteView::refresh() {
   const bool arguing = model_.argumentMode().has_value();
   const bool wasArguing = modes_->currentIndex() == 1;
   modes_->setCurrentIndex(arguing ? 1 : 0);
+  // The panel is as tall as the mode it shows, not the taller of the two.
+  for (int page = 0; page < modes_->count(); ++page) {
+    const auto policy = page == modes_->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+    modes_->widget(page)->setSizePolicy(policy, policy);
+  }
   if (arguing) {
     argument_->showArgument(model_.argumentMode()->option.title(), model_.argumentIcon(),
                             model_.argumentPlaceholder(), model_.argumentValue());

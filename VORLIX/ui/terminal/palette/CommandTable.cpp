@@ -5,6 +5,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
 
+#include "ui/kit/KitColors.h"
 #include "ui/terminal/palette/CommandRowDelegate.h"
 
 namespace vorlix::ui {
@@ -67,6 +68,15 @@ CommandTable::CommandTable(Gestures gestures, QWidget* parent)
   setViewportMargins(edgePadding - rowSpacing / 2, edgePadding - rowSpacing / 2, edgePadding - rowSpacing / 2,
                      edgePadding - rowSpacing / 2);
   viewport()->setAutoFillBackground(false);
+  // A thin indicator in the panel's text colour, not the style's light
+  // trough.
+  verticalScrollBar()->setStyleSheet(
+      QStringLiteral("QScrollBar:vertical { background: transparent; width: 8px; margin: 0; }"
+                     "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 24px;"
+                     " margin: 0 2px 0 0; }"
+                     "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                     "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }")
+          .arg(semanticColor(SemanticColor::tertiaryLabel, palette()).name(QColor::HexArgb)));
   setContextMenuPolicy(Qt::CustomContextMenu);
   connect(this, &QListView::clicked, this, [this](const QModelIndex& index) {
     if (const PaletteRowLook* look = rows_->at(index.row())) gestures_.run(look->option, CommandModifier::primary);
