@@ -80,13 +80,13 @@ QSize CommandRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
   int text = QFontMetrics(titleFont(option.font, look && look->option.emphasis())).height();
   if (look && look->option.subtitle()) text += title_subtitle_spacing + QFontMetrics(captionFont(option.font)).height();
   const int tallest = std::max({text, iconSide, badgeSize(QStringLiteral("X"), badgeFont(option.font)).height()});
-  return {option.rect.width(), tallest + 2 * padding};
+  return {option.rect.width(), tallest + 2 * padding + 2 * verticalGap};
 }
 
 void CommandRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   const PaletteRowLook* look = lookAt_(index.row());
   if (look == nullptr) return;
-  const CommandOption& row = look->option;
+  const CommandOption& shown = look->option;
   const QPalette& palette = option.palette;
   const QColor label = semanticColor(SemanticColor::label, palette);
   const QColor secondary = semanticColor(SemanticColor::secondaryLabel, palette);
@@ -95,7 +95,8 @@ void CommandRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
   painter->save();
   painter->setRenderHint(QPainter::Antialiasing);
-  const QRectF bounds = option.rect;
+  const QRect row = option.rect.adjusted(0, verticalGap, 0, -verticalGap);
+  const QRectF bounds = row;
   QPainterPath shape;
   shape.addRoundedRect(bounds, cornerRadius, cornerRadius);
   painter->setClipPath(shape);
@@ -112,25 +113,25 @@ void CommandRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->drawRoundedRect(bounds.adjusted(0.75, 0.75, -0.75, -0.75), cornerRadius, cornerRadius);
   }
 
-  const QRect content = option.rect.adjusted(padding, padding, -padding, -padding);
+  const QRect content = row.adjusted(padding, padding, -padding, -padding);
   const int middle = content.center().y();
   int left = content.left();
-  if (const auto& colour = row.leadingColor()) {
+  if (const auto& colour = shown.leadingColor()) {
     painter->setPen(Qt::NoPen);
     painter->setBrush(QColor::fromRgbF(static_cast<float>(colour->red), static_cast<float>(colour->green),
                                        static_cast<float>(colour->blue), static_cast<float>(colour->alpha)));
     painter->drawEllipse(QRectF(left, middle - dotSide / 2.0, dotSide, dotSide));
     left += dotSide + spacing;
   }
-  if (const auto& icon = row.leadingIcon()) {
-    const QPixmap pixmap = tintedSymbol(*icon, row.emphasis() ? accent : secondary, iconSide,
+  if (const auto& icon = shown.leadingIcon()) {
+    const QPixmap pixmap = tintedSymbol(*icon, shown.emphasis() ? accent : secondary, iconSide,
                                         painter->device()->devicePixelRatioF());
     if (!pixmap.isNull()) painter->drawPixmap(QRect(left, middle - iconSide / 2, iconSide, iconSide), pixmap);
     left += iconSide + spacing;
   }
 
   int right = content.right() + 1;
-  if (const auto& symbols = row.symbols()) {
+  if (const auto& symbols = shown.symbols()) {
     const QFontMetrics metrics(option.font);
     right -= symbolsWidth(*symbols, metrics);
     int x = right;
@@ -145,7 +146,7 @@ void CommandRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   }
   if (look->badgeShown) {
     const QFont font = badgeFont(option.font);
-    const QString badge = fromUtf8View(*row.badge());
+    const QString badge = fromUtf8View(*shown.badge());
     const QSize size = badgeSize(badge, font);
     const QRectF capsule(right - size.width(), middle - size.height() / 2.0, size.width(), size.height());
     painter->setPen(Qt::NoPen);
@@ -158,23 +159,23 @@ void CommandRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   }
 
   // The text column, clipped where the badge and the symbols begin.
-  const QFont title = titleFont(option.font, row.emphasis());
+  const QFont title = titleFont(option.font, shown.emphasis());
   const QFont caption = captionFont(option.font);
   const QFontMetrics titleMetrics(title);
   const QFontMetrics captionMetrics(caption);
   const int textHeight =
-      titleMetrics.height() + (row.subtitle() ? title_subtitle_spacing + captionMetrics.height() : 0);
+      titleMetrics.height() + (shown.subtitle() ? title_subtitle_spacing + captionMetrics.height() : 0);
   const int top = middle - textHeight / 2;
-  painter->setClipRect(QRect(left, option.rect.top(), std::max(0, right - left), option.rect.height()),
+  painter->setClipRect(QRect(left, row.top(), std::max(0, right - left), row.height()),
                        Qt::IntersectClip);
-  const int titleEnd = drawRuns(*painter, highlightRuns(row.title(), look->titleHighlights),
+  const int titleEnd = drawRuns(*painter, highlightRuns(shown.title(), look->titleHighlights),
                                 QPoint(left, top + titleMetrics.ascent()), title, label, accent);
   if (look->argumentMarker) {
     painter->setFont(title);
     painter->setPen(tertiary);
     painter->drawText(QPoint(titleEnd + marker_spacing, top + titleMetrics.ascent()), QStringLiteral("…"));
   }
-  if (const auto& subtitle = row.subtitle()) {
+  if (const auto& subtitle = shown.subtitle()) {
     const int baseline = top + titleMetrics.height() + title_subtitle_spacing + captionMetrics.ascent();
     drawRuns(*painter, highlightRuns(*subtitle, look->subtitleHighlights), QPoint(left, baseline), caption, secondary,
              accent);

@@ -14,6 +14,8 @@ namespace vorlix::ui {
 
 class CommandRowDelegate : public QStyledItemDelegate {
  public:
+  // Above and below each row, half the space between two rows.
+  static constexpr int verticalGap = 2;
   static constexpr int padding = 8;
   static constexpr int spacing = 8;
   static constexpr int dotSide = 8;

@@ -62,11 +62,10 @@ CommandTable::CommandTable(Gestures gestures, QWidget* parent)
   setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setUniformItemSizes(false);
-  // Half the row spacing around every row, and the rest of the edge padding
-  // around the list.
-  setSpacing(rowSpacing / 2);
-  setViewportMargins(edgePadding - rowSpacing / 2, edgePadding - rowSpacing / 2, edgePadding - rowSpacing / 2,
-                     edgePadding - rowSpacing / 2);
+  // The rows keep their gaps above and below themselves; the edges take the
+  // rest of the padding.
+  setViewportMargins(edgePadding, edgePadding - CommandRowDelegate::verticalGap, edgePadding,
+                     edgePadding - CommandRowDelegate::verticalGap);
   viewport()->setAutoFillBackground(false);
   // A thin indicator in the panel's text colour, not the style's light
   // trough.
@@ -124,8 +123,8 @@ bool CommandTable::viewportEvent(QEvent* event) {
 // As tall as its rows, up to the most the palette gives the list.
 void CommandTable::fitHeight() {
   int content = 0;
-  for (int row = 0; row < rows_->rowCount({}); ++row) content += sizeHintForRow(row) + rowSpacing;
-  const int margins = 2 * (edgePadding - rowSpacing / 2) + frameWidth() * 2;
+  for (int row = 0; row < rows_->rowCount({}); ++row) content += sizeHintForRow(row);
+  const int margins = 2 * (edgePadding - CommandRowDelegate::verticalGap) + frameWidth() * 2;
   setFixedHeight(std::min(maximumHeight, content + margins));
 }
 

@@ -21,7 +21,6 @@ class CommandTable : public QListView {
  public:
   static constexpr int maximumHeight = 200;
   static constexpr int edgePadding = 10;
-  static constexpr int rowSpacing = 4;
 
   struct Gestures {
     std::function<void(const CommandOption&, CommandModifier)> run;
