@@ -17,6 +17,7 @@
 #include "base/Defaults.h"
 #include "base/testing/TemporaryFolder.h"
 #include "ui/kit/QtMainQueue.h"
+#include "ui/terminal/palette/CommandPaletteArgumentField.h"
 #include "ui/terminal/palette/CommandPaletteFooter.h"
 #include "ui/terminal/palette/CommandTable.h"
 
@@ -138,6 +139,64 @@ TEST_F(CommandPaletteViewTest, EscapeAndFocusLossClose) {
   QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
   QCoreApplication::sendEvent(view->queryField(), &out);
   EXPECT_FALSE(presented.get());
+}
+
+TEST_F(CommandPaletteViewTest, FooterDrawsItsKeysAsKeycaps) {
+  const auto shownKeycaps = [&] {
+    std::vector<std::string> glyphs;
+    for (QWidget* child : view->footer()->findChildren<QWidget*>()) {
+      if (const auto* keycap = dynamic_cast<PaletteKeycap*>(child); keycap && keycap->isVisibleTo(view->footer())) {
+        glyphs.push_back(keycap->glyph().toStdString());
+      }
+    }
+    return glyphs;
+  };
+  EXPECT_THAT(shownKeycaps(), ElementsAre("↩"));
+  QTest::keyClicks(view->queryField(), QStringLiteral("delta"));
+  EXPECT_THAT(shownKeycaps(), ElementsAre("↩", "Alt+↩"));
+  for (QWidget* child : view->footer()->findChildren<QWidget*>()) {
+    if (const auto* keycap = dynamic_cast<PaletteKeycap*>(child)) {
+      EXPECT_GE(keycap->width(), keycap->sizeHint().width()) << "the keycap's glyph is never cut";
+    }
+  }
+}
+
+TEST_F(CommandPaletteViewTest, ArgumentFieldShowsTheOptionsIconOrTheDefault) {
+  const struct {
+    std::optional<std::string> icon;
+    std::string shown;
+  } cases[] = {{std::nullopt, "chevron.right.circle.fill"}, {"paperplane", "paperplane"}};
+  for (const auto& each : cases) {
+    const CommandOption asking({.title = "Ask",
+                                .leadingIcon = each.icon,
+                                .argumentPrompt = "Question",
+                                .argumentAction = [](const std::string&) {}});
+    CommandPaletteModel own(CommandPaletteSetup{.isPresented = &presented, .options = {asking}});
+    CommandPaletteView panel(own, &host);
+    own.run(asking, CommandModifier::primary);
+    EXPECT_EQ(panel.argumentPanel()->iconSymbol(), each.shown);
+    EXPECT_EQ(panel.argumentPanel()->titleLabel()->text().toStdString(), "Ask");
+    EXPECT_EQ(panel.argumentField()->placeholderText().toStdString(), "Question");
+  }
+}
+
+TEST_F(CommandPaletteViewTest, TheFieldTakesFocusOnTheNextTurnEachTimeItShows) {
+  QLineEdit elsewhere(&host);
+  elsewhere.show();
+  host.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+  for (int opening = 0; opening < 2; ++opening) {
+    view->hide();
+    elsewhere.setFocus();
+    presented.set(true);
+    view->show();
+    EXPECT_FALSE(view->queryField()->hasFocus()) << "not before the next turn";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->queryField()->hasFocus(); })) << opening;
+  }
+  QTest::keyClicks(view->queryField(), QStringLiteral("delta"));
+  QTest::keyClick(view->queryField(), Qt::Key_Return);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return view->argumentField()->hasFocus(); }));
+  EXPECT_TRUE(presented.get()) << "moving focus to the argument is not a click outside";
 }
 
 }  // namespace
