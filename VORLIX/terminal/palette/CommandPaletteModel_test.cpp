@@ -307,6 +307,20 @@ TEST_F(CommandPaletteModelTest, RowLooks) {
   EXPECT_EQ(second.contextMenuItem, std::nullopt);
 }
 
+TEST_F(CommandPaletteModelTest, OnlyAnOptionThatAsksForAnArgumentHasTheMarker) {
+  const struct {
+    std::optional<std::string> prompt;
+    bool withAction;
+    bool marker;
+  } cases[] = {{"Name", true, true}, {"Name", false, false}, {std::nullopt, true, false}};
+  for (const auto &each : cases) {
+    CommandOptionFields fields{.title = "Rename", .argumentPrompt = each.prompt};
+    if (each.withAction) fields.argumentAction = [](const std::string &) {};
+    auto palette = open({CommandOption(std::move(fields))});
+    EXPECT_EQ(palette->rows().at(0).argumentMarker, each.marker) << each.prompt.value_or("none") << each.withAction;
+  }
+}
+
 TEST_F(CommandPaletteModelTest, HighlightsTitleFirstThenSubtitle) {
   const struct {
     std::string title;
