@@ -12,7 +12,7 @@ Json optionalText(const std::optional<std::string>& text) { return text ? Json(*
 
 const CommandPaletteView* shownPalette(QWidget* window) {
   // The view has no meta-object of its own: found by name.
-  for (const QFrame* frame : window->findChildren<QFrame*>(QString::fromLatin1(CommandPaletteView::objectName))) {
+  for (const QFrame* frame : window->findChildren<QFrame*>(QString::fromLatin1(CommandPaletteView::widgetName))) {
     const auto* palette = dynamic_cast<const CommandPaletteView*>(frame);
     if (palette != nullptr && palette->isVisible()) return palette;
   }

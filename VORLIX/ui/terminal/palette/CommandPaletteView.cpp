@@ -57,7 +57,7 @@ QFrame* paletteDivider(QWidget* parent) {
 CommandPaletteView::CommandPaletteView(CommandPaletteModel& model, QWidget* host) : QFrame(host), model_(model) {
   setMaximumWidth(maximumWidth);
   setFrameShape(QFrame::NoFrame);
-  setObjectName(QString::fromLatin1(objectName));
+  setObjectName(QString::fromLatin1(widgetName));
   applyScheme();
   auto* shadow = new QGraphicsDropShadowEffect(this);
   shadow->setBlurRadius(32);

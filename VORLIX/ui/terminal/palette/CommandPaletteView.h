@@ -22,7 +22,8 @@ class CommandTable;
 
 class CommandPaletteView : public QFrame {
  public:
-  static constexpr const char* objectName = "commandPalette";
+  // Its object name, by which readers find it among a window's children.
+  static constexpr const char* widgetName = "commandPalette";
   static constexpr int maximumWidth = 500;
   static constexpr double cornerRadius = 10;
 

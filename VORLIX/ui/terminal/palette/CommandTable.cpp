@@ -57,7 +57,8 @@ CommandTable::CommandTable(Gestures gestures, QWidget* parent)
   setItemDelegate(new CommandRowDelegate([this](int row) { return rows_->at(row); }, this));
   setSelectionMode(QAbstractItemView::NoSelection);
   setFocusPolicy(Qt::NoFocus);
-  setMouseTracking(true);
+  // The rows hover under a pointer without a button held.
+  viewport()->setMouseTracking(true);
   setFrameShape(QFrame::NoFrame);
   setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

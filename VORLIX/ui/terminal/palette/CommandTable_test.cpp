@@ -44,10 +44,10 @@ struct CommandTableTest : ::testing::Test {
     return fields;
   }
   CommandTable& table() { return *view->table(); }
+  // Through the window, as a pointer moves without a button held.
   void moveTo(QPoint at) {
-    QMouseEvent move(QEvent::MouseMove, at, table().viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
-    QCoreApplication::sendEvent(table().viewport(), &move);
+    QTest::mouseMove(table().viewport(), at);
+    QCoreApplication::processEvents();
   }
   // The list as drawn over a known background.
   QImage drawn() {
