@@ -63,8 +63,7 @@ std::optional<std::string> nonEmpty(const std::vector<std::string>& fields, std:
 // comma list of arg=PROMPT, default=TEXT, alt=HINT, emph and id=COMMANDID,
 // and for the looks icon=SYMBOL, color=#RRGGBB, keys=GLYPH+GLYPH… and
 // tip=DESCRIPTION.
-std::expected<std::vector<CommandOption>, std::string> readOptions(const std::string& path,
-                                                                   std::vector<Run>& ran) {
+std::expected<std::vector<CommandOption>, std::string> readOptions(const std::string& path, std::vector<Run>& ran) {
   std::ifstream file(path);
   if (!file) return std::unexpected("palette: cannot read " + path);
   std::vector<CommandOption> options;
@@ -96,7 +95,8 @@ std::expected<std::vector<CommandOption>, std::string> readOptions(const std::st
         option.leadingIcon = value;
       } else if (name == "color") {
         option.leadingColor = Rgba::fromHexString(value);
-        if (!option.leadingColor) return std::unexpected("palette: " + path + ":" + std::to_string(number) + ": no colour " + value);
+        if (!option.leadingColor)
+          return std::unexpected("palette: " + path + ":" + std::to_string(number) + ": no colour " + value);
       } else if (name == "keys") {
         option.symbols = split(value, '+');
       } else if (name == "tip") {
@@ -153,7 +153,8 @@ Json readout(const Published<bool>& presented, CommandPaletteModel& model, ui::C
   }
   const ui::CommandPaletteFooter& footer = *view.footer();
   Json runs = Json::array();
-  for (const Run& run : ran) runs.push_back({{"title", run.title}, {"kind", run.kind}, {"argument", optionalText(run.argument)}});
+  for (const Run& run : ran)
+    runs.push_back({{"title", run.title}, {"kind", run.kind}, {"argument", optionalText(run.argument)}});
   return {{"open", presented.get()},
           {"query", view.queryField()->text().toStdString()},
           {"selected", model.selectedIndex() ? Json(*model.selectedIndex()) : Json()},
@@ -161,7 +162,8 @@ Json readout(const Published<bool>& presented, CommandPaletteModel& model, ui::C
           {"argument", std::move(argument)},
           {"footer",
            {{"primary", footer.primaryLabel()->text().toStdString()},
-            {"alternate", footer.alternateGroup()->isHidden() ? Json() : Json(footer.alternateLabel()->text().toStdString())},
+            {"alternate",
+             footer.alternateGroup()->isHidden() ? Json() : Json(footer.alternateLabel()->text().toStdString())},
             {"recent", !footer.recentLabel()->isHidden()}}},
           {"scheme", model.usesLightScheme() ? "light" : "dark"},
           {"ran", std::move(runs)}};
@@ -185,7 +187,8 @@ std::expected<void, std::string> send(std::string_view event, CommandPaletteMode
   } else if (kind == "key") {
     const QKeySequence sequence =
         QKeySequence::fromString(QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())));
-    if (sequence.count() != 1 || sequence[0].key() == Qt::Key_unknown) return std::unexpected("no key " + std::string(value));
+    if (sequence.count() != 1 || sequence[0].key() == Qt::Key_unknown)
+      return std::unexpected("no key " + std::string(value));
     QTest::keyClick(field, sequence[0].key(), sequence[0].keyboardModifiers());
   } else if (kind == "click" || kind == "menu") {
     const std::optional<int> row = rowOf(value, view);
@@ -210,7 +213,7 @@ void useDesktopIcons() {
   QStringList paths = QIcon::themeSearchPaths();
   const char* const dataDirs = std::getenv("XDG_DATA_DIRS");
   const QString dirs = dataDirs != nullptr && *dataDirs != '\0' ? QString::fromLocal8Bit(dataDirs)
-                                                                 : QStringLiteral("/usr/local/share:/usr/share");
+                                                                : QStringLiteral("/usr/local/share:/usr/share");
   for (const QString& dir : dirs.split(QLatin1Char(':'), Qt::SkipEmptyParts)) paths << dir + QStringLiteral("/icons");
   QIcon::setThemeSearchPaths(paths);
   if (QIcon::themeName().isEmpty() || QIcon::themeName() == QStringLiteral("hicolor")) {
@@ -252,8 +255,8 @@ int palette(Arguments arguments) {
     } else if (word == "--shot") {
       shotPath = value;
     } else if (word == "--background") {
-      const std::optional<Rgba> colour = value.starts_with('#') && value.size() == 7 ? Rgba::fromHexString(value)
-                                                                                       : std::nullopt;
+      const std::optional<Rgba> colour =
+          value.starts_with('#') && value.size() == 7 ? Rgba::fromHexString(value) : std::nullopt;
       if (!colour) return usageError("palette: --background wants #RRGGBB");
       background = *colour;
     } else {
@@ -279,9 +282,9 @@ int palette(Arguments arguments) {
   QWidget host;
   host.resize(host_width, host_height);
   QPalette hostPalette = host.palette();
-  hostPalette.setColor(QPalette::Window, QColor::fromRgbF(static_cast<float>(background.red),
-                                                          static_cast<float>(background.green),
-                                                          static_cast<float>(background.blue)));
+  hostPalette.setColor(QPalette::Window,
+                       QColor::fromRgbF(static_cast<float>(background.red), static_cast<float>(background.green),
+                                        static_cast<float>(background.blue)));
   host.setPalette(hostPalette);
   host.setAutoFillBackground(true);
   auto* view = new ui::CommandPaletteView(model, &host);

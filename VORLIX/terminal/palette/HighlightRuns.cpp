@@ -11,7 +11,8 @@ std::vector<HighlightRun> highlightRuns(std::string_view text, std::span<const s
   std::vector<HighlightRun> runs;
   for (std::size_t at = 0; at < characters.shown.size(); ++at) {
     const bool highlighted = std::ranges::find(positions, at) != positions.end();
-    if (runs.empty() || runs.back().highlighted != highlighted) runs.push_back({.text = {}, .highlighted = highlighted});
+    if (runs.empty() || runs.back().highlighted != highlighted)
+      runs.push_back({.text = {}, .highlighted = highlighted});
     runs.back().text += characters.shown[at];
   }
   return runs;

@@ -24,8 +24,9 @@ TEST(HighlightRuns, CutsAtTheHighlightsBoundaries) {
       {"abc", {2, 9}, {{"ab", false}, {"c", true}}},
       // Positions count what a reader sees as one character: a letter with
       // its combining accent, a flag of two code points.
-      {"Cafe\u0301 \U0001F1EB\U0001F1F7 x", {3, 5}, {{"Caf", false}, {"e\u0301", true}, {" ", false},
-                                                       {"\U0001F1EB\U0001F1F7", true}, {" x", false}}},
+      {"Cafe\u0301 \U0001F1EB\U0001F1F7 x",
+       {3, 5},
+       {{"Caf", false}, {"e\u0301", true}, {" ", false}, {"\U0001F1EB\U0001F1F7", true}, {" x", false}}},
   };
   for (const auto& each : cases) EXPECT_EQ(highlightRuns(each.text, each.positions), each.expected) << each.text;
   EXPECT_THAT(highlightRuns("", std::vector<std::size_t>{0}), IsEmpty());
@@ -53,7 +54,8 @@ TEST(HighlightRuns, TheMatchersPositionsLandOnTheCharactersTheyMatched) {
     }
     EXPECT_EQ(spelled, each.spelled) << each.query;
   }
-  EXPECT_THAT(highlightRuns("ab", std::vector<std::size_t>{1}), ElementsAre(HighlightRun{"a", false}, HighlightRun{"b", true}));
+  EXPECT_THAT(highlightRuns("ab", std::vector<std::size_t>{1}),
+              ElementsAre(HighlightRun{"a", false}, HighlightRun{"b", true}));
 }
 
 }  // namespace

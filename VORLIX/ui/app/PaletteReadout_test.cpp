@@ -18,9 +18,8 @@ TEST(PaletteReadout, ReadsTheShownPaletteAndNullWithoutOne) {
   vorlix::CommandPaletteModel model(vorlix::CommandPaletteSetup{
       .isPresented = &presented,
       .options = {vorlix::CommandOption({.title = "New Tab", .subtitle = "in this window", .badge = "Tab"}),
-                  vorlix::CommandOption({.title = "Rename",
-                                         .argumentPrompt = "Name",
-                                         .argumentAction = [](const std::string&) {}})}});
+                  vorlix::CommandOption(
+                      {.title = "Rename", .argumentPrompt = "Name", .argumentAction = [](const std::string&) {}})}});
   QMainWindow window;
   EXPECT_EQ(vorlix::ui::paletteReadout(&window), Json()) << "no palette";
   auto* palette = new vorlix::ui::CommandPaletteView(model, &window);
@@ -33,7 +32,8 @@ TEST(PaletteReadout, ReadsTheShownPaletteAndNullWithoutOne) {
   EXPECT_EQ(vorlix::ui::paletteReadout(&window).dump(), Json::parse(R"({
     "open": true, "query": "new",
     "rows": [{"title": "New Tab", "subtitle": "in this window", "badge": "Tab"}],
-    "selected": 0, "argument": null})").dump());
+    "selected": 0, "argument": null})")
+                                                            .dump());
 
   palette->queryField()->clear();
   QTest::keyClicks(palette->queryField(), QStringLiteral("ren"));

@@ -1,8 +1,7 @@
 #include "ui/kit/SymbolIcon.h"
 
-#include <array>
-
 #include <QtGui/QPainter>
+#include <array>
 #include <utility>
 
 namespace vorlix::ui {

@@ -80,10 +80,10 @@ CommandPaletteView::CommandPaletteView(CommandPaletteModel& model, QWidget* host
   query_->setFont(queryFont);
   query_->setFrame(false);
   query_->installEventFilter(this);
-  table_ = new CommandTable({.run = [this](const CommandOption& option,
-                                           CommandModifier modifier) { model_.run(option, modifier); },
-                             .hover = [this](std::optional<UUID> id) { model_.setHoveredOptionID(id); }},
-                            listPage);
+  table_ = new CommandTable(
+      {.run = [this](const CommandOption& option, CommandModifier modifier) { model_.run(option, modifier); },
+       .hover = [this](std::optional<UUID> id) { model_.setHoveredOptionID(id); }},
+      listPage);
   empty_ = new QLabel(QStringLiteral("No matches"), listPage);
   empty_->setContentsMargins(12, 8, 12, 8);
   QPalette emptyPalette = empty_->palette();
@@ -177,9 +177,8 @@ void CommandPaletteView::showEvent(QShowEvent* event) {
 }
 
 void CommandPaletteView::focusLater() {
-  QTimer::singleShot(0, this, [this] {
-    (model_.argumentMode() ? argument_->field() : query_)->setFocus(Qt::OtherFocusReason);
-  });
+  QTimer::singleShot(0, this,
+                     [this] { (model_.argumentMode() ? argument_->field() : query_)->setFocus(Qt::OtherFocusReason); });
 }
 
 void CommandPaletteView::refresh() {
@@ -193,8 +192,8 @@ void CommandPaletteView::refresh() {
     modes_->widget(page)->setSizePolicy(policy, policy);
   }
   if (arguing) {
-    argument_->showArgument(model_.argumentMode()->option.title(), model_.argumentIcon(),
-                            model_.argumentPlaceholder(), model_.argumentValue());
+    argument_->showArgument(model_.argumentMode()->option.title(), model_.argumentIcon(), model_.argumentPlaceholder(),
+                            model_.argumentValue());
   } else {
     if (query_->text() != qt(model_.rawQuery())) query_->setText(qt(model_.rawQuery()));
     std::vector<PaletteRowLook> rows = model_.rows();

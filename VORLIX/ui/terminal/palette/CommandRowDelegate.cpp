@@ -124,8 +124,8 @@ void CommandRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     left += dotSide + spacing;
   }
   if (const auto& icon = shown.leadingIcon()) {
-    const QPixmap pixmap = tintedSymbol(*icon, shown.emphasis() ? accent : secondary, iconSide,
-                                        painter->device()->devicePixelRatioF());
+    const QPixmap pixmap =
+        tintedSymbol(*icon, shown.emphasis() ? accent : secondary, iconSide, painter->device()->devicePixelRatioF());
     if (!pixmap.isNull()) painter->drawPixmap(QRect(left, middle - iconSide / 2, iconSide, iconSide), pixmap);
     left += iconSide + spacing;
   }
@@ -166,8 +166,7 @@ void CommandRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   const int textHeight =
       titleMetrics.height() + (shown.subtitle() ? title_subtitle_spacing + captionMetrics.height() : 0);
   const int top = middle - textHeight / 2;
-  painter->setClipRect(QRect(left, row.top(), std::max(0, right - left), row.height()),
-                       Qt::IntersectClip);
+  painter->setClipRect(QRect(left, row.top(), std::max(0, right - left), row.height()), Qt::IntersectClip);
   const int titleEnd = drawRuns(*painter, highlightRuns(shown.title(), look->titleHighlights),
                                 QPoint(left, top + titleMetrics.ascent()), title, label, accent);
   if (look->argumentMarker) {

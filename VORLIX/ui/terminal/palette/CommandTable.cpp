@@ -35,9 +35,8 @@ class CommandTable::Rows : public QAbstractListModel {
   // The same options in the same order are repainted in place, so that
   // hovering or moving the selection keeps the scroll position.
   void replace(std::vector<PaletteRowLook> next) {
-    const bool sameRows = std::ranges::equal(looks, next, [](const PaletteRowLook& a, const PaletteRowLook& b) {
-      return a.option == b.option;
-    });
+    const bool sameRows = std::ranges::equal(
+        looks, next, [](const PaletteRowLook& a, const PaletteRowLook& b) { return a.option == b.option; });
     if (sameRows) {
       looks = std::move(next);
       if (!looks.empty()) Q_EMIT dataChanged(index(0), index(static_cast<int>(looks.size()) - 1));
@@ -62,7 +61,6 @@ CommandTable::CommandTable(Gestures gestures, QWidget* parent)
   setFrameShape(QFrame::NoFrame);
   setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setUniformItemSizes(false);
   // The rows keep their gaps above and below themselves; the edges take the
   // rest of the padding.
   setViewportMargins(edgePadding, edgePadding - CommandRowDelegate::verticalGap, edgePadding,

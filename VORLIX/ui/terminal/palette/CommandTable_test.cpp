@@ -75,8 +75,7 @@ QColor over(const QColor& under, const QColor& over) {
 }
 
 bool near(const QColor& a, const QColor& b) {
-  return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 &&
-         std::abs(a.blue() - b.blue()) <= 2;
+  return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 && std::abs(a.blue() - b.blue()) <= 2;
 }
 
 TEST_F(CommandTableTest, PointerHoversAndClicksTheRowUnderIt) {
@@ -123,8 +122,7 @@ TEST_F(CommandTableTest, RowBackgroundsShowSelectionOverHoverAndTheEmphasisOnlyO
   open({{.title = "Plain"}, {.title = "Emphasised", .emphasis = true}, {.title = "Third"}});
   const QPalette& palette = table().palette();
   const QColor selectedFill = over(background, withAlpha(semanticColor(SemanticColor::accent, palette), 0.2));
-  const QColor hoveredFill =
-      over(background, withOpacity(semanticColor(SemanticColor::secondaryLabel, palette), 0.2));
+  const QColor hoveredFill = over(background, withOpacity(semanticColor(SemanticColor::secondaryLabel, palette), 0.2));
   // Inside the row's padding, left of anything it draws; and on its border.
   const auto fillOf = [&](int row) {
     const QRect rect = table().rowRect(row);
