@@ -61,7 +61,8 @@ void PaletteKeycap::paintEvent(QPaintEvent*) {
   painter.drawText(rect(), Qt::AlignCenter, glyph_);
 }
 
-CommandPaletteFooter::CommandPaletteFooter(QWidget* parent) : QWidget(parent) {
+CommandPaletteFooter::CommandPaletteFooter(double bottomCornerRadius, QWidget* parent)
+    : QWidget(parent), bottomCornerRadius_(bottomCornerRadius) {
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(12, 6, 12, 6);
   layout->setSpacing(10);
@@ -81,8 +82,15 @@ void CommandPaletteFooter::showLook(const PaletteFooterLook& look) {
 }
 
 void CommandPaletteFooter::paintEvent(QPaintEvent*) {
+  // The panel's clip: square at the top, rounded at the bottom.
+  const QRectF bounds = rect();
+  QPainterPath shape;
+  shape.addRoundedRect(bounds, bottomCornerRadius_, bottomCornerRadius_);
+  shape.addRect(bounds.adjusted(0, 0, 0, -bounds.height() / 2));
+  shape.setFillRule(Qt::WindingFill);
   QPainter painter(this);
-  painter.fillRect(rect(), withAlpha(semanticColor(SemanticColor::label, palette()), 0.04));
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.fillPath(shape.simplified(), withAlpha(semanticColor(SemanticColor::label, palette()), 0.04));
 }
 
 }  // namespace vorlix::ui

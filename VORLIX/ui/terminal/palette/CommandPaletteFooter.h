@@ -39,7 +39,8 @@ class CommandPaletteFooter : public QWidget {
   static constexpr const char* primaryGlyph = "↩";
   static constexpr const char* alternateGlyph = "Alt+↩";
 
-  explicit CommandPaletteFooter(QWidget* parent);
+  // Its tint follows the panel's rounded bottom corners, of that radius.
+  CommandPaletteFooter(double bottomCornerRadius, QWidget* parent);
 
   void showLook(const PaletteFooterLook& look);
 
@@ -57,6 +58,7 @@ class CommandPaletteFooter : public QWidget {
   QWidget* alternateGroup_ = nullptr;
   QLabel* alternate_ = nullptr;
   QLabel* recent_ = nullptr;
+  double bottomCornerRadius_;
 };
 
 }  // namespace vorlix::ui

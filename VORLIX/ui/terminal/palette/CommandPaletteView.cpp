@@ -89,7 +89,7 @@ CommandPaletteView::CommandPaletteView(CommandPaletteModel& model, QWidget* host
   QPalette emptyPalette = empty_->palette();
   emptyPalette.setColor(QPalette::WindowText, semanticColor(SemanticColor::secondaryLabel, emptyPalette));
   empty_->setPalette(emptyPalette);
-  footer_ = new CommandPaletteFooter(listPage);
+  footer_ = new CommandPaletteFooter(cornerRadius, listPage);
   listLayout->addWidget(query_);
   listLayout->addWidget(paletteDivider(listPage));
   listLayout->addWidget(table_);
