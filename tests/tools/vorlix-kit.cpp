@@ -11,6 +11,7 @@
 //   vorlix-kit composite OUT.png base.png:normal top.png:hue
 //   vorlix-kit render spinner OUT.png --size 32 --line 3 --time 0.25
 //   vorlix-kit mic-tap                 48000
+//   vorlix-kit palette --options FILE type:new key:Down key:Return
 
 #include <QtWidgets/QApplication>
 #include <array>
@@ -41,6 +42,8 @@ constexpr std::array subcommands = {
     Subcommand{"render", "render spinner|pulsing-dot|status-dot|status-ring|empty-state|url-banner OUT.png "
                          "[--size N] [--line W] [--time S] [--reduce-motion]", vorlix::kit::render},
     Subcommand{"mic-tap", "mic-tap", vorlix::kit::micTap},
+    Subcommand{"palette", "palette --options FILE [--background #RRGGBB] [--usage FILE] [--shot OUT.png] "
+                          "type:TEXT|key:NAME|click:ROW|menu:ROW|focusout…", vorlix::kit::palette},
 };
 
 int usage() {

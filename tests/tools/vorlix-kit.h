@@ -41,6 +41,14 @@ int render(Arguments arguments);
 // "Couldn't start audio: " and why on standard error, exit 1.
 int micTap(Arguments arguments);
 
+// palette --options FILE [--background #RRGGBB] [--usage FILE] [--shot OUT.png]
+// EVENT...: the command palette over a plain host offscreen, the options one
+// per line (title TAB subtitle TAB badge TAB flags: arg=, default=, alt=,
+// emph, id=, icon=, color=, keys=, tip=), each event (type:TEXT,
+// key:NAME, click:ROW, menu:ROW, focusout) followed by a JSON line of what
+// it shows; the usage file holds the run statistics the ranking starts with.
+int palette(Arguments arguments);
+
 // Prints "vorlix-kit: <message>" on standard error; the status of a misuse.
 int usageError(std::string_view message);
 

@@ -92,7 +92,7 @@ void CommandPaletteModel::handleKeyboardEvent(PaletteKeyboardEvent event) {
   }
 }
 
-void CommandPaletteModel::run(const CommandOption &option, CommandModifier modifier) {
+void CommandPaletteModel::run(CommandOption option, CommandModifier modifier) {
   if (modifier == CommandModifier::alternate && option.alternateAction()) {
     record(option);
     close();

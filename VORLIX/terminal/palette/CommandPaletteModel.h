@@ -80,7 +80,9 @@ class CommandPaletteModel {
   std::optional<CommandOption> selectedOption() const;
 
   void handleKeyboardEvent(PaletteKeyboardEvent event);
-  void run(const CommandOption &option, CommandModifier modifier);
+  // Takes its own copy: recording a run re-ranks the list, which may hold
+  // the option the caller passed.
+  void run(CommandOption option, CommandModifier modifier);
   void submitArgument();
   void cancelArgument();
   std::string argumentValue() const;

@@ -133,6 +133,17 @@ TEST_F(CommandPaletteModelTest, RunRecordsClosesThenActsInThatOrder) {
   EXPECT_EQ(palette->rawQuery(), "");
 }
 
+TEST_F(CommandPaletteModelTest, RunKeepsItsOptionWhileTheRunReordersTheList) {
+  // A view holds the rows it shows and redraws them on every change; the
+  // run it asks for records the command, which puts it first.
+  auto palette = open({plain("alpha"), plain("beta"), plain("gamma")});
+  std::vector<PaletteRowLook> shown = palette->rows();
+  const Connection redraw = palette->changed.connect([&] { shown = palette->rows(); });
+  palette->run(shown[1].option, CommandModifier::primary);
+  EXPECT_THAT(ran, ElementsAre("beta/primary"));
+  EXPECT_EQ(shown.front().option.title(), "beta");
+}
+
 TEST_F(CommandPaletteModelTest, AlternateRunsItsOwnActionOrFallsBackToPrimary) {
   bool alternate = false;
   std::string argument = "unset";
@@ -294,6 +305,20 @@ TEST_F(CommandPaletteModelTest, RowLooks) {
   EXPECT_TRUE(second.badgeShown);
   EXPECT_EQ(second.toolTip, "");
   EXPECT_EQ(second.contextMenuItem, std::nullopt);
+}
+
+TEST_F(CommandPaletteModelTest, OnlyAnOptionThatAsksForAnArgumentHasTheMarker) {
+  const struct {
+    std::optional<std::string> prompt;
+    bool withAction;
+    bool marker;
+  } cases[] = {{"Name", true, true}, {"Name", false, false}, {std::nullopt, true, false}};
+  for (const auto &each : cases) {
+    CommandOptionFields fields{.title = "Rename", .argumentPrompt = each.prompt};
+    if (each.withAction) fields.argumentAction = [](const std::string &) {};
+    auto palette = open({CommandOption(std::move(fields))});
+    EXPECT_EQ(palette->rows().at(0).argumentMarker, each.marker) << each.prompt.value_or("none") << each.withAction;
+  }
 }
 
 TEST_F(CommandPaletteModelTest, HighlightsTitleFirstThenSubtitle) {

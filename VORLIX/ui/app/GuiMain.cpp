@@ -84,6 +84,7 @@
 #include "ui/app/FolderStripReadout.h"
 #include "ui/app/TerminalWindows.h"
 #include "ui/app/ThemeMenuReadout.h"
+#include "ui/app/PaletteReadout.h"
 #include "ui/app/TestControl.h"
 #include "ui/app/UndoCommands.h"
 #include "ui/app/WindowPositionReadout.h"
@@ -297,6 +298,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
     vorlix::ui::addProjectsReadout(projects);
     vorlix::ui::addNotificationCommands(*delegate, notifications);
     vorlix::ui::addThemeMenuReadout();
+    vorlix::ui::addPaletteReadout();
     vorlix::ui::addCrossTabSearchReadout();
     vorlix::ui::addQuickTerminalReadout(*delegate);
     control.emplace(*early.test_control);

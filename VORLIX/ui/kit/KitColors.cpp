@@ -4,15 +4,6 @@
 
 namespace vorlix::ui {
 
-namespace {
-
-QColor withOpacity(QColor color, double opacity) {
-  color.setAlphaF(static_cast<float>(color.alphaF() * opacity));
-  return color;
-}
-
-}  // namespace
-
 QColor semanticColor(SemanticColor color, const QPalette& palette) {
   const QColor text = palette.color(QPalette::WindowText);
   switch (color) {
@@ -33,6 +24,11 @@ QColor resolved(const KitColor& color, const QPalette& palette) {
 
 QColor withAlpha(QColor color, double alpha) {
   color.setAlphaF(static_cast<float>(alpha));
+  return color;
+}
+
+QColor withOpacity(QColor color, double opacity) {
+  color.setAlphaF(static_cast<float>(color.alphaF() * opacity));
   return color;
 }
 

@@ -28,6 +28,8 @@ QColor resolved(const KitColor& color, const QPalette& palette);
 
 // `color` at `alpha`, from 0 to 1.
 QColor withAlpha(QColor color, double alpha);
+// `color` with its own alpha times `opacity`, as a view's opacity fades it.
+QColor withOpacity(QColor color, double opacity);
 
 // The status colours.
 namespace DesignColor {

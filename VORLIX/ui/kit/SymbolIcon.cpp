@@ -1,5 +1,6 @@
 #include "ui/kit/SymbolIcon.h"
 
+#include <QtGui/QPainter>
 #include <array>
 #include <utility>
 
@@ -7,8 +8,9 @@ namespace vorlix::ui {
 namespace {
 
 // The application's one table of symbols: every view that shows a symbol
-// adds its name here.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 48> freedesktop_names = {{
+// adds its name here. Sized by its entries, so none is left blank.
+constexpr auto freedesktop_names = std::to_array<std::pair<std::string_view, std::string_view>>({
+    {"archivebox", "package-x-generic"},
     {"arrow.clockwise", "view-refresh"},
     {"arrow.triangle.branch", "vcs-branch"},
     {"bubble.left.and.bubble.right", "chat-message-new"},
@@ -16,8 +18,11 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 48> freedesk
     {"character.cursor.ibeam", "insert-text"},
     {"checklist", "x-office-spreadsheet"},
     {"checkmark", "object-select"},
+    {"checkmark.shield", "security-medium"},
+    {"checkmark.shield.fill", "security-high"},
     {"checkmark.square.fill", "checkbox-checked"},
     {"chevron.down", "go-down"},
+    {"chevron.right.circle.fill", "go-next"},
     {"chevron.up", "go-up"},
     {"clock", "document-open-recent"},
     {"clock.arrow.circlepath", "document-open-recent"},
@@ -26,6 +31,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 48> freedesk
     {"doc.on.doc", "edit-copy"},
     {"doc.text.magnifyingglass", "system-search"},
     {"exclamationmark.circle.fill", "dialog-error"},
+    {"exclamationmark.octagon", "dialog-error"},
     {"exclamationmark.triangle.fill", "dialog-warning"},
     {"eye", "view-visible"},
     {"eye.slash", "view-hidden"},
@@ -35,20 +41,26 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 48> freedesk
     {"key.horizontal", "dialog-password"},
     {"keyboard.badge.ellipsis", "input-keyboard"},
     {"list.bullet.indent", "format-indent-more"},
+    {"lock", "changes-prevent"},
+    {"lock.fill", "changes-prevent"},
     {"magnifyingglass", "edit-find"},
     {"moon.fill", "weather-clear-night"},
     {"network", "network-wired"},
     {"note.text", "text-x-generic"},
     {"paperclip", "mail-attachment"},
+    {"paperplane", "document-send"},
     {"photo", "image-x-generic"},
     {"pin.fill", "view-pin"},
+    {"pin.slash", "list-remove"},
     {"plus", "list-add"},
+    {"plus.bubble", "mail-message-new"},
     {"plus.rectangle.on.rectangle", "list-add"},
     {"puzzlepiece.extension", "application-x-addon"},
     {"questionmark.circle", "help-browser"},
     {"shippingbox", "package-x-generic"},
     {"sidebar.right", "go-last"},
     {"square", "checkbox"},
+    {"stop.fill", "media-playback-stop"},
     {"sun.max.fill", "weather-clear"},
     {"terminal", "utilities-terminal"},
     {"text.bubble", "accessories-text-editor"},
@@ -57,7 +69,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 48> freedesk
     {"waveform.path.ecg", "system-run"},
     {"xmark", "window-close"},
     {"xmark.circle.fill", "process-stop"},
-}};
+});
 
 }  // namespace
 
@@ -72,6 +84,21 @@ QIcon symbolIcon(std::string_view symbol) {
   const std::optional<std::string_view> name = freedesktopIconName(symbol);
   if (!name) return QIcon();
   return QIcon::fromTheme(QString::fromUtf8(name->data(), static_cast<qsizetype>(name->size())));
+}
+
+QPixmap tintedSymbol(std::string_view symbol, const QColor& colour, int side, qreal ratio) {
+  // A theme's one-colour variant keeps the shape's holes, which tinting a
+  // full-colour icon would fill.
+  const std::optional<std::string_view> name = freedesktopIconName(symbol);
+  if (!name) return QPixmap();
+  const QString plain = QString::fromUtf8(name->data(), static_cast<qsizetype>(name->size()));
+  QPixmap pixmap =
+      QIcon::fromTheme(plain + QStringLiteral("-symbolic"), QIcon::fromTheme(plain)).pixmap(QSize(side, side), ratio);
+  if (pixmap.isNull()) return pixmap;
+  QPainter painter(&pixmap);
+  painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+  painter.fillRect(pixmap.rect(), colour);
+  return pixmap;
 }
 
 }  // namespace vorlix::ui

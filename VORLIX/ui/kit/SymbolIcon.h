@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include <QtGui/QIcon>
+#include <QtGui/QPixmap>
 
 namespace vorlix::ui {
 
@@ -16,5 +17,9 @@ std::optional<std::string_view> freedesktopIconName(std::string_view symbol);
 // The theme's icon for `symbol`; a null icon when the symbol has no name or
 // the theme no icon.
 QIcon symbolIcon(std::string_view symbol);
+
+// The symbol's shape in one colour, `side` pixels square at `ratio`, as a
+// template symbol is drawn; a null pixmap when there is no icon.
+QPixmap tintedSymbol(std::string_view symbol, const QColor& colour, int side, qreal ratio);
 
 }  // namespace vorlix::ui

@@ -33,7 +33,9 @@ TEST(SymbolIcon, SymbolsAreNamesOfTheFreedesktopThemes) {
                              "checklist", "text.bubble", "note.text", "network", "key.horizontal", "shippingbox",
                              "iphone", "cube", "waveform.path.ecg", "puzzlepiece.extension", "questionmark.circle",
                              "list.bullet.indent", "checkmark", "exclamationmark.circle.fill",
-                             "hand.raised.fill", "pin.fill"}) {
+                             "hand.raised.fill", "pin.fill", "chevron.right.circle.fill", "plus.bubble",
+                             "archivebox", "stop.fill", "checkmark.shield", "checkmark.shield.fill", "lock",
+                             "lock.fill", "exclamationmark.octagon", "pin.slash", "paperplane"}) {
     const std::optional<std::string_view> name = freedesktopIconName(symbol);
     ASSERT_TRUE(name) << symbol;
     if (std::filesystem::exists("/usr/share/icons/Adwaita")) {

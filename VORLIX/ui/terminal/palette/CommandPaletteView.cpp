@@ -2,13 +2,18 @@
 
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QPainterPath>
+#include <QtWidgets/QFrame>
 #include <QtWidgets/QGraphicsDropShadowEffect>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QListWidget>
-#include <QtWidgets/QMenu>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QVBoxLayout>
+
+#include "ui/kit/KitColors.h"
+#include "ui/terminal/palette/CommandPaletteArgumentField.h"
+#include "ui/terminal/palette/CommandPaletteFooter.h"
+#include "ui/terminal/palette/CommandTable.h"
 
 namespace vorlix::ui {
 namespace {
@@ -29,12 +34,30 @@ std::optional<PaletteKeyboardEvent> queryEventOf(const QKeyEvent& key) {
   return std::nullopt;
 }
 
+QColor blended(QColor under, const Rgba& over) {
+  const double weight = over.alpha;
+  under.setRgbF(static_cast<float>(under.redF() * (1 - weight) + over.red * weight),
+                static_cast<float>(under.greenF() * (1 - weight) + over.green * weight),
+                static_cast<float>(under.blueF() * (1 - weight) + over.blue * weight));
+  return under;
+}
+
+QFrame* paletteDivider(QWidget* parent) {
+  auto* line = new QFrame(parent);
+  line->setFixedHeight(1);
+  line->setAutoFillBackground(true);
+  QPalette palette = line->palette();
+  palette.setColor(QPalette::Window, semanticColor(SemanticColor::secondaryFill, parent->palette()));
+  line->setPalette(palette);
+  return line;
+}
+
 }  // namespace
 
 CommandPaletteView::CommandPaletteView(CommandPaletteModel& model, QWidget* host) : QFrame(host), model_(model) {
   setMaximumWidth(maximumWidth);
   setFrameShape(QFrame::NoFrame);
-  setObjectName(QStringLiteral("commandPalette"));
+  setObjectName(QString::fromLatin1(widgetName));
   applyScheme();
   auto* shadow = new QGraphicsDropShadowEffect(this);
   shadow->setBlurRadius(32);
@@ -50,46 +73,37 @@ CommandPaletteView::CommandPaletteView(CommandPaletteModel& model, QWidget* host
   query_ = new QLineEdit(listPage);
   query_->setPlaceholderText(QStringLiteral("Execute a command…"));
   query_->setFixedHeight(48);
+  query_->setTextMargins(8, 0, 8, 0);
   QFont queryFont = query_->font();
   queryFont.setPixelSize(20);
   queryFont.setWeight(QFont::Light);
   query_->setFont(queryFont);
   query_->setFrame(false);
   query_->installEventFilter(this);
-  table_ = new QListWidget(listPage);
-  table_->setMaximumHeight(maximumListHeight);
-  table_->setFocusPolicy(Qt::NoFocus);
+  table_ = new CommandTable(
+      {.run = [this](const CommandOption& option, CommandModifier modifier) { model_.run(option, modifier); },
+       .hover = [this](std::optional<UUID> id) { model_.setHoveredOptionID(id); }},
+      listPage);
   empty_ = new QLabel(QStringLiteral("No matches"), listPage);
-  auto* footer = new QWidget(listPage);
-  auto* footerLayout = new QHBoxLayout(footer);
-  footerLayout->setContentsMargins(12, 6, 12, 6);
-  footerLayout->setSpacing(10);
-  primary_ = new QLabel(footer);
-  alternate_ = new QLabel(footer);
-  recent_ = new QLabel(QStringLiteral("recent"), footer);
-  footerLayout->addWidget(primary_);
-  footerLayout->addWidget(alternate_);
-  footerLayout->addStretch();
-  footerLayout->addWidget(recent_);
+  empty_->setContentsMargins(12, 8, 12, 8);
+  QPalette emptyPalette = empty_->palette();
+  emptyPalette.setColor(QPalette::WindowText, semanticColor(SemanticColor::secondaryLabel, emptyPalette));
+  empty_->setPalette(emptyPalette);
+  footer_ = new CommandPaletteFooter(cornerRadius, listPage);
   listLayout->addWidget(query_);
+  listLayout->addWidget(paletteDivider(listPage));
   listLayout->addWidget(table_);
   listLayout->addWidget(empty_);
-  listLayout->addWidget(footer);
+  listLayout->addWidget(footer_);
 
   auto* argumentPage = new QWidget(modes_);
   auto* argumentLayout = new QVBoxLayout(argumentPage);
-  argumentLayout->setContentsMargins(12, 12, 12, 12);
-  argumentLayout->setSpacing(6);
-  auto* header = new QHBoxLayout();
-  argumentTitle_ = new QLabel(argumentPage);
-  header->addWidget(argumentTitle_);
-  header->addStretch();
-  header->addWidget(new QLabel(QStringLiteral("esc to cancel"), argumentPage));
-  argument_ = new QLineEdit(argumentPage);
-  argument_->setFrame(false);
-  argument_->installEventFilter(this);
-  argumentLayout->addLayout(header);
+  argumentLayout->setContentsMargins(0, 0, 0, 0);
+  argumentLayout->setSpacing(0);
+  argument_ = new CommandPaletteArgumentField(argumentPage);
+  argument_->field()->installEventFilter(this);
   argumentLayout->addWidget(argument_);
+  argumentLayout->addWidget(paletteDivider(argumentPage));
   modes_->addWidget(listPage);
   modes_->addWidget(argumentPage);
   auto* outer = new QVBoxLayout(this);
@@ -98,44 +112,38 @@ CommandPaletteView::CommandPaletteView(CommandPaletteModel& model, QWidget* host
 
   connect(query_, &QLineEdit::textEdited, this,
           [this](const QString& text) { model_.setRawQuery(text.toStdString()); });
-  connect(argument_, &QLineEdit::textEdited, this,
+  connect(argument_->field(), &QLineEdit::textEdited, this,
           [this](const QString& text) { model_.setArgumentValue(text.toStdString()); });
-  connect(table_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-    const auto shown = model_.list();
-    const int row = table_->row(item);
-    if (row >= 0 && static_cast<std::size_t>(row) < shown.size()) model_.run(shown[row], CommandModifier::primary);
-  });
-  table_->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(table_, &QListWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-    const auto rows = model_.rows();
-    const int row = table_->row(table_->itemAt(at));
-    if (row < 0 || static_cast<std::size_t>(row) >= rows.size() || !rows[row].contextMenuItem) return;
-    QMenu menu(table_);
-    const CommandOption option = rows[row].option;
-    menu.addAction(qt(*rows[row].contextMenuItem), this,
-                   [this, option] { model_.run(option, CommandModifier::alternate); });
-    menu.exec(table_->viewport()->mapToGlobal(at));
-  });
   modelWatch_ = model_.changed.connect([this] { refresh(); });
   refresh();
 }
 
+QLineEdit* CommandPaletteView::argumentField() const { return argument_->field(); }
+
+// No translucent material here: the host's background over the window's
+// panel colour, and the text colours of the scheme its luminance picks. The
+// children take the scheme from this palette.
 void CommandPaletteView::applyScheme() {
-  // No translucent material here: the host's background over the window's
-  // panel colour, with the text colours of the matching scheme.
-  const Rgba& tint = model_.backgroundColor();
   const bool light = model_.usesLightScheme();
+  QPalette scheme = palette();
   const QColor text = light ? QColor(0x1d, 0x1d, 0x1f) : QColor(0xf2, 0xf2, 0xf2);
-  const QColor outline = light ? QColor(0, 0, 0, 0x40) : QColor(0xff, 0xff, 0xff, 0x40);
-  QColor panel = palette().color(QPalette::Window);
-  const double weight = tint.alpha;
-  panel.setRgbF(static_cast<float>(panel.redF() * (1 - weight) + tint.red * weight),
-                static_cast<float>(panel.greenF() * (1 - weight) + tint.green * weight),
-                static_cast<float>(panel.blueF() * (1 - weight) + tint.blue * weight));
-  setStyleSheet(
-      QStringLiteral("#commandPalette { background: %1; border: 1px solid %2; border-radius: 10px; }"
-                     "#commandPalette QLabel, #commandPalette QLineEdit { color: %3; background: transparent; }")
-          .arg(panel.name(), outline.name(QColor::HexArgb), text.name()));
+  for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    scheme.setColor(role, text);
+  scheme.setColor(QPalette::PlaceholderText, semanticColor(SemanticColor::tertiaryLabel, scheme));
+  scheme.setColor(QPalette::Base, Qt::transparent);
+  panel_ = blended(scheme.color(QPalette::Window), model_.backgroundColor());
+  outline_ = semanticColor(SemanticColor::tertiaryLabel, scheme);
+  outline_.setAlphaF(outline_.alphaF() * 0.75f);
+  setPalette(scheme);
+}
+
+void CommandPaletteView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  painter.setPen(QPen(outline_, 1));
+  painter.setBrush(panel_);
+  painter.drawRoundedRect(bounds, cornerRadius, cornerRadius);
 }
 
 bool CommandPaletteView::eventFilter(QObject* watched, QEvent* event) {
@@ -148,7 +156,7 @@ bool CommandPaletteView::eventFilter(QObject* watched, QEvent* event) {
   if (watched == query_ && event->type() == QEvent::FocusOut && !refreshing_ && !model_.argumentMode()) {
     model_.handleKeyboardEvent(PaletteKeyboardEvent::exit);
   }
-  if (watched == argument_ && event->type() == QEvent::KeyPress) {
+  if (watched == argument_->field() && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Escape) {
       model_.cancelArgument();
@@ -165,7 +173,12 @@ bool CommandPaletteView::eventFilter(QObject* watched, QEvent* event) {
 void CommandPaletteView::showEvent(QShowEvent* event) {
   QFrame::showEvent(event);
   // Focus on the next turn, once the host has finished placing the panel.
-  QTimer::singleShot(0, this, [this] { (model_.argumentMode() ? argument_ : query_)->setFocus(Qt::OtherFocusReason); });
+  focusLater();
+}
+
+void CommandPaletteView::focusLater() {
+  QTimer::singleShot(0, this,
+                     [this] { (model_.argumentMode() ? argument_->field() : query_)->setFocus(Qt::OtherFocusReason); });
 }
 
 void CommandPaletteView::refresh() {
@@ -173,32 +186,24 @@ void CommandPaletteView::refresh() {
   const bool arguing = model_.argumentMode().has_value();
   const bool wasArguing = modes_->currentIndex() == 1;
   modes_->setCurrentIndex(arguing ? 1 : 0);
-  if (query_->text() != qt(model_.rawQuery())) query_->setText(qt(model_.rawQuery()));
-  const auto rows = model_.rows();
-  table_->clear();
-  for (const PaletteRowLook& row : rows) {
-    auto* item = new QListWidgetItem(qt(row.option.title() + (row.argumentMarker ? " …" : "")), table_);
-    item->setToolTip(qt(row.toolTip));
-    if (row.selected) table_->setCurrentItem(item);
+  // The panel is as tall as the mode it shows, not the taller of the two.
+  for (int page = 0; page < modes_->count(); ++page) {
+    const auto policy = page == modes_->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+    modes_->widget(page)->setSizePolicy(policy, policy);
   }
-  table_->setVisible(!rows.empty());
-  empty_->setVisible(rows.empty());
-  if (const auto index = model_.selectedIndex(); index && *index < rows.size())
-    table_->scrollToItem(table_->item(*index));
-  const PaletteFooterLook footer = model_.footer();
-  primary_->setText(QStringLiteral("↩ ") + qt(footer.primaryLabel));
-  alternate_->setVisible(footer.alternateHint.has_value());
-  alternate_->setText(QStringLiteral("Alt+↩ ") + qt(footer.alternateHint.value_or("")));
-  recent_->setVisible(footer.showsRecent);
   if (arguing) {
-    argumentTitle_->setText(qt(model_.argumentMode()->option.title()));
-    argument_->setPlaceholderText(qt(model_.argumentPlaceholder()));
-    if (argument_->text() != qt(model_.argumentValue())) argument_->setText(qt(model_.argumentValue()));
+    argument_->showArgument(model_.argumentMode()->option.title(), model_.argumentIcon(), model_.argumentPlaceholder(),
+                            model_.argumentValue());
+  } else {
+    if (query_->text() != qt(model_.rawQuery())) query_->setText(qt(model_.rawQuery()));
+    std::vector<PaletteRowLook> rows = model_.rows();
+    const bool empty = rows.empty();
+    table_->showRows(std::move(rows), model_.selectedIndex());
+    table_->setVisible(!empty);
+    empty_->setVisible(empty);
+    footer_->showLook(model_.footer());
   }
-  if (arguing != wasArguing && isVisible()) {
-    QTimer::singleShot(0, this,
-                       [this] { (model_.argumentMode() ? argument_ : query_)->setFocus(Qt::OtherFocusReason); });
-  }
+  if (arguing != wasArguing && isVisible()) focusLater();
   refreshing_ = false;
 }
 

@@ -12,44 +12,50 @@
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QStackedWidget;
 
 namespace vorlix::ui {
 
+class CommandPaletteArgumentField;
+class CommandPaletteFooter;
+class CommandTable;
+
 class CommandPaletteView : public QFrame {
  public:
+  // Its object name, by which readers find it among a window's children.
+  static constexpr const char* widgetName = "commandPalette";
   static constexpr int maximumWidth = 500;
-  static constexpr int maximumListHeight = 200;
+  static constexpr double cornerRadius = 10;
 
   CommandPaletteView(CommandPaletteModel& model, QWidget* host);
 
+  CommandPaletteModel& model() const { return model_; }
   QLineEdit* queryField() const { return query_; }
-  QLineEdit* argumentField() const { return argument_; }
-  QListWidget* table() const { return table_; }
-  QLabel* primaryLabel() const { return primary_; }
-  QLabel* alternateLabel() const { return alternate_; }
-  QLabel* recentLabel() const { return recent_; }
+  CommandTable* table() const { return table_; }
   QLabel* emptyLabel() const { return empty_; }
+  CommandPaletteFooter* footer() const { return footer_; }
+  CommandPaletteArgumentField* argumentPanel() const { return argument_; }
+  QLineEdit* argumentField() const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void refresh();
   void applyScheme();
+  void focusLater();
 
   CommandPaletteModel& model_;
+  QColor panel_;
+  QColor outline_;
   QStackedWidget* modes_ = nullptr;
   QLineEdit* query_ = nullptr;
-  QListWidget* table_ = nullptr;
+  CommandTable* table_ = nullptr;
   QLabel* empty_ = nullptr;
-  QLabel* primary_ = nullptr;
-  QLabel* alternate_ = nullptr;
-  QLabel* recent_ = nullptr;
-  QLabel* argumentTitle_ = nullptr;
-  QLineEdit* argument_ = nullptr;
+  CommandPaletteFooter* footer_ = nullptr;
+  CommandPaletteArgumentField* argument_ = nullptr;
   bool refreshing_ = false;
   Connection modelWatch_;
 };

@@ -9,7 +9,6 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
 #include <memory>
 #include <string>
@@ -18,6 +17,9 @@
 #include "base/Defaults.h"
 #include "base/testing/TemporaryFolder.h"
 #include "ui/kit/QtMainQueue.h"
+#include "ui/terminal/palette/CommandPaletteArgumentField.h"
+#include "ui/terminal/palette/CommandPaletteFooter.h"
+#include "ui/terminal/palette/CommandTable.h"
 
 namespace vorlix::ui {
 namespace {
@@ -73,11 +75,11 @@ TEST_F(CommandPaletteViewTest, ControlKeysMoveLikeTheArrows) {
 }
 
 TEST_F(CommandPaletteViewTest, TypingFiltersAndReturnRuns) {
-  EXPECT_FALSE(view->recentLabel()->isHidden());
-  EXPECT_EQ(view->primaryLabel()->text().toStdString(), "↩ run");
+  EXPECT_FALSE(view->footer()->recentLabel()->isHidden());
+  EXPECT_EQ(view->footer()->primaryLabel()->text().toStdString(), "run");
   QTest::keyClicks(view->queryField(), QStringLiteral("gam"));
   EXPECT_EQ(model->rawQuery(), "gam");
-  EXPECT_TRUE(view->recentLabel()->isHidden());
+  EXPECT_TRUE(view->footer()->recentLabel()->isHidden());
   QTest::keyClick(view->queryField(), Qt::Key_Return);
   EXPECT_THAT(ran, ElementsAre("gamma"));
   EXPECT_FALSE(presented.get());
@@ -91,9 +93,9 @@ TEST_F(CommandPaletteViewTest, NoMatchesReplacesTheList) {
 
 TEST_F(CommandPaletteViewTest, ArgumentFieldTakesTheTextAndEscapeComesBack) {
   QTest::keyClicks(view->queryField(), QStringLiteral("delta"));
-  EXPECT_EQ(view->primaryLabel()->text().toStdString(), "↩ enter argument");
-  EXPECT_FALSE(view->alternateLabel()->isHidden());
-  EXPECT_EQ(view->alternateLabel()->text().toStdString(), "Alt+↩ elsewhere");
+  EXPECT_EQ(view->footer()->primaryLabel()->text().toStdString(), "enter argument");
+  EXPECT_FALSE(view->footer()->alternateGroup()->isHidden());
+  EXPECT_EQ(view->footer()->alternateLabel()->text().toStdString(), "elsewhere");
   QTest::keyClick(view->queryField(), Qt::Key_Return, Qt::AltModifier);
   ASSERT_TRUE(model->argumentMode());
   EXPECT_TRUE(presented.get());
@@ -123,7 +125,7 @@ TEST_F(CommandPaletteViewTest, ContextMenuRunsTheAlternate) {
       menu->close();
     }
   });
-  const QRect first = panel.table()->visualItemRect(panel.table()->item(0));
+  const QRect first = panel.table()->rowRect(0);
   Q_EMIT panel.table()->customContextMenuRequested(first.center());
   EXPECT_EQ(seen.toStdString(), "other way");
   EXPECT_TRUE(alternate);
@@ -137,6 +139,64 @@ TEST_F(CommandPaletteViewTest, EscapeAndFocusLossClose) {
   QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
   QCoreApplication::sendEvent(view->queryField(), &out);
   EXPECT_FALSE(presented.get());
+}
+
+TEST_F(CommandPaletteViewTest, FooterDrawsItsKeysAsKeycaps) {
+  const auto shownKeycaps = [&] {
+    std::vector<std::string> glyphs;
+    for (QWidget* child : view->footer()->findChildren<QWidget*>()) {
+      if (const auto* keycap = dynamic_cast<PaletteKeycap*>(child); keycap && keycap->isVisibleTo(view->footer())) {
+        glyphs.push_back(keycap->glyph().toStdString());
+      }
+    }
+    return glyphs;
+  };
+  EXPECT_THAT(shownKeycaps(), ElementsAre("↩"));
+  QTest::keyClicks(view->queryField(), QStringLiteral("delta"));
+  EXPECT_THAT(shownKeycaps(), ElementsAre("↩", "Alt+↩"));
+  for (QWidget* child : view->footer()->findChildren<QWidget*>()) {
+    if (const auto* keycap = dynamic_cast<PaletteKeycap*>(child)) {
+      EXPECT_GE(keycap->width(), keycap->sizeHint().width()) << "the keycap's glyph is never cut";
+    }
+  }
+}
+
+TEST_F(CommandPaletteViewTest, ArgumentFieldShowsTheOptionsIconOrTheDefault) {
+  const struct {
+    std::optional<std::string> icon;
+    std::string shown;
+  } cases[] = {{std::nullopt, "chevron.right.circle.fill"}, {"paperplane", "paperplane"}};
+  for (const auto& each : cases) {
+    const CommandOption asking({.title = "Ask",
+                                .leadingIcon = each.icon,
+                                .argumentPrompt = "Question",
+                                .argumentAction = [](const std::string&) {}});
+    CommandPaletteModel own(CommandPaletteSetup{.isPresented = &presented, .options = {asking}});
+    CommandPaletteView panel(own, &host);
+    own.run(asking, CommandModifier::primary);
+    EXPECT_EQ(panel.argumentPanel()->iconSymbol(), each.shown);
+    EXPECT_EQ(panel.argumentPanel()->titleLabel()->text().toStdString(), "Ask");
+    EXPECT_EQ(panel.argumentField()->placeholderText().toStdString(), "Question");
+  }
+}
+
+TEST_F(CommandPaletteViewTest, TheFieldTakesFocusOnTheNextTurnEachTimeItShows) {
+  QLineEdit elsewhere(&host);
+  elsewhere.show();
+  host.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+  for (int opening = 0; opening < 2; ++opening) {
+    view->hide();
+    elsewhere.setFocus();
+    presented.set(true);
+    view->show();
+    EXPECT_FALSE(view->queryField()->hasFocus()) << "not before the next turn";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->queryField()->hasFocus(); })) << opening;
+  }
+  QTest::keyClicks(view->queryField(), QStringLiteral("delta"));
+  QTest::keyClick(view->queryField(), Qt::Key_Return);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return view->argumentField()->hasFocus(); }));
+  EXPECT_TRUE(presented.get()) << "moving focus to the argument is not a click outside";
 }
 
 }  // namespace

@@ -48,11 +48,6 @@ QAccessibleInterface* railTileAccessible(const QString& className, QObject* obje
   return new RailTileAccessible(static_cast<ProjectRailButton*>(object));
 }
 
-QColor withOpacity(QColor color, double opacity) {
-  color.setAlphaF(float(color.alphaF() * opacity));
-  return color;
-}
-
 QColor borderColor(const TileBorder& border, const TerminalProject& project, const QPalette& palette) {
   switch (border.color) {
     case TileColor::accent: return semanticColor(SemanticColor::accent, palette);
