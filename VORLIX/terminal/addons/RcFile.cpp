@@ -28,8 +28,9 @@ std::unexpected<AppError> lastError(std::string_view what) {
 
 std::unexpected<AppError> unreadable(const std::filesystem::path& file) {
   const int error = errno;
-  return std::unexpected(AppError{
-      "POSIX", error, fmt::format("{} couldn't be read ({}); left unchanged", file.string(), errorText(error)), nullptr});
+  return std::unexpected(
+      AppError{"POSIX", error, fmt::format("{} couldn't be read ({}); left unchanged", file.string(), errorText(error)),
+               nullptr});
 }
 
 }  // namespace
@@ -44,8 +45,7 @@ Expected<std::optional<std::string>> readRcFile(const std::filesystem::path& fil
   if (!text) return unreadable(file);
   if (!isValidUtf8(*text)) {
     return std::unexpected(
-        AppError{"RcFile", EILSEQ, fmt::format("{} isn't valid UTF-8 text; left unchanged", file.string()),
-                 nullptr});
+        AppError{"RcFile", EILSEQ, fmt::format("{} isn't valid UTF-8 text; left unchanged", file.string()), nullptr});
   }
   return text;
 }
@@ -57,9 +57,9 @@ Expected<std::filesystem::path> rcFileTarget(const std::filesystem::path& file) 
     if (!std::filesystem::is_symlink(current, failed)) return current;
     const std::filesystem::path link = std::filesystem::read_symlink(current, failed);
     if (failed) {
-      return std::unexpected(AppError{"POSIX", failed.value(),
-                                      fmt::format("Couldn't follow the link {}: {}", current.string(), failed.message()),
-                                      nullptr});
+      return std::unexpected(
+          AppError{"POSIX", failed.value(),
+                   fmt::format("Couldn't follow the link {}: {}", current.string(), failed.message()), nullptr});
     }
     current = link.is_absolute() ? link : current.parent_path() / link;
   }

@@ -34,8 +34,8 @@ struct ShellFacts {
 constexpr std::array<ShellFacts, 3> shells{{
     {Shell::zsh, "zsh", ".zshrc", "shell-integration/zsh/nimbrel-integration", "[ -n \"$NIMBREL_RESOURCES_DIR\" ] && "},
     {Shell::bash, "bash", ".bashrc", "shell-integration/bash/nimbrel.bash", "[ -n \"$NIMBREL_RESOURCES_DIR\" ] && "},
-    {Shell::fish, "fish", ".config/fish/config.fish", "shell-integration/fish/vendor_conf.d/nimbrel-shell-integration.fish",
-     "test -n \"$NIMBREL_RESOURCES_DIR\"; and "},
+    {Shell::fish, "fish", ".config/fish/config.fish",
+     "shell-integration/fish/vendor_conf.d/nimbrel-shell-integration.fish", "test -n \"$NIMBREL_RESOURCES_DIR\"; and "},
 }};
 
 const ShellFacts& facts(Shell shell) { return shells[static_cast<std::size_t>(shell)]; }
@@ -64,7 +64,9 @@ ShellIntegrationInstaller& ShellIntegrationInstaller::shared() {
 ShellIntegrationInstaller::ShellIntegrationInstaller(const Environment& environment,
                                                      std::optional<std::filesystem::path> resourcesFolder,
                                                      Defaults& defaults, Clock clock)
-    : environment_(&environment), resources_folder_(std::move(resourcesFolder)), defaults_(&defaults),
+    : environment_(&environment),
+      resources_folder_(std::move(resourcesFolder)),
+      defaults_(&defaults),
       clock_(std::move(clock)) {}
 
 std::string_view ShellIntegrationInstaller::name(Shell shell) { return facts(shell).name; }
@@ -133,7 +135,8 @@ std::string ShellIntegrationInstaller::markerLine() const {
 Expected<std::filesystem::path> ShellIntegrationInstaller::install(Shell shell) const {
   migrateLegacyLine(shell);
   const std::optional<std::filesystem::path> file = rcFile(shell);
-  if (!file) return std::unexpected(installError(fmt::format("There is no home folder to hold {}.", facts(shell).rcFile)));
+  if (!file)
+    return std::unexpected(installError(fmt::format("There is no home folder to hold {}.", facts(shell).rcFile)));
   std::error_code failed;
   if (const std::filesystem::path folder = file->parent_path(); !std::filesystem::is_directory(folder, failed)) {
     std::filesystem::create_directories(folder, failed);
@@ -191,7 +194,8 @@ Task<void> ShellIntegrationInstaller::handleOfferResponse(int response, Shell sh
       if (installed) {
         co_await showInstalledConfirmation(shell, window);
       } else {
-        co_await Interaction::shared().warning("Couldn't install shell integration.", installed.error().message, window);
+        co_await Interaction::shared().warning("Couldn't install shell integration.", installed.error().message,
+                                               window);
       }
       co_return;
     }

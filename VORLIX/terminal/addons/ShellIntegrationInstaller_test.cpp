@@ -93,9 +93,11 @@ TEST_F(ShellIntegrationInstallerTest, TheShellIsTheLastComponentOfShellMatchedEx
     std::optional<std::string> shell;
     std::optional<Shell> detected;
   } cases[] = {
-      {"/usr/bin/zsh", Shell::zsh},  {"/bin/bash", Shell::bash}, {"/usr/local/bin/fish", Shell::fish},
-      {"zsh", Shell::zsh},           {"/bin/zsh5", std::nullopt}, {"/bin/tcsh", std::nullopt},
-      {"/usr/bin/Zsh", std::nullopt}, {"", std::nullopt},         {std::nullopt, std::nullopt},
+      {"/usr/bin/zsh", Shell::zsh},         {"/bin/bash", Shell::bash},
+      {"/usr/local/bin/fish", Shell::fish}, {"zsh", Shell::zsh},
+      {"/bin/zsh5", std::nullopt},          {"/bin/tcsh", std::nullopt},
+      {"/usr/bin/Zsh", std::nullopt},       {"", std::nullopt},
+      {std::nullopt, std::nullopt},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(installer(c.shell).detectShell(), c.detected) << c.shell.value_or("(unset)");
@@ -126,7 +128,8 @@ TEST_F(ShellIntegrationInstallerTest, EachShellSourcesItsScriptBehindTheResource
 TEST_F(ShellIntegrationInstallerTest, BashWritesToItsProfileWhenThereIsOneElseItsRcFile) {
   ShellIntegrationInstaller& bash = installer("/bin/bash");
   EXPECT_EQ(bash.install(Shell::bash), home() / ".bashrc") << "with neither file a new .bashrc";
-  EXPECT_EQ(readFile(home() / ".bashrc"), "\n\n" + marker_line + "\n" + ShellIntegrationInstaller::sourceLine(Shell::bash) + "\n");
+  EXPECT_EQ(readFile(home() / ".bashrc"),
+            "\n\n" + marker_line + "\n" + ShellIntegrationInstaller::sourceLine(Shell::bash) + "\n");
 
   std::filesystem::remove(home() / ".bashrc");
   writeFile(home() / ".bashrc", "alias l=ls\n");
@@ -185,7 +188,7 @@ TEST_F(ShellIntegrationInstallerTest, ALegacyLineBecomesTheGuardedLineAndTheOffe
   EXPECT_THAT(interaction.sheetsShown(), SizeIs(1)) << "the migrated line carries no marker";
   answer(static_cast<int>(ShellIntegrationInstaller::Response::install));
   EXPECT_EQ(readFile(home() / ".zshrc"), "setopt autocd\n" + zsh_line + "\nalias g=git\n" + zsh_line + "\n\n" +
-                                              marker_line + "\n" + zsh_line + "\n");
+                                             marker_line + "\n" + zsh_line + "\n");
   EXPECT_TRUE(asked.isDone());
 }
 
@@ -280,7 +283,8 @@ TEST_F(ShellIntegrationInstallerTest, AFileThatIsNotUtf8OrCannotBeReadStaysAsItI
   ASSERT_THAT(interaction.asked(), SizeIs(2));
   EXPECT_EQ(interaction.asked()[1].kind, Kind::warning);
   EXPECT_EQ(interaction.asked()[1].message, "Couldn't install shell integration.");
-  EXPECT_EQ(interaction.asked()[1].informative, (home() / ".zshrc").string() + " isn't valid UTF-8 text; left unchanged");
+  EXPECT_EQ(interaction.asked()[1].informative,
+            (home() / ".zshrc").string() + " isn't valid UTF-8 text; left unchanged");
   EXPECT_EQ(interaction.asked()[1].sheetOn, window);
   EXPECT_FALSE(snoozedUntil()) << "a failed install stores no snooze";
 
@@ -289,7 +293,8 @@ TEST_F(ShellIntegrationInstallerTest, AFileThatIsNotUtf8OrCannotBeReadStaysAsItI
   std::filesystem::create_directory(home() / ".zshrc");
   const Expected<std::filesystem::path> unreadable = zsh.install(Shell::zsh);
   ASSERT_FALSE(unreadable);
-  EXPECT_EQ(unreadable.error().message, (home() / ".zshrc").string() + " couldn't be read (Is a directory); left unchanged");
+  EXPECT_EQ(unreadable.error().message,
+            (home() / ".zshrc").string() + " couldn't be read (Is a directory); left unchanged");
   EXPECT_TRUE(std::filesystem::is_empty(home() / ".zshrc"));
 }
 
