@@ -184,6 +184,6 @@ if __name__ == "__main__":
     for name, (shell, _) in SHELLS.items():
         if not os.access(shell, os.X_OK):
             sys.exit("no %s at %s: scripts/install-deps installs it" % (name, shell))
-        if not os.path.exists(os.path.join(RESOURCES, "shell-integration")):
-            sys.exit("no shell-integration folder in %s" % RESOURCES)
+    if not os.path.exists(os.path.join(RESOURCES, "shell-integration")):
+        sys.exit("no shell-integration folder in %s" % RESOURCES)
     unittest.main(argv=sys.argv[:1])

@@ -20,10 +20,12 @@ constexpr int max_link_hops = 40;
 // What a new file gets before the umask, as an editor would make it.
 constexpr mode_t new_file_mode = 0666;
 
-// The error of the call that just failed, errno read before anything else.
-std::unexpected<AppError> lastError(std::string_view what) {
+// "Couldn't <doing> <path>: <reason>" for the call that just failed, errno
+// read before anything can change it.
+std::unexpected<AppError> lastError(std::string_view doing, const std::filesystem::path& path) {
   const int error = errno;
-  return std::unexpected(AppError{"POSIX", error, fmt::format("{}: {}", what, errorText(error)), nullptr});
+  return std::unexpected(
+      AppError{"POSIX", error, fmt::format("Couldn't {} {}: {}", doing, path.string(), errorText(error)), nullptr});
 }
 
 std::unexpected<AppError> unreadable(const std::filesystem::path& file) {
@@ -64,7 +66,7 @@ Expected<std::filesystem::path> rcFileTarget(const std::filesystem::path& file) 
     current = link.is_absolute() ? link : current.parent_path() / link;
   }
   errno = ELOOP;
-  return lastError(fmt::format("Couldn't follow the links of {}", file.string()));
+  return lastError("follow the links of", file);
 }
 
 Expected<void> replaceRcFile(const std::filesystem::path& file, std::string_view text) {
@@ -76,25 +78,20 @@ Expected<void> replaceRcFile(const std::filesystem::path& file, std::string_view
   struct stat existing {};
   const bool exists = ::stat(target->c_str(), &existing) == 0;
   // The temporary file goes with the error that stopped the replacement.
-  const auto failure = [&temporary](std::string_view what) {
-    std::unexpected<AppError> error = lastError(what);
+  const auto failure = [&temporary](std::string_view doing, const std::filesystem::path& path) {
+    std::unexpected<AppError> error = lastError(doing, path);
     ::unlink(temporary.c_str());
     return error;
   };
   // A file left by an earlier run that stopped half-way is ours to drop;
   // O_EXCL then refuses anything put there since, a link included.
-  if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) {
-    return lastError(fmt::format("Couldn't remove {}", temporary.string()));
-  }
+  if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) return lastError("remove", temporary);
   const FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, new_file_mode));
-  if (!fd.valid()) return lastError(fmt::format("Couldn't create {}", temporary.string()));
-  const std::string writing = fmt::format("Couldn't write {}", temporary.string());
-  if (!writeAll(fd.get(), text)) return failure(writing);
-  if (exists && ::fchmod(fd.get(), existing.st_mode & 07777) != 0) return failure(writing);
-  if (::fsync(fd.get()) != 0) return failure(writing);
-  if (::rename(temporary.c_str(), target->c_str()) != 0) {
-    return failure(fmt::format("Couldn't replace {} with {}", target->string(), temporary.string()));
-  }
+  if (!fd.valid()) return lastError("create", temporary);
+  if (!writeAll(fd.get(), text)) return failure("write", temporary);
+  if (exists && ::fchmod(fd.get(), existing.st_mode & 07777) != 0) return failure("write", temporary);
+  if (::fsync(fd.get()) != 0) return failure("write", temporary);
+  if (::rename(temporary.c_str(), target->c_str()) != 0) return failure("replace", *target);
   return {};
 }
 
