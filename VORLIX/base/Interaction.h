@@ -4,6 +4,7 @@
 // text and file choosers, each a task that ends when the user has answered.
 // The GUI installs window-modal dialogs; tests install a scripted fake.
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -67,17 +68,30 @@ struct OptionsAnswer {
   friend bool operator==(const OptionsAnswer&, const OptionsAnswer&) = default;
 };
 
-// A question attached as a sheet to one window, in the warning style: the
-// first button is the default one and Escape answers the last, the one that
-// cancels.
+enum class SheetStyle { warning, informational };
+
+// A question attached as a sheet to one window, in the warning style unless
+// asked otherwise: the first button is the default one and Escape answers
+// the last, the one that cancels. A question whose last button is a choice
+// of its own (not a cancel) sets `lastButtonCancels` false: Escape then
+// does nothing, and the sheet answers `noButton` when its window goes first.
 struct SheetQuestion {
+  static constexpr int noButton = -1;
+
   SheetQuestion(std::string message, std::string informative, std::vector<std::string> buttons, WindowId window)
       : message(std::move(message)), informative(std::move(informative)), buttons(std::move(buttons)), window(window) {}
+
+  // The answer of a sheet that went without a button pressed.
+  int cancelAnswer() const {
+    return lastButtonCancels ? std::max<int>(0, static_cast<int>(buttons.size()) - 1) : noButton;
+  }
 
   std::string message;
   std::string informative;
   std::vector<std::string> buttons;
   WindowId window;
+  SheetStyle style = SheetStyle::warning;
+  bool lastButtonCancels = true;
 
   friend bool operator==(const SheetQuestion&, const SheetQuestion&) = default;
 };
@@ -98,7 +112,8 @@ class Interaction {
   // The index of the button chosen; the first button is the default one.
   virtual Task<int> confirm(std::string message, std::string informative, std::vector<std::string> buttons) = 0;
   // The index of the button chosen in a sheet; the task ends once the user
-  // answered, or with the last button when the window went first.
+  // answered, or with the question's `cancelAnswer` when the window went
+  // first.
   virtual Task<int> sheet(SheetQuestion question) = 0;
   // A question with a line of text to enter, starting as `initialText`;
   // `placeholder` shows while the field is empty. The first button is the

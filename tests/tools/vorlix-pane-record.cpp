@@ -5,7 +5,7 @@
 //                      [--restore] [--print-screen] [--log-stderr] [--project ID]
 //                      [--timeout S] [--records N] [--type TEXT]... [--mark SOURCE] [--json]
 //                      [--queue TEXT]... [--queue-stop-on-error TEXT]... [--queue-no-enter TEXT]...
-//                      -- COMMAND [ARG...]
+//                      [--input TEXT] -- COMMAND [ARG...]
 //
 // COMMAND runs in the tool's working folder on a headless surface of the
 // core, its output reaching the scrollback recorder through the output
@@ -21,8 +21,11 @@
 // copies the application's log lines to standard error. --project starts
 // the pane as a new pane of that project of the user defaults' store
 // ($XDG_CONFIG_HOME) starts: in its working folder, with its environment
-// and start-up input, COMMAND running in place of its shell. Exit 2 for a
-// bad command line, 1 when the pane cannot run or the project is unknown.
+// and start-up input, COMMAND running in place of its shell. --input TEXT
+// is typed into the pane once COMMAND's process runs, as nimbrel-pty's is:
+// the core's configured input, its backslash escapes decoded (\r for
+// Return), on one line. Exit 2 for a bad command line, 1 when the pane
+// cannot run or the project is unknown.
 //
 // --records, --type and --json run COMMAND instead in a pane made through
 // the bridge, as the application starts it (app and surface wrappers,
@@ -90,7 +93,7 @@ constexpr std::string_view usage =
     "                          [--restore] [--print-screen] [--log-stderr] [--project ID]\n"
     "                          [--timeout S] [--records N] [--type TEXT]... [--mark SOURCE] [--json]\n"
     "                          [--queue TEXT]... [--queue-stop-on-error TEXT]... [--queue-no-enter TEXT]...\n"
-    "                          -- COMMAND [ARG...]\n";
+    "                          [--input TEXT] -- COMMAND [ARG...]\n";
 // Output that stopped this long after the exit has all been read.
 constexpr auto quiet_after_exit = 150ms;
 constexpr auto poll_interval = 10ms;
@@ -105,6 +108,7 @@ struct Arguments {
   bool printScreen = false;
   bool logStderr = false;
   std::optional<UUID> project;
+  std::optional<std::string> input;
   std::vector<std::string> command;
   // Through the bridge.
   bool json = false;
@@ -156,6 +160,10 @@ std::variant<Arguments, std::string> parseArguments(int argc, char** argv) {
       args.timeout = std::chrono::seconds(*seconds);
     } else if (arg == "--type") {
       args.typed.emplace_back(value);
+    } else if (arg == "--input") {
+      // One line of the configuration file.
+      if (value.find_first_of("\r\n") != std::string_view::npos) return bad();
+      args.input.emplace(value);
     } else if (arg == "--queue" || arg == "--queue-stop-on-error" || arg == "--queue-no-enter") {
       args.queued.push_back(
           {.text = std::string(value), .stopOnError = arg == "--queue-stop-on-error", .pressEnter = arg != "--queue-no-enter"});
@@ -172,6 +180,8 @@ std::variant<Arguments, std::string> parseArguments(int argc, char** argv) {
   args.command.assign(argv + std::min(i + 1, argc), argv + argc);
   if (args.command.empty()) return std::string("no command");
   if (args.mark && args.typed.empty()) return std::string("--mark needs --type");
+  // A project's start-up input takes the place of configured input.
+  if (args.input && args.project) return std::string("--input runs without --project");
   if (args.throughBridge() && (args.history || args.restore || args.project)) {
     return std::string("--records, --type and --json run without --history, --restore and --project");
   }
@@ -329,8 +339,10 @@ int run(const Arguments& args) {
   }
   // The core's defaults, the grid filling the surface and a quick exit
   // shown as any other.
+  std::string config = "window-padding-x = 0\nwindow-padding-y = 0\nabnormal-command-exit-runtime = 0\n";
+  if (args.input) config += fmt::format("input = raw:{}\n", *args.input);
   if (!vorlix::writeAll(vorlix::FileDescriptor(::open(folder.config().c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600)).get(),
-                        "window-padding-x = 0\nwindow-padding-y = 0\nabnormal-command-exit-runtime = 0\n")) {
+                        config)) {
     fmt::print(stderr, "vorlix-pane-record: cannot write its configuration\n");
     return run_error;
   }

@@ -69,6 +69,15 @@ class Recording(unittest.TestCase):
         lines = after_header(history_file(self.data, self.pane))
         self.assertEqual(lines, [str(i) for i in range(1, 200001)] + [""])
 
+    def test_input_is_typed_once_the_command_runs_its_escapes_decoded(self):
+        done = self.record("sh", "-c", 'IFS= read -r line; printf "<%s>\\n" "$line"',
+                           options=("--input", "one\\ttwo\\r"))
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertIn(b"<one\ttwo>\r\n", self.scrollback())
+        for refused in (("--input", "two\nlines"), ("--input", "x", "--project", pane_id())):
+            done = self.record("true", options=refused)
+            self.assertEqual(done.returncode, 2, refused)
+
     def test_restored_scrollback_is_shown_saved_again_and_kept_out_of_history(self):
         os.makedirs(os.path.join(self.data, "scrollback"), mode=0o700)
         with open(os.path.join(self.data, "scrollback", self.pane + ".vt"), "wb") as file:

@@ -35,7 +35,7 @@ bool ScriptedInteraction::dismissWarning() {
 
 ScriptedInteraction::~ScriptedInteraction() {
   while (!shown_sheets_.empty()) {
-    answerSheet(std::max<int>(0, static_cast<int>(shown_sheets_.front().first.buttons.size()) - 1));
+    answerSheet(shown_sheets_.front().first.cancelAnswer());
   }
 }
 

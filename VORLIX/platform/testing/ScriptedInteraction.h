@@ -3,8 +3,8 @@
 // The Interaction of tests: answers each question with the next answer of its
 // script, and records every question asked. A warning or note on a window
 // ends at once; one without waits for `dismissWarning`. A sheet stays up until
-// `answerSheet`; one still up when the fake goes is cancelled (its last
-// button). A question whose answer is
+// `answerSheet`; one still up when the fake goes is cancelled (its
+// `cancelAnswer`). A question whose answer is
 // missing, or of another kind, fails the test and gets a default answer (0,
 // button 0 with the field as offered, or no path).
 

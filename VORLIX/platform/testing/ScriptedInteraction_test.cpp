@@ -45,5 +45,27 @@ TEST(ScriptedInteraction, AnswersFromItsScriptAndRecordsTheQuestions) {
   EXPECT_EQ(interaction.unanswered(), 0u);
 }
 
+Task<void> askSheet(Interaction& interaction, SheetQuestion question, std::vector<int>& answers) {
+  answers.push_back(co_await interaction.sheet(std::move(question)));
+}
+
+TEST(ScriptedInteraction, ASheetStillUpWhenItGoesAnswersItsCancel) {
+  ManualMainQueue queue;
+  const std::vector<std::string> buttons{"Close", "Cancel"};
+  std::vector<SheetQuestion> questions(2, SheetQuestion("Close?", "", buttons, WindowId{1}));
+  questions[1].lastButtonCancels = false;
+  std::vector<int> answers;
+  {
+    ScriptedInteraction interaction;
+    for (const SheetQuestion& question : questions) {
+      static_cast<void>(spawn(askSheet(interaction, question, answers), TaskContext(queue)));
+    }
+    queue.runUntilIdle();
+    EXPECT_THAT(interaction.sheetsShown(), ::testing::SizeIs(2));
+  }
+  queue.runUntilIdle();
+  EXPECT_THAT(answers, ElementsAre(1, SheetQuestion::noButton));
+}
+
 }  // namespace
 }  // namespace vorlix::testing

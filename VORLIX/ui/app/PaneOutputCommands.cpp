@@ -2,6 +2,7 @@
 
 #include <QtWidgets/QWidget>
 #include <memory>
+#include <optional>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "bridge/PaneOutputTap.h"
 #include "bridge/SurfaceRecord.h"
 #include "bridge/SurfaceViewModel.h"
+#include "terminal/queue/TerminalCommandQueue.h"
 #include "terminal/windows/BaseTerminalController.h"
 #include "ui/app/ControlCommands.h"
 #include "ui/app/TestControl.h"
@@ -109,9 +111,22 @@ void restorePane(const Json& request, QWidget* pane, TestControl::Reply reply) {
   reply({{"ok", true}, {"id", (*restored)->id.string()}});
 }
 
+void enqueue(const Json& request, QWidget* pane, TestControl::Reply reply) {
+  const std::shared_ptr<SurfaceViewModel>* const model = modelOf(pane);
+  if (model == nullptr) return reply(failure("the focused pane is no terminal"));
+  const auto text = request.find("text");
+  if (text == request.end() || !text->is_string()) return reply(failure("text is a string"));
+  const std::optional<TerminalCommandQueue::Entry> entry = TerminalCommandQueue::shared().enqueue(
+      text->get<std::string>(), true, request.value("stopOnError", false), {}, QueueAttachmentMode::inlineRefs,
+      CommandProvenance::queue, *model);
+  if (!entry) return reply(failure("nothing to queue"));
+  reply({{"ok", true}, {"entries", TerminalCommandQueue::shared().entries(*model).size()}});
+}
+
 }  // namespace
 
 void addPaneOutputCommands() {
+  TestControl::addPaneCommand("queue", enqueue);
   TestControl::addPaneCommand("tap", tap);
   TestControl::addPaneCommand("pane-record", paneRecord);
   TestControl::addPaneCommand("restore-pane", restorePane);

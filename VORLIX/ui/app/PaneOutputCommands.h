@@ -6,6 +6,10 @@
 //   {"cmd":"tap","action":"read"}   {"bytes": B}: what the reader received
 //                                   since it started or was last read, base64
 //   {"cmd":"pane-record"}           {"record": R}: the pane's restorable state
+//   {"cmd":"queue","text":T}        puts T in the pane's command queue, typed
+//                                   with Return when its shell reports the
+//                                   command before finished; "stopOnError":
+//                                   true drops it and the rest after a failure
 
 namespace vorlix::ui {
 

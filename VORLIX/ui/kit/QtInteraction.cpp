@@ -140,17 +140,19 @@ Task<int> QtInteraction::confirm(std::string message, std::string informative, s
 }
 
 Task<int> QtInteraction::sheet(SheetQuestion question) {
-  const int cancel = std::max<int>(0, static_cast<int>(question.buttons.size()) - 1);
+  const int cancel = question.cancelAnswer();
   auto* const window = dynamic_cast<QWidget*>(WindowSystem::shared().window(question.window));
   if (window == nullptr) co_return cancel;
   auto* const box = new QMessageBox(window);
-  box->setIcon(QMessageBox::Warning);
+  box->setIcon(question.style == SheetStyle::informational ? QMessageBox::Information : QMessageBox::Warning);
   box->setText(qtText(question.message));
   box->setInformativeText(qtText(question.informative));
   for (const std::string& button : question.buttons) box->addButton(qtText(button), QMessageBox::ActionRole);
   const QList<QAbstractButton*> shown = box->buttons();
   if (auto* const first = qobject_cast<QPushButton*>(shown.value(0))) box->setDefaultButton(first);
-  if (!shown.isEmpty()) box->setEscapeButton(shown.back());
+  // Without an escape button, of ActionRole buttons none is taken for one:
+  // Escape and the box's close do nothing.
+  if (!shown.isEmpty() && question.lastButtonCancels) box->setEscapeButton(shown.back());
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setWindowModality(Qt::WindowModal);
   const std::function<void(Continuation<int>)> open = [box, shown, cancel](Continuation<int> done) {

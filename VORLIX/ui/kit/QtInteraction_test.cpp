@@ -227,6 +227,35 @@ TEST(QtInteraction, ASheetSitsOnItsWindowReturnChoosingTheFirstButtonEscapeOrThe
   EXPECT_EQ(answered(unshown), 1);
 }
 
+TEST(QtInteraction, AnInformationalSheetWithoutACancelIgnoresEscapeAndAnswersNoButtonWhenItsWindowGoes) {
+  vorlix::ui::QtMainQueue queue;
+  QtInteraction interaction;
+  vorlix::testing::FakeWindowSystem desktop;
+  auto window = std::make_unique<WidgetWindow>();
+  desktop.add(*window);
+  window->QWidget::show();
+  vorlix::SheetQuestion question("Install?", "Two lines.", {"Install", "Not now", "Never"}, window->id());
+  question.style = vorlix::SheetStyle::informational;
+  question.lastButtonCancels = false;
+
+  auto chosen = vorlix::spawn(interaction.sheet(question));
+  QMessageBox* box = sheetOf(*window);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->icon(), QMessageBox::Information);
+  QTest::keyClick(box, Qt::Key_Escape);
+  QTest::qWait(50);
+  EXPECT_FALSE(chosen.isDone()) << "Escape chose a button";
+  EXPECT_TRUE(box->isVisible());
+  box->buttons()[1]->click();
+  EXPECT_EQ(answered(chosen), 1);
+
+  auto orphaned = vorlix::spawn(interaction.sheet(question));
+  ASSERT_NE(sheetOf(*window), nullptr);
+  desktop.remove(*window);
+  window.reset();
+  EXPECT_EQ(answered(orphaned), vorlix::SheetQuestion::noButton);
+}
+
 TEST(QtInteraction, AFileChooserAnswersWithThePathAcceptedOrNothingWhenCancelled) {
   vorlix::ui::QtMainQueue queue;
   QtInteraction interaction;
