@@ -192,16 +192,16 @@ TEST_F(BroadcastInput, ClosingSplitsDownToOnePaneEndsItForGood) {
 }
 
 TEST_F(BroadcastInput, AReleasedControllerDropsOutAndAGoneHandlerPassesEveryPress) {
-  std::weak_ptr<TerminalController> weak;
-  {
-    const auto controller = windowOf(2);
-    weak = controller;
-    broadcast->setBroadcasting(*controller, true);
-    windows.viewOf(*controller)->close();
-  }
+  // Without a window nothing else holds it, nor tells the set it went.
+  std::shared_ptr<TerminalController> released = windows.open(std::nullopt, std::nullopt, false);
+  const auto kept = windowOf(2);
+  broadcast->setBroadcasting(*released, true);
+  broadcast->setBroadcasting(*kept, true);
+  released.reset();
   windows.queue.runUntilIdle();
-  ASSERT_TRUE(weak.expired());
-  EXPECT_TRUE(broadcast->controllers().empty());
+  EXPECT_EQ(broadcast->controllers(), std::vector<BaseTerminalController*>{kept.get()});
+  broadcast->publishBroadcastingControllers();
+  EXPECT_EQ(broadcast->broadcastingControllers.get(), std::set<const BaseTerminalController*>{kept.get()});
 
   KeyDownMonitorCoordinator coordinator;
   broadcast->registerOnce(coordinator);
