@@ -17,6 +17,7 @@
 #include "platform/SignalWatch.h"
 #include "shell/AppDelegate.h"
 #include "shell/UncaughtExceptionHandler.h"
+#include "terminal/BroadcastInputController.h"
 #include "terminal/keys/StandardEditShortcuts.h"
 #include "terminal/history/ScrollbackStore.h"
 #include "terminal/session/SessionStore.h"
@@ -101,6 +102,8 @@ void AppDelegate::bindLaunchSteps() {
   bindMenuInstallers();
   launch_.bind("SIGUSR2 reload", [this] { watchReloadSignal(); });
   launch_.bind("terminal launch to front", [this] { bringTerminalLaunchToFront(); });
+  launch_.bind("broadcast input",
+               [] { BroadcastInputController::shared().registerOnce(KeyDownMonitorCoordinator::shared()); });
   launch_.bind("standard edit shortcuts",
                [] { StandardEditShortcutsMonitor::shared().registerOnce(KeyDownMonitorCoordinator::shared()); });
   launch_.bind(mcpServerBridgeEntry, [this] { mcp_bridge_.startAtLaunch(); });

@@ -11,6 +11,7 @@
 
 #include "agent/mcp/AgentMCPServerBridge.h"
 #include "base/Defaults.h"
+#include "base/KeyDownMonitorCoordinator.h"
 #include "base/testing/LogCapture.h"
 #include "base/testing/ManualMainQueue.h"
 #include "base/testing/TemporaryFolder.h"
@@ -19,6 +20,7 @@
 #include "platform/testing/FakeDesktopAppearance.h"
 #include "platform/testing/FakeUserNotifications.h"
 #include "shell/testing/AppDelegateFixture.h"
+#include "terminal/BroadcastInputController.h"
 
 namespace vorlix {
 namespace {
@@ -327,6 +329,21 @@ TEST_F(AppDelegateTest, TheNotInThisBuildLineNamesExactlyTheUnboundEntries) {
   }
   EXPECT_NE(expected.find("updater"), std::string::npos);
   bridge.stop();
+}
+
+TEST_F(AppDelegateTest, EveryLaunchLeavesBroadcastInputsOneKeyHandlerAtItsPriority) {
+  const auto broadcastHandlers = [] {
+    return std::ranges::count(KeyDownMonitorCoordinator::shared().entries(), 200,
+                              &KeyDownMonitorCoordinator::Entry::priority);
+  };
+  for (int run = 0; run < 2; ++run) {
+    make();
+    launch();
+    EXPECT_TRUE(BroadcastInputController::shared().registered());
+    EXPECT_EQ(broadcastHandlers(), 1);
+    bridge.stop();
+    TearDown();
+  }
 }
 
 // Sent from another thread while the main thread reloads.

@@ -149,7 +149,10 @@ TEST_F(VorlixControl, EachCommandAnswersAsItSays) {
       {R"({"cmd":"state"})", "--get /state/focus/tab", 0, "t1"},
       {R"({"cmd":"state"})", "--get /state/focus/pane", 0, "[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}"},
       {R"({"cmd":"state"})", "--get /state/windows/1", 1, ""},
+      {R"({"cmd":"state"})", "--get /state/windows/0/tabs/0/broadcasting", 0, "false"},
       {R"({"cmd":"text"})", "--get /ok", 0, "true"},
+      {R"({"cmd":"text","pane":7})", "", 1, R"(\{"ok":false,"error":"bad request"\})"},
+      {R"({"cmd":"text","pane":"nowhere"})", "", 1, R"(\{"ok":false,"error":"no pane nowhere"\})"},
       {R"({"cmd":"type"})", "", 1, R"(\{"ok":false,"error":"bad request"\})"},
       {R"({"cmd":"type","text":"\u00e9"})", "", 1, R"(\{"ok":false,"error":"no key of the us layout types U\+00E9"\})"},
       {R"({"cmd":"type","text":""})", "", 0, R"(\{"ok":true\})"},
@@ -219,6 +222,17 @@ TEST_F(VorlixControl, TypedKeysReachThePanesShell) {
   // The user's shell reads what is typed before it prompts, too.
   ASSERT_EQ(vorlix.control(R"({"cmd":"type","text":"echo $((6*7))\r"})").status, 0);
   EXPECT_TRUE(showsRow(vorlix, {"42"}));
+}
+
+TEST_F(VorlixControl, TextOfANamedPaneIsThatPanesViewport) {
+  ASSERT_EQ(vorlix.control(R"({"cmd":"type","text":"echo named-$((6*7))\r"})").status, 0);
+  ASSERT_TRUE(showsRow(vorlix, {"named-42"}));
+  CommandOutput id = vorlix.control(R"({"cmd":"state"})", "--get /state/focus/pane");
+  ASSERT_EQ(id.status, 0);
+  id.out.pop_back();
+  const CommandOutput named = vorlix.control(R"({"cmd":"text","pane":")" + id.out + R"("})", "--get /text");
+  ASSERT_EQ(named.status, 0);
+  EXPECT_NE(("\n" + named.out).find("\nnamed-42\n"), std::string::npos) << named.out;
 }
 
 TEST_F(VorlixControl, AConnectionOutlivesBadRequestsAndAnswersInOrder) {

@@ -173,6 +173,15 @@ void TerminalSidebarViewModel::refreshBroadcastState() {
   isBroadcasting.set(controller != nullptr && broadcast != nullptr && broadcast->isBroadcasting(*controller));
 }
 
+void TerminalSidebarViewModel::toggleBroadcast() {
+  const PlatformWindow* const host = hostWindow();
+  BaseTerminalController* const controller = host != nullptr ? BaseTerminalController::controllerOf(*host) : nullptr;
+  BroadcastMembership* const broadcast = BroadcastMembership::installed();
+  if (controller == nullptr || broadcast == nullptr) return;
+  broadcast->setBroadcasting(*controller, !broadcast->isBroadcasting(*controller));
+  refreshBroadcastState();
+}
+
 std::optional<TerminalProject> TerminalSidebarViewModel::currentProject() const {
   if (!currentProjectId.get()) return std::nullopt;
   for (const TerminalProject& project : projects.get()) {

@@ -181,6 +181,9 @@ class TerminalSidebarViewModel final : public SidebarVMBase {
   // refresh() is the fourth.
 
   void refreshBroadcastState();
+  // The broadcast bar: switches the host window's broadcast input on or
+  // off; nothing without a host terminal window.
+  void toggleBroadcast();
   void applyTabFilterModeNotification(const Notification& notification);
 
   static std::vector<DisplayedTab> computeDisplayedTabs(const std::vector<TabEntry>& tabs, TabFilterMode mode,

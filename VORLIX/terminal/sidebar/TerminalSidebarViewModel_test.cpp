@@ -435,6 +435,24 @@ TEST(TerminalSidebarViewModel, MirrorsTheStoresAndTheBroadcastSet) {
   EXPECT_TRUE(model->isBroadcasting.get());
 }
 
+TEST(TerminalSidebarViewModel, TheBroadcastBarSwitchesItsHostWindowOnly) {
+  SidebarDesktop desktop;
+  testing::RecordedBroadcastMembership broadcast;
+  const std::vector<Controller> tabs = desktop.tabs(2);
+  const auto unattached = desktop.model();
+  unattached->toggleBroadcast();
+  EXPECT_TRUE(broadcast.members.empty());
+
+  const auto model = desktop.model();
+  SidebarDesktop::attach(*model, &desktop.view(tabs[1]));
+  model->toggleBroadcast();
+  EXPECT_EQ(broadcast.members, std::vector<BaseTerminalController*>{tabs[1].get()});
+  EXPECT_TRUE(model->isBroadcasting.get());
+  model->toggleBroadcast();
+  EXPECT_TRUE(broadcast.members.empty());
+  EXPECT_FALSE(model->isBroadcasting.get());
+}
+
 TEST(TerminalSidebarViewModel, AReleasedModelLeavesNoObserverAndQueuedWorkFindsItGone) {
   SidebarDesktop desktop;
   testing::RecordedBroadcastMembership broadcast;

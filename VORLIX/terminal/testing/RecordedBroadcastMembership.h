@@ -20,7 +20,7 @@ class RecordedBroadcastMembership final : public BroadcastMembership {
   bool isBroadcasting(const BaseTerminalController& controller) const override {
     return std::ranges::find(members, &controller) != members.end();
   }
-  std::vector<BaseTerminalController*> broadcastingControllers() const override { return members; }
+  std::vector<BaseTerminalController*> controllers() const override { return members; }
   void setBroadcasting(BaseTerminalController& controller, bool on) override {
     std::erase(members, &controller);
     if (on) members.push_back(&controller);

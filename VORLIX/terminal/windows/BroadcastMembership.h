@@ -17,7 +17,8 @@ class BroadcastMembership {
   virtual ~BroadcastMembership() = default;
 
   virtual bool isBroadcasting(const BaseTerminalController& controller) const = 0;
-  virtual std::vector<BaseTerminalController*> broadcastingControllers() const = 0;
+  // The live controllers of the set.
+  virtual std::vector<BaseTerminalController*> controllers() const = 0;
   virtual void setBroadcasting(BaseTerminalController& controller, bool on) = 0;
   // Takes the controller out of the set and publishes the set again.
   virtual void remove(const BaseTerminalController& controller) = 0;

@@ -59,10 +59,19 @@ void grab(const Json& request, WindowWatch& windows, TestControl::Reply reply) {
   reply(std::move(answer));
 }
 
-void text(const Json&, WindowWatch& windows, TestControl::Reply reply) {
-  QWidget* const pane = focusedPaneView(windows);
+// The focused pane's viewport, or that of the pane "pane" names.
+void text(const Json& request, WindowWatch& windows, TestControl::Reply reply) {
   const auto& rows = ControlRegistry::shared().pane_rows;
-  if (pane == nullptr || !rows) return reply(failure("no focused pane"));
+  QWidget* pane = nullptr;
+  if (const auto named = request.find("pane"); named != request.end()) {
+    if (!named->is_string()) return reply(failure("bad request"));
+    const std::string& id = named->get_ref<const std::string&>();
+    pane = paneView(windows, id);
+    if (pane == nullptr || !rows) return reply(failure("no pane " + id));
+  } else {
+    pane = focusedPaneView(windows);
+    if (pane == nullptr || !rows) return reply(failure("no focused pane"));
+  }
   Json answer = success();
   answer["text"] = viewportText(rows(pane));
   reply(std::move(answer));

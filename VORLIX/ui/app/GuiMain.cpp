@@ -32,6 +32,7 @@
 #include "projects/git/ProjectGitState.h"
 #include "shell/AppDelegate.h"
 #include "shell/InstanceHandover.h"
+#include "terminal/BroadcastInputController.h"
 #include "terminal/StandInEventLog.h"
 #include "terminal/history/ScrollbackRecorder.h"
 #include "terminal/manifest/PaneLaunchEnvironment.h"
@@ -42,6 +43,7 @@
 #include "terminal/search/SearchHistoryStore.h"
 #include "terminal/session/SessionStore.h"
 #include "terminal/sidebar/TerminalSidebarViewModel.h"
+#include "terminal/windows/BroadcastMembership.h"
 #include "terminal/windows/PaneAddOns.h"
 #include "terminal/windows/WindowZoom.h"
 #include "ui/app/AlertReadout.h"
@@ -250,6 +252,9 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
       vorlix::followPaneRuntimes(vorlix::PaneHooks::shared(), vorlix::TabRuntimeRegistry::shared());
   // Every tab's panes fold into one activity, which its window title shows.
   vorlix::TabActivity::install(&vorlix::TabPaneActivityRegistry::shared());
+  // Which windows type into all their panes, for the banners, the tab
+  // sidebar and the menus.
+  vorlix::BroadcastMembership::install(&vorlix::BroadcastInputController::shared());
   const vorlix::ui::QuitRequests quitRequests(application, delegate);
   // Every terminal window's menu bar, the first one's included.
   std::optional<vorlix::ui::MenuBarBuilder> menuBars(std::in_place, delegate->mainMenu());

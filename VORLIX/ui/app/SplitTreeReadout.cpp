@@ -7,6 +7,7 @@
 #include "bridge/SurfaceViewModel.h"
 #include "platform/WindowSystem.h"
 #include "terminal/splits/TerminalSplitOperation.h"
+#include "terminal/windows/BroadcastMembership.h"
 #include "terminal/windows/TerminalController.h"
 #include "ui/app/ControlCommands.h"
 #include "ui/terminal/windows/TabPage.h"
@@ -55,6 +56,12 @@ void addSplitTreeReadout() {
     const SurfaceTree::NodePtr zoomed = controller != nullptr ? controller->surfaceTree.get().zoomed() : nullptr;
     const std::shared_ptr<SurfaceViewModel>* pane = zoomed != nullptr ? zoomed->asLeaf() : nullptr;
     return pane != nullptr ? Json((*pane)->id.string()) : Json();
+  });
+  TestControl::addTabStateProvider("broadcasting", [](QWidget* widget) -> Json {
+    const BaseTerminalController* const controller = controllerOf(widget);
+    const BroadcastMembership* const membership = BroadcastMembership::installed();
+    if (controller == nullptr) return Json();
+    return membership != nullptr && membership->isBroadcasting(*controller);
   });
 }
 

@@ -2,7 +2,8 @@
 
 // The split tree of each tab as the test control reads it: "tree", null for
 // an empty tree, {"pane": ID} for a leaf, or {"split": {"direction",
-// "ratio", "left", "right"}}, and "zoomed", the zoomed pane's id or null.
+// "ratio", "left", "right"}}, "zoomed", the zoomed pane's id or null, and
+// "broadcasting", whether what is typed goes to all its panes.
 // Also the drop a drag would make, driven without one: "perform" with
 // "splitDidDrop:", the dragged pane ("payload"), the pane dropped on
 // ("destination") and its "zone" (top, bottom, left or right).

@@ -110,4 +110,15 @@ QWidget* focusedPaneView(WindowWatch& watch) {
   return focus.pane != nullptr ? focus.pane->view : nullptr;
 }
 
+QWidget* paneView(WindowWatch& watch, std::string_view id) {
+  for (QWidget* window : watch.windows()) {
+    for (const TestControl::Tab& tab : tabsOf(window)) {
+      for (const TestControl::Pane& pane : tab.panes) {
+        if (pane.id == id) return pane.view;
+      }
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace vorlix::ui

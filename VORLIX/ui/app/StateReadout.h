@@ -19,5 +19,7 @@ Json stateReadout(WindowWatch& windows);
 
 // The focused pane of the active window's selected tab, if any.
 QWidget* focusedPaneView(WindowWatch& windows);
+// The pane of any window's tab with the id, if any.
+QWidget* paneView(WindowWatch& windows, std::string_view id);
 
 }  // namespace vorlix::ui

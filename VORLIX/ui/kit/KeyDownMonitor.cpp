@@ -6,18 +6,35 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
+#include "platform/WindowSystem.h"
+#include "ui/kit/KeyboardLayout.h"
 #include "ui/kit/QtKeyModifiers.h"
 
 namespace vorlix::ui {
 
 namespace {
 
-KeyDownEvent keyDownEvent(const QKeyEvent& key) {
+char32_t unshiftedCodepoint(std::uint32_t keycode) {
+  const XkbTranslator* const keymap = KeyboardLayout::translator();
+  return keymap != nullptr && keycode != 0 ? keymap->translate(keycode, {}).unshifted : 0;
+}
+
+// The application window (a tab) the widget is in, if any.
+std::optional<WindowId> windowOf(const QWidget& widget) {
+  for (const QWidget* ancestor = &widget; ancestor != nullptr; ancestor = ancestor->parentWidget()) {
+    if (const auto* const window = dynamic_cast<const PlatformWindow*>(ancestor)) return window->id();
+  }
+  return std::nullopt;
+}
+
+KeyDownEvent keyDownEvent(const QKeyEvent& key, const QWidget& receiver) {
   return {
       .keycode = key.nativeScanCode(),
       .modifiers = keyModifiers(key.modifiers()),
       .text = key.text().toStdString(),
       .isRepeat = key.isAutoRepeat(),
+      .unshiftedCodepoint = unshiftedCodepoint(key.nativeScanCode()),
+      .window = windowOf(receiver),
       .platformEvent = &key,
   };
 }
@@ -49,7 +66,7 @@ class KeyDownFilter final : public QObject {
     auto& widget = static_cast<QWidget&>(*watched);
     if (!isFirstReceiver(widget)) return false;
     const auto& key = static_cast<const QKeyEvent&>(*event);
-    const KeyDownEvent original = keyDownEvent(key);
+    const KeyDownEvent original = keyDownEvent(key, widget);
     const QPointer<QWidget> receiver(&widget);
     const std::optional<KeyDownEvent> passed = dispatch_(original);
     // A handler that closed the widget's window took the press with it.

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/testing/FakeWindowSystem.h"
+#include "ui/kit/KeyboardLayout.h"
+
 namespace {
 
 using vorlix::KeyDownEvent;
@@ -113,6 +116,42 @@ TEST_F(KeyDownMonitorTest, TheSharedCoordinatorsHandlersSeePressesThroughTheAppl
   QTest::keyClick(&window.edit(), Qt::Key_X);
   EXPECT_EQ(*owner, std::vector<std::string>{"x"});
   EXPECT_EQ(window.edit().text(), QStringLiteral("x"));
+}
+
+// A window of the application: a widget that is one of the desktop's
+// windows too, as a tab page is.
+class ApplicationWindow final : public QWidget, public vorlix::testing::FakePlatformWindow {};
+
+TEST_F(KeyDownMonitorTest, APressCarriesItsKeysOwnCharacterAndTheApplicationWindowItIsFor) {
+  vorlix::ui::KeyboardLayout::useTranslator(vorlix::XkbTranslator::fromNames({.layout = "de"}));
+  std::vector<KeyDownEvent> got;
+  coordinator.registerHandler(Priority::broadcastInput, [&got](KeyDownEvent event) -> std::optional<KeyDownEvent> {
+    got.push_back(event);
+    return event;
+  });
+  ApplicationWindow application;
+  auto* const edit = new QLineEdit(&application);
+  application.show();
+  QApplication::setActiveWindow(&application);
+  edit->setFocus();
+  // The German keyboard's Z, where the US one has Y; and its Shift+3.
+  QKeyEvent z(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, 29, 'z', 0, QStringLiteral("z"));
+  QCoreApplication::sendEvent(edit, &z);
+  QKeyEvent section(QEvent::KeyPress, Qt::Key_section, Qt::ShiftModifier, 12, 0xa7, 1, QStringLiteral("§"));
+  QCoreApplication::sendEvent(edit, &section);
+  QApplication::setActiveWindow(window.edit().window());
+  window.edit().setFocus();
+  QKeyEvent outside(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, 29, 'z', 0, QStringLiteral("z"));
+  QCoreApplication::sendEvent(&window.edit(), &outside);
+  vorlix::ui::KeyboardLayout::useTranslator(
+      vorlix::XkbTranslator::fromNames(vorlix::ui::KeyboardLayout::sessionNames()));
+
+  ASSERT_EQ(got.size(), 3U);
+  EXPECT_EQ(got[0].unshiftedCodepoint, U'z');
+  EXPECT_EQ(got[0].window, application.id());
+  EXPECT_EQ(got[1].unshiftedCodepoint, U'3');
+  EXPECT_EQ(got[1].text, "§");
+  EXPECT_EQ(got[2].window, std::nullopt);
 }
 
 }  // namespace
