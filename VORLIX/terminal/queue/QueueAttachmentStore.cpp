@@ -32,6 +32,8 @@ constexpr std::string_view old_gitignore_content = "*\n!.gitignore\n";
 // Checked against the extension exactly as given: "tiff" and "JPG" are not.
 constexpr std::array<std::string_view, 5> image_extensions = {"png", "jpg", "jpeg", "heic", "gif"};
 constexpr std::array<std::string_view, 2> pruned_prefixes = {"pasted-", "shot-"};
+// As any file made in the project: what the umask leaves.
+constexpr mode_t project_file_mode = 0666;
 
 std::chrono::system_clock::time_point now() { return MainQueue::shared().wallNow(); }
 
@@ -84,7 +86,7 @@ std::optional<QueueAttachment> save(std::string_view bytes, std::string_view ext
     return attachmentFor(*found, std::ranges::find(image_extensions, extension) != image_extensions.end());
   }
   const fs::path file = *folder / pastedFileName(hash, extension);
-  if (!writeFileAtomically(file, bytes)) return std::nullopt;
+  if (!writeFileAtomicallyWithMode(file, bytes, project_file_mode)) return std::nullopt;
   pruneOldFiles(*folder);
   return attachmentFor(file, true);
 }
@@ -134,7 +136,7 @@ void ensureGitignore(const fs::path& vorlixFolder) {
   const std::optional<std::string> content = readFile(file);
   if (content && *content != old_gitignore_content) return;
   // A failed write leaves the folder as it was; the attachment is kept all the same.
-  (void)writeFileAtomically(file, gitignore_content);
+  (void)writeFileAtomicallyWithMode(file, gitignore_content, project_file_mode);
 }
 
 void pruneOldFiles(const fs::path& folder) {

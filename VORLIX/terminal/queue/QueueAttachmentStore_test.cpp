@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <filesystem>
 #include <set>
@@ -70,6 +72,18 @@ TEST_F(AttachmentStore, ANewFileIsNamedByStampIdAndHashAndShownAsPasted) {
   EXPECT_TRUE(attachment->displayName.starts_with("Pasted ")) << attachment->displayName;
   EXPECT_GT(attachment->displayName.size(), std::string("Pasted ").size());
   EXPECT_TRUE(attachment->isImage);
+}
+
+TEST_F(AttachmentStore, FilesTakeTheModeAnyFileOfTheProjectGets) {
+  const mode_t before = ::umask(027);
+  const auto attachment = save("bytes");
+  ::umask(before);
+  ASSERT_TRUE(attachment);
+  for (const fs::path& file : {pathOf(*attachment), project / ".vorlix" / ".gitignore"}) {
+    struct stat status{};
+    ASSERT_EQ(::stat(file.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0640u) << file;
+  }
 }
 
 TEST_F(AttachmentStore, TheSameBytesAgainShareTheFileUnderANewIdAndWriteNothing) {
