@@ -372,26 +372,34 @@ void QueueSidebarViewModel::rebindFocusObservers() {
   const auto refreshIfRelevant = [](QueueSidebarViewModel& model, const PlatformWindow* window) {
     if (window != nullptr && model.isRelevantWindow(*window, model.hostWindow())) model.refresh();
   };
+  // A controller's window, looked up again on the later turn: either may
+  // be gone by then.
+  const auto forController = [this, refreshIfRelevant](const Notification& note) {
+    const auto* const controller = static_cast<const BaseTerminalController*>(note.sender);
+    if (controller == nullptr || controller->window() == nullptr) return;
+    postToSelf([refreshIfRelevant, window = controller->window()->id()](QueueSidebarViewModel& model) {
+      refreshIfRelevant(model, WindowSystem::shared().window(window));
+    });
+  };
+  const auto observe = [this](std::string_view name, NotificationCenter::Handler handler) {
+    focus_observers_.push_back(center_.addObserver(name, nullptr, std::move(handler)));
+  };
   // A frame becoming active, or showing another page while active: its
   // page becomes the key and main window at once.
-  focus_observers_.push_back(center_.addObserver(WindowSystem::windowDidBecomeKey, nullptr,
-                                                 [this, refreshIfRelevant](const Notification&) {
-                                                   postToSelf([refreshIfRelevant](QueueSidebarViewModel& model) {
-                                                     refreshIfRelevant(model, WindowSystem::shared().keyWindow());
-                                                   });
-                                                 }));
-  focus_observers_.push_back(center_.addObserver(
-      BaseTerminalController::focusedSurfaceChanged, nullptr, [this, refreshIfRelevant](const Notification& note) {
-        if (note.sender == nullptr) return;
-        const auto* const controller = static_cast<const BaseTerminalController*>(note.sender);
-        // The controller may go before the posted work runs.
-        const std::optional<WindowId> window =
-            controller->window() != nullptr ? std::optional(controller->window()->id()) : std::nullopt;
-        if (!window) return;
-        postToSelf([refreshIfRelevant, window](QueueSidebarViewModel& model) {
-          refreshIfRelevant(model, WindowSystem::shared().window(*window));
-        });
-      }));
+  observe(WindowSystem::windowDidBecomeKey, [this, refreshIfRelevant](const Notification&) {
+    postToSelf([refreshIfRelevant](QueueSidebarViewModel& model) {
+      refreshIfRelevant(model, WindowSystem::shared().keyWindow());
+    });
+  });
+  observe(BaseTerminalController::focusedSurfaceChanged, forController);
+  // The lists hold their panes: one that leaves its tree, or goes with its
+  // window, leaves them and is let go.
+  observe(BaseTerminalController::surfaceTreeChanged, forController);
+  observe(TerminalWindowView::willClose, [this](const Notification& note) {
+    const auto* const window = static_cast<const PlatformWindow*>(note.sender);
+    if (window == nullptr || !isRelevantWindow(*window, hostWindow())) return;
+    postToSelf([](QueueSidebarViewModel& model) { model.refresh(); });
+  });
 }
 
 }  // namespace vorlix

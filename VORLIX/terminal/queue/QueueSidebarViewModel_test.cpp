@@ -466,11 +466,26 @@ TEST_F(QueuePanel, AProjectPanelRefreshesForItsProjectsQueuesAndAGlobalOneForAll
   EXPECT_EQ(projectPanel->entries().get().size(), 1u);
 }
 
+TEST_F(QueuePanel, APaneThatLeavesItsTreeOrWindowLeavesTheLists) {
+  const Controller controller = window(2);
+  const Controller other = window();
+  const auto panel = model(view(controller));
+  panel->setScope(Scope::global);
+  ASSERT_EQ(panel->availablePanes().get().size(), 3u);
+  controller->setSurfaceTree(SurfaceTree(pane(controller, 0)));
+  settle();
+  EXPECT_EQ(panel->availablePanes().get().size(), 2u);
+  view(other)->close();
+  settle();
+  EXPECT_EQ(panel->surfacesInScope(), std::vector<Pane>{pane(controller)});
+  EXPECT_EQ(panel->availablePanes().get().size(), 1u);
+}
+
 TEST_F(QueuePanel, InTabScopeOnlyActivatingATabOfTheSameFrameRefreshes) {
   const Controller first = window();
   const Controller second = window();
   const Controller apart = window();
-  view(first)->addTabbedWindow(*view(second), TabOrdering::above);
+  ASSERT_TRUE(view(first)->addTabbedWindow(*view(second), TabOrdering::above));
   const auto panel = model(view(first));
   const auto activate = [&](const Controller& controller) {
     windows.desktop.key = view(controller);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "base/NotificationCenter.h"
 #include "base/WindowId.h"
 #include "platform/WindowSystem.h"
 #include "terminal/queue/QueueSidebarViewModel.h"
@@ -25,16 +26,37 @@ PlatformWindow* activeTerminalWindow() {
   return parent != nullptr ? parent->window() : nullptr;
 }
 
-// The panel model of each window asked about, while the window lives.
-QueueSidebarViewModel* panelOf(PlatformWindow& window) {
-  static std::map<WindowId, std::shared_ptr<SidebarVMBase>> panels;
-  std::erase_if(panels, [](const auto& held) { return WindowSystem::shared().window(held.first) == nullptr; });
-  std::shared_ptr<SidebarVMBase>& panel = panels[window.id()];
-  if (panel == nullptr) {
-    panel = RightSidebarPanelRegistry::shared().makePanel(RightSidebarTab::queue, {.hostWindow = &window});
-    if (panel != nullptr) panel->setHostWindow(&window);
+// The panel model of each window asked about, until the window closes:
+// the model holds the window's panes, which must go with it.
+class QueuePanels {
+ public:
+  // Never removed: the holder lives with the process.
+  QueuePanels() {
+    NotificationCenter::shared().addObserver(WindowSystem::windowWillClose, nullptr,
+                                                        [this](const Notification& note) {
+                                                          const auto* const window =
+                                                              static_cast<const PlatformWindow*>(note.sender);
+                                                          if (window != nullptr) panels_.erase(window->id());
+                                                        });
   }
-  return dynamic_cast<QueueSidebarViewModel*>(panel.get());
+
+  QueueSidebarViewModel* of(PlatformWindow& window) {
+    std::shared_ptr<SidebarVMBase>& panel = panels_[window.id()];
+    if (panel == nullptr) {
+      panel = RightSidebarPanelRegistry::shared().makePanel(RightSidebarTab::queue, {.hostWindow = &window});
+      if (panel != nullptr) panel->setHostWindow(&window);
+    }
+    return dynamic_cast<QueueSidebarViewModel*>(panel.get());
+  }
+
+ private:
+  std::map<WindowId, std::shared_ptr<SidebarVMBase>> panels_;
+};
+
+QueueSidebarViewModel* panelOf(PlatformWindow& window) {
+  // Emptied as the windows close, before the application quits.
+  static auto* const panels = new QueuePanels;
+  return panels->of(window);
 }
 
 std::optional<std::string> applySettings(const Json& request, QueueSidebarViewModel& panel) {
