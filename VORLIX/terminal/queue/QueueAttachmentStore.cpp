@@ -6,6 +6,7 @@
 #include <iterator>
 #include <map>
 #include <system_error>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -37,7 +38,19 @@ constexpr mode_t project_file_mode = 0666;
 
 std::chrono::system_clock::time_point now() { return MainQueue::shared().wallNow(); }
 
-bool isHidden(const fs::path& path) { return path.filename().native().starts_with('.'); }
+// The folder's entries but hidden ones, in the order listed; none when it
+// cannot be listed, and those read before a failure.
+std::optional<std::vector<fs::directory_entry>> listing(const fs::path& folder) {
+  std::error_code failed;
+  fs::directory_iterator entry(folder, failed);
+  if (failed) return std::nullopt;
+  std::vector<fs::directory_entry> entries;
+  for (; entry != fs::directory_iterator(); entry.increment(failed)) {
+    if (failed) break;
+    if (!entry->path().filename().native().starts_with('.')) entries.push_back(*entry);
+  }
+  return entries;
+}
 
 // A name part, never a way out of the folder.
 bool isPlainExtension(std::string_view extension) {
@@ -121,11 +134,7 @@ std::optional<fs::path> fallbackDirectory(const Environment& environment) {
 
 std::optional<fs::path> existingFile(std::string_view hash, const fs::path& folder) {
   const std::string needle = fmt::format("-{}.", hash);
-  std::error_code failed;
-  fs::directory_iterator entries(folder, failed);
-  if (failed) return std::nullopt;
-  for (const fs::directory_entry& entry : entries) {
-    if (isHidden(entry.path())) continue;
+  for (const fs::directory_entry& entry : listing(folder).value_or(std::vector<fs::directory_entry>{})) {
     if (entry.path().filename().native().find(needle) != std::string::npos) return entry.path();
   }
   return std::nullopt;
@@ -146,13 +155,12 @@ void pruneOldFiles(const fs::path& folder) {
   if (last != pruned.end() && at - last->second < pruneInterval) return;
   // Before the listing, so that a folder that cannot be listed waits too.
   pruned[folder.string()] = at;
-  std::error_code failed;
-  fs::directory_iterator entries(folder, failed);
-  if (failed) return;
+  const std::optional<std::vector<fs::directory_entry>> entries = listing(folder);
+  if (!entries) return;
   const auto cutoff = at - maxAge;
-  for (const fs::directory_entry& entry : entries) {
+  std::error_code failed;
+  for (const fs::directory_entry& entry : *entries) {
     const std::string name = entry.path().filename().string();
-    if (isHidden(entry.path())) continue;
     if (std::ranges::none_of(pruned_prefixes, [&](std::string_view prefix) { return name.starts_with(prefix); })) {
       continue;
     }
