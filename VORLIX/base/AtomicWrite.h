@@ -6,6 +6,8 @@
 // and never a part of either. On a failure the new file is removed and the
 // old one stays as it was. The folder must exist.
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string_view>
 
@@ -15,5 +17,7 @@ namespace vorlix {
 
 // Errors are in the domain "POSIX" with the errno value as their code.
 Expected<void> writeFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+// The same with the new file made in `mode`, less the umask.
+Expected<void> writeFileAtomicallyWithMode(const std::filesystem::path& target, std::string_view bytes, mode_t mode);
 
 }  // namespace vorlix

@@ -7,6 +7,8 @@
 #include <unicode/uchar.h>
 #include <unicode/utext.h>
 
+#include "base/Utf8.h"
+
 namespace vorlix {
 
 std::vector<std::string_view> userCharacters(std::string_view text) {
@@ -110,5 +112,15 @@ bool isLetterOrNumber(char32_t codePoint) {
 }
 
 bool isWhiteSpace(char32_t codePoint) { return u_isUWhiteSpace(static_cast<UChar32>(codePoint)); }
+
+bool stringContainsControlCharacter(std::string_view text) {
+  const std::int32_t mask = U_GC_CC_MASK | U_GC_CF_MASK;
+  for (std::size_t offset = 0; offset < text.size();) {
+    const Utf8Scalar scalar = decodeUtf8Scalar(text, offset);
+    if ((U_GET_GC_MASK(static_cast<UChar32>(scalar.value)) & mask) != 0) return true;
+    offset += scalar.length;
+  }
+  return false;
+}
 
 }  // namespace vorlix

@@ -26,4 +26,9 @@ bool isLetterOrNumber(char32_t codePoint);
 // Whether it has the Unicode White_Space property: blanks and line breaks.
 bool isWhiteSpace(char32_t codePoint);
 
+// Whether any of its scalars is a control or format character (general
+// category Cc or Cf): text that must not become a path or a name. False for
+// the empty text; an ill-formed byte counts as U+FFFD.
+bool stringContainsControlCharacter(std::string_view text);
+
 }  // namespace vorlix

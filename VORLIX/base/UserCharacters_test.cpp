@@ -45,5 +45,28 @@ TEST(UserCharacters, CutsKeepJoinedCharactersWhole) {
   EXPECT_EQ(lastUserCharacters("", 5), "");
 }
 
+TEST(UserCharacters, ControlAndFormatCharactersAreFoundAnywhereInTheText) {
+  const struct {
+    const char* text;
+    bool control;
+  } cases[] = {
+      {"", false},
+      {"/home/dev/src/api", false},
+      {"caf\xC3\xA9 \xE2\x80\xA6", false},           // é, an ellipsis
+      {"a\tb", true},                                   // Cc
+      {"\x7F", true},                                   // DEL, Cc
+      {"dir\xC2\x85", true},                            // NEL, Cc
+      {"x\xE2\x80\x8By", true},                        // zero-width space, Cf
+      {"\xE2\x80\xAEtxt.exe", true},                   // right-to-left override, Cf
+      {"\xEF\xBB\xBF", true},                          // byte order mark, Cf
+      {"\xE2\x80\xA8", false},                         // line separator is Zl
+      {"\xFF", false},                                  // ill-formed: U+FFFD
+  };
+  for (const auto& test : cases) {
+    EXPECT_EQ(stringContainsControlCharacter(test.text), test.control) << test.text;
+  }
+  EXPECT_TRUE(stringContainsControlCharacter(std::string_view("a\0b", 3)));
+}
+
 }  // namespace
 }  // namespace vorlix

@@ -23,9 +23,9 @@ class InMemoryPasteboard final : public Pasteboard {
   std::vector<std::string> urls() const override;
   std::int64_t changeCount() const override { return change_count_; }
 
+  std::optional<std::string> data(std::string_view type) const override;
+
   const std::string& name() const { return name_; }
-  // The bytes offered for `type`; nothing when it is not offered.
-  std::optional<std::string> data(std::string_view type) const;
   // The types offered, in the order they were first written since the clear.
   const std::vector<std::string>& types() const { return types_; }
 

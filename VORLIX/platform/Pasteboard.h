@@ -47,6 +47,8 @@ class Pasteboard {
   virtual std::optional<std::string> string() const = 0;
   // The URLs of the content's URI list, in its order, as they are written.
   virtual std::vector<std::string> urls() const = 0;
+  // The bytes offered as the MIME type; nothing when it is not offered.
+  virtual std::optional<std::string> data(std::string_view type) const = 0;
   // Grows with every change of the content, ours or another program's.
   virtual std::int64_t changeCount() const = 0;
 };

@@ -11,7 +11,7 @@ wait_state /windows/0/tabs/0/panes/0/focused true
 wait_prompt
 focus_window
 wait_state /windows/0/tabs/0/panes/0/pills '[]'
-[[ $(pane /queue | jq -c .) == '{"entries":0,"chip":null}' ]] || fail "the pane's queue reads $(pane /queue)"
+[[ $(pane /queue | jq -c .) == '{"entries":0,"chip":null,"texts":[]}' ]] || fail "the pane's queue reads $(pane /queue)"
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 chip_labels() { pane /pills | jq -c '[.[] | select(.kind == "exitCode") | .label]'; }

@@ -15,7 +15,8 @@
 // The pane manifest store: see PaneRequests.h for its operations; live
 // panes and the notification centre: see vorlix-panes-attention.cpp; pane
 // runtimes: see vorlix-panes-runtime.cpp; tab activity, pins and archives:
-// see vorlix-panes-tabs.cpp.
+// see vorlix-panes-tabs.cpp; the Queue panel's attachment store: see
+// vorlix-panes-queue.cpp.
 // The search history and the search over all tabs:
 //   {"op":"searchHistory"[,"record":Q]} → {"entries":[…]}, after recording Q
 //   {"op":"searchHistoryClear"} → {"entries":[]}
@@ -47,8 +48,8 @@ using nlohmann::json;
 json badRequest(std::string_view message) { return {{"error", {{"code", "bad_request"}, {"message", message}}}}; }
 
 // The groups asked in turn before the manifest store, which answers the rest.
-constexpr std::optional<json> (*request_groups[])(const json&, PanesHarness&) = {runSearchRequest, runAttentionRequest,
-                                                                                 runRuntimeRequest, runTabRequest};
+constexpr std::optional<json> (*request_groups[])(const json&, PanesHarness&) = {
+    runSearchRequest, runAttentionRequest, runRuntimeRequest, runTabRequest, runQueueRequest};
 
 json answer(const std::string& line, PanesHarness& harness, vorlix::PaneRequests& manifests) {
   const json request = json::parse(line, nullptr, false);

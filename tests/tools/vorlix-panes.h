@@ -46,3 +46,5 @@ std::optional<nlohmann::json> runAttentionRequest(const nlohmann::json& request,
 std::optional<nlohmann::json> runRuntimeRequest(const nlohmann::json& request, PanesHarness& harness);
 // Tab activity folds, pinned tabs and archived tabs.
 std::optional<nlohmann::json> runTabRequest(const nlohmann::json& request, PanesHarness& harness);
+// The Queue panel's attachment store.
+std::optional<nlohmann::json> runQueueRequest(const nlohmann::json& request, PanesHarness& harness);

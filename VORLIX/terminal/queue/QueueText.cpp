@@ -37,14 +37,10 @@ std::string reference(const QueueAttachment& attachment, QueueAttachmentMode mod
 
 }  // namespace
 
-std::optional<std::string> normalisedQueueText(std::string_view text, bool pressEnter) {
-  if (!pressEnter) {
-    if (text.empty()) return std::nullopt;
-    return std::string(text);
-  }
+NormalisedQueueText normalisedQueueText(std::string_view text, bool pressEnter) {
+  if (!pressEnter) return {.text = std::string(text), .isBlank = text.empty()};
   const std::string_view kept = trimmingLineBreaks(text);
-  if (trimmingBlanks(kept).empty()) return std::nullopt;
-  return std::string(kept);
+  return {.text = std::string(kept), .isBlank = trimmingBlanks(kept).empty()};
 }
 
 std::string composeQueueText(const QueueEntry& entry) {

@@ -28,20 +28,20 @@ TEST(QueueText, NormalisingTrimsLineBreaksOfEntriesThatPressReturnAndNothingOfOt
   const struct {
     const char* text;
     bool pressEnter;
-    std::optional<std::string> expected;
+    NormalisedQueueText expected;
   } cases[] = {
-      {"  \n", true, std::nullopt},
-      {"  \n", false, "  \n"},
-      {"ls\n\n", true, "ls"},
-      {"ls\n\n", false, "ls\n\n"},
-      {"\r\n\v\f ls -la\t\r", true, " ls -la\t"},
-      {"\u2028\u2029\u0085make\u2028", true, "make"},
-      {"a\nb\n", true, "a\nb"},
+      {"  \n", true, {"  ", true}},
+      {"  \n", false, {"  \n", false}},
+      {"ls\n\n", true, {"ls", false}},
+      {"ls\n\n", false, {"ls\n\n", false}},
+      {"\r\n\v\f ls -la\t\r", true, {" ls -la\t", false}},
+      {"\u2028\u2029\u0085make\u2028", true, {"make", false}},
+      {"a\nb\n", true, {"a\nb", false}},
       // An ideographic space is a space separator; a no-break space too.
-      {"\u3000\t\u00a0\n", true, std::nullopt},
-      {" \n ", true, " \n "},
-      {"", false, std::nullopt},
-      {"", true, std::nullopt},
+      {"\u3000\t\u00a0\n", true, {"\u3000\t\u00a0", true}},
+      {" \n ", true, {" \n ", false}},
+      {"", false, {"", true}},
+      {"", true, {"", true}},
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(::testing::Message() << '"' << test.text << "\" pressEnter " << test.pressEnter);

@@ -72,12 +72,12 @@ std::optional<TerminalCommandQueue::Entry> TerminalCommandQueue::enqueue(std::st
                                                                          CommandProvenance provenance,
                                                                          const Pane& pane) {
   if (pane == nullptr) return std::nullopt;
-  std::optional<std::string> normalised = normalisedQueueText(text, pressEnter);
-  if (!normalised && attachments.empty()) return std::nullopt;
+  NormalisedQueueText normalised = normalisedQueueText(text, pressEnter);
+  if (normalised.isBlank && attachments.empty()) return std::nullopt;
   MainQueue& clock = services_.queue != nullptr ? *services_.queue : MainQueue::shared();
   Entry entry{.id = UUID(),
-              // An entry with files may have no text of its own.
-              .text = normalised ? std::move(*normalised) : std::string(),
+              // An entry with files may have blank text.
+              .text = std::move(normalised.text),
               .pressEnter = pressEnter,
               .stopOnError = stopOnError,
               .attachments = std::move(attachments),
@@ -227,11 +227,11 @@ bool TerminalCommandQueue::update(const UUID& id, std::string text, bool pressEn
   if (list == nullptr) return false;
   const auto found = std::ranges::find(*list, id, &Entry::id);
   if (found == list->end()) return false;
-  std::optional<std::string> normalised = normalisedQueueText(text, pressEnter);
-  if (!normalised && found->attachments.empty()) {
+  NormalisedQueueText normalised = normalisedQueueText(text, pressEnter);
+  if (normalised.isBlank && found->attachments.empty()) {
     list->erase(found);
   } else {
-    found->text = normalised ? std::move(*normalised) : std::string();
+    found->text = std::move(normalised.text);
     found->pressEnter = pressEnter;
     found->stopOnError = stopOnError;
   }

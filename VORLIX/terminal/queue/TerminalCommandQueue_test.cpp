@@ -285,6 +285,29 @@ TEST_F(CommandQueue, EditingRemovingAndClearingChangeOnlyWhatTheyFind) {
   EXPECT_EQ(posted.posted().size(), 1u) << "clearing an empty queue posts nothing";
 }
 
+TEST_F(CommandQueue, EditingEdgesKeepWhatTheEntryStillHolds) {
+  const Pane target = pane();
+  const Pane other = pane();
+  const auto only = add(target, "only");
+  posted.clear();
+  for (const std::int64_t index : {-5, 0, 1, 99}) EXPECT_FALSE(commands.move(only->id, index, target));
+  EXPECT_TRUE(posted.posted().empty()) << "an only entry stays where it is";
+
+  const TerminalCommandQueue::Attachment file{.id = UUID(), .url = "file:///tmp/a.png", .displayName = "a", .isImage = true};
+  const auto withFile = commands.enqueue("look", true, false, {file}, Mode::inlineRefs, CommandProvenance::queue, target);
+  EXPECT_TRUE(commands.update(withFile->id, "  \n", true, false, target));
+  EXPECT_TRUE(commands.update(only->id, "  \n", true, false, target));
+  ASSERT_EQ(commands.entries(target).size(), 1u) << "the entry without files went";
+  EXPECT_EQ(commands.entries(target)[0].text, "  ") << "line breaks trimmed, spaces kept";
+  EXPECT_EQ(commands.entries(target)[0].attachments, std::vector{file});
+
+  add(other, "waiting");
+  EXPECT_TRUE(commands.moveEntry(withFile->id, target, other));
+  EXPECT_EQ(texts(commands.entries(other)), (std::vector<std::string>{"waiting", "  "})) << "after the target's own";
+  commands.clear(other);
+  EXPECT_EQ(commands.knownPanes(), 2u) << "a cleared pane keeps its empty list";
+}
+
 TEST_F(CommandQueue, PruningForgetsGonePanesAndPostsOneChangeWithoutObject) {
   Pane kept = pane();
   Pane gone = pane();

@@ -40,8 +40,10 @@
 #include "terminal/runtime/PaneRuntimeFollowing.h"
 #include "terminal/runtime/TabPaneActivityRegistry.h"
 #include "terminal/runtime/TabRuntimeRegistry.h"
+#include "terminal/queue/QueueSidebarViewModel.h"
 #include "terminal/search/SearchHistoryStore.h"
 #include "terminal/session/SessionStore.h"
+#include "terminal/sidebar/RightSidebarPanelRegistry.h"
 #include "terminal/sidebar/TerminalSidebarViewModel.h"
 #include "terminal/windows/BroadcastMembership.h"
 #include "terminal/windows/PaneAddOns.h"
@@ -112,6 +114,7 @@
 #include "ui/terminal/search/SurfaceSearchHistoryMenu.h"
 #include "ui/terminal/addons/ExitCodeChevronChip.h"
 #include "ui/terminal/addons/TerminalQueueOverlayController.h"
+#include "ui/terminal/queue/QueuePastedImages.h"
 #include "ui/terminal/windows/FlagsChangedForwarding.h"
 #include "ui/terminal/keys/DesktopGlobalEventTap.h"
 #include "ui/terminal/keys/FocusedEditResponder.h"
@@ -207,6 +210,9 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   vorlix::ui::PaneClickMonitor::attach(vorlix::PaneAddOns::shared());
   vorlix::ui::installExitCodeChips();
   vorlix::ui::installQueueOverlay();
+  // The Queue tab's model, which pastes the clipboard's image as PNG.
+  vorlix::QueueSidebarViewModel::registerPanel(vorlix::RightSidebarPanelRegistry::shared());
+  vorlix::ui::installQueuePastedImages();
   vorlix::ui::QtAccessibilitySettings accessibility;
   vorlix::ui::TerminalWindows windows;
   vorlix::ui::QtQuitDialogs quitDialogs;

@@ -9,6 +9,7 @@
 #include "terminal/session/SessionRequests.h"
 #include "terminal/session/SessionStore.h"
 #include "ui/app/CrossTabSearchCommands.h"
+#include "ui/app/QueuePanelCommands.h"
 #include "ui/app/TestControl.h"
 #include "ui/surface/SurfaceView.h"
 
@@ -46,6 +47,7 @@ PaneManifestCommands::PaneManifestCommands()
   });
   TestControl::addCommand("panes", [this](const Json& request, TestControl::Reply reply) {
     if (runCrossTabSearchRequest(request, reply)) return;
+    if (runQueuePanelRequest(request, reply)) return;
     nlohmann::json harness = nlohmann::json::parse(request.dump());
     harness.erase("cmd");
     std::optional<nlohmann::json> answer = answerSessionRequest(SessionStore::shared(), harness);

@@ -143,7 +143,10 @@ void addPaneReadout() {
     const std::shared_ptr<TerminalQueueOverlayController> overlay =
         TerminalQueueOverlayManager::shared().controller(view.model());
     const std::optional<std::string> chip = overlay != nullptr ? overlay->chipLabel() : std::nullopt;
-    return Json{{"entries", TerminalCommandQueue::shared().entries(view.model()).size()}, {"chip", orNull(chip)}};
+    Json texts = Json::array();
+    const std::vector<TerminalCommandQueue::Entry> entries = TerminalCommandQueue::shared().entries(view.model());
+    for (const TerminalCommandQueue::Entry& entry : entries) texts.push_back(entry.text);
+    return Json{{"entries", entries.size()}, {"chip", orNull(chip)}, {"texts", std::move(texts)}};
   });
   addPaneKey("healthy", [](const SurfaceView& view) { return Json(view.model()->healthy.get()); });
   addPaneKey("progress", [](const SurfaceView& view) { return progressJson(view.model()->progressReport.get()); });

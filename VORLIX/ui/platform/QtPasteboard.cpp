@@ -86,4 +86,12 @@ std::vector<std::string> QtPasteboard::urls() const {
   return parseUriList(std::string_view(list.constData(), static_cast<std::size_t>(list.size())));
 }
 
+std::optional<std::string> QtPasteboard::data(std::string_view type) const {
+  const QMimeData* const data = content();
+  const QString format = qtString(type);
+  if (data == nullptr || !data->hasFormat(format)) return std::nullopt;
+  const QByteArray bytes = data->data(format);
+  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
 }  // namespace vorlix::ui

@@ -30,6 +30,7 @@ class QtPasteboard final : public Pasteboard {
   void setEntries(const std::vector<PasteboardEntry>& entries) override;
   std::optional<std::string> string() const override;
   std::vector<std::string> urls() const override;
+  std::optional<std::string> data(std::string_view type) const override;
   std::int64_t changeCount() const override { return change_count_; }
 
  private:

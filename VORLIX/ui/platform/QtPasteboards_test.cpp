@@ -78,6 +78,17 @@ TEST(QtPasteboards, ReadsAnotherProgramsURIListAndCountsItsChanges) {
   EXPECT_EQ(vorlix::stringForPaste(general), R"(/tmp/My\ File\ \(1\).txt https://example.com/a)");
 }
 
+TEST(QtPasteboards, ReadsAnotherProgramsBytesOfOneTypeWhole) {
+  QtPasteboards pasteboards;
+  auto* const data = new QMimeData;
+  data->setData(QStringLiteral("image/jpeg"), QByteArray("\xFF\xD8\0jpeg", 7));
+  clipboard().setMimeData(data);
+  EXPECT_EQ(pasteboards.general().data("image/jpeg"), std::string("\xFF\xD8\0jpeg", 7));
+  EXPECT_EQ(pasteboards.general().data("image/png"), std::nullopt);
+  clipboard().clear();
+  EXPECT_EQ(pasteboards.general().data("image/jpeg"), std::nullopt);
+}
+
 TEST(QtPasteboards, AWriteAfterAnotherProgramsCopyDoesNotBringBackOurEarlierTypes) {
   QtPasteboards pasteboards;
   vorlix::Pasteboard& general = pasteboards.general();

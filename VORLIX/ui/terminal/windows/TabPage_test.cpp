@@ -122,6 +122,20 @@ TEST_F(TabPageTest, SelectingAPageOfTheActiveFrameAndClosingOneArePosted) {
   EXPECT_EQ(heard, expected);
 }
 
+TEST_F(TabPageTest, TheFrameBecomingActiveMakesItsSelectedPageKeyForTheObservers) {
+  WindowFrame other{*new TabPage};
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  int heard = 0;
+  const ObserverToken key = NotificationCenter::shared().addObserver(
+      WindowSystem::windowDidBecomeKey, nullptr, [&](const Notification&) { ++heard; });
+  frame.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+  NotificationCenter::shared().removeObserver(key);
+  EXPECT_EQ(heard, 1);
+}
+
 TEST_F(TabPageTest, ItsTitleIsItsTabsAndItsFullscreenWindowIsItsFrame) {
   second->setTitle("two");
   const std::vector<TabButton*> tabs = frame.tabStrip().tabButtons();

@@ -467,6 +467,8 @@ void WindowFrame::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange) {
     if (isActiveWindow()) {
       becameKey(selectedPage());
+      // The selected page became the key and main window.
+      NotificationCenter::shared().post(WindowSystem::windowDidBecomeKey);
     } else {
       title_editor_->finishEditing(true);
       resignedKey(selectedPage());
