@@ -40,8 +40,10 @@ type_line "sleep 1"
 wait_row "queued-42"
 wait_for "the queued command is not recorded" records_are 4
 # The queued command's record follows sleep's, each with its own exit code.
-records=$(pane /records | jq -c '[.[] | [.exit_code, .provenance, .pwd]]')
-[[ $records == '[[1,"human","/root"],[0,"human","/tmp"],[0,"human","/tmp"],[0,"queue","/tmp"]]' ]] ||
+# The cd's own record may carry the folder before or after it: the derived
+# folder arrives on a sampling tick of its own.
+records=$(pane /records | jq -c '[.[] | [.exit_code, .provenance]] + [.[2:][] | .pwd]')
+[[ $records == '[[1,"human"],[0,"human"],[0,"human"],[0,"queue"],"/tmp","/tmp"]' ]] ||
   fail "the records are $records"
 [[ $(pane /queue | jq -c .entries) == 0 ]] || fail "the queue still holds $(pane /queue)"
 stop_vorlix
