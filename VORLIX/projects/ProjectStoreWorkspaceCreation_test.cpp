@@ -11,6 +11,7 @@
 #include "base/process/ProcessRunner.h"
 #include "projects/ProjectModel.h"
 #include "projects/ProjectStore.h"
+#include "projects/testing/FixtureGit.h"
 #include "projects/testing/RecordedGuideInstaller.h"
 #include "projects/testing/WorkspaceStoreFixture.h"
 
@@ -33,17 +34,8 @@ json workspaceJSON(const UUID& id, std::string name, std::string folder, bool pr
           {"isPrimary", primary}, {"createdAt", 1}};
 }
 
-// The git of the fixtures, with no user configuration; true when it ran.
-bool runGit(const fs::path& folder, std::vector<std::string> arguments) {
-  ProcessRunner::Spec spec;
-  spec.launchPath = "/usr/bin/git";
-  spec.arguments = {"-C", folder.string()};
-  spec.arguments.insert(spec.arguments.end(), arguments.begin(), arguments.end());
-  spec.extraEnvironment = {{"GIT_AUTHOR_NAME", "Test"},       {"GIT_AUTHOR_EMAIL", "test@example.com"},
-                           {"GIT_COMMITTER_NAME", "Test"},    {"GIT_COMMITTER_EMAIL", "test@example.com"},
-                           {"GIT_CONFIG_GLOBAL", "/dev/null"}, {"GIT_CONFIG_NOSYSTEM", "1"}};
-  spec.timeout = 30;
-  return ProcessRunner::run(spec, ProcessRunner::OutputHandling::collect()).exitCode == 0;
+bool runGit(const fs::path& folder, const std::vector<std::string>& arguments) {
+  return testing::runFixtureGit(folder, arguments).exitCode == 0;
 }
 
 // "Shop" in /a/shop without workspaces; "Folderless"; "Rooted" at "/",

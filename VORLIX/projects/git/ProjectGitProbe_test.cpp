@@ -13,6 +13,7 @@
 #include "base/UUID.h"
 #include "base/process/ProcessRunner.h"
 #include "base/testing/TemporaryFolder.h"
+#include "projects/testing/FixtureGit.h"
 
 namespace vorlix {
 namespace {
@@ -26,16 +27,7 @@ const std::string real_git = "/usr/bin/git";
 // The fixtures' own git, with a fixed identity and no user configuration;
 // its trimmed output.
 std::string git(const fs::path& folder, const std::vector<std::string>& arguments) {
-  ProcessRunner::Spec spec;
-  spec.launchPath = real_git;
-  spec.arguments = {"-C", folder.string()};
-  spec.arguments.insert(spec.arguments.end(), arguments.begin(), arguments.end());
-  spec.extraEnvironment = {{"GIT_AUTHOR_NAME", "Test"},       {"GIT_AUTHOR_EMAIL", "test@example.com"},
-                           {"GIT_COMMITTER_NAME", "Test"},    {"GIT_COMMITTER_EMAIL", "test@example.com"},
-                           {"GIT_CONFIG_GLOBAL", "/dev/null"}, {"GIT_CONFIG_NOSYSTEM", "1"}};
-  spec.timeout = 30;
-  spec.outputCap = 1 << 20;
-  const ProcessRunner::Result result = ProcessRunner::run(spec, ProcessRunner::OutputHandling::collect());
+  const ProcessRunner::Result result = testing::runFixtureGit(folder, arguments);
   EXPECT_EQ(result.exitCode, 0) << "git " << arguments.front() << ": " << result.stderrOutput;
   return trimmedNonEmpty(result.output).value_or("");
 }
