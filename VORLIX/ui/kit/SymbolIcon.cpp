@@ -8,7 +8,7 @@ namespace {
 
 // The application's one table of symbols: every view that shows a symbol
 // adds its name here.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 48> freedesktop_names = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 52> freedesktop_names = {{
     {"arrow.clockwise", "view-refresh"},
     {"arrow.triangle.branch", "vcs-branch"},
     {"bubble.left.and.bubble.right", "chat-message-new"},
@@ -18,6 +18,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 48> freedesk
     {"checkmark", "object-select"},
     {"checkmark.square.fill", "checkbox-checked"},
     {"chevron.down", "go-down"},
+    {"chevron.right", "go-next"},
     {"chevron.up", "go-up"},
     {"clock", "document-open-recent"},
     {"clock.arrow.circlepath", "document-open-recent"},
@@ -35,6 +36,8 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 48> freedesk
     {"key.horizontal", "dialog-password"},
     {"keyboard.badge.ellipsis", "input-keyboard"},
     {"list.bullet.indent", "format-indent-more"},
+    {"lock", "system-lock-screen"},
+    {"lock.shield.fill", "changes-prevent"},
     {"magnifyingglass", "edit-find"},
     {"moon.fill", "weather-clear-night"},
     {"network", "network-wired"},
@@ -47,6 +50,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 48> freedesk
     {"puzzlepiece.extension", "application-x-addon"},
     {"questionmark.circle", "help-browser"},
     {"shippingbox", "package-x-generic"},
+    {"sidebar.left", "go-first"},
     {"sidebar.right", "go-last"},
     {"square", "checkbox"},
     {"sun.max.fill", "weather-clear"},
