@@ -16,7 +16,7 @@
 #include "base/Interaction.h"
 #include "base/LocalizedText.h"
 #include "platform/AccessibilitySettings.h"
-#include "platform/PlatformWindow.h"
+#include "platform/WindowSystem.h"
 #include "shell/prefs/AccessibilityTheme.h"
 #include "terminal/sidebar/AgentLockController.h"
 #include "terminal/sidebar/ProjectPresenters.h"
@@ -78,8 +78,6 @@ bool reducesMotion() {
   return settings != nullptr && settings->reduceMotion().get();
 }
 
-Task<void> clearWhenAnswered(QPointer<ProjectRailColumn> rail, Task<int> asked, bool ProjectRailColumn::*flag);
-
 }  // namespace
 
 ProjectRailColumn::ProjectRailColumn(std::shared_ptr<TerminalSidebarViewModel> model, Services services,
@@ -131,9 +129,7 @@ ProjectRailColumn::ProjectRailColumn(std::shared_ptr<TerminalSidebarViewModel> m
   refresh();
 }
 
-ProjectRailColumn::~ProjectRailColumn() {
-  if (overflow_) delete overflow_.data();
-}
+ProjectRailColumn::~ProjectRailColumn() { delete overflow_; }
 
 void ProjectRailColumn::buildButtons() {
   more_ = new RailFaceButton({.symbol = "square.grid.2x2", .points = 13, .stroke = RailFaceButton::primaryStroke(palette())},
@@ -225,29 +221,26 @@ void ProjectRailColumn::refreshTiles() {
   const ProjectRailModel rail(projects, tab_projects);
   RailLayout layout = rail.layout(tile_area_->height());
   syncIconPaths();
-
-  std::vector<UUID> ids;
-  for (const TerminalProject& project : projects) ids.push_back(project.id);
-  const auto indices = [](const RailLayout& shown) {
-    std::vector<std::size_t> out;
-    for (const RailEntry& entry : shown.tiles) out.push_back(entry.index);
-    return out;
+  Shown now{.projects = projects,
+            .currentProjectId = model_->currentProjectId.get(),
+            .tabCounts = rail.projectTabCounts(),
+            .tiles = {},
+            .showsMore = layout.showsMore,
+            .moreCount = layout.moreCount};
+  for (const RailEntry& entry : layout.tiles) now.tiles.push_back(entry.index);
+  if (shown_ == now) return;
+  // Adding, removing and reordering projects animate.
+  const auto idsOf = [](const std::vector<TerminalProject>& list) {
+    std::vector<UUID> ids;
+    for (const TerminalProject& project : list) ids.push_back(project.id);
+    return ids;
   };
-  const bool same = !tiles_.empty() || !layout_.tiles.empty() || shown_ids_ == ids;
-  if (same && projects == shown_projects_ && model_->currentProjectId.get() == shown_current_ &&
-      rail.projectTabCounts() == shown_counts_ && indices(layout) == indices(layout_) &&
-      layout.showsMore == layout_.showsMore && layout.moreCount == layout_.moreCount && !tiles_.empty() == !layout.tiles.empty()) {
-    return;
-  }
-  const bool reordered = !shown_ids_.empty() && shown_ids_ != ids;
+  const bool reordered = shown_ && idsOf(shown_->projects) != idsOf(projects);
   std::map<UUID, int> was_at;
   for (const RailTileSlot* slot : tiles_) was_at[slot->projectId()] = slot->y();
   for (RailTileSlot* slot : tiles_) delete slot;
   tiles_.clear();
-  shown_projects_ = projects;
-  shown_current_ = model_->currentProjectId.get();
-  shown_counts_ = rail.projectTabCounts();
-  shown_ids_ = std::move(ids);
+  shown_ = std::move(now);
   layout_ = std::move(layout);
   for (const RailEntry& entry : layout_.tiles) {
     RailTileSlot* const slot = makeSlot(entry, rail);
@@ -262,7 +255,7 @@ void ProjectRailColumn::refreshTiles() {
           ? localized("a11y.sidebar.rail.more.tabCount", "%d open tabs in projects not on the rail")
                 .replace(QStringLiteral("%d"), QString::number(layout_.moreCount))
           : QString());
-  if (overflow_) overflow_->setTabCounts(shown_counts_);
+  if (overflow_) overflow_->setTabCounts(shown_->tabCounts);
   placeTiles(reordered);
 }
 
@@ -347,10 +340,8 @@ void ProjectRailColumn::placeTiles(bool animated) {
 void ProjectRailColumn::syncIconPaths() {
   std::vector<std::optional<std::string>> paths;
   for (const TerminalProject& project : model_->projects.get()) paths.push_back(project.iconPath);
-  if (!synced_icon_paths_.empty() && paths == synced_icon_paths_) return;
-  // Also on the first refresh, when the rail appears.
-  if (synced_icon_paths_.empty() && paths.empty() && synced_once_) return;
-  synced_once_ = true;
+  // The first time is the rail's appearance.
+  if (synced_icon_paths_ == paths) return;
   synced_icon_paths_ = paths;
   services_.icons->syncLivePaths(paths);
 }
@@ -409,7 +400,9 @@ void ProjectRailColumn::showOverflow() {
             if (overflow_) overflow_->deleteLater();
           },
   };
-  overflow_ = new ProjectOverflowPopover(*projects, shown_counts_, std::move(callbacks), *services_.icons, this);
+  overflow_ = new ProjectOverflowPopover(*projects, shown_ ? shown_->tabCounts : std::map<UUID, int>{},
+                                         std::move(callbacks), *services_.icons, this);
+  connect(overflow_, &QObject::destroyed, this, [this] { overflow_ = nullptr; });
   overflow_->showBeside(*more_);
 }
 
@@ -425,8 +418,13 @@ void ProjectRailColumn::pressLock() {
   Task<int> asked = window != nullptr
                         ? Interaction::shared().sheet(SheetQuestion(title, *failure, std::move(buttons), window->id()))
                         : Interaction::shared().confirm(title, *failure, std::move(buttons));
-  static_cast<void>(spawn(clearWhenAnswered(QPointer<ProjectRailColumn>(this), std::move(asked)),
+  static_cast<void>(spawn(closeArmFailureWhenAnswered(QPointer<ProjectRailColumn>(this), std::move(asked)),
                           TaskContext(*services_.queue)));
+}
+
+Task<void> ProjectRailColumn::closeArmFailureWhenAnswered(QPointer<ProjectRailColumn> rail, Task<int> asked) {
+  static_cast<void>(co_await std::move(asked));
+  if (rail) rail->state_.showArmFailure = false;
 }
 
 void ProjectRailColumn::dispatch(std::string_view selector) {

@@ -8,7 +8,9 @@
 // change goes to the project directory, the sidebar's model, the
 // registered presenters or the host window's controller. Main thread.
 
+#include <chrono>
 #include <cstdint>
+#include <map>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,18 +19,19 @@
 #include <vector>
 
 #include <QtCore/QPointer>
+#include <QtCore/QVariantAnimation>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QWidget>
 
 #include "base/Connection.h"
 #include "base/MainQueue.h"
+#include "base/Task.h"
 #include "base/UUID.h"
 #include "terminal/sidebar/ProjectRailModel.h"
+#include "ui/terminal/sidebar/ProjectOverflowPopover.h"
 #include "ui/terminal/sidebar/RailTileSlot.h"
-
-class QLabel;
-class QMenu;
-class QToolButton;
-class QVariantAnimation;
 
 namespace vorlix {
 class AccessibilityTheme;
@@ -41,7 +44,6 @@ class TerminalSidebarViewModel;
 namespace vorlix::ui {
 
 class ProjectIconCache;
-class ProjectOverflowPopover;
 class RailFaceButton;
 
 class ProjectRailColumn final : public QWidget {
@@ -124,12 +126,21 @@ class ProjectRailColumn final : public QWidget {
   Services services_;
   ViewState state_;
   RailLayout layout_;
-  // What the tiles were made from: rebuilt when it changes.
-  std::vector<TerminalProject> shown_projects_;
-  std::optional<UUID> shown_current_;
-  std::map<UUID, int> shown_counts_;
-  std::vector<std::optional<std::string>> synced_icon_paths_;
-  std::vector<UUID> shown_ids_;
+  // What the tiles were made from: they are made again when it changes.
+  struct Shown {
+    std::vector<TerminalProject> projects;
+    std::optional<UUID> currentProjectId;
+    std::map<UUID, int> tabCounts;
+    std::vector<std::size_t> tiles;
+    bool showsMore = false;
+    int moreCount = 0;
+
+    friend bool operator==(const Shown&, const Shown&) = default;
+  };
+  static Task<void> closeArmFailureWhenAnswered(QPointer<ProjectRailColumn> rail, Task<int> asked);
+
+  std::optional<Shown> shown_;
+  std::optional<std::vector<std::optional<std::string>>> synced_icon_paths_;
 
   QLabel* app_icon_ = nullptr;
   QWidget* tile_area_ = nullptr;
@@ -140,7 +151,8 @@ class ProjectRailColumn final : public QWidget {
   QToolButton* add_ = nullptr;
   QMenu* add_menu_ = nullptr;
   RailFaceButton* toggle_ = nullptr;
-  QPointer<ProjectOverflowPopover> overflow_;
+  // Cleared when the popover goes.
+  ProjectOverflowPopover* overflow_ = nullptr;
   QVariantAnimation* slide_ = nullptr;
   std::vector<Connection> follows_;
 };

@@ -72,20 +72,25 @@ bool RailTileSlot::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::MouseButtonPress: {
       const auto* const press = static_cast<QMouseEvent*>(event);
-      if (press->button() == Qt::LeftButton) press_ = press->position().toPoint();
+      if (press->button() == Qt::LeftButton) {
+        pressed_ = true;
+        press_x_ = press->position().toPoint().x();
+        press_y_ = press->position().toPoint().y();
+      }
       break;
     }
     case QEvent::MouseMove: {
       const auto* const move = static_cast<QMouseEvent*>(event);
-      if (press_ && (move->buttons() & Qt::LeftButton) &&
-          (move->position().toPoint() - *press_).manhattanLength() >= QApplication::startDragDistance()) {
-        press_.reset();
+      if (pressed_ && (move->buttons() & Qt::LeftButton) &&
+          (move->position().toPoint() - QPoint(press_x_, press_y_)).manhattanLength() >=
+              QApplication::startDragDistance()) {
+        pressed_ = false;
         startDrag();
         return true;
       }
       break;
     }
-    case QEvent::MouseButtonRelease: press_.reset(); break;
+    case QEvent::MouseButtonRelease: pressed_ = false; break;
     default: break;
   }
   return false;

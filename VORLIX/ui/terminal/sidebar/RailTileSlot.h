@@ -62,7 +62,10 @@ class RailTileSlot final : public QWidget {
   std::function<void()> changed_;
   MainQueue& queue_;
   QWidget* indicator_;
-  std::optional<QPoint> press_;
+  // Where the left button went down on the tile, while it is down.
+  bool pressed_ = false;
+  int press_x_ = 0;
+  int press_y_ = 0;
 };
 
 }  // namespace vorlix::ui
