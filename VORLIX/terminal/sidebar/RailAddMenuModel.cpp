@@ -40,7 +40,7 @@ std::vector<Entry> recentFolderRailItems(const std::vector<RecentFolder>& folder
 }
 
 std::vector<Entry> sessionRailItems(const std::vector<TerminalSession>& sessions,
-                                const std::function<void(const UUID&)>& action) {
+                                    const std::function<void(const UUID&)>& action) {
   std::vector<Entry> items;
   for (const TerminalSession& session : sessions) items.push_back(railItemFor(session.name, action, session.id));
   return items;
@@ -56,7 +56,8 @@ std::function<void()> onSidebarModel(const WeakSidebarModel& weak, std::function
   };
 }
 
-std::function<void(const UUID&)> onSidebarModelWithId(const WeakSidebarModel& weak, std::function<void(SidebarModel&, const UUID&)> work) {
+std::function<void(const UUID&)> onSidebarModelWithId(const WeakSidebarModel& weak,
+                                                      std::function<void(SidebarModel&, const UUID&)> work) {
   return [weak, work = std::move(work)](const UUID& id) {
     if (const std::shared_ptr<SidebarModel> model = weak.lock()) work(*model, id);
   };
@@ -91,7 +92,8 @@ RailAddMenuActions RailAddMenuActions::forSidebar(std::weak_ptr<TerminalSidebarV
     actions.linkGitHub = onSidebarModel(model, [&presenters, model](SidebarModel& m) {
       if (!presenters.linkGitHub) return;
       presenters.linkGitHub(m.hostWindow(), [model](std::string name, std::string folder) {
-        if (const std::shared_ptr<SidebarModel> alive = model.lock()) alive->createProjectFromLinkedRepository(folder, name);
+        if (const std::shared_ptr<SidebarModel> alive = model.lock())
+          alive->createProjectFromLinkedRepository(folder, name);
       });
     });
   }
@@ -131,7 +133,7 @@ std::vector<ProjectMenuEntry> RailAddMenuModel::entries() const {
   if (currentProjectId) {
     // The project as it was when the menu was built.
     entries.push_back(railItemFor(localizedText("Project Settings\u2026", "Project Settings\u2026"),
-                              actions.projectSettings, *currentProjectId));
+                                  actions.projectSettings, *currentProjectId));
     entries.push_back(railItem(localizedText("Find in Project\u2026", "Find in Project\u2026"), actions.findInProject));
   }
   if (!recentFolders.empty()) {
@@ -142,10 +144,10 @@ std::vector<ProjectMenuEntry> RailAddMenuModel::entries() const {
   entries.push_back(railDivider());
   entries.push_back(railItem(localizedText("Save Workspace\u2026", "Save Workspace\u2026"), actions.saveWorkspace));
   if (!savedSessions.empty()) {
-    entries.push_back(
-        railSubmenu(localizedText("Open Workspace", "Open Workspace"), sessionRailItems(savedSessions, actions.openWorkspace)));
+    entries.push_back(railSubmenu(localizedText("Open Workspace", "Open Workspace"),
+                                  sessionRailItems(savedSessions, actions.openWorkspace)));
     entries.push_back(railSubmenu(localizedText("Delete Workspace", "Delete Workspace"),
-                                   sessionRailItems(savedSessions, actions.deleteWorkspace)));
+                                  sessionRailItems(savedSessions, actions.deleteWorkspace)));
   }
   return entries;
 }

@@ -36,8 +36,7 @@ struct RailAddMenuActions {
 
   // What the menu of `model`'s window runs; each action finds the model gone
   // once it is released.
-  static RailAddMenuActions forSidebar(std::weak_ptr<TerminalSidebarViewModel> model,
-                                       ProjectPresenters& presenters);
+  static RailAddMenuActions forSidebar(std::weak_ptr<TerminalSidebarViewModel> model, ProjectPresenters& presenters);
 };
 
 struct RailAddMenuModel {

@@ -51,8 +51,8 @@ TEST(RailAddMenuModel, EntriesAppearWithWhatTheyNeed) {
     RailAddMenuModel model;
     std::vector<std::string> outline;
   };
-  const std::vector<std::string> head{"New Tab", "New Window", "---", "New Project", "From GitHub\u2026",
-                                      "Project Order\u2026"};
+  const std::vector<std::string> head{"New Tab",     "New Window",        "---",
+                                      "New Project", "From GitHub\u2026", "Project Order\u2026"};
   const auto with = [&head](std::vector<std::string> rest) {
     std::vector<std::string> lines = head;
     lines.insert(lines.end(), rest.begin(), rest.end());

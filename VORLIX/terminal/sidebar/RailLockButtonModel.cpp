@@ -17,7 +17,8 @@ RailLockButtonModel::StrokeColor RailLockButtonModel::strokeColor() const {
 double RailLockButtonModel::strokeOpacity() const { return isArmed ? 0.45 : 0.12; }
 
 std::string RailLockButtonModel::tooltip() const {
-  if (isArmed) return localizedText("Unlock Desktop (Mac password / Touch ID)", "Unlock Desktop (Mac password / Touch ID)");
+  if (isArmed)
+    return localizedText("Unlock Desktop (Mac password / Touch ID)", "Unlock Desktop (Mac password / Touch ID)");
   return localizedText("Lock Desktop \u2014 block physical input while the agent runs",
                        "Lock Desktop \u2014 block physical input while the agent runs");
 }

@@ -1,8 +1,7 @@
 #include "ui/app/LeftSidebars.h"
 
-#include <memory>
-
 #include <QtCore/QPointer>
+#include <memory>
 
 #include "terminal/sidebar/TerminalSidebarViewModel.h"
 #include "terminal/windows/TerminalController.h"
@@ -37,9 +36,8 @@ TerminalSidebarView* sidebarOf(TerminalController& controller) {
 }  // namespace
 
 void installLeftSidebars() {
-  TabPage::installLeftSidebarMaker([](TabPage&) -> QWidget* {
-    return new TerminalSidebarView(SidebarVMBase::make<TerminalSidebarViewModel>());
-  });
+  TabPage::installLeftSidebarMaker(
+      [](TabPage&) -> QWidget* { return new TerminalSidebarView(SidebarVMBase::make<TerminalSidebarViewModel>()); });
   TerminalController::installSidebarLayoutMaker(
       [](TerminalController& controller) -> std::unique_ptr<TerminalController::SidebarLayout> {
         TerminalSidebarView* const view = sidebarOf(controller);

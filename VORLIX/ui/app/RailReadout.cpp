@@ -49,7 +49,8 @@ Json railOf(const ProjectRailColumn& rail) {
 void addRailReadout() {
   TestControl::addTabStateProvider("rail", [](QWidget* widget) -> Json {
     const auto* const page = dynamic_cast<const TabPage*>(widget);
-    const auto* const sidebar = page != nullptr ? dynamic_cast<const TerminalSidebarView*>(page->leftSidebar()) : nullptr;
+    const auto* const sidebar =
+        page != nullptr ? dynamic_cast<const TerminalSidebarView*>(page->leftSidebar()) : nullptr;
     return sidebar != nullptr ? railOf(sidebar->rail()) : Json();
   });
 }

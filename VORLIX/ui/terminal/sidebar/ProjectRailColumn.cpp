@@ -1,9 +1,5 @@
 #include "ui/terminal/sidebar/ProjectRailColumn.h"
 
-#include <algorithm>
-#include <cmath>
-#include <utility>
-
 #include <QtCore/QMimeData>
 #include <QtCore/QVariantAnimation>
 #include <QtGui/QDragEnterEvent>
@@ -12,12 +8,15 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "base/Interaction.h"
 #include "base/LocalizedText.h"
-#include "platform/AccessibilitySettings.h"
 #include "platform/WindowSystem.h"
 #include "shell/prefs/AccessibilityTheme.h"
+#include "shell/prefs/MotionPreferences.h"
 #include "terminal/sidebar/AgentLockController.h"
 #include "terminal/sidebar/ProjectPresenters.h"
 #include "terminal/sidebar/RailAddMenuModel.h"
@@ -68,15 +67,12 @@ QWidget* padded(QWidget* widget, int top, int bottom) {
   return holder;
 }
 
-QColor fromRgba(const Rgba& color) { return QColor::fromRgbF(float(color.red), float(color.green), float(color.blue), float(color.alpha)); }
+QColor fromRgba(const Rgba& color) {
+  return QColor::fromRgbF(float(color.red), float(color.green), float(color.blue), float(color.alpha));
+}
 
 QString text(const std::string& value) { return QString::fromStdString(value); }
 QString localized(std::string_view key, std::string_view english) { return text(localizedText(key, english)); }
-
-bool reducesMotion() {
-  const AccessibilitySettings* const settings = AccessibilitySettings::installed();
-  return settings != nullptr && settings->reduceMotion().get();
-}
 
 }  // namespace
 
@@ -132,13 +128,15 @@ ProjectRailColumn::ProjectRailColumn(std::shared_ptr<TerminalSidebarViewModel> m
 ProjectRailColumn::~ProjectRailColumn() { delete overflow_; }
 
 void ProjectRailColumn::buildButtons() {
-  more_ = new RailFaceButton({.symbol = "square.grid.2x2", .points = 13, .stroke = RailFaceButton::primaryStroke(palette())},
-                             true, tile_area_);
+  more_ = new RailFaceButton(
+      {.symbol = "square.grid.2x2", .points = 13, .stroke = RailFaceButton::primaryStroke(palette())}, true,
+      tile_area_);
   more_->setToolTip(localized("sidebar.rail.more.help", "More projects"));
   more_->setAccessibleName(localized("a11y.sidebar.rail.more", "More projects"));
   connect(more_, &QAbstractButton::clicked, this, [this] { showOverflow(); });
 
-  find_ = new RailFaceButton({.symbol = "magnifyingglass", .points = 14, .stroke = RailFaceButton::primaryStroke(palette())});
+  find_ = new RailFaceButton(
+      {.symbol = "magnifyingglass", .points = 14, .stroke = RailFaceButton::primaryStroke(palette())});
   find_->setToolTip(localized("Find in Project", "Find in Project"));
   find_->setAccessibleName(find_->toolTip());
   connect(find_, &QAbstractButton::clicked, this, [this] {
@@ -194,9 +192,10 @@ void ProjectRailColumn::refreshButtons() {
   lock_button_->setEnabled(look.enabled());
 
   const QColor stroke = RailFaceButton::primaryStroke(palette(), services_.theme->highContrast() ? 0.45 : 0.12);
-  add_->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 6px; background: transparent; }"
-                                     "QToolButton::menu-indicator { image: none; width: 0; }")
-                          .arg(stroke.name(QColor::HexArgb)));
+  add_->setStyleSheet(
+      QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 6px; background: transparent; }"
+                     "QToolButton::menu-indicator { image: none; width: 0; }")
+          .arg(stroke.name(QColor::HexArgb)));
 
   const bool collapsed = model_->isCollapsed.get();
   toggle_->setFace({.symbol = collapsed ? "chevron.right" : "sidebar.left", .points = 13});
@@ -244,17 +243,18 @@ void ProjectRailColumn::refreshTiles() {
   layout_ = std::move(layout);
   for (const RailEntry& entry : layout_.tiles) {
     RailTileSlot* const slot = makeSlot(entry, rail);
+    // A tile already shown slides from its old place; a new one starts at
+    // its own.
     const auto before = was_at.find(entry.project.id);
-    if (before != was_at.end()) slot->move(slot->x(), before->second);
+    slot->move(tileLeft(), before != was_at.end() ? before->second : tileTop(tiles_.size()));
     tiles_.push_back(slot);
   }
   more_->setVisible(layout_.showsMore);
   more_->setBadge(layout_.moreBadge());
   more_->setAccessibleDescription(
-      layout_.moreCount > 0
-          ? localized("a11y.sidebar.rail.more.tabCount", "%d open tabs in projects not on the rail")
-                .replace(QStringLiteral("%d"), QString::number(layout_.moreCount))
-          : QString());
+      layout_.moreCount > 0 ? localized("a11y.sidebar.rail.more.tabCount", "%d open tabs in projects not on the rail")
+                                  .replace(QStringLiteral("%d"), QString::number(layout_.moreCount))
+                            : QString());
   if (overflow_) overflow_->setTabCounts(shown_->tabCounts);
   placeTiles(reordered);
 }
@@ -309,21 +309,26 @@ void ProjectRailColumn::restyleTiles() {
   for (RailTileSlot* slot : tiles_) slot->restyle();
 }
 
+int ProjectRailColumn::tileLeft() const {
+  return int(std::lround((tile_area_->width() - RailFaceButton::side) / 2));
+}
+
+int ProjectRailColumn::tileTop(std::size_t slot) {
+  // The square, not the badge's overhang above it, sits on the padding.
+  return listTopPadding - int(RailFaceButton::badgeOverhang) +
+         int(double(slot) * (ProjectRailModel::tileHeight + ProjectRailModel::tileSpacing));
+}
+
 void ProjectRailColumn::placeTiles(bool animated) {
   slide_->stop();
   QObject::disconnect(slide_, &QVariantAnimation::valueChanged, nullptr, nullptr);
-  const int left = int(std::lround((tile_area_->width() - RailFaceButton::side) / 2));
-  const int overhang = int(RailFaceButton::badgeOverhang);
-  const auto topOf = [overhang](std::size_t slot) {
-    return listTopPadding - overhang +
-           int(slot * (ProjectRailModel::tileHeight + ProjectRailModel::tileSpacing));
-  };
+  const int left = tileLeft();
   std::vector<std::pair<int, int>> moves;
-  for (std::size_t i = 0; i < tiles_.size(); ++i) moves.emplace_back(tiles_[i]->y(), topOf(i));
-  more_->move(left, topOf(tiles_.size()));
+  for (std::size_t i = 0; i < tiles_.size(); ++i) moves.emplace_back(tiles_[i]->y(), tileTop(i));
+  more_->move(left, tileTop(tiles_.size()));
   more_->raise();
   const bool moving = std::ranges::any_of(moves, [](const auto& move) { return move.first != move.second; });
-  if (!animated || !moving || reducesMotion()) {
+  if (!animated || !moving || MotionPreferences::shared().shouldReduceMotion()) {
     for (std::size_t i = 0; i < tiles_.size(); ++i) tiles_[i]->move(left, moves[i].second);
     return;
   }

@@ -8,22 +8,21 @@
 // change goes to the project directory, the sidebar's model, the
 // registered presenters or the host window's controller. Main thread.
 
-#include <chrono>
-#include <cstdint>
-#include <map>
-#include <functional>
-#include <memory>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include <QtCore/QPointer>
 #include <QtCore/QVariantAnimation>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QWidget>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/Connection.h"
 #include "base/MainQueue.h"
@@ -115,6 +114,9 @@ class ProjectRailColumn final : public QWidget {
   // Makes the tiles again when what they show changed.
   void refreshTiles();
   void placeTiles(bool animated);
+  int tileLeft() const;
+  // The top of the widget of the tile at that place in the list.
+  static int tileTop(std::size_t slot);
   void restyleTiles();
   void rebuildAddMenu();
   void dispatch(std::string_view selector);

@@ -8,7 +8,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
-
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -22,6 +22,7 @@
 #include "ui/terminal/sidebar/ProjectOverflowRowView.h"
 #include "ui/terminal/sidebar/ProjectRailButton.h"
 #include "ui/terminal/sidebar/RailFaceButton.h"
+#include "ui/terminal/testing/SharedMotion.h"
 
 namespace vorlix::ui {
 namespace {
@@ -81,7 +82,9 @@ TerminalProject project(std::string name, bool hidden = false) {
 }
 
 struct ProjectRailColumnTest : ::testing::Test {
-  void SetUp() override { desktop.activityOf = [](const std::shared_ptr<BaseTerminalController>&) { return nullptr; }; }
+  void SetUp() override {
+    desktop.activityOf = [](const std::shared_ptr<BaseTerminalController>&) { return nullptr; };
+  }
   void TearDown() override {
     frame.reset();
     model.reset();
@@ -93,10 +96,10 @@ struct ProjectRailColumnTest : ::testing::Test {
     frame = std::make_unique<QWidget>();
     auto* const layout = new QVBoxLayout(frame.get());
     layout->setContentsMargins(0, 0, 0, 0);
-    rail = new ProjectRailColumn(model,
-                                 {.presenters = &presenters,
-                                  .queue = &desktop.windows.queue,
-                                  .dispatch = [this](std::string_view selector) { sent.emplace_back(selector); }});
+    rail =
+        new ProjectRailColumn(model, {.presenters = &presenters,
+                                      .queue = &desktop.windows.queue,
+                                      .dispatch = [this](std::string_view selector) { sent.emplace_back(selector); }});
     layout->addWidget(rail);
     frame->resize(ProjectRailColumn::railWidth, height);
     frame->show();
@@ -110,7 +113,8 @@ struct ProjectRailColumnTest : ::testing::Test {
   }
   static std::vector<QString> titles(const QMenu& menu) {
     std::vector<QString> out;
-    for (const QAction* action : menu.actions()) out.push_back(action->isSeparator() ? QStringLiteral("---") : action->text());
+    for (const QAction* action : menu.actions())
+      out.push_back(action->isSeparator() ? QStringLiteral("---") : action->text());
     return out;
   }
 
@@ -193,10 +197,10 @@ TEST_F(ProjectRailColumnTest, TheLockStandInsFailureShowsItsReasonWithOnlyOK) {
 }
 
 TEST_F(ProjectRailColumnTest, NewTabRunsOnTheFocusedPaneOfASplit) {
-  const SurfaceTree split(SurfaceTree::Node::makeSplit(SplitDirection::horizontal, 0.5,
-                                                       SurfaceTree::Node::makeLeaf(desktop.windows.pane()),
-                                                       SurfaceTree::Node::makeLeaf(desktop.windows.pane())),
-                          nullptr);
+  const SurfaceTree split(
+      SurfaceTree::Node::makeSplit(SplitDirection::horizontal, 0.5, SurfaceTree::Node::makeLeaf(desktop.windows.pane()),
+                                   SurfaceTree::Node::makeLeaf(desktop.windows.pane())),
+      nullptr);
   const std::shared_ptr<TerminalController> window = desktop.windows.open(std::nullopt, split);
   desktop.view(window).orderFront();
   const std::shared_ptr<SurfaceViewModel> second = window->surfaceTree.get().surfaceAt(1);
@@ -268,7 +272,9 @@ TEST_F(ProjectRailColumnTest, ChoosingAProjectInThePopoverClosesItBeforeActivati
   ASSERT_NE(column.overflow(), nullptr);
   EXPECT_TRUE(column.viewState().showProjectOverflow);
   std::optional<bool> openAtActivation;
-  projects.onActivate = [&] { openAtActivation = column.viewState().showProjectOverflow || (column.overflow() && column.overflow()->isVisible()); };
+  projects.onActivate = [&] {
+    openAtActivation = column.viewState().showProjectOverflow || (column.overflow() && column.overflow()->isVisible());
+  };
   ProjectOverflowRowView& row = *column.overflow()->rows().at(1);
   QTest::mouseClick(&row, Qt::LeftButton);
   ASSERT_EQ(projects.activations, std::vector<UUID>{projects.list[1].id});
@@ -312,7 +318,35 @@ TEST_F(ProjectRailColumnTest, ATileDroppedOnAnotherMovesItToThatTilesPlaceInTheF
   };
   dropOn(a, b);
   dropOn(b, a);
-  EXPECT_EQ(projects.moves, (std::vector<std::pair<UUID, std::int64_t>>{{projects.list[2].id, 0}, {projects.list[0].id, 2}}));
+  EXPECT_EQ(projects.moves,
+            (std::vector<std::pair<UUID, std::int64_t>>{{projects.list[2].id, 0}, {projects.list[0].id, 2}}));
+}
+
+// Reordering slides the tiles to their new places over 0.12 s; with reduced
+// motion they are there at once.
+TEST_F(ProjectRailColumnTest, AReorderSlidesTheTilesUnlessMotionIsReduced) {
+  projects.list = {project("a"), project("b"), project("c")};
+  ProjectRailColumn& column = open();
+  const auto tileY = [&column](std::size_t i) { return column.tiles().at(i)->y(); };
+  const int first = tileY(0);
+  const int last = tileY(2);
+  const auto reverse = [this] {
+    std::ranges::reverse(projects.list);
+    projects.changed.emit();
+    settle();
+  };
+  {
+    const testing::ReducedMotion reduced;
+    reverse();
+    EXPECT_EQ(tileY(0), first);
+    EXPECT_EQ(column.tiles()[0]->tile().tile().project.name, "c");
+  }
+  const testing::ReducedMotion full(false);
+  reverse();
+  EXPECT_EQ(column.tiles()[0]->tile().tile().project.name, "a");
+  EXPECT_EQ(tileY(0), last) << "a starts where it was";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return tileY(0) == first; }, 1000));
+  EXPECT_EQ(tileY(2), last);
 }
 
 }  // namespace

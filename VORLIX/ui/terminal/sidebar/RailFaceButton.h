@@ -5,11 +5,10 @@
 // count badge at the top trailing corner where one is set. Its "symbol"
 // property names the symbol, so that styles and tests can tell which it is.
 
-#include <optional>
-#include <string>
-
 #include <QtGui/QColor>
 #include <QtWidgets/QAbstractButton>
+#include <optional>
+#include <string>
 
 namespace vorlix::ui {
 
