@@ -369,7 +369,7 @@ void ProjectRailColumn::showOverflow() {
   ProjectDirectory* const projects = directory();
   if (projects == nullptr || overflow_) return;
   state_.showProjectOverflow = true;
-  const auto forProject = [this](std::function<void(const UUID&)> action) {
+  const auto forProject = [](std::function<void(const UUID&)> action) {
     return [action = std::move(action)](const TerminalProject& project) { action(project.id); };
   };
   const std::weak_ptr<TerminalSidebarViewModel> weak = model_;
