@@ -283,6 +283,19 @@ TEST_F(ProjectRailColumnTest, ChoosingAProjectInThePopoverClosesItBeforeActivati
   EXPECT_EQ(column.overflow(), nullptr);
 }
 
+TEST_F(ProjectRailColumnTest, APopoverClosedFromOutsideIsForgotten) {
+  projects.list = {project("a"), project("hidden", true)};
+  ProjectRailColumn& column = open();
+  column.showOverflow();
+  ASSERT_NE(column.overflow(), nullptr);
+  column.overflow()->hide();
+  EXPECT_FALSE(column.viewState().showProjectOverflow);
+  settle();
+  EXPECT_EQ(column.overflow(), nullptr);
+  column.showOverflow();
+  EXPECT_NE(column.overflow(), nullptr) << "the more button opens it again";
+}
+
 TEST_F(ProjectRailColumnTest, AnActivationThatFailsShowsTheFolderWarning) {
   projects.list = {project("gone")};
   projects.activates = false;
