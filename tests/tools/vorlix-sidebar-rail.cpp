@@ -1,8 +1,9 @@
 // vorlix-sidebar's project rail: the tiles and more button a height holds,
 // and the entries of the add menu, each printed as one JSON value.
 
-#include <cstdio>
 #include <nlohmann/json.hpp>
+
+#include <cstdio>
 #include <optional>
 #include <stdexcept>
 #include <string>

@@ -1,7 +1,8 @@
 #include "ui/app/LeftSidebars.h"
 
-#include <QtCore/QPointer>
 #include <memory>
+
+#include <QtCore/QPointer>
 
 #include "terminal/sidebar/TerminalSidebarViewModel.h"
 #include "terminal/windows/TerminalController.h"

@@ -1,5 +1,9 @@
 #include "ui/terminal/sidebar/ProjectRailColumn.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 #include <QtCore/QMimeData>
 #include <QtCore/QVariantAnimation>
 #include <QtGui/QDragEnterEvent>
@@ -8,9 +12,6 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
-#include <algorithm>
-#include <cmath>
-#include <utility>
 
 #include "base/Interaction.h"
 #include "base/LocalizedText.h"

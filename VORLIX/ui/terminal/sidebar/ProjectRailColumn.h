@@ -8,12 +8,6 @@
 // change goes to the project directory, the sidebar's model, the
 // registered presenters or the host window's controller. Main thread.
 
-#include <QtCore/QPointer>
-#include <QtCore/QVariantAnimation>
-#include <QtWidgets/QLabel>
-#include <QtWidgets/QMenu>
-#include <QtWidgets/QToolButton>
-#include <QtWidgets/QWidget>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -23,6 +17,13 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <QtCore/QPointer>
+#include <QtCore/QVariantAnimation>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QWidget>
 
 #include "base/Connection.h"
 #include "base/MainQueue.h"

@@ -1,8 +1,9 @@
 #include "ui/terminal/sidebar/RailFaceButton.h"
 
-#include <QtGui/QPainter>
 #include <algorithm>
 #include <cmath>
+
+#include <QtGui/QPainter>
 
 #include "ui/kit/KitColors.h"
 #include "ui/kit/PointerCursor.h"

@@ -5,10 +5,11 @@
 // count badge at the top trailing corner where one is set. Its "symbol"
 // property names the symbol, so that styles and tests can tell which it is.
 
-#include <QtGui/QColor>
-#include <QtWidgets/QAbstractButton>
 #include <optional>
 #include <string>
+
+#include <QtGui/QColor>
+#include <QtWidgets/QAbstractButton>
 
 namespace vorlix::ui {
 

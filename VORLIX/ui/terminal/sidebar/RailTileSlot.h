@@ -5,9 +5,10 @@
 // project's UUID in text and taking such drops through a UUID drop
 // delegate. The marks are the rail's, shared by every slot.
 
-#include <QtWidgets/QWidget>
 #include <cstdint>
 #include <optional>
+
+#include <QtWidgets/QWidget>
 
 #include "base/MainQueue.h"
 #include "base/UUID.h"

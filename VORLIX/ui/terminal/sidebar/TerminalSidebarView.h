@@ -4,8 +4,9 @@
 // The rail stays when the tab list is collapsed. Entering a tab page makes
 // that page the host window of the sidebar's model. Main thread.
 
-#include <QtWidgets/QWidget>
 #include <memory>
+
+#include <QtWidgets/QWidget>
 
 #include "ui/terminal/sidebar/ProjectRailColumn.h"
 

@@ -30,10 +30,6 @@ bool placesWindowsItself() { return QGuiApplication::platformName() == QLatin1St
 
 QSize qtSize(Size size) { return {int(std::lround(size.width)), int(std::lround(size.height))}; }
 
-}  // namespace
-
-namespace {
-
 TabPage::LeftSidebarMaker& installedLeftSidebarMaker() {
   static TabPage::LeftSidebarMaker maker;
   return maker;
