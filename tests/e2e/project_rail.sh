@@ -1,7 +1,8 @@
 # The project rail at the leading edge of a window's left sidebar: 56 points
 # wide, with the tiles of the projects on the rail that fit its height in
 # store order, and a more button for the rest (a project hidden from the
-# rail among them) whose badge counts their open tabs. The add menu opens
+# rail among them) whose badge counts their open tabs. A tile dragged onto
+# another takes its place. The add menu opens
 # from its button with a click and reads its entries; the toggle offers to
 # hide the tab list, and shows it after a click. SHOT, when set, names a
 # file for a grab of the window; beside it, "-menu" before its extension,
@@ -52,6 +53,16 @@ wait_prompt
 wait_state /windows/0/tabs/1/rail/moreBadge 1
 
 [[ -z "${SHOT:-}" ]] || grab_settled "$SHOT"
+
+# Dragging beta's tile onto alpha's puts beta before alpha in the store.
+focus_window
+read -r alpha_x alpha_y beta_x beta_y < <(json_numbers "$(control '{"cmd":"state"}' \
+  --get /state/windows/0/tabs/1/rail/tileCentres | jq -c '.[1] + .[2]')")
+xdotool mousemove --sync "$beta_x" "$beta_y" mousedown 1
+for step in 1 2 3 4 5 6; do xdotool mousemove --sync "$beta_x" $((beta_y - step * (beta_y - alpha_y) / 6)); sleep 0.05; done
+xdotool mouseup 1
+wait_state /windows/0/tabs/1/rail/tiles/1 beta
+wait_state /windows/0/tabs/1/rail/tiles/2 alpha
 
 # The add menu, opened by a real click on its button.
 focus_window

@@ -28,10 +28,17 @@ Json titlesOf(const QMenu& menu) {
 
 Json railOf(const ProjectRailColumn& rail) {
   Json tiles = Json::array();
-  for (const RailTileSlot* slot : rail.tiles()) tiles.push_back(slot->tile().tile().project.name);
+  Json tileCentres = Json::array();
+  for (const RailTileSlot* slot : rail.tiles()) {
+    tiles.push_back(slot->tile().tile().project.name);
+    const ProjectRailButton& tile = slot->tile();
+    const QPoint centre = tile.mapToGlobal(tile.square().center().toPoint());
+    tileCentres.push_back({centre.x(), centre.y()});
+  }
   const std::optional<std::string>& badge = rail.moreButton().badge();
   return {{"width", rail.width()},
           {"tiles", tiles},
+          {"tileCentres", tileCentres},
           {"more", rail.moreButton().isVisible()},
           {"moreBadge", badge ? Json(*badge) : Json()},
           {"find", rail.findButton().isVisible()},

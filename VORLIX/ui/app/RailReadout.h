@@ -1,7 +1,8 @@
 #pragma once
 
 // The project rail of each tab as the test control reads it: "rail" is null
-// without a rail, else its width, the names of its tiles in order, whether
+// without a rail, else its width, the names of its tiles in order and the
+// centres of their squares on the screen, whether
 // the more button shows and its badge (null without one), whether the find
 // button shows, the toggle's symbol and help, whether the add menu is open
 // with its titles ("---" for a divider), and the centres of the more, add

@@ -215,6 +215,11 @@ void ProjectRailColumn::rebuildAddMenu() {
 }
 
 void ProjectRailColumn::refreshTiles() {
+  if (state_.marks.dragging) {
+    tiles_stale_ = true;
+    return;
+  }
+  tiles_stale_ = false;
   std::vector<std::optional<UUID>> tab_projects;
   for (const TerminalSidebarViewModel::TabEntry& tab : model_->tabs.get()) tab_projects.push_back(tab.projectId);
   const std::vector<TerminalProject>& projects = model_->projects.get();
@@ -308,6 +313,11 @@ RailTileSlot* ProjectRailColumn::makeSlot(const RailEntry& entry, const ProjectR
 
 void ProjectRailColumn::restyleTiles() {
   for (RailTileSlot* slot : tiles_) slot->restyle();
+  if (state_.marks.dragging || !tiles_stale_) return;
+  // On a later turn: a slot calls this from its own methods.
+  services_.queue->post([rail = QPointer<ProjectRailColumn>(this)] {
+    if (rail) rail->refreshTiles();
+  });
 }
 
 int ProjectRailColumn::tileLeft() const {

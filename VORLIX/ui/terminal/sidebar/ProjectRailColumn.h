@@ -112,7 +112,8 @@ class ProjectRailColumn final : public QWidget {
   // Everything that follows the model, the lock and the theme.
   void refresh();
   void refreshButtons();
-  // Makes the tiles again when what they show changed.
+  // Makes the tiles again when what they show changed; after the drag, while
+  // a tile is dragged.
   void refreshTiles();
   void placeTiles(bool animated);
   int tileLeft() const;
@@ -143,6 +144,8 @@ class ProjectRailColumn final : public QWidget {
   static Task<void> closeArmFailureWhenAnswered(QPointer<ProjectRailColumn> rail, Task<int> asked);
 
   std::optional<Shown> shown_;
+  // A change came while a tile was dragged: the tiles are made again after.
+  bool tiles_stale_ = false;
   std::optional<std::vector<std::optional<std::string>>> synced_icon_paths_;
 
   QLabel* app_icon_ = nullptr;

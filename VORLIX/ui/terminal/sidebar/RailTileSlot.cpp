@@ -98,6 +98,7 @@ bool RailTileSlot::eventFilter(QObject* watched, QEvent* event) {
 
 void RailTileSlot::startDrag() {
   marks_.dragId = project_id_;
+  marks_.dragging = true;
   changed_();
   auto* const data = new QMimeData;
   data->setText(dragText());
@@ -105,14 +106,16 @@ void RailTileSlot::startDrag() {
   drag->setMimeData(data);
   drag->setPixmap(tile_->grab());
   drag->exec(Qt::MoveAction);
+  marks_.dragging = false;
   // The drag consumed the release: the tile is no longer pressed, and a
   // drag that ended nowhere leaves no dimmed tile behind.
   tile_->setDown(false);
   if (marks_.dragId == project_id_) {
     marks_.dragId.reset();
     marks_.dropIndex.reset();
-    changed_();
   }
+  // Last: what it starts may replace this slot.
+  changed_();
 }
 
 void RailTileSlot::dragEnterEvent(QDragEnterEvent* event) {

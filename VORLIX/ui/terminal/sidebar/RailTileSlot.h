@@ -23,6 +23,8 @@ class RailTileSlot final : public QWidget {
   struct Marks {
     std::optional<UUID> dragId;
     std::optional<std::int64_t> dropIndex;
+    // While a tile's drag runs its own event loop, the slots must stay.
+    bool dragging = false;
   };
 
   static constexpr double dimmedOpacity = 0.5;
