@@ -17,6 +17,7 @@
 
 #include "base/testing/NotificationRecorder.h"
 #include "bridge/ActionNames.h"
+#include "shell/prefs/AccessibilityTheme.h"
 #include "terminal/sidebar/AgentLockController.h"
 #include "terminal/sidebar/ProjectPresenters.h"
 #include "terminal/testing/SidebarDesktop.h"
@@ -92,15 +93,15 @@ struct ProjectRailColumnTest : ::testing::Test {
   }
 
   // The rail in a frame of `height` points, shown.
-  ProjectRailColumn& open(int height = 420) {
+  ProjectRailColumn& open(int height = 420, AccessibilityTheme* theme = nullptr) {
     model = desktop.model();
     frame = std::make_unique<QWidget>();
     auto* const layout = new QVBoxLayout(frame.get());
     layout->setContentsMargins(0, 0, 0, 0);
-    rail =
-        new ProjectRailColumn(model, {.presenters = &presenters,
-                                      .queue = &desktop.windows.queue,
-                                      .dispatch = [this](std::string_view selector) { sent.emplace_back(selector); }});
+    rail = new ProjectRailColumn(model, {.presenters = &presenters,
+                                         .theme = theme,
+                                         .queue = &desktop.windows.queue,
+                                         .dispatch = [this](std::string_view selector) { sent.emplace_back(selector); }});
     layout->addWidget(rail);
     frame->resize(ProjectRailColumn::railWidth, height);
     frame->show();
@@ -242,6 +243,22 @@ void dropFiles(QWidget& target, const QList<QUrl>& urls, bool& accepted) {
   QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(&target, &drop);
   accepted = drop.isAccepted();
+}
+
+// The add button's border stands out more in high contrast: its 1-point
+// line, over nothing, is opaque to 0.12 and then to 0.45.
+TEST_F(ProjectRailColumnTest, TheAddButtonsBorderIsStrongerInHighContrast) {
+  AccessibilityTheme theme(desktop.windows.defaults, nullptr);
+  ProjectRailColumn& column = open(420, &theme);
+  const auto borderAlpha = [&column] {
+    const QImage face = column.addButton().grab().toImage();
+    EXPECT_EQ(face.pixelColor(3, face.height() / 2).alpha(), 0) << "no fill inside";
+    return face.pixelColor(0, face.height() / 2).alphaF();
+  };
+  EXPECT_NEAR(borderAlpha(), 0.12, 0.01);
+  theme.setUserPrefersHighContrast(true);
+  settle();
+  EXPECT_NEAR(borderAlpha(), 0.45, 0.01);
 }
 
 TEST_F(ProjectRailColumnTest, AFolderDroppedOnTheRailBecomesTheCurrentProjectAndAFileDoesNot) {
