@@ -30,7 +30,6 @@
 #include "base/Task.h"
 #include "base/UUID.h"
 #include "terminal/sidebar/ProjectRailModel.h"
-#include "ui/terminal/sidebar/ProjectOverflowPopover.h"
 #include "ui/terminal/sidebar/RailTileSlot.h"
 
 namespace vorlix {
@@ -44,6 +43,7 @@ class TerminalSidebarViewModel;
 namespace vorlix::ui {
 
 class ProjectIconCache;
+class ProjectOverflowPopover;
 class RailFaceButton;
 
 class ProjectRailColumn final : public QWidget {

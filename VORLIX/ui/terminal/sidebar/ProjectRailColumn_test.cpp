@@ -21,6 +21,7 @@
 #include "terminal/sidebar/AgentLockController.h"
 #include "terminal/sidebar/ProjectPresenters.h"
 #include "terminal/testing/SidebarDesktop.h"
+#include "ui/terminal/sidebar/ProjectOverflowPopover.h"
 #include "ui/terminal/sidebar/ProjectOverflowRowView.h"
 #include "ui/terminal/sidebar/ProjectRailButton.h"
 #include "ui/terminal/sidebar/RailFaceButton.h"
