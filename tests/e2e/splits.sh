@@ -2,7 +2,7 @@
 # default confirmation: `sleep 100` in the second of two panes, then
 # close_surface, shows "Close Terminal?"; Return takes the pane away and
 # undo brings it back in its place with the same id. Then, without
-# confirmation, in a window 1000 points wide: a resize of the root split by
+# confirmation, with the panes 1000 points wide: a resize of the root split by
 # 10 moves its ratio by 0.01, and a random sequence of 12 bindings (its
 # seed printed; SEED sets it), then a drop of the focused pane beside
 # another, run against an independent model of the tree (a close that hands
@@ -72,7 +72,10 @@ write_config "confirm-close-surface = false"
 start_vorlix
 wait_state /windows/0/tabs/0/panes/0/focused true
 focus_window
-xdotool windowsize --sync "$(xdotool search --sync --onlyvisible --class vorlix | head -n 1)" 1000 700
+# The project rail at the window's leading edge takes its width from the panes.
+rail_width=$(tab /rail/width)
+[[ "$rail_width" != null ]] || rail_width=0
+xdotool windowsize --sync "$(xdotool search --sync --onlyvisible --class vorlix | head -n 1)" $((1000 + rail_width)) 700
 wait_for "the pane is not 1000 points wide" test "$(tab /panes/0/rect/2)" = 1000
 first=$(tab /focusedPane)
 height=$(tab /panes/0/rect/3)

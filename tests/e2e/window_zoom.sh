@@ -1,8 +1,8 @@
 # The window zoom stored in the user defaults magnifies the window's
 # content from the start: "vorlix.windowZoom" 1.3 loads as the level 1.25,
 # and the focused pane's cells are 1.25 times as tall as in a run without
-# the key; a value that is no number loads as 1.0. Without sidebars the
-# window offers to hide the right sidebar, and no tab is in pane
+# the key; a value that is no number loads as 1.0. Without a right sidebar
+# the window offers to hide the right sidebar, and no tab is in pane
 # fullscreen. SHOT, when set, names a file for a grab of the zoomed window.
 source "$(dirname "$0")/lib.sh"
 
@@ -25,7 +25,8 @@ plain=$(cell_height)
 ((plain > 0)) || fail "the pane's cell is $(pane /cell)"
 title=$(control '{"cmd":"validate","action":"toggleRightSidebar:"}' --get /title)
 [[ "$title" == "Hide Right Sidebar" ]] || fail "the right sidebar's item reads '$title'"
-[[ "$(state /windows/0/tabs/0/paneFullscreen)" == null ]] || fail "a tab without sidebars is in pane fullscreen"
+# The left sidebar is the project rail alone.
+[[ "$(state /windows/0/tabs/0/paneFullscreen)" != true ]] || fail "a tab with only the rail is in pane fullscreen"
 stop_vorlix
 
 start_with '{"vorlix.windowZoom": 1.3}'

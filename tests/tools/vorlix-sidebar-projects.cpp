@@ -64,20 +64,6 @@ json glyph(const json& name, const json& colorHex) {
   return {{"initial", vorlix::glyphInitial(project)}, {"color", hexOf(vorlix::glyphColor(project))}};
 }
 
-json entriesOf(const std::vector<vorlix::ProjectMenuEntry>& entries) {
-  using Entry = vorlix::ProjectMenuEntry;
-  constexpr const char* kinds[] = {"item", "submenu", "separator"};
-  json out = json::array();
-  for (const Entry& entry : entries) {
-    out.push_back({{"kind", kinds[static_cast<int>(entry.kind)]},
-                   {"title", entry.title},
-                   {"role", entry.role == Entry::Role::destructive ? json("destructive") : json(nullptr)},
-                   {"symbol", entry.symbol ? json(*entry.symbol) : json(nullptr)},
-                   {"items", entriesOf(entry.items)}});
-  }
-  return out;
-}
-
 json projectMenu(const json& request) {
   std::vector<vorlix::RunAction> actions;
   for (const json& action : field(request, "runActions", json::array())) {
@@ -85,7 +71,7 @@ json projectMenu(const json& request) {
   }
   const vorlix::ProjectActionsMenuModel model{projectOf(request.at("project")), std::move(actions),
                                               field(request, "worktreeWindows", true), {}};
-  return entriesOf(model.entries());
+  return menuEntriesJSON(model.entries());
 }
 
 vorlix::Rect rectOf(const json& array) {
@@ -134,6 +120,22 @@ json tile(const json& request) {
 json parsed(std::string_view text) { return json::parse(text); }
 
 }  // namespace
+
+json menuEntriesJSON(const std::vector<vorlix::ProjectMenuEntry>& entries) {
+  using Entry = vorlix::ProjectMenuEntry;
+  constexpr const char* kinds[] = {"item", "submenu", "separator"};
+  json out = json::array();
+  for (const Entry& entry : entries) {
+    json shown{{"kind", kinds[static_cast<int>(entry.kind)]},
+               {"title", entry.title},
+               {"role", entry.role == Entry::Role::destructive ? json("destructive") : json(nullptr)},
+               {"symbol", entry.symbol ? json(*entry.symbol) : json(nullptr)},
+               {"items", menuEntriesJSON(entry.items)}};
+    if (entry.tooltip) shown["tooltip"] = *entry.tooltip;
+    out.push_back(std::move(shown));
+  }
+  return out;
+}
 
 std::optional<int> runProjectCommand(const std::vector<std::string_view>& args) {
   const std::string_view command = args[0];

@@ -61,6 +61,13 @@
 //                                        {"title", "tooltip", "countText", "items": [{"title", "enabled"}]}
 //   vorlix-sidebar close-picker          the close-tabs picker, commands on standard input
 //                                        (both vorlix-sidebar-closetabs.cpp)
+//   vorlix-sidebar rail JSON             what the project rail shows for {"height", "projects": [{"id",
+//                                        "hiddenFromRail", "iconPath"}], "tabs": [{"projectId"}]}:
+//                                        {"capacity", "tiles": [full-list indices], "more", "moreCount",
+//                                        "moreBadge"}
+//   vorlix-sidebar add-menu JSON         the rail's add menu of {"currentProjectId", "recentFolders": [{"id",
+//                                        "path"}], "savedSessions": [{"id", "name"}]}, as project-menu prints
+//                                        entries, with "tooltip" on recent folders (vorlix-sidebar-rail.cpp)
 //
 // The right sidebars have every panel, each doing nothing. Exit 2 for a bad
 // command line.
@@ -102,7 +109,8 @@ constexpr std::string_view usage =
     "       vorlix-sidebar displayed JSON | tab-title JSON\n"
     "       vorlix-sidebar badges JSON | spinner SECONDS | stats JSON | tab-row JSON\n"
     "       vorlix-sidebar move-tab JSON | close-menu JSON | close-picker\n"
-    "       vorlix-sidebar rank QUERY | overflow | uuid-drop\n";
+    "       vorlix-sidebar rank QUERY | overflow | uuid-drop\n"
+    "       vorlix-sidebar rail JSON | add-menu JSON\n";
 
 int badUsage() {
   std::fputs(usage.data(), stderr);
@@ -298,5 +306,6 @@ int main(int argc, char** argv) {
   if (const std::optional<int> status = runTabRowCommand(args)) return *status == 2 ? badUsage() : *status;
   if (const std::optional<int> status = runCloseTabsCommand(args)) return *status == 2 ? badUsage() : *status;
   if (const std::optional<int> status = runOverflowCommand(args)) return *status == 2 ? badUsage() : *status;
+  if (const std::optional<int> status = runRailCommand(args)) return *status == 2 ? badUsage() : *status;
   return badUsage();
 }

@@ -2,13 +2,25 @@
 
 // The commands of vorlix-sidebar, one file per group.
 
+#include <nlohmann/json.hpp>
+
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "terminal/sidebar/ProjectActionsMenuModel.h"
+
 // The project pictures' commands (glyph, project-menu, bubble-place, tile):
 // the exit status, or none for a command of another group.
 std::optional<int> runProjectCommand(const std::vector<std::string_view>& args);
+
+// Menu entries as project-menu prints them: {"kind", "title", "role",
+// "symbol", "items"}, and "tooltip" on entries that have one.
+nlohmann::json menuEntriesJSON(const std::vector<vorlix::ProjectMenuEntry>& entries);
+
+// The project rail's commands (rail, add-menu): the exit status, or none for
+// a command of another group (vorlix-sidebar-rail.cpp).
+std::optional<int> runRailCommand(const std::vector<std::string_view>& args);
 
 // dialog KIND JSON: a project or workspace dialog of the sidebar as JSON, or
 // "none": the exit status, or none for a command of another group.

@@ -25,6 +25,8 @@ struct ProjectMenuEntry {
   Role role = Role::normal;
   // A symbol's name shown beside the title.
   std::optional<std::string> symbol = {};
+  // Shown while the pointer rests on the item.
+  std::optional<std::string> tooltip = {};
   // A submenu's entries.
   std::vector<ProjectMenuEntry> items = {};
   // What choosing an item does.

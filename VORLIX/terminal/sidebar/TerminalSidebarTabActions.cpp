@@ -19,6 +19,7 @@
 #include "terminal/runtime/TabRuntime.h"
 #include "terminal/runtime/TabRuntimeRegistry.h"
 #include "terminal/session/SessionStore.h"
+#include "terminal/sidebar/RecentFoldersStore.h"
 #include "terminal/sidebar/TerminalSidebarViewModel.h"
 #include "terminal/windows/TerminalController.h"
 #include "terminal/windows/TerminalWindowView.h"
@@ -116,14 +117,25 @@ TerminalController* TerminalSidebarViewModel::terminalAt(std::size_t position) c
   return dynamic_cast<TerminalController*>(BaseTerminalController::controllerOf(*window));
 }
 
-void TerminalSidebarViewModel::newTab() {
+TerminalController* TerminalSidebarViewModel::selectedTabWithFocusedPane() const {
   const PlatformWindow* const host = hostWindow();
-  if (host == nullptr) return;
+  if (host == nullptr) return nullptr;
   auto* const controller = dynamic_cast<TerminalController*>(BaseTerminalController::selectedTabController(*host));
-  if (controller == nullptr) return;
+  if (controller == nullptr || controller->nimbrel() == nullptr) return nullptr;
   const std::shared_ptr<SurfaceViewModel> pane = controller->focusedSurface();
-  if (pane == nullptr || pane->surface() == nullptr) return;
-  controller->nimbrel()->newTab(pane->surface());
+  return pane != nullptr && pane->surface() != nullptr ? controller : nullptr;
+}
+
+void TerminalSidebarViewModel::newTab() {
+  if (TerminalController* const tab = selectedTabWithFocusedPane()) {
+    tab->nimbrel()->newTab(tab->focusedSurface()->surface());
+  }
+}
+
+void TerminalSidebarViewModel::newWindow() {
+  if (TerminalController* const tab = selectedTabWithFocusedPane()) {
+    tab->nimbrel()->newWindow(tab->focusedSurface()->surface());
+  }
 }
 
 void TerminalSidebarViewModel::selectTab(std::size_t position) {
@@ -346,5 +358,13 @@ void TerminalSidebarViewModel::openSavedSession(const UUID& id) {
   const auto found = std::ranges::find_if(named, [&](const TerminalSession& session) { return session.id == id; });
   if (found != named.end()) static_cast<void>(services_.sessions->restore(*found));
 }
+
+void TerminalSidebarViewModel::deleteSavedSession(const UUID& id) { services_.sessions->deleteSession(id); }
+
+void TerminalSidebarViewModel::openRecentFolder(const UUID& id) {
+  static_cast<void>(services_.recentFolders->openFolder(id));
+}
+
+void TerminalSidebarViewModel::clearRecentFolders() { services_.recentFolders->clear(); }
 
 }  // namespace vorlix

@@ -241,8 +241,10 @@ class TerminalSidebarViewModel final : public SidebarVMBase {
   static constexpr std::string_view closeSelectedTabsAction = "Close Selected Tabs";
   static constexpr std::string_view closeInactiveTabsAction = "Close Inactive Tabs";
 
-  // The core's new tab from the selected tab's focused pane.
+  // The core's new tab, and new window, from the selected tab's focused
+  // pane, as that pane's key binding would.
   void newTab();
+  void newWindow();
   void selectTab(std::size_t position);
   // Asks for the tab's name; an empty answer restores the default.
   void renameTab(std::size_t position);
@@ -280,6 +282,12 @@ class TerminalSidebarViewModel final : public SidebarVMBase {
   // Asks for a name and saves every open window and tab under it.
   void captureSession();
   void openSavedSession(const UUID& id);
+  // At once, without asking.
+  void deleteSavedSession(const UUID& id);
+  // A new window in the folder; an unknown id does nothing.
+  void openRecentFolder(const UUID& id);
+  // Undoably.
+  void clearRecentFolders();
   // The name a new session starts with.
   static std::string defaultSessionName(Date date);
 
@@ -331,6 +339,9 @@ class TerminalSidebarViewModel final : public SidebarVMBase {
   static Task<void> pullRequestAfterAnswer(WorkspaceRunner* runner, MainQueue* queue, UUID projectId,
                                            ProjectWorkspace workspace, std::optional<WindowId> window,
                                            Task<OptionsAnswer> asked);
+  // The host window's selected tab, when it is a terminal window whose
+  // focused pane has its core surface.
+  TerminalController* selectedTabWithFocusedPane() const;
   void moveTabWindow(PlatformWindow& window, TabGroup& group, std::size_t position);
   void moveTabWindowBeside(PlatformWindow& window, TabGroup& group, PlatformWindow& target, TabOrdering ordering);
   // Adds `window` beside `target`, else after the group's last, else alone;

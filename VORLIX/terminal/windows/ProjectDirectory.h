@@ -109,6 +109,17 @@ class ProjectDirectory {
   // Brings the tab of the project's active workspace forward in `window`'s
   // group, else opens one there; false when it cannot.
   virtual bool showProject(const UUID& /*id*/, const PlatformWindow* /*window*/) { return false; }
+  // From the project rail: makes the project current and brings up its
+  // last focused tab, else a new tab of it beside `window`; false, opening
+  // nothing, without the project or a folder for it.
+  virtual bool activateProject(const UUID& /*id*/, const PlatformWindow* /*window*/) { return false; }
+  // Makes the project current and opens a new tab of it beside `window`;
+  // false as activateProject, and also without a window to open it beside.
+  virtual bool openProjectInNewTab(const UUID& /*id*/, const PlatformWindow* /*window*/) { return false; }
+  // None clears the icon.
+  virtual void setIconPath(const UUID& /*id*/, std::optional<std::string> /*path*/) {}
+  // The default project stays on the rail.
+  virtual void toggleHiddenFromRail(const UUID& /*id*/) {}
   // Forgets the workspace entry; false when there was none.
   virtual Task<bool> removeWorkspace(UUID projectId, ProjectWorkspace workspace);
 

@@ -6,9 +6,11 @@
 #include <QtCore/QPointer>
 #include <QtCore/QSaveFile>
 #include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QImageWriter>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPixmap>
+#include <QtGui/QScreen>
 #include <QtWidgets/QWidget>
 #include <climits>
 #include <string>
@@ -40,10 +42,16 @@ void grab(const Json& request, WindowWatch& windows, TestControl::Reply reply) {
   if (path == request.end() || !path->is_string() || !path->get_ref<const std::string&>().starts_with('/')) {
     return reply(failure("path must be absolute"));
   }
+  // "screen": true takes the whole screen, the window's menus and popups
+  // included.
+  const auto screenFlag = request.find("screen");
+  const bool wholeScreen = screenFlag != request.end() && screenFlag->is_boolean() && screenFlag->get<bool>();
   QWidget* const window = windows.activeWindow();
-  if (window == nullptr) return reply(failure("no active window"));
+  if (window == nullptr && !wholeScreen) return reply(failure("no active window"));
   const std::string& name = path->get_ref<const std::string&>();
-  const QImage image = window->grab().toImage();
+  QScreen* const screen = QGuiApplication::primaryScreen();
+  if (wholeScreen && screen == nullptr) return reply(failure("no screen"));
+  const QImage image = wholeScreen ? screen->grabWindow(0).toImage() : window->grab().toImage();
   QSaveFile file(QString::fromStdString(name));
   QImageWriter writer(&file, "PNG");
   const auto cannotWrite = [&](const QString& reason) {

@@ -48,6 +48,8 @@
 #include "terminal/windows/BroadcastMembership.h"
 #include "terminal/windows/PaneAddOns.h"
 #include "terminal/windows/WindowZoom.h"
+#include "ui/app/LeftSidebars.h"
+#include "ui/app/RailReadout.h"
 #include "ui/app/AlertReadout.h"
 #include "ui/app/TabMenuReadout.h"
 #include "ui/app/ApplicationPalette.h"
@@ -243,6 +245,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   // The windows, restored ones first, belong to the store's projects.
   vorlix::ProjectStore& projects = vorlix::ProjectStore::shared();
   projects.installAsDirectory();
+  vorlix::ui::installLeftSidebars();
   QObject::connect(&application, &QCoreApplication::aboutToQuit, [&projects] { projects.persist(); });
   // Every pane's newest output is kept on disk from its first byte on.
   const std::vector<vorlix::Connection> scrollbackRecording =
@@ -294,6 +297,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
     vorlix::ui::addTabActivityReadout();
     vorlix::ui::addTabTitleReadout();
     vorlix::ui::addFolderStripReadout();
+    vorlix::ui::addRailReadout();
     vorlix::ui::addAlertReadout();
     vorlix::ui::addTabMenuReadout();
     vorlix::ui::addPaneOutputCommands();

@@ -20,6 +20,10 @@ void fillProjectActionsMenu(QMenu& menu, const std::vector<ProjectMenuEntry>& en
       case ProjectMenuEntry::Kind::item: {
         QAction* const action = menu.addAction(title);
         if (entry.symbol) action->setIcon(symbolIcon(*entry.symbol));
+        if (entry.tooltip) {
+          action->setToolTip(QString::fromStdString(*entry.tooltip));
+          menu.setToolTipsVisible(true);
+        }
         action->setEnabled(entry.enabled);
         // Qt has no destructive role; the property lets styles and tests tell.
         action->setProperty("destructive", entry.role == ProjectMenuEntry::Role::destructive);

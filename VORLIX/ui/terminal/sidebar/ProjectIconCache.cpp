@@ -40,6 +40,18 @@ std::optional<QImage> ProjectIconCache::icon(const std::optional<std::string>& p
   return std::nullopt;
 }
 
+void ProjectIconCache::syncLivePaths(const std::vector<std::optional<std::string>>& paths) {
+  assertMainThread("ProjectIconCache::syncLivePaths");
+  std::set<std::string, std::less<>> live;
+  for (const std::optional<std::string>& path : paths) {
+    const std::string_view key = path ? trimmedWhiteSpace(*path) : std::string_view();
+    if (!key.empty()) live.emplace(key);
+  }
+  std::erase_if(state_->images, [&live](const auto& entry) { return !live.contains(entry.first); });
+  // The old image shows until the new reading replaces it.
+  for (const auto& entry : state_->images) load(entry.first);
+}
+
 void ProjectIconCache::load(const std::string& path) {
   if (!state_->inFlight.insert(path).second) return;
   loads_.async([path, weak = std::weak_ptr<State>(state_), &queue = queue_, this] {

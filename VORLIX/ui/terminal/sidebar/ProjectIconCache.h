@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <QtGui/QImage>
 
@@ -36,6 +37,10 @@ class ProjectIconCache {
   // The image at `path` (trimmed), or none: none yet while it is read, none
   // at all for no path, a blank one or a file that is not an image.
   std::optional<QImage> icon(const std::optional<std::string>& path);
+  // The icon paths of every project: the images of other paths go, and
+  // those kept are read again, so a file changed on disk shows anew. Blank
+  // paths count for none.
+  void syncLivePaths(const std::vector<std::optional<std::string>>& paths);
 
   // One more for every image read and stored.
   Published<std::uint64_t> generation{0};

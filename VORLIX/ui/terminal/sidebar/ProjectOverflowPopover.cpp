@@ -1,9 +1,11 @@
 #include "ui/terminal/sidebar/ProjectOverflowPopover.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QScreen>
 #include <QtGui/QShortcut>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -152,6 +154,18 @@ void ProjectOverflowPopover::showBelow(QWidget& anchor) {
   const QPoint trailing = anchor.mapToGlobal(QPoint(anchor.width(), anchor.height()));
   adjustSize();
   move(trailing.x() - popoverWidth, trailing.y());
+  show();
+}
+
+void ProjectOverflowPopover::showBeside(QWidget& anchor) {
+  constexpr int gap = 6;
+  adjustSize();
+  QPoint place = anchor.mapToGlobal(QPoint(anchor.width() + gap, 0));
+  if (const QScreen* const screen = anchor.screen()) {
+    const QRect room = screen->availableGeometry();
+    place.setY(std::clamp(place.y(), room.top(), std::max(room.top(), room.bottom() - height())));
+  }
+  move(place);
   show();
 }
 

@@ -55,6 +55,9 @@ class ProjectOverflowPopover final : public QFrame {
 
   // Shows it below `anchor`, its trailing edge on the anchor's.
   void showBelow(QWidget& anchor);
+  // Shows it beyond the anchor's trailing edge, level with its top, kept on
+  // the anchor's screen.
+  void showBeside(QWidget& anchor);
   void setTabCounts(std::map<UUID, int> tabCounts);
   // Calls dismiss, then closes.
   void dismiss();

@@ -22,6 +22,7 @@
 #include "ui/terminal/sidebar/ProjectActionsMenu.h"
 #include "ui/terminal/sidebar/ProjectGlyph.h"
 #include "ui/terminal/sidebar/ProjectOverflowPopover.h"
+#include "ui/terminal/sidebar/UUIDDropItems.h"
 
 namespace vorlix::ui {
 
@@ -33,20 +34,6 @@ constexpr double currentAlpha = 0.10;
 constexpr double rowRadius = 5;
 constexpr double markerHeight = 2;
 constexpr double markerInset = 2;
-
-// The drop's text as the delegate reads it: one item, offering every
-// accepted type whose MIME type it carries.
-std::vector<DropItemProvider> providersOf(const QMimeData* data) {
-  DropItemProvider item;
-  for (const UUIDDropType& type : UUIDDropDelegate::acceptedTypes) {
-    if (data != nullptr && data->hasFormat(QString::fromUtf8(type.mimeType.data(), qsizetype(type.mimeType.size())))) {
-      item.typeIdentifiers.emplace_back(type.typeIdentifier);
-    }
-  }
-  if (item.typeIdentifiers.empty()) return {};
-  item.loadText = [text = data->text().toStdString()](const DropItemProvider::TextLoaded& done) { done(text); };
-  return {std::move(item)};
-}
 
 }  // namespace
 
@@ -225,7 +212,7 @@ UUIDDropDelegate delegateFor(ProjectOverflowPopoverModel& model, ProjectDirector
 }  // namespace
 
 void ProjectOverflowRowView::dragEnterEvent(QDragEnterEvent* event) {
-  if (!popover_.model_.reorderEnabled() || providersOf(event->mimeData()).empty()) return event->ignore();
+  if (!popover_.model_.reorderEnabled() || uuidDropItems(event->mimeData()).empty()) return event->ignore();
   delegateFor(popover_.model_, popover_.directory_, row_.railIndex).dropEntered();
   event->setDropAction(Qt::MoveAction);
   event->accept();
@@ -248,7 +235,7 @@ void ProjectOverflowRowView::dragLeaveEvent(QDragLeaveEvent* /*event*/) {
 void ProjectOverflowRowView::dropEvent(QDropEvent* event) {
   if (!popover_.model_.reorderEnabled()) return event->ignore();
   const bool accepted =
-      delegateFor(popover_.model_, popover_.directory_, row_.railIndex).performDrop(providersOf(event->mimeData()));
+      delegateFor(popover_.model_, popover_.directory_, row_.railIndex).performDrop(uuidDropItems(event->mimeData()));
   popover_.restyleRows();
   if (!accepted) return event->ignore();
   event->setDropAction(Qt::MoveAction);

@@ -3,19 +3,9 @@
 #include <QtCore/QEvent>
 #include <QtWidgets/QVBoxLayout>
 
+#include "ui/terminal/sidebar/SidebarWindow.h"
+
 namespace vorlix::ui {
-
-namespace {
-
-// The window of a view is the tab page it is in.
-PlatformWindow* windowContaining(const QWidget* widget) {
-  for (QWidget* ancestor = widget->parentWidget(); ancestor != nullptr; ancestor = ancestor->parentWidget()) {
-    if (auto* const window = dynamic_cast<PlatformWindow*>(ancestor)) return window;
-  }
-  return nullptr;
-}
-
-}  // namespace
 
 TerminalRightSidebarHostingView::TerminalRightSidebarHostingView(std::shared_ptr<RightSidebarViewModel> model,
                                                                  Services services, QWidget* parent)

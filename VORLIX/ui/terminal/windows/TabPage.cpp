@@ -30,11 +30,18 @@ bool placesWindowsItself() { return QGuiApplication::platformName() == QLatin1St
 
 QSize qtSize(Size size) { return {int(std::lround(size.width)), int(std::lround(size.height))}; }
 
+TabPage::LeftSidebarMaker& installedLeftSidebarMaker() {
+  static TabPage::LeftSidebarMaker maker;
+  return maker;
+}
+
 }  // namespace
 
 TabPage::TabPage() : id_(nextPageId()) {
-  auto* const layout = new QVBoxLayout(this);
+  // The left sidebar, when there is one, then the content.
+  auto* const layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
   // The row's reset-zoom button follows the turn after the tab's.
   zoom_shown_ = viewModel.isSurfaceZoomed.observe([this](bool) {
     if (frame_ != nullptr) frame_->showLook();
@@ -304,11 +311,18 @@ Point TabPage::cascadeTopLeftFromPoint(Point point) {
   return step.next;
 }
 
+void TabPage::installLeftSidebarMaker(LeftSidebarMaker maker) { installedLeftSidebarMaker() = std::move(maker); }
+
 void TabPage::setContent(const TerminalContent& content) {
   delete zoom_;
   content_ = new TerminalViewContainer(content);
   zoom_ = new WindowZoomContainerView(content_, [] { return WindowZoom::shared().level(); }, this);
-  layout()->addWidget(zoom_);
+  auto* const row = static_cast<QHBoxLayout*>(layout());
+  if (left_sidebar_ == nullptr && installedLeftSidebarMaker()) {
+    left_sidebar_ = installedLeftSidebarMaker()(*this);
+    row->addWidget(left_sidebar_);
+  }
+  row->addWidget(zoom_, 1);
 }
 
 std::optional<Size> TabPage::intrinsicContentSize() const {

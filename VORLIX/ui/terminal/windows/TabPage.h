@@ -8,6 +8,7 @@
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
+#include <functional>
 #include <memory>
 
 #include "base/Connection.h"
@@ -40,6 +41,12 @@ class TabPage final : public QWidget, public TerminalWindowView {
   void hideWindowButtons();
   // Holds while the page lives; deferred work of the page watches it.
   std::weak_ptr<const void> aliveToken() const { return alive_; }
+  // Makes a page's left sidebar, placed before its content when the content
+  // is set; none: pages have no left sidebar.
+  using LeftSidebarMaker = std::function<QWidget*(TabPage&)>;
+  static void installLeftSidebarMaker(LeftSidebarMaker maker);
+  // Null without one.
+  QWidget* leftSidebar() const { return left_sidebar_; }
 
   WindowId id() const override { return id_; }
   Rect frame() const override;
@@ -129,6 +136,7 @@ class TabPage final : public QWidget, public TerminalWindowView {
   TerminalViewContainer* content_ = nullptr;
   // Around the content, which it owns.
   WindowZoomContainerView* zoom_ = nullptr;
+  QWidget* left_sidebar_ = nullptr;
   // Of the frame it is in; a style made for it keeps it after the page
   // moves to another frame.
   std::shared_ptr<FullscreenWindowAdapter> fullscreen_;

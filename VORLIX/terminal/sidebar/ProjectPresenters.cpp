@@ -1,0 +1,10 @@
+#include "terminal/sidebar/ProjectPresenters.h"
+
+namespace vorlix {
+
+ProjectPresenters& ProjectPresenters::shared() {
+  static ProjectPresenters presenters;
+  return presenters;
+}
+
+}  // namespace vorlix

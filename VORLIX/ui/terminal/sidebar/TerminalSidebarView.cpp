@@ -1,0 +1,41 @@
+#include "ui/terminal/sidebar/TerminalSidebarView.h"
+
+#include <QtCore/QEvent>
+#include <QtWidgets/QHBoxLayout>
+
+#include "terminal/sidebar/TerminalSidebarViewModel.h"
+#include "ui/terminal/sidebar/SidebarWindow.h"
+
+namespace vorlix::ui {
+
+TerminalSidebarView::TerminalSidebarView(std::shared_ptr<TerminalSidebarViewModel> model,
+                                         ProjectRailColumn::Services services, QWidget* parent)
+    : QWidget(parent), model_(std::move(model)), rail_(new ProjectRailColumn(model_, std::move(services))) {
+  setObjectName(QStringLiteral("terminal-sidebar"));
+  auto* const row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  row->addWidget(rail_);
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+  bindToWindow();
+}
+
+bool TerminalSidebarView::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  if (event->type() == QEvent::ParentChange) bindToWindow();
+  return handled;
+}
+
+void TerminalSidebarView::bindToWindow() {
+  PlatformWindow* const window = windowContaining(this);
+  if (window == bound_) return;
+  bound_ = window;
+  // The sequence of the model's attachment, each time the window changes.
+  model_->setHostWindow(window);
+  model_->removeWindowObservers();
+  model_->installWindowObservers();
+  model_->bindHostScope();
+  model_->refresh();
+}
+
+}  // namespace vorlix::ui
