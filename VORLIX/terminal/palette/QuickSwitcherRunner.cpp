@@ -32,10 +32,15 @@ QuickSwitcherRunner::QuickSwitcherRunner(std::shared_ptr<QuickSwitcherTarget> pa
 
 std::optional<std::string> QuickSwitcherRunner::changeDirectoryCommand(std::string_view path) {
   if (holdsControlCharacter(path)) return std::nullopt;
+  // A quote or backslash leaves the quotes and comes back escaped: fish
+  // reads \\ and \' inside single quotes as escapes, the POSIX shells do
+  // not, and outside them every shell reads both alike.
   std::string command = "cd '";
   for (const char c : path) {
     if (c == '\'') {
       command += "'\\''";
+    } else if (c == '\\') {
+      command += "'\\\\'";
     } else {
       command += c;
     }

@@ -44,9 +44,9 @@ class QuickSwitcherRunner {
 
   QuickSwitcherRunner(std::shared_ptr<QuickSwitcherTarget> pane, Services services);
 
-  // "cd " and the path in single quotes, each quote in it as '\''; none for
-  // a path holding a C0 or C1 control character or DEL, which would end or
-  // break the line the shell reads.
+  // "cd " and the path in single quotes, each quote in it as '\'' and each
+  // backslash as '\\'; none for a path holding a C0 or C1 control character
+  // or DEL, which would end or break the line the shell reads.
   static std::optional<std::string> changeDirectoryCommand(std::string_view path);
 
   // Recorded once typed.

@@ -144,18 +144,24 @@ std::string runShell(const std::vector<std::string>& argv, const std::string& sc
   return printed;
 }
 
-TEST(QuickSwitcherCdTest, RealShellsLandInAFolderNamedWithAnApostrophe) {
+TEST(QuickSwitcherCdTest, RealShellsLandInFoldersNamedWithQuotesAndBackslashesAndRunNothingElse) {
   testing::TemporaryFolder folder;
-  const std::filesystem::path target = folder.path() / "Bob's \"work\" $HOME `x` \\ dir";
-  std::filesystem::create_directory(target);
-  const std::string cd = *QuickSwitcherRunner::changeDirectoryCommand(target.string());
   const std::vector<std::vector<std::string>> shells{
       {"/usr/bin/dash", "-c"}, {"/usr/bin/bash", "--norc", "-c"}, {"/usr/bin/zsh", "-f", "-c"},
       {"/usr/bin/fish", "--no-config", "-c"}};
-  for (const auto& shell : shells) {
-    if (!std::filesystem::exists(shell[0])) continue;
-    EXPECT_EQ(runShell(shell, cd + "; pwd"), std::filesystem::canonical(target).string() + "\n") << shell[0];
+  for (const std::string name : {"Bob's \"work\" $HOME `x` dir", "a\\'; touch pwned; echo \\'", "ends\\",
+                                  "two\\\\back", "''"}) {
+    const std::filesystem::path target = folder.path() / name;
+    std::filesystem::create_directory(target);
+    const std::string cd = *QuickSwitcherRunner::changeDirectoryCommand(target.string());
+    for (const auto& shell : shells) {
+      if (!std::filesystem::exists(shell[0])) continue;
+      EXPECT_EQ(runShell(shell, "cd '" + folder.path().string() + "'; " + cd + "; pwd"),
+                std::filesystem::canonical(target).string() + "\n")
+          << shell[0] << " " << cd;
+    }
   }
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "pwned"));
 }
 
 }  // namespace

@@ -69,11 +69,13 @@ void QuickSwitcherView::open() {
 
 void QuickSwitcherView::close() {
   hide();
-  // The palette may be closing from inside one of its own handlers.
+  // The palette may be closing from inside one of its own handlers: it goes
+  // on a later turn, and its model only after it.
   palette_->hide();
+  connect(palette_, &QObject::destroyed, [model = model_.release()] { delete model; });
   palette_->deleteLater();
   palette_ = nullptr;
-  MainQueue::shared().post([model = std::shared_ptr<CommandPaletteModel>(std::move(model_)), pane = pane_] {
+  MainQueue::shared().post([pane = pane_] {
     const std::shared_ptr<SurfaceViewModel> alive = pane.lock();
     if (alive != nullptr && alive->focusPort != nullptr && alive->focusPort->hasWindow()) {
       alive->focusPort->makeFirstResponder();
