@@ -75,7 +75,10 @@ constexpr Entry view_menu[] = {
     {"Decrease Font Size", "decreaseFontSize:", &O::menuDecreaseFontSize},
     separator,
     {"Command Palette", "toggleCommandPalette:", &O::menuCommandPalette},
-    {.title = "Quick Switcher…", .action = "toggleQuickSwitcher:", .key = "o", .keyModifiers = {.control = true, .shift = true}},
+    {.title = "Quick Switcher…",
+     .action = "toggleQuickSwitcher:",
+     .key = "o",
+     .keyModifiers = {.control = true, .shift = true}},
     {"Change Terminal Title…", "changeTitle:", &O::menuChangeTitle},
     {"Change Tab Title…", "changeTabTitle:", &O::menuChangeTabTitle},
     {"Read-only", "toggleReadonly:", &O::menuReadonly},
@@ -139,7 +142,9 @@ std::shared_ptr<Menu> makeMenu(std::string_view title, std::span<const Entry> en
     }
     std::shared_ptr<MenuItem> item = MenuItem::make({.title = std::string(entry.title)});
     if (!entry.action.empty()) item->action = std::string(entry.action);
-    if (!entry.key.empty()) item->keyEquivalent = KeyboardShortcut{KeyEquivalent(std::string(entry.key)), entry.keyModifiers};
+    if (!entry.key.empty()) {
+      item->keyEquivalent = KeyboardShortcut{KeyEquivalent(std::string(entry.key)), entry.keyModifiers};
+    }
     if (!entry.submenu.empty()) {
       item->submenu = makeMenu(entry.title, entry.submenu, outlets);
       if (!entry.submenuIdentifier.empty()) item->submenu->identifier = std::string(entry.submenuIdentifier);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
+#include <span>
 #include <system_error>
 #include <utility>
 
@@ -23,7 +24,8 @@ AnySortKey paneSortKey(std::uintptr_t identity) {
 }
 
 std::string paneTitle(const QuickSwitcherWindow& window, const QuickSwitcherPane& pane) {
-  for (const std::string* title : {window.titleOverride ? &*window.titleOverride : nullptr, &pane.title, &window.title}) {
+  const std::string* const windowOverride = window.titleOverride ? &*window.titleOverride : nullptr;
+  for (const std::string* title : {windowOverride, &pane.title, &window.title}) {
     if (title != nullptr && !title->empty()) return *title;
   }
   return std::string(untitledPane);
@@ -151,7 +153,7 @@ std::vector<CommandOption> quickSwitcherHistoryOptions(const QuickSwitcherSource
   const std::vector<std::string> recent = firstRecent(sources);
   const auto count = std::min(sources.history.size(), QuickSwitcherLimits::history);
   std::vector<CommandOption> options;
-  for (const std::string& command : std::vector(sources.history.begin(), sources.history.begin() + static_cast<std::ptrdiff_t>(count))) {
+  for (const std::string& command : std::span(sources.history).first(count)) {
     if (std::ranges::find(recent, command) == recent.end()) {
       options.push_back(commandOption(command, {"clock", "History"}, actions));
     }

@@ -28,7 +28,8 @@ struct Journal {
 // Types at once and notes into which pane.
 class FakeTarget final : public QuickSwitcherTarget {
  public:
-  FakeTarget(std::string name, Journal& journal, bool live = true) : name_(std::move(name)), journal_(&journal), live_(live) {}
+  FakeTarget(std::string name, Journal& journal, bool live = true)
+      : name_(std::move(name)), journal_(&journal), live_(live) {}
 
   void typeCommand(std::string text, std::function<void()> typed) override {
     if (!live_) return;
@@ -115,7 +116,8 @@ TEST_F(QuickSwitcherRunnerTest, APathWithAControlCharacterIsRefusedWithABeep) {
   }
   EXPECT_THAT(journal.lines, IsEmpty());
   EXPECT_EQ(beeps, 12);
-  EXPECT_THAT(log.lines(), ::testing::Contains("error (QuickSwitcher): refusing to type a path containing control characters"));
+  EXPECT_THAT(log.lines(),
+              ::testing::Contains("error (QuickSwitcher): refusing to type a path containing control characters"));
   EXPECT_NE(QuickSwitcherRunner::changeDirectoryCommand("/tmp/caf\xc3\xa9 \xe2\x82\xac"), std::nullopt);
 }
 
