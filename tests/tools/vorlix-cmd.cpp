@@ -17,6 +17,10 @@
 //       recent command IDs and --activity the activity words; without them
 //       there are none (no defaults or windows are read).
 //
+//   vorlix-cmd history
+//       the shell histories of $HOME (zsh's, bash's, fish's) merged as the
+//       quick switcher lists them, as a JSON array of texts, newest first
+//
 // Exit 2 for a bad command line, 1 for input that cannot be read.
 
 #include <algorithm>
@@ -36,12 +40,14 @@
 #include "base/TrimmedText.h"
 #include "terminal/intel/CommandErrorExtractor.h"
 #include "terminal/palette/PaletteRanking.h"
+#include "terminal/palette/ShellHistoryProvider.h"
 
 namespace {
 
 constexpr std::string_view usage =
     "usage: vorlix-cmd errors [--limit N]\n"
-    "       vorlix-cmd rank --query Q [--scores] [--recents ID,...] [--usage FILE] [--activity WORD,...]\n";
+    "       vorlix-cmd rank --query Q [--scores] [--recents ID,...] [--usage FILE] [--activity WORD,...]\n"
+    "       vorlix-cmd history\n";
 
 int badUsage() {
   std::fputs(usage.data(), stderr);
@@ -189,6 +195,14 @@ int rank(const std::vector<std::string_view>& arguments) {
   return 0;
 }
 
+int history(const std::vector<std::string_view>& arguments) {
+  if (!arguments.empty()) return badUsage();
+  vorlix::ShellHistoryProvider provider;
+  provider.load();
+  std::cout << nlohmann::json(provider.commands()).dump() << '\n';
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -197,5 +211,6 @@ int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + 2, argv + argc);
   if (command == "errors") return errors(arguments);
   if (command == "rank") return rank(arguments);
+  if (command == "history") return history(arguments);
   return badUsage();
 }

@@ -3,7 +3,8 @@
 and git print when they fail, piped through it, must give the errors that
 the output itself names. vorlix-cmd rank against fzf --filter: over ASCII
 titles both keep exactly the lines whose characters contain the query's in
-order, whatever the case.
+order, whatever the case. vorlix-cmd history against what bash, zsh and
+fish themselves saved.
 
 usage: vorlix_cmd_test.py PATH-TO-vorlix-cmd
 """
@@ -15,6 +16,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 TOOL = None
@@ -145,6 +147,67 @@ class Rank(unittest.TestCase):
         for argv in (["rank"], ["rank", "--scores"], ["rank", "--query"], ["rank", "--query", "a", "--other", "b"]):
             done = subprocess.run([TOOL, *argv], input=b"", capture_output=True)
             self.assertEqual(done.returncode, 2, argv)
+
+
+class HistoryOfRealShells(unittest.TestCase):
+    """Each shell saves two commands under a fresh home; the merged list
+    holds both of each, the later one first."""
+
+    def setUp(self):
+        self.home = tempfile.mkdtemp(prefix="vorlix-history-")
+        self.env = {"HOME": self.home, "PATH": "/usr/bin:/bin", "TERM": "dumb",
+                    "XDG_DATA_HOME": os.path.join(self.home, "data"),
+                    "XDG_CONFIG_HOME": os.path.join(self.home, "config")}
+
+    def tearDown(self):
+        shutil.rmtree(self.home, ignore_errors=True)
+
+    def shell(self, argv, histfile=None, stdin=None):
+        env = dict(self.env)
+        if histfile:
+            env["HISTFILE"] = os.path.join(self.home, histfile)
+        subprocess.run(argv, env=env, cwd=self.home, input=stdin, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=30, check=True)
+
+    def history(self):
+        done = subprocess.run([TOOL, "history"], env=self.env, capture_output=True, check=True)
+        return json.loads(done.stdout)
+
+    def test_lists_what_each_shell_saved_newest_first(self):
+        shells = [shutil.which(name) for name in ("bash", "zsh", "fish", "script")]
+        if None in shells:
+            self.skipTest("needs bash, zsh, fish and script")
+        self.shell(["bash", "--norc", "-i", "-c",
+                    "set -o history; history -s echo bash-one; history -s echo bash-two"],
+                   histfile=".bash_history", stdin=b"")
+        self.shell(["zsh", "-f", "-i", "-c",
+                    "setopt extended_history; HISTSIZE=100; SAVEHIST=100; "
+                    "print -s echo zsh-one; print -s echo zsh-two; fc -W"],
+                   histfile=".zsh_history", stdin=b"")
+        # fish saves only what it reads at its prompt: typed through a pseudo-terminal, a line at a time.
+        typing = subprocess.Popen(["script", "-qec", "fish", "/dev/null"], env=self.env, cwd=self.home,
+                                  stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for line in ("echo fish-one", "echo fish-two", "exit"):
+            time.sleep(1)
+            typing.stdin.write(line.encode() + b"\n")
+            typing.stdin.flush()
+        typing.stdin.close()
+        typing.wait(timeout=30)
+        self.assertTrue(os.path.exists(os.path.join(self.home, "data", "fish", "fish_history")))
+
+        commands = self.history()
+        for shell in ("zsh", "bash", "fish"):
+            newer, older = commands.index(f"echo {shell}-two"), commands.index(f"echo {shell}-one")
+            self.assertLess(newer, older, shell)
+        # zsh's come first, then bash's; fish's own are after both.
+        self.assertLess(commands.index("echo zsh-one"), commands.index("echo bash-two"))
+        self.assertLess(commands.index("echo bash-one"), commands.index("echo fish-two"))
+        self.assertEqual(len(commands), len(set(commands)))
+
+    def test_no_history_is_an_empty_array(self):
+        self.assertEqual(self.history(), [])
+        done = subprocess.run([TOOL, "history", "extra"], env=self.env, capture_output=True)
+        self.assertEqual(done.returncode, 2)
 
 
 if __name__ == "__main__":

@@ -12,6 +12,9 @@ struct Entry {
   AppMenuOutlet outlet = nullptr;
   std::span<const Entry> submenu = {};
   std::string_view submenuIdentifier = {};
+  // A fixed shortcut, for items no core binding gives one.
+  std::string_view key = {};
+  KeyModifiers keyModifiers = {};
 };
 
 using O = AppMenuOutlets;
@@ -72,6 +75,10 @@ constexpr Entry view_menu[] = {
     {"Decrease Font Size", "decreaseFontSize:", &O::menuDecreaseFontSize},
     separator,
     {"Command Palette", "toggleCommandPalette:", &O::menuCommandPalette},
+    {.title = "Quick Switcher…",
+     .action = "toggleQuickSwitcher:",
+     .key = "o",
+     .keyModifiers = {.control = true, .shift = true}},
     {"Change Terminal Title…", "changeTitle:", &O::menuChangeTitle},
     {"Change Tab Title…", "changeTabTitle:", &O::menuChangeTabTitle},
     {"Read-only", "toggleReadonly:", &O::menuReadonly},
@@ -135,6 +142,9 @@ std::shared_ptr<Menu> makeMenu(std::string_view title, std::span<const Entry> en
     }
     std::shared_ptr<MenuItem> item = MenuItem::make({.title = std::string(entry.title)});
     if (!entry.action.empty()) item->action = std::string(entry.action);
+    if (!entry.key.empty()) {
+      item->keyEquivalent = KeyboardShortcut{KeyEquivalent(std::string(entry.key)), entry.keyModifiers};
+    }
     if (!entry.submenu.empty()) {
       item->submenu = makeMenu(entry.title, entry.submenu, outlets);
       if (!entry.submenuIdentifier.empty()) item->submenu->identifier = std::string(entry.submenuIdentifier);

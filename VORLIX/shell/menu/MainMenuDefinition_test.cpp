@@ -57,5 +57,16 @@ TEST(MainMenuDefinition, HoldsWhatTheLookUpsLookFor) {
   EXPECT_EQ(outlets.menuServices, nullptr);
 }
 
+TEST(MainMenuDefinition, TheViewMenuOpensTheQuickSwitcherWithControlShiftO) {
+  AppMenuOutlets outlets;
+  const std::shared_ptr<Menu> root = makeMainMenu(outlets);
+  const auto& view = root->items[2]->submenu->items;
+  const auto item = std::ranges::find_if(view, [](const auto& entry) { return entry->title == "Quick Switcher…"; });
+  ASSERT_NE(item, view.end());
+  EXPECT_EQ((*item)->action, "toggleQuickSwitcher:");
+  EXPECT_EQ((*item)->keyEquivalent,
+            (KeyboardShortcut{KeyEquivalent("o"), {.control = true, .shift = true}}));
+}
+
 }  // namespace
 }  // namespace vorlix

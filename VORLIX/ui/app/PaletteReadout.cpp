@@ -4,25 +4,31 @@
 
 #include "ui/terminal/palette/CommandPaletteView.h"
 #include "ui/terminal/palette/CommandTable.h"
+#include "ui/terminal/palette/QuickSwitcherView.h"
 
 namespace vorlix::ui {
 namespace {
 
 Json optionalText(const std::optional<std::string>& text) { return text ? Json(*text) : Json(); }
 
-const CommandPaletteView* shownPalette(QWidget* window) {
+bool insideQuickSwitcher(const QWidget* widget) {
+  for (; widget != nullptr; widget = widget->parentWidget()) {
+    if (widget->objectName() == QLatin1String(QuickSwitcherView::widgetName)) return true;
+  }
+  return false;
+}
+
+// The shown palette that is the quick switcher's, or the one that is not.
+const CommandPaletteView* shownPalette(QWidget* window, bool ofQuickSwitcher) {
   // The view has no meta-object of its own: found by name.
   for (const QFrame* frame : window->findChildren<QFrame*>(QString::fromLatin1(CommandPaletteView::widgetName))) {
     const auto* palette = dynamic_cast<const CommandPaletteView*>(frame);
-    if (palette != nullptr && palette->isVisible()) return palette;
+    if (palette != nullptr && palette->isVisible() && insideQuickSwitcher(palette) == ofQuickSwitcher) return palette;
   }
   return nullptr;
 }
 
-}  // namespace
-
-Json paletteReadout(QWidget* window) {
-  const CommandPaletteView* const palette = shownPalette(window);
+Json readout(const CommandPaletteView* palette) {
   if (palette == nullptr) return Json();
   CommandPaletteModel& model = palette->model();
   Json rows = Json::array();
@@ -43,6 +49,15 @@ Json paletteReadout(QWidget* window) {
           {"argument", std::move(argument)}};
 }
 
-void addPaletteReadout() { TestControl::addWindowStateProvider("palette", paletteReadout); }
+}  // namespace
+
+Json paletteReadout(QWidget* window) { return readout(shownPalette(window, false)); }
+
+Json quickSwitcherReadout(QWidget* window) { return readout(shownPalette(window, true)); }
+
+void addPaletteReadout() {
+  TestControl::addWindowStateProvider("palette", paletteReadout);
+  TestControl::addWindowStateProvider("quickSwitcher", quickSwitcherReadout);
+}
 
 }  // namespace vorlix::ui

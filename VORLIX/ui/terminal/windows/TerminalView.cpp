@@ -14,6 +14,7 @@
 #include "terminal/splits/PaneNumberingStore.h"
 #include "terminal/splits/TerminalSplitOperation.h"
 #include "ui/surface/SurfaceView.h"
+#include "ui/terminal/palette/QuickSwitcherView.h"
 #include "ui/terminal/splits/TerminalSplitLeaf.h"
 #include "ui/terminal/splits/TerminalSplitTreeView.h"
 #include "ui/terminal/windows/DebugBuildWarningView.h"
@@ -85,6 +86,9 @@ QWidget* TerminalView::makeReadyPage(std::int32_t buildMode) {
   layers->addLayout(column, 0, 0);
   layers->addWidget(command_palette_ = makeSlot(), 0, 0, Qt::AlignTop | Qt::AlignHCenter);
   layers->addWidget(quick_switcher_ = makeSlot(), 0, 0, Qt::AlignTop | Qt::AlignHCenter);
+  quick_switcher_->layout()->addWidget(new QuickSwitcherView(
+      view_model_.quickSwitcherIsShowing, app_, [this] { return state_.lastFocusedSurface(); }, *page,
+      quick_switcher_));
   layers->addWidget(update_overlay_ = makeSlot(), 0, 0, Qt::AlignBottom | Qt::AlignRight);
   return page;
 }

@@ -16,6 +16,8 @@
 #include "terminal/testing/RecordedTerminalViewDelegate.h"
 #include "ui/kit/QtMainQueue.h"
 #include "ui/surface/SurfaceView.h"
+#include "ui/terminal/palette/CommandPaletteView.h"
+#include "ui/terminal/palette/QuickSwitcherView.h"
 #include "ui/terminal/splits/SplitDivider.h"
 #include "ui/terminal/splits/TerminalSplitLeaf.h"
 #include "ui/terminal/splits/TerminalSplitTreeView.h"
@@ -80,6 +82,38 @@ class TerminalViewTest : public ::testing::Test {
   TerminalView* view = nullptr;
   QLineEdit* other = nullptr;
 };
+
+TEST_F(TerminalViewTest, TheQuickSwitcherOpensBelowAGapListsThePanesFolderAndHandsTheFocusBackOnEscape) {
+  testing::writeFile(folder.path() / "visible-file", "x");
+  testing::writeFile(folder.path() / ".hidden-file", "x");
+  pane->pwd.set(folder.path().string());
+  model.surfaceTree.set(SurfaceTree(pane));
+  show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return paneHasFocus(); }, wait_ms));
+  QuickSwitcherView* switcher = nullptr;
+  for (QWidget* widget : view->findChildren<QWidget*>(QString::fromLatin1(QuickSwitcherView::widgetName))) {
+    if (auto* const found = dynamic_cast<QuickSwitcherView*>(widget)) switcher = found;
+  }
+  ASSERT_NE(switcher, nullptr);
+  EXPECT_EQ(switcher->palette(), nullptr);
+
+  model.quickSwitcherIsShowing.set(true);
+  CommandPaletteView* const palette = switcher->palette();
+  ASSERT_NE(palette, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return palette->queryField()->hasFocus(); }, wait_ms));
+  std::vector<std::string> files;
+  for (const CommandOption& option : palette->model().list()) {
+    if (option.badge() == "File") files.push_back(option.title());
+  }
+  EXPECT_THAT(files, Contains("visible-file"));
+  EXPECT_THAT(files, ::testing::Not(Contains(".hidden-file")));
+  EXPECT_NEAR(palette->mapTo(view, QPoint()).y(), view->height() * QuickSwitcherView::topGapShare, 2);
+
+  QTest::keyClick(palette->queryField(), Qt::Key_Escape);
+  EXPECT_FALSE(model.quickSwitcherIsShowing.get());
+  EXPECT_EQ(switcher->palette(), nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return paneHasFocus(); }, wait_ms));
+}
 
 TEST_F(TerminalViewTest, ShowsOnlyLoadingBeforeTheCoreIsReadyAndOnlyTheErrorViewWhenItFailed) {
   model.surfaceTree.set(SurfaceTree(pane));
