@@ -10,7 +10,7 @@ run and on one virtual X server.
     tmux       a detached session
 
 Each figure is the median of five runs less the median of five runs of the
-same terminal running `true` (its start-up), taken in turn with them. Peak
+same terminal running STARTUP (its start-up), taken in turn with them. Peak
 memory is the largest resident size of the terminal's process (the child's
 own included) over the runs. vs_best is the time over the best of the
 windowed peers (kitty, alacritty, xterm), and mem_vs_best the peak over
@@ -34,6 +34,10 @@ import threading
 import time
 
 RUNS = 5
+# The start-up run's command: it ends at once, but never within the
+# millisecond it started in, which the window takes for a launch that failed
+# (an exit within abnormal-command-exit-runtime, 0 included) and stays open.
+STARTUP = "sleep 0.002"
 CORPORA = ("mixed", "ascii", "sgr", "cjk")
 COLS, ROWS = 100, 30
 RUN_LIMIT = 600
@@ -128,7 +132,7 @@ class Program:
         # A failed run is said and tried again, twice at most.
         for attempt in range(3):
             try:
-                limit = STARTUP_LIMIT if command == "true" else RUN_LIMIT
+                limit = STARTUP_LIMIT if command == STARTUP else RUN_LIMIT
                 return timed(self.argv_of(command), self.env, limit)
             except Failed as failure:
                 print(f"{self.name}: {command}: {failure}", flush=True)
@@ -138,11 +142,11 @@ class Program:
 
 def measured(terminal, command):
     """The median time of RUNS runs of `command` less the median of as many
-    runs of `true` taken in turn with them, that median, and the largest peak
+    runs of STARTUP taken in turn with them, that median, and the largest peak
     of the command's runs."""
     started, ran = [], []
     for _ in range(RUNS):
-        started.append(terminal.run("true")[0])
+        started.append(terminal.run(STARTUP)[0])
         ran.append(terminal.run(command))
     startup = statistics.median(started)
     return statistics.median(r[0] for r in ran) - startup, startup, max(r[1] for r in ran)
@@ -267,7 +271,7 @@ def main():
               f"terminals: {', '.join(t.name for t in chosen)}", flush=True)
         # The first run of each builds its caches in the fresh home.
         for terminal in chosen:
-            terminal.run("true")
+            terminal.run(STARTUP)
         control = str(folder / "runtime/control.sock")
         watched = dict(env, **APP_LAUNCH, VORLIX_TEST_CONTROL=control)
         header = f"{'corpus':7} {'terminal':10} {'net_s':>8} {'start_s':>8} {'peak_MiB':>9} {'vs_best':>8} " \

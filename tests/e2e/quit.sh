@@ -4,7 +4,8 @@
 # MCP server exposed the running-items dialog follows, listing it. With
 # "confirm-close-surface = false" the quit asks nothing, and SIGTERM ends
 # the application with status 0, not by the signal. Without
-# "quit-after-last-window-closed" the application outlives its last window.
+# "quit-after-last-window-closed" the application outlives its last window;
+# with it the application ends even when its window closed before it was shown.
 source "$(dirname "$0")/lib.sh"
 # Each launch starts afresh, not with the windows the last one left.
 printf 'window-save-state = never\n' >>"$XDG_CONFIG_HOME/nimbrel/config.nimbrel"
@@ -122,3 +123,11 @@ sleep 1
 kill -0 "$VORLIX_PID" || fail "the application ended with its last window"
 kill -TERM "$VORLIX_PID"
 wait_exit 5
+
+# A command that ends before its window is shown still closes the last
+# window: with "quit-after-last-window-closed" the application ends.
+printf 'command = sleep 0.002\nabnormal-command-exit-runtime = 0\nquit-after-last-window-closed = true\nwindow-save-state = never\n' \
+  >"$XDG_CONFIG_HOME/nimbrel/config.nimbrel"
+VORLIX_TEST_CONTROL=$VORLIX_SOCKET "$VORLIX" &
+VORLIX_PID=$!
+wait_exit 10

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "base/NotificationCenter.h"
+
 class QApplication;
 
 namespace vorlix {
@@ -28,6 +30,7 @@ class QuitRequests {
 
  private:
   std::vector<std::unique_ptr<SignalWatch>> signals_;
+  ObserverToken window_closed_;
 };
 
 }  // namespace vorlix::ui
