@@ -34,6 +34,7 @@
 #include "shell/InstanceHandover.h"
 #include "terminal/BroadcastInputController.h"
 #include "terminal/StandInEventLog.h"
+#include "terminal/addons/TerminalCoreLifecycleNotices.h"
 #include "terminal/history/ScrollbackRecorder.h"
 #include "terminal/manifest/PaneLaunchEnvironment.h"
 #include "terminal/runtime/PaneAgentActivityDetector.h"
@@ -100,6 +101,8 @@
 #include "ui/platform/CanberraBellOutput.h"
 #include "ui/platform/QtImageFileProbe.h"
 #include "ui/platform/QtSystemSound.h"
+#include "ui/terminal/ClipboardConfirmationController.h"
+#include "ui/terminal/addons/PaneAddOnActions.h"
 #include "ui/platform/DBusFileManager.h"
 #include "ui/platform/QtAccessibilitySettings.h"
 #include "ui/platform/QtDesktopAppearance.h"
@@ -280,6 +283,9 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
     return new vorlix::ui::SurfaceSearchHistoryMenu(std::move(onPick), bar);
   });
   const vorlix::Connection searchAllTabs = vorlix::ui::installSearchAllTabsAction();
+  const vorlix::ui::PaneAddOnActions paneAddOnActions;
+  // Clipboard access and unsafe pastes are asked in a sheet showing the text.
+  const vorlix::ui::QtClipboardConfirmationPresenter clipboardConfirmations;
 
   std::optional<vorlix::ui::PaneManifestCommands> paneManifestCommands;
   std::optional<vorlix::ui::TestControl> control;
@@ -334,6 +340,9 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   });
   connectLifecycle(application, delegate);
   vorlix::ui::SessionRestoration session(delegate);
+  // Relays the agent sidebar's requests and offers shell integration to
+  // the first terminal window that becomes key.
+  vorlix::TerminalCoreLifecycleNotices::shared();
   delegate->applicationWillFinishLaunching();
   // Before the first window opens, which restored windows make unneeded.
   session.restoration().restoreSavedWindows();

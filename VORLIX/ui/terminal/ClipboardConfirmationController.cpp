@@ -14,26 +14,26 @@
 namespace vorlix::ui {
 namespace {
 
-constexpr int warning_sign_side = 42;
-constexpr int padding = 12;
+constexpr int confirmation_sign_side = 42;
+constexpr int confirmation_padding = 12;
 
-QString qtText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString confirmationText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-QLabel* warningSign() {
+QLabel* confirmationWarningSign() {
   auto* const sign = new QLabel;
-  const QPixmap pixmap = symbolIcon("exclamationmark.triangle.fill").pixmap(warning_sign_side, warning_sign_side);
+  const QPixmap pixmap = symbolIcon("exclamationmark.triangle.fill").pixmap(confirmation_sign_side, confirmation_sign_side);
   // The theme's warning icon is yellow already; without one the sign stays.
   if (pixmap.isNull()) {
     sign->setText(QStringLiteral("⚠"));
-    sign->setStyleSheet(QStringLiteral("color: yellow; font-size: %1px").arg(warning_sign_side));
+    sign->setStyleSheet(QStringLiteral("color: yellow; font-size: %1px").arg(confirmation_sign_side));
   } else {
     sign->setPixmap(pixmap);
   }
-  sign->setContentsMargins(padding, padding, padding, padding);
+  sign->setContentsMargins(confirmation_padding, confirmation_padding, confirmation_padding, confirmation_padding);
   return sign;
 }
 
-QPlainTextEdit* contentsArea(const std::string& contents) {
+QPlainTextEdit* confirmationContentsArea(const std::string& contents) {
   auto* const area = new QPlainTextEdit(QString::fromStdString(contents));
   area->setReadOnly(true);
   area->setFocusPolicy(Qt::NoFocus);
@@ -49,26 +49,26 @@ ClipboardConfirmationController::ClipboardConfirmationController(
     : QDialog(&window),
       question_(std::move(question)),
       delegate_(std::move(delegate)),
-      contents_(contentsArea(question_->contents)) {
+      contents_(confirmationContentsArea(question_->contents)) {
   const ClipboardConfirmationTexts texts = clipboardConfirmationTexts(question_->request.kind);
-  setWindowTitle(qtText(texts.title));
+  setWindowTitle(confirmationText(texts.title));
   setWindowModality(Qt::WindowModal);
   setAttribute(Qt::WA_DeleteOnClose);
 
   auto* const column = new QVBoxLayout(this);
   auto* const header = new QHBoxLayout;
-  header->addWidget(warningSign(), 0, Qt::AlignVCenter);
-  auto* const message = new QLabel(qtText(texts.message));
+  header->addWidget(confirmationWarningSign(), 0, Qt::AlignVCenter);
+  auto* const message = new QLabel(confirmationText(texts.message));
   message->setObjectName(QStringLiteral("message"));
   message->setWordWrap(true);
   message->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  message->setContentsMargins(padding, padding, padding, padding);
+  message->setContentsMargins(confirmation_padding, confirmation_padding, confirmation_padding, confirmation_padding);
   header->addWidget(message, 1);
   column->addLayout(header);
   column->addWidget(contents_, 1);
 
-  cancel_ = new QPushButton(qtText(texts.cancel));
-  confirm_ = new QPushButton(qtText(texts.confirm));
+  cancel_ = new QPushButton(confirmationText(texts.cancel));
+  confirm_ = new QPushButton(confirmationText(texts.confirm));
   // Return presses the default button through the dialog, never the one
   // that has focus.
   cancel_->setAutoDefault(false);
@@ -81,7 +81,7 @@ ClipboardConfirmationController::ClipboardConfirmationController(
   buttons->addWidget(cancel_);
   buttons->addWidget(confirm_);
   buttons->addStretch();
-  buttons->setContentsMargins(0, 0, 0, padding);
+  buttons->setContentsMargins(0, 0, 0, confirmation_padding);
   column->addLayout(buttons);
   resize(560, 360);
 }
@@ -95,7 +95,7 @@ ClipboardConfirmationController* ClipboardConfirmationController::showOn(
 }
 
 QString ClipboardConfirmationController::message() const {
-  return qtText(clipboardConfirmationTexts(question_->request.kind).message);
+  return confirmationText(clipboardConfirmationTexts(question_->request.kind).message);
 }
 
 void ClipboardConfirmationController::reject() { answer(ClipboardConfirmationAnswer::cancel); }

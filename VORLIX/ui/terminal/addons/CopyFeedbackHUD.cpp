@@ -9,19 +9,19 @@
 namespace vorlix::ui {
 namespace {
 
-constexpr double hud_corner_radius = 8;
-constexpr int hud_label_pixels = 12;
-constexpr int hud_inset_sides = 12;
-constexpr int hud_inset_ends = 7;
+constexpr double copy_hud_corner_radius = 8;
+constexpr int copy_hud_label_pixels = 12;
+constexpr int copy_hud_inset_sides = 12;
+constexpr int copy_hud_inset_ends = 7;
 
 // One line, cut in the middle to the width the pill allows.
-QLabel* messageLabel(const QString& message) {
+QLabel* copyMessageLabel(const QString& message) {
   auto* const label = new QLabel;
   QFont font = label->font();
-  font.setPixelSize(hud_label_pixels);
+  font.setPixelSize(copy_hud_label_pixels);
   font.setWeight(QFont::Medium);
   label->setFont(font);
-  const int room = CopyFeedbackHUD::maximumWidth - 2 * hud_inset_sides;
+  const int room = CopyFeedbackHUD::maximumWidth - 2 * copy_hud_inset_sides;
   label->setText(QFontMetrics(font).elidedText(message, Qt::ElideMiddle, room));
   label->setToolTip(message);
   return label;
@@ -30,9 +30,9 @@ QLabel* messageLabel(const QString& message) {
 }  // namespace
 
 CopyFeedbackHUD::CopyFeedbackHUD(QString message)
-    : FloatingSurfacePill(true, hud_corner_radius), message_(std::move(message)) {
+    : FloatingSurfacePill(true, copy_hud_corner_radius), message_(std::move(message)) {
   setMaximumWidth(maximumWidth);
-  embed(messageLabel(message_), hud_inset_sides, hud_inset_sides, hud_inset_ends, hud_inset_ends);
+  embed(copyMessageLabel(message_), copy_hud_inset_sides, copy_hud_inset_sides, copy_hud_inset_ends, copy_hud_inset_ends);
 }
 
 CopyFeedbackHUD::~CopyFeedbackHUD() {
