@@ -1,5 +1,9 @@
 #include "ui/app/AlertReadout.h"
 
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
+
 #include "ui/app/DialogReadout.h"
 #include "ui/app/TestControl.h"
 #include "ui/terminal/ClipboardConfirmationController.h"
@@ -18,7 +22,8 @@ void addAlertReadout() {
       return {{"title", question->windowTitle().toStdString()},
               {"message", question->message().toStdString()},
               {"informative", question->contentsArea().toPlainText().toStdString()},
-              {"buttons", {question->cancelButton().text().toStdString(), question->confirmButton().text().toStdString()}}};
+              {"buttons", Json::array({question->cancelButton().text().toStdString(),
+                                       question->confirmButton().text().toStdString()})}};
     }
     return Json();
   });

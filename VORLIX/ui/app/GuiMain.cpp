@@ -34,7 +34,6 @@
 #include "shell/InstanceHandover.h"
 #include "terminal/BroadcastInputController.h"
 #include "terminal/StandInEventLog.h"
-#include "terminal/addons/TerminalCoreLifecycleNotices.h"
 #include "terminal/history/ScrollbackRecorder.h"
 #include "terminal/manifest/PaneLaunchEnvironment.h"
 #include "terminal/runtime/PaneAgentActivityDetector.h"
@@ -340,9 +339,6 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   });
   connectLifecycle(application, delegate);
   vorlix::ui::SessionRestoration session(delegate);
-  // Relays the agent sidebar's requests and offers shell integration to
-  // the first terminal window that becomes key.
-  vorlix::TerminalCoreLifecycleNotices::shared();
   delegate->applicationWillFinishLaunching();
   // Before the first window opens, which restored windows make unneeded.
   session.restoration().restoreSavedWindows();
