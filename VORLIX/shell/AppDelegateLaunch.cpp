@@ -18,7 +18,6 @@
 #include "shell/AppDelegate.h"
 #include "shell/UncaughtExceptionHandler.h"
 #include "terminal/BroadcastInputController.h"
-#include "terminal/addons/TerminalCoreLifecycleNotices.h"
 #include "terminal/keys/StandardEditShortcuts.h"
 #include "terminal/history/ScrollbackStore.h"
 #include "terminal/session/SessionStore.h"
@@ -98,9 +97,7 @@ void AppDelegate::bindLaunchSteps() {
   launch_.bind("launch record", [this] { (void)crash_sentinel_->recordLaunch(); });
   launch_.bind("safe mode", [this] { crash_sentinel_->logSafeMode(); });
   launch_.bind("delegate key handler", [this] { registerLocalKeyHandler(); });
-  // Its relay observer exists from here on; it offers shell integration to
-  // the first terminal window that becomes key.
-  launch_.bind("terminal core lifecycle", [] { TerminalCoreLifecycleNotices::shared(); });
+  if (core_lifecycle_) launch_.bind("terminal core lifecycle", core_lifecycle_);
   launch_.bind("observers", [this] { registerObservers(); });
   bindAppearanceSync();
   bindMenuInstallers();

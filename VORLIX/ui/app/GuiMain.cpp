@@ -34,6 +34,7 @@
 #include "shell/InstanceHandover.h"
 #include "terminal/BroadcastInputController.h"
 #include "terminal/StandInEventLog.h"
+#include "terminal/addons/TerminalCoreLifecycleNotices.h"
 #include "terminal/history/ScrollbackRecorder.h"
 #include "terminal/manifest/PaneLaunchEnvironment.h"
 #include "terminal/runtime/PaneAgentActivityDetector.h"
@@ -240,6 +241,9 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   options.windowZoomScale = [] { return vorlix::WindowZoom::shared().level(); };
   options.keymap = [] { return vorlix::ui::KeyboardLayout::translator(); };
   options.handoverSocket = vorlix::instanceHandoverSocketURL(vorlix::Environment::process());
+  // Its relay observer exists from the finished launch on; it offers shell
+  // integration to the first terminal window that becomes key.
+  options.coreLifecycle = [] { vorlix::TerminalCoreLifecycleNotices::shared(); };
   std::shared_ptr<vorlix::AppDelegate> delegate = vorlix::AppDelegate::create(std::move(options));
   windows.useApp(delegate->nimbrel, delegate->undoManager());
   // The windows, restored ones first, belong to the store's projects.
