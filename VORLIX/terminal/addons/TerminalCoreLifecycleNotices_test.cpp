@@ -52,6 +52,11 @@ struct TerminalCoreLifecycleNoticesTest : ::testing::Test {
     setShell("/bin/zsh");
   }
 
+  // Every offer still up is answered while its installer lives.
+  void TearDown() override {
+    while (interaction.answerSheet(SheetQuestion::noButton)) queue.runUntilIdle();
+  }
+
   std::filesystem::path home() const { return folder.path() / "home"; }
   std::filesystem::path resources() const { return folder.path() / "share" / "nimbrel"; }
   void setShell(std::optional<std::string> shell) {
@@ -82,8 +87,9 @@ struct TerminalCoreLifecycleNoticesTest : ::testing::Test {
   double now = start_seconds;
   testing::FakePlatformWindow first;
   testing::FakePlatformWindow second;
-  testing::ScriptedInteraction interaction;
   std::optional<AppRun> run;
+  // Last: a sheet still up when it goes is answered to an installer alive.
+  testing::ScriptedInteraction interaction;
 };
 
 TEST_F(TerminalCoreLifecycleNoticesTest, OnlySupportedShellsAreOffered) {

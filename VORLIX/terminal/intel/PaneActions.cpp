@@ -72,13 +72,17 @@ void openTokenInEditor(SurfaceViewModel& pane, const PaneActionServices& service
     SystemSound::playBeep();
     return;
   }
-  // The address pattern only takes http and https; a file address reaches
-  // here as the path inside it.
-  if (token->kind == TokenKind::url && services.openAddress) {
-    services.openAddress(token->text);
+  if (token->kind == TokenKind::filePath) {
+    openInEditorOrBeep(*token, pane, services);
     return;
   }
-  openInEditorOrBeep(*token, pane, services);
+  // The address pattern only takes http and https; a file address reaches
+  // the editor as the path inside it.
+  if (services.openAddress) {
+    services.openAddress(token->text);
+  } else {
+    SystemSound::playBeep();
+  }
 }
 
 void askAboutSelection(SurfaceViewModel& pane, const PaneActionServices& services, std::string_view leadIn) {

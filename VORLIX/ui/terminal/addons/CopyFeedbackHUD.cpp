@@ -21,7 +21,7 @@ QLabel* copyMessageLabel(const QString& message) {
   font.setPixelSize(copy_hud_label_pixels);
   font.setWeight(QFont::Medium);
   label->setFont(font);
-  const int room = CopyFeedbackHUD::maximumWidth - 2 * copy_hud_inset_sides;
+  const int room = CopyFeedbackHUD::widestPill - 2 * copy_hud_inset_sides;
   label->setText(QFontMetrics(font).elidedText(message, Qt::ElideMiddle, room));
   label->setToolTip(message);
   return label;
@@ -31,7 +31,7 @@ QLabel* copyMessageLabel(const QString& message) {
 
 CopyFeedbackHUD::CopyFeedbackHUD(QString message)
     : FloatingSurfacePill(true, copy_hud_corner_radius), message_(std::move(message)) {
-  setMaximumWidth(maximumWidth);
+  setMaximumWidth(widestPill);
   embed(copyMessageLabel(message_), copy_hud_inset_sides, copy_hud_inset_sides, copy_hud_inset_ends, copy_hud_inset_ends);
 }
 

@@ -14,7 +14,7 @@ namespace vorlix::ui {
 class CopyFeedbackHUD final : public FloatingSurfacePill {
  public:
   static constexpr int bottomOffset = 24;
-  static constexpr int maximumWidth = 460;
+  static constexpr int widestPill = 460;
   static constexpr std::chrono::milliseconds fadeIn{120};
   static constexpr std::chrono::milliseconds shown{1400};
   static constexpr std::chrono::milliseconds fadeOut{200};
