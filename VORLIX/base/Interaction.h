@@ -74,7 +74,8 @@ enum class SheetStyle { warning, informational };
 // asked otherwise: the first button is the default one and Escape answers
 // the last, the one that cancels. A question whose last button is a choice
 // of its own (not a cancel) sets `lastButtonCancels` false: Escape then
-// does nothing, and the sheet answers `noButton` when its window goes first.
+// does nothing, or presses `escapeButton` when it names one, and the sheet
+// answers `noButton` when its window goes first.
 struct SheetQuestion {
   static constexpr int noButton = -1;
 
@@ -92,6 +93,8 @@ struct SheetQuestion {
   WindowId window;
   SheetStyle style = SheetStyle::warning;
   bool lastButtonCancels = true;
+  // The button Escape presses, when it is one other than the last.
+  std::optional<int> escapeButton;
 
   friend bool operator==(const SheetQuestion&, const SheetQuestion&) = default;
 };

@@ -39,6 +39,7 @@ AppDelegate::AppDelegate(Private, Options options, std::shared_ptr<App> app)
       default_terminal_(options.defaultTerminal ? std::move(*options.defaultTerminal) : DefaultTerminalQuery::desktop(),
                         nimbrel->queue()),
       handover_socket_(std::move(options.handoverSocket)),
+      core_lifecycle_(std::move(options.coreLifecycle)),
       crash_sentinel_(std::make_shared<AppCrashSentinel>(launch_record_.safeMode)),
       activation_(*this),
       launch_(nimbrel->queue()),

@@ -111,6 +111,9 @@ class AppDelegate : public AppMenuOutlets,
     // Where later launches hand their requests over, from the finished
     // launch on; none: nowhere.
     std::optional<std::filesystem::path> handoverSocket;
+    // Starts the terminal core lifecycle in the finished launch; none: this
+    // build has none.
+    std::function<void()> coreLifecycle;
   };
 
   // Makes the core app wrapper (which loads the configuration and starts the
@@ -335,6 +338,7 @@ class AppDelegate : public AppMenuOutlets,
   const std::function<double()> window_zoom_scale_;
   DefaultTerminalAnswer default_terminal_;
   const std::optional<std::filesystem::path> handover_socket_;
+  const std::function<void()> core_lifecycle_;
   std::unique_ptr<InstanceHandoverServer> handover_server_;
   std::unique_ptr<ExpiringUndoManager> undo_manager_;
   bool secure_input_requested_ = false;

@@ -97,6 +97,7 @@ void AppDelegate::bindLaunchSteps() {
   launch_.bind("launch record", [this] { (void)crash_sentinel_->recordLaunch(); });
   launch_.bind("safe mode", [this] { crash_sentinel_->logSafeMode(); });
   launch_.bind("delegate key handler", [this] { registerLocalKeyHandler(); });
+  if (core_lifecycle_) launch_.bind("terminal core lifecycle", core_lifecycle_);
   launch_.bind("observers", [this] { registerObservers(); });
   bindAppearanceSync();
   bindMenuInstallers();

@@ -11,13 +11,13 @@ namespace {
 
 // The first button confirms, as the default one.
 Task<void> askAndAnswer(ClipboardConfirmationTexts texts, ClipboardRequest request,
-                        std::weak_ptr<ClipboardConfirmationDelegate> delegate) {
+                        std::weak_ptr<ClipboardConfirmationViewDelegate> delegate) {
   std::vector<std::string> buttons{std::string(texts.confirm), std::string(texts.cancel)};
   const int button =
       co_await Interaction::shared().confirm(std::string(texts.title), std::string(texts.message), std::move(buttons));
-  const std::shared_ptr<ClipboardConfirmationDelegate> answered = delegate.lock();
+  const std::shared_ptr<ClipboardConfirmationViewDelegate> answered = delegate.lock();
   if (answered == nullptr) co_return;
-  answered->clipboardConfirmationComplete(button == 0 ? ClipboardConfirmationAnswer::confirm
+  answered->confirmationAnswered(button == 0 ? ClipboardConfirmationAnswer::confirm
                                                       : ClipboardConfirmationAnswer::cancel,
                                           request);
 }
@@ -43,8 +43,27 @@ ClipboardConfirmationTexts clipboardConfirmationTexts(ClipboardRequest::Kind kin
   return clipboardConfirmationTexts(ClipboardRequest::Kind::paste);
 }
 
-void ClipboardConfirmation::ask(std::weak_ptr<ClipboardConfirmationDelegate> delegate) const {
+void ClipboardConfirmation::ask(WindowId window, std::weak_ptr<ClipboardConfirmationViewDelegate> delegate) const {
+  if (ClipboardConfirmationPresenter* const presenter = ClipboardConfirmationPresenter::installed()) {
+    presenter->present(shared_from_this(), window, std::move(delegate));
+    return;
+  }
   static_cast<void>(spawn(askAndAnswer(clipboardConfirmationTexts(request.kind), request, std::move(delegate))));
 }
+
+namespace {
+
+ClipboardConfirmationPresenter*& installedPresenter() {
+  static ClipboardConfirmationPresenter* presenter = nullptr;
+  return presenter;
+}
+
+}  // namespace
+
+void ClipboardConfirmationPresenter::install(ClipboardConfirmationPresenter* presenter) {
+  installedPresenter() = presenter;
+}
+
+ClipboardConfirmationPresenter* ClipboardConfirmationPresenter::installed() { return installedPresenter(); }
 
 }  // namespace vorlix

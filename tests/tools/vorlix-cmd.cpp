@@ -21,6 +21,11 @@
 //       the shell histories of $HOME (zsh's, bash's, fish's) merged as the
 //       quick switcher lists them, as a JSON array of texts, newest first
 //
+//   vorlix-cmd tokens
+//       text on standard input to {"tokens": [{"kind","text","start",
+//       "length"}...], "best": TOKEN or null}: the tokens found in it, their
+//       places in UTF-16 code units, and the one smart copy takes
+//
 // Exit 2 for a bad command line, 1 for input that cannot be read.
 
 #include <algorithm>
@@ -39,6 +44,7 @@
 #include "base/SharedJSONCoders.h"
 #include "base/TrimmedText.h"
 #include "terminal/intel/CommandErrorExtractor.h"
+#include "terminal/intel/TokenDetection.h"
 #include "terminal/palette/PaletteRanking.h"
 #include "terminal/palette/ShellHistoryProvider.h"
 
@@ -47,7 +53,8 @@ namespace {
 constexpr std::string_view usage =
     "usage: vorlix-cmd errors [--limit N]\n"
     "       vorlix-cmd rank --query Q [--scores] [--recents ID,...] [--usage FILE] [--activity WORD,...]\n"
-    "       vorlix-cmd history\n";
+    "       vorlix-cmd history\n"
+    "       vorlix-cmd tokens\n";
 
 int badUsage() {
   std::fputs(usage.data(), stderr);
@@ -203,6 +210,24 @@ int history(const std::vector<std::string_view>& arguments) {
   return 0;
 }
 
+nlohmann::json tokenJson(const vorlix::DetectedToken& token) {
+  return {{"kind", vorlix::rawValue(token.kind)},
+          {"text", token.text},
+          {"start", token.utf16Location},
+          {"length", token.utf16Length}};
+}
+
+int tokens(const std::vector<std::string_view>& arguments) {
+  if (!arguments.empty()) return badUsage();
+  const std::string text{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+  nlohmann::json found = nlohmann::json::array();
+  for (const vorlix::DetectedToken& token : vorlix::detectTokens(text)) found.push_back(tokenJson(token));
+  const std::optional<vorlix::DetectedToken> best = vorlix::bestCopyToken(text);
+  const nlohmann::json result{{"tokens", std::move(found)}, {"best", best ? tokenJson(*best) : nlohmann::json()}};
+  std::cout << result.dump() << '\n';
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -212,5 +237,6 @@ int main(int argc, char** argv) {
   if (command == "errors") return errors(arguments);
   if (command == "rank") return rank(arguments);
   if (command == "history") return history(arguments);
+  if (command == "tokens") return tokens(arguments);
   return badUsage();
 }

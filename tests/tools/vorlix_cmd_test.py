@@ -4,7 +4,8 @@ and git print when they fail, piped through it, must give the errors that
 the output itself names. vorlix-cmd rank against fzf --filter: over ASCII
 titles both keep exactly the lines whose characters contain the query's in
 order, whatever the case. vorlix-cmd history against what bash, zsh and
-fish themselves saved.
+fish themselves saved. vorlix-cmd tokens against Python's own regular
+expressions running the same patterns and choice over random pane text.
 
 usage: vorlix_cmd_test.py PATH-TO-vorlix-cmd
 """
@@ -12,6 +13,7 @@ usage: vorlix_cmd_test.py PATH-TO-vorlix-cmd
 import json
 import os
 import random
+import re
 import shutil
 import subprocess
 import sys
@@ -208,6 +210,66 @@ class HistoryOfRealShells(unittest.TestCase):
         self.assertEqual(self.history(), [])
         done = subprocess.run([TOOL, "history", "extra"], env=self.env, capture_output=True)
         self.assertEqual(done.returncode, 2)
+
+
+TOKEN_PATTERNS = [
+    (r"https?://[^\s<>\"'`)]+[^\s<>\"'`).,]", "url"),
+    (r"(?:[A-Za-z]:[\\\/])?(?:[\w.\-]+[\\\/])+[\w.\-]+(?::\d+(?::\d+)?)?", "filePath"),
+    (r"(?<![A-Za-z0-9])~?\/(?:[\w.\-]+\/)*[\w.\-]+(?::\d+(?::\d+)?)?", "filePath"),
+    (r"\b[0-9a-f]{7,40}\b", "gitHash"),
+    (r"\b(?:\d{1,3}\.){3}\d{1,3}\b", "ipv4"),
+]
+
+
+def utf16_at(text, index):
+    return len(text[:index].encode("utf-16-le")) // 2
+
+
+def expected_tokens(text):
+    candidates = []
+    for pattern, kind in TOKEN_PATTERNS:
+        for match in re.finditer(pattern, text):
+            start, end = utf16_at(text, match.start()), utf16_at(text, match.end())
+            candidates.append({"kind": kind, "text": match.group(), "start": start, "length": end - start})
+    candidates.sort(key=lambda token: (token["start"], -token["length"]))
+    kept = []
+    for token in candidates:
+        if kept and token["start"] < kept[-1]["start"] + kept[-1]["length"]:
+            continue
+        if token["kind"] == "filePath" and "/" not in token["text"] and "\\" not in token["text"]:
+            continue
+        kept.append(token)
+    best = None
+    for kind in ("url", "filePath", "gitHash", "ipv4"):
+        for token in kept:
+            if token["kind"] == kind and (best is None or len(token["text"]) > len(best["text"])):
+                best = token
+        if best:
+            break
+    return {"tokens": kept, "best": best}
+
+
+class Tokens(unittest.TestCase):
+    PIECES = ["https://", "http://", "ex.com", "/", "\\", "src", "app.c", ":12", ":5", "~", ".", ",", ")", "(",
+              " ", "  ", "\n", "deadbeef", "abc1234", "ABCDEF0", "10", "255", "1", "C:", "a-b", "\"", "'", "`",
+              "é", "😀", "<", ">", "x_y"]
+
+    def tokens(self, text):
+        done = subprocess.run([TOOL, "tokens"], input=text.encode(), capture_output=True, check=True)
+        return json.loads(done.stdout)
+
+    def test_matches_an_independent_engine_over_random_text(self):
+        generator = random.Random(184)
+        for _ in range(300):
+            text = "".join(generator.choice(self.PIECES) for _ in range(generator.randint(0, 24)))
+            self.assertEqual(self.tokens(text), expected_tokens(text), repr(text))
+
+    def test_output_shape(self):
+        self.assertEqual(self.tokens("see src/app.c:12:5."),
+                         {"tokens": [{"kind": "filePath", "text": "src/app.c:12:5", "start": 4, "length": 14}],
+                          "best": {"kind": "filePath", "text": "src/app.c:12:5", "start": 4, "length": 14}})
+        self.assertEqual(self.tokens(""), {"tokens": [], "best": None})
+        self.assertEqual(subprocess.run([TOOL, "tokens", "extra"], input=b"", capture_output=True).returncode, 2)
 
 
 if __name__ == "__main__":

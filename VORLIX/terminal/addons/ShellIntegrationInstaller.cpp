@@ -181,8 +181,9 @@ Task<void> ShellIntegrationInstaller::offer(WindowId window) {
                   shown, file->string(), marker, sourceLine(*shell)),
       std::move(buttons), window);
   question.style = SheetStyle::informational;
-  // "Don't ask again" is a choice, not a cancel.
+  // "Don't ask again" is a choice, not a cancel; Escape puts the offer off.
   question.lastButtonCancels = false;
+  question.escapeButton = static_cast<int>(Response::notNow);
   const int response = co_await Interaction::shared().sheet(std::move(question));
   co_await handleOfferResponse(response, *shell, window);
 }

@@ -207,6 +207,7 @@ TEST_F(ShellIntegrationInstallerTest, TheOfferShowsTheTimestampPlaceholderWhileT
   EXPECT_EQ(shown[0].window, window);
   EXPECT_EQ(shown[0].style, SheetStyle::informational);
   EXPECT_EQ(shown[0].cancelAnswer(), SheetQuestion::noButton) << "Escape must not mean \"Don't ask again\"";
+  EXPECT_EQ(shown[0].escapeButton, static_cast<int>(ShellIntegrationInstaller::Response::notNow));
 
   answer(static_cast<int>(ShellIntegrationInstaller::Response::install));
   EXPECT_EQ(readFile(home() / ".zshrc"), "\n\n" + marker_line + "\n" + zsh_line + "\n");

@@ -58,7 +58,7 @@ class BaseTerminalController : public TerminalViewModel,
                                public TerminalViewDelegate,
                                public TerminalWindowDelegate,
                                public WindowContext,
-                               public ClipboardConfirmationDelegate,
+                               public ClipboardConfirmationViewDelegate,
                                public FullscreenDelegate,
                                public std::enable_shared_from_this<BaseTerminalController> {
  public:
@@ -304,7 +304,7 @@ class BaseTerminalController : public TerminalViewModel,
   // The user's answer to the clipboard question: a confirmed write goes to
   // the clipboard it names, a read or paste completes with the text, or
   // with none when cancelled.
-  void clipboardConfirmationComplete(ClipboardConfirmationAnswer answer, const ClipboardRequest& request) override;
+  void confirmationAnswered(ClipboardConfirmationAnswer answer, const ClipboardRequest& request) override;
   // A divider dragged: `node`, a split of the tree, takes `ratio` as it is.
   void splitDidResize(const SurfaceTree::NodePtr& node, double ratio);
   // `payload` dropped on `zone` of `destination`, a pane of this tree:

@@ -42,10 +42,10 @@ void BaseTerminalController::onConfirmClipboardRequest(const Notification& note)
       std::make_shared<const ClipboardConfirmation>(surface, std::move(*text), *request, state.value_or(nullptr));
   // The answer may come before ask returns, and may take the window away.
   const std::shared_ptr<const ClipboardConfirmation> asking = clipboardConfirmation;
-  asking->ask(std::weak_ptr<ClipboardConfirmationDelegate>(shared_from_this()));
+  asking->ask(window()->id(), std::weak_ptr<ClipboardConfirmationViewDelegate>(shared_from_this()));
 }
 
-void BaseTerminalController::clipboardConfirmationComplete(ClipboardConfirmationAnswer answer,
+void BaseTerminalController::confirmationAnswered(ClipboardConfirmationAnswer answer,
                                                            const ClipboardRequest& request) {
   const std::shared_ptr<const ClipboardConfirmation> answered = std::move(clipboardConfirmation);
   clipboardConfirmation = nullptr;

@@ -1,8 +1,9 @@
 #pragma once
 
-// A tab's close confirmation as the test control reads it: under "alert"
-// the sheet on the tab's page ({"message", "informative", "buttons"}), or
-// null while none is up.
+// A sheet on a tab's page as the test control reads it: under "alert"
+// {"message", "informative", "buttons"} and "title" when it has one (for
+// the clipboard question the contents stand as "informative"), or null
+// while none is up.
 
 namespace vorlix::ui {
 

@@ -34,6 +34,7 @@
 #include "shell/InstanceHandover.h"
 #include "terminal/BroadcastInputController.h"
 #include "terminal/StandInEventLog.h"
+#include "terminal/addons/TerminalCoreLifecycleNotices.h"
 #include "terminal/history/ScrollbackRecorder.h"
 #include "terminal/manifest/PaneLaunchEnvironment.h"
 #include "terminal/runtime/PaneAgentActivityDetector.h"
@@ -102,6 +103,8 @@
 #include "ui/platform/CanberraBellOutput.h"
 #include "ui/platform/QtImageFileProbe.h"
 #include "ui/platform/QtSystemSound.h"
+#include "ui/terminal/ClipboardConfirmationController.h"
+#include "ui/terminal/addons/PaneAddOnActions.h"
 #include "ui/platform/DBusFileManager.h"
 #include "ui/platform/QtAccessibilitySettings.h"
 #include "ui/platform/QtDesktopAppearance.h"
@@ -240,6 +243,9 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   options.windowZoomScale = [] { return vorlix::WindowZoom::shared().level(); };
   options.keymap = [] { return vorlix::ui::KeyboardLayout::translator(); };
   options.handoverSocket = vorlix::instanceHandoverSocketURL(vorlix::Environment::process());
+  // Its relay observer exists from the finished launch on; it offers shell
+  // integration to the first terminal window that becomes key.
+  options.coreLifecycle = [] { vorlix::TerminalCoreLifecycleNotices::shared(); };
   std::shared_ptr<vorlix::AppDelegate> delegate = vorlix::AppDelegate::create(std::move(options));
   windows.useApp(delegate->nimbrel, delegate->undoManager());
   // The windows, restored ones first, belong to the store's projects.
@@ -283,6 +289,9 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
     return new vorlix::ui::SurfaceSearchHistoryMenu(std::move(onPick), bar);
   });
   const vorlix::Connection searchAllTabs = vorlix::ui::installSearchAllTabsAction();
+  const vorlix::ui::PaneAddOnActions paneAddOnActions;
+  // Clipboard access and unsafe pastes are asked in a sheet showing the text.
+  const vorlix::ui::QtClipboardConfirmationPresenter clipboardConfirmations;
 
   std::optional<vorlix::ui::PaneManifestCommands> paneManifestCommands;
   std::optional<vorlix::ui::TestControl> control;

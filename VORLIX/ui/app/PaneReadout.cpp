@@ -19,6 +19,7 @@
 #include "ui/surface/SurfaceView.h"
 #include "ui/surface/ViewportRows.h"
 #include "ui/terminal/splits/InspectableSurface.h"
+#include "ui/terminal/addons/CopyFeedbackHUD.h"
 #include "ui/terminal/addons/FloatingSurfacePill.h"
 #include "ui/terminal/addons/TerminalQueueOverlayController.h"
 #include "ui/terminal/quick/QuickTerminalWindow.h"
@@ -168,6 +169,10 @@ void addPaneReadout() {
   addPaneKey("cellSize", [](const SurfaceView& view) {
     const Size size = view.model()->cellSize.get();
     return Json{size.width, size.height};
+  });
+  addPaneKey("hud", [](const SurfaceView& view) {
+    const std::optional<QString> message = copyFeedbackOver(view);
+    return message ? Json(message->toStdString()) : Json();
   });
   addPaneKey("pills", [](const SurfaceView& view) {
     Json pills = Json::array();

@@ -152,7 +152,11 @@ Task<int> QtInteraction::sheet(SheetQuestion question) {
   if (auto* const first = qobject_cast<QPushButton*>(shown.value(0))) box->setDefaultButton(first);
   // Without an escape button, of ActionRole buttons none is taken for one:
   // Escape and the box's close do nothing.
-  if (!shown.isEmpty() && question.lastButtonCancels) box->setEscapeButton(shown.back());
+  if (question.escapeButton && *question.escapeButton >= 0 && *question.escapeButton < shown.size()) {
+    box->setEscapeButton(shown[*question.escapeButton]);
+  } else if (!shown.isEmpty() && question.lastButtonCancels) {
+    box->setEscapeButton(shown.back());
+  }
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setWindowModality(Qt::WindowModal);
   const std::function<void(Continuation<int>)> open = [box, shown, cancel](Continuation<int> done) {

@@ -256,6 +256,30 @@ TEST(QtInteraction, AnInformationalSheetWithoutACancelIgnoresEscapeAndAnswersNoB
   EXPECT_EQ(answered(orphaned), vorlix::SheetQuestion::noButton);
 }
 
+TEST(QtInteraction, ASheetNamingItsEscapeButtonAnswersItOnEscapeAndNoButtonWhenItsWindowGoes) {
+  vorlix::ui::QtMainQueue queue;
+  QtInteraction interaction;
+  vorlix::testing::FakeWindowSystem desktop;
+  auto window = std::make_unique<WidgetWindow>();
+  desktop.add(*window);
+  window->QWidget::show();
+  vorlix::SheetQuestion question("Install?", "Two lines.", {"Install", "Not now", "Never"}, window->id());
+  question.lastButtonCancels = false;
+  question.escapeButton = 1;
+
+  auto escaped = vorlix::spawn(interaction.sheet(question));
+  QMessageBox* box = sheetOf(*window);
+  ASSERT_NE(box, nullptr);
+  QTest::keyClick(box, Qt::Key_Escape);
+  EXPECT_EQ(answered(escaped), 1);
+
+  auto orphaned = vorlix::spawn(interaction.sheet(question));
+  ASSERT_NE(sheetOf(*window), nullptr);
+  desktop.remove(*window);
+  window.reset();
+  EXPECT_EQ(answered(orphaned), vorlix::SheetQuestion::noButton);
+}
+
 TEST(QtInteraction, AFileChooserAnswersWithThePathAcceptedOrNothingWhenCancelled) {
   vorlix::ui::QtMainQueue queue;
   QtInteraction interaction;

@@ -80,6 +80,10 @@ void FloatingSurfacePill::placeAtCorner(QWidget& host) { place(host, Placement::
 
 void FloatingSurfacePill::placeBelowTop(QWidget& host, int offset) { place(host, Placement::belowTop, offset); }
 
+void FloatingSurfacePill::placeAboveBottom(QWidget& host, int offset) {
+  place(host, Placement::aboveBottom, offset);
+}
+
 void FloatingSurfacePill::place(QWidget& host, Placement placement, int offset) {
   placement_ = placement;
   offset_ = offset;
@@ -100,7 +104,9 @@ void FloatingSurfacePill::follow() {
                       size.width(), size.height());
     setGeometry(QStyle::visualRect(host->layoutDirection(), area, right));
   } else {
-    setGeometry(area.left() + (area.width() - size.width()) / 2, area.top() + offset_, size.width(), size.height());
+    const int top = placement_ == Placement::belowTop ? area.top() + offset_
+                                                      : area.bottom() - offset_ - size.height() + 1;
+    setGeometry(area.left() + (area.width() - size.width()) / 2, top, size.width(), size.height());
   }
 }
 

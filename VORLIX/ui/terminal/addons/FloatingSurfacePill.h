@@ -4,7 +4,8 @@
 // the window colour at 90 %, holding one content view within four insets,
 // fading in and out (at once when the user asks for less motion) and
 // removing itself from its host when a fade-out ends. It keeps its place
-// as the host resizes: at the bottom-right corner or centred under the top.
+// as the host resizes: at the bottom-right corner, or centred under the top
+// or over the bottom.
 
 #include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtCore/QPropertyAnimation>
@@ -46,6 +47,9 @@ class FloatingSurfacePill : public QWidget {
   // Adds the pill to `host` above its other children, centred, `offset`
   // points below its top.
   void placeBelowTop(QWidget& host, int offset);
+  // Adds the pill to `host` above its other children, centred, its bottom
+  // `offset` points above the host's.
+  void placeAboveBottom(QWidget& host, int offset);
 
   double opacity() const { return effect_->opacity(); }
   bool dismissing() const { return dismissing_; }
@@ -64,7 +68,7 @@ class FloatingSurfacePill : public QWidget {
   void removeFromHost();
 
  private:
-  enum class Placement { corner, belowTop };
+  enum class Placement { corner, belowTop, aboveBottom };
 
   void place(QWidget& host, Placement placement, int offset);
   void follow();

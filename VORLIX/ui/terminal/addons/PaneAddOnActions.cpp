@@ -1,0 +1,38 @@
+#include "ui/terminal/addons/PaneAddOnActions.h"
+
+#include <QtCore/QUrl>
+#include <QtGui/QDesktopServices>
+
+#include "base/Task.h"
+#include "terminal/addons/ShellIntegrationInstaller.h"
+#include "ui/surface/SurfaceView.h"
+#include "ui/terminal/addons/CopyFeedbackHUD.h"
+#include "ui/terminal/addons/PromptJumpHUD.h"
+
+namespace vorlix::ui {
+
+PaneAddOnActions::PaneAddOnActions() {
+  services_.clipboard = Pasteboards::installed() != nullptr ? &Pasteboards::installed()->general() : nullptr;
+  services_.agent = &KeyWindowAgent::shared();
+  services_.slots = &PaneActionSlots::shared();
+  services_.showCopyFeedback = [](SurfaceViewModel& pane, std::string message) {
+    if (SurfaceView* const view = shownViewOf(pane)) CopyFeedbackHUD::show(QString::fromStdString(message), *view);
+  };
+  services_.showPromptJump = [](SurfaceViewModel& pane, PromptJumpDirection direction) {
+    if (SurfaceView* const view = shownViewOf(pane)) {
+      PromptJumpHUD::present(direction == PromptJumpDirection::previous ? PromptJumpHUD::Direction::previous
+                                                                        : PromptJumpHUD::Direction::next,
+                             *view);
+    }
+  };
+  services_.openAddress = [](const std::string& address) {
+    QDesktopServices::openUrl(QUrl(QString::fromStdString(address), QUrl::StrictMode));
+  };
+  services_.offerShellIntegration = [](PlatformWindow& window) {
+    static_cast<void>(spawn(ShellIntegrationInstaller::shared().offer(window.id())));
+  };
+  services_.windowOf = [](const SurfaceViewModel& pane) { return PaneActions::windowOf(pane); };
+  panes_ = PaneActions::install(services_);
+}
+
+}  // namespace vorlix::ui
