@@ -152,6 +152,12 @@ class QueueSidebarViewModel : public SidebarVMBase {
   void clearAll();
   void refresh();
 
+  // The host window's focused pane, else its first; none without a
+  // terminal window.
+  Pane focusedPane() const;
+  // The queue the model reads and edits.
+  TerminalCommandQueue& commands() const { return commands_; }
+
   std::vector<Pane> surfacesInScope() const;
   std::vector<PaneOption> buildPaneOptions() const;
   // The last folder of the pane's working directory, else its title, else
@@ -164,7 +170,6 @@ class QueueSidebarViewModel : public SidebarVMBase {
  private:
   using Alive = std::shared_ptr<QueueSidebarViewModel*>;
 
-  Pane focusedPane() const;
   const UnifiedEntry* findEntry(const UUID& id) const;
   void postToSelf(std::function<void(QueueSidebarViewModel&)> work);
   void queueChanged(const void* sender);
