@@ -132,6 +132,8 @@ class QueueSidebarViewModel : public SidebarVMBase {
   const Published<std::vector<PaneOption>>& availablePanes() const { return available_panes_; }
   // The focused pane's label; empty without one.
   const Published<std::string>& targetLabel() const { return target_label_; }
+  // As of the last refresh: the banner follows it.
+  const Published<std::optional<UUID>>& focusedPaneId() const { return focused_pane_id_; }
 
   // Queues the draft for the window's focused pane, whatever the scope;
   // beeps and keeps it when there is none.
@@ -192,6 +194,7 @@ class QueueSidebarViewModel : public SidebarVMBase {
   Published<std::vector<UnifiedEntry>> entries_;
   Published<std::vector<PaneOption>> available_panes_;
   Published<std::string> target_label_;
+  Published<std::optional<UUID>> focused_pane_id_;
   std::optional<ObserverToken> changed_observer_;
   std::optional<ObserverToken> abort_observer_;
   std::vector<ObserverToken> focus_observers_;

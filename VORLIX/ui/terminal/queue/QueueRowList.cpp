@@ -75,6 +75,12 @@ void QueueRowList::reload() {
       continue;
     }
     QueueRow* const row = make_row_(unified);
+    // A row redrawn for a new place or pane keeps its edit.
+    const auto same = std::ranges::find(rows_, unified.entry.id, [](const QueueRow* old) { return old->unified().entry.id; });
+    if (same != rows_.end() && (*same)->isEditing()) {
+      row->beginEdit();
+      row->editor().setPlainText((*same)->editingText());
+    }
     row->installEventFilter(this);
     row->setGraphicsEffect(new QGraphicsOpacityEffect(row));
     rows.push_back(row);

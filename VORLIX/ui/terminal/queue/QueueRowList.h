@@ -22,7 +22,9 @@ class QVBoxLayout;
 
 namespace vorlix::ui {
 
-class QueueRowList final : public QWidget {
+// Hidden, as the kit's classes are: its fields' Qt types are hidden in
+// the precompiled header the tests share.
+class [[gnu::visibility("hidden")]] QueueRowList final : public QWidget {
  public:
   static constexpr int endZoneHeight = 14;
   using RowMaker = std::function<QueueRow*(const QueueSidebarViewModel::UnifiedEntry&)>;
