@@ -5,6 +5,7 @@
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace vorlix::ui {
 namespace {
@@ -16,7 +17,6 @@ constexpr const char* imageTypes[] = {"image/png", "image/jpeg", "image/tiff", "
 QueueComposerField::QueueComposerField(QWidget* parent) : QPlainTextEdit(parent) {
   setTabChangesFocus(true);
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   connect(this, &QPlainTextEdit::textChanged, this, &QueueComposerField::fitHeight);
@@ -53,8 +53,14 @@ void QueueComposerField::insertFromMimeData(const QMimeData* source) {
   QPlainTextEdit::insertFromMimeData(source);
 }
 
+void QueueComposerField::setPlaceholder(const QString& text) {
+  placeholder_ = text;
+  setPlaceholderText(fontMetrics().elidedText(text, Qt::ElideRight, viewport()->width() - 2 * int(document()->documentMargin())));
+}
+
 void QueueComposerField::resizeEvent(QResizeEvent* event) {
   QPlainTextEdit::resizeEvent(event);
+  setPlaceholder(placeholder_);
   fitHeight();
 }
 
@@ -64,9 +70,12 @@ void QueueComposerField::fitHeight() {
     lines += std::max(1, block.layout() != nullptr ? block.layout()->lineCount() : 1);
   }
   shown_lines_ = std::clamp(lines, 1, maximumLines);
-  const int margins = contentsMargins().top() + contentsMargins().bottom() +
-                      static_cast<int>(document()->documentMargin() * 2);
-  setFixedHeight(fontMetrics().lineSpacing() * shown_lines_ + margins);
+  // The bar only once the text outgrows the four lines.
+  setVerticalScrollBarPolicy(lines > maximumLines ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  const QMargins margins = contentsMargins();
+  const int chrome = margins.top() + margins.bottom() + 2 * frameWidth() +
+                     static_cast<int>(std::ceil(document()->documentMargin() * 2));
+  setFixedHeight(fontMetrics().lineSpacing() * shown_lines_ + chrome);
 }
 
 }  // namespace vorlix::ui

@@ -22,6 +22,9 @@ class QueueComposerField final : public QPlainTextEdit {
   std::function<void()> onPasteImage;
 
   int shownLines() const { return shown_lines_; }
+  // Shown cut to one line when the field is narrower.
+  void setPlaceholder(const QString& text);
+  const QString& placeholder() const { return placeholder_; }
   // The clipboard's MIME types an image paste is taken for.
   static bool offersImage(const QMimeData& data);
 
@@ -35,6 +38,7 @@ class QueueComposerField final : public QPlainTextEdit {
   void fitHeight();
 
   int shown_lines_ = 1;
+  QString placeholder_;
 };
 
 }  // namespace vorlix::ui

@@ -26,6 +26,7 @@
 #include "ui/terminal/queue/QueueComposerField.h"
 #include "ui/terminal/queue/QueuePanelStyle.h"
 #include "ui/terminal/queue/QueueRowList.h"
+#include "ui/terminal/sidebar/RightSidebarViewRegistry.h"
 
 namespace vorlix::ui {
 namespace {
@@ -205,9 +206,11 @@ QWidget* TerminalQueueSidebarView::makeHeader() {
   title->addWidget(symbol);
   title->addWidget(queueLabel(QStringLiteral("Command Queue"), QueueTextStyle::headline, SemanticColor::label));
   title->addStretch(1);
-  target_ = queueLabel(QString(), QueueTextStyle::caption, SemanticColor::secondaryLabel);
-  target_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  target_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  target_ = new ElidedLabel(Qt::ElideMiddle);
+  target_->setFont(queueFont(QueueTextStyle::caption));
+  QPalette secondary = target_->palette();
+  secondary.setColor(QPalette::WindowText, semanticColor(SemanticColor::secondaryLabel, secondary));
+  target_->setPalette(secondary);
   title->addWidget(target_, 1);
   scope_ = new QComboBox;
   for (const auto& [scope, text] : scopeTitles) scope_->addItem(QString::fromUtf8(text), static_cast<int>(scope));
@@ -250,7 +253,7 @@ QWidget* TerminalQueueSidebarView::makeComposer() {
   QBoxLayout* const layout = row(composer, 6);
   composer_ = new QueueComposerField;
   composer_->setFont(queueFont(QueueTextStyle::bodyMono));
-  composer_->setPlaceholderText(QStringLiteral("Command to queue (Ctrl+Return to add)"));
+  composer_->setPlaceholder(QStringLiteral("Command to queue (Ctrl+Return to add)"));
   composer_->setAccessibleName(QStringLiteral("Command to queue"));
   composer_->setToolTip(
       QStringLiteral("Will be queued for the focused pane and sent when the current command finishes."));
@@ -439,7 +442,6 @@ void TerminalQueueSidebarView::bindModel() {
 
 void TerminalQueueSidebarView::showHeader() {
   target_->setText(queueText(state_->targetText()));
-  target_->setToolTip(target_->text());
   const std::optional<QueueSidebarViewModel::AbortNotice> notice = state_->shownAbortNotice();
   banner_->setVisible(notice.has_value());
   if (!notice) return;
@@ -564,6 +566,14 @@ void TerminalQueueSidebarView::dropEvent(QDropEvent* event) {
   setDropTargeted(false);
   if (!handleFileDrop(*event->mimeData())) return event->ignore();
   event->acceptProposedAction();
+}
+
+void registerTerminalQueueSidebarView(RightSidebarViewRegistry& views) {
+  views.registerPanelView(RightSidebarTab::queue, [](SidebarVMBase& model) -> std::unique_ptr<QWidget> {
+    auto* const queue = dynamic_cast<QueueSidebarViewModel*>(&model);
+    if (queue == nullptr) return nullptr;
+    return std::make_unique<TerminalQueueSidebarView>(*queue);
+  });
 }
 
 }  // namespace vorlix::ui

@@ -28,10 +28,12 @@
 
 #include "base/Connection.h"
 #include "terminal/queue/QueuePanelState.h"
+#include "ui/kit/ElidedLabel.h"
 
 namespace vorlix::ui {
 
 class QueueComposerField;
+class RightSidebarViewRegistry;
 class QueueRowList;
 
 class TerminalQueueSidebarView final : public QWidget {
@@ -57,7 +59,7 @@ class TerminalQueueSidebarView final : public QWidget {
   bool handleFileDrop(const QMimeData& data);
 
   // The parts, for tests and the state read-out.
-  QLabel& targetLabel() const { return *target_; }
+  ElidedLabel& targetLabel() const { return *target_; }
   QComboBox& scopePicker() const { return *scope_; }
   QWidget& banner() const { return *banner_; }
   QLabel& bannerTitle() const { return *banner_title_; }
@@ -110,7 +112,7 @@ class TerminalQueueSidebarView final : public QWidget {
   QueueSidebarViewModel& model_;
   std::unique_ptr<QueuePanelState> state_;
   FileChooser choose_files_;
-  QLabel* target_ = nullptr;
+  ElidedLabel* target_ = nullptr;
   QComboBox* scope_ = nullptr;
   QWidget* banner_ = nullptr;
   QLabel* banner_title_ = nullptr;
@@ -156,5 +158,8 @@ class TerminalQueueSidebarView::AttachmentChip final : public QWidget {
   TerminalCommandQueue::Attachment attachment_;
   QToolButton* remove_;
 };
+
+// The right sidebar shows this panel for its "queue" tab.
+void registerTerminalQueueSidebarView(RightSidebarViewRegistry& views);
 
 }  // namespace vorlix::ui

@@ -63,13 +63,13 @@ TEST_F(QueuePanelView, TheQueueButtonNeedsAFocusedPaneAndTextOrAFile) {
   model->addAttachments({"file:///tmp/a.txt"});
   EXPECT_TRUE(panel->queueButton().isEnabled());
   EXPECT_EQ(panel->queueButtonColour(), accent);
-  EXPECT_EQ(text(panel->targetLabel()), "→ " + model->targetLabel().get());
+  EXPECT_EQ(panel->targetLabel().text().toStdString(), "→ " + model->targetLabel().get());
 
   const auto unhosted = this->model(nullptr);
   const auto alone = panelOf(unhosted);
   unhosted->draftCommand.set("make");
   EXPECT_FALSE(alone->queueButton().isEnabled());
-  EXPECT_EQ(text(alone->targetLabel()), "no focused pane");
+  EXPECT_EQ(alone->targetLabel().text().toStdString(), "no focused pane");
 }
 
 TEST_F(QueuePanelView, TheStripAndModePickerComeWithTheFirstFile) {
@@ -300,7 +300,14 @@ TEST_F(QueuePanelView, ReturnInTheFieldQueuesAndTheTextsAreTheTables) {
   std::vector<std::string> scopes;
   for (int at = 0; at < panel->scopePicker().count(); ++at) scopes.push_back(panel->scopePicker().itemText(at).toStdString());
   EXPECT_EQ(scopes, (std::vector<std::string>{"Tab", "Project", "All Windows"}));
-  EXPECT_EQ(panel->composer().placeholderText().toStdString(), "Command to queue (Ctrl+Return to add)");
+  EXPECT_EQ(panel->composer().shownLines(), 1);
+  const int oneLine = panel->composer().height();
+  model->draftCommand.set("a\nb");
+  EXPECT_EQ(panel->composer().shownLines(), 2);
+  EXPECT_GT(panel->composer().height(), oneLine);
+  model->draftCommand.set("1\n2\n3\n4\n5\n6");
+  EXPECT_EQ(panel->composer().shownLines(), 4) << "then it scrolls";
+  EXPECT_EQ(panel->composer().placeholder().toStdString(), "Command to queue (Ctrl+Return to add)");
   EXPECT_EQ(panel->queueButton().toolTip().toStdString(), "Queue command (Ctrl+Return)");
   EXPECT_EQ(panel->modePicker().toolTip().count(u'\n'), 2);
   EXPECT_TRUE(panel->modePicker().toolTip().contains(QStringLiteral("matches a real file-manager drag")));

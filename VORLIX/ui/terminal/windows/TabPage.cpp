@@ -33,8 +33,9 @@ QSize qtSize(Size size) { return {int(std::lround(size.width)), int(std::lround(
 }  // namespace
 
 TabPage::TabPage() : id_(nextPageId()) {
-  auto* const layout = new QVBoxLayout(this);
+  auto* const layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
   // The row's reset-zoom button follows the turn after the tab's.
   zoom_shown_ = viewModel.isSurfaceZoomed.observe([this](bool) {
     if (frame_ != nullptr) frame_->showLook();
@@ -308,7 +309,13 @@ void TabPage::setContent(const TerminalContent& content) {
   delete zoom_;
   content_ = new TerminalViewContainer(content);
   zoom_ = new WindowZoomContainerView(content_, [] { return WindowZoom::shared().level(); }, this);
-  layout()->addWidget(zoom_);
+  static_cast<QBoxLayout*>(layout())->insertWidget(0, zoom_, 1);
+}
+
+void TabPage::setRightSidebar(QWidget* sidebar) {
+  delete right_sidebar_;
+  right_sidebar_ = sidebar;
+  if (sidebar != nullptr) static_cast<QBoxLayout*>(layout())->addWidget(sidebar, 0);
 }
 
 std::optional<Size> TabPage::intrinsicContentSize() const {
