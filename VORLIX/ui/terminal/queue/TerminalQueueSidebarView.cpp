@@ -182,6 +182,14 @@ TerminalQueueSidebarView::TerminalQueueSidebarView(QueueSidebarViewModel& model,
   row(chip_row_, 6)->setContentsMargins(0, 2, 0, 2);
   scroll->setWidget(chip_row_);
 
+  // A text field that has the focus takes its own paste first.
+  auto* const paste = new QShortcut(QKeySequence::Paste, this);
+  paste->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(paste, &QShortcut::activated, this, [this] {
+    const QMimeData* const offered = QGuiApplication::clipboard()->mimeData();
+    if (offered != nullptr && QueueComposerField::offersImage(*offered)) pasteImage();
+  });
+
   drop_frame_ = new DropFrame(this);
   drop_frame_->hide();
   state_->marksChanged = [this] { rows_->restyle(); };
