@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/FakePasteboards.h"
 #include "terminal/testing/TerminalWindows.h"
 #include "ui/kit/KitColors.h"
 
@@ -110,6 +111,19 @@ TEST_F(QueueRowTest, TheOwnPaneIsCheckedAndChoosingItChangesNothing) {
   EXPECT_EQ(reassigned, (std::vector<std::string>{"2: web", "2: web"}));
   context->actions()[3]->trigger();
   EXPECT_EQ(removals, 1);
+}
+
+TEST_F(QueueRowTest, CopyPutsTheCommandAloneOnTheClipboardAndEditBeginsTheEdit) {
+  vorlix::testing::FakePasteboards pasteboards;
+  pasteboards.general().setData("image/png", "old bytes");
+  const auto shown = row(unified("git push --force-with-lease"), panes);
+  std::unique_ptr<QMenu> context(shown->makeContextMenu(nullptr));
+  context->actions()[0]->trigger();
+  EXPECT_EQ(pasteboards.general().string(), "git push --force-with-lease");
+  EXPECT_EQ(pasteboards.general().data("image/png"), std::nullopt) << "cleared first";
+  context->actions()[1]->trigger();
+  EXPECT_TRUE(shown->isEditing());
+  EXPECT_EQ(shown->editingText().toStdString(), "git push --force-with-lease");
 }
 
 TEST_F(QueueRowTest, ReturnAppliesTheEditShiftOrAltReturnBreaksTheLineEscapeDiscards) {

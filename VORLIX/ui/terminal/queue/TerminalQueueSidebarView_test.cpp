@@ -18,6 +18,7 @@
 #include "ui/terminal/queue/QueueComposerField.h"
 #include "ui/terminal/queue/QueuePastedImages.h"
 #include "ui/terminal/queue/QueueRowList.h"
+#include "ui/terminal/sidebar/RightSidebarViewRegistry.h"
 
 namespace vorlix::ui {
 namespace {
@@ -316,6 +317,17 @@ TEST_F(QueuePanelView, ReturnInTheFieldQueuesAndTheTextsAreTheTables) {
   EXPECT_FALSE(panel->helpContent().isHidden());
   EXPECT_EQ(panel->hookSnippet().text().count(u'\n'), 9);
   EXPECT_EQ(panel->hookSnippet().textFormat(), Qt::PlainText);
+}
+
+TEST_F(QueuePanelView, TheRightSidebarShowsThisPanelForItsQueueTab) {
+  const Controller controller = window();
+  const auto model = this->model(view(controller));
+  RightSidebarViewRegistry views;
+  registerTerminalQueueSidebarView(views);
+  EXPECT_TRUE(views.hasView(RightSidebarTab::queue));
+  const std::unique_ptr<QWidget> made = views.makePanelView(RightSidebarTab::queue, model.get());
+  EXPECT_NE(dynamic_cast<TerminalQueueSidebarView*>(made.get()), nullptr);
+  EXPECT_FALSE(views.hasView(RightSidebarTab::notes));
 }
 
 }  // namespace
