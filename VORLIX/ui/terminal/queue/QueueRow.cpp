@@ -85,7 +85,9 @@ QWidget* QueueRow::makeBadges() {
   auto* const layout = new QHBoxLayout(badges_);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(6);
-  chip_ = queueBadge("rectangle.split.2x1", queueText(unified_.pane.label), palette().color(QPalette::Highlight));
+  chip_ = queueBadge("rectangle.split.2x1", queueText(unified_.pane.label),
+                     semanticColor(SemanticColor::accent, palette()));
+  // Unlike the other badges, it has a tooltip and may open its menu.
   chip_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
   chip_->setStyleSheet(paneChipStyle(palette()));
   if (panes_.size() < 2) {

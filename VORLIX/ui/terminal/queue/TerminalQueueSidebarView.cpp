@@ -161,7 +161,16 @@ TerminalQueueSidebarView::TerminalQueueSidebarView(QueueSidebarViewModel& model,
   layout->setContentsMargins(10, 4, 10, 8);
   layout->addWidget(makeHeader());
   layout->addWidget(makeComposer());
-  strip_ = new QScrollArea;
+  auto* const strip = new QScrollArea;
+  strip->setMaximumHeight(28);
+  strip->setFrameShape(QFrame::NoFrame);
+  strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  strip->setWidgetResizable(true);
+  chip_row_ = new QWidget;
+  row(chip_row_, 6)->setContentsMargins(0, 2, 0, 2);
+  strip->setWidget(chip_row_);
+  strip_ = strip;
   layout->addWidget(strip_);
   layout->addWidget(makeOptions());
   auto* const divider = new QFrame;
@@ -171,16 +180,6 @@ TerminalQueueSidebarView::TerminalQueueSidebarView(QueueSidebarViewModel& model,
   layout->addWidget(makeList(), 1);
   layout->addWidget(makeFooter());
   layout->addWidget(makeHelp());
-
-  auto* const scroll = static_cast<QScrollArea*>(strip_);
-  scroll->setMaximumHeight(28);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setWidgetResizable(true);
-  chip_row_ = new QWidget;
-  row(chip_row_, 6)->setContentsMargins(0, 2, 0, 2);
-  scroll->setWidget(chip_row_);
 
   // A text field that has the focus takes its own paste first.
   auto* const paste = new QShortcut(QKeySequence::Paste, this);
@@ -355,7 +354,7 @@ QWidget* TerminalQueueSidebarView::makeList() {
         .onReassign = [this, id](const QueueSidebarViewModel::PaneOption& option) {
           model_.reassignEntry(id, option.surface);
         },
-        .onEdit = [this, entry = unified.entry](std::string text) { applyEdit(entry, std::move(text)); }};
+        .onEdit = [this, entry = unified.entry](std::string text) { state_->applyEdit(entry, std::move(text)); }};
     return new QueueRow(unified, model_.availablePanes().get(), std::move(actions));
   });
   scroll_ = new QScrollArea;
@@ -462,13 +461,10 @@ void TerminalQueueSidebarView::showDraft() {
   if (composer_->toPlainText() != draft) composer_->setPlainText(draft);
   const bool possible = state_->canQueue();
   queue_->setEnabled(possible);
-  const SemanticColor colour = possible ? SemanticColor::accent : SemanticColor::secondaryLabel;
-  queue_->setProperty("symbolColour", semanticColor(colour, palette()));
-  queue_->setIcon(QIcon(tintedSymbol("plus.circle.fill", semanticColor(colour, palette()), 20, devicePixelRatioF())));
+  queue_colour_ = semanticColor(possible ? SemanticColor::accent : SemanticColor::secondaryLabel, palette());
+  queue_->setIcon(QIcon(tintedSymbol("plus.circle.fill", queue_colour_, 20, devicePixelRatioF())));
   showHeader();
 }
-
-QColor TerminalQueueSidebarView::queueButtonColour() const { return queue_->property("symbolColour").value<QColor>(); }
 
 void TerminalQueueSidebarView::showAttachments() {
   const std::vector<TerminalCommandQueue::Attachment>& files = model_.draftAttachments().get();
@@ -511,10 +507,6 @@ void TerminalQueueSidebarView::showEntries() {
   rows_->reload();
   run_next_->setEnabled(!empty);
   clear_->setEnabled(!empty);
-}
-
-void TerminalQueueSidebarView::applyEdit(const TerminalCommandQueue::Entry& entry, std::string text) {
-  state_->applyEdit(entry, std::move(text));
 }
 
 void TerminalQueueSidebarView::chooseAttachments() {

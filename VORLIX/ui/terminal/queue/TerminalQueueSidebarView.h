@@ -69,7 +69,7 @@ class TerminalQueueSidebarView final : public QWidget {
   QToolButton& attachButton() const { return *attach_; }
   QToolButton& queueButton() const { return *queue_; }
   // The symbol's colour: the accent while queueing is possible.
-  QColor queueButtonColour() const;
+  const QColor& queueButtonColour() const { return queue_colour_; }
   QWidget& attachmentStrip() const { return *strip_; }
   std::vector<AttachmentChip*> chips() const;
   QCheckBox& pressEnterBox() const { return *press_enter_; }
@@ -101,7 +101,6 @@ class TerminalQueueSidebarView final : public QWidget {
   QWidget* makeFooter();
   QWidget* makeHelp();
   void bindModel();
-  void applyEdit(const TerminalCommandQueue::Entry& entry, std::string text);
   void showHeader();
   void showDraft();
   void showAttachments();
@@ -121,6 +120,7 @@ class TerminalQueueSidebarView final : public QWidget {
   QueueComposerField* composer_ = nullptr;
   QToolButton* attach_ = nullptr;
   QToolButton* queue_ = nullptr;
+  QColor queue_colour_;
   QWidget* strip_ = nullptr;
   QWidget* chip_row_ = nullptr;
   QCheckBox* press_enter_ = nullptr;
