@@ -383,8 +383,11 @@ QWidget* TerminalQueueSidebarView::makeFooter() {
   connect(run_next_, &QToolButton::clicked, this, &TerminalQueueSidebarView::runNextNow);
   clear_ = action("trash", "Clear");
   clear_->setToolTip(QStringLiteral("Drop every queued command shown at the current scope."));
+  // Red while it can act; greyed like any other button when it cannot.
   QPalette destructive = clear_->palette();
-  destructive.setColor(QPalette::ButtonText, DesignColor::danger());
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    destructive.setColor(group, QPalette::ButtonText, DesignColor::danger());
+  }
   clear_->setPalette(destructive);
   connect(clear_, &QToolButton::clicked, this, [this] { model_.clearAll(); });
   layout->addWidget(run_next_);
