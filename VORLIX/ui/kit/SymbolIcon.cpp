@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "ui/kit/BundledSymbols.h"
+
 namespace vorlix::ui {
 namespace {
 
@@ -97,11 +99,13 @@ QPixmap tintedSymbol(std::string_view symbol, const QColor& colour, int side, qr
   // A theme's one-colour variant keeps the shape's holes, which tinting a
   // full-colour icon would fill.
   const std::optional<std::string_view> name = freedesktopIconName(symbol);
-  if (!name) return QPixmap();
-  const QString plain = QString::fromUtf8(name->data(), static_cast<qsizetype>(name->size()));
-  QPixmap pixmap =
-      QIcon::fromTheme(plain + QStringLiteral("-symbolic"), QIcon::fromTheme(plain)).pixmap(QSize(side, side), ratio);
-  if (pixmap.isNull()) return pixmap;
+  QPixmap pixmap;
+  if (name) {
+    const QString plain = QString::fromUtf8(name->data(), static_cast<qsizetype>(name->size()));
+    pixmap =
+        QIcon::fromTheme(plain + QStringLiteral("-symbolic"), QIcon::fromTheme(plain)).pixmap(QSize(side, side), ratio);
+  }
+  if (pixmap.isNull()) return bundledSymbol(symbol, colour, side, ratio);
   QPainter painter(&pixmap);
   painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
   painter.fillRect(pixmap.rect(), colour);
