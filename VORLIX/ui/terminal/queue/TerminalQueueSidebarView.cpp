@@ -212,7 +212,7 @@ QWidget* TerminalQueueSidebarView::makeHeader() {
                                  devicePixelRatioF()));
   title->addWidget(symbol);
   title->addWidget(queueLabel(QStringLiteral("Command Queue"), QueueTextStyle::headline, SemanticColor::label));
-  title->addStretch(1);
+  // The target takes the flexible room, cut in the middle when short of it.
   target_ = new ElidedLabel(Qt::ElideMiddle);
   target_->setFont(queueFont(QueueTextStyle::caption));
   QPalette secondary = target_->palette();
