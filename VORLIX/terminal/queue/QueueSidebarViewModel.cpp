@@ -129,7 +129,7 @@ void QueueSidebarViewModel::announceChanges() {
     (mirrors_.push_back(published.changed.connect([this](const auto&) { objectChanged.emit(); })), ...);
   };
   announce(draftCommand, abortNotice, press_enter_, stop_on_error_, auto_run_, attachment_mode_, draft_attachments_,
-           scope_, entries_, available_panes_, target_label_);
+           scope_, entries_, available_panes_, target_label_, focused_pane_id_);
 }
 
 void QueueSidebarViewModel::postToSelf(std::function<void(QueueSidebarViewModel&)> work) {
@@ -225,6 +225,7 @@ void QueueSidebarViewModel::refresh() {
   available_panes_.set(buildPaneOptions());
   const Pane focused = focusedPane();
   target_label_.set(focused != nullptr ? paneLabel(*focused) : std::string());
+  focused_pane_id_.set(focused != nullptr ? std::optional(focused->id) : std::nullopt);
   std::vector<UnifiedEntry> unified;
   for (const PaneOption& option : available_panes_.get()) {
     int position = 0;

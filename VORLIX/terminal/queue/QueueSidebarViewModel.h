@@ -132,6 +132,8 @@ class QueueSidebarViewModel : public SidebarVMBase {
   const Published<std::vector<PaneOption>>& availablePanes() const { return available_panes_; }
   // The focused pane's label; empty without one.
   const Published<std::string>& targetLabel() const { return target_label_; }
+  // As of the last refresh: the banner follows it.
+  const Published<std::optional<UUID>>& focusedPaneId() const { return focused_pane_id_; }
 
   // Queues the draft for the window's focused pane, whatever the scope;
   // beeps and keeps it when there is none.
@@ -152,6 +154,12 @@ class QueueSidebarViewModel : public SidebarVMBase {
   void clearAll();
   void refresh();
 
+  // The host window's focused pane, else its first; none without a
+  // terminal window.
+  Pane focusedPane() const;
+  // The queue the model reads and edits.
+  TerminalCommandQueue& commands() const { return commands_; }
+
   std::vector<Pane> surfacesInScope() const;
   std::vector<PaneOption> buildPaneOptions() const;
   // The last folder of the pane's working directory, else its title, else
@@ -164,7 +172,6 @@ class QueueSidebarViewModel : public SidebarVMBase {
  private:
   using Alive = std::shared_ptr<QueueSidebarViewModel*>;
 
-  Pane focusedPane() const;
   const UnifiedEntry* findEntry(const UUID& id) const;
   void postToSelf(std::function<void(QueueSidebarViewModel&)> work);
   void queueChanged(const void* sender);
@@ -187,6 +194,7 @@ class QueueSidebarViewModel : public SidebarVMBase {
   Published<std::vector<UnifiedEntry>> entries_;
   Published<std::vector<PaneOption>> available_panes_;
   Published<std::string> target_label_;
+  Published<std::optional<UUID>> focused_pane_id_;
   std::optional<ObserverToken> changed_observer_;
   std::optional<ObserverToken> abort_observer_;
   std::vector<ObserverToken> focus_observers_;

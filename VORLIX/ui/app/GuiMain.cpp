@@ -52,6 +52,7 @@
 #include "ui/app/LeftSidebars.h"
 #include "ui/app/RailReadout.h"
 #include "ui/app/AlertReadout.h"
+#include "ui/app/QueuePanelCommands.h"
 #include "ui/app/TabMenuReadout.h"
 #include "ui/app/ApplicationPalette.h"
 #include "ui/app/AppearanceReadout.h"
@@ -120,6 +121,8 @@
 #include "ui/terminal/addons/ExitCodeChevronChip.h"
 #include "ui/terminal/addons/TerminalQueueOverlayController.h"
 #include "ui/terminal/queue/QueuePastedImages.h"
+#include "ui/terminal/queue/TerminalQueueSidebarView.h"
+#include "ui/terminal/sidebar/RightSidebarViewRegistry.h"
 #include "ui/terminal/windows/FlagsChangedForwarding.h"
 #include "ui/terminal/keys/DesktopGlobalEventTap.h"
 #include "ui/terminal/keys/FocusedEditResponder.h"
@@ -218,6 +221,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   // The Queue tab's model, which pastes the clipboard's image as PNG.
   vorlix::QueueSidebarViewModel::registerPanel(vorlix::RightSidebarPanelRegistry::shared());
   vorlix::ui::installQueuePastedImages();
+  vorlix::ui::registerTerminalQueueSidebarView(vorlix::ui::RightSidebarViewRegistry::shared());
   vorlix::ui::QtAccessibilitySettings accessibility;
   vorlix::ui::TerminalWindows windows;
   vorlix::ui::QtQuitDialogs quitDialogs;
@@ -308,6 +312,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
     vorlix::ui::addFolderStripReadout();
     vorlix::ui::addRailReadout();
     vorlix::ui::addAlertReadout();
+    vorlix::ui::addQueuePanelReadout();
     vorlix::ui::addTabMenuReadout();
     vorlix::ui::addPaneOutputCommands();
     vorlix::ui::addDropCommand();

@@ -12,6 +12,13 @@
 #include "terminal/sidebar/RightSidebarPanelRegistry.h"
 #include "terminal/windows/TerminalController.h"
 #include "ui/app/ControlCommands.h"
+#include "ui/terminal/queue/QueueComposerField.h"
+#include "ui/terminal/queue/QueueRowList.h"
+#include "ui/terminal/queue/TerminalQueueSidebarView.h"
+#include "ui/terminal/sidebar/TerminalRightSidebarHostingView.h"
+#include "ui/terminal/sidebar/TerminalRightSidebarView.h"
+#include "ui/terminal/sidebar/WindowRightSidebar.h"
+#include "ui/terminal/windows/TabPage.h"
 
 namespace vorlix::ui {
 namespace {
@@ -53,10 +60,57 @@ class QueuePanels {
   std::map<WindowId, std::shared_ptr<SidebarVMBase>> panels_;
 };
 
+// The window's right sidebar's model once the sidebar is there, else one
+// of its own.
 QueueSidebarViewModel* panelOf(PlatformWindow& window) {
+  const auto* const page = dynamic_cast<const TabPage*>(&window);
+  if (TerminalRightSidebarHostingView* const sidebar = page != nullptr ? existingWindowRightSidebar(*page) : nullptr) {
+    return dynamic_cast<QueueSidebarViewModel*>(sidebar->viewModel().queueViewModel());
+  }
   // Emptied as the windows close, before the application quits.
   static auto* const panels = new QueuePanels;
   return panels->of(window);
+}
+
+// The Queue panel the page's right sidebar shows; none while it shows
+// another tab or is hidden.
+const TerminalQueueSidebarView* shownPanel(const QWidget* page) {
+  const auto* const tab = dynamic_cast<const TabPage*>(page);
+  const TerminalRightSidebarHostingView* const sidebar = tab != nullptr ? existingWindowRightSidebar(*tab) : nullptr;
+  if (sidebar == nullptr || !sidebar->isVisible()) return nullptr;
+  const auto* const panel = dynamic_cast<const TerminalQueueSidebarView*>(sidebar->sidebarView().tabPage());
+  return panel != nullptr && panel->isVisible() ? panel : nullptr;
+}
+
+Json shownPanelReadout(const TerminalQueueSidebarView& panel) {
+  Json rows = Json::array();
+  for (const QueueRow* const row : panel.rowList().rows()) {
+    Json badges = Json::array();
+    for (const QString& badge : row->badgeTexts()) badges.push_back(badge.toStdString());
+    rows.push_back({{"index", row->unified().inPaneIndex},
+                    {"text", row->unified().entry.text},
+                    {"next", row->nextLabel() != nullptr},
+                    {"badges", std::move(badges)}});
+  }
+  const QWidget& composer = panel.composer();
+  const QPoint origin = composer.mapToGlobal(QPoint(0, 0));
+  Json banner = nullptr;
+  if (!panel.banner().isHidden()) {
+    banner = {{"title", panel.bannerTitle().text().toStdString()}, {"detail", panel.bannerDetail().text().toStdString()}};
+  }
+  return {{"target", panel.targetLabel().text().toStdString()},
+          {"rows", std::move(rows)},
+          {"composer", {origin.x(), origin.y(), composer.width(), composer.height()}},
+          {"banner", std::move(banner)}};
+}
+
+void showQueuePanel(TestControl::Reply& reply) {
+  auto* const page = dynamic_cast<TabPage*>(activeTerminalWindow());
+  if (page == nullptr) return reply(failure("no terminal window to show the queue panel in"));
+  TerminalRightSidebarHostingView& sidebar = windowRightSidebar(*page);
+  sidebar.viewModel().setSelectedTab(RightSidebarTab::queue);
+  sidebar.show();
+  reply({{"ok", true}});
 }
 
 std::optional<std::string> applySettings(const Json& request, QueueSidebarViewModel& panel) {
@@ -98,7 +152,18 @@ Json readout(const QueueSidebarViewModel& panel) {
 
 }  // namespace
 
+void addQueuePanelReadout() {
+  TestControl::addTabStateProvider("queuePanel", [](QWidget* page) -> Json {
+    const TerminalQueueSidebarView* const panel = shownPanel(page);
+    return panel != nullptr ? shownPanelReadout(*panel) : Json();
+  });
+}
+
 bool runQueuePanelRequest(const Json& request, TestControl::Reply& reply) {
+  if (request.value("op", "") == "showQueuePanel") {
+    showQueuePanel(reply);
+    return true;
+  }
   if (request.value("op", "") != "queuePanel") return false;
   PlatformWindow* const window = activeTerminalWindow();
   QueueSidebarViewModel* const panel = window != nullptr ? panelOf(*window) : nullptr;

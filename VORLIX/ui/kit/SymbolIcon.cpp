@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "ui/kit/BundledSymbols.h"
+
 namespace vorlix::ui {
 namespace {
 
@@ -49,6 +51,7 @@ constexpr auto freedesktop_names = std::to_array<std::pair<std::string_view, std
     {"lock.fill", "changes-prevent"},
     {"lock.shield.fill", "changes-prevent"},
     {"magnifyingglass", "edit-find"},
+    {"minus.circle.fill", "list-remove"},
     {"moon.fill", "weather-clear-night"},
     {"network", "network-wired"},
     {"note.text", "text-x-generic"},
@@ -57,8 +60,10 @@ constexpr auto freedesktop_names = std::to_array<std::pair<std::string_view, std
     {"photo", "image-x-generic"},
     {"pin.fill", "view-pin"},
     {"pin.slash", "list-remove"},
+    {"play.fill", "media-playback-start"},
     {"plus", "list-add"},
     {"plus.bubble", "mail-message-new"},
+    {"plus.circle.fill", "list-add"},
     {"plus.rectangle.on.rectangle", "list-add"},
     {"puzzlepiece.extension", "application-x-addon"},
     {"questionmark.circle", "help-browser"},
@@ -67,11 +72,14 @@ constexpr auto freedesktop_names = std::to_array<std::pair<std::string_view, std
     {"sidebar.left", "go-first"},
     {"sidebar.right", "go-last"},
     {"square", "checkbox"},
+    {"stop.circle", "process-stop"},
     {"stop.fill", "media-playback-stop"},
     {"sun.max.fill", "weather-clear"},
     {"terminal", "utilities-terminal"},
     {"text.bubble", "accessories-text-editor"},
     {"text.cursor", "insert-text"},
+    {"trash", "user-trash"},
+    {"tray", "mail-folder-inbox"},
     {"wand.and.stars", "star-new"},
     {"waveform.path.ecg", "system-run"},
     {"xmark", "window-close"},
@@ -97,11 +105,13 @@ QPixmap tintedSymbol(std::string_view symbol, const QColor& colour, int side, qr
   // A theme's one-colour variant keeps the shape's holes, which tinting a
   // full-colour icon would fill.
   const std::optional<std::string_view> name = freedesktopIconName(symbol);
-  if (!name) return QPixmap();
-  const QString plain = QString::fromUtf8(name->data(), static_cast<qsizetype>(name->size()));
-  QPixmap pixmap =
-      QIcon::fromTheme(plain + QStringLiteral("-symbolic"), QIcon::fromTheme(plain)).pixmap(QSize(side, side), ratio);
-  if (pixmap.isNull()) return pixmap;
+  QPixmap pixmap;
+  if (name) {
+    const QString plain = QString::fromUtf8(name->data(), static_cast<qsizetype>(name->size()));
+    pixmap =
+        QIcon::fromTheme(plain + QStringLiteral("-symbolic"), QIcon::fromTheme(plain)).pixmap(QSize(side, side), ratio);
+  }
+  if (pixmap.isNull()) return bundledSymbol(symbol, colour, side, ratio);
   QPainter painter(&pixmap);
   painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
   painter.fillRect(pixmap.rect(), colour);

@@ -19,7 +19,8 @@ std::optional<std::string_view> freedesktopIconName(std::string_view symbol);
 QIcon symbolIcon(std::string_view symbol);
 
 // The symbol's shape in one colour, `side` pixels square at `ratio`, as a
-// template symbol is drawn; a null pixmap when there is no icon.
+// template symbol is drawn, from the theme or else drawn here; a null
+// pixmap when neither has it.
 QPixmap tintedSymbol(std::string_view symbol, const QColor& colour, int side, qreal ratio);
 
 }  // namespace vorlix::ui

@@ -35,7 +35,8 @@ TEST(SymbolIcon, SymbolsAreNamesOfTheFreedesktopThemes) {
                              "list.bullet.indent", "checkmark", "exclamationmark.circle.fill",
                              "hand.raised.fill", "pin.fill", "chevron.right.circle.fill", "plus.bubble",
                              "archivebox", "stop.fill", "checkmark.shield", "checkmark.shield.fill", "lock",
-                             "lock.fill", "exclamationmark.octagon", "pin.slash", "paperplane"}) {
+                             "lock.fill", "exclamationmark.octagon", "pin.slash", "paperplane", "paperclip",
+                             "plus.circle.fill", "doc", "play.fill", "trash", "stop.circle", "minus.circle.fill"}) {
     const std::optional<std::string_view> name = freedesktopIconName(symbol);
     ASSERT_TRUE(name) << symbol;
     if (std::filesystem::exists("/usr/share/icons/Adwaita")) {
@@ -49,6 +50,28 @@ TEST(SymbolIcon, SymbolsAreNamesOfTheFreedesktopThemes) {
   EXPECT_EQ(freedesktopIconName("checkmark.square.fill"), "checkbox-checked");
   EXPECT_EQ(freedesktopIconName("no.such.symbol"), std::nullopt);
   EXPECT_TRUE(symbolIcon("no.such.symbol").isNull());
+}
+
+TEST(SymbolIcon, SymbolsNoThemeDrawsAreDrawnHereInTheirColour) {
+  using vorlix::ui::tintedSymbol;
+  for (const char* symbol : {"rectangle.split.2x1", "tray"}) {
+    const QImage drawn = tintedSymbol(symbol, Qt::red, 16, 2).toImage();
+    ASSERT_FALSE(drawn.isNull()) << symbol;
+    EXPECT_EQ(drawn.size(), QSize(32, 32));
+    int red = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+      for (int x = 0; x < drawn.width(); ++x) {
+        const QColor pixel = drawn.pixelColor(x, y);
+        if (pixel.alpha() > 0) {
+          EXPECT_EQ(pixel.red(), 255) << symbol;
+          ++red;
+        }
+      }
+    }
+    EXPECT_GT(red, 40) << symbol << " draws an outline";
+  }
+  EXPECT_EQ(freedesktopIconName("tray"), "mail-folder-inbox");
+  EXPECT_TRUE(tintedSymbol("no.such.symbol", Qt::red, 16, 1).isNull());
 }
 
 }  // namespace

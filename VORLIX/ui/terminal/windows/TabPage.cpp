@@ -38,7 +38,7 @@ TabPage::LeftSidebarMaker& installedLeftSidebarMaker() {
 }  // namespace
 
 TabPage::TabPage() : id_(nextPageId()) {
-  // The left sidebar, when there is one, then the content.
+  // The left sidebar, when there is one, the content, then the right sidebar.
   auto* const layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -317,12 +317,18 @@ void TabPage::setContent(const TerminalContent& content) {
   delete zoom_;
   content_ = new TerminalViewContainer(content);
   zoom_ = new WindowZoomContainerView(content_, [] { return WindowZoom::shared().level(); }, this);
-  auto* const row = static_cast<QHBoxLayout*>(layout());
+  auto* const row = static_cast<QBoxLayout*>(layout());
   if (left_sidebar_ == nullptr && installedLeftSidebarMaker()) {
     left_sidebar_ = installedLeftSidebarMaker()(*this);
-    row->addWidget(left_sidebar_);
+    row->insertWidget(0, left_sidebar_);
   }
-  row->addWidget(zoom_, 1);
+  row->insertWidget(left_sidebar_ != nullptr ? 1 : 0, zoom_, 1);
+}
+
+void TabPage::setRightSidebar(QWidget* sidebar) {
+  delete right_sidebar_;
+  right_sidebar_ = sidebar;
+  if (sidebar != nullptr) static_cast<QBoxLayout*>(layout())->addWidget(sidebar, 0);
 }
 
 std::optional<Size> TabPage::intrinsicContentSize() const {

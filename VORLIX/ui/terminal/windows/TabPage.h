@@ -6,7 +6,6 @@
 // its controller's content. The page owns the controller it is given and
 // lets it go when it is freed, on the turn after it closes. Main thread.
 
-#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 #include <functional>
 #include <memory>
@@ -102,6 +101,10 @@ class TabPage final : public QWidget, public TerminalWindowView {
   Point cascadeTopLeftFromPoint(Point point) override;
 
   void setContent(const TerminalContent& content) override;
+  // Docked right of the content, which keeps the rest of the width; the
+  // page owns it, and a new one replaces it.
+  void setRightSidebar(QWidget* sidebar);
+  QWidget* rightSidebar() const { return right_sidebar_; }
   std::optional<Size> intrinsicContentSize() const override;
   void toggleFloatingPane(const std::function<std::shared_ptr<SurfaceViewModel>()>& make) override;
   // Each from the content's top-left; nothing before there is content.
@@ -137,6 +140,8 @@ class TabPage final : public QWidget, public TerminalWindowView {
   // Around the content, which it owns.
   WindowZoomContainerView* zoom_ = nullptr;
   QWidget* left_sidebar_ = nullptr;
+  // A child of the page.
+  QWidget* right_sidebar_ = nullptr;
   // Of the frame it is in; a style made for it keeps it after the page
   // moves to another frame.
   std::shared_ptr<FullscreenWindowAdapter> fullscreen_;

@@ -1,0 +1,57 @@
+#include "ui/kit/BundledSymbols.h"
+
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <utility>
+
+namespace vorlix::ui {
+namespace {
+
+// Each shape on a 16-unit square, stroked 1.5 units wide.
+QPainterPath splitRectangle() {
+  QPainterPath path;
+  path.addRoundedRect(QRectF(1.5, 3, 13, 10), 2, 2);
+  path.moveTo(8, 3);
+  path.lineTo(8, 13);
+  return path;
+}
+
+QPainterPath tray() {
+  QPainterPath path;
+  path.moveTo(1.5, 9);
+  path.lineTo(4, 3);
+  path.lineTo(12, 3);
+  path.lineTo(14.5, 9);
+  path.addRoundedRect(QRectF(1.5, 9, 13, 4.5), 1.5, 1.5);
+  path.moveTo(1.5, 9);
+  path.lineTo(5.5, 9);
+  path.lineTo(6.5, 11);
+  path.lineTo(9.5, 11);
+  path.lineTo(10.5, 9);
+  return path;
+}
+
+constexpr std::pair<std::string_view, QPainterPath (*)()> shapes[] = {
+    {"rectangle.split.2x1", splitRectangle},
+    {"tray", tray},
+};
+
+}  // namespace
+
+QPixmap bundledSymbol(std::string_view symbol, const QColor& colour, int side, qreal ratio) {
+  for (const auto& [name, shape] : shapes) {
+    if (name != symbol) continue;
+    QPixmap pixmap(QSize(side, side) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(side / 16.0, side / 16.0);
+    painter.setPen(QPen(colour, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(shape());
+    return pixmap;
+  }
+  return QPixmap();
+}
+
+}  // namespace vorlix::ui
