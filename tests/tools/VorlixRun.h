@@ -2,7 +2,8 @@
 
 // Runs the built vorlix for the action tests, with a home of its own: HOME
 // and every XDG folder inside a temporary directory, so that nothing of the
-// real user's is read or written.
+// real user's is read or written. SHELL is /bin/sh, for which the first
+// window offers no shell integration.
 
 #include <filesystem>
 #include <map>
@@ -41,7 +42,8 @@ class VorlixHome {
                  {"XDG_CONFIG_HOME", directory / "config"},
                  {"XDG_DATA_HOME", directory / "data"},
                  {"XDG_STATE_HOME", directory / "state"},
-                 {"XDG_CACHE_HOME", directory / "cache"}};
+                 {"XDG_CACHE_HOME", directory / "cache"},
+                 {"SHELL", "/bin/sh"}};
   }
 
   struct Options {
