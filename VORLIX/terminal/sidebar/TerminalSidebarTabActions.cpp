@@ -315,6 +315,17 @@ void TerminalSidebarViewModel::closeInactiveTabs() {
   closeUndoably(std::move(controllers), closeInactiveTabsAction);
 }
 
+void TerminalSidebarViewModel::closeAllTabs() {
+  closeUndoably(tabControllersInScope(), isScopedToProject() ? closeProjectTabsAction : closeAllTabsAction);
+}
+
+void TerminalSidebarViewModel::openNewTabInCurrentProject() {
+  const std::optional<UUID> projectId = currentProjectId.get();
+  if (!projectId) return newTab();
+  ProjectDirectory* const projects = directory();
+  if (projects == nullptr || !projects->openProjectInNewTab(*projectId, hostWindow())) checkProjectFolder(*projectId);
+}
+
 void TerminalSidebarViewModel::closeUndoably(std::vector<TerminalController*> controllers,
                                              std::string_view actionName) {
   if (controllers.empty()) return;

@@ -240,6 +240,8 @@ class TerminalSidebarViewModel final : public SidebarVMBase {
   static constexpr std::chrono::milliseconds restartTypingDelay{600};
   static constexpr std::string_view closeSelectedTabsAction = "Close Selected Tabs";
   static constexpr std::string_view closeInactiveTabsAction = "Close Inactive Tabs";
+  static constexpr std::string_view closeProjectTabsAction = "Close Project Tabs";
+  static constexpr std::string_view closeAllTabsAction = "Close All Tabs";
 
   // The core's new tab, and new window, from the selected tab's focused
   // pane, as that pane's key binding would.
@@ -277,6 +279,12 @@ class TerminalSidebarViewModel final : public SidebarVMBase {
   // runs a process.
   void closeSelectedTabs(const std::set<WindowId>& ids);
   void closeInactiveTabs();
+  // Every tab in scope, named after the scope.
+  void closeAllTabs();
+  // The placeholder's new tab: one of the current project beside the host
+  // window, else the warning about the project's folder; without a current
+  // project, the core's new tab.
+  void openNewTabInCurrentProject();
   // Stores and announces a new mode to every window.
   void setTabFilterMode(TabFilterMode mode);
   // Asks for a name and saves every open window and tab under it.
