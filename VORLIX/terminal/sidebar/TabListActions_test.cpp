@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bridge/testing/RecordedAppDelegate.h"
 #include "terminal/sidebar/TabListItems.h"
 #include "terminal/sidebar/TerminalSidebarViewModel.h"
 #include "terminal/testing/SidebarDesktop.h"
@@ -134,6 +135,63 @@ TEST(TabListActions, TheListStateFollowsTheModel) {
   EXPECT_EQ(state.displayedCount, 2U);
   EXPECT_EQ(state.pinCount, 0U);
   EXPECT_EQ(state.archiveCount, 0U);
+}
+
+TEST(TabListActions, PinsAreOpenedAndUnpinnedByIdAndAnUnknownIdDoesNothing) {
+  TabList list(2, std::nullopt, std::nullopt);
+  list.tabs[1]->surfaceTree.get().surfaceAt(0)->pwd.set("/work/second");
+  for (const char* name : {"first", "second", "third"}) {
+    list.desktop.pins.pin(name, std::string("/work/") + name, std::nullopt);
+  }
+  list.desktop.settle();
+  ASSERT_EQ(list.model->pins.get().size(), 3U);
+  const UUID first = list.model->pins.get()[0].id;
+  const UUID second = list.model->pins.get()[1].id;
+  const UUID third = list.model->pins.get()[2].id;
+  const TabGroup& group = *list.desktop.view(list.tabs[0]).tabGroup();
+
+  list.model->openPin(UUID());
+  EXPECT_EQ(group.selectedWindow(), list.idOf(0));
+  EXPECT_EQ(list.openWindows(), 2U);
+  list.model->openPin(second);
+  EXPECT_EQ(group.selectedWindow(), list.idOf(1));
+
+  list.model->unpin(second);
+  list.model->unpin(UUID());
+  list.desktop.settle();
+  std::vector<UUID> left;
+  for (const TabPinStore::PinEntry& pin : list.model->pins.get()) left.push_back(pin.id);
+  EXPECT_EQ(left, (std::vector<UUID>{first, third}));
+}
+
+TEST(TabListActions, ArchivedTabsRestoreIntoTheWindowAndDeleteAsOneUndoStep) {
+  TabList list(1, std::nullopt, std::nullopt);
+  testing::RecordedAppDelegate application;
+  application.app = list.desktop.windows.app;
+  const ArchivedTab restored = list.desktop.archives.archive("logs", std::nullopt);
+  const ArchivedTab deleted = list.desktop.archives.archive("build", "/w/b");
+  list.desktop.settle();
+
+  list.model->restoreArchivedTab(UUID());
+  list.model->deleteArchivedTab(UUID());
+  list.desktop.settle();
+  EXPECT_EQ(list.model->archives.get().size(), 2U);
+  UndoManager& undo = application.undoManager();
+  EXPECT_FALSE(undo.canUndo());
+
+  list.model->restoreArchivedTab(restored.id);
+  list.desktop.settle();
+  EXPECT_EQ(list.openWindows(), 2U);
+  EXPECT_EQ(list.desktop.view(list.tabs[0]).tabGroup()->windows().size(), 2U);
+  EXPECT_EQ(list.model->archives.get(), (std::vector<ArchivedTab>{deleted}));
+
+  list.model->deleteArchivedTab(deleted.id);
+  list.desktop.settle();
+  EXPECT_TRUE(list.model->archives.get().empty());
+  EXPECT_EQ(undo.undoActionName(), "Delete Archived Tab");
+  undo.undo();
+  list.desktop.settle();
+  EXPECT_EQ(list.model->archives.get(), (std::vector<ArchivedTab>{deleted}));
 }
 
 }  // namespace

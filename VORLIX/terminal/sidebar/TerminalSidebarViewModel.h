@@ -257,6 +257,13 @@ class TerminalSidebarViewModel final : public SidebarVMBase {
   // Focuses the open tab of the pin at that position of the store's list,
   // else opens one in the preferred parent's window.
   static void openPinnedTab(std::size_t pinPosition, TabPinStore& pins = TabPinStore::shared());
+  // The pinned and archived sections' rows, by their entry's id; an id
+  // that matches none does nothing. A restored tab opens in the host
+  // window's group; a deletion is one undo step.
+  void openPin(const UUID& pinId);
+  void unpin(const UUID& pinId);
+  void restoreArchivedTab(const UUID& entryId);
+  void deleteArchivedTab(const UUID& entryId);
   // Closes the tab undoably and opens one in its folder and with its name,
   // which types its last command.
   void restartTab(std::size_t position);
