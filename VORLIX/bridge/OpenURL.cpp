@@ -116,6 +116,17 @@ void openURL(std::string_view text, std::int32_t kind, const URLOpening& opening
   opening.opener.openWithDefaultHandler(url);
 }
 
+void openURLString(std::string_view text, URLOpener* opener) {
+  const std::string_view scheme = schemeOf(text);
+  // The scheme's colon alone is no URL.
+  if (opener == nullptr || scheme.empty() || text.size() == scheme.size() + 1) return;
+  const bool parses = std::ranges::none_of(text, [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte <= 0x20 || byte == 0x7F;
+  });
+  if (parses) opener->openWithDefaultHandler(std::string(text));
+}
+
 void openURL(std::string_view text, std::int32_t kind) {
   URLOpener* const opener = URLOpener::installed();
   if (opener == nullptr) return;

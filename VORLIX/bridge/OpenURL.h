@@ -75,6 +75,11 @@ void openURL(std::string_view text, std::int32_t kind, const URLOpening& opening
 // opener; without an opener nothing opens.
 void openURL(std::string_view text, std::int32_t kind);
 
+// Opens a text that is an absolute URL, a scheme and then no space or
+// control character, with the default handler; any other text, or no
+// opener, opens nothing.
+void openURLString(std::string_view text, URLOpener* opener = URLOpener::installed());
+
 // Opens the configuration file for editing, as a text: the one `app`'s
 // configuration came from, else the core's default path; nothing when
 // neither gives one.

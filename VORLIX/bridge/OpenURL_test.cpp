@@ -111,5 +111,35 @@ TEST(OpenURL, TheStandInRouterLeavesWebLinksToTheDefaultBrowserAndAFolderKeepsIt
                                                      fileURL(folder.path().lexically_normal()) + "/ by default"}));
 }
 
+TEST(OpenURL, AStringOpensOnlyWhenItIsAnAbsoluteURL) {
+  struct Case {
+    std::string_view text;
+    bool opens;
+  };
+  const std::vector<Case> cases{
+      {"https://github.com/o/r/pull/7", true},
+      {"mailto:someone@example.com", true},
+      {"file:///tmp/x", true},
+      {"github.com/o/r/pull/7", false},
+      {"/tmp/x", false},
+      {"", false},
+      {"https:", false},
+      {"https://example.com/a b", false},
+      {" https://example.com", false},
+      {"https://example.com/\n", false},
+      {"https://example.com/\x7f", false},
+      {"https://example.com/\x01", false},
+  };
+  for (const Case& c : cases) {
+    RecordedOpener opener;
+    openURLString(c.text, &opener);
+    const std::vector<std::string> expected =
+        c.opens ? std::vector<std::string>{std::string(c.text) + " by default"} : std::vector<std::string>{};
+    EXPECT_EQ(opener.opened, expected) << c.text;
+  }
+  // Without an opener nothing happens, and nothing fails.
+  openURLString("https://example.com", nullptr);
+}
+
 }  // namespace
 }  // namespace vorlix

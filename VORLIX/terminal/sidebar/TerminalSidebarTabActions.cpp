@@ -315,6 +315,33 @@ void TerminalSidebarViewModel::closeInactiveTabs() {
   closeUndoably(std::move(controllers), closeInactiveTabsAction);
 }
 
+void TerminalSidebarViewModel::openPin(const UUID& pinId) {
+  const std::vector<TabPinStore::PinEntry>& shown = pins.get();
+  const auto found = std::ranges::find(shown, pinId, &TabPinStore::PinEntry::id);
+  if (found != shown.end()) openPinnedTab(static_cast<std::size_t>(found - shown.begin()), *services_.pins);
+}
+
+void TerminalSidebarViewModel::unpin(const UUID& pinId) { services_.pins->unpin(pinId); }
+
+void TerminalSidebarViewModel::restoreArchivedTab(const UUID& entryId) {
+  static_cast<void>(services_.archives->restore(entryId, hostWindow()));
+}
+
+void TerminalSidebarViewModel::deleteArchivedTab(const UUID& entryId) {
+  static_cast<void>(services_.archives->deleteArchive(entryId));
+}
+
+void TerminalSidebarViewModel::closeAllTabs() {
+  closeUndoably(tabControllersInScope(), isScopedToProject() ? closeProjectTabsAction : closeAllTabsAction);
+}
+
+void TerminalSidebarViewModel::openNewTabInCurrentProject() {
+  const std::optional<UUID> projectId = currentProjectId.get();
+  if (!projectId) return newTab();
+  ProjectDirectory* const projects = directory();
+  if (projects == nullptr || !projects->openProjectInNewTab(*projectId, hostWindow())) checkProjectFolder(*projectId);
+}
+
 void TerminalSidebarViewModel::closeUndoably(std::vector<TerminalController*> controllers,
                                              std::string_view actionName) {
   if (controllers.empty()) return;

@@ -240,6 +240,8 @@ class TerminalSidebarViewModel final : public SidebarVMBase {
   static constexpr std::chrono::milliseconds restartTypingDelay{600};
   static constexpr std::string_view closeSelectedTabsAction = "Close Selected Tabs";
   static constexpr std::string_view closeInactiveTabsAction = "Close Inactive Tabs";
+  static constexpr std::string_view closeProjectTabsAction = "Close Project Tabs";
+  static constexpr std::string_view closeAllTabsAction = "Close All Tabs";
 
   // The core's new tab, and new window, from the selected tab's focused
   // pane, as that pane's key binding would.
@@ -255,6 +257,13 @@ class TerminalSidebarViewModel final : public SidebarVMBase {
   // Focuses the open tab of the pin at that position of the store's list,
   // else opens one in the preferred parent's window.
   static void openPinnedTab(std::size_t pinPosition, TabPinStore& pins = TabPinStore::shared());
+  // The pinned and archived sections' rows, by their entry's id; an id
+  // that matches none does nothing. A restored tab opens in the host
+  // window's group; a deletion is one undo step.
+  void openPin(const UUID& pinId);
+  void unpin(const UUID& pinId);
+  void restoreArchivedTab(const UUID& entryId);
+  void deleteArchivedTab(const UUID& entryId);
   // Closes the tab undoably and opens one in its folder and with its name,
   // which types its last command.
   void restartTab(std::size_t position);
@@ -277,6 +286,12 @@ class TerminalSidebarViewModel final : public SidebarVMBase {
   // runs a process.
   void closeSelectedTabs(const std::set<WindowId>& ids);
   void closeInactiveTabs();
+  // Every tab in scope, named after the scope.
+  void closeAllTabs();
+  // The placeholder's new tab: one of the current project beside the host
+  // window, else the warning about the project's folder; without a current
+  // project, the core's new tab.
+  void openNewTabInCurrentProject();
   // Stores and announces a new mode to every window.
   void setTabFilterMode(TabFilterMode mode);
   // Asks for a name and saves every open window and tab under it.

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/ExpiringUndoManager.h"
@@ -37,14 +38,27 @@ class ListedProjects final : public ProjectDirectory {
   std::optional<UUID> currentProjectId() const override { return std::nullopt; }
   std::optional<TerminalProject> currentProject() const override { return std::nullopt; }
   std::vector<TerminalProject> projects() const override { return list; }
+  std::optional<TerminalProject> project(const UUID& id) const override {
+    for (const TerminalProject& listed : list) {
+      if (listed.id == id) return listed;
+    }
+    return std::nullopt;
+  }
   std::optional<UUID> pendingSpawnProjectId() const override { return pending; }
   void clearPendingSpawn() override {
     pending.reset();
     changed.emit();
   }
   SnapshotMap gitSnapshots() const override { return snapshots; }
+  bool openProjectInNewTab(const UUID& id, const PlatformWindow* window) override {
+    openedInNewTab.emplace_back(id, window);
+    return opensNewTabs;
+  }
 
   std::vector<TerminalProject> list;
+  // What asked for a new tab of a project, and whether one opened.
+  std::vector<std::pair<UUID, const PlatformWindow*>> openedInNewTab;
+  bool opensNewTabs = false;
   std::optional<UUID> pending;
   SnapshotMap snapshots;
 };
