@@ -234,4 +234,12 @@ void open(const FileLocation& location) {
   open(location, Opening{.environment = Environment::process(), .opener = URLOpener::installed()});
 }
 
+bool openToken(std::string_view token, std::optional<std::string_view> relativeTo, const Lookup& lookup,
+               const Opening& opening) {
+  const std::optional<FileLocation> location = parse(token, relativeTo, lookup);
+  if (!location) return false;
+  open(*location, opening);
+  return true;
+}
+
 }  // namespace vorlix::EditorOpener

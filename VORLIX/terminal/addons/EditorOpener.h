@@ -79,5 +79,9 @@ void open(const FileLocation& location, const Opening& opening);
 // launch.
 void open(const FileLocation& location);
 
+// Parses and opens the token; false when it names no file.
+bool openToken(std::string_view token, std::optional<std::string_view> relativeTo, const Lookup& lookup,
+               const Opening& opening);
+
 }  // namespace EditorOpener
 }  // namespace vorlix

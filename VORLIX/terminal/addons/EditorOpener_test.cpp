@@ -236,6 +236,18 @@ TEST_F(EditorOpenerOpen, WithoutAnEditorOrALaunchTheDefaultApplicationOpensTheFi
   EXPECT_THAT(opener.opened, ElementsAre(location.url, location.url));
 }
 
+TEST_F(EditorOpenerOpen, OnlyATokenNamingAFileOpens) {
+  testing::TemporaryFolder folder;
+  writeFile(folder.path() / "main.c", "");
+  environment.variables["EDITOR"] = "vim";
+  const EditorOpener::Lookup lookup{.environment = environment};
+  EXPECT_FALSE(EditorOpener::openToken("missing.c:3", folder.path().native(), lookup, opening()));
+  EXPECT_THAT(launched, IsEmpty());
+  EXPECT_TRUE(EditorOpener::openToken("main.c:3", folder.path().native(), lookup, opening()));
+  ASSERT_EQ(launched.size(), 1U);
+  EXPECT_EQ(launched[0].arguments.back(), "'vim' '+3' '" + (folder.path() / "main.c").string() + "'");
+}
+
 // A real shell runs a recording editor named "code", which needs no
 // waiting for; the path holds a single quote and a space.
 TEST(EditorOpenerLaunch, TheEditorReceivesThePathIntact) {
