@@ -11,7 +11,6 @@
 #include "base/AsciiText.h"
 #include "base/HomeRelativePath.h"
 #include "base/process/ProcessStreaming.h"
-#include "bridge/OpenURL.h"
 #include "platform/UriList.h"
 
 namespace vorlix::EditorOpener {
@@ -228,10 +227,6 @@ void open(const FileLocation& location, const Opening& opening) {
   spec.outputCap = 65'536;
   spec.mergeStderr = true;
   if (!opening.launch(spec)) openWithDefaultApplication();
-}
-
-void open(const FileLocation& location) {
-  open(location, Opening{.environment = Environment::process(), .opener = URLOpener::installed()});
 }
 
 bool openToken(std::string_view token, std::optional<std::string_view> relativeTo, const Lookup& lookup,

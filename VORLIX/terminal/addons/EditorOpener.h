@@ -17,10 +17,9 @@
 
 #include "base/Environment.h"
 #include "base/process/ProcessRunner.h"
+#include "bridge/OpenURL.h"
 
 namespace vorlix {
-
-class URLOpener;
 
 namespace EditorOpener {
 
@@ -52,7 +51,7 @@ bool launchWithoutWaiting(const ProcessRunner::Spec& spec);
 struct Opening {
   const Environment& environment = Environment::process();
   // Null: nothing opens with a default application.
-  URLOpener* opener = nullptr;
+  URLOpener* opener = URLOpener::installed();
   std::function<bool(const ProcessRunner::Spec&)> launch = launchWithoutWaiting;
 };
 
@@ -74,14 +73,11 @@ std::string quotedCommandLine(const std::vector<std::string>& words);
 // The local path of the location's URL.
 std::string pathOf(const FileLocation& location);
 
-void open(const FileLocation& location, const Opening& opening);
-// With the process's environment, the installed URL opener and the real
-// launch.
-void open(const FileLocation& location);
+void open(const FileLocation& location, const Opening& opening = {});
 
 // Parses and opens the token; false when it names no file.
-bool openToken(std::string_view token, std::optional<std::string_view> relativeTo, const Lookup& lookup,
-               const Opening& opening);
+bool openToken(std::string_view token, std::optional<std::string_view> relativeTo, const Lookup& lookup = {},
+               const Opening& opening = {});
 
 }  // namespace EditorOpener
 }  // namespace vorlix
