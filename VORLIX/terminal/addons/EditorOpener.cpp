@@ -20,14 +20,14 @@ constexpr std::string_view fileScheme = "file://";
 
 // A decimal integer with an optional sign that fits 64 bits.
 std::optional<std::int64_t> decimalInteger(std::string_view text) {
-  const bool negative = text.starts_with('-');
-  if (negative || text.starts_with('+')) text.remove_prefix(1);
-  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
-  // Parsed with its sign so that the most negative value still fits.
-  const std::string signed_text = negative ? "-" + std::string(text) : std::string(text);
+  // The parser takes a minus sign but no plus sign.
+  if (text.starts_with('+')) {
+    text.remove_prefix(1);
+    if (text.starts_with('-')) return std::nullopt;
+  }
   std::int64_t value = 0;
-  const auto [end, error] = std::from_chars(signed_text.data(), signed_text.data() + signed_text.size(), value);
-  if (error != std::errc() || end != signed_text.data() + signed_text.size()) return std::nullopt;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
 }
 
@@ -130,7 +130,7 @@ bool launchWithoutWaiting(const ProcessRunner::Spec& spec) { return ProcessRunne
 
 std::optional<std::string> accountDatabaseHomeOfUser(std::string_view user) {
   const std::string name(user);
-  long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+  const long size = sysconf(_SC_GETPW_R_SIZE_MAX);
   std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
   passwd entry{};
   passwd* found = nullptr;

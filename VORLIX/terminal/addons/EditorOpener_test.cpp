@@ -93,6 +93,8 @@ TEST_F(EditorOpenerParse, TokensThatNameNoExistingFileGiveNothing) {
   for (const std::string_view token : {
            "src/main.c:42:",                        // the trailing colon stays in the path
            "src/main.c:4x",                         // not a number
+           "src/main.c:+-5",
+           "src/main.c:-",
            "src/main.c:99999999999999999999",       // too large for a line
            "src/main.c:1 ",                         // a space is not trimmed
            "src/missing.c:3",
