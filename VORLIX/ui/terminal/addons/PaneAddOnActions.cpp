@@ -4,6 +4,7 @@
 #include <QtGui/QDesktopServices>
 
 #include "base/Task.h"
+#include "terminal/addons/EditorOpener.h"
 #include "terminal/addons/ShellIntegrationInstaller.h"
 #include "ui/surface/SurfaceView.h"
 #include "ui/terminal/addons/CopyFeedbackHUD.h"
@@ -15,6 +16,9 @@ PaneAddOnActions::PaneAddOnActions() {
   services_.clipboard = Pasteboards::installed() != nullptr ? &Pasteboards::installed()->general() : nullptr;
   services_.agent = &KeyWindowAgent::shared();
   services_.slots = &PaneActionSlots::shared();
+  PaneActionSlots::shared().openInEditor = [](std::string_view text, const std::optional<std::string>& folder) {
+    return EditorOpener::openToken(text, folder);
+  };
   services_.showCopyFeedback = [](SurfaceViewModel& pane, std::string message) {
     if (SurfaceView* const view = shownViewOf(pane)) CopyFeedbackHUD::show(QString::fromStdString(message), *view);
   };
