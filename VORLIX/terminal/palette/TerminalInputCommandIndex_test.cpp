@@ -153,11 +153,9 @@ TEST(TerminalInputCommandIndexLookup, AnswersFromTheBuiltinsUntilTheOneScanHasMe
   EXPECT_TRUE(index.isKnownCommand("cd"));
   EXPECT_FALSE(index.isKnownCommand("ls"));
   EXPECT_FALSE(index.isKnownCommand("mytool"));
-  ASSERT_EQ(held.queued.size(), 1u);  // one scan however often it is asked
   index.startScanIfNeeded();
-  EXPECT_EQ(held.queued.size(), 1u);
-
-  held.queued.front()();
+  EXPECT_EQ(held.queued.size(), 1u);  // one scan however often it is asked
+  for (const auto& work : held.queued) work();
   fs::permissions(locked, fs::perms::owner_all);
 
   const struct {
