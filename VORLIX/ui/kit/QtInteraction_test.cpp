@@ -187,13 +187,29 @@ QMessageBox* sheetOf(const QWidget& window) {
   return showing ? shown : nullptr;
 }
 
-TEST(QtInteraction, ASheetSitsOnItsWindowReturnChoosingTheFirstButtonEscapeOrTheWindowGoingTheLast) {
+// A shown window of the fake desktop, and the interaction that puts sheets on it.
+struct QtInteractionSheet : ::testing::Test {
+  QtInteractionSheet() {
+    desktop.add(*window);
+    window->QWidget::show();
+  }
+
+  // What a sheet of `question` answers when its window goes while it shows.
+  int answerWhenTheWindowGoes(const vorlix::SheetQuestion& question) {
+    auto orphaned = vorlix::spawn(interaction.sheet(question));
+    EXPECT_NE(sheetOf(*window), nullptr);
+    desktop.remove(*window);
+    window.reset();
+    return answered(orphaned);
+  }
+
   vorlix::ui::QtMainQueue queue;
   QtInteraction interaction;
   vorlix::testing::FakeWindowSystem desktop;
-  auto window = std::make_unique<WidgetWindow>();
-  desktop.add(*window);
-  window->QWidget::show();
+  std::unique_ptr<WidgetWindow> window = std::make_unique<WidgetWindow>();
+};
+
+TEST_F(QtInteractionSheet, ASheetSitsOnItsWindowReturnChoosingTheFirstButtonEscapeOrTheWindowGoingTheLast) {
   const std::vector<std::string> buttons{"Close", "Cancel"};
   const vorlix::SheetQuestion question("Close Tab?", "The process will be killed.", buttons, window->id());
 
@@ -216,24 +232,14 @@ TEST(QtInteraction, ASheetSitsOnItsWindowReturnChoosingTheFirstButtonEscapeOrThe
   QTest::keyClick(box, Qt::Key_Escape);
   EXPECT_EQ(answered(escaped), 1);
 
-  auto orphaned = vorlix::spawn(interaction.sheet(question));
-  ASSERT_NE(sheetOf(*window), nullptr);
-  desktop.remove(*window);
-  window.reset();
-  EXPECT_EQ(answered(orphaned), 1);
+  EXPECT_EQ(answerWhenTheWindowGoes(question), 1);
 
   const vorlix::SheetQuestion nowhere("Close Tab?", "", buttons, vorlix::testing::nextFakeWindowId());
   auto unshown = vorlix::spawn(interaction.sheet(nowhere));
   EXPECT_EQ(answered(unshown), 1);
 }
 
-TEST(QtInteraction, AnInformationalSheetWithoutACancelIgnoresEscapeAndAnswersNoButtonWhenItsWindowGoes) {
-  vorlix::ui::QtMainQueue queue;
-  QtInteraction interaction;
-  vorlix::testing::FakeWindowSystem desktop;
-  auto window = std::make_unique<WidgetWindow>();
-  desktop.add(*window);
-  window->QWidget::show();
+TEST_F(QtInteractionSheet, AnInformationalSheetWithoutACancelIgnoresEscapeAndAnswersNoButtonWhenItsWindowGoes) {
   vorlix::SheetQuestion question("Install?", "Two lines.", {"Install", "Not now", "Never"}, window->id());
   question.style = vorlix::SheetStyle::informational;
   question.lastButtonCancels = false;
@@ -249,20 +255,10 @@ TEST(QtInteraction, AnInformationalSheetWithoutACancelIgnoresEscapeAndAnswersNoB
   box->buttons()[1]->click();
   EXPECT_EQ(answered(chosen), 1);
 
-  auto orphaned = vorlix::spawn(interaction.sheet(question));
-  ASSERT_NE(sheetOf(*window), nullptr);
-  desktop.remove(*window);
-  window.reset();
-  EXPECT_EQ(answered(orphaned), vorlix::SheetQuestion::noButton);
+  EXPECT_EQ(answerWhenTheWindowGoes(question), vorlix::SheetQuestion::noButton);
 }
 
-TEST(QtInteraction, ASheetNamingItsEscapeButtonAnswersItOnEscapeAndNoButtonWhenItsWindowGoes) {
-  vorlix::ui::QtMainQueue queue;
-  QtInteraction interaction;
-  vorlix::testing::FakeWindowSystem desktop;
-  auto window = std::make_unique<WidgetWindow>();
-  desktop.add(*window);
-  window->QWidget::show();
+TEST_F(QtInteractionSheet, ASheetNamingItsEscapeButtonAnswersItOnEscapeAndNoButtonWhenItsWindowGoes) {
   vorlix::SheetQuestion question("Install?", "Two lines.", {"Install", "Not now", "Never"}, window->id());
   question.lastButtonCancels = false;
   question.escapeButton = 1;
@@ -273,11 +269,7 @@ TEST(QtInteraction, ASheetNamingItsEscapeButtonAnswersItOnEscapeAndNoButtonWhenI
   QTest::keyClick(box, Qt::Key_Escape);
   EXPECT_EQ(answered(escaped), 1);
 
-  auto orphaned = vorlix::spawn(interaction.sheet(question));
-  ASSERT_NE(sheetOf(*window), nullptr);
-  desktop.remove(*window);
-  window.reset();
-  EXPECT_EQ(answered(orphaned), vorlix::SheetQuestion::noButton);
+  EXPECT_EQ(answerWhenTheWindowGoes(question), vorlix::SheetQuestion::noButton);
 }
 
 TEST(QtInteraction, AFileChooserAnswersWithThePathAcceptedOrNothingWhenCancelled) {
