@@ -4,6 +4,8 @@
 // window agents let go of it, and its layout presets, saved sessions and
 // recent-folder links are forgotten. Installed at launch. Main thread.
 
+#include <functional>
+
 #include "projects/ProjectRemoval.h"
 
 namespace vorlix {
@@ -13,14 +15,18 @@ class RecentFoldersStore;
 class SessionStore;
 class SplitLayoutPresetStore;
 
+// Each store is reached only when its step runs, so that none is loaded
+// before a project is removed.
 struct TerminalRemovalStores {
-  AgentManagerRegistry& agents;
-  SplitLayoutPresetStore& layoutPresets;
-  SessionStore& sessions;
-  RecentFoldersStore& recentFolders;
+  std::function<AgentManagerRegistry&()> agents;
+  std::function<SplitLayoutPresetStore&()> layoutPresets;
+  std::function<SessionStore&()> sessions;
+  std::function<RecentFoldersStore&()> recentFolders;
+
+  // The application's shared stores.
+  static TerminalRemovalStores shared();
 };
 
-// The stores must outlive what they are installed into.
-void installTerminalRemovalSteps(ProjectRemoval& removal, const TerminalRemovalStores& stores);
+void installTerminalRemovalSteps(ProjectRemoval& removal, TerminalRemovalStores stores = TerminalRemovalStores::shared());
 
 }  // namespace vorlix

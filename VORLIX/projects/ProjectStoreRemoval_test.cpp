@@ -202,8 +202,10 @@ TEST_F(ProjectRemovalTest, LayoutsSessionsAndRecentFoldersForgetTheProjectInThei
   SplitLayoutPresetStore presets(defaults, environment);
   SessionStore sessions(SessionStore::Services{.environment = &environment, .queue = &windows.queue,
                                                .notifications = &center, .now = {}});
-  installTerminalRemovalSteps(removal, {.agents = agents, .layoutPresets = presets, .sessions = sessions,
-                                        .recentFolders = recentFolders});
+  installTerminalRemovalSteps(removal, {.agents = [&] -> AgentManagerRegistry& { return agents; },
+                                        .layoutPresets = [&] -> SplitLayoutPresetStore& { return presets; },
+                                        .sessions = [&] -> SessionStore& { return sessions; },
+                                        .recentFolders = [&] -> RecentFoldersStore& { return recentFolders; }});
   presets.savePreset("W layout", wId, SplitLayoutShape::leaf());
   presets.savePreset("A layout", aId, SplitLayoutShape::leaf());
   const TerminalSession wSession{.id = UUID(), .name = "w", .savedAt = {}, .windows = {}, .projectId = wId};

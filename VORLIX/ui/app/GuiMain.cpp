@@ -27,6 +27,7 @@
 #include "bridge/SurfacePlatform.h"
 #include "bridge/UserOverrides.h"
 #include "bridge/WindowBackgroundColor.h"
+#include "projects/ProjectRemovalSteps.h"
 #include "projects/ProjectStore.h"
 #include "projects/git/GitMetadataWatcher.h"
 #include "projects/git/ProjectGitState.h"
@@ -255,6 +256,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   // The windows, restored ones first, belong to the store's projects.
   vorlix::ProjectStore& projects = vorlix::ProjectStore::shared();
   projects.installAsDirectory();
+  vorlix::installTerminalRemovalSteps(vorlix::ProjectRemoval::shared());
   vorlix::ui::installLeftSidebars();
   QObject::connect(&application, &QCoreApplication::aboutToQuit, [&projects] { projects.persist(); });
   // Every pane's newest output is kept on disk from its first byte on.
