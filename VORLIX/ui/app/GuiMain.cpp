@@ -28,6 +28,7 @@
 #include "bridge/UserOverrides.h"
 #include "bridge/WindowBackgroundColor.h"
 #include "projects/ProjectRemovalSteps.h"
+#include "terminal/sidebar/ProjectPresenters.h"
 #include "projects/ProjectStore.h"
 #include "projects/git/GitMetadataWatcher.h"
 #include "projects/git/ProjectGitState.h"
@@ -59,6 +60,7 @@
 #include "ui/app/AppearanceReadout.h"
 #include "ui/app/ApplicationIcon.h"
 #include "ui/app/QtApplicationActivity.h"
+#include "ui/projects/ProjectOrderView.h"
 #include "ui/app/BeforeApplication.h"
 #include "ui/app/CheatsheetReadout.h"
 #include "ui/app/ProjectsReadout.h"
@@ -257,6 +259,9 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   vorlix::ProjectStore& projects = vorlix::ProjectStore::shared();
   projects.installAsDirectory();
   vorlix::installTerminalRemovalSteps(vorlix::ProjectRemoval::shared());
+  vorlix::ProjectPresenters::shared().projectOrder = [](vorlix::PlatformWindow* host) {
+    vorlix::ui::ProjectOrderView::present(host);
+  };
   vorlix::ui::installLeftSidebars();
   QObject::connect(&application, &QCoreApplication::aboutToQuit, [&projects] { projects.persist(); });
   // Every pane's newest output is kept on disk from its first byte on.
