@@ -59,6 +59,7 @@
 #include "ui/app/ApplicationPalette.h"
 #include "ui/app/AppearanceReadout.h"
 #include "ui/app/ApplicationIcon.h"
+#include "ui/app/ProjectOrderReadout.h"
 #include "ui/app/QtApplicationActivity.h"
 #include "ui/projects/ProjectOrderView.h"
 #include "ui/app/BeforeApplication.h"
@@ -318,6 +319,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
     vorlix::ui::addTabTitleReadout();
     vorlix::ui::addFolderStripReadout();
     vorlix::ui::addRailReadout();
+    vorlix::ui::addProjectOrderReadout();
     vorlix::ui::addAlertReadout();
     vorlix::ui::addQueuePanelReadout();
     vorlix::ui::addTabMenuReadout();

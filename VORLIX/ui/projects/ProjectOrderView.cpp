@@ -41,9 +41,9 @@ void tint(QWidget& widget, SemanticColor color) {
 QLabel* mark(const char* symbol, const char* help, double points, QWidget* parent) {
   auto* const label = new QLabel(parent);
   const int side = int(points * 1.4);
-  label->setPixmap(symbolIcon(symbol).pixmap(side, side));
+  label->setPixmap(tintedSymbol(symbol, semanticColor(SemanticColor::tertiaryLabel, label->palette()), side,
+                                label->devicePixelRatioF()));
   label->setToolTip(QString::fromUtf8(help));
-  tint(*label, SemanticColor::tertiaryLabel);
   return label;
 }
 
@@ -51,7 +51,14 @@ QToolButton* arrow(const char* symbol, bool enabled, std::function<void()> actio
   auto* const button = new QToolButton(parent);
   button->setObjectName(QString::fromUtf8(symbol));
   button->setAutoRaise(true);
-  button->setIcon(symbolIcon(symbol));
+  // The disabled arrow in the quieter colour: a light symbol greyed by the
+  // style stays light.
+  const auto tinted = [button, symbol](SemanticColor color) {
+    return tintedSymbol(symbol, semanticColor(color, button->palette()), 14, button->devicePixelRatioF());
+  };
+  QIcon icon(tinted(SemanticColor::label));
+  icon.addPixmap(tinted(SemanticColor::tertiaryLabel), QIcon::Disabled);
+  button->setIcon(icon);
   button->setIconSize(QSize(14, 14));
   button->setFont(sized(button->font(), 10, QFont::DemiBold));
   button->setEnabled(enabled);
@@ -262,6 +269,12 @@ std::weak_ptr<ModalSheet> ProjectOrderView::present(QWidget* host, ProjectStore&
       anchor, QString::fromUtf8(title), size, [] { presented() = Presented{}; });
   shown = Presented{.sheet = sheet, .host = anchor};
   return sheet;
+}
+
+ProjectOrderView* ProjectOrderView::shown() {
+  const std::shared_ptr<ModalSheet> open = presented().sheet.lock();
+  if (open == nullptr || open->window() == nullptr) return nullptr;
+  return open->window()->findChild<ProjectOrderView*>();
 }
 
 std::weak_ptr<ModalSheet> ProjectOrderView::present(PlatformWindow* host) {

@@ -83,6 +83,8 @@ class ProjectOrderView final : public QWidget {
   static std::weak_ptr<ModalSheet> present(QWidget* host, ProjectStore& store = ProjectStore::shared(),
                                            ProjectIconCache& icons = ProjectIconCache::shared());
   static std::weak_ptr<ModalSheet> present(PlatformWindow* host);
+  // The sheet's view while it is open.
+  static ProjectOrderView* shown();
 
   ProjectOrderList& list() const { return *list_; }
   QPushButton& doneButton() const { return *done_; }

@@ -105,11 +105,13 @@ TEST_F(ProjectOrderViewTest, RowsAreNumberedMarkedAndPinnedWithArrowsWhereTheyCa
     EXPECT_EQ(hidden != nullptr, index == 2);
     if (hidden != nullptr) {
       EXPECT_EQ(hidden->toolTip(), QStringLiteral("Hidden from the rail; order still applies in the overflow list."));
+      EXPECT_FALSE(hidden->pixmap().isNull()) << "drawn without a theme too";
     }
     QLabel* const pin = row->findChild<QLabel*>(QStringLiteral("pinned"));
     ASSERT_EQ(pin != nullptr, index == 0);
     if (index == 0) {
       EXPECT_EQ(pin->toolTip(), QStringLiteral("The built-in Terminal project is always first."));
+      EXPECT_FALSE(pin->pixmap().isNull()) << "drawn without a theme too";
       EXPECT_EQ(button(*row, "chevron.up"), nullptr);
       EXPECT_EQ(button(*row, "chevron.down"), nullptr);
       continue;
