@@ -6,15 +6,22 @@
 
 namespace vorlix::ui {
 
+namespace {
+
+// The titles are plain text: an "&" in one is no mnemonic's mark.
+QString plainTitle(const QString& title) { return QString(title).replace(QLatin1Char('&'), QStringLiteral("&&")); }
+
+}  // namespace
+
 SheetFooter::SheetFooter(const std::optional<QString>& cancelTitle, const QString& confirmTitle, QWidget* leading,
                          QWidget* parent)
-    : QWidget(parent), confirm_(new QPushButton(confirmTitle, this)) {
+    : QWidget(parent), confirm_(new QPushButton(plainTitle(confirmTitle), this)) {
   auto* const layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   if (leading != nullptr) layout->addWidget(leading);
   layout->addStretch(1);
   if (cancelTitle) {
-    cancel_ = new QPushButton(*cancelTitle, this);
+    cancel_ = new QPushButton(plainTitle(*cancelTitle), this);
     cancel_->setObjectName(QStringLiteral("cancel"));
     cancel_->setAutoDefault(false);
     layout->addWidget(cancel_);

@@ -76,7 +76,8 @@ TEST_F(LinkGitHubViewTest, IsTheTitledSheetWhoseConfirmWaitsForARepositoryAndAPa
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Link GitHub Repository"));
   EXPECT_EQ(window->size(), QSize(460, 340));
   EXPECT_EQ(window->windowModality(), Qt::WindowModal);
-  EXPECT_EQ(confirm()->text(), QStringLiteral("Clone & Add"));
+  EXPECT_EQ(confirm()->text(), QStringLiteral("Clone && Add")) << "shown as Clone & Add";
+  EXPECT_TRUE(QKeySequence::mnemonic(confirm()->text()).isEmpty());
   EXPECT_EQ(child<QLineEdit>("parentFolder")->text(), QString::fromStdString(mirror.workFolder().string()));
   EXPECT_FALSE(confirm()->isEnabled());
   type("repository", QStringLiteral("not a repository!"));
