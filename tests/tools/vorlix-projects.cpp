@@ -206,7 +206,8 @@ vorlix::Task<void> cloneThenStop(std::string text, std::string parent, std::opti
     print(error.description());
     status = 1;
   }
-  queue.stop();
+  // After the turn that ends the run's timeout timer, which was posted first.
+  queue.post([&queue] { queue.stop(); });
 }
 
 int cloneRepository(const std::vector<std::string>& arguments) {

@@ -24,6 +24,7 @@ namespace {
 // The spinner and "Cloning…" at the footer's leading edge.
 QWidget* cloningProgress() {
   auto* const row = new QWidget;
+  row->setObjectName(QStringLiteral("cloningProgress"));
   auto* const layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(8);

@@ -16,6 +16,7 @@
 #include "base/Connection.h"
 #include "projects/LinkGitHubModel.h"
 
+class QLineEdit;
 class QPushButton;
 
 namespace vorlix::ui {

@@ -102,7 +102,10 @@ TEST_F(LinkGitHubViewTest, TheFolderNamePlaceholderFollowsTheRepository) {
 TEST_F(LinkGitHubViewTest, ClonesIntoTheExpandedParentThenClosesAndHandsTheFolderOver) {
   type("repository", QStringLiteral("owner/repo"));
   type("parentFolder", QStringLiteral("~"));
+  QWidget* const progress = child<QWidget>("cloningProgress");
+  EXPECT_FALSE(progress->isVisibleTo(window));
   QTest::mouseClick(confirm(), Qt::LeftButton);
+  EXPECT_TRUE(progress->isVisibleTo(window));
   EXPECT_FALSE(child<QLineEdit>("repository")->isEnabled());
   EXPECT_FALSE(child<QPushButton>("choose")->isEnabled());
   EXPECT_FALSE(confirm()->isEnabled());
