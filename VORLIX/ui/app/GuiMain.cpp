@@ -44,6 +44,7 @@
 #include "terminal/queue/QueueSidebarViewModel.h"
 #include "terminal/search/SearchHistoryStore.h"
 #include "terminal/session/SessionStore.h"
+#include "terminal/sidebar/ProjectPresenters.h"
 #include "terminal/sidebar/RightSidebarPanelRegistry.h"
 #include "terminal/sidebar/TerminalSidebarViewModel.h"
 #include "terminal/windows/BroadcastMembership.h"
@@ -126,6 +127,7 @@
 #include "ui/terminal/windows/FlagsChangedForwarding.h"
 #include "ui/terminal/keys/DesktopGlobalEventTap.h"
 #include "ui/terminal/keys/FocusedEditResponder.h"
+#include "ui/projects/ProjectSheetPresenters.h"
 
 namespace {
 
@@ -256,6 +258,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   vorlix::ProjectStore& projects = vorlix::ProjectStore::shared();
   projects.installAsDirectory();
   vorlix::ui::installLeftSidebars();
+  vorlix::ui::registerProjectSheets(vorlix::ProjectPresenters::shared());
   QObject::connect(&application, &QCoreApplication::aboutToQuit, [&projects] { projects.persist(); });
   // Every pane's newest output is kept on disk from its first byte on.
   const std::vector<vorlix::Connection> scrollbackRecording =
