@@ -6,7 +6,7 @@ source "$(dirname "$0")/lib.sh"
 
 # Left without windows at the end, the application quits as configured.
 printf 'command = /bin/sh\nquit-after-last-window-closed = true\n' >"$XDG_CONFIG_HOME/nimbrel/config.nimbrel"
-export VORLIX_LOG=stderr
+export VORLIX_LOG=stderr VORLIX_SURFACE_RENDERER=texture
 start_vorlix 2>"$HOME/stderr"
 wait_state /windows/0/active true
 wait_state /windows/0/tabs/0/panes/0/focused true

@@ -35,7 +35,7 @@ wait_state /windows/0/tabs/0/panes/0/focused true
 wait_prompt
 expect_state /windows/0/level 3
 expect_state /windows/0/floating true
-expect_state /windows/0/title Fixed
+wait_state /windows/0/title Fixed
 expect_state /windows/0/opaque true
 read -r x y _ <<<"$(json_numbers "$(state /windows/0/geometry)")"
 [[ "$x,$y" == "0,0" ]] || fail "the window's top-left is $x,$y, not the screen's"

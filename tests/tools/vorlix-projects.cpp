@@ -54,6 +54,14 @@
 //                                the warning about that folder, its primary
 //                                checkout; nothing printed for none, exit 1
 //                                for JSON that is no project record
+//   vorlix-projects gh-parse TEXT
+//                                the owner/repo the pasted GitHub address
+//                                names, else why not (exit 1)
+//   vorlix-projects gh-clone TEXT PARENT [NAME]
+//                                clones the repository into a new folder of
+//                                PARENT and prints that folder and the
+//                                owner/repo on two lines, else why not
+//                                (exit 1)
 //
 // The store is loaded as the application loads it at launch. Exit status 2
 // for a bad command line.
@@ -83,6 +91,7 @@
 #include "base/MainThread.h"
 #include "base/Task.h"
 #include "base/TaskContext.h"
+#include "projects/GitHubProjectLinker.h"
 #include "projects/JSPackageManager.h"
 #include "projects/ProjectCoding.h"
 #include "projects/ProjectKindDetection.h"
@@ -268,6 +277,43 @@ int moveCommand(const std::vector<std::string_view>& arguments) {
   return printMoved(*id, position);
 }
 
+int printParsedRepository(const std::string& text) {
+  try {
+    print(vorlix::GitHubProjectLinker::parse(text));
+    return 0;
+  } catch (const vorlix::GitHubProjectLinker::LinkError& error) {
+    print(error.description());
+    return 1;
+  }
+}
+
+vorlix::Task<void> cloneThenStop(std::string text, std::string parent, std::optional<std::string> name,
+                                 vorlix::LoopMainQueue& queue, int& status) {
+  try {
+    const vorlix::GitHubProjectLinker::ClonedRepository cloned =
+        co_await vorlix::GitHubProjectLinker::clone(std::move(text), std::move(parent), std::move(name));
+    print(cloned.folderPath);
+    print(cloned.slug);
+    status = 0;
+  } catch (const vorlix::GitHubProjectLinker::LinkError& error) {
+    print(error.description());
+    status = 1;
+  }
+  // After the turn that ends the run's timeout timer, which was posted first.
+  queue.post([&queue] { queue.stop(); });
+}
+
+int cloneRepository(const std::vector<std::string>& arguments) {
+  if (arguments.size() < 2 || arguments.size() > 3) return usage();
+  vorlix::LoopMainQueue queue;
+  vorlix::MainQueue::install(queue);
+  const std::optional<std::string> name = arguments.size() == 3 ? std::optional(arguments[2]) : std::nullopt;
+  int status = 1;
+  (void)vorlix::spawn(cloneThenStop(arguments[0], arguments[1], name, queue, status), vorlix::TaskContext(queue));
+  queue.run();
+  return status;
+}
+
 // Runs until standard input ends.
 int printWatched(const vorlix::GitMetadataWatching::Targets& targets, double latency) {
   vorlix::LoopMainQueue queue;
@@ -323,7 +369,7 @@ int usage() {
   std::fputs(
       "usage: vorlix-projects kind DIR | pkgmgr DIR | slug NAME | store | surface-config ID | resolve JSON"
       " | probe [--merge] DIR... | watch [--latency S] UUID=DIR... | ws sanitize NAME"
-      " | ws default-folder|warning|primary PROJECT-JSON"
+      " | ws default-folder|warning|primary PROJECT-JSON | gh-parse TEXT | gh-clone TEXT PARENT [NAME]"
       " | remove ID [--delete-history] [--with-worktrees] | move ID POSITION\n",
       stderr);
   return 2;
@@ -378,12 +424,15 @@ int main(int argc, char** argv) {
   if (command == "remove") return removeCommand({argv + 2, argv + argc});
   if (command == "move") return moveCommand({argv + 2, argv + argc});
   if (command == "ws") return argc == 4 ? workspaceHelper(argv[2], argv[3]) : usage();
+  if (command == "gh-clone") return cloneRepository({argv + 2, argv + argc});
   if (argc != 3) return usage();
   const std::string argument = argv[2];
   if (command == "kind") {
     print(vorlix::rawValue(vorlix::detectProjectKind(argument)));
   } else if (command == "pkgmgr") {
     print(vorlix::rawValue(vorlix::detectPackageManager(argument)));
+  } else if (command == "gh-parse") {
+    return printParsedRepository(argument);
   } else if (command == "slug") {
     print(vorlix::slugifyName(argument).value_or(""));
   } else if (command == "surface-config") {

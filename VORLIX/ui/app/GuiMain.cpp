@@ -28,7 +28,6 @@
 #include "bridge/UserOverrides.h"
 #include "bridge/WindowBackgroundColor.h"
 #include "projects/ProjectRemovalSteps.h"
-#include "terminal/sidebar/ProjectPresenters.h"
 #include "projects/ProjectStore.h"
 #include "projects/git/GitMetadataWatcher.h"
 #include "projects/git/ProjectGitState.h"
@@ -46,6 +45,7 @@
 #include "terminal/queue/QueueSidebarViewModel.h"
 #include "terminal/search/SearchHistoryStore.h"
 #include "terminal/session/SessionStore.h"
+#include "terminal/sidebar/ProjectPresenters.h"
 #include "terminal/sidebar/RightSidebarPanelRegistry.h"
 #include "terminal/sidebar/TerminalSidebarViewModel.h"
 #include "terminal/windows/BroadcastMembership.h"
@@ -61,7 +61,6 @@
 #include "ui/app/ApplicationIcon.h"
 #include "ui/app/ProjectOrderReadout.h"
 #include "ui/app/QtApplicationActivity.h"
-#include "ui/projects/ProjectOrderView.h"
 #include "ui/app/BeforeApplication.h"
 #include "ui/app/CheatsheetReadout.h"
 #include "ui/app/ProjectsReadout.h"
@@ -130,6 +129,7 @@
 #include "ui/terminal/windows/FlagsChangedForwarding.h"
 #include "ui/terminal/keys/DesktopGlobalEventTap.h"
 #include "ui/terminal/keys/FocusedEditResponder.h"
+#include "ui/projects/ProjectSheetPresenters.h"
 
 namespace {
 
@@ -260,10 +260,8 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   vorlix::ProjectStore& projects = vorlix::ProjectStore::shared();
   projects.installAsDirectory();
   vorlix::installTerminalRemovalSteps(vorlix::ProjectRemoval::shared());
-  vorlix::ProjectPresenters::shared().projectOrder = [](vorlix::PlatformWindow* host) {
-    vorlix::ui::ProjectOrderView::present(host);
-  };
   vorlix::ui::installLeftSidebars();
+  vorlix::ui::registerProjectSheets(vorlix::ProjectPresenters::shared());
   QObject::connect(&application, &QCoreApplication::aboutToQuit, [&projects] { projects.persist(); });
   // Every pane's newest output is kept on disk from its first byte on.
   const std::vector<vorlix::Connection> scrollbackRecording =

@@ -277,8 +277,4 @@ ProjectOrderView* ProjectOrderView::shown() {
   return open->window()->findChild<ProjectOrderView*>();
 }
 
-std::weak_ptr<ModalSheet> ProjectOrderView::present(PlatformWindow* host) {
-  return present(dynamic_cast<QWidget*>(host));
-}
-
 }  // namespace vorlix::ui

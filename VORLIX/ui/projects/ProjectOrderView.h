@@ -17,7 +17,6 @@
 #include <QtWidgets/QWidget>
 
 #include "base/Connection.h"
-#include "platform/WindowSystem.h"
 #include "projects/ProjectStore.h"
 #include "ui/kit/ModalSheet.h"
 #include "ui/terminal/sidebar/ProjectIconCache.h"
@@ -82,7 +81,6 @@ class ProjectOrderView final : public QWidget {
   // brings the open one forward.
   static std::weak_ptr<ModalSheet> present(QWidget* host, ProjectStore& store = ProjectStore::shared(),
                                            ProjectIconCache& icons = ProjectIconCache::shared());
-  static std::weak_ptr<ModalSheet> present(PlatformWindow* host);
   // The sheet's view while it is open.
   static ProjectOrderView* shown();
 

@@ -1,9 +1,12 @@
 #include "ui/surface/SurfaceRendering.h"
 
 #include <QtGui/QGuiApplication>
+#include <QtGui/QOffscreenSurface>
 #include <QtGui/QOpenGLContext>
+#include <QtGui/QOpenGLFunctions>
 #include <QtGui/QSurfaceFormat>
 #include <cstdlib>
+#include <string_view>
 #include <utility>
 
 #include "base/Logger.h"
@@ -16,11 +19,35 @@ namespace {
 constexpr int gl_major = 4;
 constexpr int gl_minor = 3;
 
+bool has_open_gl = false;
+
 // The EGL handles of Qt's global share context, when it has them.
 QNativeInterface::QEGLContext* sharedEglContext() {
   if (QGuiApplication::platformName() == QStringLiteral("offscreen")) return nullptr;
   QOpenGLContext* const shared = QOpenGLContext::globalShareContext();
   return shared != nullptr ? shared->nativeInterface<QNativeInterface::QEGLContext>() : nullptr;
+}
+
+// Whether the share group draws in memory (Mesa's llvmpipe or softpipe). There
+// a frame read back is one copy, while a shared texture makes Qt composite the
+// whole window through GL as well, which costs more time and memory than the
+// copy it saves.
+bool drawsInSoftware(QOpenGLContext& shared) {
+  QOffscreenSurface surface;
+  surface.setFormat(shared.format());
+  surface.create();
+  if (!shared.makeCurrent(&surface)) return false;
+  const auto* renderer = reinterpret_cast<const char*>(shared.functions()->glGetString(GL_RENDERER));
+  const std::string_view name = renderer != nullptr ? renderer : "";
+  shared.doneCurrent();
+  return name.contains("llvmpipe") || name.contains("softpipe");
+}
+
+// The texture path where it would not be chosen, so that it can be exercised
+// on a machine without a GPU.
+bool textureForced() {
+  const char* const chosen = std::getenv("VORLIX_SURFACE_RENDERER");
+  return chosen != nullptr && std::string_view{chosen} == "texture";
 }
 
 }  // namespace
@@ -41,14 +68,18 @@ void SurfaceRendering::choose() {
   static bool chosen = false;
   if (std::exchange(chosen, true)) return;
   const Logger log{"SurfaceRendering"};
-  if (QNativeInterface::QEGLContext* const egl = sharedEglContext();
-      egl != nullptr && SurfacePlatform::choose(TextureRendering{egl->display(), egl->nativeContext()})) {
+  QNativeInterface::QEGLContext* const egl = sharedEglContext();
+  has_open_gl = egl != nullptr;
+  if (has_open_gl && (textureForced() || !drawsInSoftware(*QOpenGLContext::globalShareContext())) &&
+      SurfacePlatform::choose(TextureRendering{egl->display(), egl->nativeContext()})) {
     log.notice("surface renderer: shared EGL texture");
     return;
   }
   SurfacePlatform::choose(ReadbackRendering{});
   log.notice("surface renderer: readback");
 }
+
+bool SurfaceRendering::hasOpenGl() { return has_open_gl; }
 
 std::string_view SurfaceRendering::rendererName() {
   return SurfacePlatform::usesTexture() ? "texture" : "readback";

@@ -2,7 +2,8 @@
 
 // How the core's frames reach the window, chosen once per process: a texture
 // of the EGL share group Qt's contexts belong to, or frames read back into
-// images where Qt has no EGL context or runs offscreen.
+// images where Qt has no EGL context, runs offscreen or draws in software
+// (unless VORLIX_SURFACE_RENDERER is "texture").
 
 #include <string_view>
 
@@ -20,6 +21,10 @@ class SurfaceRendering {
   // renderer for the process's surfaces and logs the choice. Later calls
   // change nothing.
   static void choose();
+
+  // Whether Qt's windows have OpenGL contexts, whichever renderer was
+  // chosen: false until the choice.
+  static bool hasOpenGl();
 
   // "texture" or "readback": the renderer surfaces use.
   static std::string_view rendererName();
