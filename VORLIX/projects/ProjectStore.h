@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "base/UUID.h"
 #include "bridge/ProjectThemeOverrides.h"
 #include "platform/WindowSystem.h"
+#include "projects/ProjectRemoval.h"
 #include "projects/WorktreeRunner.h"
 #include "terminal/windows/ProjectDirectory.h"
 #include "terminal/windows/TerminalProject.h"
@@ -68,6 +70,8 @@ class ProjectStore {
     // The git state workspace changes probe and forget in; none: the
     // shared one, once started.
     std::function<ProjectGitState*()> gitState = nullptr;
+    // What else forgets a removed project; none: the shared steps.
+    ProjectRemoval* removal = nullptr;
   };
 
   // What a new worktree workspace came with.
@@ -157,11 +161,28 @@ class ProjectStore {
   std::optional<UUID> projectFromToolArguments(const nlohmann::json& arguments) const;
   // Never hides the default project.
   void toggleHiddenFromRail(const UUID& id);
-  // Puts the project just above the one now at `targetIndex` (an index past
-  // the end: last); the default project never moves, nor does any project
-  // go above a default project that stands first. A move to its own place
-  // still stores the list.
-  void moveProject(const UUID& id, std::int64_t targetIndex);
+  // Order. The default project never moves, nor does any project go above
+  // a default project that stands first. A destination offset counts
+  // places in the list before the move, as list views report drops: k is
+  // just above the project now at index k, the count is the end. A move
+  // the guards refuse stores nothing; an accepted one stores the list, even
+  // when the order ends up as it was.
+
+  // 1 when the default project stands first, else 0.
+  std::size_t firstMovableIndex() const;
+  bool canMoveProjectUp(const UUID& id) const;
+  bool canMoveProjectDown(const UUID& id) const;
+  void moveProjectUp(const UUID& id);
+  void moveProjectDown(const UUID& id);
+  // 1-based; none for an unknown id.
+  std::optional<std::size_t> projectPosition(const UUID& id) const;
+  // Positions below 1 act as 1, beyond the count as last.
+  void moveProjectToPosition(const UUID& id, std::int64_t position);
+  // The projects at the offsets, in their order, to the destination; nothing
+  // when one of them is the default project.
+  void moveProjects(const std::set<std::size_t>& offsets, std::size_t destination);
+  void moveProjectAtIndex(std::int64_t index, std::int64_t destination);
+  void moveProjectToOffset(const UUID& id, std::int64_t destination);
   // Takes the file as the project's icon when it decodes as an image, off
   // the main thread; else beeps and keeps the icon.
   TaskHandle<void> chooseProjectIcon(const UUID& id, std::string path);
@@ -233,6 +254,18 @@ class ProjectStore {
   // the workspace. The primary cannot go; the runner's errors leave the
   // store as it was. An unknown project or workspace does nothing.
   Task<void> removeWorkspace(UUID projectId, UUID workspaceId);
+  // Removing a project: the default project and unknown ids stay, giving
+  // false. The other stores forget the project (deleting its chats and
+  // memories under `deleteHistory`, else keeping them without it), its
+  // windows and their agents lose it, and when it was current the one that
+  // stood before it becomes current.
+  bool removeProject(const UUID& id, bool deleteHistory);
+  // Deletes the project's worktrees with git first, one at a time, never
+  // its primary checkout and none without one; then removes the project
+  // whatever they gave. The descriptions of the removals that failed, in
+  // workspace order; none for an unknown project.
+  Task<std::vector<std::string>> removeProjectWithWorktrees(UUID id, bool deleteHistory);
+
   // The fields given replace the stored ones; absent ones stay.
   void setWorkspacePullRequest(const UUID& projectId, const UUID& workspaceId, std::optional<int> number,
                                std::optional<std::string> url, std::optional<std::string> state);
@@ -284,6 +317,10 @@ class ProjectStore {
                                             SpawnIn where, const PlatformWindow* parent);
   void visit(const TerminalProject& project);
   WorktreeRunner& worktrees() const;
+  ProjectRemoval& removal() const;
+  // Its windows and their agents left without project or workspace.
+  static void unscopeWindows(const UUID& projectId);
+  void chooseCurrentAfterRemoval(std::size_t removedIndex);
   // None before the application's git state starts.
   ProjectGitState* gitState() const;
   void probeNow(const UUID& projectId);

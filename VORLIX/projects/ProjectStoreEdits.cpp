@@ -36,21 +36,6 @@ void ProjectStore::setWorkspaceEnvCopyGlobs(const UUID& id, std::optional<std::v
   updateProject(id, [&globs](TerminalProject& project) { project.workspaceEnvCopyGlobs = globs; });
 }
 
-void ProjectStore::moveProject(const UUID& id, std::int64_t targetIndex) {
-  std::vector<TerminalProject> list = projects.get();
-  const auto found = std::ranges::find(list, id, &TerminalProject::id);
-  if (found == list.end() || found->isDefault) return;
-  const auto from = static_cast<std::int64_t>(found - list.begin());
-  TerminalProject moved = std::move(*found);
-  list.erase(found);
-  // The removal shifted every later project up by one.
-  std::int64_t to = targetIndex > from ? targetIndex - 1 : targetIndex;
-  const std::int64_t firstMovable = !list.empty() && list.front().isDefault ? 1 : 0;
-  to = std::clamp(to, firstMovable, static_cast<std::int64_t>(list.size()));
-  list.insert(list.begin() + to, std::move(moved));
-  setProjects(std::move(list));
-}
-
 bool ProjectStore::selectProject(const UUID& id) {
   if (!project(id)) return false;
   setCurrentProjectId(id);

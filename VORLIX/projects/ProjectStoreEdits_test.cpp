@@ -130,7 +130,7 @@ TEST_F(ProjectStoreEditsTest, MovingAProjectPutsItAboveTheTargetAndNeverPastTheD
     SCOPED_TRACE(row.what);
     store->setProjects(start);
     windows.queue.advance(ProjectStore::persistDelay);
-    store->moveProject(row.id, row.target);
+    store->moveProjectToOffset(row.id, row.target);
     // A move to its own place publishes nothing new but still saves.
     EXPECT_EQ(store->savePending(), row.stored);
     EXPECT_EQ(idsOf(store->projects.get()), row.order);

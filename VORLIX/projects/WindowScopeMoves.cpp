@@ -48,7 +48,7 @@ bool runsAProcess(const SurfaceViewModel& pane) {
 
 }  // namespace
 
-void rescopeWindow(TerminalController& controller, const UUID& projectId, std::optional<UUID> workspaceId,
+void rescopeWindow(TerminalController& controller, std::optional<UUID> projectId, std::optional<UUID> workspaceId,
                    AgentNotice notice) {
   WindowProjectScope& scope = controller.projectScope();
   scope.projectId.set(projectId);

@@ -23,7 +23,7 @@ enum class AgentNotice : std::uint8_t {
 
 // Scopes the window to the project and workspace, then moves its agent (when
 // the window has one) to the scope's project.
-void rescopeWindow(TerminalController& controller, const UUID& projectId, std::optional<UUID> workspaceId,
+void rescopeWindow(TerminalController& controller, std::optional<UUID> projectId, std::optional<UUID> workspaceId,
                    AgentNotice notice);
 
 // Types a cd into `to` into each pane of the window that reports a working

@@ -31,6 +31,19 @@
 //                                each report the changed projects' ids,
 //                                sorted and upper-case, on one line
 //                                (latency 3 seconds by default)
+//   vorlix-projects remove ID [--delete-history] [--with-worktrees]
+//                                removes the stored project with the
+//                                removal steps the application installs at
+//                                launch (deleting its chats and memories
+//                                under --delete-history, its worktrees
+//                                first under --with-worktrees), waits for
+//                                the saves and prints {"removed": BOOL,
+//                                "errors": [DESCRIPTION...]}
+//   vorlix-projects move ID POSITION
+//                                moves the stored project to the 1-based
+//                                position, waits for the save and prints
+//                                the ids in their new order, as one JSON
+//                                array
 //   vorlix-projects ws sanitize NAME
 //                                the folder name of a worktree of the branch
 //   vorlix-projects ws default-folder PROJECT-JSON
@@ -56,6 +69,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <cstdint>
 #include <exception>
 #include <cmath>
 #include <cstdio>
@@ -63,6 +77,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -80,6 +95,7 @@
 #include "projects/JSPackageManager.h"
 #include "projects/ProjectCoding.h"
 #include "projects/ProjectKindDetection.h"
+#include "projects/ProjectRemovalSteps.h"
 #include "projects/ProjectStore.h"
 #include "projects/ProjectSurfaceConfiguration.h"
 #include "projects/SanitizeBranchName.h"
@@ -87,6 +103,7 @@
 #include "projects/WorktreeRunner.h"
 #include "projects/git/GitMetadataWatcher.h"
 #include "projects/git/ProjectGitProbeEngine.h"
+#include "terminal/session/SessionStore.h"
 
 #include "ToolProjectStore.h"
 
@@ -106,13 +123,18 @@ int withStore(Body&& body) {
 
 nlohmann::json orNull(const auto& value) { return value ? nlohmann::json(*value) : nlohmann::json(); }
 
-int printStore(vorlix::ProjectStore& store, vorlix::LoopMainQueue& queue) {
-  // Turns the loop until the back-fill is recorded and its save has run.
+// Turns the loop until the back-fill is recorded and the store's save has
+// run.
+void settle(vorlix::ProjectStore& store, vorlix::LoopMainQueue& queue) {
   const vorlix::TimerId poll = queue.startTimer(std::chrono::milliseconds(10), true, [&] {
     if (store.kindDetection()->isDone() && !store.savePending()) queue.stop();
   });
   queue.run();
   queue.cancel(poll);
+}
+
+int printStore(vorlix::ProjectStore& store, vorlix::LoopMainQueue& queue) {
+  settle(store, queue);
   const std::optional<vorlix::UUID>& current = store.currentProjectId.get();
   const nlohmann::json out = {{"projects", store.projects.get()},
                               {"currentProjectId", current ? nlohmann::json(current->string()) : nlohmann::json()}};
@@ -182,7 +204,78 @@ int printProbed(const std::vector<std::string>& folders, bool merge) {
   return 0;
 }
 
+vorlix::Task<void> removeWithWorktreesThenStop(vorlix::ProjectStore& store, vorlix::UUID id, bool deleteHistory,
+                                               std::vector<std::string>& errors, vorlix::LoopMainQueue& queue) {
+  errors = co_await store.removeProjectWithWorktrees(id, deleteHistory);
+  queue.stop();
+}
+
+int printRemoved(const vorlix::UUID& id, bool deleteHistory, bool withWorktrees) {
+  return withStore([&](vorlix::ProjectStore& store, vorlix::LoopMainQueue& queue) {
+    settle(store, queue);
+    vorlix::installTerminalRemovalSteps(vorlix::ProjectRemoval::shared());
+    const bool listed = store.project(id).has_value();
+    std::vector<std::string> errors;
+    if (withWorktrees) {
+      const vorlix::TaskContext context(queue);
+      (void)vorlix::spawn(removeWithWorktreesThenStop(store, id, deleteHistory, errors, queue), context);
+      queue.run();
+    } else {
+      store.removeProject(id, deleteHistory);
+    }
+    const bool removed = listed && !store.project(id);
+    settle(store, queue);
+    if (removed) {
+      // The stores the removal reached write on their own queues.
+      vorlix::SessionStore::shared().persistQueue().sync();
+      vorlix::Defaults::standard().flush();
+    }
+    print(nlohmann::json{{"removed", removed}, {"errors", errors}}.dump());
+    return 0;
+  });
+}
+
+int printMoved(const vorlix::UUID& id, std::int64_t position) {
+  return withStore([&](vorlix::ProjectStore& store, vorlix::LoopMainQueue& queue) {
+    settle(store, queue);
+    store.moveProjectToPosition(id, position);
+    settle(store, queue);
+    nlohmann::json ids = nlohmann::json::array();
+    for (const vorlix::TerminalProject& project : store.projects.get()) ids.push_back(project.id.string());
+    print(ids.dump());
+    return 0;
+  });
+}
+
 int usage();
+
+int removeCommand(const std::vector<std::string_view>& arguments) {
+  if (arguments.empty()) return usage();
+  const std::optional<vorlix::UUID> id = vorlix::UUID::fromString(arguments[0]);
+  if (!id) return usage();
+  bool deleteHistory = false;
+  bool withWorktrees = false;
+  for (const std::string_view flag : std::span(arguments).subspan(1)) {
+    if (flag == "--delete-history") {
+      deleteHistory = true;
+    } else if (flag == "--with-worktrees") {
+      withWorktrees = true;
+    } else {
+      return usage();
+    }
+  }
+  return printRemoved(*id, deleteHistory, withWorktrees);
+}
+
+int moveCommand(const std::vector<std::string_view>& arguments) {
+  if (arguments.size() != 2) return usage();
+  const std::optional<vorlix::UUID> id = vorlix::UUID::fromString(arguments[0]);
+  std::int64_t position = 0;
+  const std::string_view text = arguments[1];
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), position);
+  if (!id || error != std::errc() || end != text.data() + text.size()) return usage();
+  return printMoved(*id, position);
+}
 
 int printParsedRepository(const std::string& text) {
   try {
@@ -276,7 +369,8 @@ int usage() {
   std::fputs(
       "usage: vorlix-projects kind DIR | pkgmgr DIR | slug NAME | store | surface-config ID | resolve JSON"
       " | probe [--merge] DIR... | watch [--latency S] UUID=DIR... | ws sanitize NAME"
-      " | ws default-folder|warning|primary PROJECT-JSON | gh-parse TEXT | gh-clone TEXT PARENT [NAME]\n",
+      " | ws default-folder|warning|primary PROJECT-JSON | gh-parse TEXT | gh-clone TEXT PARENT [NAME]"
+      " | remove ID [--delete-history] [--with-worktrees] | move ID POSITION\n",
       stderr);
   return 2;
 }
@@ -327,6 +421,8 @@ int main(int argc, char** argv) {
     return folders.empty() ? usage() : printProbed(folders, merge);
   }
   if (command == "watch") return watch({argv + 2, argv + argc});
+  if (command == "remove") return removeCommand({argv + 2, argv + argc});
+  if (command == "move") return moveCommand({argv + 2, argv + argc});
   if (command == "ws") return argc == 4 ? workspaceHelper(argv[2], argv[3]) : usage();
   if (command == "gh-clone") return cloneRepository({argv + 2, argv + argc});
   if (argc != 3) return usage();

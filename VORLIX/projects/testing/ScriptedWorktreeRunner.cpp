@@ -19,6 +19,9 @@ void ScriptedWorktreeRunner::removeWorktree(const std::string& primaryFolder, co
   removals_.emplace_back(primaryFolder, worktreeFolder);
   if (duringRemove) duringRemove();
   if (removeError) throw *removeError;
+  if (refusedRemovals.contains(worktreeFolder)) {
+    throw RunnerError(RunnerError::Kind::gitFailed, "worktree remove: refused " + worktreeFolder);
+  }
 }
 
 void ScriptedWorktreeRunner::rollbackCreate(const std::string& sourceFolder, const CreateOutcome& outcome) noexcept {

@@ -32,6 +32,8 @@ class ScriptedWorktreeRunner final : public WorktreeRunner {
   // Thrown by create, and by removeWorktree, when set.
   std::optional<RunnerError> createError;
   std::optional<RunnerError> removeError;
+  // Worktree folders whose removal git refuses, as removeError would.
+  std::set<std::string> refusedRemovals;
   // Run inside create and removeWorktree, before they answer: the store's
   // wait. The removal's runs off the main thread.
   std::function<void()> duringCreate;

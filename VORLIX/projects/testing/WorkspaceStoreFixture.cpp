@@ -71,6 +71,7 @@ ProjectStore::Services WorkspaceStoreFixture::workspaceServices() {
   ProjectStore::Services made = services();
   made.worktrees = &runner;
   made.gitState = [this] { return git.get(); };
+  made.removal = &removal;
   return made;
 }
 

@@ -67,6 +67,8 @@ struct WorkspaceStoreFixture : ProjectStoreFixture {
   std::vector<std::vector<std::string>> probedFolders;
   int probesRunning = 0;
   RecordedForgetting forgetting;
+  // The store's removal steps, none installed unless a test does.
+  ProjectRemoval removal;
   PanelLog panelLog = std::make_shared<std::vector<std::string>>();
 
  private:

@@ -92,6 +92,12 @@ void SplitLayoutPresetStore::deletePresetUndoably(const UUID& id, const std::opt
       [](SplitLayoutPresetStore* store, const Buckets& value) { store->replaceAll(value); });
 }
 
+void SplitLayoutPresetStore::removeProject(const UUID& project) {
+  Buckets buckets = presetsByProject.get();
+  if (buckets.erase(bucketKey(project)) == 0) return;
+  replaceAll(std::move(buckets));
+}
+
 void SplitLayoutPresetStore::replaceAll(Buckets buckets) {
   presetsByProject.set(std::move(buckets));
   persist();

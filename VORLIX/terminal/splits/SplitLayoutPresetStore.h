@@ -53,6 +53,8 @@ class SplitLayoutPresetStore {
   // As deletePreset, with a "Delete Split Preset" step on `undo` when
   // something was removed.
   void deletePresetUndoably(const UUID& id, const std::optional<UUID>& project, UndoManager& undo);
+  // Drops the project's bucket; saved only when there was one.
+  void removeProject(const UUID& project);
   void replaceAll(Buckets buckets);
   // A value that does not encode writes nothing.
   void persist();

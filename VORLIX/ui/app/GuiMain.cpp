@@ -27,6 +27,7 @@
 #include "bridge/SurfacePlatform.h"
 #include "bridge/UserOverrides.h"
 #include "bridge/WindowBackgroundColor.h"
+#include "projects/ProjectRemovalSteps.h"
 #include "projects/ProjectStore.h"
 #include "projects/git/GitMetadataWatcher.h"
 #include "projects/git/ProjectGitState.h"
@@ -58,6 +59,7 @@
 #include "ui/app/ApplicationPalette.h"
 #include "ui/app/AppearanceReadout.h"
 #include "ui/app/ApplicationIcon.h"
+#include "ui/app/ProjectOrderReadout.h"
 #include "ui/app/QtApplicationActivity.h"
 #include "ui/app/BeforeApplication.h"
 #include "ui/app/CheatsheetReadout.h"
@@ -257,6 +259,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   // The windows, restored ones first, belong to the store's projects.
   vorlix::ProjectStore& projects = vorlix::ProjectStore::shared();
   projects.installAsDirectory();
+  vorlix::installTerminalRemovalSteps(vorlix::ProjectRemoval::shared());
   vorlix::ui::installLeftSidebars();
   vorlix::ui::registerProjectSheets(vorlix::ProjectPresenters::shared());
   QObject::connect(&application, &QCoreApplication::aboutToQuit, [&projects] { projects.persist(); });
@@ -314,6 +317,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
     vorlix::ui::addTabTitleReadout();
     vorlix::ui::addFolderStripReadout();
     vorlix::ui::addRailReadout();
+    vorlix::ui::addProjectOrderReadout();
     vorlix::ui::addAlertReadout();
     vorlix::ui::addQueuePanelReadout();
     vorlix::ui::addTabMenuReadout();

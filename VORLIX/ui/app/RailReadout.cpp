@@ -26,6 +26,15 @@ Json titlesOf(const QMenu& menu) {
   return titles;
 }
 
+Json itemCentresOf(const QMenu& menu) {
+  Json centres = Json::array();
+  for (QAction* const action : menu.actions()) {
+    const QPoint centre = menu.mapToGlobal(menu.actionGeometry(action).center());
+    centres.push_back({centre.x(), centre.y()});
+  }
+  return centres;
+}
+
 Json railOf(const ProjectRailColumn& rail) {
   Json tiles = Json::array();
   Json tileCentres = Json::array();
@@ -46,6 +55,7 @@ Json railOf(const ProjectRailColumn& rail) {
           {"toggleHelp", rail.toggleButton().toolTip().toStdString()},
           {"addMenuOpen", rail.addMenu().isVisible()},
           {"addMenu", titlesOf(rail.addMenu())},
+          {"addMenuCentres", itemCentresOf(rail.addMenu())},
           {"moreButton", centreOf(rail.moreButton())},
           {"addButton", centreOf(rail.addButton())},
           {"toggleButton", centreOf(rail.toggleButton())}};

@@ -31,7 +31,37 @@ QPainterPath tray() {
   return path;
 }
 
+// An eye, struck through.
+QPainterPath eyeSlash() {
+  QPainterPath path;
+  path.moveTo(1.5, 8);
+  path.quadTo(8, 1.5, 14.5, 8);
+  path.quadTo(8, 14.5, 1.5, 8);
+  path.addEllipse(QPointF(8, 8), 2.2, 2.2);
+  path.moveTo(3, 13.5);
+  path.lineTo(13, 2.5);
+  return path;
+}
+
+// A push pin: its head, its body widening down to the rim, the needle.
+QPainterPath pin() {
+  QPainterPath path;
+  path.moveTo(5, 1.5);
+  path.lineTo(11, 1.5);
+  path.moveTo(6.5, 1.5);
+  path.lineTo(6, 7.5);
+  path.moveTo(9.5, 1.5);
+  path.lineTo(10, 7.5);
+  path.moveTo(3.5, 8);
+  path.lineTo(12.5, 8);
+  path.moveTo(8, 8);
+  path.lineTo(8, 14.5);
+  return path;
+}
+
 constexpr std::pair<std::string_view, QPainterPath (*)()> shapes[] = {
+    {"eye.slash", eyeSlash},
+    {"pin.fill", pin},
     {"rectangle.split.2x1", splitRectangle},
     {"tray", tray},
 };

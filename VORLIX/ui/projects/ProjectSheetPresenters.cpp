@@ -6,6 +6,7 @@
 #include "terminal/sidebar/ProjectPresenters.h"
 #include "ui/projects/LinkGitHubView.h"
 #include "ui/projects/NewProjectCreateView.h"
+#include "ui/projects/ProjectOrderView.h"
 
 namespace vorlix::ui {
 
@@ -25,6 +26,9 @@ void registerProjectSheets(ProjectPresenters& presenters) {
                                                                                        std::string name) {
       done(std::move(name), std::move(folder));
     }));
+  };
+  presenters.projectOrder = [](PlatformWindow* window) {
+    static_cast<void>(ProjectOrderView::present(widgetOf(window)));
   };
 }
 

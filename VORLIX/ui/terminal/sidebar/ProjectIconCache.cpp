@@ -1,69 +1,65 @@
 #include "ui/terminal/sidebar/ProjectIconCache.h"
 
-#include <QtGui/QImageReader>
+#include <utility>
 
-#include "base/AsciiText.h"
-#include "base/MainThread.h"
+#include <QtGui/QImageReader>
 
 namespace vorlix::ui {
 namespace {
 
-// The file's image, at most `maxPixelSize` on its longer side.
-std::optional<QImage> readIconImage(const std::string& path, int maxPixelSize) {
-  QImageReader reader(QString::fromStdString(path));
-  reader.setAutoTransform(true);
-  const QSize size = reader.size();
-  if (size.isValid() && (size.width() > maxPixelSize || size.height() > maxPixelSize)) {
-    reader.setScaledSize(size.scaled(maxPixelSize, maxPixelSize, Qt::KeepAspectRatio));
+// The index of the first frame of the greatest width; none when no frame
+// tells a width.
+std::optional<int> widestFrame(QImageReader& reader) {
+  const int count = std::max(reader.imageCount(), 1);
+  int best_width = 0;
+  int best_index = 0;
+  for (int index = 0; index < count; ++index) {
+    if (index > 0 && !reader.jumpToImage(index)) break;
+    const int width = reader.size().width();
+    if (width > best_width) {
+      best_width = width;
+      best_index = index;
+    }
   }
-  QImage image = reader.read();
+  if (best_width <= 0) return std::nullopt;
+  return best_index;
+}
+
+std::optional<QImage> thumbnail(const QString& file, int maxPixelSize) {
+  QImageReader reader(file);
+  const std::optional<int> frame = widestFrame(reader);
+  if (!frame) return std::nullopt;
+  // A fresh reader: some formats cannot go back to an earlier frame.
+  QImageReader chosen(file);
+  if (*frame > 0 && !chosen.jumpToImage(*frame)) return std::nullopt;
+  chosen.setAutoTransform(true);
+  const QSize size = chosen.size();
+  if (size.isValid() && (size.width() > maxPixelSize || size.height() > maxPixelSize)) {
+    chosen.setScaledSize(size.scaled(maxPixelSize, maxPixelSize, Qt::KeepAspectRatio));
+  }
+  QImage image = chosen.read();
   if (image.isNull()) return std::nullopt;
   return image;
 }
 
 }  // namespace
 
-ProjectIconCache::ProjectIconCache(MainQueue& queue) : queue_(queue) {}
+std::optional<QImage> decodeProjectIcon(const std::string& path, int maxPixelSize) {
+  const QString file = QString::fromStdString(path);
+  if (std::optional<QImage> scaled = thumbnail(file, maxPixelSize)) return scaled;
+  QImage whole(file);
+  if (whole.isNull()) return std::nullopt;
+  return whole;
+}
+
+ProjectIconCache::ProjectIconCache(MainQueue& queue)
+    : ProjectIconCache(Services{.decode = decodeProjectIcon, .queue = &queue}) {}
+
+ProjectIconCache::ProjectIconCache(Services services) : BasicProjectIconCache<QImage>(std::move(services)) {}
 
 ProjectIconCache& ProjectIconCache::shared() {
   static ProjectIconCache* const cache = new ProjectIconCache();
   return *cache;
-}
-
-std::optional<QImage> ProjectIconCache::icon(const std::optional<std::string>& path) {
-  assertMainThread("ProjectIconCache::icon");
-  if (!path) return std::nullopt;
-  const std::string_view key = trimmedWhiteSpace(*path);
-  if (key.empty()) return std::nullopt;
-  if (const auto found = state_->images.find(key); found != state_->images.end()) return found->second;
-  load(std::string(key));
-  return std::nullopt;
-}
-
-void ProjectIconCache::syncLivePaths(const std::vector<std::optional<std::string>>& paths) {
-  assertMainThread("ProjectIconCache::syncLivePaths");
-  std::set<std::string, std::less<>> live;
-  for (const std::optional<std::string>& path : paths) {
-    const std::string_view key = path ? trimmedWhiteSpace(*path) : std::string_view();
-    if (!key.empty()) live.emplace(key);
-  }
-  std::erase_if(state_->images, [&live](const auto& entry) { return !live.contains(entry.first); });
-  // The old image shows until the new reading replaces it.
-  for (const auto& entry : state_->images) load(entry.first);
-}
-
-void ProjectIconCache::load(const std::string& path) {
-  if (!state_->inFlight.insert(path).second) return;
-  loads_.async([path, weak = std::weak_ptr<State>(state_), &queue = queue_, this] {
-    std::optional<QImage> image = readIconImage(path, maxPixelSize);
-    queue.post([path, weak, image = std::move(image), this]() mutable {
-      const std::shared_ptr<State> state = weak.lock();
-      if (state == nullptr) return;
-      state->inFlight.erase(path);
-      state->images.insert_or_assign(path, std::move(image));
-      generation.set(generation.get() + 1);
-    });
-  });
 }
 
 }  // namespace vorlix::ui

@@ -359,7 +359,7 @@ void ProjectRailColumn::syncIconPaths() {
   // The first time is the rail's appearance.
   if (synced_icon_paths_ == paths) return;
   synced_icon_paths_ = paths;
-  services_.icons->syncLivePaths(paths);
+  services_.icons->updateLivePaths(paths);
 }
 
 void ProjectRailColumn::activate(const UUID& projectId) {
