@@ -29,6 +29,13 @@ TabRowDropArea::TabRowDropArea(TabRowDropDelegate delegate, QWidget* parent)
   setAcceptDrops(true);
 }
 
+void TabRowDropArea::setTargetDisplayedIndex(int index) {
+  delegate_.targetDisplayedIndex = index;
+  for (TabRowDropIndicator* mark : findChildren<TabRowDropIndicator*>(Qt::FindDirectChildrenOnly)) {
+    mark->setDisplayedIndex(index);
+  }
+}
+
 void TabRowDropArea::dragEnterEvent(QDragEnterEvent* event) {
   if (!event->mimeData()->hasText() || !delegate_.validateDrop()) return event->ignore();
   delegate_.dropEntered();

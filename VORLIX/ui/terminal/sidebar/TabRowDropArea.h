@@ -15,6 +15,10 @@ class TabRowDropArea : public QWidget {
  public:
   explicit TabRowDropArea(TabRowDropDelegate delegate, QWidget* parent = nullptr);
 
+  // A row kept across a reorder takes its new place; its mark follows.
+  void setTargetDisplayedIndex(int index);
+  int targetDisplayedIndex() const { return delegate_.targetDisplayedIndex; }
+
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
