@@ -151,6 +151,10 @@ TerminalSidebarTabRow* TerminalSidebarTabListContent::row(WindowId tab) const {
   return found != rows_.end() ? found->second->row : nullptr;
 }
 
+CloseTabsPickerSheet* TerminalSidebarTabListContent::picker() const {
+  return static_cast<CloseTabsPickerSheet*>(picker_.data());
+}
+
 bool TerminalSidebarTabListContent::isAnimating() const {
   return animation_ && animation_->state() == QAbstractAnimation::Running;
 }
@@ -276,7 +280,7 @@ void TerminalSidebarTabListContent::refreshRows() {
       auto* const outer = new QVBoxLayout(slot->area);
       outer->setContentsMargins(0, 0, 0, 0);
       outer->addWidget(new TabRowSourceDim(state_.dragState, id, face, slot->area));
-      new TabRowDropIndicator(state_.dragState, index, id, *slot->area);
+      slot->area->addMark(id);
     }
     slot->area->setTargetDisplayedIndex(index);
     TerminalSidebarTabRow::Inputs inputs = rowInputs(shown);
@@ -456,7 +460,7 @@ void TerminalSidebarTabListContent::openCloseTabsPicker() {
 void TerminalSidebarTabListContent::closePicker() {
   state_.showCloseTabsPicker = false;
   if (!picker_) return;
-  CloseTabsPickerSheet* const sheet = picker_;
+  QDialog* const sheet = picker_;
   picker_ = nullptr;
   sheet->hide();
   sheet->deleteLater();

@@ -25,6 +25,7 @@
 #include "terminal/sidebar/TerminalSidebarViewModel.h"
 #include "ui/terminal/sidebar/TerminalSidebarTabRow.h"
 
+class QDialog;
 class QParallelAnimationGroup;
 class QVBoxLayout;
 
@@ -96,7 +97,7 @@ class [[gnu::visibility("hidden")]] TerminalSidebarTabListContent final : public
   PinnedTabsSection* pinnedSection() const { return pinned_; }
   EmptyProjectTabsPlaceholder* placeholder() const { return placeholder_; }
   ArchivedTabsSection* archivedSection() const { return archived_; }
-  CloseTabsPickerSheet* picker() const { return picker_; }
+  CloseTabsPickerSheet* picker() const;
   bool isAnimating() const;
 
   // The close-tabs bar's "Choose & Close…": the picker opens on the page.
@@ -141,7 +142,7 @@ class [[gnu::visibility("hidden")]] TerminalSidebarTabListContent final : public
   EmptyProjectTabsPlaceholder* placeholder_ = nullptr;
   ArchivedTabsSection* archived_ = nullptr;
   std::vector<ArchivedTab> shown_archives_;
-  QPointer<CloseTabsPickerSheet> picker_;
+  QPointer<QDialog> picker_;
   QPointer<QParallelAnimationGroup> animation_;
   std::vector<Connection> follows_;
 };

@@ -26,6 +26,10 @@ TerminalSidebarView::TerminalSidebarView(std::shared_ptr<TerminalSidebarViewMode
   bindToWindow();
 }
 
+TerminalSidebarTabListColumn* TerminalSidebarView::tabListColumn() const {
+  return static_cast<TerminalSidebarTabListColumn*>(column_);
+}
+
 void TerminalSidebarView::followCollapse() {
   const bool collapsed = model_->isCollapsed.get();
   if (collapsed == (column_ == nullptr)) return;

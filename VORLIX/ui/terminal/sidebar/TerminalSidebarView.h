@@ -25,7 +25,7 @@ class TerminalSidebarView final : public QWidget {
   TerminalSidebarViewModel& viewModel() const { return *model_; }
   ProjectRailColumn& rail() const { return *rail_; }
   // None while collapsed.
-  TerminalSidebarTabListColumn* tabListColumn() const { return column_; }
+  TerminalSidebarTabListColumn* tabListColumn() const;
 
  protected:
   bool event(QEvent* event) override;
@@ -37,7 +37,8 @@ class TerminalSidebarView final : public QWidget {
   std::shared_ptr<TerminalSidebarViewModel> model_;
   ProjectRailColumn* rail_;
   TerminalSidebarTabListContent::Services list_services_;
-  TerminalSidebarTabListColumn* column_ = nullptr;
+  // Held as a plain widget: the column's type is hidden.
+  QWidget* column_ = nullptr;
   PlatformWindow* bound_ = nullptr;
   Connection collapsed_;
 };
