@@ -51,6 +51,7 @@
 #include "terminal/windows/WindowZoom.h"
 #include "ui/app/LeftSidebars.h"
 #include "ui/app/RailReadout.h"
+#include "ui/app/TabListReadout.h"
 #include "ui/app/AlertReadout.h"
 #include "ui/app/QueuePanelCommands.h"
 #include "ui/app/TabMenuReadout.h"
@@ -311,6 +312,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
     vorlix::ui::addTabTitleReadout();
     vorlix::ui::addFolderStripReadout();
     vorlix::ui::addRailReadout();
+    vorlix::ui::addTabListReadout();
     vorlix::ui::addAlertReadout();
     vorlix::ui::addQueuePanelReadout();
     vorlix::ui::addTabMenuReadout();

@@ -168,6 +168,7 @@ void TerminalSidebarTabListContent::retire(QWidget* widget) {
 void TerminalSidebarTabListContent::refresh() {
   const std::vector<TabListItem> items =
       tabListItems(TabListState::of(*model_, static_cast<bool>(selectorMaker())));
+  if (animation_) animation_->stop();
   std::map<QWidget*, QPoint> before;
   for (const auto& [id, slot] : rows_) before.emplace(slot->area, slot->area->pos());
   const std::vector<WindowId> previous_ids = shown_ids_;
@@ -344,8 +345,13 @@ void TerminalSidebarTabListContent::placeItems(const std::vector<TabListItem>& i
 }
 
 void TerminalSidebarTabListContent::animateMoves(const std::map<QWidget*, QPoint>& before) {
-  if (animation_) animation_->stop();
+  if (!isVisible()) return;
   auto* const group = new QParallelAnimationGroup(this);
+  // The rows end where the layout puts them, whatever they passed through.
+  connect(group, &QAbstractAnimation::finished, this, [this] {
+    layout_->invalidate();
+    layout_->activate();
+  });
   for (const auto& [id, slot] : rows_) {
     const auto old = before.find(slot->area);
     if (old == before.end() || old->second == slot->area->pos()) continue;

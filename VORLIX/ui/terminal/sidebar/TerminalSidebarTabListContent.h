@@ -85,6 +85,7 @@ class [[gnu::visibility("hidden")]] TerminalSidebarTabListContent final : public
                                 Services services = {}, QWidget* parent = nullptr);
   ~TerminalSidebarTabListContent() override;
 
+  TerminalSidebarViewModel& viewModel() const { return *model_; }
   // What the stack shows now, top to bottom.
   const std::vector<TabListItem>& items() const { return items_; }
   // The displayed tab's row slot, with its drop target and drag source.
