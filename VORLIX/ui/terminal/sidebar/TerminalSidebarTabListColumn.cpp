@@ -24,4 +24,7 @@ TerminalSidebarTabListColumn::TerminalSidebarTabListColumn(std::shared_ptr<Termi
   layout->addWidget(content_);
 }
 
+// The content's parts watch the state: they go before it does.
+TerminalSidebarTabListColumn::~TerminalSidebarTabListColumn() { delete content_; }
+
 }  // namespace vorlix::ui

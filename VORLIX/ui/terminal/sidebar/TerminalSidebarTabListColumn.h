@@ -19,6 +19,7 @@ class [[gnu::visibility("hidden")]] TerminalSidebarTabListColumn final : public 
 
   TerminalSidebarTabListColumn(std::shared_ptr<TerminalSidebarViewModel> model,
                                TerminalSidebarTabListContent::Services services = {}, QWidget* parent = nullptr);
+  ~TerminalSidebarTabListColumn() override;
 
   const TabListColumnState& state() const { return state_; }
   TerminalSidebarTabListContent& content() const { return *content_; }

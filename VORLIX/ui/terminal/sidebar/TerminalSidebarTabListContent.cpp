@@ -168,7 +168,6 @@ void TerminalSidebarTabListContent::retire(QWidget* widget) {
 void TerminalSidebarTabListContent::refresh() {
   const std::vector<TabListItem> items =
       tabListItems(TabListState::of(*model_, static_cast<bool>(selectorMaker())));
-  if (animation_) animation_->stop();
   std::map<QWidget*, QPoint> before;
   for (const auto& [id, slot] : rows_) before.emplace(slot->area, slot->area->pos());
   const std::vector<WindowId> previous_ids = shown_ids_;
@@ -345,6 +344,7 @@ void TerminalSidebarTabListContent::placeItems(const std::vector<TabListItem>& i
 }
 
 void TerminalSidebarTabListContent::animateMoves(const std::map<QWidget*, QPoint>& before) {
+  if (animation_) animation_->stop();
   if (!isVisible()) return;
   auto* const group = new QParallelAnimationGroup(this);
   // The rows end where the layout puts them, whatever they passed through.

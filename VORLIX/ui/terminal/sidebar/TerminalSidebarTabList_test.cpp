@@ -26,6 +26,7 @@
 #include "ui/terminal/sidebar/TabRowSourceDim.h"
 #include "ui/terminal/sidebar/TerminalSidebarTabListColumn.h"
 #include "ui/terminal/sidebar/TerminalSidebarView.h"
+#include "ui/terminal/testing/SharedMotion.h"
 
 namespace vorlix::ui {
 namespace {
@@ -70,7 +71,7 @@ struct TabListBench {
       : tabs(desktop.tabs(count)) {
     desktop.activityOf = [](const std::shared_ptr<BaseTerminalController>&) { return nullptr; };
     if (project) {
-      desktop.directory.list = {testing::projectWith(*project, activeWorkspace)};
+      desktop.directory.list = {vorlix::testing::projectWith(*project, activeWorkspace)};
       // A workspace other than the active one keeps the tabs out of the list.
       for (const auto& tab : tabs) tab->setProjectScope(*project, activeWorkspace ? std::optional(UUID()) : std::nullopt);
     }
@@ -154,6 +155,40 @@ TEST(TerminalSidebarTabList, DraggingTheSecondOfThreeRowsOntoTheEndZoneMovesItLa
   EXPECT_EQ(list.rowSlot(bench.idOf(2))->targetDisplayedIndex(), 1);
   EXPECT_FALSE(bench.drag().dragId.get());
   EXPECT_FALSE(bench.drag().dropIndex.get());
+}
+
+TEST(TerminalSidebarTabList, AReorderSlidesTheRowsUnlessMotionIsReduced) {
+  for (const bool reduce : {false, true}) {
+    testing::ReducedMotion motion(reduce);
+    TabListBench bench(3);
+    TerminalSidebarTabListContent& list = bench.show();
+    bench.model->moveTab(0, 3);
+    bench.settle();
+    ASSERT_EQ(bench.groupOrder().back(), bench.idOf(0));
+    EXPECT_EQ(list.isAnimating(), !reduce) << "reduced motion: " << reduce;
+    QTest::qWait(TerminalSidebarTabListContent::listAnimationMs + 100);
+    EXPECT_FALSE(list.isAnimating());
+    const QWidget* const first = list.rowSlot(bench.idOf(1));
+    const QWidget* const last = list.rowSlot(bench.idOf(0));
+    EXPECT_LT(first->y(), last->y()) << "the rows end in the order of the tabs";
+  }
+}
+
+TEST(TerminalSidebarTabList, TheWorkspaceSelectorLeadsTheListOnlyOnceItsViewIsRegistered) {
+  const UUID project;
+  TabListBench bench(1, project);
+  EXPECT_EQ(bench.show().items().at(2).kind, TabListItem::Kind::closeTabsBar);
+  std::vector<TerminalSidebarViewModel*> asked;
+  TerminalSidebarTabListContent::installWorkspaceSelectorMaker([&](TerminalSidebarViewModel& model) {
+    asked.push_back(&model);
+    return new QLabel(QStringLiteral("main"));
+  });
+  const std::vector<TabListItem>& items = bench.show().items();
+  TerminalSidebarTabListContent::installWorkspaceSelectorMaker({});
+  ASSERT_GE(items.size(), 4U);
+  EXPECT_EQ(items[2].kind, TabListItem::Kind::workspaceSelector);
+  EXPECT_EQ(items[3].kind, TabListItem::Kind::closeTabsBar);
+  EXPECT_EQ(asked, (std::vector<TerminalSidebarViewModel*>{bench.model.get()}));
 }
 
 TEST(TerminalSidebarTabList, ARowDroppedOnItselfKeepsItsPlaceAndItsLineHidden) {
@@ -266,7 +301,7 @@ TEST(TerminalSidebarTabList, AHoveredPinnedRowShowsItsCloseButtonWhichUnpinsThat
 
 TEST(TerminalSidebarTabList, AnArchivedRowRestoresOnATapAndItsCloseButtonAndDeleteBothDelete) {
   TabListBench bench(1);
-  testing::RecordedAppDelegate application;
+  vorlix::testing::RecordedAppDelegate application;
   application.app = bench.desktop.windows.app;
   bench.desktop.archives.archive("logs", std::nullopt);
   bench.desktop.archives.archive("build", "/w/b");
