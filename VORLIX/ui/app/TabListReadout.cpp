@@ -39,7 +39,8 @@ Json tabListOf(const TerminalSidebarTabListContent& list) {
     rows.push_back({{"title", shown.tab.title}, {"active", row->isActive()}, {"centre", centreOf(*row)}});
   }
   const CloseTabsMenuBar* const bar = list.closeTabsBar();
-  return {{"items", items},
+  return {{"width", list.parentWidget() != nullptr ? list.parentWidget()->width() : list.width()},
+          {"items", items},
           {"rows", rows},
           {"closeTabsBar", bar != nullptr ? centreOf(*bar) : Json()},
           {"closeMenu", bar != nullptr ? closeMenuOf(*bar) : Json()},

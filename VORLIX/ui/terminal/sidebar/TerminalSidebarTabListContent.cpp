@@ -230,13 +230,7 @@ void TerminalSidebarTabListContent::refreshSections(const std::vector<TabListIte
 
   const int count = static_cast<int>(model.displayedTabs.get().size());
   keep(end_zone_, Kind::endZone, [&] {
-    return new TabListEndZone({.targetDisplayedIndex = count,
-                               .dragState = state_.dragState,
-                               .commit = [this](int source, int target) {
-                                 model_->moveTab(std::size_t(source), std::size_t(target));
-                               },
-                               .hostTabGroup = hostTabGroup(),
-                               .controller = *services_.dragController});
+    return new TabListEndZone(dropTarget(count));
   });
   if (end_zone_ != nullptr) end_zone_->setTargetDisplayedIndex(count);
 
@@ -266,14 +260,7 @@ void TerminalSidebarTabListContent::refreshRows() {
     const int index = static_cast<int>(position);
     if (!slot) {
       slot = std::make_unique<RowSlot>();
-      slot->area = new TabRowDropArea({.targetDisplayedIndex = index,
-                                       .dragState = state_.dragState,
-                                       .commit = [this](int source, int target) {
-                                         model_->moveTab(std::size_t(source), std::size_t(target));
-                                       },
-                                       .hostTabGroup = hostTabGroup(),
-                                       .controller = *services_.dragController},
-                                      stack_);
+      slot->area = new TabRowDropArea(dropTarget(index), stack_);
       auto* const face = new QWidget;
       slot->holder = new QVBoxLayout(face);
       slot->holder->setContentsMargins(0, 0, 0, 0);
@@ -370,6 +357,14 @@ std::optional<std::size_t> TerminalSidebarTabListContent::positionOf(WindowId ta
   const auto found = std::ranges::find(tabs, tab, &TerminalSidebarViewModel::TabEntry::id);
   if (found == tabs.end()) return std::nullopt;
   return static_cast<std::size_t>(found - tabs.begin());
+}
+
+TabRowDropDelegate TerminalSidebarTabListContent::dropTarget(int displayedIndex) {
+  return {.targetDisplayedIndex = displayedIndex,
+          .dragState = state_.dragState,
+          .commit = [this](int source, int target) { model_->moveTab(std::size_t(source), std::size_t(target)); },
+          .hostTabGroup = hostTabGroup(),
+          .controller = *services_.dragController};
 }
 
 HostTabGroup TerminalSidebarTabListContent::hostTabGroup() const {

@@ -22,6 +22,7 @@
 #include "terminal/sidebar/TabDragController.h"
 #include "terminal/sidebar/TabDragState.h"
 #include "terminal/sidebar/TabListItems.h"
+#include "terminal/sidebar/TabRowDropDelegate.h"
 #include "terminal/sidebar/TerminalSidebarViewModel.h"
 #include "ui/terminal/sidebar/TerminalSidebarTabRow.h"
 
@@ -114,6 +115,8 @@ class [[gnu::visibility("hidden")]] TerminalSidebarTabListContent final : public
   // The tab's present tab-group position; none once it left the group.
   std::optional<std::size_t> positionOf(WindowId tab) const;
   HostTabGroup hostTabGroup() const;
+  // A row's or the end zone's drop target: a drop moves the tab there.
+  TabRowDropDelegate dropTarget(int displayedIndex);
   TerminalSidebarTabRow::Inputs rowInputs(const TerminalSidebarViewModel::DisplayedTab& shown) const;
   TerminalSidebarTabRow* makeRow(WindowId tab, TerminalSidebarTabRow::Inputs inputs);
   void closePicker();
