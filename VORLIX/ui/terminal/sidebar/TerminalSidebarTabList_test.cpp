@@ -17,6 +17,8 @@
 #include "terminal/testing/SidebarDesktop.h"
 #include "ui/terminal/sidebar/ArchivedTabsSection.h"
 #include "ui/terminal/sidebar/BroadcastInputBar.h"
+#include "ui/terminal/sidebar/CloseTabsMenuBar.h"
+#include "ui/terminal/sidebar/CloseTabsPickerSheet.h"
 #include "ui/terminal/sidebar/EmptyProjectTabsPlaceholder.h"
 #include "ui/terminal/sidebar/PinnedTabsSection.h"
 #include "ui/terminal/sidebar/RowCloseButton.h"
@@ -248,6 +250,28 @@ TEST(TerminalSidebarTabList, ExpandingTheSidebarStartsWithNoDragAndThePickerClos
   EXPECT_FALSE(view.tabListColumn()->state().showCloseTabsPicker);
   EXPECT_EQ(view.tabListColumn()->content().picker(), nullptr);
   bench.settle();
+}
+
+TEST(TerminalSidebarTabList, ChooseAndCloseOpensThePickerWhoseCancelClosesItAndClearsTheFlag) {
+  TabListBench bench(2);
+  TerminalSidebarTabListContent& list = bench.show();
+  QAction* choose = nullptr;
+  for (QAction* action : list.closeTabsBar()->closeMenu()->actions()) {
+    if (action->text().startsWith(QStringLiteral("Choose"))) choose = action;
+  }
+  ASSERT_NE(choose, nullptr);
+  choose->trigger();
+  ASSERT_NE(list.picker(), nullptr);
+  EXPECT_TRUE(bench.column->state().showCloseTabsPicker);
+  EXPECT_TRUE(list.picker()->isVisible());
+  choose->trigger();
+  EXPECT_EQ(bench.column->findChildren<CloseTabsPickerSheet*>().size(), 1U) << "one sheet at a time";
+
+  list.picker()->reject();
+  EXPECT_EQ(list.picker(), nullptr);
+  EXPECT_FALSE(bench.column->state().showCloseTabsPicker);
+  bench.settle();
+  EXPECT_EQ(bench.desktop.windows.desktop.windowList.size(), 2U) << "Cancel closes nothing";
 }
 
 TEST(TerminalSidebarTabList, AFailedNewTabOfThePlaceholderShowsTheFolderWarning) {
