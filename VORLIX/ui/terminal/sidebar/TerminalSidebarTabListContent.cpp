@@ -25,7 +25,6 @@
 #include "ui/terminal/sidebar/TabProcessTreePopup.h"
 #include "ui/terminal/sidebar/TabRowDrag.h"
 #include "ui/terminal/sidebar/TabRowDropArea.h"
-#include "ui/terminal/sidebar/TabRowDropIndicator.h"
 #include "ui/terminal/sidebar/TabRowSourceDim.h"
 
 namespace vorlix::ui {

@@ -135,7 +135,9 @@ TEST(TerminalSidebarTabList, TheStackHoldsTheItemsOfTheModelWithARowPerDisplayed
   EXPECT_EQ(list.accessibleName(), QStringLiteral("Tabs in this window"));
   EXPECT_EQ(list.row(bench.idOf(0))->isActive(), true);
   EXPECT_EQ(list.row(bench.idOf(1))->isActive(), false);
-  EXPECT_NE(list.closeTabsBar(), nullptr);
+  ASSERT_NE(list.closeTabsBar(), nullptr);
+  EXPECT_GE(list.closeTabsBar()->height(), list.closeTabsBar()->layout()->sizeHint().height())
+      << "the bar's label row is not cut";
   EXPECT_EQ(list.filterToggle(), nullptr);
   EXPECT_EQ(list.placeholder(), nullptr);
 }
