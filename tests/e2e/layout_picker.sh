@@ -30,9 +30,13 @@ open_picker
 [[ "$(picker /grids | jq -c 'map(.title)')" == '["Two Columns","Two Rows","Three Columns","Grid 2×2","Grid 3×2","Main + Stack"]' ]] ||
   fail "the grids are $(picker /grids)"
 [[ "$(picker /saved | jq -r '.[0].toolTip')" == "Stacked pair — 2 panes" ]] || fail "the saved layout is $(picker /saved)"
-# The content starts after the project rail at the window's leading edge.
+# The content starts after the project rail and the tab list at the
+# window's leading edge.
 rail_width=$(state /windows/0/tabs/0/rail/width)
 [[ "$rail_width" != null ]] || rail_width=0
+list_width=$(state /windows/0/tabs/0/tabList/width)
+[[ "$list_width" != null ]] || list_width=0
+rail_width=$((rail_width + list_width))
 window_left=$(($(state /windows/0/geometry | jq '.[0]') + rail_width))
 picker_left=$(picker /geometry | jq '.[0]')
 ((picker_left > window_left && picker_left < window_left + 60)) ||

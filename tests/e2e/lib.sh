@@ -67,6 +67,15 @@ wait_for() {
   done
 }
 
+# The width of the tab list beside the project rail in frame N's (0 by
+# default) first tab, 0 while it is collapsed: a click meant for the panes
+# at a fixed place moves right by it.
+tab_list_width() {
+  local width
+  width=$(control '{"cmd":"state"}' --get "/state/windows/${1:-0}/tabs/0/tabList/width" 2>/dev/null) || width=0
+  [[ "$width" =~ ^[0-9]+$ ]] && echo "$width" || echo 0
+}
+
 focus_window() {
   local window
   window=$(xdotool search --sync --onlyvisible --class vorlix | head -n 1)

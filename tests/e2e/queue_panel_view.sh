@@ -28,7 +28,7 @@ compose() {
 focus_pane() {
   local window
   window=$(xdotool search --onlyvisible --class vorlix | head -n 1)
-  xdotool mousemove --sync --window "$window" 120 160 click 1
+  xdotool mousemove --sync --window "$window" $((120 + $(tab_list_width))) 160 click 1
   wait_state /windows/0/tabs/0/panes/0/focused true
 }
 

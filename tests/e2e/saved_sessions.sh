@@ -106,7 +106,7 @@ done
 frame=$(xdotool search --sync --onlyvisible --class vorlix | tail -n 1)
 xdotool windowfocus --sync "$frame"
 wait_for "the reopened frame is not active" test "$(state /windows/1/active)" = true
-xdotool mousemove --window "$frame" 150 250 click 1
+xdotool mousemove --window "$frame" $((150 + $(tab_list_width 1))) 250 click 1
 wait_state /focus/pane "$reopened_first"
 wait_prompt
 type_line "pwd"

@@ -72,9 +72,13 @@ write_config "confirm-close-surface = false"
 start_vorlix
 wait_state /windows/0/tabs/0/panes/0/focused true
 focus_window
-# The project rail at the window's leading edge takes its width from the panes.
+# The project rail and the tab list at the window's leading edge take their
+# width from the panes.
 rail_width=$(tab /rail/width)
 [[ "$rail_width" != null ]] || rail_width=0
+list_width=$(tab /tabList/width)
+[[ "$list_width" != null ]] || list_width=0
+rail_width=$((rail_width + list_width))
 xdotool windowsize --sync "$(xdotool search --sync --onlyvisible --class vorlix | head -n 1)" $((1000 + rail_width)) 700
 wait_for "the pane is not 1000 points wide" test "$(tab /panes/0/rect/2)" = 1000
 first=$(tab /focusedPane)

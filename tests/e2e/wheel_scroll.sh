@@ -20,7 +20,7 @@ last_screen=$(control '{"cmd":"text"}' --get /text | smallest_number)
 ((last_screen > 1)) || fail "the last screen shows $last_screen"
 
 window=$(xdotool search --onlyvisible --class vorlix | head -n 1)
-xdotool mousemove --window "$window" 100 100
+xdotool mousemove --window "$window" $((100 + $(tab_list_width))) 100
 for _ in 1 2 3; do xdotool click 4; done
 deadline=$((SECONDS + 10))
 until scrolled=$(control '{"cmd":"text"}' --get /text | smallest_number) && ((scrolled < last_screen)); do

@@ -248,6 +248,7 @@ std::optional<int> runCloseTabsCommand(const std::vector<std::string_view>& args
   try {
     if (command == "move-tab" && args.size() == 2) answer = moveTab(args[1]).dump();
     if (command == "close-menu" && args.size() == 2) answer = closeMenu(args[1]).dump();
+    if (command == "close-all" && args.size() == 2) answer = closeAll(args[1]).dump();
   } catch (const std::exception& error) {
     std::fprintf(stderr, "vorlix-sidebar: %s\n", error.what());
     return 2;

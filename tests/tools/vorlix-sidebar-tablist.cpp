@@ -1,4 +1,5 @@
-// vorlix-sidebar's tab list: which tabs the filter keeps, and a tab's title.
+// vorlix-sidebar's tab list: which tabs the filter keeps, a tab's title,
+// the items the list stacks and what its sections say.
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "base/UUID.h"
+#include "terminal/sidebar/TabListItems.h"
+#include "terminal/sidebar/TabListSectionText.h"
 #include "terminal/sidebar/TerminalSidebarViewModel.h"
 #include "vorlix-sidebar.h"
 
@@ -71,6 +74,90 @@ json displayed(std::string_view text) {
   return kept;
 }
 
+Model::TabFilterMode modeOf(const json& request) {
+  const auto found = request.find("mode");
+  const std::optional<Model::TabFilterMode> mode =
+      found != request.end() && found->is_string() ? Model::tabFilterModeFromRaw(found->get<std::string>())
+                                                   : std::nullopt;
+  if (!mode) throw std::invalid_argument("mode is \"currentProject\" or \"all\"");
+  return *mode;
+}
+
+json nullable(const std::optional<std::string>& text) { return text ? json(*text) : json(nullptr); }
+
+std::optional<std::string> optionalText(const json& object, const char* key) {
+  const auto found = object.find(key);
+  if (found == object.end() || found->is_null()) return std::nullopt;
+  if (!found->is_string()) throw std::invalid_argument(std::string(key) + " is a string or null");
+  return found->get<std::string>();
+}
+
+json tabList(std::string_view text) {
+  const json request = parsedObject(text);
+  std::vector<std::size_t> positions;
+  for (const json& position : arrayAt(request, "displayed")) positions.push_back(position.get<std::size_t>());
+  std::optional<std::size_t> active;
+  if (const auto found = request.find("activeTabIndex"); found != request.end() && !found->is_null()) {
+    active = found->get<std::size_t>();
+  }
+  const vorlix::TabListState state{
+      .isCollapsed = request.value("collapsed", false),
+      .currentProjectId = optionalId(request, "currentProjectId"),
+      .hasCurrentProject = request.value("currentProjectFound", false),
+      .workspaceSelectorAvailable = request.value("workspaceSelector", false),
+      .displayedCount = positions.size(),
+      .pinCount = request.value("pins", std::size_t{0}),
+      .archiveCount = request.value("archives", std::size_t{0}),
+      .pendingSpawnProjectId = optionalId(request, "pendingSpawnProjectId"),
+  };
+  const bool highContrast = request.value("highContrast", false);
+  const Model::TabFilterMode mode = modeOf(request);
+  json items = json::array();
+  for (const vorlix::TabListItem& item : vorlix::tabListItems(state)) items.push_back(item.name());
+  json rows = json::array();
+  for (const std::size_t position : positions) {
+    const vorlix::TabRowInputs inputs = vorlix::TabRowInputs::of(position, active, false, mode, highContrast);
+    rows.push_back({{"index", position}, {"isActive", inputs.isActive}, {"showProjectIcon", inputs.showProjectIcon}});
+  }
+  const vorlix::TabRowFills fills = vorlix::TabRowFills::of(highContrast);
+  return {{"items", items}, {"fills", {{"active", fills.active}, {"surface", fills.surface}}}, {"rows", rows}};
+}
+
+json sections(std::string_view text) {
+  const json request = parsedObject(text);
+  json filter = json::array();
+  for (const vorlix::TabFilterSegment& segment : vorlix::TabFilterSegment::all(modeOf(request))) {
+    filter.push_back({{"title", segment.title}, {"tooltip", segment.tooltip}, {"selected", segment.selected}});
+  }
+  const vorlix::BroadcastBarFace bar = vorlix::BroadcastBarFace::of(request.value("isOn", false));
+  json pinned = json::array();
+  std::size_t index = 0;
+  for (const json& entry : arrayAt(request, "pins")) {
+    const vorlix::TabPinStore::PinEntry pin{.id = vorlix::UUID(),
+                                            .displayName = entry.value("displayName", ""),
+                                            .folderPath = optionalText(entry, "folderPath"),
+                                            .titleOverride = std::nullopt};
+    const vorlix::PinnedRowText row = vorlix::PinnedRowText::of(pin, index++);
+    pinned.push_back({{"title", row.title}, {"hint", nullable(row.hint)}, {"tooltip", row.tooltip}});
+  }
+  json archived = json::array();
+  for (const json& entry : arrayAt(request, "archives")) {
+    const vorlix::ArchivedTab tab{.id = vorlix::UUID(),
+                                  .name = entry.value("name", ""),
+                                  .folderPath = optionalText(entry, "folderPath"),
+                                  .archivedAt = {}};
+    const vorlix::ArchivedRowText row = vorlix::ArchivedRowText::of(tab);
+    archived.push_back({{"title", row.title},
+                        {"tooltip", row.tooltip},
+                        {"accessibilityLabel", row.accessibilityLabel},
+                        {"hint", row.accessibilityHint}});
+  }
+  return {{"filter", filter},
+          {"broadcast", {{"text", bar.text}, {"symbol", bar.symbol}, {"tooltip", bar.tooltip}}},
+          {"pinned", pinned},
+          {"archived", archived}};
+}
+
 std::string tabTitle(std::string_view text) {
   const json request = parsedObject(text);
   const std::string controller = request.value("controller", "");
@@ -92,6 +179,8 @@ std::optional<int> runTabListCommand(const std::vector<std::string_view>& args) 
   try {
     if (command == "displayed" && args.size() == 2) answer = displayed(args[1]).dump();
     if (command == "tab-title" && args.size() == 2) answer = tabTitle(args[1]);
+    if (command == "tab-list" && args.size() == 2) answer = tabList(args[1]).dump();
+    if (command == "sections" && args.size() == 2) answer = sections(args[1]).dump();
   } catch (const std::exception& error) {
     std::fprintf(stderr, "vorlix-sidebar: %s\n", error.what());
     return 2;

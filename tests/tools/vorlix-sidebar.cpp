@@ -31,6 +31,16 @@
 //   vorlix-sidebar overflow              the overflow list's keyboard state, commands on standard input
 //   vorlix-sidebar uuid-drop             the UUID drop delegate, commands on standard input
 //                                        (all three vorlix-sidebar-overflow.cpp)
+//   vorlix-sidebar tab-list JSON         the items the tab list stacks for {"currentProjectId",
+//                                        "currentProjectFound", "workspaceSelector", "displayed": [positions],
+//                                        "activeTabIndex", "pins", "archives" (counts), "pendingSpawnProjectId",
+//                                        "mode", "highContrast", "collapsed"}: {"items": [names], "fills":
+//                                        {"active", "surface"}, "rows": [{"index", "isActive", "showProjectIcon"}]}
+//   vorlix-sidebar sections JSON         what the sections say for {"mode", "isOn", "pins": [{"displayName",
+//                                        "folderPath"}], "archives": [{"name", "folderPath"}]}: {"filter":
+//                                        [{"title", "tooltip", "selected"}], "broadcast": {"text", "symbol",
+//                                        "tooltip"}, "pinned": [{"title", "hint", "tooltip"}], "archived":
+//                                        [{"title", "tooltip", "accessibilityLabel", "hint"}]}
 //   vorlix-sidebar tab-title JSON        the title of a tab of {"controller": "terminal"|"base"|"other",
 //                                        "titleOverride", "windowTitle"}
 //   vorlix-sidebar dialog KIND JSON      a project or workspace dialog as {"style", "message", "informative",
@@ -59,6 +69,9 @@
 //                                        "destination", "selected"}: {"order", "current", "refreshed"}
 //   vorlix-sidebar close-menu JSON       the close-tabs bar of {"count", "inactiveCount", "scopedToProject"}:
 //                                        {"title", "tooltip", "countText", "items": [{"title", "enabled"}]}
+//   vorlix-sidebar close-all JSON        closing all tabs in scope of {"scoped", "tabs": [[true|false per
+//                                        pane]]}: {"action", "confirm": {"message", "informative", "buttons"}
+//                                        or null, "onTab", "asked", "open", "undo"} (vorlix-sidebar-closeall.cpp)
 //   vorlix-sidebar close-picker          the close-tabs picker, commands on standard input
 //                                        (both vorlix-sidebar-closetabs.cpp)
 //   vorlix-sidebar rail JSON             what the project rail shows for {"height", "projects": [{"id",
@@ -106,9 +119,9 @@ constexpr std::string_view usage =
     "       vorlix-sidebar age SECONDS | snippet-preview JSON | section-header JSON COUNT true|false\n"
 
     "       vorlix-sidebar recent | collapse\n"
-    "       vorlix-sidebar displayed JSON | tab-title JSON\n"
+    "       vorlix-sidebar displayed JSON | tab-title JSON | tab-list JSON | sections JSON\n"
     "       vorlix-sidebar badges JSON | spinner SECONDS | stats JSON | tab-row JSON\n"
-    "       vorlix-sidebar move-tab JSON | close-menu JSON | close-picker\n"
+    "       vorlix-sidebar move-tab JSON | close-menu JSON | close-picker | close-all JSON\n"
     "       vorlix-sidebar rank QUERY | overflow | uuid-drop\n"
     "       vorlix-sidebar rail JSON | add-menu JSON\n";
 

@@ -41,6 +41,13 @@ std::optional<int> runTabRowCommand(const std::vector<std::string_view>& args);
 // exit status, or none for a command of another group.
 std::optional<int> runCloseTabsCommand(const std::vector<std::string_view>& args);
 
+// close-all JSON: closing every tab in scope of {"scoped", "tabs": [[true
+// when the pane runs a process, per pane]]}: {"action", "confirm":
+// {"message", "informative", "buttons"} or null, "onTab"}, and after a
+// Cancel: "asked", "open" windows and the "undo" step's name
+// (vorlix-sidebar-closeall.cpp).
+nlohmann::json closeAll(std::string_view text);
+
 // close-picker: the close-tabs picker, one command a line on standard
 // input, one answer line each.
 int closePicker();

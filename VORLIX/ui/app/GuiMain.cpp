@@ -53,6 +53,7 @@
 #include "terminal/windows/WindowZoom.h"
 #include "ui/app/LeftSidebars.h"
 #include "ui/app/RailReadout.h"
+#include "ui/app/TabListReadout.h"
 #include "ui/app/AlertReadout.h"
 #include "ui/app/QueuePanelCommands.h"
 #include "ui/app/TabMenuReadout.h"
@@ -318,6 +319,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
     vorlix::ui::addFolderStripReadout();
     vorlix::ui::addRailReadout();
     vorlix::ui::addProjectOrderReadout();
+    vorlix::ui::addTabListReadout();
     vorlix::ui::addAlertReadout();
     vorlix::ui::addQueuePanelReadout();
     vorlix::ui::addTabMenuReadout();

@@ -12,8 +12,8 @@
 namespace vorlix::ui {
 namespace {
 
-// The left sidebar's width is the rail's: the tab list beside it is not
-// there yet. Collapsing hides the tab list, so the rail keeps its width.
+// The left sidebar's width is the rail's and, while shown, the tab list's
+// beside it. Collapsing removes the tab list, so the rail keeps its width.
 class RailSidebarLayout final : public TerminalController::SidebarLayout {
  public:
   explicit RailSidebarLayout(TerminalSidebarView& view) : view_(&view) {}

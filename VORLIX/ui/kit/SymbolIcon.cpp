@@ -12,6 +12,8 @@ namespace {
 // The application's one table of symbols: every view that shows a symbol
 // adds its name here. Sized by its entries, so none is left blank.
 constexpr auto freedesktop_names = std::to_array<std::pair<std::string_view, std::string_view>>({
+    {"antenna.radiowaves.left.and.right", "network-wireless"},
+    {"antenna.radiowaves.left.and.right.slash", "network-wireless-offline"},
     {"archivebox", "package-x-generic"},
     {"arrow.clockwise", "view-refresh"},
     {"arrow.triangle.branch", "vcs-branch"},

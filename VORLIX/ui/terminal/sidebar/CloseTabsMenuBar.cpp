@@ -45,6 +45,8 @@ CloseTabsMenuBar::CloseTabsMenuBar(CloseTabsMenuBarModel model, Actions actions,
   rebuild();
 }
 
+QSize CloseTabsMenuBar::sizeHint() const { return layout()->sizeHint(); }
+
 void CloseTabsMenuBar::setModel(CloseTabsMenuBarModel model) {
   model_ = model;
   rebuild();

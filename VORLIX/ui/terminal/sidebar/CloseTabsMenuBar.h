@@ -28,6 +28,9 @@ class CloseTabsMenuBar final : public QToolButton {
   // New counts or scope: the label, tooltip and menu follow.
   void setModel(CloseTabsMenuBarModel model);
   QMenu* closeMenu() const { return menu_; }
+  // The label row's: a tool button sizes itself for its own text alone.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
 
  private:
   void rebuild();

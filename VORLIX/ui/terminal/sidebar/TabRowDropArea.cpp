@@ -29,6 +29,16 @@ TabRowDropArea::TabRowDropArea(TabRowDropDelegate delegate, QWidget* parent)
   setAcceptDrops(true);
 }
 
+TabRowDropIndicator& TabRowDropArea::addMark(WindowId ownTabId) {
+  mark_ = new TabRowDropIndicator(delegate_.dragState, delegate_.targetDisplayedIndex, ownTabId, *this);
+  return *mark_;
+}
+
+void TabRowDropArea::setTargetDisplayedIndex(int index) {
+  delegate_.targetDisplayedIndex = index;
+  if (mark_ != nullptr) mark_->setDisplayedIndex(index);
+}
+
 void TabRowDropArea::dragEnterEvent(QDragEnterEvent* event) {
   if (!event->mimeData()->hasText() || !delegate_.validateDrop()) return event->ignore();
   delegate_.dropEntered();
@@ -48,7 +58,7 @@ void TabRowDropArea::dropEvent(QDropEvent* event) {
 TabListEndZone::TabListEndZone(TabRowDropDelegate delegate, QWidget* parent)
     : TabRowDropArea(delegate, parent) {
   setFixedHeight(endZoneHeight);
-  new TabRowDropIndicator(delegate.dragState, delegate.targetDisplayedIndex, endZoneTabId, *this);
+  addMark(endZoneTabId);
 }
 
 }  // namespace vorlix::ui

@@ -11,9 +11,19 @@
 
 namespace vorlix::ui {
 
+class TabRowDropIndicator;
+
 class TabRowDropArea : public QWidget {
  public:
   explicit TabRowDropArea(TabRowDropDelegate delegate, QWidget* parent = nullptr);
+
+  // The insertion line over the area's top edge, owned by `ownTabId`.
+  TabRowDropIndicator& addMark(WindowId ownTabId);
+  // None before addMark.
+  TabRowDropIndicator* mark() const { return mark_; }
+  // A row kept across a reorder takes its new place; its mark follows.
+  void setTargetDisplayedIndex(int index);
+  int targetDisplayedIndex() const { return delegate_.targetDisplayedIndex; }
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -23,6 +33,7 @@ class TabRowDropArea : public QWidget {
 
  private:
   TabRowDropDelegate delegate_;
+  TabRowDropIndicator* mark_ = nullptr;
 };
 
 // The 12-point strip after the last row: a drop there puts the tab after

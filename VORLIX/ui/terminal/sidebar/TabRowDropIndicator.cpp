@@ -31,6 +31,11 @@ bool TabRowDropIndicator::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
+void TabRowDropIndicator::setDisplayedIndex(int displayedIndex) {
+  displayed_index_ = displayedIndex;
+  follow();
+}
+
 void TabRowDropIndicator::paintEvent(QPaintEvent*) {
   QPainter(this).fillRect(rect(), semanticColor(SemanticColor::accent, palette()));
 }

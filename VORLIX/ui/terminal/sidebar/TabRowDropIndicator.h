@@ -21,6 +21,7 @@ class TabRowDropIndicator final : public QWidget {
   TabRowDropIndicator(TabDragState& state, int displayedIndex, WindowId ownTabId, QWidget& row);
 
   bool isLit() const { return lit_; }
+  void setDisplayedIndex(int displayedIndex);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -30,7 +31,7 @@ class TabRowDropIndicator final : public QWidget {
   void follow();
 
   TabDragState& state_;
-  const int displayed_index_;
+  int displayed_index_;
   const WindowId own_tab_id_;
   bool lit_ = false;
   Connection drop_index_;

@@ -9,15 +9,40 @@
 namespace vorlix::ui {
 
 TerminalSidebarView::TerminalSidebarView(std::shared_ptr<TerminalSidebarViewModel> model,
-                                         ProjectRailColumn::Services services, QWidget* parent)
-    : QWidget(parent), model_(std::move(model)), rail_(new ProjectRailColumn(model_, std::move(services))) {
+                                         ProjectRailColumn::Services services, QWidget* parent,
+                                         TerminalSidebarTabListContent::Services listServices)
+    : QWidget(parent),
+      model_(std::move(model)),
+      rail_(new ProjectRailColumn(model_, std::move(services))),
+      list_services_(std::move(listServices)) {
   setObjectName(QStringLiteral("terminal-sidebar"));
   auto* const row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
   row->addWidget(rail_);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+  collapsed_ = model_->isCollapsed.observe([this](const bool&) { followCollapse(); });
+  followCollapse();
   bindToWindow();
+}
+
+TerminalSidebarTabListColumn* TerminalSidebarView::tabListColumn() const {
+  return static_cast<TerminalSidebarTabListColumn*>(column_);
+}
+
+void TerminalSidebarView::followCollapse() {
+  const bool collapsed = model_->isCollapsed.get();
+  if (collapsed == (column_ == nullptr)) return;
+  if (collapsed) {
+    // The list may be running the click that collapsed it.
+    column_->hide();
+    column_->deleteLater();
+    column_ = nullptr;
+  } else {
+    column_ = new TerminalSidebarTabListColumn(model_, list_services_, this);
+    layout()->addWidget(column_);
+  }
+  updateGeometry();
 }
 
 bool TerminalSidebarView::event(QEvent* event) {

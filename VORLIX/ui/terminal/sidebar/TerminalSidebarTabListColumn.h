@@ -1,0 +1,32 @@
+#pragma once
+
+// The tab-list column beside the project rail. It owns what one showing of
+// the list keeps (the drag state, the scroll holder, the picker flag), so
+// a column made when the sidebar expands starts with no drag and the
+// picker closed. Its width is fixed. Main thread.
+
+#include <memory>
+
+#include <QtWidgets/QWidget>
+
+#include "ui/terminal/sidebar/TerminalSidebarTabListContent.h"
+
+namespace vorlix::ui {
+
+class [[gnu::visibility("hidden")]] TerminalSidebarTabListColumn final : public QWidget {
+ public:
+  static constexpr int columnWidth = 232;
+
+  TerminalSidebarTabListColumn(std::shared_ptr<TerminalSidebarViewModel> model,
+                               TerminalSidebarTabListContent::Services services = {}, QWidget* parent = nullptr);
+  ~TerminalSidebarTabListColumn() override;
+
+  const TabListColumnState& state() const { return state_; }
+  TerminalSidebarTabListContent& content() const { return *content_; }
+
+ private:
+  TabListColumnState state_;
+  TerminalSidebarTabListContent* content_;
+};
+
+}  // namespace vorlix::ui
