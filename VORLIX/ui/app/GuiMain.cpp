@@ -34,6 +34,8 @@
 #include "shell/InstanceHandover.h"
 #include "terminal/BroadcastInputController.h"
 #include "terminal/StandInEventLog.h"
+#include "terminal/addons/InlineImagePreviewConfig.h"
+#include "terminal/addons/InlineImagePreviewPreference.h"
 #include "terminal/addons/TerminalCoreLifecycleNotices.h"
 #include "terminal/history/ScrollbackRecorder.h"
 #include "terminal/manifest/PaneLaunchEnvironment.h"
@@ -238,6 +240,10 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   options.quitDialogs = &quitDialogs;
   options.app.queue = &queue;
   options.app.overrides = &vorlix::UserOverrides::shared();
+  // While inline images are off, every load of the configuration empties
+  // the kitty image store.
+  options.app.extraConfigFiles =
+      vorlix::InlineImagePreviewConfig::filesFollowing(vorlix::InlineImagePreviewPreference::shared());
   options.windows = &windows;
   if (launch != nullptr) options.launch = *launch;
   options.openPanes = [&windows] { return windows.panes(); };
@@ -282,6 +288,8 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
     if (const std::shared_ptr<vorlix::App> app = core.lock()) app->reloadConfig(false);
   };
   std::optional<vorlix::ui::ThemeMenus> themeMenus(std::in_place, appearance, reloadConfig);
+  vorlix::Subscriptions imagePreviewSwitch;
+  vorlix::InlineImagePreviewConfig::reloadOnChange(imagePreviewSwitch, reloadConfig);
   // Holding Alt alone shows the shortcut cheatsheet.
   vorlix::ui::KeybindingsOverlayWindowController cheatsheet;
   vorlix::KeybindingsOverlayController::shared().setPresenter(&cheatsheet);
