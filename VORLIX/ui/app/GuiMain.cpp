@@ -62,6 +62,7 @@
 #include "ui/app/QtApplicationActivity.h"
 #include "ui/app/BeforeApplication.h"
 #include "ui/app/CheatsheetReadout.h"
+#include "ui/app/ImageDiagnosticsReadout.h"
 #include "ui/app/ProjectsReadout.h"
 #include "ui/app/TerminalHistoryReadout.h"
 #include "ui/app/ClipboardReadout.h"
@@ -338,6 +339,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
     vorlix::ui::addPaletteReadout();
     vorlix::ui::addCrossTabSearchReadout();
     vorlix::ui::addQuickTerminalReadout(*delegate);
+    vorlix::ui::addImageDiagnosticsReadout();
     control.emplace(*early.test_control);
   }
   // The core encodes keys for the layout they are typed in, from the start.

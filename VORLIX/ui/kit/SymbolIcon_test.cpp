@@ -55,7 +55,7 @@ TEST(SymbolIcon, SymbolsAreNamesOfTheFreedesktopThemes) {
 
 TEST(SymbolIcon, SymbolsNoThemeDrawsAreDrawnHereInTheirColour) {
   using vorlix::ui::tintedSymbol;
-  for (const char* symbol : {"rectangle.split.2x1", "tray"}) {
+  for (const char* symbol : {"rectangle.split.2x1", "tray", "checkmark.circle.fill"}) {
     const QImage drawn = tintedSymbol(symbol, Qt::red, 16, 2).toImage();
     ASSERT_FALSE(drawn.isNull()) << symbol;
     EXPECT_EQ(drawn.size(), QSize(32, 32));
