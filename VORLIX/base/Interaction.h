@@ -30,6 +30,11 @@ struct ChooserOptions {
   std::string suggestedName;
   // The content types a file chooser offers, "image/*" say; none: any file.
   std::vector<std::string> mimeTypes;
+  // The filters offered by name, "Log (*.log)" say; they go before those
+  // of `mimeTypes`.
+  std::vector<std::string> nameFilters;
+  // The window the chooser is a sheet of; none: the active window.
+  std::optional<WindowId> sheetOn;
 
   friend bool operator==(const ChooserOptions&, const ChooserOptions&) = default;
 };

@@ -33,6 +33,7 @@ std::shared_ptr<App> App::create(Options options) {
 
 App::App(Private, Options options)
     : config_path_(std::move(options.configPath)),
+      extra_config_files_(std::move(options.extraConfigFiles)),
       overrides_(options.overrides != nullptr ? *options.overrides : noOverrides()),
       queue_(options.queue != nullptr ? *options.queue : MainQueue::shared()) {}
 
@@ -56,6 +57,7 @@ std::optional<App::Readiness> App::readinessFromText(std::string_view text) {
 nimbrel_config_t App::load() const {
   Config::LoadOptions options;
   options.path = config_path_;
+  if (extra_config_files_) options.extraFiles = extra_config_files_();
   return Config::loadConfig(options, overrides_);
 }
 

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/MainQueue.h"
 #include "base/Published.h"
@@ -36,6 +37,9 @@ class App : public std::enable_shared_from_this<App> {
     // None: the core's default configuration files.
     std::optional<std::string> configPath;
     OverrideWriter* overrides = nullptr;  // none: NoOverrides
+    // Files the application adds after the user's at every load; none: no
+    // such files.
+    std::function<std::vector<std::string>()> extraConfigFiles;
     MainQueue* queue = nullptr;           // none: the installed one
     // Whether the application is active when the app is made.
     bool active = true;
@@ -112,6 +116,7 @@ class App : public std::enable_shared_from_this<App> {
   void performAction(nimbrel_surface_t surface, std::string_view action);
 
   std::optional<std::string> config_path_;
+  std::function<std::vector<std::string>()> extra_config_files_;
   OverrideWriter& overrides_;
   MainQueue& queue_;
   // The handle `config` wraps, freed with the app.

@@ -27,6 +27,7 @@ nimbrel_config_t Config::loadConfig(const LoadOptions& options, OverrideWriter& 
   // A run from the development environment keeps its own arguments away.
   if (!environment.variable("__XCODE_BUILT_PRODUCTS_DIR_PATHS")) nimbrel_config_load_cli_args(config);
   nimbrel_config_load_recursive_files(config);
+  for (const std::string& path : options.extraFiles) nimbrel_config_load_file(config, path.c_str());
   if (options.applyOverrides) {
     if (const std::optional<std::string> path = overrides.writeOverrideFile()) {
       nimbrel_config_load_file(config, path->c_str());

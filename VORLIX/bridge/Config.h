@@ -30,6 +30,9 @@ class Config : public ConfigTypes {
     std::optional<std::string> path;
     bool finalize = true;
     bool applyOverrides = true;
+    // Loaded after the user's files and before the overrides, which still
+    // win over them.
+    std::vector<std::string> extraFiles;
   };
 
   // A file and whether a missing one is no error.

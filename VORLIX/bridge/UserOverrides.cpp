@@ -58,6 +58,15 @@ std::filesystem::path UserOverrides::overrideFolder(const Environment& environme
   return Defaults::standardFolder(environment);
 }
 
+std::optional<std::filesystem::path> UserOverrides::privateOverrideFolder(const Environment& environment) {
+  std::filesystem::path folder = overrideFolder(environment);
+  if (!privateFolder(folder)) {
+    overrides_log.error("cannot make the private folder {}", folder.string());
+    return std::nullopt;
+  }
+  return folder;
+}
+
 std::optional<std::string> UserOverrides::writeOverrideFile() {
   std::vector<std::string> lines;
   if (const std::optional<std::string>& name = theme.get()) {
@@ -71,12 +80,9 @@ std::optional<std::string> UserOverrides::writeOverrideFile() {
   std::string text;
   for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
 
-  const std::filesystem::path folder = overrideFolder(environment_);
-  if (!privateFolder(folder)) {
-    overrides_log.error("cannot make the private folder {}", folder.string());
-    return std::nullopt;
-  }
-  const std::filesystem::path file = folder / overrideFileName;
+  const std::optional<std::filesystem::path> folder = privateOverrideFolder(environment_);
+  if (!folder) return std::nullopt;
+  const std::filesystem::path file = *folder / overrideFileName;
   if (const Expected<void> written = writeFileAtomically(file, text); !written) {
     overrides_log.error("cannot write {}: {}", file.string(), written.error().message);
     return std::nullopt;

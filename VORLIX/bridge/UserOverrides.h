@@ -67,6 +67,9 @@ class UserOverrides final : public OverrideWriter, public ProjectThemeOverrides 
   // The runtime folder's vorlix (mode 0700), or without one the
   // configuration folder's: never a folder other users can write in.
   static std::filesystem::path overrideFolder(const Environment& environment);
+  // That folder, made (or made private again) for this user alone; none
+  // when something else stands in its place.
+  static std::optional<std::filesystem::path> privateOverrideFolder(const Environment& environment);
 
  private:
   Defaults& defaults_;

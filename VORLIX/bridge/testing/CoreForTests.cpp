@@ -37,7 +37,7 @@ LoadedConfig::LoadedConfig(std::string_view text) {
   const std::filesystem::path path = folder_.path() / "config";
   writeFile(path, text);
   NoOverrides overrides;
-  handle_ = Config::loadConfig({.path = path.string(), .finalize = true, .applyOverrides = false}, overrides);
+  handle_ = Config::loadConfig({.path = path.string(), .finalize = true, .applyOverrides = false, .extraFiles = {}}, overrides);
 }
 
 LoadedConfig::~LoadedConfig() { nimbrel_config_free(handle_); }

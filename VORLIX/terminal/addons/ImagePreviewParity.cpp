@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "bridge/SurfaceViewModel.h"
+#include "platform/SystemSound.h"
+#include "terminal/windows/BaseTerminalController.h"
+
 namespace vorlix::ImagePreviewParity {
 namespace {
 
@@ -40,5 +44,20 @@ std::string testPayload(Kind kind) {
   }
   return {};
 }
+
+bool feedOutput(nimbrel_surface_t surface, std::string_view bytes) {
+  return nimbrel_surface_feed_output(surface, bytes.data(), bytes.size());
+}
+
+void sendTest(Kind kind, const SurfaceViewModel* pane, const Feed& feed) {
+  nimbrel_surface_t const surface = pane != nullptr ? pane->surface() : nullptr;
+  if (surface == nullptr) {
+    SystemSound::playBeep();
+    return;
+  }
+  feed(surface, testPayload(kind));
+}
+
+void sendTest(Kind kind) { sendTest(kind, BaseTerminalController::frontmostSurfaceWithProject().pane.get()); }
 
 }  // namespace vorlix::ImagePreviewParity

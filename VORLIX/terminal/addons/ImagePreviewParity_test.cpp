@@ -1,19 +1,27 @@
 #include "terminal/addons/ImagePreviewParity.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "base/process/ProcessRunner.h"
+#include "base/testing/ManualMainQueue.h"
 #include "base/testing/TemporaryFolder.h"
+#include "bridge/SurfaceViewModel.h"
+#include "bridge/testing/CoreForTests.h"
+#include "platform/testing/RecordedSystemSound.h"
 
 namespace vorlix {
 namespace {
 
 using ImagePreviewParity::Kind;
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 using ::testing::Not;
 
 // What coreutils' base64 decodes the text (of base64 characters) to.
@@ -59,6 +67,46 @@ TEST(ImagePreviewParity, OnlyKittyIsSupportedAndEachRowIsFoundByItsTitle) {
   EXPECT_EQ(ImagePreviewParity::row(Kind::sixel).detectedVia, "ESC P q \xE2\x80\xA6 ESC \\");
   EXPECT_EQ(ImagePreviewParity::kindOfRawValue("kitty"), std::nullopt);
   EXPECT_EQ(ImagePreviewParity::kindOfRawValue(""), std::nullopt);
+}
+
+class ImagePreviewParitySend : public ::testing::Test {
+ protected:
+  ImagePreviewParity::Feed recording() {
+    return [this](nimbrel_surface_t, std::string_view bytes) {
+      fed.emplace_back(bytes);
+      return true;
+    };
+  }
+
+  testing::ManualMainQueue queue;
+  testing::TemporaryFolder folder;
+  testing::RecordedSystemSound sound;
+  std::vector<std::string> fed;
+};
+
+TEST_F(ImagePreviewParitySend, ATestReachesThePanesTerminalAsItsPayloadAlone) {
+  const std::shared_ptr<App> app = testing::makeApp(folder, "");
+  std::shared_ptr<SurfaceViewModel> pane = testing::makeShellPane(*app);
+  ASSERT_NE(pane->surface(), nullptr);
+  ImagePreviewParity::sendTest(Kind::sixel, pane.get(), recording());
+  EXPECT_THAT(fed, ElementsAre("\x1BPq\"1;1;6;1#0;2;0;0;0#0?\x1B\\\nSixel test sent.\n"));
+  EXPECT_EQ(sound.beeps, 0);
+  pane.reset();
+  queue.runUntilIdle();
+}
+
+TEST_F(ImagePreviewParitySend, WithoutAPaneOrItsSurfaceItBeepsAndSendsNothing) {
+  const std::shared_ptr<App> app = testing::makeApp(folder, "");
+  std::shared_ptr<SurfaceViewModel> pane = testing::makeShellPane(*app);
+  pane->surfaceModel.reset();
+  ImagePreviewParity::sendTest(Kind::kitty, pane.get(), recording());
+  ImagePreviewParity::sendTest(Kind::kitty, nullptr, recording());
+  // No terminal window is open.
+  ImagePreviewParity::sendTest(Kind::kitty);
+  EXPECT_THAT(fed, IsEmpty());
+  EXPECT_EQ(sound.beeps, 3);
+  pane.reset();
+  queue.runUntilIdle();
 }
 
 }  // namespace

@@ -11,12 +11,20 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "base/testing/BlockingWait.h"
+#include "base/testing/ManualMainQueue.h"
 #include "base/testing/TemporaryFolder.h"
+#include "bridge/SurfaceViewModel.h"
+#include "bridge/testing/CoreForTests.h"
+#include "platform/testing/ScriptedInteraction.h"
 
 namespace vorlix {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using namespace std::chrono_literals;
+using Asked = testing::ScriptedInteraction::Kind;
 using testing::readFile;
 using testing::writeFile;
 
@@ -89,6 +97,77 @@ TEST(ScrollbackExport, AFailedWriteIsAnErrorAndLeavesNoPartialFile) {
   EXPECT_FALSE(ScrollbackExport::write(folder.path() / "taken", "text").has_value());
   EXPECT_THAT(namesIn(folder.path()), ElementsAre("taken"));
   EXPECT_THAT(namesIn(folder.path() / "taken"), ElementsAre("inside"));
+}
+
+// A pane titled ~/src/app whose text changes at every read of the core.
+class ScrollbackExportDialog : public ::testing::Test {
+ protected:
+  ScrollbackExportDialog() {
+    SurfaceConfiguration configuration;
+    configuration.command = "/bin/cat";
+    pane = SurfaceViewModel::create(*app, configuration);
+    pane->titleState.title.set("~/src/app");
+    pane->cachedScreenContents.emplace([this] { return "screen " + std::to_string(++reads) + "\n"; }, 500ms, queue);
+  }
+  void TearDown() override {
+    pane.reset();
+    queue.runUntilIdle();
+  }
+
+  void exportTo(std::optional<std::filesystem::path> chosen) {
+    interaction.answerChoice(chosen ? std::optional(chosen->string()) : std::nullopt);
+    testing::blockingWait(ScrollbackExport::presentScrollbackExport(pane, window, interaction, moment), queue);
+  }
+
+  testing::ManualMainQueue queue;
+  testing::TemporaryFolder folder;
+  std::shared_ptr<App> app = testing::makeApp(folder, "");
+  std::shared_ptr<SurfaceViewModel> pane;
+  testing::ScriptedInteraction interaction;
+  const WindowId window{7};
+  const Date moment = Date::fromSecondsSince1970(1'777'627'845);
+  int reads = 0;
+};
+
+TEST_F(ScrollbackExportDialog, TheChosenFileGetsTheTextReadOnceForExportsWithinHalfASecond) {
+  exportTo(folder.path() / "first.txt");
+  queue.advance(400ms);
+  exportTo(folder.path() / "second.log");
+  EXPECT_EQ(readFile(folder.path() / "first.txt"), "screen 1\n");
+  EXPECT_EQ(readFile(folder.path() / "second.log"), "screen 1\n");
+  queue.advance(200ms);
+  exportTo(folder.path() / "first.txt");
+  EXPECT_EQ(readFile(folder.path() / "first.txt"), "screen 2\n");
+
+  const testing::ScriptedInteraction::Question& asked = interaction.asked().front();
+  EXPECT_EQ(asked.kind, Asked::chooseSaveLocation);
+  EXPECT_EQ(asked.chooser.title, "Export Scrollback");
+  EXPECT_EQ(asked.chooser.suggestedName, "~-src-app \u2014 " + localStamp(1'777'627'845) + ".txt");
+  EXPECT_THAT(asked.chooser.nameFilters, ElementsAre("Plain text (*.txt)", "Log (*.log)"));
+  EXPECT_EQ(asked.chooser.sheetOn, window);
+  EXPECT_EQ(interaction.asked().size(), 3U);
+}
+
+TEST_F(ScrollbackExportDialog, ACancelWritesNothingAndAFailedWriteWarnsOnTheWindow) {
+  exportTo(std::nullopt);
+  EXPECT_EQ(reads, 0);
+  exportTo(folder.path() / "gone" / "out.txt");
+  ASSERT_EQ(interaction.asked().size(), 3U);
+  const testing::ScriptedInteraction::Question& warned = interaction.asked().back();
+  EXPECT_EQ(warned.kind, Asked::warning);
+  EXPECT_EQ(warned.sheetOn, window);
+  EXPECT_THAT(warned.message, ::testing::HasSubstr("gone/out.txt"));
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "gone"));
+}
+
+TEST_F(ScrollbackExportDialog, APaneWithoutItsCoreSurfaceExportsAnEmptyFile) {
+  std::shared_ptr<SurfaceViewModel> detached = testing::makeShellPane(*app);
+  detached->surfaceModel.reset();
+  interaction.answerChoice((folder.path() / "empty.txt").string());
+  testing::blockingWait(ScrollbackExport::presentScrollbackExport(detached, window, interaction, moment), queue);
+  EXPECT_EQ(readFile(folder.path() / "empty.txt"), "");
+  EXPECT_EQ(interaction.asked().size(), 1U);
+  detached.reset();
 }
 
 }  // namespace

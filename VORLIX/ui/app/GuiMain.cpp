@@ -35,6 +35,8 @@
 #include "shell/InstanceHandover.h"
 #include "terminal/BroadcastInputController.h"
 #include "terminal/StandInEventLog.h"
+#include "terminal/addons/InlineImagePreviewConfig.h"
+#include "terminal/addons/InlineImagePreviewPreference.h"
 #include "terminal/addons/TerminalCoreLifecycleNotices.h"
 #include "terminal/history/ScrollbackRecorder.h"
 #include "terminal/manifest/PaneLaunchEnvironment.h"
@@ -64,6 +66,7 @@
 #include "ui/app/QtApplicationActivity.h"
 #include "ui/app/BeforeApplication.h"
 #include "ui/app/CheatsheetReadout.h"
+#include "ui/app/ImageDiagnosticsReadout.h"
 #include "ui/app/ProjectsReadout.h"
 #include "ui/app/TerminalHistoryReadout.h"
 #include "ui/app/ClipboardReadout.h"
@@ -243,6 +246,10 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   options.quitDialogs = &quitDialogs;
   options.app.queue = &queue;
   options.app.overrides = &vorlix::UserOverrides::shared();
+  // While inline images are off, every load of the configuration empties
+  // the kitty image store.
+  options.app.extraConfigFiles =
+      vorlix::InlineImagePreviewConfig::filesFollowing(vorlix::InlineImagePreviewPreference::shared());
   options.windows = &windows;
   if (launch != nullptr) options.launch = *launch;
   options.openPanes = [&windows] { return windows.panes(); };
@@ -289,6 +296,8 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
     if (const std::shared_ptr<vorlix::App> app = core.lock()) app->reloadConfig(false);
   };
   std::optional<vorlix::ui::ThemeMenus> themeMenus(std::in_place, appearance, reloadConfig);
+  vorlix::Subscriptions imagePreviewSwitch;
+  vorlix::InlineImagePreviewConfig::reloadOnChange(imagePreviewSwitch, reloadConfig);
   // Holding Alt alone shows the shortcut cheatsheet.
   vorlix::ui::KeybindingsOverlayWindowController cheatsheet;
   vorlix::KeybindingsOverlayController::shared().setPresenter(&cheatsheet);
@@ -339,6 +348,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
     vorlix::ui::addPaletteReadout();
     vorlix::ui::addCrossTabSearchReadout();
     vorlix::ui::addQuickTerminalReadout(*delegate);
+    vorlix::ui::addImageDiagnosticsReadout();
     control.emplace(*early.test_control);
   }
   // The core encodes keys for the layout they are typed in, from the start.

@@ -123,9 +123,23 @@ void enqueue(const Json& request, QWidget* pane, TestControl::Reply reply) {
   reply({{"ok", true}, {"entries", TerminalCommandQueue::shared().entries(*model).size()}});
 }
 
+// One of the actions other parts add to the focused pane, as its menus send
+// it.
+void paneAction(const Json& request, QWidget* pane, TestControl::Reply reply) {
+  const std::shared_ptr<SurfaceViewModel>* const model = modelOf(pane);
+  if (model == nullptr) return reply(failure("the focused pane is no terminal"));
+  const auto action = request.find("action");
+  if (action == request.end() || !action->is_string()) return reply(failure("bad request"));
+  const SurfaceActionHandlers::Handler* const handler = (*model)->actionHandlers.find(action->get<std::string>());
+  if (handler == nullptr) return reply(failure("unknown action"));
+  (*handler)(**model);
+  reply({{"ok", true}});
+}
+
 }  // namespace
 
 void addPaneOutputCommands() {
+  TestControl::addPaneCommand("pane-action", paneAction);
   TestControl::addPaneCommand("queue", enqueue);
   TestControl::addPaneCommand("tap", tap);
   TestControl::addPaneCommand("pane-record", paneRecord);

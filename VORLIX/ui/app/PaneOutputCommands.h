@@ -10,6 +10,9 @@
 //                                   with Return when its shell reports the
 //                                   command before finished; "stopOnError":
 //                                   true drops it and the rest after a failure
+//   {"cmd":"pane-action","action":A} performs the action A (an action id
+//                                   such as "exportScrollback:") that other
+//                                   parts added to the pane
 
 namespace vorlix::ui {
 

@@ -121,6 +121,12 @@ void addPaneReadout() {
     const nimbrel_surface_size_s size = sizeOf(view);
     return Json{size.cell_width_px, size.cell_height_px};
   });
+  // The view's top-left corner on the screen, in the pixels of "cell".
+  addPaneKey("origin", [](const SurfaceView& view) {
+    const QPoint origin = view.mapToGlobal(QPoint(0, 0));
+    const double ratio = view.devicePixelRatioF();
+    return Json{std::lround(origin.x() * ratio), std::lround(origin.y() * ratio)};
+  });
   addPaneKey("frames", [](const SurfaceView& view) { return Json(view.framesPainted()); });
   addPaneKey("scale", [](const SurfaceView& view) { return Json(view.model()->contentScale); });
   addPaneKey("pointer", [](const SurfaceView& view) {

@@ -59,7 +59,18 @@ QPainterPath pin() {
   return path;
 }
 
+// A circle with a check mark in it.
+QPainterPath checkmarkCircle() {
+  QPainterPath path;
+  path.addEllipse(QPointF(8, 8), 6.5, 6.5);
+  path.moveTo(5, 8.2);
+  path.lineTo(7.2, 10.4);
+  path.lineTo(11, 5.8);
+  return path;
+}
+
 constexpr std::pair<std::string_view, QPainterPath (*)()> shapes[] = {
+    {"checkmark.circle.fill", checkmarkCircle},
     {"eye.slash", eyeSlash},
     {"pin.fill", pin},
     {"rectangle.split.2x1", splitRectangle},

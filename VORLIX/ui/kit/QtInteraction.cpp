@@ -47,17 +47,23 @@ constexpr ChooserMode file_mode{QFileDialog::ExistingFile, QFileDialog::AcceptOp
 constexpr ChooserMode save_mode{QFileDialog::AnyFile, QFileDialog::AcceptSave};
 
 Task<std::optional<std::string>> choose(ChooserOptions options, ChooserMode mode) {
-  auto* const dialog = new QFileDialog(dialogParent(), qtText(options.title), qtText(options.directory));
+  auto* const sheet = options.sheetOn ? dynamic_cast<QWidget*>(WindowSystem::shared().window(*options.sheetOn)) : nullptr;
+  auto* const dialog = new QFileDialog(sheet != nullptr ? sheet->window() : dialogParent(), qtText(options.title),
+                                       qtText(options.directory));
   dialog->setFileMode(mode.file_mode);
   dialog->setAcceptMode(mode.accept_mode);
   if (mode.file_mode == QFileDialog::Directory) dialog->setOption(QFileDialog::ShowDirsOnly);
   if (!options.prompt.empty()) dialog->setLabelText(QFileDialog::Accept, qtText(options.prompt));
   if (!options.suggestedName.empty()) dialog->selectFile(qtText(options.suggestedName));
+  QStringList filters;
+  for (const std::string& filter : options.nameFilters) filters.push_back(qtText(filter));
   if (!options.mimeTypes.empty()) {
     QStringList types;
     for (const std::string& type : options.mimeTypes) types.push_back(qtText(type));
     dialog->setMimeTypeFilters(types);
+    filters.append(dialog->nameFilters());
   }
+  if (!filters.isEmpty()) dialog->setNameFilters(filters);
   const std::function<std::optional<std::string>(int)> answer = [dialog](int result) -> std::optional<std::string> {
     const QStringList files = dialog->selectedFiles();
     if (result != QDialog::Accepted || files.isEmpty()) return std::nullopt;

@@ -301,4 +301,21 @@ TEST(QtInteraction, AFileChooserAnswersWithThePathAcceptedOrNothingWhenCancelled
   EXPECT_EQ(answered(cancelled), std::nullopt);
 }
 
+TEST_F(QtInteractionSheet, ASaveChooserOnAWindowOffersItsNamedFiltersFirstAndSuggestsTheName) {
+  ChooserOptions options;
+  options.title = "Export Scrollback";
+  options.suggestedName = "terminal.txt";
+  options.nameFilters = {"Plain text (*.txt)", "Log (*.log)"};
+  options.sheetOn = window->id();
+  auto chosen = vorlix::spawn(interaction.chooseSaveLocation(options));
+  QFileDialog* const dialog = shownDialog<QFileDialog>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->parentWidget(), window.get());
+  EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+  EXPECT_EQ(dialog->nameFilters(), QStringList({QStringLiteral("Plain text (*.txt)"), QStringLiteral("Log (*.log)")}));
+  EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(), QStringLiteral("terminal.txt"));
+  dialog->reject();
+  EXPECT_EQ(answered(chosen), std::nullopt);
+}
+
 }  // namespace

@@ -36,7 +36,8 @@ TEST(SymbolIcon, SymbolsAreNamesOfTheFreedesktopThemes) {
                              "hand.raised.fill", "pin.fill", "chevron.right.circle.fill", "plus.bubble",
                              "archivebox", "stop.fill", "checkmark.shield", "checkmark.shield.fill", "lock",
                              "lock.fill", "exclamationmark.octagon", "pin.slash", "paperplane", "paperclip",
-                             "plus.circle.fill", "doc", "play.fill", "trash", "stop.circle", "minus.circle.fill"}) {
+                             "plus.circle.fill", "doc", "play.fill", "trash", "stop.circle", "minus.circle.fill",
+                             "photo.on.rectangle", "photo.on.rectangle.angled", "checkmark.circle.fill"}) {
     const std::optional<std::string_view> name = freedesktopIconName(symbol);
     ASSERT_TRUE(name) << symbol;
     if (std::filesystem::exists("/usr/share/icons/Adwaita")) {
@@ -54,7 +55,7 @@ TEST(SymbolIcon, SymbolsAreNamesOfTheFreedesktopThemes) {
 
 TEST(SymbolIcon, SymbolsNoThemeDrawsAreDrawnHereInTheirColour) {
   using vorlix::ui::tintedSymbol;
-  for (const char* symbol : {"rectangle.split.2x1", "tray"}) {
+  for (const char* symbol : {"rectangle.split.2x1", "tray", "checkmark.circle.fill"}) {
     const QImage drawn = tintedSymbol(symbol, Qt::red, 16, 2).toImage();
     ASSERT_FALSE(drawn.isNull()) << symbol;
     EXPECT_EQ(drawn.size(), QSize(32, 32));

@@ -3,11 +3,18 @@
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
 
+#include "base/Date.h"
+#include "base/Interaction.h"
 #include "base/Task.h"
+#include "bridge/SurfaceViewModel.h"
+#include "platform/WindowSystem.h"
 #include "terminal/addons/EditorOpener.h"
+#include "terminal/addons/ScrollbackExport.h"
 #include "terminal/addons/ShellIntegrationInstaller.h"
 #include "ui/surface/SurfaceView.h"
+#include "ui/terminal/FileLineColClickInstaller.h"
 #include "ui/terminal/addons/CopyFeedbackHUD.h"
+#include "ui/terminal/addons/ImageProtocolDiagnosticsController.h"
 #include "ui/terminal/addons/PromptJumpHUD.h"
 
 namespace vorlix::ui {
@@ -19,6 +26,12 @@ PaneAddOnActions::PaneAddOnActions() {
   PaneActionSlots::shared().openInEditor = [](std::string_view text, const std::optional<std::string>& folder) {
     return EditorOpener::openToken(text, folder);
   };
+  PaneActionSlots::shared().presentScrollbackExport = [](SurfaceViewModel& pane, PlatformWindow& window) {
+    static_cast<void>(spawn(ScrollbackExport::presentScrollbackExport(pane.shared_from_this(), window.id(),
+                                                                      Interaction::shared(), Date::now())));
+  };
+  PaneActionSlots::shared().showImageProtocolDiagnostics = [] { ImageProtocolDiagnosticsController::show(); };
+  FileLineColClickInstaller::shared().installAtFirstTreeChange();
   services_.showCopyFeedback = [](SurfaceViewModel& pane, std::string message) {
     if (SurfaceView* const view = shownViewOf(pane)) CopyFeedbackHUD::show(QString::fromStdString(message), *view);
   };

@@ -2,8 +2,10 @@
 
 // The panes' add-on actions on the desktop: the copy feedback and the
 // prompt-jump indicator over the pane's view, web addresses opened with the
-// desktop's handler, the clipboard, the key window's agent and the
-// shell-integration offer. Every pane made while it lives answers them.
+// desktop's handler, the clipboard, the key window's agent, the
+// shell-integration offer, the scrollback export's save dialog and the
+// image-protocol diagnostics; and Ctrl-clicks on links and file references.
+// Every pane made while it lives answers them.
 
 #include "base/Connection.h"
 #include "terminal/intel/PaneActions.h"
