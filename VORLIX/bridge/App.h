@@ -39,7 +39,7 @@ class App : public std::enable_shared_from_this<App> {
     OverrideWriter* overrides = nullptr;  // none: NoOverrides
     // Files the application adds after the user's at every load; none: no
     // such files.
-    std::function<std::vector<std::string>()> extraConfigFiles;
+    std::function<std::vector<std::string>()> extraConfigFiles = {};
     MainQueue* queue = nullptr;           // none: the installed one
     // Whether the application is active when the app is made.
     bool active = true;
