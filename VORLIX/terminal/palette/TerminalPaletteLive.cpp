@@ -4,7 +4,6 @@
 
 #include "base/AppEvent.h"
 #include "base/Environment.h"
-#include "base/Logger.h"
 #include "base/NotificationCenter.h"
 #include "base/UserFolders.h"
 #include "bridge/Config.h"
@@ -12,7 +11,7 @@
 #include "bridge/Surface.h"
 #include "bridge/SurfaceViewModel.h"
 #include "bridge/TriggerShortcut.h"
-#include "platform/SystemSound.h"
+#include "terminal/addons/TerminalFileAttachment.h"
 #include "terminal/palette/PaletteMainMenu.h"
 #include "terminal/palette/QuickSwitcherLive.h"
 #include "terminal/palette/TerminalInputCommandIndex.h"
@@ -21,12 +20,9 @@
 #include "terminal/windows/BaseTerminalController.h"
 #include "terminal/windows/ProjectDirectory.h"
 #include "terminal/windows/RunActionCatalog.h"
-#include "terminal/windows/WindowServices.h"
 
 namespace vorlix {
 namespace {
-
-const Logger palette_log{"TerminalCommandPalette"};
 
 // The pane's controller when the pane stands in a window.
 std::shared_ptr<BaseTerminalController> windowController(const std::weak_ptr<SurfaceViewModel>& weak) {
@@ -110,10 +106,7 @@ TerminalPaletteActions liveActions(const std::shared_ptr<SurfaceViewModel>& pane
           [] { NotificationCenter::shared().post(rawValue(AppEvent::vorlixToggleProvenanceOverlay)); },
       .attachFile =
           [weak] {
-            const std::shared_ptr<SurfaceViewModel> alive = weak.lock();
-            if (alive == nullptr || WindowServices::shared().attachFileToPane(*alive)) return;
-            palette_log.info("attaching files is not available in this build");
-            SystemSound::playBeep();
+            if (const std::shared_ptr<SurfaceViewModel> alive = weak.lock()) attachFilesFromPaneWindow(*alive);
           },
       .signInGitHubWithToken = [runner] { runner->signInGitHubWithToken(); },
   };
