@@ -56,7 +56,8 @@ open_palette
 xdotool type --delay 30 "Focus:"
 focus_rows=$(palette /rows | jq -c '[.[] | select(.title | startswith("Focus: ")) | .title]')
 [[ "$(jq length <<<"$focus_rows")" == 2 ]] || fail "the focus rows are $focus_rows"
-jq -e 'index("Focus: second pane") != null' <<<"$focus_rows" >/dev/null || fail "no row for the second pane: $focus_rows"
+jq -e 'index("Focus: second pane") != null' <<<"$focus_rows" >/dev/null ||
+  fail "no row for the second pane: $focus_rows"
 [[ -z "${SHOT:-}" ]] || grab_settled "$SHOT"
 other=$(jq -r 'map(select(. != "Focus: second pane")) | .[0]' <<<"$focus_rows")
 xdotool type --delay 30 " ${other#Focus: }"

@@ -63,7 +63,9 @@ TEST_F(AttachingFiles, AsksForFilesInTheFolderAndTypesTheirPathsWithoutEnter) {
   const std::shared_ptr<SurfaceViewModel> cat = pane();
   interaction.answerChoice("/srv/My File.txt");
   attachFilesToTerminalPane(*cat, "/srv");
-  const auto shown = [&] { return testing::viewportText(cat->surface()).find("/srv/My\\ File.txt ") != std::string::npos; };
+  const auto shown = [&] {
+    return testing::viewportText(cat->surface()).find("/srv/My\\ File.txt ") != std::string::npos;
+  };
   ASSERT_TRUE(main.runUntil(shown, 10s)) << testing::viewportText(cat->surface());
   ASSERT_EQ(interaction.asked().size(), 1U);
   const ChooserOptions& asked = interaction.asked().front().chooser;

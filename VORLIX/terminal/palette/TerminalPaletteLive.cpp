@@ -79,7 +79,8 @@ TerminalPaletteActions liveActions(const std::shared_ptr<SurfaceViewModel>& pane
           },
       .runActionInNewSplit = [runner](const std::string& action) { runner->runActionInNewSplit(action); },
       .focusPane = presentLivePane,
-      .openFolderInNewSplit = [runner](const std::optional<std::string>& folder) { runner->openFolderInNewSplit(folder); },
+      .openFolderInNewSplit =
+          [runner](const std::optional<std::string>& folder) { runner->openFolderInNewSplit(folder); },
       .performMenuItem =
           [&queue](const std::shared_ptr<MenuItem>& item) {
             queue.post([item] {
@@ -142,10 +143,12 @@ std::shared_ptr<TerminalPalettePane> SurfacePalettePane::splitRight() {
 std::vector<CommandOption> liveTerminalPaletteSnapshot(const std::shared_ptr<SurfaceViewModel>& pane,
                                                        const std::shared_ptr<const Config>& config,
                                                        PaletteSettingOverrides& overrides, MainQueue& queue) {
-  return TerminalPaletteOptions::buildSnapshot(liveSources(pane, config, overrides), liveActions(pane, overrides, queue));
+  return TerminalPaletteOptions::buildSnapshot(liveSources(pane, config, overrides),
+                                               liveActions(pane, overrides, queue));
 }
 
-std::vector<CommandOption> liveAskAgentOptions(const std::shared_ptr<SurfaceViewModel>& pane, const std::string& query) {
+std::vector<CommandOption> liveAskAgentOptions(const std::shared_ptr<SurfaceViewModel>& pane,
+                                               const std::string& query) {
   return TerminalPaletteAskAgent::askAgentOptions(
       query, [](std::string_view word) { return TerminalInputCommandIndex::shared().isKnownCommand(word); },
       [weak = std::weak_ptr<SurfaceViewModel>(pane)]() -> const void* {

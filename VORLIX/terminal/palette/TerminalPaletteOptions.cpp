@@ -20,8 +20,10 @@ namespace Arguments = TerminalPaletteSettingArguments;
 
 constexpr std::array<std::string_view, 3> excludedEntries{"toggle_tab_overview", "toggle_window_decorations",
                                                           "show_gtk_inspector"};
-constexpr std::array<std::string_view, 6> sameWindowPrefixes{"new_window",  "close_window",           "new_tab",
-                                                             "close_tab",   "toggle_command_palette", "toggle_quick_switcher"};
+// Actions about windows, tabs or the palettes themselves: a new split would
+// not be where they act.
+constexpr std::array<std::string_view, 6> sameWindowPrefixes{
+    "new_window", "close_window", "new_tab", "close_tab", "toggle_command_palette", "toggle_quick_switcher"};
 
 constexpr std::array<KindLook, 11> kindLooks{{
     {"Generic", "folder"},
@@ -113,7 +115,9 @@ CommandOption menuItemOption(const MenuItem& item, std::string title, const std:
   CommandOptionFields fields{.commandID = "menu:" + joined(fullPath, "/"),
                              .title = std::move(title),
                              .leadingIcon = "command",
-                             .action = [perform = actions.performMenuItem, item = std::move(shared)] { perform(item); }};
+                             .action = [perform = actions.performMenuItem, item = std::move(shared)] {
+                               perform(item);
+                             }};
   if (!path.empty()) fields.subtitle = joined(path, " \u203A ");
   if (item.keyEquivalent && !item.keyEquivalent->key.character().empty()) {
     fields.symbols = item.keyEquivalent->symbolParts();
@@ -123,10 +127,13 @@ CommandOption menuItemOption(const MenuItem& item, std::string title, const std:
 
 }  // namespace
 
-bool isExcludedEntry(std::string_view actionKey) { return std::ranges::find(excludedEntries, actionKey) != excludedEntries.end(); }
+bool isExcludedEntry(std::string_view actionKey) {
+  return std::ranges::find(excludedEntries, actionKey) != excludedEntries.end();
+}
 
 bool offersNewSplit(std::string_view action) {
-  return std::ranges::none_of(sameWindowPrefixes, [action](std::string_view prefix) { return action.starts_with(prefix); });
+  return std::ranges::none_of(sameWindowPrefixes,
+                              [action](std::string_view prefix) { return action.starts_with(prefix); });
 }
 
 KindLook kindLook(std::optional<ProjectKind> kind) {
@@ -137,7 +144,9 @@ std::vector<CommandOption> paneFocusOptions(const TerminalPaletteSources& source
                                             const TerminalPaletteActions& actions) {
   std::vector<CommandOption> options;
   for (const QuickSwitcherWindow& window : sources.windows) {
-    for (const QuickSwitcherPane& pane : window.panes) options.push_back(paneFocusOption(window, pane, sources, actions));
+    for (const QuickSwitcherPane& pane : window.panes) {
+      options.push_back(paneFocusOption(window, pane, sources, actions));
+    }
   }
   return options;
 }

@@ -43,7 +43,8 @@ struct Calls {
 };
 
 const CommandOption* withID(const std::vector<CommandOption>& options, std::string_view id) {
-  const auto found = std::ranges::find_if(options, [id](const CommandOption& option) { return option.commandID() == id; });
+  const auto found =
+      std::ranges::find_if(options, [id](const CommandOption& option) { return option.commandID() == id; });
   return found != options.end() ? &*found : nullptr;
 }
 
@@ -159,8 +160,8 @@ TEST(TerminalPaletteOptions, WalksTheMainMenuIntoCommandsWithTheirPathsAndKeys) 
   const Menu bar = menuBar();
   const std::vector<CommandOption> options = Options::menuOptions(bar, {}, calls.actions());
 
-  EXPECT_THAT(ids(options),
-              ElementsAre("menu:About", "menu:File/New Window", "menu:File/Close", "menu:File/Open Recent /Clear Menu"));
+  EXPECT_THAT(ids(options), ElementsAre("menu:About", "menu:File/New Window", "menu:File/Close",
+                                        "menu:File/Open Recent /Clear Menu"));
   EXPECT_EQ(options[0].subtitle(), std::nullopt);
   EXPECT_EQ(options[1].title(), "New Window");
   EXPECT_EQ(options[1].subtitle(), "File");
