@@ -32,7 +32,12 @@ struct Unavailable final : PaletteSettingOverrides {
 
 class TerminalPaletteLive : public ::testing::Test {
  protected:
-  void TearDown() override { main.runUntilIdle(); }
+  // The pane's surface is freed on a later turn of the queue.
+  void TearDown() override {
+    options.clear();
+    pane.reset();
+    main.runUntilIdle();
+  }
 
   const CommandOption& option(std::string_view id) {
     const auto found = std::ranges::find(options, id, [](const CommandOption& each) { return *each.commandID(); });
