@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <utility>
 
 #include "base/Logger.h"
 
@@ -20,6 +21,12 @@ Interaction& Interaction::shared() {
     std::abort();
   }
   return *interaction;
+}
+
+Task<std::vector<std::string>> Interaction::chooseFiles(ChooserOptions options) {
+  const std::optional<std::string> chosen = co_await chooseFile(std::move(options));
+  if (!chosen) co_return std::vector<std::string>();
+  co_return std::vector<std::string>{*chosen};
 }
 
 void Interaction::install(Interaction& interaction) {

@@ -138,6 +138,9 @@ class Interaction {
   // A path, or nothing when the user cancelled.
   virtual Task<std::optional<std::string>> chooseFolder(ChooserOptions options) = 0;
   virtual Task<std::optional<std::string>> chooseFile(ChooserOptions options) = 0;
+  // Several files at once, none when the user cancelled; where the platform
+  // has no such chooser, the one file of `chooseFile`.
+  virtual Task<std::vector<std::string>> chooseFiles(ChooserOptions options);
   virtual Task<std::optional<std::string>> chooseSaveLocation(ChooserOptions options) = 0;
 
   // The installed one; aborts when none was installed.

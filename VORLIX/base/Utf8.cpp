@@ -82,4 +82,14 @@ std::size_t utf8PrefixLength(std::string_view text, std::size_t count) {
   return at;
 }
 
+bool containsControlCharacter(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const Utf8Scalar scalar = decodeUtf8Scalar(text, at);
+    const char32_t value = scalar.valid ? scalar.value : static_cast<unsigned char>(text[at]);
+    if (value < 0x20 || (value >= 0x7F && value <= 0x9F)) return true;
+    at += scalar.length;
+  }
+  return false;
+}
+
 }  // namespace vorlix

@@ -27,4 +27,9 @@ std::string replacingInvalidUtf8(std::string_view text);
 // never split: continuation bytes stay with the byte before them.
 std::size_t utf8PrefixLength(std::string_view text, std::size_t count);
 
+// Whether it holds a C0 or C1 control character or DEL, any of which can end
+// or break the line a shell reads. Bytes that are not UTF-8 count by their
+// own value: a lone 0x9B is CSI to a terminal reading 8-bit controls.
+bool containsControlCharacter(std::string_view text);
+
 }  // namespace vorlix

@@ -13,6 +13,7 @@
 #include "base/Environment.h"
 #include "base/Published.h"
 #include "bridge/OverrideWriter.h"
+#include "bridge/PaletteSettingOverrides.h"
 #include "bridge/ProjectThemeOverrides.h"
 #include "bridge/RawValues.h"
 
@@ -21,7 +22,7 @@ namespace vorlix {
 class Defaults;
 class NotificationCenter;
 
-class UserOverrides final : public OverrideWriter, public ProjectThemeOverrides {
+class UserOverrides final : public OverrideWriter, public ProjectThemeOverrides, public PaletteSettingOverrides {
  public:
   // What the updater does by itself, from the "auto-update" key.
   enum class AutoUpdateMode : std::uint8_t { off, check, download };
@@ -51,6 +52,16 @@ class UserOverrides final : public OverrideWriter, public ProjectThemeOverrides 
   std::optional<std::string> currentProjectTheme() const override { return std::nullopt; }
   void setCurrentProjectThemeSilently(std::optional<std::string> /*theme*/) override {}
   void setProjectTheme(std::optional<std::string> /*theme*/) override {}
+
+  // The font size needs the settings overrides, and the theme line the
+  // theme switcher, which this build has not: both report themselves
+  // unavailable and store nothing.
+  bool defaultFontSizeAvailable() const override { return false; }
+  std::optional<double> defaultFontSize() const override { return std::nullopt; }
+  void setDefaultFontSize(std::optional<double> /*size*/) override {}
+  bool themeOverrideAvailable() const override { return false; }
+  std::optional<std::string> themeOverride() const override { return theme.get(); }
+  void setThemeOverride(std::optional<std::string> /*theme*/) override {}
 
   // Stores `value` under `key`, or removes the key for none.
   void storeDefault(std::string_view key, std::optional<std::string> value);

@@ -13,6 +13,7 @@
 #include "bridge/SurfaceViewModel.h"
 #include "platform/SignalWatch.h"
 #include "shell/menu/AppMainMenu.h"
+#include "terminal/palette/PaletteMainMenu.h"
 
 namespace vorlix {
 namespace {
@@ -57,6 +58,8 @@ AppDelegate::AppDelegate(Private, Options options, std::shared_ptr<App> app)
   assert(current_delegate == nullptr);
   current_delegate = this;
   AppDelegateActions::install(this);
+  PaletteMainMenu::installed() = {.root = [this]() -> const Menu* { return &main_menu_->root(); },
+                                  .trigger = [this](MenuItem& item) { main_menu_->trigger(item); }};
   nimbrel->delegate = this;
   // The Set as Default Terminal item's answer, ready before a menu opens.
   default_terminal_.refresh();
@@ -68,6 +71,7 @@ AppDelegate::AppDelegate(Private, Options options, std::shared_ptr<App> app)
 AppDelegate::~AppDelegate() {
   if (nimbrel->delegate == this) nimbrel->delegate = nullptr;
   AppDelegateActions::install(nullptr);
+  PaletteMainMenu::installed() = {};
   current_delegate = nullptr;
 }
 

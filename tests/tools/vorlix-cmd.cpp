@@ -26,6 +26,15 @@
 //       "length"}...], "best": TOKEN or null}: the tokens found in it, their
 //       places in UTF-16 code units, and the one smart copy takes
 //
+//   vorlix-cmd classify TEXT...
+//       "natural" or "command" a line for each text: whether the palette
+//       offers it to the agent or reads it as a shell command, once the
+//       scan of the executable folders has ended
+//
+//   vorlix-cmd index
+//       the command names the palette knows once that scan has ended, the
+//       shell builtins among them, lower-cased, sorted, one a line
+//
 // Exit 2 for a bad command line, 1 for input that cannot be read.
 
 #include <algorithm>
@@ -47,6 +56,7 @@
 #include "terminal/intel/TokenDetection.h"
 #include "terminal/palette/PaletteRanking.h"
 #include "terminal/palette/ShellHistoryProvider.h"
+#include "terminal/palette/TerminalInputCommandIndex.h"
 
 namespace {
 
@@ -54,7 +64,9 @@ constexpr std::string_view usage =
     "usage: vorlix-cmd errors [--limit N]\n"
     "       vorlix-cmd rank --query Q [--scores] [--recents ID,...] [--usage FILE] [--activity WORD,...]\n"
     "       vorlix-cmd history\n"
-    "       vorlix-cmd tokens\n";
+    "       vorlix-cmd tokens\n"
+    "       vorlix-cmd classify TEXT...\n"
+    "       vorlix-cmd index\n";
 
 int badUsage() {
   std::fputs(usage.data(), stderr);
@@ -228,6 +240,25 @@ int tokens(const std::vector<std::string_view>& arguments) {
   return 0;
 }
 
+int classify(const std::vector<std::string_view>& arguments) {
+  if (arguments.empty()) return badUsage();
+  vorlix::TerminalInputCommandIndex& index = vorlix::TerminalInputCommandIndex::shared();
+  index.waitForScan();
+  const auto isCommand = [&index](std::string_view word) { return index.isKnownCommand(word); };
+  for (const std::string_view text : arguments) {
+    std::cout << (vorlix::TerminalInputCommandIndex::classify(text, isCommand) ? "natural" : "command") << '\n';
+  }
+  return 0;
+}
+
+int index(const std::vector<std::string_view>& arguments) {
+  if (!arguments.empty()) return badUsage();
+  vorlix::TerminalInputCommandIndex& shared = vorlix::TerminalInputCommandIndex::shared();
+  shared.waitForScan();
+  for (const std::string& name : shared.names()) std::cout << name << '\n';
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -238,5 +269,7 @@ int main(int argc, char** argv) {
   if (command == "rank") return rank(arguments);
   if (command == "history") return history(arguments);
   if (command == "tokens") return tokens(arguments);
+  if (command == "classify") return classify(arguments);
+  if (command == "index") return index(arguments);
   return badUsage();
 }

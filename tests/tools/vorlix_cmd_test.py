@@ -6,6 +6,8 @@ titles both keep exactly the lines whose characters contain the query's in
 order, whatever the case. vorlix-cmd history against what bash, zsh and
 fish themselves saved. vorlix-cmd tokens against Python's own regular
 expressions running the same patterns and choice over random pane text.
+vorlix-cmd index against bash's compgen -c over the same folders, and
+vorlix-cmd classify over a folder of its own commands.
 
 usage: vorlix_cmd_test.py PATH-TO-vorlix-cmd
 """
@@ -270,6 +272,60 @@ class Tokens(unittest.TestCase):
                           "best": {"kind": "filePath", "text": "src/app.c:12:5", "start": 4, "length": 14}})
         self.assertEqual(self.tokens(""), {"tokens": [], "best": None})
         self.assertEqual(subprocess.run([TOOL, "tokens", "extra"], input=b"", capture_output=True).returncode, 2)
+
+
+FIXED_FOLDERS = ["/opt/homebrew/bin", "/usr/local/bin", "/usr/bin", "/bin", "/usr/sbin", "/sbin"]
+
+
+class CommandIndex(unittest.TestCase):
+    """The names the palette knows, and what it makes of typed text, with
+    a search path of a temporary folder of its own before the usual ones."""
+
+    def setUp(self):
+        self.home = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.home)
+        self.tools = os.path.join(self.home, "tools")
+        os.mkdir(self.tools)
+        for name, mode in [("MixedCase", 0o755), ("fixup", 0o755), ("notrun", 0o644)]:
+            path = os.path.join(self.tools, name)
+            with open(path, "w") as script:
+                script.write("#!/bin/sh\n")
+            os.chmod(path, mode)
+        os.mkdir(os.path.join(self.tools, "folder.d"))
+        folders = [self.tools] + FIXED_FOLDERS + [os.path.join(self.home, part) for part in
+                                                  (".local/bin", ".cargo/bin", "go/bin")]
+        self.env = {"PATH": ":".join(folders), "HOME": self.home, "LC_ALL": "C"}
+
+    def run_tool(self, *arguments):
+        return subprocess.run([TOOL, *arguments], env=self.env, capture_output=True, check=True, text=True).stdout
+
+    def test_index_is_what_compgen_lists_less_the_shells_own_words(self):
+        def compgen(flags):
+            # compgen fails when it finds nothing, as with no aliases.
+            done = subprocess.run(["bash", "--norc", "--noprofile", "-c", flags + "; true"], env=self.env,
+                                  capture_output=True, check=True, text=True)
+            return set(done.stdout.split())
+        own = compgen("compgen -b; compgen -k; compgen -a; compgen -A function")
+        executables = {name.lower() for name in compgen("compgen -c") - own}
+        builtins = set(self.run_tool("index").split()) - executables
+        listed = self.run_tool("index").split()
+        self.assertEqual(listed, sorted(listed))
+        self.assertIn("mixedcase", listed)
+        self.assertNotIn("notrun", listed)
+        self.assertNotIn("folder.d", listed)
+        # What is left over are the palette's shell builtins.
+        self.assertTrue(builtins <= own, builtins - own)
+        self.assertEqual(set(listed) - builtins, executables)
+
+    def test_classifies_each_text(self):
+        cases = {"git status": "command", "how do I undo a commit": "natural", "mixedcase now please": "command",
+                 "frobnicate it for me please": "natural",
+                 # Known from the scan of the search path.
+                 "fixup it for me please": "command", "?why": "natural", "! make": "command",
+                 "echo $HOME": "command", "the tests fail on my machine": "natural"}
+        self.assertEqual(self.run_tool("classify", *cases).split(), list(cases.values()))
+        self.assertEqual(subprocess.run([TOOL, "classify"], capture_output=True).returncode, 2)
+        self.assertEqual(subprocess.run([TOOL, "index", "x"], capture_output=True).returncode, 2)
 
 
 if __name__ == "__main__":

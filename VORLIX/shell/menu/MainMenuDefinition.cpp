@@ -15,6 +15,8 @@ struct Entry {
   // A fixed shortcut, for items no core binding gives one.
   std::string_view key = {};
   KeyModifiers keyModifiers = {};
+  // Not shown; its shortcut still works.
+  bool hidden = false;
 };
 
 using O = AppMenuOutlets;
@@ -75,6 +77,13 @@ constexpr Entry view_menu[] = {
     {"Decrease Font Size", "decreaseFontSize:", &O::menuDecreaseFontSize},
     separator,
     {"Command Palette", "toggleCommandPalette:", &O::menuCommandPalette},
+    // The desktop's own shortcut for the palette, beside the core's binding
+    // that the shown item carries.
+    {.title = "Command Palette",
+     .action = "toggleCommandPalette:",
+     .key = "p",
+     .keyModifiers = {.control = true, .shift = true},
+     .hidden = true},
     {.title = "Quick Switcher…",
      .action = "toggleQuickSwitcher:",
      .key = "o",
@@ -142,6 +151,7 @@ std::shared_ptr<Menu> makeMenu(std::string_view title, std::span<const Entry> en
     }
     std::shared_ptr<MenuItem> item = MenuItem::make({.title = std::string(entry.title)});
     if (!entry.action.empty()) item->action = std::string(entry.action);
+    item->hidden = entry.hidden;
     if (!entry.key.empty()) {
       item->keyEquivalent = KeyboardShortcut{KeyEquivalent(std::string(entry.key)), entry.keyModifiers};
     }

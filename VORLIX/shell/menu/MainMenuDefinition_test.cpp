@@ -57,15 +57,23 @@ TEST(MainMenuDefinition, HoldsWhatTheLookUpsLookFor) {
   EXPECT_EQ(outlets.menuServices, nullptr);
 }
 
-TEST(MainMenuDefinition, TheViewMenuOpensTheQuickSwitcherWithControlShiftO) {
+TEST(MainMenuDefinition, TheViewMenuOpensTheQuickSwitcherAndThePaletteWithTheDesktopsShortcuts) {
   AppMenuOutlets outlets;
   const std::shared_ptr<Menu> root = makeMainMenu(outlets);
   const auto& view = root->items[2]->submenu->items;
-  const auto item = std::ranges::find_if(view, [](const auto& entry) { return entry->title == "Quick Switcher…"; });
-  ASSERT_NE(item, view.end());
-  EXPECT_EQ((*item)->action, "toggleQuickSwitcher:");
-  EXPECT_EQ((*item)->keyEquivalent,
-            (KeyboardShortcut{KeyEquivalent("o"), {.control = true, .shift = true}}));
+  struct Row {
+    const char* action;
+    const char* key;
+    bool hidden;
+  };
+  for (const Row row : {Row{"toggleQuickSwitcher:", "o", false}, Row{"toggleCommandPalette:", "p", true}}) {
+    const auto item = std::ranges::find_if(view, [&](const auto& entry) {
+      return entry->action == row.action && entry->keyEquivalent.has_value();
+    });
+    ASSERT_NE(item, view.end()) << row.action;
+    EXPECT_EQ((*item)->keyEquivalent, (KeyboardShortcut{KeyEquivalent(row.key), {.control = true, .shift = true}}));
+    EXPECT_EQ((*item)->hidden, row.hidden) << row.action;
+  }
 }
 
 }  // namespace

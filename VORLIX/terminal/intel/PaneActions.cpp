@@ -9,6 +9,7 @@
 #include "bridge/PaneHooks.h"
 #include "bridge/SurfaceViewModel.h"
 #include "platform/SystemSound.h"
+#include "terminal/addons/TerminalFileAttachment.h"
 #include "terminal/intel/TokenDetection.h"
 #include "terminal/windows/BaseTerminalController.h"
 #include "terminal/windows/TerminalWindowView.h"
@@ -131,6 +132,7 @@ void add(SurfaceViewModel& pane, const PaneActionServices& services) {
        [&services](SurfaceViewModel& at) { jumpToPromptWithHUD(at, services, -1, PromptJumpDirection::previous); }},
       {"jumpToNextPromptWithHUD:",
        [&services](SurfaceViewModel& at) { jumpToPromptWithHUD(at, services, 1, PromptJumpDirection::next); }},
+      {"attachFilesToPane:", [](SurfaceViewModel& at) { attachFilesFromPaneWindow(at); }},
       {"installShellIntegration:",
        [&services](SurfaceViewModel& at) {
          PlatformWindow* const window = services.windowOf ? services.windowOf(at) : nullptr;

@@ -23,16 +23,22 @@ namespace vorlix {
 
 namespace {
 
-void pressSwitcherEnter(Surface& surface) {
+std::uintptr_t switcherIdentityOf(const SurfaceViewModel& pane) { return reinterpret_cast<std::uintptr_t>(&pane); }
+
+void openSwitcherProject(const UUID& id) {
+  if (ProjectDirectory* const projects = ProjectDirectory::installed()) projects->openProject(id);
+}
+
+}  // namespace
+
+void pressEnterKey(Surface& surface) {
   Input::KeyEvent enter{.keycode = Input::keyCode(Input::Key::enter).value_or(0)};
   surface.sendKeyEvent(enter);
   enter.action = Input::Action::release;
   surface.sendKeyEvent(enter);
 }
 
-std::uintptr_t switcherIdentityOf(const SurfaceViewModel& pane) { return reinterpret_cast<std::uintptr_t>(&pane); }
-
-std::vector<QuickSwitcherWindow> switcherWindows() {
+std::vector<QuickSwitcherWindow> liveSwitcherWindows() {
   std::vector<QuickSwitcherWindow> windows;
   for (const TerminalController* controller : TerminalController::all()) {
     const TerminalWindowView* const view = controller->window();
@@ -51,7 +57,7 @@ std::vector<QuickSwitcherWindow> switcherWindows() {
   return windows;
 }
 
-void presentSwitcherPane(std::uintptr_t identity) {
+void presentLivePane(std::uintptr_t identity) {
   for (const auto& pane : TerminalController::allPanes()) {
     if (switcherIdentityOf(*pane) == identity) {
       NotificationCenter::shared().post(Notifications::presentTerminal, pane.get());
@@ -59,12 +65,6 @@ void presentSwitcherPane(std::uintptr_t identity) {
     }
   }
 }
-
-void openSwitcherProject(const UUID& id) {
-  if (ProjectDirectory* const projects = ProjectDirectory::installed()) projects->openProject(id);
-}
-
-}  // namespace
 
 SurfaceSwitcherTarget::SurfaceSwitcherTarget(std::shared_ptr<SurfaceViewModel> pane, MainQueue& queue)
     : pane_(std::move(pane)), queue_(&queue) {}
@@ -77,7 +77,7 @@ void SurfaceSwitcherTarget::typeCommand(std::string text, std::function<void()> 
     const std::shared_ptr<SurfaceViewModel> alive = weak.lock();
     if (alive == nullptr || alive->surfaceModel == nullptr) return;
     if (!text.empty()) alive->surfaceModel->sendText(text);
-    pressSwitcherEnter(*alive->surfaceModel);
+    pressEnterKey(*alive->surfaceModel);
     typed();
   });
 }
@@ -97,7 +97,7 @@ std::vector<CommandOption> liveQuickSwitcherOptions(const std::shared_ptr<Surfac
                                                     MainQueue& queue) {
   history.load();
   const std::optional<std::filesystem::path> home = homeFolder(Environment::process());
-  QuickSwitcherSources sources{.windows = switcherWindows(),
+  QuickSwitcherSources sources{.windows = liveSwitcherWindows(),
                                .recent = recent.recent.get(),
                                .history = history.commands(),
                                .home = home ? home->string() : std::string()};
@@ -112,7 +112,7 @@ std::vector<CommandOption> liveQuickSwitcherOptions(const std::shared_ptr<Surfac
        },
        .record = [&recent](const std::string& command) { recent.record(command); },
        .beep = SystemSound::playBeep});
-  return quickSwitcherOptions(sources, runner.actions(presentSwitcherPane, openSwitcherProject));
+  return quickSwitcherOptions(sources, runner.actions(presentLivePane, openSwitcherProject));
 }
 
 }  // namespace vorlix

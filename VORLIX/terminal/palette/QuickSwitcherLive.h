@@ -13,6 +13,7 @@
 namespace vorlix {
 
 class RecentCommandTracker;
+class Surface;
 class ShellHistoryProvider;
 class SurfaceViewModel;
 
@@ -29,6 +30,14 @@ class SurfaceSwitcherTarget final : public QuickSwitcherTarget {
   std::weak_ptr<SurfaceViewModel> pane_;
   MainQueue* queue_;
 };
+
+// The Enter key pressed and released, without modifiers or text.
+void pressEnterKey(Surface& surface);
+// Every standard terminal window with its panes, in window and tree order.
+std::vector<QuickSwitcherWindow> liveSwitcherWindows();
+// Brings the pane of that identity forward with the keyboard focus;
+// nothing when no window holds it any more.
+void presentLivePane(std::uintptr_t identity);
 
 // Rereads the shell history, then lists every standard window's panes, the
 // installed projects, `pane`'s folder and the commands, with actions that

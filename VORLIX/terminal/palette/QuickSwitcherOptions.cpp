@@ -13,24 +13,6 @@ namespace {
 
 constexpr std::string_view untitledPane = "Untitled";
 
-// Pane identities compare by their numeric value; anything else is equal.
-AnySortKey paneSortKey(std::uintptr_t identity) {
-  return {identity, [](const std::any& a, const std::any& b) {
-            const auto* left = std::any_cast<std::uintptr_t>(&a);
-            const auto* right = std::any_cast<std::uintptr_t>(&b);
-            if (left == nullptr || right == nullptr || *left == *right) return ComparisonResult::same;
-            return *left < *right ? ComparisonResult::ascending : ComparisonResult::descending;
-          }};
-}
-
-std::string paneTitle(const QuickSwitcherWindow& window, const QuickSwitcherPane& pane) {
-  const std::string* const windowOverride = window.titleOverride ? &*window.titleOverride : nullptr;
-  for (const std::string* title : {windowOverride, &pane.title, &window.title}) {
-    if (title != nullptr && !title->empty()) return *title;
-  }
-  return std::string(untitledPane);
-}
-
 std::optional<std::string> abbreviated(const std::optional<std::string>& path, std::string_view home) {
   if (!path) return std::nullopt;
   return abbreviatedPath(*path, home);
@@ -59,6 +41,24 @@ std::vector<std::string> firstRecent(const QuickSwitcherSources& sources) {
 
 }  // namespace
 
+// Pane identities compare by their numeric value; anything else is equal.
+AnySortKey paneSortKey(std::uintptr_t identity) {
+  return {identity, [](const std::any& a, const std::any& b) {
+            const auto* left = std::any_cast<std::uintptr_t>(&a);
+            const auto* right = std::any_cast<std::uintptr_t>(&b);
+            if (left == nullptr || right == nullptr || *left == *right) return ComparisonResult::same;
+            return *left < *right ? ComparisonResult::ascending : ComparisonResult::descending;
+          }};
+}
+
+std::string shownPaneTitle(const QuickSwitcherWindow& window, const QuickSwitcherPane& pane) {
+  const std::string* const windowOverride = window.titleOverride ? &*window.titleOverride : nullptr;
+  for (const std::string* title : {windowOverride, &pane.title, &window.title}) {
+    if (title != nullptr && !title->empty()) return *title;
+  }
+  return std::string(untitledPane);
+}
+
 std::string abbreviatedPath(std::string_view path, std::string_view home) {
   if (home.empty() || !path.starts_with(home)) return std::string(path);
   return "~" + std::string(path.substr(home.size()));
@@ -86,7 +86,7 @@ std::vector<CommandOption> quickSwitcherPaneOptions(const QuickSwitcherSources& 
     for (const QuickSwitcherPane& pane : window.panes) {
       const std::uintptr_t identity = pane.identity;
       CommandOptionFields fields{.commandID = "tab:" + std::to_string(identity),
-                                 .title = paneTitle(window, pane),
+                                 .title = shownPaneTitle(window, pane),
                                  .subtitle = abbreviated(pane.workingDirectory, sources.home),
                                  .leadingIcon = "rectangle.on.rectangle",
                                  .leadingColor = displayColor(window.tabColor),

@@ -70,6 +70,12 @@ struct QuickSwitcherLimits {
   static constexpr std::size_t history = 75;
 };
 
+// The pane's identity as a sort key: panes of equal titles sort by it.
+AnySortKey paneSortKey(std::uintptr_t identity);
+// The window's title override, else the pane's title, else the window's,
+// else "Untitled".
+std::string shownPaneTitle(const QuickSwitcherWindow& window, const QuickSwitcherPane& pane);
+
 // `path` with a leading `home` written as "~"; a plain text-prefix test.
 std::string abbreviatedPath(std::string_view path, std::string_view home);
 

@@ -11,27 +11,13 @@ namespace {
 
 constexpr Logger switcher_log{"QuickSwitcher"};
 
-bool isControl(char32_t scalar) { return scalar < 0x20 || (scalar >= 0x7F && scalar <= 0x9F); }
-
-// Bytes that are not UTF-8 count by their own value: a lone 0x9B is CSI to
-// a terminal reading 8-bit controls.
-bool holdsControlCharacter(std::string_view text) {
-  for (std::size_t at = 0; at < text.size();) {
-    const Utf8Scalar scalar = decodeUtf8Scalar(text, at);
-    const char32_t value = scalar.valid ? scalar.value : static_cast<unsigned char>(text[at]);
-    if (isControl(value)) return true;
-    at += scalar.length;
-  }
-  return false;
-}
-
 }  // namespace
 
 QuickSwitcherRunner::QuickSwitcherRunner(std::shared_ptr<QuickSwitcherTarget> pane, Services services)
     : pane_(std::move(pane)), services_(std::move(services)) {}
 
 std::optional<std::string> QuickSwitcherRunner::changeDirectoryCommand(std::string_view path) {
-  if (holdsControlCharacter(path)) return std::nullopt;
+  if (containsControlCharacter(path)) return std::nullopt;
   // A quote or backslash leaves the quotes and comes back escaped: fish
   // reads \\ and \' inside single quotes as escapes, the POSIX shells do
   // not, and outside them every shell reads both alike.

@@ -15,6 +15,7 @@
 
 namespace vorlix {
 
+class AgentSidebarViewModel;
 class SurfaceViewModel;
 struct TerminalSplitOperation;
 
@@ -25,8 +26,11 @@ struct CommandPaletteContext {
   enum class Kind : std::uint8_t { terminal, agent };
 
   Kind kind = Kind::terminal;
+  // The window's agent sidebar in the agent case, whose commands the
+  // palette lists; not compared.
+  std::shared_ptr<AgentSidebarViewModel> agent = {};
 
-  friend bool operator==(const CommandPaletteContext&, const CommandPaletteContext&) = default;
+  friend bool operator==(const CommandPaletteContext& a, const CommandPaletteContext& b) { return a.kind == b.kind; }
 };
 
 class TerminalViewModel {

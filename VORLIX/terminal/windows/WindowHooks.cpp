@@ -1,3 +1,4 @@
+#include "terminal/addons/TerminalFileAttachment.h"
 #include "terminal/windows/BroadcastMembership.h"
 #include "terminal/windows/ProjectDirectory.h"
 #include "terminal/windows/TabActivity.h"
@@ -84,5 +85,10 @@ WindowServices& WindowServices::shared() {
   return services != nullptr ? *services : standIn;
 }
 void WindowServices::install(WindowServices* services) { installedServices() = services; }
+
+bool WindowServices::attachFileToPane(SurfaceViewModel& pane) {
+  attachFilesFromPaneWindow(pane);
+  return true;
+}
 
 }  // namespace vorlix

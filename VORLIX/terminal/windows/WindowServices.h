@@ -1,11 +1,12 @@
 #pragma once
 
 // What a terminal window offers through services this build does not have
-// yet: looking up a program's path, the user's own shortcuts, attaching
-// files to a pane, the pairing with the maker's service and handing a pane
-// to the cloud. This base is what the window reaches while none is
-// installed: it knows no program and no shortcut, attaches nothing and is
-// not paired, so the items that need them stay disabled. Main thread.
+// yet: looking up a program's path, the user's own shortcuts, the pairing
+// with the maker's service and handing a pane to the cloud, and attaching
+// files to a pane. This base is what the window reaches while none is
+// installed: it knows no program and no shortcut and is not paired, so the
+// items that need them stay disabled; it attaches files itself. Main
+// thread.
 
 #include <optional>
 #include <string>
@@ -35,7 +36,7 @@ class WindowServices {
   virtual std::vector<WindowShortcut> customShortcuts() const { return {}; }
   // Asks for files and types their paths into `pane`; false when this build
   // cannot attach files.
-  virtual bool attachFileToPane(SurfaceViewModel& /*pane*/) { return false; }
+  virtual bool attachFileToPane(SurfaceViewModel& pane);
   // Whether the app is paired with the maker's service.
   virtual bool remoteDeviceTokenExists() const { return false; }
   // Hands the pane to a cloud workspace; only offered while paired.

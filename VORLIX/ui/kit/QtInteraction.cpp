@@ -46,7 +46,9 @@ constexpr ChooserMode folder_mode{QFileDialog::Directory, QFileDialog::AcceptOpe
 constexpr ChooserMode file_mode{QFileDialog::ExistingFile, QFileDialog::AcceptOpen};
 constexpr ChooserMode save_mode{QFileDialog::AnyFile, QFileDialog::AcceptSave};
 
-Task<std::optional<std::string>> choose(ChooserOptions options, ChooserMode mode) {
+constexpr ChooserMode files_mode{QFileDialog::ExistingFiles, QFileDialog::AcceptOpen};
+
+QFileDialog* makeChooser(const ChooserOptions& options, ChooserMode mode) {
   auto* const sheet = options.sheetOn ? dynamic_cast<QWidget*>(WindowSystem::shared().window(*options.sheetOn)) : nullptr;
   auto* const dialog = new QFileDialog(sheet != nullptr ? sheet->window() : dialogParent(), qtText(options.title),
                                        qtText(options.directory));
@@ -64,6 +66,11 @@ Task<std::optional<std::string>> choose(ChooserOptions options, ChooserMode mode
     filters.append(dialog->nameFilters());
   }
   if (!filters.isEmpty()) dialog->setNameFilters(filters);
+  return dialog;
+}
+
+Task<std::optional<std::string>> choose(ChooserOptions options, ChooserMode mode) {
+  QFileDialog* const dialog = makeChooser(options, mode);
   const std::function<std::optional<std::string>(int)> answer = [dialog](int result) -> std::optional<std::string> {
     const QStringList files = dialog->selectedFiles();
     if (result != QDialog::Accepted || files.isEmpty()) return std::nullopt;
@@ -253,6 +260,17 @@ Task<std::optional<std::string>> QtInteraction::chooseFolder(ChooserOptions opti
 
 Task<std::optional<std::string>> QtInteraction::chooseFile(ChooserOptions options) {
   return choose(std::move(options), file_mode);
+}
+
+Task<std::vector<std::string>> QtInteraction::chooseFiles(ChooserOptions options) {
+  QFileDialog* const dialog = makeChooser(options, files_mode);
+  const std::function<std::vector<std::string>(int)> answer = [dialog](int result) {
+    std::vector<std::string> paths;
+    if (result != QDialog::Accepted) return paths;
+    for (const QString& file : dialog->selectedFiles()) paths.push_back(file.toStdString());
+    return paths;
+  };
+  co_return co_await answerOf<std::vector<std::string>>(dialog, answer);
 }
 
 Task<std::optional<std::string>> QtInteraction::chooseSaveLocation(ChooserOptions options) {

@@ -24,6 +24,7 @@ class QtInteraction final : public Interaction {
                                          std::vector<std::string> buttons, std::optional<WindowId> sheetOn) override;
   Task<std::optional<std::string>> chooseFolder(ChooserOptions options) override;
   Task<std::optional<std::string>> chooseFile(ChooserOptions options) override;
+  Task<std::vector<std::string>> chooseFiles(ChooserOptions options) override;
   Task<std::optional<std::string>> chooseSaveLocation(ChooserOptions options) override;
 };
 

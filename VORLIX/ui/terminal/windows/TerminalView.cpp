@@ -15,6 +15,7 @@
 #include "terminal/splits/TerminalSplitOperation.h"
 #include "ui/surface/SurfaceView.h"
 #include "ui/terminal/palette/QuickSwitcherView.h"
+#include "ui/terminal/palette/TerminalCommandPaletteView.h"
 #include "ui/terminal/splits/TerminalSplitLeaf.h"
 #include "ui/terminal/splits/TerminalSplitTreeView.h"
 #include "ui/terminal/windows/DebugBuildWarningView.h"
@@ -85,6 +86,9 @@ QWidget* TerminalView::makeReadyPage(std::int32_t buildMode) {
   layers->setContentsMargins(0, 0, 0, 0);
   layers->addLayout(column, 0, 0);
   layers->addWidget(command_palette_ = makeSlot(), 0, 0, Qt::AlignTop | Qt::AlignHCenter);
+  command_palette_->layout()->addWidget(new TerminalCommandPaletteView(
+      view_model_.commandPaletteIsShowing, view_model_.commandPaletteContext, app_,
+      [this] { return state_.lastFocusedSurface(); }, *page, command_palette_));
   layers->addWidget(quick_switcher_ = makeSlot(), 0, 0, Qt::AlignTop | Qt::AlignHCenter);
   quick_switcher_->layout()->addWidget(new QuickSwitcherView(
       view_model_.quickSwitcherIsShowing, app_, [this] { return state_.lastFocusedSurface(); }, *page,

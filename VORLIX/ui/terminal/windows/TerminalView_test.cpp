@@ -11,6 +11,7 @@
 #include <QtWidgets/QLineEdit>
 
 #include "base/testing/TemporaryFolder.h"
+#include "bridge/PaletteSettingOverrides.h"
 #include "bridge/SurfaceViewModel.h"
 #include "bridge/testing/CoreForTests.h"
 #include "terminal/testing/RecordedTerminalViewDelegate.h"
@@ -18,6 +19,7 @@
 #include "ui/surface/SurfaceView.h"
 #include "ui/terminal/palette/CommandPaletteView.h"
 #include "ui/terminal/palette/QuickSwitcherView.h"
+#include "ui/terminal/palette/TerminalCommandPaletteView.h"
 #include "ui/terminal/splits/SplitDivider.h"
 #include "ui/terminal/splits/TerminalSplitLeaf.h"
 #include "ui/terminal/splits/TerminalSplitTreeView.h"
@@ -32,6 +34,19 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 
 constexpr int wait_ms = 10000;
+
+// Overrides that can lay both the font size and the theme.
+struct StoredOverrides final : PaletteSettingOverrides {
+  bool defaultFontSizeAvailable() const override { return true; }
+  std::optional<double> defaultFontSize() const override { return fontSize; }
+  void setDefaultFontSize(std::optional<double> size) override { fontSize = size; }
+  bool themeOverrideAvailable() const override { return true; }
+  std::optional<std::string> themeOverride() const override { return theme; }
+  void setThemeOverride(std::optional<std::string> name) override { theme = std::move(name); }
+
+  std::optional<double> fontSize = 16.5;
+  std::optional<std::string> theme;
+};
 
 // A window of a root view over one quiet pane, beside a line edit that can
 // take the focus away from it.
@@ -113,6 +128,58 @@ TEST_F(TerminalViewTest, TheQuickSwitcherOpensBelowAGapListsThePanesFolderAndHan
   EXPECT_FALSE(model.quickSwitcherIsShowing.get());
   EXPECT_EQ(switcher->palette(), nullptr);
   ASSERT_TRUE(QTest::qWaitFor([&] { return paneHasFocus(); }, wait_ms));
+}
+
+TEST_F(TerminalViewTest, TheCommandPaletteListsTheTerminalCommandsOffersTheAgentSentencesAndHandsTheFocusBack) {
+  model.surfaceTree.set(SurfaceTree(pane));
+  show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return paneHasFocus(); }, wait_ms));
+  TerminalCommandPaletteView* host = nullptr;
+  for (QWidget* widget : view->findChildren<QWidget*>(QString::fromLatin1(TerminalCommandPaletteView::widgetName))) {
+    if (auto* const found = dynamic_cast<TerminalCommandPaletteView*>(widget)) host = found;
+  }
+  ASSERT_NE(host, nullptr);
+  const auto titles = [&] {
+    std::vector<std::string> shown;
+    for (const CommandOption& option : host->palette()->model().list()) shown.push_back(option.title());
+    return shown;
+  };
+
+  model.commandPaletteIsShowing.set(true);
+  ASSERT_NE(host->palette(), nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return host->palette()->queryField()->hasFocus(); }, wait_ms));
+  EXPECT_NEAR(host->palette()->mapTo(view, QPoint()).y(), view->height() * TerminalCommandPaletteView::topGapShare, 2);
+  EXPECT_THAT(titles(), Contains("GitHub: Sign in with Token"));
+  EXPECT_THAT(titles(), Contains("Set Tab Title"));
+  // Neither override can be laid yet.
+  EXPECT_THAT(titles(), ::testing::Not(Contains("Set Default Font Size")));
+  EXPECT_THAT(titles(), ::testing::Not(Contains("Set Theme")));
+
+  QTest::keyClicks(host->palette()->queryField(), QStringLiteral("ls"));
+  EXPECT_THAT(titles(), ::testing::Not(Contains(::testing::StartsWith("Ask the agent"))));
+  host->palette()->queryField()->clear();
+  QTest::keyClicks(host->palette()->queryField(), QStringLiteral("how do I undo a commit"));
+  EXPECT_THAT(titles(), Contains("Ask the agent: how do I undo a commit"));
+
+  QTest::keyClick(host->palette()->queryField(), Qt::Key_Escape);
+  EXPECT_FALSE(model.commandPaletteIsShowing.get());
+  EXPECT_EQ(host->palette(), nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return paneHasFocus(); }, wait_ms));
+
+  // Reopened, the list is taken again, from overrides that can lay both.
+  StoredOverrides overrides;
+  host->setSettingOverrides(overrides);
+  model.commandPaletteIsShowing.set(true);
+  EXPECT_THAT(titles(), Contains("Set Theme"));
+  QTest::keyClicks(host->palette()->queryField(), QStringLiteral("set default font size"));
+  QTest::keyClick(host->palette()->queryField(), Qt::Key_Return);
+  QLineEdit* const argument = host->palette()->argumentField();
+  EXPECT_EQ(argument->text(), QStringLiteral("16"));
+  argument->clear();
+  QTest::keyClicks(argument, QStringLiteral(" 14.5 "));
+  QTest::keyClick(argument, Qt::Key_Return);
+  EXPECT_EQ(overrides.fontSize, 14.5);
+  EXPECT_FALSE(model.commandPaletteIsShowing.get());
 }
 
 TEST_F(TerminalViewTest, ShowsOnlyLoadingBeforeTheCoreIsReadyAndOnlyTheErrorViewWhenItFailed) {
