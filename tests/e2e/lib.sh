@@ -67,6 +67,18 @@ wait_for() {
   done
 }
 
+# Chooses TITLE in the open context menu with the keyboard: no item is lit
+# when the menu opens, and separators and disabled items take no key.
+choose_context_item() {
+  local title=$1 steps
+  context_items() { control '{"cmd":"state"}' --get /state/contextMenu; }
+  wait_for "no enabled $title in the context menu" eval \
+    '[[ $(context_items | jq --arg t "$title" "[.[] | select(.title == \$t and .enabled)] | length") == 1 ]]'
+  steps=$(context_items | jq --arg t "$title" '[.[] | select(.title != "" and .enabled) | .title] | index($t)')
+  for ((step = 0; step <= steps; ++step)); do xdotool key Down; done
+  xdotool key Return
+}
+
 # The width of the tab list beside the project rail in frame N's (0 by
 # default) first tab, 0 while it is collapsed: a click meant for the panes
 # at a fixed place moves right by it.

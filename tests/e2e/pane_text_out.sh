@@ -53,14 +53,9 @@ expected=$(printf '%s\n' --goto "$folder/src/main.c:42:7")
 [[ "$(cat "$record")" == "$expected" ]] || fail "the editor got the words:"$'\n'"$(cat "$record")"
 wait_state /contextMenu '[]'
 
-# Export Scrollback… from the context menu; the menu opens with its first
-# item lit, and separators take no key.
+# Export Scrollback… from the context menu.
 xdotool mousemove "$x" "$y" click 3
-wait_for "no context menu" eval '[[ $(control "{\"cmd\":\"state\"}" --get /state/contextMenu | jq -r ".[].title" | grep -c "Export Scrollback") == 1 ]]'
-steps=$(control '{"cmd":"state"}' --get /state/contextMenu |
-  jq '[.[] | select(.title != "")] | map(.title) | index("Export Scrollback…")')
-for ((step = 0; step < steps; ++step)); do xdotool key Down; done
-xdotool key Return
+choose_context_item "Export Scrollback…"
 wait_state /modal/title "Export Scrollback"
 [[ -z "${SHOT:-}" ]] || grab_settled "$SHOT" 0.3
 exported=$HOME/exported.txt

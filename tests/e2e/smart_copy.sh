@@ -16,9 +16,7 @@ wait_row "see src/app.c:12:5."
 wait_prompt
 read -r left top width height <<<"$(json_numbers "$(pane /rect)")"
 xdotool mousemove --window "$window" $((left + width / 2)) $((top + height / 2)) click 3
-wait_state /contextMenu/2 '{"title":"Copy Smart Token","enabled":true}'
-# The menu opens with its first item lit.
-xdotool key Down Down Return
+choose_context_item "Copy Smart Token"
 wait_for "no copy feedback" eval '[[ $(pane /hud) == "Copied filePath: src/app.c:12:5" ]]'
 [[ -z "${SHOT:-}" ]] || grab_settled "$SHOT" 0.2
 [[ $(xclip -o -selection clipboard) == "src/app.c:12:5" ]] || fail "the clipboard holds $(xclip -o -selection clipboard)"
