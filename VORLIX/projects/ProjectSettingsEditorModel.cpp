@@ -134,6 +134,28 @@ ProjectSettingsEditorModel::ProjectSettingsEditorModel(const TerminalProject& pr
       queue_(queue),
       alive_(std::make_shared<ProjectSettingsEditorModel*>(this)) {}
 
+std::span<const std::pair<std::string_view, ProjectSettingsEditorModel::TextField>>
+ProjectSettingsEditorModel::textFields() {
+  using Model = ProjectSettingsEditorModel;
+  static constexpr std::pair<std::string_view, TextField> fields[] = {
+      {"name", &Model::name},
+      {"folderPath", &Model::folderPath},
+      {"iconPath", &Model::iconPath},
+      {"colorHex", &Model::colorHex},
+      {"defaultShell", &Model::defaultShell},
+      {"startupCommand", &Model::startupCommand},
+      {"envFilePath", &Model::envFilePath},
+      {"theme", &Model::theme},
+      {"fontSizeText", &Model::fontSizeText},
+      {"browserDefaultURL", &Model::browserDefaultURL},
+      {"browserAdditionalURLsText", &Model::browserAdditionalURLsText},
+      {"xcodeScheme", &Model::xcodeScheme},
+      {"xcodeConfiguration", &Model::xcodeConfiguration},
+      {"xcodeDestination", &Model::xcodeDestination},
+  };
+  return fields;
+}
+
 void ProjectSettingsEditorModel::startXcodeInspection() {
   if (!isXcodeKind || folderPath.get().empty()) return;
   if (current_inspect_) current_inspect_->cancel();

@@ -8,8 +8,10 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/MainQueue.h"
@@ -51,6 +53,11 @@ class ProjectSettingsEditorModel {
   Published<std::string> xcodeScheme;
   Published<std::string> xcodeConfiguration;
   Published<std::string> xcodeDestination;
+
+  // The text fields above by their names, in order, for tools that read
+  // or fill the form.
+  using TextField = Published<std::string> ProjectSettingsEditorModel::*;
+  static std::span<const std::pair<std::string_view, TextField>> textFields();
 
   // What the last inspection found; never saved.
   Published<std::vector<std::string>> availableSchemes;

@@ -81,6 +81,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <exception>
@@ -261,24 +262,7 @@ int printMoved(const vorlix::UUID& id, std::int64_t position) {
   });
 }
 
-using SettingsField = vorlix::Published<std::string> vorlix::ProjectSettingsEditorModel::*;
-
-const std::map<std::string_view, SettingsField> settings_fields = {
-    {"name", &vorlix::ProjectSettingsEditorModel::name},
-    {"folderPath", &vorlix::ProjectSettingsEditorModel::folderPath},
-    {"iconPath", &vorlix::ProjectSettingsEditorModel::iconPath},
-    {"colorHex", &vorlix::ProjectSettingsEditorModel::colorHex},
-    {"defaultShell", &vorlix::ProjectSettingsEditorModel::defaultShell},
-    {"startupCommand", &vorlix::ProjectSettingsEditorModel::startupCommand},
-    {"envFilePath", &vorlix::ProjectSettingsEditorModel::envFilePath},
-    {"theme", &vorlix::ProjectSettingsEditorModel::theme},
-    {"fontSizeText", &vorlix::ProjectSettingsEditorModel::fontSizeText},
-    {"browserDefaultURL", &vorlix::ProjectSettingsEditorModel::browserDefaultURL},
-    {"browserAdditionalURLsText", &vorlix::ProjectSettingsEditorModel::browserAdditionalURLsText},
-    {"xcodeScheme", &vorlix::ProjectSettingsEditorModel::xcodeScheme},
-    {"xcodeConfiguration", &vorlix::ProjectSettingsEditorModel::xcodeConfiguration},
-    {"xcodeDestination", &vorlix::ProjectSettingsEditorModel::xcodeDestination},
-};
+using SettingsField = vorlix::ProjectSettingsEditorModel::TextField;
 
 // "\n" and "\r" as the line breaks they stand for.
 std::string withLineBreaks(std::string_view text) {
@@ -322,8 +306,10 @@ int settingsSaveCommand(const std::vector<std::string_view>& arguments) {
   SettingsEdits edits;
   for (const std::string_view argument : std::span(arguments).subspan(1)) {
     const std::size_t equals = argument.find('=');
-    const auto field = settings_fields.find(argument.substr(0, equals));
-    if (equals == std::string_view::npos || field == settings_fields.end()) return usage();
+    const auto fields = vorlix::ProjectSettingsEditorModel::textFields();
+    const auto field =
+        std::ranges::find(fields, argument.substr(0, equals), [](const auto& named) { return named.first; });
+    if (equals == std::string_view::npos || field == fields.end()) return usage();
     edits.emplace_back(field->second, withLineBreaks(argument.substr(equals + 1)));
   }
   return printSavedSettings(*id, edits);
