@@ -27,11 +27,17 @@ QLabel* countLabel(QWidget* parent) {
   return label;
 }
 
-QToolButton* positionArrow(const char* symbol, const QString& help, QWidget* parent) {
+QToolButton* positionArrow(const char* symbol, Qt::ArrowType fallback, const QString& help, QWidget* parent) {
   auto* const button = new QToolButton(parent);
   button->setObjectName(QString::fromUtf8(symbol));
   button->setAutoRaise(true);
-  button->setIcon(symbolIcon(symbol));
+  // The style's own arrow where the icon theme has no chevron.
+  const QIcon icon = symbolIcon(symbol);
+  if (icon.isNull()) {
+    button->setArrowType(fallback);
+  } else {
+    button->setIcon(icon);
+  }
   button->setToolTip(help);
   return button;
 }
@@ -60,8 +66,8 @@ ProjectPositionControls::ProjectPositionControls(ProjectStore& store, const UUID
     picker_->setToolTip(sheetText("projects.settings.jump", "Jump this project to a specific position"));
     line->addWidget(picker_);
     line->addWidget(count_);
-    up_ = positionArrow("chevron.up", sheetText("projects.settings.earlier", "Move earlier in the sidebar"), this);
-    down_ = positionArrow("chevron.down", sheetText("projects.settings.later", "Move later in the sidebar"), this);
+    up_ = positionArrow("chevron.up", Qt::UpArrow, sheetText("projects.settings.earlier", "Move earlier in the sidebar"), this);
+    down_ = positionArrow("chevron.down", Qt::DownArrow, sheetText("projects.settings.later", "Move later in the sidebar"), this);
     line->addWidget(up_);
     line->addWidget(down_);
     connect(picker_, &QComboBox::activated, this,
