@@ -44,6 +44,19 @@
 //                                position, waits for the save and prints
 //                                the ids in their new order, as one JSON
 //                                array
+//   vorlix-projects settings-save ID FIELD=TEXT...
+//                                edits the stored project as its settings
+//                                window does: sets the named fields of the
+//                                window (name, folderPath, iconPath,
+//                                colorHex, defaultShell, startupCommand,
+//                                envFilePath, theme, fontSizeText,
+//                                browserDefaultURL,
+//                                browserAdditionalURLsText, xcodeScheme,
+//                                xcodeConfiguration, xcodeDestination; \n
+//                                and \r in TEXT are line breaks), saves,
+//                                waits for the store's save and prints the
+//                                stored project's JSON; exit 1 for an
+//                                unknown project
 //   vorlix-projects ws sanitize NAME
 //                                the folder name of a worktree of the branch
 //   vorlix-projects ws default-folder PROJECT-JSON
@@ -68,6 +81,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <exception>
@@ -96,6 +110,7 @@
 #include "projects/ProjectCoding.h"
 #include "projects/ProjectKindDetection.h"
 #include "projects/ProjectRemovalSteps.h"
+#include "projects/ProjectSettingsEditorModel.h"
 #include "projects/ProjectStore.h"
 #include "projects/ProjectSurfaceConfiguration.h"
 #include "projects/SanitizeBranchName.h"
@@ -247,7 +262,58 @@ int printMoved(const vorlix::UUID& id, std::int64_t position) {
   });
 }
 
+using SettingsField = vorlix::ProjectSettingsEditorModel::TextField;
+
+// "\n" and "\r" as the line breaks they stand for.
+std::string withLineBreaks(std::string_view text) {
+  std::string out;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const bool escape = text[at] == '\\' && at + 1 < text.size() && (text[at + 1] == 'n' || text[at + 1] == 'r');
+    if (!escape) {
+      out += text[at];
+      continue;
+    }
+    out += text[++at] == 'n' ? '\n' : '\r';
+  }
+  return out;
+}
+
+using SettingsEdits = std::vector<std::pair<SettingsField, std::string>>;
+
+int printSavedSettings(const vorlix::UUID& id, const SettingsEdits& edits) {
+  return withStore([&](vorlix::ProjectStore& store, vorlix::LoopMainQueue& queue) {
+    settle(store, queue);
+    const std::optional<vorlix::TerminalProject> project = store.project(id);
+    if (!project) {
+      std::fprintf(stderr, "vorlix-projects: no project %s\n", id.string().c_str());
+      return 1;
+    }
+    vorlix::ProjectSettingsEditorModel model(*project, vorlix::XcodeProjectInspector::platform(), queue);
+    for (const auto& [field, text] : edits) (model.*field).set(text);
+    model.save(store);
+    settle(store, queue);
+    print(nlohmann::json(*store.project(id)).dump());
+    return 0;
+  });
+}
+
 int usage();
+
+int settingsSaveCommand(const std::vector<std::string_view>& arguments) {
+  if (arguments.empty()) return usage();
+  const std::optional<vorlix::UUID> id = vorlix::UUID::fromString(arguments[0]);
+  if (!id) return usage();
+  SettingsEdits edits;
+  for (const std::string_view argument : std::span(arguments).subspan(1)) {
+    const std::size_t equals = argument.find('=');
+    const auto fields = vorlix::ProjectSettingsEditorModel::textFields();
+    const auto field =
+        std::ranges::find(fields, argument.substr(0, equals), [](const auto& named) { return named.first; });
+    if (equals == std::string_view::npos || field == fields.end()) return usage();
+    edits.emplace_back(field->second, withLineBreaks(argument.substr(equals + 1)));
+  }
+  return printSavedSettings(*id, edits);
+}
 
 int removeCommand(const std::vector<std::string_view>& arguments) {
   if (arguments.empty()) return usage();
@@ -370,7 +436,8 @@ int usage() {
       "usage: vorlix-projects kind DIR | pkgmgr DIR | slug NAME | store | surface-config ID | resolve JSON"
       " | probe [--merge] DIR... | watch [--latency S] UUID=DIR... | ws sanitize NAME"
       " | ws default-folder|warning|primary PROJECT-JSON | gh-parse TEXT | gh-clone TEXT PARENT [NAME]"
-      " | remove ID [--delete-history] [--with-worktrees] | move ID POSITION\n",
+      " | remove ID [--delete-history] [--with-worktrees] | move ID POSITION"
+      " | settings-save ID FIELD=TEXT...\n",
       stderr);
   return 2;
 }
@@ -423,6 +490,7 @@ int main(int argc, char** argv) {
   if (command == "watch") return watch({argv + 2, argv + argc});
   if (command == "remove") return removeCommand({argv + 2, argv + argc});
   if (command == "move") return moveCommand({argv + 2, argv + argc});
+  if (command == "settings-save") return settingsSaveCommand({argv + 2, argv + argc});
   if (command == "ws") return argc == 4 ? workspaceHelper(argv[2], argv[3]) : usage();
   if (command == "gh-clone") return cloneRepository({argv + 2, argv + argc});
   if (argc != 3) return usage();

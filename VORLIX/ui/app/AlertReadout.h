@@ -2,8 +2,9 @@
 
 // A sheet on a tab's page as the test control reads it: under "alert"
 // {"message", "informative", "buttons"} and "title" when it has one (for
-// the clipboard question the contents stand as "informative"), or null
-// while none is up.
+// the clipboard question the contents stand as "informative"; for the
+// project settings window its "title" and the form's "fields" by name), or
+// null while none is up.
 
 namespace vorlix::ui {
 

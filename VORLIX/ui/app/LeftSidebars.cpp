@@ -4,6 +4,7 @@
 
 #include <QtCore/QPointer>
 
+#include "terminal/sidebar/ProjectPresenters.h"
 #include "terminal/sidebar/TerminalSidebarViewModel.h"
 #include "terminal/windows/TerminalController.h"
 #include "ui/terminal/sidebar/TerminalSidebarView.h"
@@ -34,11 +35,22 @@ TerminalSidebarView* sidebarOf(TerminalController& controller) {
   return page != nullptr ? dynamic_cast<TerminalSidebarView*>(page->leftSidebar()) : nullptr;
 }
 
+// The tab list's "Open Project Settings…" opens the sheet the projects
+// registered, when they have.
+TerminalSidebarViewModel::Services sidebarServices() {
+  TerminalSidebarViewModel::Services services;
+  services.presentProjectSettings = [](const UUID& projectId, PlatformWindow* window) {
+    if (const auto& present = ProjectPresenters::shared().projectSettings) present(projectId, window);
+  };
+  return services;
+}
+
 }  // namespace
 
 void installLeftSidebars() {
-  TabPage::installLeftSidebarMaker(
-      [](TabPage&) -> QWidget* { return new TerminalSidebarView(SidebarVMBase::make<TerminalSidebarViewModel>()); });
+  TabPage::installLeftSidebarMaker([](TabPage&) -> QWidget* {
+    return new TerminalSidebarView(SidebarVMBase::make<TerminalSidebarViewModel>(sidebarServices()));
+  });
   TerminalController::installSidebarLayoutMaker(
       [](TerminalController& controller) -> std::unique_ptr<TerminalController::SidebarLayout> {
         TerminalSidebarView* const view = sidebarOf(controller);

@@ -7,6 +7,7 @@
 #include "ui/projects/LinkGitHubView.h"
 #include "ui/projects/NewProjectCreateView.h"
 #include "ui/projects/ProjectOrderView.h"
+#include "ui/projects/ProjectSettingsEditor.h"
 
 namespace vorlix::ui {
 
@@ -29,6 +30,9 @@ void registerProjectSheets(ProjectPresenters& presenters) {
   };
   presenters.projectOrder = [](PlatformWindow* window) {
     static_cast<void>(ProjectOrderView::present(widgetOf(window)));
+  };
+  presenters.projectSettings = [](const UUID& projectId, PlatformWindow* window) {
+    static_cast<void>(ProjectSettingsEditor::present(projectId, widgetOf(window)));
   };
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// The project rail's "New Project", "From GitHub…" and "Project Order…"
-// open the sheets of this module once they are registered. Main thread.
+// The project rail's "New Project", "From GitHub…", "Project Order…" and
+// "Project Settings…" open the sheets of this module once they are
+// registered. Main thread.
 
 namespace vorlix {
 struct ProjectPresenters;
