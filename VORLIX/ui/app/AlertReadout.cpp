@@ -7,6 +7,7 @@
 
 #include "ui/app/DialogReadout.h"
 #include "ui/app/TestControl.h"
+#include "ui/kit/FindDescendant.h"
 #include "ui/projects/ProjectSettingsEditorView.h"
 #include "ui/terminal/ClipboardConfirmationController.h"
 
@@ -17,7 +18,7 @@ namespace {
 const ProjectSettingsEditorView* projectSettingsOn(const QWidget& window) {
   for (const QDialog* dialog : window.findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
     if (!dialog->isVisible() || dialog->windowModality() != Qt::WindowModal) continue;
-    if (const auto* const view = dialog->findChild<ProjectSettingsEditorView*>()) return view;
+    if (const auto* const view = findDescendant<ProjectSettingsEditorView>(*dialog)) return view;
   }
   return nullptr;
 }

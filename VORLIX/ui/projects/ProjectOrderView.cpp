@@ -12,6 +12,7 @@
 #include <QtWidgets/QToolButton>
 
 #include "ui/kit/ElidedLabel.h"
+#include "ui/kit/FindDescendant.h"
 #include "ui/kit/KitColors.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/terminal/sidebar/ProjectGlyph.h"
@@ -274,7 +275,7 @@ std::weak_ptr<ModalSheet> ProjectOrderView::present(QWidget* host, ProjectStore&
 ProjectOrderView* ProjectOrderView::shown() {
   const std::shared_ptr<ModalSheet> open = presented().sheet.lock();
   if (open == nullptr || open->window() == nullptr) return nullptr;
-  return open->window()->findChild<ProjectOrderView*>();
+  return findDescendant<ProjectOrderView>(*open->window());
 }
 
 }  // namespace vorlix::ui

@@ -1,5 +1,6 @@
 #include "ui/surface/SurfaceScrollViewReadout.h"
 
+#include "ui/kit/FindDescendant.h"
 #include "ui/surface/ResizeOverlay.h"
 #include "ui/surface/SurfaceScrollView.h"
 
@@ -19,7 +20,7 @@ Json scrollerOf(QWidget* pane) {
 }
 
 Json resizeLabelOf(QWidget* pane) {
-  const ResizeOverlay* const label = pane != nullptr ? pane->findChild<ResizeOverlay*>() : nullptr;
+  const ResizeOverlay* const label = pane != nullptr ? findDescendant<ResizeOverlay>(*pane) : nullptr;
   const std::optional<QString> text = label != nullptr ? label->shownText() : std::nullopt;
   return text ? Json(text->toStdString()) : Json();
 }
