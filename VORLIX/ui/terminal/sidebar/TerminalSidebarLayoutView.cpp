@@ -91,7 +91,14 @@ void TerminalSidebarLayoutView::place(QWidget* widget, int index) {
   if (before == widget) return;
   // Whatever its owner left here goes with the place's layout.
   delete before;
-  if (widget != nullptr) place->layout()->addWidget(widget);
+  if (widget == nullptr) return;
+  if (index != content_index) {
+    // A sidebar fills its place, however wide the state makes it.
+    widget->setMinimumWidth(0);
+    widget->setMaximumWidth(QWIDGETSIZE_MAX);
+    widget->setSizePolicy(QSizePolicy::Ignored, widget->sizePolicy().verticalPolicy());
+  }
+  place->layout()->addWidget(widget);
 }
 
 QWidget* TerminalSidebarLayoutView::placed(int index) const {
