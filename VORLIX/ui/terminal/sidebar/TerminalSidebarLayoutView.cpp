@@ -26,13 +26,13 @@ class SidebarSplitter final : public QSplitter {
 };
 
 // A place of the splitter, holding at most one widget. It takes no size
-// limits from what it holds: the state gives the sidebars their widths.
-QWidget* makePlace(bool stretches) {
+// limits from what it holds: the widths are given here.
+QWidget* makePlace() {
   auto* const place = new QWidget;
   auto* const layout = new QVBoxLayout(place);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSizeConstraint(QLayout::SetNoConstraint);
-  if (!stretches) place->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+  place->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
   return place;
 }
 
@@ -55,7 +55,7 @@ TerminalSidebarLayoutView::TerminalSidebarLayoutView(QWidget* sidebar, QWidget* 
   splitter_->setHandleWidth(int(SidebarLayoutState::handleWidth));
   splitter_->setOpaqueResize(true);
   for (const int index : {left_index, content_index, right_index}) {
-    splitter_->addWidget(makePlace(index == content_index));
+    splitter_->addWidget(makePlace());
     splitter_->setStretchFactor(index, index == content_index ? 1 : 0);
   }
   place(sidebar, left_index);
@@ -154,12 +154,11 @@ void TerminalSidebarLayoutView::setSideWidths(double left, double right) {
   int shown = 0;
   for (int index = 0; index < splitter_->count(); ++index) shown += splitter_->widget(index)->isHidden() ? 0 : 1;
   const int total = std::max(0, splitter_->width() - splitter_->handleWidth() * std::max(0, shown - 1));
-  // A narrow window squeezes the right sidebar first, then the left, and
-  // the content last.
-  const int contentMinimum = std::min(total, std::max(0, splitter_->widget(content_index)->minimumSizeHint().width()));
-  const int wantedLeft = int(std::lround(left));
-  const int rightWidth = std::clamp(int(std::lround(right)), 0, std::max(0, total - contentMinimum - wantedLeft));
-  const int leftWidth = std::clamp(wantedLeft, 0, std::max(0, total - contentMinimum - rightWidth));
+  // A narrow window squeezes the right sidebar first, down to the width the
+  // content asks for; then the content, and the left sidebar last.
+  const int contentWanted = std::max(0, splitter_->widget(content_index)->sizeHint().width());
+  const int leftWidth = std::clamp(int(std::lround(left)), 0, total);
+  const int rightWidth = std::clamp(int(std::lround(right)), 0, std::max(0, total - leftWidth - contentWanted));
   splitter_->setSizes({leftWidth, total - leftWidth - rightWidth, rightWidth});
 }
 

@@ -25,6 +25,7 @@ constexpr int handle = 6;
 struct Layout {
   Layout() {
     for (QWidget*& widget : parts) widget = new QWidget;
+    // The width the content asks for.
     parts[1]->setMinimumWidth(200);
   }
 
@@ -65,7 +66,7 @@ struct Layout {
   std::vector<bool> railOnly_told;
 };
 
-TEST(TerminalSidebarLayoutView, OnlyTheContentStretchesAndANarrowWindowSqueezesTheRightSidebarFirst) {
+TEST(TerminalSidebarLayoutView, OnlyTheContentStretchesAndANarrowWindowSqueezesTheRightSidebarThenTheContent) {
   Layout layout;
   const auto view = layout.open(1200);
   EXPECT_EQ(Layout::widths(*view), (std::vector<int>{256, 1200 - 256 - 320 - 2 * handle, 320}));
@@ -76,6 +77,8 @@ TEST(TerminalSidebarLayoutView, OnlyTheContentStretchesAndANarrowWindowSqueezesT
   EXPECT_EQ(Layout::widths(*view), (std::vector<int>{256, 1400 - 256 - 320 - 2 * handle, 320}));
   view->resize(700, 600);
   EXPECT_EQ(Layout::widths(*view), (std::vector<int>{256, 200, 700 - 2 * handle - 256 - 200}));
+  view->resize(400, 600);
+  EXPECT_EQ(Layout::widths(*view), (std::vector<int>{256, 400 - 2 * handle - 256, 0}));
 }
 
 TEST(TerminalSidebarLayoutView, DraggingAHandleResizesItsSideAndSavesAtTheEnd) {
