@@ -48,13 +48,15 @@ TerminalSidebarLayoutView* layoutOf(TabPage& page) {
 void installLeftSidebars() {
   TabPage::installLeftSidebarMaker(
       [](TabPage&) -> QWidget* { return new TerminalSidebarView(SidebarVMBase::make<TerminalSidebarViewModel>()); });
-  TabPage::installSidebarArrangementMaker([](TabPage&, QWidget* leftSidebar) -> TabPage::SidebarArrangement* {
+  TabPage::installSidebarArrangementMaker([](TabPage& page, QWidget* leftSidebar) -> TabPage::SidebarArrangement* {
     QPointer<TerminalSidebarView> tabs = dynamic_cast<TerminalSidebarView*>(leftSidebar);
     TerminalSidebarLayoutView::Options options;
     options.showLeftRailOnly = [tabs](bool railOnly) {
       if (tabs) tabs->viewModel().isCollapsed.set(railOnly);
     };
-    return new TerminalSidebarLayoutView(leftSidebar, nullptr, nullptr, std::move(options));
+    // Made in the page, so that the left sidebar finds its window as it
+    // moves in.
+    return new TerminalSidebarLayoutView(leftSidebar, nullptr, nullptr, std::move(options), &page);
   });
   TerminalController::installSidebarLayoutMaker(
       [](TerminalController& controller) -> std::unique_ptr<TerminalController::SidebarLayout> {

@@ -55,8 +55,9 @@ class TabPage final : public QWidget, public TerminalWindowView {
     virtual void setContent(QWidget* content) = 0;
     virtual void setRightSidebar(QWidget* sidebar) = 0;
   };
-  // Makes the page's arrangement, once, when its content is first set;
-  // given its left sidebar or null. None: the plain row.
+  // Makes the page's arrangement, as a child of the page, once, when its
+  // content is first set; given its left sidebar or null. None: the plain
+  // row.
   using SidebarArrangementMaker = std::function<SidebarArrangement*(TabPage&, QWidget* leftSidebar)>;
   static void installSidebarArrangementMaker(SidebarArrangementMaker maker);
   // Null without one.
