@@ -17,6 +17,7 @@ start_vorlix
 wait_state /windows/0/tabs/0/panes/0/focused true
 wait_prompt
 focus_window
+widen_window
 [[ $(pane /records) == '[]' ]] || fail "a new pane has records: $(pane /records)"
 
 # The report follows the command's own output, its status in the end mark.

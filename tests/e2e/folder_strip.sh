@@ -26,6 +26,7 @@ start_vorlix
 trap 'tmux_server_down; [[ -z "$VORLIX_PID" ]] || kill "$VORLIX_PID" 2>/dev/null || true' EXIT
 wait_state /windows/0/tabs/0/panes/0/focused true
 wait_prompt
+widen_window
 
 report_folder /tmp
 wait_state /windows/0/tabs/0/folderStrip/displayPath /tmp

@@ -11,6 +11,7 @@
 #   wait_for WHAT COMMAND...      wait until COMMAND succeeds; after 10s fail
 #                                 with "WHAT after 10s"
 #   focus_window                  give its window the X input focus
+#   widen_window [WIDTH]          make its window WIDTH (1260) pixels wide
 #   grab FILE                     write a PNG of the active window
 #   stop_vorlix                   quit it; it must end with status 0
 #   pane POINTER                  the focused pane's state at POINTER (/grid)
@@ -92,6 +93,14 @@ focus_window() {
   local window
   window=$(xdotool search --sync --onlyvisible --class vorlix | head -n 1)
   xdotool windowfocus --sync "$window"
+}
+
+# The window WIDTH pixels wide (1260 by default), so that the panes keep
+# room for long rows beside both sidebars.
+widen_window() {
+  local window
+  window=$(xdotool search --sync --onlyvisible --class vorlix | head -n 1)
+  xdotool windowsize --sync "$window" "${1:-1260}" 700
 }
 
 grab() {

@@ -72,14 +72,17 @@ write_config "confirm-close-surface = false"
 start_vorlix
 wait_state /windows/0/tabs/0/panes/0/focused true
 focus_window
-# The project rail and the tab list at the window's leading edge take their
-# width from the panes.
-rail_width=$(tab /rail/width)
-[[ "$rail_width" != null ]] || rail_width=0
-list_width=$(tab /tabList/width)
-[[ "$list_width" != null ]] || list_width=0
-rail_width=$((rail_width + list_width))
-xdotool windowsize --sync "$(xdotool search --sync --onlyvisible --class vorlix | head -n 1)" $((1000 + rail_width)) 700
+# The sidebars beside the panes take their width from the window, the
+# right one first as it narrows: the window grows by what the pane lacks
+# until the pane is 1000 points wide.
+window=$(xdotool search --sync --onlyvisible --class vorlix | head -n 1)
+for _ in 1 2 3; do
+  pane_width=$(tab /panes/0/rect/2)
+  [[ "$pane_width" == 1000 ]] && break
+  window_width=$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^WIDTH=//p')
+  xdotool windowsize --sync "$window" $((window_width + 1000 - pane_width)) 700
+  sleep 0.5
+done
 wait_for "the pane is not 1000 points wide" test "$(tab /panes/0/rect/2)" = 1000
 first=$(tab /focusedPane)
 height=$(tab /panes/0/rect/3)

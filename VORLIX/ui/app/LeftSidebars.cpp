@@ -7,32 +7,41 @@
 #include "terminal/sidebar/ProjectPresenters.h"
 #include "terminal/sidebar/TerminalSidebarViewModel.h"
 #include "terminal/windows/TerminalController.h"
+#include "ui/terminal/sidebar/TerminalSidebarLayoutView.h"
 #include "ui/terminal/sidebar/TerminalSidebarView.h"
+#include "ui/terminal/sidebar/WindowRightSidebar.h"
 #include "ui/terminal/windows/TabPage.h"
 
 namespace vorlix::ui {
 namespace {
 
-// The left sidebar's width is the rail's and, while shown, the tab list's
-// beside it. Collapsing removes the tab list, so the rail keeps its width.
-class RailSidebarLayout final : public TerminalController::SidebarLayout {
+// The controller's view of its page's layout, for as long as the page
+// keeps it.
+class PageSidebarLayout final : public TerminalController::SidebarLayout {
  public:
-  explicit RailSidebarLayout(TerminalSidebarView& view) : view_(&view) {}
+  explicit PageSidebarLayout(TerminalSidebarLayoutView& view) : view_(&view) {}
 
-  double sidebarWidth() const override { return view_ ? view_->sizeHint().width() : 0; }
-  double rightSidebarWidth() const override { return 0; }
-  bool isLeftSidebarCollapsed() const override { return view_ && view_->viewModel().isCollapsed.get(); }
+  double sidebarWidth() const override { return view_ ? view_->state().presentation().leftWidth : 0; }
+  double rightSidebarWidth() const override { return view_ ? view_->state().presentation().rightWidth : 0; }
+  bool isLeftSidebarCollapsed() const override { return view_ && view_->state().isLeftSidebarCollapsed(); }
+  bool isRightSidebarCollapsed() const override { return view_ && view_->state().isRightSidebarCollapsed(); }
+  bool isPaneFullscreen() const override { return view_ && view_->state().isPaneFullscreen(); }
   void setLeftSidebarCollapsed(bool collapsed) override {
-    if (view_) view_->viewModel().isCollapsed.set(collapsed);
+    if (view_) view_->state().setLeftSidebarCollapsed(collapsed);
+  }
+  void setRightSidebarCollapsed(bool collapsed) override {
+    if (view_) view_->state().setRightSidebarCollapsed(collapsed);
+  }
+  void setPaneFullscreen(bool fullscreen) override {
+    if (view_) view_->state().setPaneFullscreen(fullscreen);
   }
 
  private:
-  QPointer<TerminalSidebarView> view_;
+  QPointer<TerminalSidebarLayoutView> view_;
 };
 
-TerminalSidebarView* sidebarOf(TerminalController& controller) {
-  auto* const page = dynamic_cast<TabPage*>(controller.window());
-  return page != nullptr ? dynamic_cast<TerminalSidebarView*>(page->leftSidebar()) : nullptr;
+TerminalSidebarLayoutView* layoutOf(TabPage& page) {
+  return dynamic_cast<TerminalSidebarLayoutView*>(page.sidebarArrangement());
 }
 
 // The tab list's "Open Project Settings…" opens the sheet the projects
@@ -51,11 +60,24 @@ void installLeftSidebars() {
   TabPage::installLeftSidebarMaker([](TabPage&) -> QWidget* {
     return new TerminalSidebarView(SidebarVMBase::make<TerminalSidebarViewModel>(sidebarServices()));
   });
+  TabPage::installSidebarArrangementMaker([](TabPage& page, QWidget* leftSidebar) -> TabPage::SidebarArrangement* {
+    QPointer<TerminalSidebarView> tabs = dynamic_cast<TerminalSidebarView*>(leftSidebar);
+    TerminalSidebarLayoutView::Options options;
+    options.showLeftRailOnly = [tabs](bool railOnly) {
+      if (tabs) tabs->viewModel().isCollapsed.set(railOnly);
+    };
+    // Made in the page, so that the left sidebar finds its window as it
+    // moves in.
+    return new TerminalSidebarLayoutView(leftSidebar, nullptr, nullptr, std::move(options), &page);
+  });
   TerminalController::installSidebarLayoutMaker(
       [](TerminalController& controller) -> std::unique_ptr<TerminalController::SidebarLayout> {
-        TerminalSidebarView* const view = sidebarOf(controller);
-        if (view == nullptr) return nullptr;
-        return std::make_unique<RailSidebarLayout>(*view);
+        auto* const page = dynamic_cast<TabPage*>(controller.window());
+        TerminalSidebarLayoutView* const layout = page != nullptr ? layoutOf(*page) : nullptr;
+        if (layout == nullptr) return nullptr;
+        // Every standard window shows its right sidebar from the start.
+        windowRightSidebar(*page);
+        return std::make_unique<PageSidebarLayout>(*layout);
       });
 }
 

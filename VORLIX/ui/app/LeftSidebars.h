@@ -1,9 +1,10 @@
 #pragma once
 
-// Every terminal window's left sidebar: its page gets the project rail over
-// a sidebar model of its own, and its controller a sidebar layout that
-// counts the rail's width in the window's natural size and collapses the
-// tab list. Install once the project directory is installed.
+// Every terminal window's sidebars: its page gets the project rail over a
+// sidebar model of its own, the right sidebar, and the layout that places
+// both beside its content; its controller answers that layout for its
+// toggles, its menus and the window's natural size. Install once the
+// project directory is installed.
 
 namespace vorlix::ui {
 

@@ -14,6 +14,9 @@
 #include "ui/app/TestControl.h"
 #include "ui/kit/TabStrip.h"
 #include "shell/AppDelegate.h"
+#include "ui/terminal/sidebar/SidebarExpandRail.h"
+#include "ui/terminal/sidebar/SidebarResizeHandle.h"
+#include "ui/terminal/sidebar/TerminalSidebarLayoutView.h"
 #include "ui/terminal/windows/FloatingPane.h"
 #include "ui/terminal/windows/TabAccessory.h"
 #include "ui/terminal/windows/TabPage.h"
@@ -38,6 +41,32 @@ Json stripRect(const TabPage& page) {
     return {origin.x(), origin.y(), button->width(), button->height()};
   }
   return Json();
+}
+
+// A widget's rectangle in global screen pixels, null while it is not shown.
+Json screenRect(const QWidget& widget) {
+  if (!widget.isVisible()) return Json();
+  const QPoint origin = widget.mapToGlobal(QPoint(0, 0));
+  return {origin.x(), origin.y(), widget.width(), widget.height()};
+}
+
+Json handleRect(const SidebarResizeHandle& handle) { return handle.isActive() ? screenRect(handle) : Json(); }
+
+Json sidebarsOf(const TabPage& page) {
+  const auto* const layout = dynamic_cast<const TerminalSidebarLayoutView*>(page.sidebarArrangement());
+  if (layout == nullptr) return Json();
+  const SidebarLayoutState& state = layout->state();
+  const SidebarLayoutState::Presentation& shown = state.presentation();
+  return {
+      {"left",
+       {{"width", shown.leftWidth}, {"collapsed", state.isLeftSidebarCollapsed()}, {"handle", handleRect(layout->leftHandle())}}},
+      {"right",
+       {{"width", shown.rightWidth},
+        {"collapsed", state.isRightSidebarCollapsed()},
+        {"visible", shown.rightSidebarVisible},
+        {"handle", handleRect(layout->rightHandle())}}},
+      {"expandRail", screenRect(layout->expandRail())},
+  };
 }
 
 // A key of the tabs that have a terminal controller.
@@ -243,6 +272,10 @@ void addTabReadout() {
   TestControl::addTabStateProvider("stripRect", [](QWidget* widget) -> Json {
     const auto* const page = dynamic_cast<const TabPage*>(widget);
     return page != nullptr ? stripRect(*page) : Json();
+  });
+  TestControl::addTabStateProvider("sidebars", [](QWidget* widget) -> Json {
+    const auto* const page = dynamic_cast<const TabPage*>(widget);
+    return page != nullptr ? sidebarsOf(*page) : Json();
   });
   TestControl::addCommand("perform", perform);
   TestControl::addCommand("validate", validate);

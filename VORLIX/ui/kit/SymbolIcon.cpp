@@ -28,6 +28,7 @@ constexpr auto freedesktop_names = std::to_array<std::pair<std::string_view, std
     {"checkmark.shield.fill", "security-high"},
     {"checkmark.square.fill", "checkbox-checked"},
     {"chevron.down", "go-down"},
+    {"chevron.left", "go-previous"},
     {"chevron.right", "go-next"},
     {"chevron.right.circle.fill", "go-next"},
     {"chevron.up", "go-up"},

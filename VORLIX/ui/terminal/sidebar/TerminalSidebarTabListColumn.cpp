@@ -17,7 +17,8 @@ TerminalSidebarTabListColumn::TerminalSidebarTabListColumn(std::shared_ptr<Termi
                                                            QWidget* parent)
     : QWidget(parent), state_(centerOf(services)) {
   setObjectName(QStringLiteral("tab-list-column"));
-  setFixedWidth(columnWidth);
+  setMinimumWidth(minimumColumnWidth);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   auto* const layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   content_ = new TerminalSidebarTabListContent(std::move(model), state_, std::move(services));

@@ -15,11 +15,16 @@ namespace vorlix::ui {
 
 class [[gnu::visibility("hidden")]] TerminalSidebarTabListColumn final : public QWidget {
  public:
+  // The width it asks for; the sidebar's layout may give it less, down to
+  // what the sidebar's least width leaves beside the rail.
   static constexpr int columnWidth = 232;
+  static constexpr int minimumColumnWidth = 84;
 
   TerminalSidebarTabListColumn(std::shared_ptr<TerminalSidebarViewModel> model,
                                TerminalSidebarTabListContent::Services services = {}, QWidget* parent = nullptr);
   ~TerminalSidebarTabListColumn() override;
+
+  QSize sizeHint() const override { return {columnWidth, QWidget::sizeHint().height()}; }
 
   const TabListColumnState& state() const { return state_; }
   TerminalSidebarTabListContent& content() const { return *content_; }

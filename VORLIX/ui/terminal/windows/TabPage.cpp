@@ -35,6 +35,11 @@ TabPage::LeftSidebarMaker& installedLeftSidebarMaker() {
   return maker;
 }
 
+TabPage::SidebarArrangementMaker& installedSidebarArrangementMaker() {
+  static TabPage::SidebarArrangementMaker maker;
+  return maker;
+}
+
 }  // namespace
 
 TabPage::TabPage() : id_(nextPageId()) {
@@ -313,6 +318,10 @@ Point TabPage::cascadeTopLeftFromPoint(Point point) {
 
 void TabPage::installLeftSidebarMaker(LeftSidebarMaker maker) { installedLeftSidebarMaker() = std::move(maker); }
 
+void TabPage::installSidebarArrangementMaker(SidebarArrangementMaker maker) {
+  installedSidebarArrangementMaker() = std::move(maker);
+}
+
 void TabPage::setContent(const TerminalContent& content) {
   delete zoom_;
   content_ = new TerminalViewContainer(content);
@@ -322,13 +331,27 @@ void TabPage::setContent(const TerminalContent& content) {
     left_sidebar_ = installedLeftSidebarMaker()(*this);
     row->insertWidget(0, left_sidebar_);
   }
-  row->insertWidget(left_sidebar_ != nullptr ? 1 : 0, zoom_, 1);
+  if (arrangement_ == nullptr && installedSidebarArrangementMaker()) {
+    arrangement_ = installedSidebarArrangementMaker()(*this, left_sidebar_);
+    row->insertWidget(0, arrangement_, 1);
+    if (right_sidebar_ != nullptr) arrangement_->setRightSidebar(right_sidebar_);
+  }
+  if (arrangement_ != nullptr) {
+    arrangement_->setContent(zoom_);
+  } else {
+    row->insertWidget(left_sidebar_ != nullptr ? 1 : 0, zoom_, 1);
+  }
 }
 
 void TabPage::setRightSidebar(QWidget* sidebar) {
   delete right_sidebar_;
   right_sidebar_ = sidebar;
-  if (sidebar != nullptr) static_cast<QBoxLayout*>(layout())->addWidget(sidebar, 0);
+  if (sidebar == nullptr) return;
+  if (arrangement_ != nullptr) {
+    arrangement_->setRightSidebar(sidebar);
+  } else {
+    static_cast<QBoxLayout*>(layout())->addWidget(sidebar, 0);
+  }
 }
 
 std::optional<Size> TabPage::intrinsicContentSize() const {

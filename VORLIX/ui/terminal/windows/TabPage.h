@@ -46,6 +46,22 @@ class TabPage final : public QWidget, public TerminalWindowView {
   static void installLeftSidebarMaker(LeftSidebarMaker maker);
   // Null without one.
   QWidget* leftSidebar() const { return left_sidebar_; }
+  // What places the left sidebar, the content and the right sidebar side
+  // by side in place of the page's plain row.
+  class SidebarArrangement : public QWidget {
+   public:
+    using QWidget::QWidget;
+    // Each replaces the one before, which the page deletes.
+    virtual void setContent(QWidget* content) = 0;
+    virtual void setRightSidebar(QWidget* sidebar) = 0;
+  };
+  // Makes the page's arrangement, as a child of the page, once, when its
+  // content is first set; given its left sidebar or null. None: the plain
+  // row.
+  using SidebarArrangementMaker = std::function<SidebarArrangement*(TabPage&, QWidget* leftSidebar)>;
+  static void installSidebarArrangementMaker(SidebarArrangementMaker maker);
+  // Null without one.
+  SidebarArrangement* sidebarArrangement() const { return arrangement_; }
 
   WindowId id() const override { return id_; }
   Rect frame() const override;
@@ -140,6 +156,7 @@ class TabPage final : public QWidget, public TerminalWindowView {
   // Around the content, which it owns.
   WindowZoomContainerView* zoom_ = nullptr;
   QWidget* left_sidebar_ = nullptr;
+  SidebarArrangement* arrangement_ = nullptr;
   // A child of the page.
   QWidget* right_sidebar_ = nullptr;
   // Of the frame it is in; a style made for it keeps it after the page
