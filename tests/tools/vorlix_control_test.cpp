@@ -143,9 +143,10 @@ TEST_F(VorlixControl, EachCommandAnswersAsItSays) {
       {R"({"cmd":"state"})", "--get /state/windows/0/tabs/0/panes/0/focused", 0, "true"},
       {R"({"cmd":"state"})", "--get /state/windows/0/tabs/0/panes/0/renderer", 0, "readback"},
       // Below the tab row, the window's width.
-      // The pane fills the window beside the 56-point project rail and the
-      // 232-point tab list.
-      {R"({"cmd":"state"})", "--get /state/windows/0/tabs/0/panes/0/rect", 0, R"(\[288,[1-9][0-9]*,612,[1-9][0-9]*\])"},
+      // The pane stands after the 256-point left sidebar and its 6-point
+      // handle, before the right sidebar.
+      {R"({"cmd":"state"})", "--get /state/windows/0/tabs/0/panes/0/rect", 0,
+       R"(\[262,[1-9][0-9]*,[1-9][0-9]*,[1-9][0-9]*\])"},
       {R"({"cmd":"state"})", "--get /state/windows/0/tabs/0/panes/0/cell", 0, R"(\[[1-9][0-9]*,[1-9][0-9]*\])"},
       {R"({"cmd":"state"})", "--get /state/windows/0/tabs/0/panes/1", 1, ""},
       {R"({"cmd":"state"})", "--get /state/focus/tab", 0, "t1"},
