@@ -3,12 +3,12 @@
 #include <functional>
 #include <utility>
 
-#include <QtGui/QCloseEvent>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QVBoxLayout>
 
 #include "terminal/addons/InlineImagePreviewPreference.h"
+#include "ui/kit/ClosingWindow.h"
 
 namespace vorlix::ui {
 namespace {
@@ -20,25 +20,8 @@ std::weak_ptr<ImageProtocolDiagnosticsController>& openController() {
 
 }  // namespace
 
-class ImageProtocolDiagnosticsController::Window final : public QWidget {
- public:
-  explicit Window(std::function<void()> willClose)
-      : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                             Qt::WindowMinimizeButtonHint),
-        will_close_(std::move(willClose)) {}
-
- protected:
-  void closeEvent(QCloseEvent* event) override {
-    QWidget::closeEvent(event);
-    if (event->isAccepted()) will_close_();
-  }
-
- private:
-  std::function<void()> will_close_;
-};
-
 ImageProtocolDiagnosticsController::ImageProtocolDiagnosticsController(ImageProtocolDiagnosticsView::Send send)
-    : window_(std::make_unique<Window>([this] { windowWillClose(); })) {
+    : window_(std::make_unique<ClosingWindow>(Qt::WindowMinimizeButtonHint, [this] { windowWillClose(); })) {
   window_->setWindowTitle(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
   window_->setObjectName(QStringLiteral("imageProtocolDiagnostics"));
   auto* const layout = new QVBoxLayout(window_.get());

@@ -12,6 +12,8 @@
 
 namespace vorlix::ui {
 
+class ClosingWindow;
+
 class ImageProtocolDiagnosticsController {
  public:
   static constexpr int width = 520;
@@ -34,11 +36,10 @@ class ImageProtocolDiagnosticsController {
   ImageProtocolDiagnosticsView& view() const { return *view_; }
 
  private:
-  class Window;
 
   void windowWillClose();
 
-  std::unique_ptr<Window> window_;
+  std::unique_ptr<ClosingWindow> window_;
   ImageProtocolDiagnosticsView* view_ = nullptr;
   // Held from the show until the window closes.
   std::shared_ptr<ImageProtocolDiagnosticsController> self_;

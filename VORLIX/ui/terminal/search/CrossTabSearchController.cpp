@@ -3,10 +3,10 @@
 #include <functional>
 #include <utility>
 
-#include <QtGui/QCloseEvent>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 
+#include "ui/kit/ClosingWindow.h"
 #include "ui/terminal/search/CrossTabSearchView.h"
 
 namespace vorlix::ui {
@@ -24,26 +24,9 @@ std::function<CrossTabSearchModel::Services()>& modelServices() {
 
 }  // namespace
 
-class CrossTabSearchController::Window final : public QWidget {
- public:
-  explicit Window(std::function<void()> willClose)
-      : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                             Qt::WindowMinMaxButtonsHint),
-        will_close_(std::move(willClose)) {}
-
- protected:
-  void closeEvent(QCloseEvent* event) override {
-    QWidget::closeEvent(event);
-    if (event->isAccepted()) will_close_();
-  }
-
- private:
-  std::function<void()> will_close_;
-};
-
 CrossTabSearchController::CrossTabSearchController(CrossTabSearchModel::Services services)
     : model_(CrossTabSearchModel::make(std::move(services))),
-      window_(std::make_unique<Window>([this] { windowWillClose(); })) {
+      window_(std::make_unique<ClosingWindow>(Qt::WindowMinMaxButtonsHint, [this] { windowWillClose(); })) {
   window_->setWindowTitle(QStringLiteral("Search All Tabs"));
   window_->setObjectName(QStringLiteral("crossTabSearch"));
   auto* const layout = new QVBoxLayout(window_.get());

@@ -18,6 +18,7 @@ class QWidget;
 
 namespace vorlix::ui {
 
+class ClosingWindow;
 class CrossTabSearchView;
 
 class CrossTabSearchController {
@@ -44,12 +45,11 @@ class CrossTabSearchController {
   QWidget& window() const;
 
  private:
-  class Window;
 
   void windowWillClose();
 
   std::shared_ptr<CrossTabSearchModel> model_;
-  std::unique_ptr<Window> window_;
+  std::unique_ptr<ClosingWindow> window_;
   CrossTabSearchView* view_ = nullptr;
   // Held from the show until the window closes.
   std::shared_ptr<CrossTabSearchController> self_;
