@@ -7,17 +7,18 @@ active). What the tool prints is checked against what it stored, read back
 from defaults.json.
 """
 
-import base64
 import json
 import os
 import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from stored_projects import DEFAULT, Defaults, data, project, undata  # noqa: E402
+
 TOOL = sys.argv[1]
 failures = []
 
-DEFAULT = "00000000-0000-0000-0000-000000000001"
 A = "AAAAAAAA-0000-4000-8000-000000000001"
 W = "CCCCCCCC-0000-4000-8000-000000000003"
 W_MAIN = "CCCCCCCC-0000-4000-8000-0000000000C1"
@@ -30,26 +31,9 @@ def check(what, got, expected):
         failures.append(f"{what}: got {got!r}, expected {expected!r}")
 
 
-def data(value):
-    return {"$data": base64.b64encode(json.dumps(value).encode()).decode()}
-
-
-def undata(value):
-    return json.loads(base64.b64decode(value["$data"]))
-
-
-def project(id, name, **fields):
-    return dict({"id": id, "name": name, "hiddenFromRail": False, "isDefault": False}, **fields)
-
-
-class Store:
+class Store(Defaults):
     def __init__(self, root):
-        self.home = os.path.join(root, "home")
-        self.config = os.path.join(root, "config")
-        os.makedirs(self.home, exist_ok=True)
-        os.makedirs(os.path.join(self.config, "vorlix"), exist_ok=True)
-        self.env = dict(os.environ, HOME=self.home, XDG_CONFIG_HOME=self.config,
-                        XDG_DATA_HOME=os.path.join(root, "data"))
+        super().__init__(root)
         projects = [
             project(DEFAULT, "Terminal", isDefault=True, folderPath=self.home),
             project(A, "A", folderPath="/src/a", iconPath="/icons/a.png", emoji="🅰",
@@ -60,15 +44,10 @@ class Store:
                                 {"id": W_TREE, "name": "wt", "folderPath": "/src/w-wt", "isPrimary": False,
                                  "createdAt": 1}]),
         ]
-        with open(self.path(), "w") as file:
-            json.dump({"vorlix.sidebar.projects": data(projects), "vorlix.sidebar.currentProjectId": A}, file)
-
-    def path(self):
-        return os.path.join(self.config, "vorlix", "defaults.json")
+        self.write({"vorlix.sidebar.projects": data(projects), "vorlix.sidebar.currentProjectId": A})
 
     def stored(self, id):
-        with open(self.path()) as file:
-            listed = undata(json.load(file)["vorlix.sidebar.projects"])
+        listed = undata(self.read()["vorlix.sidebar.projects"])
         return next(p for p in listed if p["id"] == id)
 
     def save(self, args, status=0):
