@@ -19,7 +19,11 @@ const ProjectSettingsEditorView* projectSettingsOn(const QWidget& page) {
   if (!page.isVisible()) return nullptr;
   for (const QDialog* dialog : page.window()->findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
     if (!dialog->isVisible() || dialog->windowModality() != Qt::WindowModal) continue;
-    if (const auto* const view = dialog->findChild<ProjectSettingsEditorView*>()) return view;
+    // The view has no meta-object of its own, so findChild would take any
+    // widget of another sheet for it.
+    for (const QWidget* child : dialog->findChildren<QWidget*>()) {
+      if (const auto* const view = dynamic_cast<const ProjectSettingsEditorView*>(child)) return view;
+    }
   }
   return nullptr;
 }
