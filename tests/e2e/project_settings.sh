@@ -1,9 +1,9 @@
 # The "Project Settings" window of a stored project, the window's own,
-# opened from the rail's add menu by real clicks: its fields show what is stored; a name and a font
-# size typed into them are stored on Return (Save), with what the window
-# does not edit kept; a name typed and then dropped with Escape (Cancel)
-# changes nothing. SHOT, when set, names a file for a grab of the screen
-# with the window open.
+# opened from the rail's add menu by real clicks: its fields show what is
+# stored; a name and a font size typed into them are stored on Return
+# (Save), with what the window does not edit kept; a name typed and then
+# dropped with Escape (Cancel) changes nothing. SHOT, when set, names a
+# file for a grab of the screen with the window open.
 source "$(dirname "$0")/lib.sh"
 
 id=5A1D0C3E-2B4F-4A6E-9C80-000000000001
@@ -18,6 +18,8 @@ defaults=$XDG_CONFIG_HOME/vorlix/defaults.json
 jq -n --arg data "$(printf '[%s]' "$project" | base64 -w0)" --arg current "$id" \
   '{"vorlix.sidebar.projects": {"$data": $data}, "vorlix.sidebar.currentProjectId": $current}' >"$defaults"
 
+# The tab that switching the window to the project opens, which the
+# settings window covers.
 tab=/windows/0/tabs/1
 alert() { control '{"cmd":"state"}' --get "/state$tab/alert$1"; }
 # The project as the store last wrote it.
@@ -66,6 +68,8 @@ expected=$(jq -nc --arg folder "$HOME/code/alpha" '{
   browserAdditionalURLsText: "http://localhost:8081/docs\nhttp://localhost:8082",
   xcodeScheme: "", xcodeConfiguration: "", xcodeDestination: ""}')
 [[ "$(alert /fields | jq -cS .)" == "$(jq -cS . <<<"$expected")" ]] || fail "the fields are $(alert /fields | jq -c .)"
+[[ "$(control '{"cmd":"state"}' --get /state/windows/0/tabs/0/alert)" == null ]] ||
+  fail "the tab behind reads the window as its own alert"
 
 sleep 0.5
 if [[ -n "${SHOT:-}" ]]; then
