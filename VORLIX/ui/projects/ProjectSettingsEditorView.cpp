@@ -1,5 +1,6 @@
 #include "ui/projects/ProjectSettingsEditorView.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QtGui/QFontDatabase>
@@ -109,6 +110,23 @@ QPixmap iconPicture(const std::optional<QImage>& image, const QPalette& palette,
   return picture;
 }
 
+// Each section lays out its own rows; one label width for all of them
+// lines the fields up down the whole form.
+void alignLabelColumns(const std::vector<QGroupBox*>& boxes) {
+  std::vector<QWidget*> labels;
+  for (QGroupBox* const box : boxes) {
+    const QFormLayout& rows = settingsRows(box);
+    for (int row = 0; row < rows.rowCount(); ++row) {
+      if (QLayoutItem* const label = rows.itemAt(row, QFormLayout::LabelRole); label && label->widget()) {
+        labels.push_back(label->widget());
+      }
+    }
+  }
+  int widest = 0;
+  for (const QWidget* label : labels) widest = std::max(widest, label->sizeHint().width());
+  for (QWidget* const label : labels) label->setMinimumWidth(widest);
+}
+
 }  // namespace
 
 ProjectSettingsEditorView::ProjectSettingsEditorView(std::unique_ptr<ProjectSettingsEditorModel> model,
@@ -129,6 +147,7 @@ ProjectSettingsEditorView::ProjectSettingsEditorView(std::unique_ptr<ProjectSett
   if (model_->isXcodeKind) sections->addWidget(xcodeSection());
   sections->addWidget(trackerSection());
   sections->addStretch(1);
+  alignLabelColumns(this->sections());
   auto* const scroll = new QScrollArea(this);
   scroll->setObjectName(QStringLiteral("form"));
   scroll->setWidgetResizable(true);

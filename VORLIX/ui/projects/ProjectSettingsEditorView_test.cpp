@@ -201,6 +201,14 @@ TEST_F(ProjectSettingsEditorViewTest, OnlyXcodeProjectsShowTheXcodeSectionBefore
   EXPECT_EQ(xcode.findChildren<QComboBox*>().size(), 1) << "only the position picker";
 }
 
+TEST_F(ProjectSettingsEditorViewTest, TheFieldsOfEverySectionStartInOneColumn) {
+  ProjectSettingsEditorView& view = viewOf(show(cId, &host));
+  const auto left = [&view](const char* name) { return field(view, name)->mapTo(&view, QPoint(0, 0)).x(); };
+  for (const char* name : {"defaultShell", "theme", "fontSizeText", "browserDefaultURL", "xcodeScheme"}) {
+    EXPECT_EQ(left(name), left("name")) << name;
+  }
+}
+
 TEST_F(ProjectSettingsEditorViewTest, ReturnSavesAndEscapeCancels) {
   const struct {
     Qt::Key key;
