@@ -23,6 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using testing::aId;
+using testing::bId;
+using testing::defaultProjectJSON;
 using testing::idsOf;
 using testing::projectJSON;
 using ::testing::ElementsAre;
@@ -31,8 +34,6 @@ using Controller = std::shared_ptr<TerminalController>;
 using Ids = std::vector<UUID>;
 using Step = ProjectRemoval::Step;
 
-const UUID aId = *UUID::fromString("AAAAAAAA-0000-4000-8000-000000000001");
-const UUID bId = *UUID::fromString("BBBBBBBB-0000-4000-8000-000000000002");
 const UUID wId = *UUID::fromString("CCCCCCCC-0000-4000-8000-000000000003");
 const UUID primaryId = *UUID::fromString("CCCCCCCC-0000-4000-8000-0000000000C1");
 const UUID keptId = *UUID::fromString("CCCCCCCC-0000-4000-8000-0000000000C2");
@@ -65,7 +66,7 @@ class RecordedAgents final : public AgentManagerRegistry {
 struct ProjectRemovalTest : testing::WorkspaceStoreFixture {
   void SetUp() override {
     plant(json::array(
-        {projectJSON(defaultProjectId(), "Terminal", {{"isDefault", true}, {"folderPath", "/home/u"}}),
+        {defaultProjectJSON(),
          projectJSON(aId, "A", {{"folderPath", "/src/a"}}), projectJSON(bId, "B", {{"folderPath", "/src/b"}}),
          projectJSON(wId, "W",
                      {{"folderPath", "~/src/w"},

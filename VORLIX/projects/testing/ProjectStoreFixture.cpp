@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "projects/ProjectModel.h"
+
 namespace vorlix::testing {
 
 namespace fs = std::filesystem;
@@ -17,6 +19,10 @@ json projectJSON(const UUID& id, std::string name, json extra) {
   json object = {{"id", id.string()}, {"name", std::move(name)}, {"hiddenFromRail", false}, {"isDefault", false}};
   object.update(extra);
   return object;
+}
+
+json defaultProjectJSON() {
+  return projectJSON(defaultProjectId(), "Terminal", {{"isDefault", true}, {"folderPath", "/home/u"}});
 }
 
 std::vector<UUID> idsOf(const std::vector<TerminalProject>& list) {

@@ -40,6 +40,13 @@ struct FakeThemes final : ProjectThemeOverrides {
 
 // A stored project record of that id and name, with `extra` fields.
 nlohmann::json projectJSON(const UUID& id, std::string name, nlohmann::json extra = nlohmann::json::object());
+// The default project as stored: "Terminal" in the fixture's home.
+nlohmann::json defaultProjectJSON();
+
+// The ids the tests give their projects A, B and C.
+inline const UUID aId = *UUID::fromString("AAAAAAAA-0000-4000-8000-000000000001");
+inline const UUID bId = *UUID::fromString("BBBBBBBB-0000-4000-8000-000000000002");
+inline const UUID cId = *UUID::fromString("CCCCCCCC-0000-4000-8000-000000000003");
 std::vector<UUID> idsOf(const std::vector<TerminalProject>& list);
 
 struct ProjectStoreFixture : ::testing::Test {

@@ -26,18 +26,19 @@ namespace vorlix::ui {
 namespace {
 
 using nlohmann::json;
+using testing::aId;
+using testing::bId;
+using testing::cId;
+using testing::defaultProjectJSON;
 using testing::idsOf;
 using testing::projectJSON;
 using Ids = std::vector<UUID>;
 
-const UUID aId = *UUID::fromString("AAAAAAAA-0000-4000-8000-000000000001");
-const UUID bId = *UUID::fromString("BBBBBBBB-0000-4000-8000-000000000002");
-const UUID cId = *UUID::fromString("CCCCCCCC-0000-4000-8000-000000000003");
 
 // The default project, A (with an icon), B and C (an Xcode project).
 struct ProjectSettingsEditorViewTest : testing::ProjectStoreFixture {
   void SetUp() override {
-    plant(json::array({projectJSON(defaultProjectId(), "Terminal", {{"isDefault", true}, {"folderPath", "/home/u"}}),
+    plant(json::array({defaultProjectJSON(),
                        projectJSON(aId, "A", {{"folderPath", "/src/a"}, {"iconPath", "/icons/a.png"},
                                               {"detectedKind", "node"}}),
                        projectJSON(bId, "B", {{"folderPath", "/src/b"}, {"detectedKind", "node"}}),
