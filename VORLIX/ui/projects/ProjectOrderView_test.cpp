@@ -31,7 +31,6 @@ using testing::idsOf;
 using testing::projectJSON;
 using Ids = std::vector<UUID>;
 
-
 // The default project, A, B (hidden from the rail) and C, in a sheet.
 struct ProjectOrderViewTest : testing::ProjectStoreFixture {
   void SetUp() override {

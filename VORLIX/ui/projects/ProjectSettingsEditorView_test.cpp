@@ -34,7 +34,6 @@ using testing::idsOf;
 using testing::projectJSON;
 using Ids = std::vector<UUID>;
 
-
 // The default project, A (with an icon), B and C (an Xcode project).
 struct ProjectSettingsEditorViewTest : testing::ProjectStoreFixture {
   void SetUp() override {
