@@ -1,31 +1,45 @@
 #include "renderer/generic/HeadlessLayer.h"
 
+#include <utility>
+
 #include "renderer/generic/SwapChain.h"
 
 namespace nimbrel::renderer::generic {
 
 HeadlessLayer::~HeadlessLayer() {
-  if (shown_ != nullptr) discard(shown_);
+  if (shown_ != nullptr) release(shown_);
+  if (spare_ != nullptr) release(spare_);
 }
 
 Result<LayerContents*> HeadlessLayer::capture(platform::gpu::Gl& gl, SwapChain& chain,
                                               platform::FrameSemaphore::Frame drawn) noexcept {
   const OpenGL::Target& target = *chain.frames[drawn].target;
-  const std::span<std::uint8_t> rgba =
-      TRY(allocator_.allocArray<std::uint8_t>(std::size_t{target.width()} * target.height() * 4));
+  Frame* const frame = TRY(frameOf(target.width(), target.height()));
+  if (auto read = OpenGL::readPixels(gl, target.texture, frame->rgba); !read) {
+    discard(frame);
+    return fail(read.error());
+  }
+  return frame;
+}
+
+Result<HeadlessLayer::Frame*> HeadlessLayer::frameOf(std::uint32_t width, std::uint32_t height) noexcept {
+  Frame* spare;
+  {
+    std::lock_guard lock(spare_lock_);
+    spare = std::exchange(spare_, nullptr);
+  }
+  if (spare != nullptr && spare->width == width && spare->height == height) return spare;
+  if (spare != nullptr) release(spare);
+  const std::span<std::uint8_t> rgba = TRY(allocator_.allocArray<std::uint8_t>(std::size_t{width} * height * 4));
   Result<Frame*> frame = allocator_.create<Frame>();
   if (!frame) {
     allocator_.freeArray(rgba);
     return fail(frame.error());
   }
   (*frame)->layer = this;
-  (*frame)->width = target.width();
-  (*frame)->height = target.height();
+  (*frame)->width = width;
+  (*frame)->height = height;
   (*frame)->rgba = rgba;
-  if (auto read = OpenGL::readPixels(gl, target.texture, rgba); !read) {
-    discard(*frame);
-    return fail(read.error());
-  }
   return *frame;
 }
 
@@ -36,8 +50,17 @@ void HeadlessLayer::show(LayerContents* contents) noexcept {
   if (viewer_.shown != nullptr) viewer_.shown(viewer_.userdata, *shown_);
 }
 
+// Keeps the frame as the spare, freeing the one it replaces.
 void HeadlessLayer::discard(LayerContents* contents) noexcept {
-  auto* frame = static_cast<Frame*>(contents);
+  Frame* replaced;
+  {
+    std::lock_guard lock(spare_lock_);
+    replaced = std::exchange(spare_, static_cast<Frame*>(contents));
+  }
+  if (replaced != nullptr) release(replaced);
+}
+
+void HeadlessLayer::release(Frame* frame) noexcept {
   allocator_.freeArray(frame->rgba);
   allocator_.destroy(frame);
 }

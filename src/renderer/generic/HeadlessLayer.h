@@ -2,9 +2,12 @@
 
 // A layer without a window: each frame presented on it is read back to RGBA
 // bytes, and the last one shown is kept for whoever wants its pixels, and
-// handed to its viewer if it has one.
+// handed to its viewer if it has one. A frame no longer shown lends its
+// pixels to the next capture of its size: a flood then reads back into the
+// same few buffers instead of faulting in fresh ones every frame.
 
 #include <cstdint>
+#include <mutex>
 #include <span>
 
 #include "base/Allocator.h"
@@ -42,10 +45,17 @@ class HeadlessLayer final : public PresentLayer {
   std::uint64_t shownCount() const noexcept { return shown_count_; }
 
  private:
+  // A frame of `width` × `height`, a spare one when one has that size.
+  Result<Frame*> frameOf(std::uint32_t width, std::uint32_t height) noexcept;
+  void release(Frame* frame) noexcept;
+
   Allocator& allocator_;
   Viewer viewer_;
   Frame* shown_ = nullptr;
   std::uint64_t shown_count_ = 0;
+  // Captured on the renderer thread, discarded on either thread.
+  std::mutex spare_lock_;
+  Frame* spare_ = nullptr;
 };
 
 }  // namespace nimbrel::renderer::generic
