@@ -2,7 +2,8 @@
 # Super+Alt+= zooms the window to 1.1, the reset item then reads "Actual
 # Size (110%)" and returns it to 1.0; Super+Alt++ zooms in too, through an
 # item the menu never shows; View › Hide Tab Sidebar collapses the left
-# sidebar, and the item then offers to show it. SHOT, when set, names a
+# sidebar, and the item then offers to show it. No shortcut is bound twice;
+# dictation and hands-free have no service here. SHOT, when set, names a
 # file for a grab of the window at 1.1; beside it, "-menu" before its
 # extension, goes a grab of the screen with the View menu open.
 source "$(dirname "$0")/lib.sh"
@@ -31,6 +32,13 @@ reset=$(view_items 'select(.title? // "" | startswith("Actual Size"))' | jq -s -
 zoom_in=$(view_items 'select(.title? == "Zoom In") | {hidden, shortcut}' | jq -s -c .)
 [[ "$zoom_in" == '[{"hidden":false,"shortcut":"Meta+Alt+="},{"hidden":true,"shortcut":"Meta+Alt++"}]' ]] ||
   fail "the zoom-in items read $zoom_in"
+# Qt drops a shortcut two actions share: each stays the bar's only one.
+twice=$(state /menus | jq -c '[.. | objects | select((.shortcut? // "") != "") | .shortcut] | group_by(.) |
+  map(select(length > 1) | .[0])')
+[[ "$twice" == '[]' ]] || fail "the bar binds $twice twice"
+voice=$(view_items 'select(.title? == "Dictate into Terminal" or .title? == "Hands-Free Conversation" or
+  .title? == "Attach File to Terminal…") | .enabled' | jq -s -c .)
+[[ "$voice" == '[false,false,true]' ]] || fail "dictation, hands-free and attaching a file read enabled $voice"
 type_line "echo zoomed"
 wait_row zoomed
 [[ -z "${SHOT:-}" ]] || grab_settled "$SHOT"
@@ -56,8 +64,9 @@ if [[ -n "${SHOT:-}" ]]; then
   # File opens on a click at its title; the arrow key moves on to Edit and
   # View, opening each.
   focus_window
-  read -r x y < <(xdotool getactivewindow getwindowgeometry --shell | sed -n 's/^[XY]=//p' | tr '\n' ' ')
-  xdotool mousemove --sync $((x + 15)) $((y + 10)) click 1
+  window=$(xdotool search --sync --onlyvisible --class vorlix | head -n 1)
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  xdotool mousemove --sync $((X + 15)) $((Y + 10)) click 1
   sleep 0.3
   xdotool key Right Right
   sleep 0.5
