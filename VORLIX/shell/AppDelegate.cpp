@@ -14,6 +14,7 @@
 #include "platform/SignalWatch.h"
 #include "shell/menu/AppMainMenu.h"
 #include "terminal/palette/PaletteMainMenu.h"
+#include "terminal/windows/WindowZoom.h"
 
 namespace vorlix {
 namespace {
@@ -36,7 +37,7 @@ AppDelegate::AppDelegate(Private, Options options, std::shared_ptr<App> app)
       quick_terminal_factory_(std::move(options.quickTerminal)),
       open_panes_(std::move(options.openPanes)),
       environment_(options.environment != nullptr ? *options.environment : Environment::process()),
-      window_zoom_scale_(std::move(options.windowZoomScale)),
+      window_zoom_(options.windowZoom != nullptr ? *options.windowZoom : WindowZoom::shared()),
       default_terminal_(options.defaultTerminal ? std::move(*options.defaultTerminal) : DefaultTerminalQuery::desktop(),
                         nimbrel->queue()),
       handover_socket_(std::move(options.handoverSocket)),

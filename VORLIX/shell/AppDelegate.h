@@ -53,6 +53,7 @@ class AppMainMenu;
 class Defaults;
 class MenuShortcutItem;
 class TerminalController;
+class WindowZoom;
 class XkbTranslator;
 class PlatformWindow;
 class SignalWatch;
@@ -88,8 +89,8 @@ class AppDelegate : public AppMenuOutlets,
     std::function<std::vector<std::shared_ptr<SurfaceViewModel>>()> openPanes;
     // None: the process's.
     const Environment* environment = nullptr;
-    // The window zoom's scale; none: 1.0, as without window zoom.
-    std::function<double()> windowZoomScale;
+    // None: the shared one.
+    WindowZoom* windowZoom = nullptr;
     // None: the desktop's.
     std::optional<DefaultTerminalQuery> defaultTerminal;
     // The quit's confirmation and running-items dialog; required, outliving
@@ -129,8 +130,8 @@ class AppDelegate : public AppMenuOutlets,
   static AppDelegate* shared();
 
   Menu dockMenu;
-  MenuItem* toggleLeftSidebarMenuItem = nullptr;
-  MenuItem* toggleRightSidebarMenuItem = nullptr;
+  std::weak_ptr<MenuItem> toggleLeftSidebarMenuItem;
+  std::weak_ptr<MenuItem> toggleRightSidebarMenuItem;
   Menu* workspaceSwitchMenu = nullptr;
   std::vector<Connection> workspaceMenuCancellables;
   Subscriptions notifications;
@@ -212,6 +213,17 @@ class AppDelegate : public AppMenuOutlets,
   // "Install vorlix-code CLI…" right after the settings item.
   void installCLIMenuItem();
   void applyMenuSymbols();
+
+  // The View menu's window zoom, sidebar, panel, layout and pane items,
+  // once; the sidebar items' titles follow the sidebars from then on.
+  void installViewMenuExtensions();
+  // The window zoom a level up or down, nothing at either end; back to 1.0.
+  void windowZoomIn();
+  void windowZoomOut();
+  void windowZoomReset();
+  // Offers files to the focused pane of the front terminal window; a beep
+  // without one.
+  void attachFileToTerminal();
 
   // The menu commands of the application.
   void newWindow();
@@ -335,7 +347,7 @@ class AppDelegate : public AppMenuOutlets,
   const QuickTerminalFactory quick_terminal_factory_;
   const std::function<std::vector<std::shared_ptr<SurfaceViewModel>>()> open_panes_;
   const Environment& environment_;
-  const std::function<double()> window_zoom_scale_;
+  WindowZoom& window_zoom_;
   DefaultTerminalAnswer default_terminal_;
   const std::optional<std::filesystem::path> handover_socket_;
   const std::function<void()> core_lifecycle_;

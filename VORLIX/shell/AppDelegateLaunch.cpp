@@ -152,6 +152,7 @@ void AppDelegate::bindMenuInstallers() {
       {"settings transfer menu items", &AppDelegate::installSettingsTransferMenuItems},
       {"help menu items", &AppDelegate::installHelpMenuItems},
       {"CLI menu item", &AppDelegate::installCLIMenuItem},
+      {"View menu extensions", &AppDelegate::installViewMenuExtensions},
   };
   for (const auto& [name, install] : installers) {
     launch_.bind(name, [this, install] {

@@ -6,11 +6,13 @@
 
 #include <fmt/core.h>
 
+#include "base/LocalizedText.h"
 #include "base/UndoManager.h"
 #include "shell/AppDelegate.h"
 #include "shell/menu/FocusedTextUndo.h"
 #include "shell/menu/ResponderChain.h"
 #include "shell/menu/SettingsWindow.h"
+#include "terminal/windows/WindowZoom.h"
 
 namespace vorlix {
 namespace {
@@ -46,7 +48,8 @@ bool AppDelegate::validateMenuItem(MenuItem& item) {
        [](AppDelegate& delegate, MenuItem& item) {
          const double scale = delegate.windowZoomScale();
          const bool zoomed = std::abs(scale - 1.0) >= zoom_tolerance;
-         item.title = zoomed ? fmt::format("Actual Size ({}%)", std::lround(scale * 100)) : "Actual Size";
+         const std::string title = localizedText("menu.view.windowZoom.reset", "Actual Size");
+         item.title = zoomed ? fmt::format("{} ({}%)", title, std::lround(scale * 100)) : title;
          return zoomed;
        }},
       {"setAsDefaultTerminal:",
@@ -63,6 +66,6 @@ bool AppDelegate::validateMenuItem(MenuItem& item) {
   return row == std::end(rows) || row->validate(*this, item);
 }
 
-double AppDelegate::windowZoomScale() const { return window_zoom_scale_ ? window_zoom_scale_() : 1.0; }
+double AppDelegate::windowZoomScale() const { return window_zoom_.level(); }
 
 }  // namespace vorlix

@@ -365,8 +365,6 @@ TEST_F(AppMainMenuTest, FloatOnTopActsOnTheKeyTerminalWindowOnly) {
 }
 
 TEST_F(AppMainMenuTest, TheWindowZoomItemsFollowTheScale) {
-  double scale = 1.0;
-  extra.windowZoomScale = [&scale] { return scale; };
   make();
   struct Case {
     std::string_view action;
@@ -384,7 +382,7 @@ TEST_F(AppMainMenuTest, TheWindowZoomItemsFollowTheScale) {
       {"windowZoomOut:", 0.75, false, "Zoom Out"},
   };
   for (const Case& test : cases) {
-    scale = test.scale;
+    window_zoom.setLevel(test.scale);
     MenuItem item{.title = test.action == "windowZoomReset:" ? "Actual Size" : test.title,
                   .action = std::string(test.action)};
     EXPECT_EQ(delegate->validateMenuItem(item), test.enabled) << test.action << " " << test.scale;

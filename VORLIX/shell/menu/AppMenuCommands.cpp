@@ -4,7 +4,6 @@
 
 #include "bridge/OpenURL.h"
 #include "shell/AppDelegate.h"
-#include "terminal/windows/WindowZoom.h"
 
 namespace vorlix {
 namespace {
@@ -34,9 +33,10 @@ constexpr DelegateCommand delegate_commands[] = {
     {"redo:", [](AppDelegate& delegate, MenuItem&) { delegate.redo(); }},
     {"floatOnTop:", [](AppDelegate& delegate, MenuItem& sender) { delegate.floatOnTop(sender); }},
     {"useAsDefault:", [](AppDelegate& delegate, MenuItem&) { delegate.useAsDefault(); }},
-    {"windowZoomIn:", [](AppDelegate&, MenuItem&) { WindowZoom::shared().zoomIn(); }},
-    {"windowZoomOut:", [](AppDelegate&, MenuItem&) { WindowZoom::shared().zoomOut(); }},
-    {"windowZoomReset:", [](AppDelegate&, MenuItem&) { WindowZoom::shared().reset(); }},
+    {"windowZoomIn:", [](AppDelegate& delegate, MenuItem&) { delegate.windowZoomIn(); }},
+    {"windowZoomOut:", [](AppDelegate& delegate, MenuItem&) { delegate.windowZoomOut(); }},
+    {"windowZoomReset:", [](AppDelegate& delegate, MenuItem&) { delegate.windowZoomReset(); }},
+    {"attachFileToTerminal:", [](AppDelegate& delegate, MenuItem&) { delegate.attachFileToTerminal(); }},
     {"setAsDefaultTerminal:", [](AppDelegate& delegate, MenuItem&) { delegate.setAsDefaultTerminal(); }},
     {"installVorlixCodeCLIAction:", [](AppDelegate& delegate, MenuItem&) { delegate.installVorlixCodeCLIAction(); }},
     // The application object's own, which the delegate stands in for.

@@ -48,7 +48,7 @@ AppDelegate& AppDelegateFixture::make(const std::string& config, LaunchSource so
   };
   options.openPanes = [this] { return panes; };
   options.environment = extra.environment;
-  options.windowZoomScale = extra.windowZoomScale;
+  options.windowZoom = &window_zoom;
   options.defaultTerminal = extra.defaultTerminal;
   options.quitDialogs = &quit_dialogs;
   options.quitPreference = &quit_preference;

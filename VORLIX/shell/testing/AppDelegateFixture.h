@@ -1,10 +1,10 @@
 #pragma once
 
 // The application delegate of tests: made around a core app of the test's
-// configuration, with recorded application windows, defaults and an MCP
-// bridge of its own, a quick terminal that counts its toggles, and the
-// terminal windows' fake desktop and window maker, all on one manual main
-// queue.
+// configuration, with recorded application windows, defaults, a window zoom
+// and an MCP bridge of its own, a quick terminal that counts its toggles,
+// and the terminal windows' fake desktop and window maker, all on one
+// manual main queue.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +23,7 @@
 #include "shell/testing/ScriptedQuitDialogs.h"
 #include "terminal/testing/FakeQuickTerminalWindowView.h"
 #include "terminal/testing/TerminalWindows.h"
+#include "terminal/windows/WindowZoom.h"
 
 namespace vorlix::testing {
 
@@ -44,6 +45,7 @@ class AppDelegateFixture : public ::testing::Test {
   ManualMainQueue& queue = terminals.queue;
   TemporaryFolder folder;
   Defaults defaults{folder.path() / "defaults", queue};
+  WindowZoom window_zoom{defaults};
   AgentMCPServerBridge bridge{folder.path() / "mcp.sock", defaults, queue};
   FakeApplicationWindows windows;
   ScriptedQuitDialogs quit_dialogs;

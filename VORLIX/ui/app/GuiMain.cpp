@@ -52,7 +52,6 @@
 #include "terminal/sidebar/TerminalSidebarViewModel.h"
 #include "terminal/windows/BroadcastMembership.h"
 #include "terminal/windows/PaneAddOns.h"
-#include "terminal/windows/WindowZoom.h"
 #include "ui/app/LeftSidebars.h"
 #include "ui/app/RailReadout.h"
 #include "ui/app/TabListReadout.h"
@@ -256,7 +255,6 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   const vorlix::ui::QtQuickTerminalDesktop quickTerminalDesktop;
   options.quickTerminal = vorlix::ui::quickTerminalFactory(quickTerminalDesktop);
   options.terminalWindowIsActive = vorlix::ui::terminalWindowIsActive;
-  options.windowZoomScale = [] { return vorlix::WindowZoom::shared().level(); };
   options.keymap = [] { return vorlix::ui::KeyboardLayout::translator(); };
   options.handoverSocket = vorlix::instanceHandoverSocketURL(vorlix::Environment::process());
   // Its relay observer exists from the finished launch on; it offers shell
