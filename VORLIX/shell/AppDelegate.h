@@ -55,6 +55,7 @@ class MenuShortcutItem;
 class TerminalController;
 class XkbTranslator;
 class PlatformWindow;
+class ProjectStore;
 class SignalWatch;
 class SurfaceViewModel;
 
@@ -114,6 +115,8 @@ class AppDelegate : public AppMenuOutlets,
     // Starts the terminal core lifecycle in the finished launch; none: this
     // build has none.
     std::function<void()> coreLifecycle;
+    // The projects the Worktree menu lists; none: the shared store.
+    ProjectStore* projects = nullptr;
   };
 
   // Makes the core app wrapper (which loads the configuration and starts the
@@ -131,8 +134,13 @@ class AppDelegate : public AppMenuOutlets,
   Menu dockMenu;
   MenuItem* toggleLeftSidebarMenuItem = nullptr;
   MenuItem* toggleRightSidebarMenuItem = nullptr;
-  Menu* workspaceSwitchMenu = nullptr;
+  // The Worktree menu: Switch to lists the workspaces of the project in
+  // front and follows the project store from installation on.
+  std::shared_ptr<Menu> workspaceSwitchMenu;
   std::vector<Connection> workspaceMenuCancellables;
+  void installWorktreeMenu();
+  void rebuildWorktreeSwitchMenu();
+  void observeProjectsForWorktreeMenu();
   Subscriptions notifications;
   bool applicationHasBecomeActive = false;
   bool didReceiveWindowRestoration = false;
@@ -327,6 +335,7 @@ class AppDelegate : public AppMenuOutlets,
   double windowZoomScale() const;
   // The menu bars show the model again.
   void menuDidChange();
+  ProjectStore& projectStore() const;
 
   ApplicationWindows& windows_;
   Defaults& defaults_;
@@ -367,6 +376,8 @@ class AppDelegate : public AppMenuOutlets,
   bool told_macos_hidden_ = false;
   std::unique_ptr<VORLIXNotificationCenter> notification_center_;
   Connection notification_responses_;
+  // None: the shared store, made when the menu first reads it.
+  ProjectStore* const project_store_;
 };
 
 // Relabels the tabs of each controller, in order, when the tab key

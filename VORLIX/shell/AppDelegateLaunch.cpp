@@ -152,6 +152,7 @@ void AppDelegate::bindMenuInstallers() {
       {"settings transfer menu items", &AppDelegate::installSettingsTransferMenuItems},
       {"help menu items", &AppDelegate::installHelpMenuItems},
       {"CLI menu item", &AppDelegate::installCLIMenuItem},
+      {"Worktree menu", &AppDelegate::installWorktreeMenu},
   };
   for (const auto& [name, install] : installers) {
     launch_.bind(name, [this, install] {
