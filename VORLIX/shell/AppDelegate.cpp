@@ -54,7 +54,8 @@ AppDelegate::AppDelegate(Private, Options options, std::shared_ptr<App> app)
       custom_shortcuts_(options.customShortcuts != nullptr ? *options.customShortcuts : CustomShortcutStore::shared()),
       terminal_window_is_active_(std::move(options.terminalWindowIsActive)),
       keymap_(std::move(options.keymap)),
-      bell_([this] { return currentConfig(); }) {
+      bell_([this] { return currentConfig(); }),
+      project_store_(options.projects) {
   assertMainThread("AppDelegate::AppDelegate");
   assert(current_delegate == nullptr);
   current_delegate = this;

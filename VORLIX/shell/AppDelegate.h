@@ -56,6 +56,7 @@ class TerminalController;
 class WindowZoom;
 class XkbTranslator;
 class PlatformWindow;
+class ProjectStore;
 class SignalWatch;
 class SurfaceViewModel;
 
@@ -115,6 +116,8 @@ class AppDelegate : public AppMenuOutlets,
     // Starts the terminal core lifecycle in the finished launch; none: this
     // build has none.
     std::function<void()> coreLifecycle;
+    // The projects the Worktree menu lists; none: the shared store.
+    ProjectStore* projects = nullptr;
   };
 
   // Makes the core app wrapper (which loads the configuration and starts the
@@ -132,8 +135,13 @@ class AppDelegate : public AppMenuOutlets,
   Menu dockMenu;
   std::weak_ptr<MenuItem> toggleLeftSidebarMenuItem;
   std::weak_ptr<MenuItem> toggleRightSidebarMenuItem;
-  Menu* workspaceSwitchMenu = nullptr;
+  // The Worktree menu: Switch to lists the workspaces of the project in
+  // front and follows the project store from installation on.
+  std::shared_ptr<Menu> workspaceSwitchMenu;
   std::vector<Connection> workspaceMenuCancellables;
+  void installWorktreeMenu();
+  void rebuildWorktreeSwitchMenu();
+  void observeProjectsForWorktreeMenu();
   Subscriptions notifications;
   bool applicationHasBecomeActive = false;
   bool didReceiveWindowRestoration = false;
@@ -339,6 +347,7 @@ class AppDelegate : public AppMenuOutlets,
   double windowZoomScale() const;
   // The menu bars show the model again.
   void menuDidChange();
+  ProjectStore& projectStore() const;
 
   ApplicationWindows& windows_;
   Defaults& defaults_;
@@ -379,6 +388,8 @@ class AppDelegate : public AppMenuOutlets,
   bool told_macos_hidden_ = false;
   std::unique_ptr<VORLIXNotificationCenter> notification_center_;
   Connection notification_responses_;
+  // None: the shared store, made when the menu first reads it.
+  ProjectStore* const project_store_;
 };
 
 // Relabels the tabs of each controller, in order, when the tab key

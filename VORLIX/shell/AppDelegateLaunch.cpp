@@ -153,6 +153,7 @@ void AppDelegate::bindMenuInstallers() {
       {"help menu items", &AppDelegate::installHelpMenuItems},
       {"CLI menu item", &AppDelegate::installCLIMenuItem},
       {"View menu extensions", &AppDelegate::installViewMenuExtensions},
+      {"Worktree menu", &AppDelegate::installWorktreeMenu},
   };
   for (const auto& [name, install] : installers) {
     launch_.bind(name, [this, install] {

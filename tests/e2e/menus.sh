@@ -38,7 +38,7 @@ wait_state /windows/0/tabs/0/panes/0/focused true
 wait_prompt
 
 titles=$(state /menus | jq -c '[.[].title]')
-[[ "$titles" == '["File","Edit","View","Window","Help"]' ]] || fail "the menu bar reads $titles"
+[[ "$titles" == '["File","Edit","View","Worktree","Window","Help"]' ]] || fail "the menu bar reads $titles"
 
 choose File "New Tab"
 wait_count /windows/0/tabs 2

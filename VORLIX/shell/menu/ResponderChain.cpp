@@ -33,7 +33,9 @@ class ControllerResponder final : public MenuResponder {
 
   bool answers(std::string_view action) const override { return ControllerActions::answers(action); }
   bool validate(MenuItem& item) override { return controller_.validateMenuItem(item); }
-  void perform(MenuItem& sender) override { ControllerActions::perform(controller_, *sender.action); }
+  void perform(MenuItem& sender) override {
+    ControllerActions::perform(controller_, *sender.action, sender.representedObject);
+  }
 
  private:
   TerminalController& controller_;
@@ -85,10 +87,7 @@ bool ResponderChain::withResponder(const MenuItem& item, Use use) {
 }
 
 void ResponderChain::validate(MenuItem& item) {
-  if (!item.action) {
-    item.enabled = true;
-    return;
-  }
+  if (!item.action) return;
   bool enabled = false;
   withResponder(item, [&](MenuResponder& responder) { enabled = responder.validate(item); });
   item.enabled = enabled;

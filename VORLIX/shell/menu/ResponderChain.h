@@ -29,7 +29,8 @@ class ResponderChain {
   // `delegate` ends every chain.
   explicit ResponderChain(MenuResponder& delegate) : delegate_(delegate) {}
 
-  // Sets the item's enabled flag. An item without an action is enabled.
+  // Sets the item's enabled flag. An item without an action keeps the one
+  // it was made with: a submenu's holder is enabled, a placeholder not.
   void validate(MenuItem& item);
   // False when nobody answers its action.
   bool perform(MenuItem& item);

@@ -20,6 +20,11 @@ void AppDelegateFixture::TearDown() {
   queue.advance(std::chrono::seconds(1));
   delegate.reset();
   queue.runUntilIdle();
+  // Its kinds are detected off the main thread, and handed back on the queue.
+  if (projects) {
+    ASSERT_TRUE(queue.runUntil([this] { return projects->kindDetection()->isDone(); }));
+  }
+  projects.reset();
 }
 
 AppDelegate& AppDelegateFixture::make(const std::string& config, LaunchSource source, bool safe_mode) {
@@ -58,6 +63,13 @@ AppDelegate& AppDelegateFixture::make(const std::string& config, LaunchSource so
   options.customShortcuts = extra.customShortcuts;
   options.terminalWindowIsActive = extra.terminalWindowIsActive;
   options.keymap = extra.keymap;
+  ProjectStore::Services project_services;
+  project_services.defaults = &project_defaults;
+  project_services.environment = &project_environment;
+  project_services.queue = &queue;
+  project_services.themes = &project_themes;
+  projects = std::make_unique<ProjectStore>(std::move(project_services));
+  options.projects = projects.get();
   delegate = AppDelegate::create(std::move(options));
   config_path = path;
   windows.undo = &delegate->undoManager();

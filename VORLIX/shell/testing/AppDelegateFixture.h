@@ -1,10 +1,10 @@
 #pragma once
 
 // The application delegate of tests: made around a core app of the test's
-// configuration, with recorded application windows, defaults, a window zoom
-// and an MCP bridge of its own, a quick terminal that counts its toggles,
-// and the terminal windows' fake desktop and window maker, all on one
-// manual main queue.
+// configuration, with recorded application windows, defaults, a window zoom,
+// an MCP bridge and a project store of its own, a quick terminal that counts
+// its toggles, and the terminal windows' fake desktop and window maker, all
+// on one manual main queue.
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,10 @@
 
 #include "agent/mcp/AgentMCPServerBridge.h"
 #include "base/Defaults.h"
+#include "base/Environment.h"
 #include "base/testing/TemporaryFolder.h"
+#include "projects/ProjectStore.h"
+#include "projects/testing/ProjectStoreFixture.h"
 #include "shell/AppDelegate.h"
 #include "shell/testing/FakeApplicationWindows.h"
 #include "shell/testing/ScriptedQuitDialogs.h"
@@ -55,6 +58,13 @@ class AppDelegateFixture : public ::testing::Test {
   // The quick terminal's screen, and its window once made.
   FakeQuickTerminalDesktop quick_desktop;
   FakeQuickTerminalWindowView* quick_view = nullptr;
+  // The projects the delegate's menus read, stored apart from the
+  // delegate's defaults; made with each delegate.
+  FakeThemes project_themes;
+  Defaults project_defaults{folder.path() / "project-defaults", queue};
+  Environment project_environment{.variables = {{"HOME", (folder.path() / "home").string()}},
+                                  .temporaryRoot = folder.path() / "tmp"};
+  std::unique_ptr<ProjectStore> projects;
   std::shared_ptr<AppDelegate> delegate;
   std::filesystem::path config_path;
 };
