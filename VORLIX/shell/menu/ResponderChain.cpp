@@ -85,10 +85,9 @@ bool ResponderChain::withResponder(const MenuItem& item, Use use) {
 }
 
 void ResponderChain::validate(MenuItem& item) {
-  if (!item.action) {
-    item.enabled = true;
-    return;
-  }
+  // An item without an action keeps the state it was made with: a
+  // submenu's enabled, a placeholder ("No saved sessions") disabled.
+  if (!item.action) return;
   bool enabled = false;
   withResponder(item, [&](MenuResponder& responder) { enabled = responder.validate(item); });
   item.enabled = enabled;
