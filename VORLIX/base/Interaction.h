@@ -137,8 +137,9 @@ class Interaction {
   // first.
   virtual Task<int> sheet(SheetQuestion question) = 0;
   // A question with a line of text to enter, starting as `initialText`;
-  // `placeholder` shows while the field is empty. The first button is the
-  // default one. Given a window it is modal on the frame showing it.
+  // `placeholder` shows while the field is empty, `look` gives its icon and
+  // the field's size. The first button is the default one. Given a window it
+  // is modal on the frame showing it.
   virtual Task<PromptAnswer> prompt(std::string message, std::string informative, std::string initialText,
                                     std::string placeholder, std::vector<std::string> buttons,
                                     std::optional<WindowId> sheetOn = std::nullopt,
