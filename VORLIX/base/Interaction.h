@@ -104,6 +104,19 @@ struct SheetQuestion {
   friend bool operator==(const SheetQuestion&, const SheetQuestion&) = default;
 };
 
+// How a prompt shows beyond its texts. Not an aggregate (see Task.h).
+struct PromptLook {
+  PromptLook() = default;
+
+  // The icon beside the texts; none: a plain question without one.
+  std::optional<SheetStyle> style;
+  // The field's size in points.
+  int fieldWidth = 250;
+  int fieldHeight = 24;
+
+  friend bool operator==(const PromptLook&, const PromptLook&) = default;
+};
+
 class Interaction {
  public:
   virtual ~Interaction() = default;
@@ -124,11 +137,13 @@ class Interaction {
   // first.
   virtual Task<int> sheet(SheetQuestion question) = 0;
   // A question with a line of text to enter, starting as `initialText`;
-  // `placeholder` shows while the field is empty. The first button is the
-  // default one. Given a window it is modal on the frame showing it.
+  // `placeholder` shows while the field is empty, `look` gives its icon and
+  // the field's size. The first button is the default one. Given a window it
+  // is modal on the frame showing it.
   virtual Task<PromptAnswer> prompt(std::string message, std::string informative, std::string initialText,
                                     std::string placeholder, std::vector<std::string> buttons,
-                                    std::optional<WindowId> sheetOn = std::nullopt) = 0;
+                                    std::optional<WindowId> sheetOn = std::nullopt,
+                                    PromptLook look = PromptLook()) = 0;
   // A question with check boxes below its text: window-modal on `sheetOn`,
   // application-modal without one. The first button is the default one and
   // Escape answers the last.

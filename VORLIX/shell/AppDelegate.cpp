@@ -13,6 +13,7 @@
 #include "bridge/SurfaceViewModel.h"
 #include "platform/SignalWatch.h"
 #include "shell/menu/AppMainMenu.h"
+#include "terminal/session/SessionStore.h"
 #include "terminal/palette/PaletteMainMenu.h"
 #include "terminal/windows/WindowZoom.h"
 
@@ -20,6 +21,10 @@ namespace vorlix {
 namespace {
 
 AppDelegate* current_delegate = nullptr;
+
+SessionStore& sessionStoreOf(const AppDelegate::Options& options) {
+  return options.sessions != nullptr ? *options.sessions : SessionStore::shared();
+}
 
 }  // namespace
 
@@ -30,6 +35,7 @@ std::shared_ptr<AppDelegate> AppDelegate::create(Options options) {
 
 AppDelegate::AppDelegate(Private, Options options, std::shared_ptr<App> app)
     : nimbrel(std::move(app)),
+      sessionReopenMenuDelegate(sessionStoreOf(options)),
       windows_(*options.windows),
       defaults_(options.defaults != nullptr ? *options.defaults : Defaults::standard()),
       mcp_bridge_(options.mcpBridge != nullptr ? *options.mcpBridge : AgentMCPServerBridge::shared()),
@@ -52,6 +58,7 @@ AppDelegate::AppDelegate(Private, Options options, std::shared_ptr<App> app)
                                                                    : LoggedConfigurationErrors::shared()),
       global_event_tap_(options.globalEventTap != nullptr ? *options.globalEventTap : GlobalEventTap::shared()),
       custom_shortcuts_(options.customShortcuts != nullptr ? *options.customShortcuts : CustomShortcutStore::shared()),
+      sessions_(sessionStoreOf(options)),
       terminal_window_is_active_(std::move(options.terminalWindowIsActive)),
       keymap_(std::move(options.keymap)),
       bell_([this] { return currentConfig(); }),

@@ -41,6 +41,7 @@
 #include "terminal/quick/QuickTerminalState.h"
 #include "shell/menu/DefaultTerminal.h"
 #include "shell/menu/MainMenu.h"
+#include "shell/menu/SessionReopenMenuDelegate.h"
 #include "shell/notifications/VORLIXNotificationCenter.h"
 #include "shell/quit/QuitDecision.h"
 #include "shell/quit/RunningItemsServices.h"
@@ -57,6 +58,7 @@ class WindowZoom;
 class XkbTranslator;
 class PlatformWindow;
 class ProjectStore;
+class SessionStore;
 class SignalWatch;
 class SurfaceViewModel;
 
@@ -105,6 +107,7 @@ class AppDelegate : public AppMenuOutlets,
     ConfigurationErrorsPresenter* configurationErrors = nullptr;
     GlobalEventTap* globalEventTap = nullptr;
     CustomShortcutStore* customShortcuts = nullptr;
+    SessionStore* sessions = nullptr;
     // Whether the window with keyboard focus is a terminal window, whose
     // panes take its keys; none: never.
     std::function<bool()> terminalWindowIsActive;
@@ -256,6 +259,19 @@ class AppDelegate : public AppMenuOutlets,
   // on exactly while it is a terminal window that floats.
   void syncFloatOnTopMenuState(const PlatformWindow* window = nullptr);
 
+  // The File menu's saved sessions: "Save Session…" before Restore Previous
+  // Session and the Reopen Session submenu after it, once.
+  SessionReopenMenuDelegate sessionReopenMenuDelegate;
+  void installSessionMenuItems();
+  // Asks for a name and saves the open windows under it.
+  void saveSession();
+  void restorePreviousSession();
+  // The named session whose id `sender` carries; nothing once it is gone.
+  void reopenNamedSession(const MenuItem& sender);
+  static bool canSaveSession();
+  bool canRestorePreviousSession() const;
+  SessionStore& sessions() const { return sessions_; }
+
   // The core's window requests and the windows' notices.
   void nimbrelNewWindow(const Notification& notification);
   void nimbrelNewTab(const Notification& notification);
@@ -378,6 +394,7 @@ class AppDelegate : public AppMenuOutlets,
   ConfigurationErrorsPresenter& configuration_errors_;
   GlobalEventTap& global_event_tap_;
   CustomShortcutStore& custom_shortcuts_;
+  SessionStore& sessions_;
   Connection custom_shortcuts_changed_;
   const std::function<bool()> terminal_window_is_active_;
   const std::function<const XkbTranslator*()> keymap_;

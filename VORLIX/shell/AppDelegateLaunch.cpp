@@ -150,6 +150,7 @@ void AppDelegate::bindMenuInstallers() {
   const std::pair<std::string_view, Installer> installers[] = {
       {"menu symbols", &AppDelegate::applyMenuSymbols},
       {"settings transfer menu items", &AppDelegate::installSettingsTransferMenuItems},
+      {"session menu items", &AppDelegate::installSessionMenuItems},
       {"help menu items", &AppDelegate::installHelpMenuItems},
       {"CLI menu item", &AppDelegate::installCLIMenuItem},
       {"View menu extensions", &AppDelegate::installViewMenuExtensions},

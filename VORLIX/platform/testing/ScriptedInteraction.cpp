@@ -76,10 +76,15 @@ Task<int> ScriptedInteraction::confirm(std::string message, std::string informat
 }
 
 Task<PromptAnswer> ScriptedInteraction::prompt(std::string message, std::string informative, std::string initialText,
-                                               std::string, std::vector<std::string> buttons,
-                                               std::optional<WindowId> sheetOn) {
-  asked_.push_back(
-      {Kind::prompt, std::move(message), std::move(informative), std::move(buttons), {}, initialText, sheetOn, {}});
+                                               std::string placeholder, std::vector<std::string> buttons,
+                                               std::optional<WindowId> sheetOn, PromptLook look) {
+  asked_.push_back({Kind::prompt, std::move(message), std::move(informative), std::move(buttons), {}, initialText,
+                    sheetOn, {}, std::move(placeholder), look});
+  if (!answers_.empty() && std::holds_alternative<FieldAsOffered>(answers_.front())) {
+    const int button = std::get<FieldAsOffered>(answers_.front()).button;
+    answers_.pop_front();
+    co_return PromptAnswer(button, std::move(initialText));
+  }
   if (answers_.empty() || !std::holds_alternative<PromptAnswer>(answers_.front())) {
     ADD_FAILURE() << "the script has no prompt answer for \"" << asked_.back().message << '"';
     co_return PromptAnswer(0, std::move(initialText));

@@ -48,6 +48,9 @@ class ScriptedInteraction final : public Interaction {
     std::optional<WindowId> sheetOn;
     // The check boxes of a question with options, as offered.
     std::vector<CheckOption> boxes = {};
+    // A prompt's placeholder and look.
+    std::string placeholder = {};
+    PromptLook look = {};
   };
 
   ScriptedInteraction() = default;
@@ -59,6 +62,8 @@ class ScriptedInteraction final : public Interaction {
   void answerConfirm(int button) { answers_.emplace_back(button); }
   // The button a prompt answers with and the text its field then holds.
   void answerPrompt(int button, std::string text) { answers_.emplace_back(PromptAnswer(button, std::move(text))); }
+  // The button a prompt answers with, its field left as offered.
+  void answerPromptAsOffered(int button) { answers_.emplace_back(FieldAsOffered{button}); }
   // The button a question with options answers with and its boxes' states.
   void answerOptions(int button, std::vector<bool> checked) {
     answers_.emplace_back(OptionsAnswer(button, std::move(checked)));
@@ -73,7 +78,8 @@ class ScriptedInteraction final : public Interaction {
   Task<int> sheet(SheetQuestion question) override;
   Task<PromptAnswer> prompt(std::string message, std::string informative, std::string initialText,
                             std::string placeholder, std::vector<std::string> buttons,
-                            std::optional<WindowId> sheetOn = std::nullopt) override;
+                            std::optional<WindowId> sheetOn = std::nullopt,
+                            PromptLook look = PromptLook()) override;
   Task<OptionsAnswer> confirmWithOptions(std::string message, std::string informative, std::vector<CheckOption> boxes,
                                          std::vector<std::string> buttons, std::optional<WindowId> sheetOn) override;
   Task<std::optional<std::string>> chooseFolder(ChooserOptions options) override;
@@ -94,7 +100,10 @@ class ScriptedInteraction final : public Interaction {
   std::size_t unanswered() const { return answers_.size(); }
 
  private:
-  using Answer = std::variant<int, PromptAnswer, OptionsAnswer, std::optional<std::string>>;
+  struct FieldAsOffered {
+    int button;
+  };
+  using Answer = std::variant<int, PromptAnswer, FieldAsOffered, OptionsAnswer, std::optional<std::string>>;
 
   std::optional<std::string> nextChoice(Kind kind, ChooserOptions options);
 

@@ -56,6 +56,8 @@ bool AppDelegate::validateMenuItem(MenuItem& item) {
        [](AppDelegate& delegate, MenuItem&) { return delegate.default_terminal_.isThisApplicationDefault() != true; }},
       {"installVorlixCodeCLIAction:",
        [](AppDelegate&, MenuItem&) { return SettingsWindowController::shared().isAvailable(); }},
+      {"restorePreviousSession:", [](AppDelegate& delegate, MenuItem&) { return delegate.canRestorePreviousSession(); }},
+      {"saveSession:", [](AppDelegate&, MenuItem&) { return AppDelegate::canSaveSession(); }},
       {"floatOnTop:", [](AppDelegate&, MenuItem&) { return keyTerminalController() != nullptr; }},
       {"useAsDefault:", [](AppDelegate&, MenuItem&) { return keyTerminalController() != nullptr; }},
       {"undo:", [](AppDelegate& delegate, MenuItem& item) { return validateHistory(item, delegate.undoManager(), false); }},

@@ -87,6 +87,8 @@ bool ResponderChain::withResponder(const MenuItem& item, Use use) {
 }
 
 void ResponderChain::validate(MenuItem& item) {
+  // An item without an action keeps the state it was made with: a
+  // submenu's enabled, a placeholder ("No saved sessions") disabled.
   if (!item.action) return;
   bool enabled = false;
   withResponder(item, [&](MenuResponder& responder) { enabled = responder.validate(item); });

@@ -8,6 +8,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QStyle>
 #include <memory>
 
 #include "base/Continuation.h"
@@ -187,7 +188,7 @@ Task<int> QtInteraction::sheet(SheetQuestion question) {
 
 Task<PromptAnswer> QtInteraction::prompt(std::string message, std::string informative, std::string initialText,
                                          std::string placeholder, std::vector<std::string> buttons,
-                                         std::optional<WindowId> sheetOn) {
+                                         std::optional<WindowId> sheetOn, PromptLook look) {
   // On the frame that shows the window; without one, over the active window.
   QWidget* parent = dialogParent();
   if (sheetOn) {
@@ -196,17 +197,33 @@ Task<PromptAnswer> QtInteraction::prompt(std::string message, std::string inform
   }
   auto* const dialog = new QDialog(parent);
   auto* const layout = new QVBoxLayout(dialog);
+  // The texts and the field, beside the style's icon when it has one.
+  auto* const texts = new QVBoxLayout();
+  if (look.style) {
+    auto* const row = new QHBoxLayout();
+    const QStyle::StandardPixmap pixmap = *look.style == SheetStyle::informational ? QStyle::SP_MessageBoxInformation
+                                                                                   : QStyle::SP_MessageBoxWarning;
+    const int size = dialog->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, dialog);
+    auto* const icon = new QLabel(dialog);
+    icon->setPixmap(dialog->style()->standardIcon(pixmap, nullptr, dialog).pixmap(size, size));
+    icon->setAlignment(Qt::AlignTop);
+    row->addWidget(icon);
+    row->addLayout(texts);
+    layout->addLayout(row);
+  } else {
+    layout->addLayout(texts);
+  }
   auto* const heading = new QLabel(qtText(message), dialog);
   QFont bold = heading->font();
   bold.setBold(true);
   heading->setFont(bold);
-  layout->addWidget(heading);
-  if (!informative.empty()) layout->addWidget(new QLabel(qtText(informative), dialog));
+  texts->addWidget(heading);
+  if (!informative.empty()) texts->addWidget(new QLabel(qtText(informative), dialog));
   auto* const field = new QLineEdit(qtText(initialText), dialog);
   field->setPlaceholderText(qtText(placeholder));
-  field->setFixedSize(250, 24);
+  field->setFixedSize(look.fieldWidth, look.fieldHeight);
   field->selectAll();
-  layout->addWidget(field);
+  texts->addWidget(field);
 
   // Return in the field presses the default button.
   const std::shared_ptr<int> chosen = addButtonRow(*dialog, *layout, buttons);

@@ -19,7 +19,8 @@ class QtInteraction final : public Interaction {
   Task<int> sheet(SheetQuestion question) override;
   Task<PromptAnswer> prompt(std::string message, std::string informative, std::string initialText,
                             std::string placeholder, std::vector<std::string> buttons,
-                            std::optional<WindowId> sheetOn = std::nullopt) override;
+                            std::optional<WindowId> sheetOn = std::nullopt,
+                            PromptLook look = PromptLook()) override;
   Task<OptionsAnswer> confirmWithOptions(std::string message, std::string informative, std::vector<CheckOption> boxes,
                                          std::vector<std::string> buttons, std::optional<WindowId> sheetOn) override;
   Task<std::optional<std::string>> chooseFolder(ChooserOptions options) override;

@@ -10,6 +10,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
+#include <algorithm>
 #include <fstream>
 #include <memory>
 
@@ -137,6 +138,33 @@ TEST(QtInteraction, APromptAnswersWithTheButtonAndTheTextTypedReturnChoosingTheF
   QTest::keyClicks(field, QStringLiteral("x"));
   QTest::keyClick(field, Qt::Key_Escape);
   EXPECT_EQ(answered(cancelled), vorlix::PromptAnswer(1, "x"));
+}
+
+TEST(QtInteraction, AStyledPromptShowsItsIconBesideTheTextsAndItsFieldAtTheSizeAsked) {
+  vorlix::ui::QtMainQueue queue;
+  QtInteraction interaction;
+  std::vector<std::string> buttons{"Save", "Cancel"};
+  vorlix::PromptLook look;
+  look.style = vorlix::SheetStyle::informational;
+  look.fieldWidth = 260;
+  auto typed = vorlix::spawn(interaction.prompt("Save Session", "Capture every open window.", "Session 1", "Session name",
+                                                buttons, std::nullopt, look));
+  QDialog* const dialog = shownDialog<QDialog>();
+  ASSERT_NE(dialog, nullptr);
+  QLineEdit* const field = focusedField(*dialog);
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->size(), QSize(260, 24));
+  const QList<QLabel*> labels = dialog->findChildren<QLabel*>();
+  ASSERT_EQ(labels.size(), 3);
+  const auto icons = std::ranges::count_if(labels, [](const QLabel* label) { return !label->pixmap().isNull(); });
+  EXPECT_EQ(icons, 1);
+  for (const QLabel* label : labels) {
+    if (!label->pixmap().isNull()) {
+      EXPECT_LT(label->geometry().right(), field->geometry().left());
+    }
+  }
+  QTest::keyClick(field, Qt::Key_Return);
+  EXPECT_EQ(answered(typed), vorlix::PromptAnswer(0, "Session 1"));
 }
 
 // A desktop window that is a widget, as the interface's tab pages are.
