@@ -77,17 +77,21 @@ class WindowMenuBar final : public QObject {
     return shape;
   }
 
-  // Enabled, as every closed menu's items are.
+  // Enabled, as every closed menu's items are; an open menu is validated
+  // again, as the change may have come while the user looks at it.
   void showForKeys(const QList<QAction*>& actions, const Menu& menu) {
     for (qsizetype index = 0; index < actions.size(); ++index) {
       const std::shared_ptr<MenuItem>& item = menu.items[index];
       updateAction(*actions[index], *item);
       if (item->separator) continue;
       actions[index]->setEnabled(true);
-      if (auto* const qmenu = actions[index]->menu<QMenu*>()) {
-        showForKeys(qmenu->actions(), *item->submenu);
-      } else {
+      auto* const qmenu = actions[index]->menu<QMenu*>();
+      if (qmenu == nullptr) {
         followHidden(*actions[index], item);
+      } else if (qmenu->isVisible()) {
+        willShow(*qmenu, *item->submenu);
+      } else {
+        showForKeys(qmenu->actions(), *item->submenu);
       }
     }
   }

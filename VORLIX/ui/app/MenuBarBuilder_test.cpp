@@ -203,6 +203,22 @@ TEST_F(MenuBarBuilderTest, AChangeThatKeepsTheItemsIsShownInTheSameBar) {
   EXPECT_THAT(model.performed, ElementsAre("Undo Close Tab"));
 }
 
+// A change announced while a menu is open (another window becoming key,
+// say) leaves its disabled items disabled.
+TEST_F(MenuBarBuilderTest, AChangeWhileAMenuIsOpenKeepsItsItemsValidated) {
+  QMenu* const edit = menuTitled(window, "Edit");
+  edit->popup(window.mapToGlobal(QPoint(0, 0)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(edit));
+  ASSERT_FALSE(actionTitled(*edit, "Undo")->isEnabled());
+
+  model.changed.emit();
+  QCoreApplication::processEvents();
+
+  EXPECT_FALSE(actionTitled(*edit, "Undo")->isEnabled());
+  edit->hide();
+  EXPECT_TRUE(actionTitled(*edit, "Undo")->isEnabled());
+}
+
 // Each window's shortcut is its own: with an application-wide one, two
 // windows would make every key ambiguous and none would work.
 // Alt alone would leave the focus in the bar after every look at the
