@@ -129,6 +129,9 @@ class ProjectStore::Directory final : public ProjectDirectory {
   void setIconPath(const UUID& id, std::optional<std::string> path) override { store_.setIconPath(id, std::move(path)); }
   void toggleHiddenFromRail(const UUID& id) override { store_.toggleHiddenFromRail(id); }
   void moveProject(const UUID& id, std::int64_t targetIndex) override { store_.moveProjectToOffset(id, targetIndex); }
+  bool switchWorkspace(const UUID& projectId, const UUID& workspaceId) override {
+    return store_.activateWorkspace(projectId, workspaceId);
+  }
   void recordFocusedTab(const UUID& projectId, std::weak_ptr<TerminalController> controller) override {
     store_.last_focused_tab_by_project_.insert_or_assign(projectId, std::move(controller));
   }

@@ -168,6 +168,17 @@ TEST_F(ProjectWorkspacesTest, ActivatingTheActiveWorkspaceAgainStillSavesAndProb
   EXPECT_FALSE(store->activateWorkspace(plainId, featureId));
 }
 
+// The sidebars switch workspaces through the windows' directory.
+TEST_F(ProjectWorkspacesTest, TheWindowsDirectorySwitchesWorkspacesAsActivatingDoes) {
+  store->installAsDirectory();
+  ProjectDirectory& directory = *ProjectDirectory::installed();
+  EXPECT_TRUE(directory.switchWorkspace(appId, otherId));
+  EXPECT_EQ(app().activeWorkspaceId, otherId);
+  EXPECT_EQ(app().folderPath, other.string());
+  EXPECT_FALSE(directory.switchWorkspace(appId, UUID()));
+  EXPECT_EQ(app().activeWorkspaceId, otherId);
+}
+
 TEST_F(ProjectWorkspacesTest, ActivatingSilentlyShowsTheWorkspaceButSavesNothing) {
   store->activateWorkspaceSilently(appId, primaryId);
   EXPECT_EQ(app().activeWorkspaceId, primaryId);

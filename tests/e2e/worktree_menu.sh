@@ -2,15 +2,23 @@
 # two workspaces current, its Switch to submenu lists them as
 # "name — branch" with Super+Ctrl+1 and 2; without a project of workspaces
 # it holds only the disabled placeholder that names New Worktree…'s keys.
+# Choosing the feature workspace there makes it the project's active one,
+# which the menu then checks, the window brings up and the stored projects
+# keep; View › Right Sidebar › Queue selects the queue panel. SHOT, when
+# set, names a file for a grab of the window after both.
 # WORKTREE_MENU_SHOT, when set, names a file for a grab of the screen with
 # the Worktree menu open.
 source "$(dirname "$0")/lib.sh"
 
 state() { control '{"cmd":"state"}' --get "/state$1"; }
 worktree_items() { state /menus | jq -c '.[] | select(.title == "Worktree") | .items'; }
-switch_items() {
-  worktree_items | jq -c '.[] | select(.title? == "Switch to") | .submenu | map({title, enabled, shortcut})'
-}
+switch_menu() { worktree_items | jq -c '.[] | select(.title? == "Switch to") | .submenu'; }
+switch_items() { switch_menu | jq -c 'map({title, enabled, shortcut})'; }
+switch_checks() { switch_menu | jq -c 'map(.title + "=" + (.checked | tostring) + "," + (.enabled | tostring))'; }
+selected_tab() { state /windows/0 | jq '.selectedTab as $id | .tabs | map(.id) | index($id)'; }
+feature_checked() { [[ $(switch_checks) == '["main=false,true","feature — feat/x=true,false"]' ]]; }
+stored() { jq -r --arg key "$1" '.[$key] | if type == "object" then .["$data"] | @base64d else . end' \
+  "$XDG_CONFIG_HOME/vorlix/defaults.json"; }
 
 check_menu_bar() {
   local titles
@@ -67,4 +75,29 @@ if [[ -n "${WORKTREE_MENU_SHOT:-}" ]]; then
     fail "cannot grab the screen"
   xdotool key Escape Escape
 fi
+
+# The window switches to the project in a new tab, whose tab sidebar the
+# commands then act on.
+control "{\"cmd\":\"open-project\",\"projectId\":\"$app_id\",\"in\":\"switch\"}" >/dev/null ||
+  fail "the window cannot switch to the project"
+wait_state /windows/0/tabs/1/projectId "$app_id"
+wait_state /windows/0/selectedTab "$(state /windows/0/tabs/1/id)"
+control '{"cmd":"menu","path":["Worktree","Switch to","feature — feat/x"]}' >/dev/null ||
+  fail "Worktree › Switch to › feature — feat/x cannot be chosen"
+wait_for "Switch to does not check feature — feat/x" feature_checked
+# The window brings up a tab of the feature workspace.
+wait_for "no tab of the feature workspace is selected" eval \
+  '[[ $(state "/windows/0/tabs/$(selected_tab)/workspaceId") == "$feature_id" ]]'
+tab=$(selected_tab)
+# A first launch selects the agent, which this build leaves out: the queue,
+# its one panel, shows in its stead.
+[[ $(state "/windows/0/tabs/$tab/sidebars/right/selectedTab") == agent ]] || fail "the right sidebar starts past the agent"
+control '{"cmd":"menu","path":["View","Right Sidebar","Queue"]}' >/dev/null ||
+  fail "View › Right Sidebar › Queue cannot be chosen"
+wait_state "/windows/0/tabs/$tab/sidebars/right/selectedTab" queue
+wait_state "/windows/0/tabs/$tab/sidebars/right/visible" true
+[[ -z "${SHOT:-}" ]] || grab_settled "$SHOT"
 stop_vorlix
+active=$(stored vorlix.sidebar.projects | jq -r --arg id "$app_id" '.[] | select(.id == $id) | .activeWorkspaceId')
+[[ "$active" == "$feature_id" ]] || fail "the stored project's active workspace is $active"
+[[ $(stored vorlix.rightSidebar.selectedTab) == queue ]] || fail "the stored right sidebar tab is not the queue"

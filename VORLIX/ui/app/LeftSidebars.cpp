@@ -6,7 +6,9 @@
 
 #include "terminal/sidebar/ProjectPresenters.h"
 #include "terminal/sidebar/TerminalSidebarViewModel.h"
+#include "terminal/sidebar/WindowSidebarModels.h"
 #include "terminal/windows/TerminalController.h"
+#include "ui/terminal/sidebar/TerminalRightSidebarHostingView.h"
 #include "ui/terminal/sidebar/TerminalSidebarLayoutView.h"
 #include "ui/terminal/sidebar/TerminalSidebarView.h"
 #include "ui/terminal/sidebar/WindowRightSidebar.h"
@@ -44,6 +46,19 @@ TerminalSidebarLayoutView* layoutOf(TabPage& page) {
   return dynamic_cast<TerminalSidebarLayoutView*>(page.sidebarArrangement());
 }
 
+// The models the page's sidebar views keep, for the page's controller.
+TerminalController::SidebarModels pageSidebarModels(TabPage& page) {
+  std::shared_ptr<TerminalSidebarViewModel> tabs;
+  if (const auto* const view = dynamic_cast<const TerminalSidebarView*>(page.leftSidebar())) {
+    tabs = std::static_pointer_cast<TerminalSidebarViewModel>(view->viewModel().shared_from_this());
+  }
+  std::shared_ptr<RightSidebarViewModel> right;
+  if (const TerminalRightSidebarHostingView* const view = existingWindowRightSidebar(page)) {
+    right = std::static_pointer_cast<RightSidebarViewModel>(view->viewModel().shared_from_this());
+  }
+  return windowSidebarModels(tabs, right);
+}
+
 // The tab list's "Open Project Settings…" opens the sheet the projects
 // registered, when they have.
 TerminalSidebarViewModel::Services sidebarServices() {
@@ -79,6 +94,11 @@ void installLeftSidebars() {
         windowRightSidebar(*page);
         return std::make_unique<PageSidebarLayout>(*layout);
       });
+  // After the layout's, which gives the page its right sidebar.
+  TerminalController::installSidebarModelsMaker([](TerminalController& controller) {
+    auto* const page = dynamic_cast<TabPage*>(controller.window());
+    return page != nullptr ? pageSidebarModels(*page) : TerminalController::SidebarModels{};
+  });
 }
 
 }  // namespace vorlix::ui

@@ -16,7 +16,9 @@
 #include "shell/AppDelegate.h"
 #include "ui/terminal/sidebar/SidebarExpandRail.h"
 #include "ui/terminal/sidebar/SidebarResizeHandle.h"
+#include "ui/terminal/sidebar/TerminalRightSidebarHostingView.h"
 #include "ui/terminal/sidebar/TerminalSidebarLayoutView.h"
+#include "ui/terminal/sidebar/WindowRightSidebar.h"
 #include "ui/terminal/windows/FloatingPane.h"
 #include "ui/terminal/windows/TabAccessory.h"
 #include "ui/terminal/windows/TabPage.h"
@@ -52,6 +54,12 @@ Json screenRect(const QWidget& widget) {
 
 Json handleRect(const SidebarResizeHandle& handle) { return handle.isActive() ? screenRect(handle) : Json(); }
 
+// The raw value of the right sidebar's selected tab; null without one.
+Json rightSidebarTabOf(const TabPage& page) {
+  const TerminalRightSidebarHostingView* const sidebar = existingWindowRightSidebar(page);
+  return sidebar != nullptr ? Json(std::string(sidebar->viewModel().selectedTab().get().rawValue())) : Json();
+}
+
 Json sidebarsOf(const TabPage& page) {
   const auto* const layout = dynamic_cast<const TerminalSidebarLayoutView*>(page.sidebarArrangement());
   if (layout == nullptr) return Json();
@@ -64,6 +72,7 @@ Json sidebarsOf(const TabPage& page) {
        {{"width", shown.rightWidth},
         {"collapsed", state.isRightSidebarCollapsed()},
         {"visible", shown.rightSidebarVisible},
+        {"selectedTab", rightSidebarTabOf(page)},
         {"handle", handleRect(layout->rightHandle())}}},
       {"expandRail", screenRect(layout->expandRail())},
   };
