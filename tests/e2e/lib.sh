@@ -133,6 +133,15 @@ stop_vorlix() {
   [[ ! -e "$VORLIX_SOCKET" ]] || fail "the socket $VORLIX_SOCKET is left behind"
 }
 
+# Stores PROJECTS (a JSON array) as the sidebar's projects, with CURRENT as
+# the current project, for the next start.
+store_projects() {
+  mkdir -p "$XDG_CONFIG_HOME/vorlix"
+  jq -n --arg data "$(printf '%s' "$1" | base64 -w0)" --arg current "$2" \
+    '{"vorlix.sidebar.projects": {"$data": $data}, "vorlix.sidebar.currentProjectId": $current}' \
+    >"$XDG_CONFIG_HOME/vorlix/defaults.json"
+}
+
 pane() {
   local focused
   focused=$(control '{"cmd":"state"}' --get /state/focus/pane) || fail "no state"

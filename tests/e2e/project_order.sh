@@ -17,9 +17,7 @@ for i in "${!names[@]}"; do
     --argjson hidden "$([[ $name == beta ]] && echo true || echo false)" \
     '. + [{id: $id, name: $name, folderPath: $folder, hiddenFromRail: $hidden, isDefault: false}]' <<<"$projects")
 done
-jq -n --arg data "$(printf '%s' "$projects" | base64 -w0)" --arg current "$default_id" \
-  '{"vorlix.sidebar.projects": {"$data": $data}, "vorlix.sidebar.currentProjectId": $current}' \
-  >"$XDG_CONFIG_HOME/vorlix/defaults.json"
+store_projects "$projects" "$default_id"
 
 sheet() { control '{"cmd":"state"}' --get "/state/projectOrder$1"; }
 rows_named() { sheet /rows | jq -c '[.[].name]'; }

@@ -22,9 +22,7 @@ for i in "${!names[@]}"; do
     '. + [{id: $id, name: $name, folderPath: $folder, hiddenFromRail: $hidden, isDefault: false}]' <<<"$projects")
 done
 theta_id=$(printf '0F3C2A4E-1B2D-4C5E-8F90-%012d' 8)
-jq -n --arg data "$(printf '%s' "$projects" | base64 -w0)" --arg current "$default_id" \
-  '{"vorlix.sidebar.projects": {"$data": $data}, "vorlix.sidebar.currentProjectId": $current}' \
-  >"$XDG_CONFIG_HOME/vorlix/defaults.json"
+store_projects "$projects" "$default_id"
 
 rail() { control '{"cmd":"state"}' --get "/state/windows/0/tabs/0/rail$1"; }
 

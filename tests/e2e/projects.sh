@@ -12,9 +12,7 @@ mkdir -p "$HOME/code/web" "$XDG_CONFIG_HOME/vorlix"
 echo '{}' >"$HOME/code/web/package.json"
 projects=$(jq -cn --arg folder "$HOME/code/web" --arg id "$web_id" \
   '[{id: ($id | ascii_downcase), name: "Web App", folderPath: $folder, hiddenFromRail: false, isDefault: false}]')
-jq -n --arg data "$(printf '%s' "$projects" | base64 -w0)" --arg current "$web_id" \
-  '{"vorlix.sidebar.projects": {"$data": $data}, "vorlix.sidebar.currentProjectId": $current}' \
-  >"$XDG_CONFIG_HOME/vorlix/defaults.json"
+store_projects "$projects" "$web_id"
 
 start_vorlix
 wait_state /windows/0/visible true

@@ -50,9 +50,7 @@ projects=$(jq -cn --arg home "$HOME" --arg id "$app_id" --arg primary "$primary_
     {id: $feature, name: "feature", folderPath: ($home + "/code/app-feature"), branch: "feat/x",
      isPrimary: false, createdAt: 1}],
   activeWorkspaceId: $primary}]')
-jq -n --arg data "$(printf '%s' "$projects" | base64 -w0)" --arg current "$app_id" \
-  '{"vorlix.sidebar.projects": {"$data": $data}, "vorlix.sidebar.currentProjectId": $current}' \
-  >"$XDG_CONFIG_HOME/vorlix/defaults.json"
+store_projects "$projects" "$app_id"
 
 start_vorlix
 wait_state /windows/0/tabs/0/panes/0/focused true
