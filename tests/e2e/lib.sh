@@ -133,6 +133,13 @@ stop_vorlix() {
   [[ ! -e "$VORLIX_SOCKET" ]] || fail "the socket $VORLIX_SOCKET is left behind"
 }
 
+# Chooses the menu item at the path of titles given, as a click does.
+choose_menu_item() {
+  local reply
+  reply=$(control "{\"cmd\":\"menu\",\"path\":$(jq -cn '$ARGS.positional' --args "$@")}" || true)
+  [[ "$reply" == '{"ok":true}' ]] || fail "choosing $* answers $reply"
+}
+
 # Stores PROJECTS (a JSON array) as the sidebar's projects, with CURRENT as
 # the current project, for the next start.
 store_projects() {

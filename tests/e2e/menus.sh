@@ -7,11 +7,6 @@
 source "$(dirname "$0")/lib.sh"
 
 state() { control '{"cmd":"state"}' --get "/state$1"; }
-choose() {
-  local reply
-  reply=$(control "{\"cmd\":\"menu\",\"path\":$(jq -cn '$ARGS.positional' --args "$@")}" || true)
-  [[ "$reply" == '{"ok":true}' ]] || fail "choosing $* answers $reply"
-}
 refused() {
   local error=$1 reply
   shift
@@ -40,20 +35,20 @@ wait_prompt
 titles=$(state /menus | jq -c '[.[].title]')
 [[ "$titles" == '["File","Edit","View","Worktree","Window","Help"]' ]] || fail "the menu bar reads $titles"
 
-choose File "New Tab"
+choose_menu_item File "New Tab"
 wait_count /windows/0/tabs 2
 
-choose File "New Window"
+choose_menu_item File "New Window"
 wait_count /windows 2
 undo=$(items Edit 'select(.title? // "" | startswith("Undo")) | .title' | head -n 1 | jq -r .)
 [[ "$undo" == "Undo New Window" ]] || fail "Edit's undo item reads '$undo'"
-choose Edit "$undo"
+choose_menu_item Edit "$undo"
 wait_count /windows 1
 
 # Without a window manager nothing gives the remaining window the focus.
 focus_window
 
-choose Window "Float on Top"
+choose_menu_item Window "Float on Top"
 checked=$(items Window 'select(.title? == "Float on Top") | .checked')
 [[ "$checked" == true ]] || fail "Float on Top is not checked once chosen"
 

@@ -1,8 +1,8 @@
 # File › Reopen Session lists "No saved sessions" until a session is saved.
-# Super+Shift+S (File › Save Session…) asks for a name in a dialog over the
-# window; a typed name and Return save the open layout under it, and the
-# submenu then lists it. Saving again with the proposed name, "Session "
-# and the date and time, lists that one first. SHOT, when set, names a
+# Super+Shift+S, as File › Save Session…, asks for a name in a dialog over
+# the window; a typed name and Return save the open layout under it, and the
+# submenu then lists it. Saving again from the menu with the proposed name,
+# "Session " and the date and time, lists that one first. SHOT, when set, names a
 # file for a grab of the screen with the dialog up.
 source "$(dirname "$0")/lib.sh"
 
@@ -12,11 +12,16 @@ reopen_titles() {
     [.submenu[] | .title]'
 }
 dialog_up() { [[ "$(state /modal)" != null ]]; }
-# Asks for a name, types NAME over the proposed one unless it is empty, and
-# saves.
+# Asks for a name, by the menu item's key or by choosing it with "menu" as
+# the second argument; types NAME over the proposed one unless it is empty,
+# and saves.
 save_session() {
   focus_window
-  xdotool key super+shift+s
+  if [[ "${2:-}" == menu ]]; then
+    choose_menu_item File "Save Session…"
+  else
+    xdotool key super+shift+s
+  fi
   wait_for "no Save Session dialog" dialog_up
   [[ -z "$1" ]] || xdotool type --delay 20 "$1"
   sleep 0.3
@@ -38,7 +43,7 @@ save_session "Release prep"
 wait_for "the submenu lists no Release prep" test "$(reopen_titles)" == '["Release prep"]'
 grep -q '"name":"Release prep"' "$XDG_DATA_HOME/vorlix/sessions.json" || fail "sessions.json lacks Release prep"
 
-save_session ""
+save_session "" menu
 titles=$(reopen_titles)
 [[ "$(jq -r '.[0]' <<<"$titles")" == "Session "* && "$(jq -r '.[1]' <<<"$titles")" == "Release prep" ]] ||
   fail "after saving the proposed name the submenu lists $titles"

@@ -12,11 +12,6 @@ state() { control '{"cmd":"state"}' --get "/state$1"; }
 same_number() { python3 -c 'import sys; sys.exit(abs(float(sys.argv[1]) - float(sys.argv[2])) > 1e-9)' "$1" "$2"; }
 zoom_is() { same_number "$(state /windowZoom)" "$1"; }
 view_items() { state /menus | jq -c ".[] | select(.title == \"View\") | .items[] | $1"; }
-choose() {
-  local reply
-  reply=$(control "{\"cmd\":\"menu\",\"path\":$(jq -cn '$ARGS.positional' --args "$@")}" || true)
-  [[ "$reply" == '{"ok":true}' ]] || fail "choosing $* answers $reply"
-}
 
 start_vorlix
 wait_state /windows/0/tabs/0/panes/0/focused true
@@ -43,7 +38,7 @@ type_line "echo zoomed"
 wait_row zoomed
 [[ -z "${SHOT:-}" ]] || grab_settled "$SHOT"
 
-choose View "Actual Size (110%)"
+choose_menu_item View "Actual Size (110%)"
 wait_for "no window zoom of 1.0 from the reset item" zoom_is 1
 reset=$(view_items 'select(.title? // "" | startswith("Actual Size")) | {title, enabled}' | jq -s -c '.[0]')
 [[ "$reset" == '{"title":"Actual Size","enabled":false}' ]] || fail "at 1.0 the reset item reads $reset"
@@ -51,10 +46,10 @@ reset=$(view_items 'select(.title? // "" | startswith("Actual Size")) | {title, 
 focus_window
 xdotool key super+alt+plus
 wait_for "no window zoom of 1.1 from Super+Alt++" zoom_is 1.1
-choose View "Actual Size (110%)"
+choose_menu_item View "Actual Size (110%)"
 
 [[ "$(state /windows/0/tabs/0/sidebars/left/collapsed)" == false ]] || fail "the left sidebar starts collapsed"
-choose View "Hide Tab Sidebar"
+choose_menu_item View "Hide Tab Sidebar"
 wait_state /windows/0/tabs/0/sidebars/left/collapsed true
 titles=$(view_items 'select(.title? // "" | endswith("Sidebar")) | .title' | jq -s -c .)
 [[ "$titles" == '["Show Tab Sidebar","Hide Right Sidebar","Right Sidebar"]' ]] ||

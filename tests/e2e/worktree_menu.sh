@@ -80,8 +80,7 @@ control "{\"cmd\":\"open-project\",\"projectId\":\"$app_id\",\"in\":\"switch\"}"
   fail "the window cannot switch to the project"
 wait_state /windows/0/tabs/1/projectId "$app_id"
 wait_state /windows/0/selectedTab "$(state /windows/0/tabs/1/id)"
-control '{"cmd":"menu","path":["Worktree","Switch to","feature — feat/x"]}' >/dev/null ||
-  fail "Worktree › Switch to › feature — feat/x cannot be chosen"
+choose_menu_item Worktree "Switch to" "feature — feat/x"
 wait_for "Switch to does not check feature — feat/x" feature_checked
 # The window brings up a tab of the feature workspace.
 wait_for "no tab of the feature workspace is selected" eval \
@@ -90,8 +89,7 @@ tab=$(selected_tab)
 # A first launch selects the agent, which this build leaves out: the queue,
 # its one panel, shows in its stead.
 [[ $(state "/windows/0/tabs/$tab/sidebars/right/selectedTab") == agent ]] || fail "the right sidebar starts past the agent"
-control '{"cmd":"menu","path":["View","Right Sidebar","Queue"]}' >/dev/null ||
-  fail "View › Right Sidebar › Queue cannot be chosen"
+choose_menu_item View "Right Sidebar" Queue
 wait_state "/windows/0/tabs/$tab/sidebars/right/selectedTab" queue
 wait_state "/windows/0/tabs/$tab/sidebars/right/visible" true
 [[ -z "${SHOT:-}" ]] || grab_settled "$SHOT"
