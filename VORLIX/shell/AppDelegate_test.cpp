@@ -272,7 +272,7 @@ TEST_F(AppDelegateTest, TheDeferredStartOfAGoneDelegateDoesNothing) {
   delegate->applicationDidFinishLaunching();
   windows.calls.clear();
   delegate.reset();
-  queue.runUntilIdle();
+  settle();
   EXPECT_THAT(windows.calls, IsEmpty());
   for (const testing::LogEntry& entry : log.entries()) EXPECT_FALSE(entry.message.starts_with("not in this build"));
 }

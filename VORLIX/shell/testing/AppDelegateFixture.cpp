@@ -4,6 +4,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/BlockingPool.h"
 #include "bridge/SurfaceViewModel.h"
 #include "bridge/testing/CoreForTests.h"
 
@@ -80,6 +81,11 @@ AppDelegate& AppDelegateFixture::make(const std::string& config, LaunchSource so
 void AppDelegateFixture::launch() {
   delegate->applicationWillFinishLaunching();
   delegate->applicationDidFinishLaunching();
+  settle();
+}
+
+void AppDelegateFixture::settle() {
+  EXPECT_TRUE(queue.runUntil([] { return BlockingPool::shared().inFlight() == 0; }));
   queue.runUntilIdle();
 }
 

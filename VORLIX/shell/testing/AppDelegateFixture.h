@@ -38,8 +38,11 @@ class AppDelegateFixture : public ::testing::Test {
   void TearDown() override;
 
   AppDelegate& make(const std::string& config = "", LaunchSource source = LaunchSource::app, bool safe_mode = false);
-  // Both launch notices and the main-queue turns after them.
+  // Both launch notices, then settle().
   void launch();
+  // The main-queue turns, and the blocking work they start, until both are
+  // done: that work logs, and a test's log capture must outlive it.
+  void settle();
 
   // Given to the next delegate made.
   AppDelegate::Options extra;
