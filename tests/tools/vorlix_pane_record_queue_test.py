@@ -70,7 +70,10 @@ class Queue(unittest.TestCase):
     def test_text_without_enter_waits_at_the_prompt(self):
         output = self.run_queue("--queue", "sh step.sh one 0", "--queue-no-enter", "echo typed")
         self.assertEqual(self.words(output), ["one"])
-        self.assertIn(output["screen"].rstrip().splitlines()[-1], ("# echo typed", "$ echo typed"))
+        # Typed at the script's end mark, which comes just before the shell
+        # prompts again: the echo can come before the prompt or after it.
+        self.assertIn(output["screen"].rstrip().splitlines()[-1],
+                      ("# echo typed", "$ echo typed", "echo typed#", "echo typed$"))
         self.assertEqual(len(output["records"]), 1)
 
 
