@@ -8,6 +8,8 @@ run and on one virtual X server.
                vorlix --quit-after-last-window-closed=true --command='cat FILE'
     kitty, alacritty, xterm   each in a window on the same X server, when installed
     tmux       a detached session
+    floor      a reader that drops every byte (pty-floor): the pseudo-
+               terminal's own cost, which no terminal can beat
 
 Each figure is the median of five runs less the median of five runs of the
 same terminal running STARTUP (its start-up), taken in turn with them. Peak
@@ -44,7 +46,8 @@ RUN_LIMIT = 600
 # A start-up run that has not ended by then hangs (the window sometimes
 # stays open after a command that ended at once); it is killed and retried.
 STARTUP_LIMIT = 30
-# The terminals in a window: tmux, which draws nothing, is shown beside them.
+# The terminals in a window: tmux, which draws nothing, and the floor are
+# shown beside them.
 PEERS = ("kitty", "alacritty", "xterm")
 # The application's environment when launched as one: its options first
 # would otherwise make it the pane command-line tool.
@@ -237,6 +240,7 @@ def terminals(options, env, folder):
                            "-o", f"window.dimensions.lines={ROWS}", "-e"] + shell(c), env),
         Program("xterm", "xterm", lambda c: ["xterm", "-geometry", f"{COLS}x{ROWS}", "-e"] + shell(c), env),
         Tmux(env),
+        Program("floor", options.floor_tool, lambda c: [options.floor_tool, str(COLS), str(ROWS)] + shell(c), env),
     ]
 
 
@@ -254,6 +258,7 @@ def ratio(value, best):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--pty-tool", required=True)
+    parser.add_argument("--floor-tool", required=True)
     parser.add_argument("--window-tool", required=True)
     parser.add_argument("--corpora-script", required=True)
     parser.add_argument("--work", required=True, help="folder the corpora are kept in between runs")
