@@ -89,7 +89,7 @@ void AppDelegate::bindLaunchSteps() {
   // The history store first: the command detectors that join this step
   // follow its records.
   launch_.bind("command intelligence", [] { CommandHistoryStore::shared().start(); });
-  launch_.bind("session auto-capture", [] { SessionStore::shared().startAutoCapture(); });
+  launch_.bind("session auto-capture", [this] { sessions_.startAutoCapture(); });
   launch_.bind("uncaught-exception handler", [sentinel = crash_sentinel_] {
     installUncaughtExceptionHandler(
         [sentinel](std::string_view description) { (void)sentinel->recordUncaughtException(description); });

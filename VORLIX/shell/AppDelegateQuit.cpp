@@ -29,9 +29,8 @@ QuitDecision::Hooks AppDelegate::quitDecisionHooks(const Options& options) {
 }
 
 void AppDelegate::bindTerminationSteps() {
-  termination_.bind(termination::sessionAutosave, [] { SessionStore::shared().autosaveSession(true); });
-  // Reached lazily: the store reads its file when first used.
-  termination_.bind(termination::sessionStoreQueue, [] { SessionStore::shared().persistQueue().sync(); });
+  termination_.bind(termination::sessionAutosave, [this] { sessions_.autosaveSession(true); });
+  termination_.bind(termination::sessionStoreQueue, [this] { sessions_.persistQueue().sync(); });
   // Before the running items stop, which may close windows.
   termination_.bind(termination::windowRestoration, [] {
     if (WindowRestoration* const restoration = WindowRestoration::installed()) restoration->finish();

@@ -62,7 +62,7 @@ AppDelegate& AppDelegateFixture::make(const std::string& config, LaunchSource so
   options.configurationErrors = extra.configurationErrors;
   options.globalEventTap = extra.globalEventTap;
   options.customShortcuts = extra.customShortcuts;
-  options.sessions = extra.sessions;
+  options.sessions = extra.sessions != nullptr ? extra.sessions : &sessions;
   options.terminalWindowIsActive = extra.terminalWindowIsActive;
   options.keymap = extra.keymap;
   ProjectStore::Services project_services;

@@ -24,6 +24,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/testing/FakeApplicationWindows.h"
 #include "shell/testing/ScriptedQuitDialogs.h"
+#include "terminal/session/SessionStore.h"
 #include "terminal/testing/FakeQuickTerminalWindowView.h"
 #include "terminal/testing/TerminalWindows.h"
 #include "terminal/windows/WindowZoom.h"
@@ -68,6 +69,11 @@ class AppDelegateFixture : public ::testing::Test {
   Environment project_environment{.variables = {{"HOME", (folder.path() / "home").string()}},
                                   .temporaryRoot = folder.path() / "tmp"};
   std::unique_ptr<ProjectStore> projects;
+  // The delegate's saved sessions, unless `extra` gives a store: kept in
+  // the test's folder.
+  Environment session_environment{.variables = {{"XDG_DATA_HOME", (folder.path() / "data").string()}},
+                                  .temporaryRoot = folder.path() / "tmp"};
+  SessionStore sessions{{.environment = &session_environment, .queue = &queue, .notifications = nullptr, .now = {}}};
   std::shared_ptr<AppDelegate> delegate;
   std::filesystem::path config_path;
 };
