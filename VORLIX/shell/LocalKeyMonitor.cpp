@@ -5,6 +5,7 @@
 
 #include "base/KeyDownMonitorCoordinator.h"
 #include "base/Logger.h"
+#include "base/TextCase.h"
 #include "bridge/Input.h"
 #include "platform/XkbTranslator.h"
 #include "shell/AppDelegate.h"
@@ -27,11 +28,20 @@ Input::KeyEvent coreKeyEvent(const KeyDownEvent& event, std::optional<std::strin
   };
 }
 
-// What the key types with no modifier but shift, as menu key equivalents
-// are written.
-std::string menuCharacters(const KeyDownEvent& event, const XkbTranslator* keymap) {
-  if (keymap == nullptr) return event.text;
-  return keymap->texts(event.keycode, {.shift = event.modifiers.shift}).text;
+// A shifted shortcut is written either with the character shift makes ("+"
+// with super and alt) or with the key's own character and shift ("]" with
+// shift and super); the key matches it either way. A letter's upper case
+// already stands for shift.
+bool performMenuKeyEquivalent(MainMenu& menu, const KeyDownEvent& event, const XkbTranslator* keymap) {
+  if (keymap == nullptr) return menu.performKeyEquivalent(event.text, event.modifiers);
+  const std::string own = keymap->texts(event.keycode, {}).text;
+  if (event.modifiers.shift) {
+    const std::string shifted = keymap->texts(event.keycode, {.shift = true}).text;
+    KeyModifiers unshifted = event.modifiers;
+    unshifted.shift = false;
+    if (lowercased(shifted) != own && menu.performKeyEquivalent(shifted, unshifted)) return true;
+  }
+  return menu.performKeyEquivalent(own, event.modifiers);
 }
 
 }  // namespace
@@ -54,7 +64,7 @@ std::optional<KeyDownEvent> AppDelegate::handleLocalKeyDown(KeyDownEvent event) 
     const nimbrel_input_key_s record = Input::toCore(key);
     if (nimbrel_app_key_is_binding(app, record) && nimbrel_app_key(app, record)) return std::nullopt;
   }
-  if (mainMenu().performKeyEquivalent(menuCharacters(event, keymap), event.modifiers)) return std::nullopt;
+  if (performMenuKeyEquivalent(mainMenu(), event, keymap)) return std::nullopt;
   if (app != nullptr && nimbrel_app_key(app, Input::toCore(coreKeyEvent(event, std::nullopt, keymap)))) {
     generalLog.debug("local key event handled event=keycode {} text \"{}\"", event.keycode, event.text);
     return std::nullopt;

@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+#include <fmt/format.h>
+
 #include "base/testing/LogCapture.h"
 #include "platform/XkbTranslator.h"
 #include "shell/AppDelegate.h"
@@ -15,6 +17,9 @@ namespace {
 constexpr std::uint32_t key_n = 57;
 constexpr std::uint32_t key_j = 44;
 constexpr std::uint32_t key_f5 = 71;
+constexpr std::uint32_t key_bracket_right = 35;
+constexpr std::uint32_t key_equal = 21;
+constexpr std::uint32_t key_p = 33;
 
 class LocalKeyMonitorTest : public testing::AppDelegateFixture {
  protected:
@@ -91,6 +96,41 @@ TEST_F(LocalKeyMonitorTest, AMenuKeyEquivalentNoBindingMatchesIsPerformedByTheMe
     EXPECT_EQ(made.handleLocalKeyDown(plain), plain) << with_core;
     EXPECT_NE(made.secureInputRequested(), requested) << with_core;
     TearDown();
+  }
+}
+
+// A shifted shortcut is written with the key's own character and shift, or
+// with the character shift makes; the key pressed with shift matches both,
+// and shift still tells a shortcut from the same key without it.
+TEST_F(LocalKeyMonitorTest, AShiftedKeyMatchesTheMenuEitherWayItsShortcutIsWritten) {
+  constexpr KeyModifiers control_option{.control = true, .option = true};
+  constexpr KeyModifiers control_option_shift{.control = true, .option = true, .shift = true};
+  struct Case {
+    std::string_view key;
+    KeyModifiers written;
+    std::uint32_t pressed;
+    KeyModifiers held;
+    bool performed;
+  };
+  const Case cases[] = {
+      {"]", control_option_shift, key_bracket_right, control_option_shift, true},
+      {"}", control_option, key_bracket_right, control_option_shift, true},
+      {"+", control_option, key_equal, control_option_shift, true},
+      {"p", control_option_shift, key_p, control_option_shift, true},
+      {"P", control_option, key_p, control_option_shift, true},
+      {"]", control_option, key_bracket_right, control_option_shift, false},
+      {"]", control_option_shift, key_bracket_right, control_option, false},
+      {"}", control_option, key_bracket_right, control_option, false},
+      {"p", control_option, key_p, control_option_shift, false},
+  };
+  AppDelegate& made = launched("");
+  for (const Case& c : cases) {
+    const std::string label = fmt::format("{} with shift {} pressed with shift {}", c.key, c.written.shift, c.held.shift);
+    made.menuSecureInput->keyEquivalent = KeyboardShortcut{KeyEquivalent(std::string(c.key)), c.written};
+    const bool requested = made.secureInputRequested();
+    const KeyDownEvent key{.keycode = c.pressed, .modifiers = c.held, .text = ""};
+    EXPECT_EQ(made.handleLocalKeyDown(key) == std::nullopt, c.performed) << label;
+    EXPECT_EQ(made.secureInputRequested() != requested, c.performed) << label;
   }
 }
 

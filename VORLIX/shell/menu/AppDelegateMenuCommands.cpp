@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "base/CrashReporter.h"
@@ -96,8 +97,10 @@ void AppDelegate::syncFloatOnTopMenuState(const PlatformWindow* window) {
   if (window == nullptr) window = WindowSystem::shared().keyWindow();
   if (menuFloatOnTop == nullptr) return;
   const bool terminal = window != nullptr && dynamic_cast<TerminalController*>(BaseTerminalController::controllerOf(*window));
-  menuFloatOnTop->state = terminal && window->level() == WindowLevel::floating ? MenuItemState::on : MenuItemState::off;
-  menuDidChange();
+  const MenuItemState state =
+      terminal && window->level() == WindowLevel::floating ? MenuItemState::on : MenuItemState::off;
+  // Every change of key window asks; the bars are shown anew only for a new mark.
+  if (std::exchange(menuFloatOnTop->state, state) != state) menuDidChange();
 }
 
 }  // namespace vorlix

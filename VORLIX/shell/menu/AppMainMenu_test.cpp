@@ -364,6 +364,36 @@ TEST_F(AppMainMenuTest, FloatOnTopActsOnTheKeyTerminalWindowOnly) {
   terminals.desktop.remove(settings);
 }
 
+// The bars are shown anew when the float-on-top mark changes, not on every
+// change of key window.
+TEST_F(AppMainMenuTest, AKeyWindowChangeTellsTheBarsOnlyOfANewFloatOnTopMark) {
+  make();
+  launch();
+  testing::FakePlatformWindow settings;
+  terminals.desktop.add(settings);
+  const std::shared_ptr<TerminalController> controller = keyTerminalWindow();
+  int shown_anew = 0;
+  const Connection changed = delegate->mainMenu().changed.connect([&shown_anew] { ++shown_anew; });
+  const auto keyIs = [this](PlatformWindow& window) {
+    terminals.desktop.key = &window;
+    NotificationCenter::shared().post(windowDidBecomeKeyNotification);
+  };
+
+  keyIs(settings);
+  keyIs(*controller->window());
+  EXPECT_EQ(shown_anew, 0) << "the mark stayed off";
+  controller->window()->setLevel(WindowLevel::floating);
+  keyIs(*controller->window());
+  EXPECT_EQ(delegate->menuFloatOnTop->state, MenuItemState::on);
+  EXPECT_EQ(shown_anew, 1);
+  keyIs(*controller->window());
+  EXPECT_EQ(shown_anew, 1) << "the mark stayed on";
+  keyIs(settings);
+  EXPECT_EQ(delegate->menuFloatOnTop->state, MenuItemState::off);
+  EXPECT_EQ(shown_anew, 2);
+  terminals.desktop.remove(settings);
+}
+
 TEST_F(AppMainMenuTest, TheWindowZoomItemsFollowTheScale) {
   make();
   struct Case {

@@ -39,9 +39,9 @@ class MainMenu {
   // and gives it.
   virtual bool validate(MenuItem& item) { return item.enabled && !item.separator; }
 
-  // Triggers the item, hidden ones included, whose key equivalent is the
-  // key whose characters, with no modifier but shift applied, are
-  // `characters`; false when none is, or it did not perform.
+  // Triggers the item, hidden ones included, whose key equivalent is
+  // `characters` with `modifiers` (an upper-case letter stands for itself
+  // with shift); false when none is, or it did not perform.
   bool performKeyEquivalent(std::string_view characters, const KeyModifiers& modifiers);
 
   // The item reached through these titles from the root ("File", "New
