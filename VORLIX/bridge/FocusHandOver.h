@@ -13,7 +13,7 @@ namespace vorlix {
 class SurfaceViewModel;
 
 // What the hand-over needs of a widget: the pane's, or the one that had
-// the focus before.
+// the focus before; and whether the keys typed now reach it.
 class FocusPort {
  public:
   virtual ~FocusPort() = default;
@@ -21,6 +21,9 @@ class FocusPort {
   // Asks the widget's window to give the widget the keyboard focus.
   virtual void makeFirstResponder() = 0;
   virtual void resignFirstResponder() = 0;
+  // Whether the widget holds the keyboard focus of the active window; a
+  // port that cannot tell holds none.
+  virtual bool isFirstResponder() const { return false; }
 };
 
 // Focuses `pane`'s widget, after `from` resigned. Without a delay the first

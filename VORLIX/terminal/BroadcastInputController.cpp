@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/MainThread.h"
+#include "bridge/FocusHandOver.h"
 #include "bridge/SurfaceViewModel.h"
 #include "platform/WindowSystem.h"
 #include "terminal/BroadcastKeys.h"
@@ -107,8 +108,11 @@ void BroadcastInputController::mirror(const KeyDownEvent& event) const {
       window != nullptr ? BaseTerminalController::controllerOf(*window) : nullptr;
   if (controller == nullptr || !isBroadcasting(*controller)) return;
   const std::shared_ptr<SurfaceViewModel> focused = controller->focusedSurface();
+  // Only what the focused pane itself takes: typing into a text field of
+  // the window (a search, a rename, a palette, a dialog) stays there.
+  if (focused == nullptr || focused->focusPort == nullptr || !focused->focusPort->isFirstResponder()) return;
   // The focused pane's program reads a password: it stays in that pane.
-  if (focused == nullptr || focused->passwordInput) return;
+  if (focused->passwordInput) return;
   const MirroredTyping typing = mirroredTyping(event);
   for (const std::shared_ptr<SurfaceViewModel>& pane : controller->surfaceTree.get()) {
     nimbrel_surface_t const surface = pane->surface();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bridge/FocusHandOver.h"
 #include "bridge/SurfaceViewModel.h"
 #include "terminal/testing/TerminalWindows.h"
 #include "terminal/windows/ControllerActions.h"
@@ -43,20 +44,39 @@ class RecordedTyping final : public BroadcastInputController::Typing {
   std::map<nimbrel_surface_t, std::vector<std::string>> typed_;
 };
 
+// A pane's widget that holds the keyboard focus or not, as a text field of
+// the window may take it.
+class KeyFocusPort final : public FocusPort {
+ public:
+  explicit KeyFocusPort(bool holdsFocus) : holdsFocus(holdsFocus) {}
+  bool hasWindow() const override { return true; }
+  void makeFirstResponder() override {}
+  void resignFirstResponder() override {}
+  bool isFirstResponder() const override { return holdsFocus; }
+
+  bool holdsFocus;
+};
+
 struct BroadcastInput : ::testing::Test {
   BroadcastInput() { BroadcastMembership::install(broadcast.get()); }
   ~BroadcastInput() override { BroadcastMembership::install(nullptr); }
 
-  // A window of `count` panes side by side, the first focused.
+  // A window of `count` panes side by side, the first focused and its
+  // widget holding the keyboard focus.
   std::shared_ptr<TerminalController> windowOf(std::size_t count) {
     const auto controller = windows.open();
     for (std::size_t made = 1; made < count; ++made) {
       controller->newSplit(*controller->surfaceTree.get().surfaceAt(0), SplitInsertDirection::right);
     }
     windows.queue.runUntilIdle();
+    for (std::size_t at = 0; at < count; ++at) {
+      pane(*controller, at)->focusPort = std::make_shared<KeyFocusPort>(at == 0);
+    }
     controller->focusedSurfaceDidChange(pane(*controller, 0));
     return controller;
   }
+
+  static KeyFocusPort& portOf(const SurfaceViewModel& pane) { return static_cast<KeyFocusPort&>(*pane.focusPort); }
 
   static std::shared_ptr<SurfaceViewModel> pane(const BaseTerminalController& controller, std::size_t at) {
     return controller.surfaceTree.get().surfaceAt(at);
@@ -126,6 +146,31 @@ TEST_F(BroadcastInput, NothingIsMirroredOutOfABroadcastingWindowsReach) {
   other->focusedSurfaceDidChange(nullptr);
   type(*other, {l});
   EXPECT_TRUE(typing.empty()) << "a window without a focused pane";
+}
+
+TEST_F(BroadcastInput, OnlyKeysTheFocusedPaneTakesAreMirrored) {
+  const auto controller = windowOf(3);
+  broadcast->setBroadcasting(*controller, true);
+  // A search or rename field of the window, or a dialog over it, has the
+  // keyboard focus; the pane stays the window's focused one.
+  portOf(*pane(*controller, 0)).holdsFocus = false;
+  type(*controller, {l, s, enter});
+  EXPECT_TRUE(typing.empty());
+
+  // Nor does another pane's widget holding the focus make it the source.
+  portOf(*pane(*controller, 1)).holdsFocus = true;
+  type(*controller, {l});
+  EXPECT_TRUE(typing.empty());
+
+  pane(*controller, 0)->focusPort.reset();
+  type(*controller, {l});
+  EXPECT_TRUE(typing.empty()) << "a pane without a widget";
+
+  portOf(*pane(*controller, 1)).holdsFocus = false;
+  pane(*controller, 0)->focusPort = std::make_shared<KeyFocusPort>(true);
+  type(*controller, {l, s, enter});
+  EXPECT_EQ(typing.of(*pane(*controller, 1)), lsReturn);
+  EXPECT_EQ(typing.of(*pane(*controller, 2)), lsReturn);
 }
 
 TEST_F(BroadcastInput, APasswordReadInTheFocusedPaneStaysInIt) {

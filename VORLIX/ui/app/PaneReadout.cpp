@@ -18,7 +18,10 @@
 #include "ui/surface/SurfaceScrollViewReadout.h"
 #include "ui/surface/SurfaceView.h"
 #include "ui/surface/ViewportRows.h"
+#include "ui/terminal/splits/BroadcastBannerView.h"
 #include "ui/terminal/splits/InspectableSurface.h"
+#include "ui/terminal/splits/PaneNumberBadge.h"
+#include "ui/terminal/splits/TerminalSplitLeaf.h"
 #include "ui/terminal/addons/CopyFeedbackHUD.h"
 #include "ui/terminal/addons/FloatingSurfacePill.h"
 #include "ui/terminal/addons/TerminalQueueOverlayController.h"
@@ -66,13 +69,20 @@ std::vector<TestControl::Tab> frameTabsOf(QWidget* window) {
   return tabs;
 }
 
-// The canvas in the pixels of its window's grab.
-Json canvasRectangle(const SurfaceView& view) {
-  const QWidget* const canvas = view.canvas();
-  const QPoint origin = canvas->mapTo(canvas->window(), QPoint(0, 0));
-  const double ratio = canvas->window()->devicePixelRatioF();
+// A rectangle of the widget in the pixels of its window's grab.
+Json grabRectangle(const QWidget& widget, const QRect& rect) {
+  const QPoint origin = widget.mapTo(widget.window(), rect.topLeft());
+  const double ratio = widget.window()->devicePixelRatioF();
   const auto pixels = [ratio](int logical) { return std::lround(logical * ratio); };
-  return {pixels(origin.x()), pixels(origin.y()), pixels(canvas->width()), pixels(canvas->height())};
+  return {pixels(origin.x()), pixels(origin.y()), pixels(rect.width()), pixels(rect.height())};
+}
+
+Json canvasRectangle(const SurfaceView& view) { return grabRectangle(*view.canvas(), view.canvas()->rect()); }
+
+// The split tree's pane around the view, when it is in one.
+const TerminalSplitLeaf* leafOf(const SurfaceView& view) {
+  const InspectableSurface* const inspectable = InspectableSurface::around(view);
+  return inspectable != nullptr ? dynamic_cast<const TerminalSplitLeaf*>(inspectable->parentWidget()) : nullptr;
 }
 
 template <typename T>
@@ -168,6 +178,18 @@ void addPaneReadout() {
   addPaneKey("inspector", [](const SurfaceView& view) {
     const InspectableSurface* const inspectable = InspectableSurface::around(view);
     return Json(std::string(inspectable != nullptr ? inspectable->inspectorState() : "hidden"));
+  });
+  // The broadcast banner's capsule and the number badge in the pixels of
+  // the grab, while they show.
+  addPaneKey("banner", [](const SurfaceView& view) {
+    const TerminalSplitLeaf* const leaf = leafOf(view);
+    if (leaf == nullptr || !leaf->banner().isVisible()) return Json();
+    return grabRectangle(leaf->banner(), leaf->banner().capsule().toAlignedRect());
+  });
+  addPaneKey("badge", [](const SurfaceView& view) {
+    const TerminalSplitLeaf* const leaf = leafOf(view);
+    if (leaf == nullptr || !leaf->badge().isVisible()) return Json();
+    return grabRectangle(leaf->badge(), leaf->badge().rect());
   });
   addPaneKey("hoverUrl", [](const SurfaceView& view) { return orNull(view.model()->hoverUrl.get()); });
   // Logical pixels, as the core's cell-size action gave them; "cell" is in

@@ -1,6 +1,7 @@
 #pragma once
 
 // A widget as the focus hand-over sees it: in a window once it shows.
+// It holds the focus when it is the focus widget of the active window.
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
@@ -20,6 +21,7 @@ class WidgetFocusPort final : public FocusPort {
   void resignFirstResponder() override {
     if (widget_) widget_->clearFocus();
   }
+  bool isFirstResponder() const override { return widget_ && widget_->hasFocus(); }
 
  private:
   QPointer<QWidget> widget_;

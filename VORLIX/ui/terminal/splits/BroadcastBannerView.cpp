@@ -12,7 +12,8 @@ constexpr int bannerTopMargin = 6;
 constexpr int bannerPaddingX = 8;
 constexpr int bannerPaddingY = 3;
 constexpr int bannerSpacing = 6;
-constexpr int bannerIconSize = 12;
+constexpr int bannerTextPixels = 10;
+constexpr int bannerIconSize = 10;
 constexpr int bannerFadeMs = 250;
 const QString bannerText = QStringLiteral("Broadcasting input");
 
@@ -30,9 +31,11 @@ void BroadcastBannerView::setShown(bool shown) {
   fade(shown);
 }
 
+// In logical pixels, as the terminal's own cells are: a typographic point
+// would make the capsule a third larger over the pane's first line.
 QFont BroadcastBannerView::textFont() const {
   QFont font = this->font();
-  font.setPointSizeF(10);
+  font.setPixelSize(bannerTextPixels);
   font.setWeight(QFont::DemiBold);
   return font;
 }
@@ -48,15 +51,19 @@ QSize BroadcastBannerView::sizeHint() const {
   return {width, bannerTopMargin + height + 2};
 }
 
+QRectF BroadcastBannerView::capsule() const {
+  const QSize wanted = sizeHint();
+  // Out of sight above the top edge while clear.
+  const double drop = (opacity() - 1) * wanted.height();
+  return {(width() - wanted.width()) / 2.0, bannerTopMargin + drop, double(wanted.width()),
+          double(wanted.height() - bannerTopMargin - 2)};
+}
+
 void BroadcastBannerView::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setOpacity(opacity());
-  const QSize wanted = sizeHint();
-  // Out of sight above the top edge while clear.
-  const double drop = (opacity() - 1) * wanted.height();
-  const QRectF capsule((width() - wanted.width()) / 2.0, bannerTopMargin + drop, wanted.width(),
-                       wanted.height() - bannerTopMargin - 2);
+  const QRectF capsule = this->capsule();
   const double radius = capsule.height() / 2;
   painter.setPen(Qt::NoPen);
   painter.setBrush(withAlpha(Qt::black, 0.25));

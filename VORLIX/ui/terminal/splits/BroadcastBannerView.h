@@ -21,6 +21,8 @@ class BroadcastBannerView final : public FadingLayer {
 
   // The capsule's size, margins included.
   QSize sizeHint() const override;
+  // Where the capsule is drawn now, sliding in or out with the fade.
+  QRectF capsule() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

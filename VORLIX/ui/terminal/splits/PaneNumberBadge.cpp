@@ -11,6 +11,7 @@ namespace {
 
 constexpr int badgePaddingX = 5;
 constexpr int badgePaddingY = 1;
+constexpr int badgeTextPixels = 10;
 
 }  // namespace
 
@@ -26,9 +27,10 @@ void PaneNumberBadge::setNumber(int index, bool focused) {
   update();
 }
 
+// In logical pixels, as the banner's text is.
 QFont PaneNumberBadge::numberFont() const {
   QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  font.setPointSizeF(10);
+  font.setPixelSize(badgeTextPixels);
   font.setWeight(QFont::DemiBold);
   return font;
 }
