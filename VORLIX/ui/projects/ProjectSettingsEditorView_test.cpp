@@ -14,6 +14,9 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
+
+#include <QtGui/QFontMetrics>
+#include <QtWidgets/QPlainTextEdit>
 #include <nlohmann/json.hpp>
 
 #include "projects/ProjectModel.h"
@@ -108,6 +111,15 @@ TEST_F(ProjectSettingsEditorViewTest, OneWindowPerHostAndProjectReadingTheStoreW
   const std::shared_ptr<ModalSheet> again = show(aId, &host);
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(field(viewOf(again), "name")->text(), QStringLiteral("Renamed"));
+}
+
+// The URL list's monospaced text is no larger than the fields beside it.
+TEST_F(ProjectSettingsEditorViewTest, TheURLListIsSetAtTwelvePixelsLikeItsFields) {
+  ProjectSettingsEditorView& view = viewOf(show(aId, &host));
+  const auto* const editor = view.findChild<QPlainTextEdit*>(QStringLiteral("browserAdditionalURLsText"));
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->font().pixelSize(), 12);
+  EXPECT_LE(QFontMetrics(editor->font()).height(), QFontMetrics(field(view, "name")->font()).height() + 2);
 }
 
 TEST_F(ProjectSettingsEditorViewTest, TheDefaultProjectIsPinnedFirstWithoutControls) {
