@@ -22,6 +22,7 @@
 #include "projects/ProjectModel.h"
 #include "projects/testing/ProjectStoreFixture.h"
 #include "ui/kit/SheetFooter.h"
+#include "ui/kit/SheetTitle.h"
 #include "ui/projects/ProjectPositionControls.h"
 #include "ui/projects/ProjectSettingsEditor.h"
 
@@ -113,9 +114,14 @@ TEST_F(ProjectSettingsEditorViewTest, OneWindowPerHostAndProjectReadingTheStoreW
   EXPECT_EQ(field(viewOf(again), "name")->text(), QStringLiteral("Renamed"));
 }
 
-// The URL list's monospaced text is no larger than the fields beside it.
-TEST_F(ProjectSettingsEditorViewTest, TheURLListIsSetAtTwelvePixelsLikeItsFields) {
+// The header and the URL list's monospaced text stand at their own sizes
+// in logical pixels, no larger than the fields beside them.
+TEST_F(ProjectSettingsEditorViewTest, TheHeaderAndTheURLListAreSetAtTheirSizesInPixels) {
   ProjectSettingsEditorView& view = viewOf(show(aId, &host));
+  const auto* const header = view.findChild<SheetTitle*>();
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header->font().pixelSize(), 14);
+  EXPECT_EQ(header->font().weight(), QFont::DemiBold);
   const auto* const editor = view.findChild<QPlainTextEdit*>(QStringLiteral("browserAdditionalURLsText"));
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(editor->font().pixelSize(), 12);
