@@ -1,7 +1,9 @@
 # The window zoom stored in the user defaults magnifies the window's
 # content from the start: "vorlix.windowZoom" 1.3 loads as the level 1.25,
 # and the focused pane's cells are 1.25 times as tall as in a run without
-# the key; a value that is no number loads as 1.0. Without a right sidebar
+# the key; a value that is no number loads as 1.0. The left sidebar's
+# broadcast bar stands as tall as the close-tabs bar above it, at zoom 1.0
+# and after View › Zoom In to 1.1 alike. Without a right sidebar
 # the window offers to hide the right sidebar, and no tab is in pane
 # fullscreen. SHOT, when set, names a file for a grab of the zoomed window.
 source "$(dirname "$0")/lib.sh"
@@ -11,6 +13,7 @@ mkdir -p "$(dirname "$defaults")"
 state() { control '{"cmd":"state"}' --get "/state$1"; }
 same_number() { python3 -c 'import sys; sys.exit(abs(float(sys.argv[1]) - float(sys.argv[2])) > 1e-9)' "$1" "$2"; }
 cell_height() { pane /cell | jq '.[1]'; }
+bar_heights() { control '{"cmd":"state"}' --get /state/windows/0/tabs/0/tabList | jq -c '[.broadcastHeight, .closeTabsBarHeight]'; }
 # Starts with the defaults given (none: no file) and waits for the prompt.
 start_with() {
   if [[ -n "$1" ]]; then printf '%s\n' "$1" >"$defaults"; else rm -f "$defaults"; fi
@@ -25,6 +28,11 @@ plain=$(cell_height)
 ((plain > 0)) || fail "the pane's cell is $(pane /cell)"
 title=$(control '{"cmd":"validate","action":"toggleRightSidebar:"}' --get /title)
 [[ "$title" == "Hide Right Sidebar" ]] || fail "the right sidebar's item reads '$title'"
+bars=$(bar_heights)
+[[ "$(jq '.[0] == .[1] and .[0] > 0' <<<"$bars")" == true ]] || fail "the broadcast and close-tabs bars are $bars tall"
+choose_menu_item View "Zoom In"
+wait_for "the zoom at 1.1" eval 'same_number "$(state /windowZoom)" 1.1'
+[[ "$(bar_heights)" == "$bars" ]] || fail "at zoom 1.1 the bars are $(bar_heights) tall, at 1.0 $bars"
 # The left sidebar is the project rail alone.
 [[ "$(state /windows/0/tabs/0/paneFullscreen)" != true ]] || fail "a tab with only the rail is in pane fullscreen"
 stop_vorlix

@@ -44,7 +44,9 @@ Json tabListOf(const TerminalSidebarTabListContent& list) {
           {"rows", rows},
           {"closeTabsBar", bar != nullptr ? centreOf(*bar) : Json()},
           {"closeMenu", bar != nullptr ? closeMenuOf(*bar) : Json()},
-          {"broadcast", list.broadcastBar()->title().toStdString()}};
+          {"broadcast", list.broadcastBar()->title().toStdString()},
+          {"broadcastHeight", list.broadcastBar()->height()},
+          {"closeTabsBarHeight", bar != nullptr ? Json(bar->height()) : Json()}};
 }
 
 }  // namespace

@@ -6,7 +6,8 @@ namespace vorlix::ui {
 
 SheetTitle::SheetTitle(const QString& text, QWidget* parent) : QLabel(text, parent) {
   QFont font = QApplication::font();
-  font.setPointSizeF(14);
+  // 14 logical pixels, the measure the sheets' controls are laid out in.
+  font.setPixelSize(14);
   font.setWeight(QFont::DemiBold);
   setFont(font);
 }

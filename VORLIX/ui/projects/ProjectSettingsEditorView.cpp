@@ -272,7 +272,9 @@ QGroupBox* ProjectSettingsEditorView::browserSection() {
   auto* const editor = new QPlainTextEdit(QString::fromStdString(fields.browserAdditionalURLsText.get()), block);
   editor->setObjectName(QStringLiteral("browserAdditionalURLsText"));
   QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  mono.setPointSizeF(12);
+  // 12 logical pixels, as the fields around it are measured; typographic
+  // points would set it a third larger than they are.
+  mono.setPixelSize(12);
   editor->setFont(mono);
   editor->setMinimumHeight(60);
   editor->setMaximumHeight(100);

@@ -14,11 +14,15 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
+
+#include <QtGui/QFontMetrics>
+#include <QtWidgets/QPlainTextEdit>
 #include <nlohmann/json.hpp>
 
 #include "projects/ProjectModel.h"
 #include "projects/testing/ProjectStoreFixture.h"
 #include "ui/kit/SheetFooter.h"
+#include "ui/kit/SheetTitle.h"
 #include "ui/projects/ProjectPositionControls.h"
 #include "ui/projects/ProjectSettingsEditor.h"
 
@@ -108,6 +112,20 @@ TEST_F(ProjectSettingsEditorViewTest, OneWindowPerHostAndProjectReadingTheStoreW
   const std::shared_ptr<ModalSheet> again = show(aId, &host);
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(field(viewOf(again), "name")->text(), QStringLiteral("Renamed"));
+}
+
+// The header and the URL list's monospaced text stand at their own sizes
+// in logical pixels, no larger than the fields beside them.
+TEST_F(ProjectSettingsEditorViewTest, TheHeaderAndTheURLListAreSetAtTheirSizesInPixels) {
+  ProjectSettingsEditorView& view = viewOf(show(aId, &host));
+  const auto* const header = view.findChild<SheetTitle*>();
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header->font().pixelSize(), 14);
+  EXPECT_EQ(header->font().weight(), QFont::DemiBold);
+  const auto* const editor = view.findChild<QPlainTextEdit*>(QStringLiteral("browserAdditionalURLsText"));
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->font().pixelSize(), 12);
+  EXPECT_LE(QFontMetrics(editor->font()).height(), QFontMetrics(field(view, "name")->font()).height() + 2);
 }
 
 TEST_F(ProjectSettingsEditorViewTest, TheDefaultProjectIsPinnedFirstWithoutControls) {

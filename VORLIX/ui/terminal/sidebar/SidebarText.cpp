@@ -2,12 +2,16 @@
 
 #include <QtGui/QFontDatabase>
 #include <QtWidgets/QLabel>
+#include <algorithm>
+#include <cmath>
 
 namespace vorlix::ui {
 
 QFont sidebarFont(SidebarTextStyle style) {
   QFont font = style.monospaced ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QFont();
-  font.setPointSizeF(style.points);
+  // The sizes are logical pixels, as the rest of the window draws them;
+  // typographic points would set the text a third larger on a 96-dpi screen.
+  font.setPixelSize(std::max(1, int(std::lround(style.points))));
   if (style.semibold) font.setWeight(QFont::DemiBold);
   return font;
 }

@@ -418,6 +418,19 @@ TEST(TerminalSidebarTabList, TheBroadcastBarFollowsItsStateAndKeepsItsTooltip) {
   EXPECT_FALSE(bar.isOn()) << "a tap only asks";
 }
 
+// Both bars set 11-point text in the same insets: the broadcast bar stands
+// as tall as the close-tabs bar above it, its text no larger.
+TEST(TerminalSidebarTabList, TheBroadcastBarMatchesTheCloseTabsBarBesideIt) {
+  BroadcastInputBar broadcast(false, {});
+  CloseTabsMenuBar close(CloseTabsMenuBarModel{.count = 2}, {});
+  EXPECT_EQ(broadcast.sizeHint().height(), close.sizeHint().height());
+  for (const QLabel* label : broadcast.findChildren<QLabel*>()) {
+    if (!label->text().isEmpty()) {
+      EXPECT_EQ(label->font().pixelSize(), 11) << label->text().toStdString();
+    }
+  }
+}
+
 TEST(TerminalSidebarTabList, OnlyTheFirstNinePinnedRowsShowAShortcut) {
   std::vector<TabPinStore::PinEntry> pins;
   for (int index = 0; index < 11; ++index) pins.push_back({.id = UUID(), .displayName = "pin", .folderPath = {}, .titleOverride = {}});
