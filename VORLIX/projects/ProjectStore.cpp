@@ -1,6 +1,7 @@
 #include "projects/ProjectStore.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 #include "base/AppError.h"
@@ -115,6 +116,12 @@ class ProjectStore::Directory final : public ProjectDirectory {
     static_cast<void>(store_.chooseProjectIcon(id, std::move(path)));
   }
   void renameProject(const UUID& id, std::string_view name) override { store_.renameProject(id, name); }
+  void deleteProject(const UUID& id, bool deleteHistory) override {
+    static_cast<void>(store_.removeProject(id, deleteHistory));
+  }
+  Task<std::vector<std::string>> deleteProjectRemovingWorktrees(UUID id, bool deleteHistory) override {
+    return store_.removeProjectWithWorktrees(id, deleteHistory);
+  }
   std::optional<TerminalProject> addProject(std::string_view name, std::string folderPath,
                                             std::optional<std::string> browserURL) override {
     return store_.addProject(name, std::move(folderPath), browserURL);
@@ -131,6 +138,21 @@ class ProjectStore::Directory final : public ProjectDirectory {
   void moveProject(const UUID& id, std::int64_t targetIndex) override { store_.moveProjectToOffset(id, targetIndex); }
   bool switchWorkspace(const UUID& projectId, const UUID& workspaceId) override {
     return store_.activateWorkspace(projectId, workspaceId);
+  }
+  // The callers show no error: a refusal leaves the entry, and is logged.
+  Task<bool> removeWorkspace(UUID projectId, ProjectWorkspace workspace) override {
+    const std::optional<TerminalProject> found = store_.project(projectId);
+    if (!found || !found->workspaces ||
+        std::ranges::find(*found->workspaces, workspace.id, &ProjectWorkspace::id) == found->workspaces->end()) {
+      co_return false;
+    }
+    try {
+      co_await store_.removeWorkspace(projectId, workspace.id);
+    } catch (const std::exception& error) {
+      project_store_log.error("worktree {} not removed: {}", workspace.name, error.what());
+      co_return false;
+    }
+    co_return true;
   }
   void recordFocusedTab(const UUID& projectId, std::weak_ptr<TerminalController> controller) override {
     store_.last_focused_tab_by_project_.insert_or_assign(projectId, std::move(controller));

@@ -188,6 +188,26 @@ TEST_F(ProjectRemovalTest, WorktreesGoOneByOneFromTheExpandedPrimaryAndARefusalI
   EXPECT_FALSE(store->project(soloId));
 }
 
+// The sidebar's "Delete Project" reaches the store through the directory.
+TEST_F(ProjectRemovalTest, TheWindowsDirectoryDeletesProjectsWithOrWithoutTheirWorktrees) {
+  store->installAsDirectory();
+  ProjectDirectory& directory = *ProjectDirectory::installed();
+  directory.deleteProject(aId, false);
+  EXPECT_FALSE(store->project(aId));
+  directory.deleteProject(defaultProjectId(), false);
+  EXPECT_TRUE(store->project(defaultProjectId()));
+
+  runner.refusedRemovals = {"/src/w-gone"};
+  TaskHandle<std::vector<std::string>> handle =
+      spawn(directory.deleteProjectRemovingWorktrees(wId, false), TaskContext(windows.queue));
+  finish(handle);
+  const std::vector<std::string> errors = handle.result();
+  ASSERT_EQ(errors.size(), 1U);
+  EXPECT_THAT(errors.front(), HasSubstr("/src/w-gone"));
+  EXPECT_EQ(runner.removals().size(), 2U);
+  EXPECT_FALSE(store->project(wId));
+}
+
 TEST_F(ProjectRemovalTest, ABlankPrimaryRemovesNoWorktreeButStillTheProject) {
   std::vector<TerminalProject> list = store->projects.get();
   (*list[3].workspaces)[0].folderPath = "  ";

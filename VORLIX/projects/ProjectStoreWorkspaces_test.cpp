@@ -179,6 +179,33 @@ TEST_F(ProjectWorkspacesTest, TheWindowsDirectorySwitchesWorkspacesAsActivatingD
   EXPECT_EQ(app().activeWorkspaceId, otherId);
 }
 
+// The sidebar's "Remove Worktree" reaches the store through the directory,
+// which answers whether the entry went.
+TEST_F(ProjectWorkspacesTest, TheWindowsDirectoryRemovesAWorktreeAndAnswersWhetherItWent) {
+  store->installAsDirectory();
+  ProjectDirectory& directory = *ProjectDirectory::installed();
+  const auto removeThrough = [&](const UUID& projectId, const UUID& workspaceId) {
+    const ProjectWorkspace entry{.id = workspaceId, .name = "entry", .folderPath = {}};
+    TaskHandle<bool> handle = spawn(directory.removeWorkspace(projectId, entry), TaskContext(windows.queue));
+    finish(handle);
+    return handle.result();
+  };
+  runner.removeError = RunnerError(RunnerError::Kind::gitFailed, "worktree remove: fatal: locked");
+  EXPECT_FALSE(removeThrough(appId, otherId)) << "git refused";
+  EXPECT_EQ(app().workspaces->size(), 3U);
+  runner.removeError.reset();
+  EXPECT_TRUE(removeThrough(appId, otherId));
+  EXPECT_THAT(*app().workspaces, Not(::testing::Contains(::testing::Field(&ProjectWorkspace::id, otherId))));
+  const std::vector<testing::ScriptedWorktreeRunner::Folders> asked{{primary.string(), other.string()},
+                                                                   {primary.string(), other.string()}};
+  EXPECT_EQ(runner.removals(), asked);
+  EXPECT_FALSE(removeThrough(appId, otherId)) << "no longer listed";
+  EXPECT_FALSE(removeThrough(appId, primaryId)) << "the primary stays";
+  EXPECT_FALSE(removeThrough(plainId, featureId));
+  EXPECT_EQ(runner.removals(), asked);
+  EXPECT_EQ(app().workspaces->size(), 2U);
+}
+
 TEST_F(ProjectWorkspacesTest, ActivatingSilentlyShowsTheWorkspaceButSavesNothing) {
   store->activateWorkspaceSilently(appId, primaryId);
   EXPECT_EQ(app().activeWorkspaceId, primaryId);

@@ -14,6 +14,7 @@
 #include "base/Continuation.h"
 #include "base/SerialQueue.h"
 #include "base/Task.h"
+#include "base/TaskContext.h"
 #include "projects/git/ProjectGitProbe.h"
 
 namespace vorlix::ProjectGitProbeEngine {
@@ -55,10 +56,25 @@ std::vector<ProjectGitProbeResult> runBatch(const std::vector<ProjectGitProbe>& 
 
 Task<std::vector<ProjectGitProbeResult>> run(std::vector<ProjectGitProbe> probes, std::optional<std::string> gitPath) {
   using Results = std::vector<ProjectGitProbeResult>;
+  const TaskContext context = TaskContext::current();
+  const auto delivery = std::make_shared<Delivery>();
+  CancelRegistration whenCancelled;
   // A std::function: a closure type has no linkage to keep in the frame.
-  const std::function<void(Continuation<Results>)> start = [&probes, &gitPath](Continuation<Results> finished) {
-    coordinator().async([probes = std::move(probes), gitPath = std::move(gitPath), finished] {
-      finished.resume(runBatch(probes, gitPath));
+  const std::function<void(Continuation<Results>)> start = [&probes, &gitPath, &context, &delivery,
+                                                            &whenCancelled](Continuation<Results> finished) {
+    whenCancelled = context.onCancel([delivery, finished] {
+      const std::lock_guard guard(delivery->lock);
+      delivery->open = false;
+      finished.resume({});
+    });
+    coordinator().async([probes = std::move(probes), gitPath = std::move(gitPath), delivery, finished] {
+      {
+        const std::lock_guard guard(delivery->lock);
+        if (!delivery->open) return;
+      }
+      Results results = runBatch(probes, gitPath);
+      const std::lock_guard guard(delivery->lock);
+      if (delivery->open) finished.resume(std::move(results));
     });
   };
   co_return co_await withContinuation<Results>(start);

@@ -23,8 +23,18 @@ struct ResultBox {
   std::vector<ProjectGitProbeResult> results;
 };
 
+// Whether a batch's answer may still reach its caller. Closed by the
+// caller's cancellation, which answers for it; the lock keeps the batch's
+// own answer from reaching the main queue once that is done.
+struct Delivery {
+  std::mutex lock;
+  bool open = true;
+};
+
 // Exactly one result per probe, in the order the probes finished; resumes
-// the caller on its main queue.
+// the caller on its main queue. Cancelling the caller's context resumes it
+// at once with none; a batch not begun then runs no git, and one running
+// posts nothing when it ends.
 Task<std::vector<ProjectGitProbeResult>> run(std::vector<ProjectGitProbe> probes, std::optional<std::string> gitPath);
 
 }  // namespace vorlix::ProjectGitProbeEngine

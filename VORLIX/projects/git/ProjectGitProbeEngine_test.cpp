@@ -1,11 +1,14 @@
 #include "projects/git/ProjectGitProbeEngine.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -40,6 +43,32 @@ fs::path slowGit(const fs::path& root) {
   fs::permissions(path, fs::perms::owner_all);
   return path;
 }
+
+// Forwards to a loop, counting what reaches it from any thread.
+class CountedQueue final : public MainQueue {
+ public:
+  explicit CountedQueue(LoopMainQueue& loop) : loop_(loop) {}
+
+  void post(std::function<void()> fn) override {
+    ++posts;
+    loop_.post(std::move(fn));
+  }
+  TimerId startTimer(std::chrono::nanoseconds interval, bool repeating, std::function<void()> fn) override {
+    return loop_.startTimer(interval, repeating, std::move(fn));
+  }
+  void cancel(TimerId timer) override { loop_.cancel(timer); }
+  WatchId watchFd(int fd, FdEvents events, std::function<void(FdEvents)> fn) override {
+    return loop_.watchFd(fd, events, std::move(fn));
+  }
+  void unwatch(WatchId watch) override { loop_.unwatch(watch); }
+  std::chrono::steady_clock::time_point now() const override { return loop_.now(); }
+  std::chrono::system_clock::time_point wallNow() const override { return loop_.wallNow(); }
+
+  std::atomic<int> posts{0};
+
+ private:
+  LoopMainQueue& loop_;
+};
 
 std::vector<Event> events(const fs::path& root) {
   std::vector<Event> found;
@@ -113,6 +142,52 @@ TEST(ProjectGitProbeEngineTest, RunsAtMostFourProbesAtOnceAndOneBatchAtATime) {
   }
   EXPECT_EQ(mostAlive, 4);
   EXPECT_GT(firstSecondStart, lastFirstEnd);
+}
+
+// The application quits while git runs: its batches are cancelled, their
+// callers go on at once with nothing, the batch queued behind runs no git,
+// and the running one's end reaches no queue.
+TEST(ProjectGitProbeEngineTest, ACancelledBatchAnswersNothingAtOnceAndItsEndPostsNothing) {
+  const TemporaryFolder root;
+  const fs::path git = root.path() / "slower-git";
+  const std::string log = (root.path() / "runs").string();
+  writeFile(git, "#!/bin/sh\necho \"start $(date +%s%N) $4\" >> '" + log + "'\nsleep 1\necho \"end $(date +%s%N) $4\" >> '" +
+                     log + "'\n");
+  fs::permissions(git, fs::perms::owner_all);
+  const std::vector<ProjectGitProbe> running = probesIn(root.path(), "first-", 4);
+  const std::vector<ProjectGitProbe> queued = probesIn(root.path(), "second-", 2);
+
+  LoopMainQueue loop;
+  CountedQueue queue(loop);
+  const TaskContext first(queue);
+  const TaskContext second(queue);
+  std::vector<ProjectGitProbeResult> firstResults;
+  std::vector<ProjectGitProbeResult> secondResults;
+  int unfinished = 2;
+  (void)spawn(runBatch(running, git.string(), firstResults, unfinished, loop), first);
+  (void)spawn(runBatch(queued, git.string(), secondResults, unfinished, loop), second);
+  (void)loop.postAfter(std::chrono::milliseconds(200), [&] {
+    first.cancel();
+    second.cancel();
+  });
+  loop.run();
+  const auto ends = [&] {
+    return std::ranges::count_if(events(root.path()), [](const Event& event) { return !event.starts; });
+  };
+  EXPECT_EQ(ends(), 0) << "the callers waited for git";
+  EXPECT_TRUE(firstResults.empty());
+  EXPECT_TRUE(secondResults.empty());
+
+  const int postsAtQuit = queue.posts;
+  for (int wait = 0; wait < 100 && ends() < 4; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_EQ(ends(), 4);
+  // The coordinator's last steps after git's end.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(queue.posts, postsAtQuit);
+  const std::vector<Event> runs = events(root.path());
+  EXPECT_TRUE(std::ranges::none_of(runs, [](const Event& event) {
+    return fs::path(event.folder).filename().string().starts_with("second-");
+  }));
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ ProjectGitState& ProjectGitState::startShared(GitMetadataWatching::Factory watch
 }
 
 void ProjectGitState::endShared() {
-  // A batch still running finds it gone and drops its results.
+  // Its batches end with it, before the main queue they would resume on.
   delete std::exchange(shared_state, nullptr);
 }
 
@@ -87,6 +87,7 @@ ProjectGitState::ProjectGitState(Services services)
     : services_(std::move(services)),
       notifications_(*services_.notifications),
       command_finished_debouncer_(commandFinishedDelay, *services_.queue),
+      batches_(*services_.queue),
       alive_(std::make_shared<ProjectGitState*>(this)) {
   if (!services_.activity) {
     Logger{"ProjectGitState"}.fault("no application activity is installed");
@@ -117,7 +118,10 @@ ProjectGitState::ProjectGitState(Services services)
   if (services_.activity->isActive().get()) start();
 }
 
-ProjectGitState::~ProjectGitState() { stop(); }
+ProjectGitState::~ProjectGitState() {
+  stop();
+  batches_.cancel();
+}
 
 Date ProjectGitState::now() const { return Date::fromTimePoint(services_.queue->wallNow()); }
 
@@ -206,7 +210,7 @@ void ProjectGitState::collectProbes(const TerminalProject& project, bool force, 
 
 void ProjectGitState::launch(ProjectGitProbeBatch batch) {
   if (!batch.probes.empty()) {
-    (void)spawn(probeAndApply(alive_, std::move(batch)), TaskContext(*services_.queue));
+    (void)spawn(probeAndApply(alive_, std::move(batch)), batches_);
   } else if (!batch.clearProjects.empty() || !batch.clearWorkspaces.empty()) {
     apply({}, batch.clearProjects, batch.clearWorkspaces);
   }
@@ -227,7 +231,10 @@ Task<void> ProjectGitState::probeAndApply(std::weak_ptr<ProjectGitState*> state,
     // A failed lookup is tried again at the next launch.
     Task<std::optional<std::string>> lookup = findGit();
     gitPath = co_await std::move(lookup);
-    if (const std::shared_ptr<ProjectGitState*> alive = state.lock()) (*alive)->gitPath_ = gitPath;
+    const std::shared_ptr<ProjectGitState*> alive = state.lock();
+    // Gone meanwhile: nobody wants the probes.
+    if (!alive) co_return;
+    (*alive)->gitPath_ = gitPath;
   }
   Task<std::vector<ProjectGitProbeResult>> probing = runProbes(std::move(batch.probes), gitPath);
   const std::vector<ProjectGitProbeResult> results = co_await std::move(probing);

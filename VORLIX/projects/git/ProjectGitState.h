@@ -31,6 +31,7 @@
 #include "base/Published.h"
 #include "base/Subscriptions.h"
 #include "base/Task.h"
+#include "base/TaskContext.h"
 #include "base/UUID.h"
 #include "platform/ApplicationActivity.h"
 #include "projects/git/GitMetadataWatching.h"
@@ -165,6 +166,9 @@ class ProjectGitState {
   std::set<UUID> pending_command_refresh_;
   bool pending_command_refresh_is_full_ = false;
   Debouncer command_finished_debouncer_;
+  // The running batches' context, cancelled when the state goes: each then
+  // ends at once, and its probes' answer, whenever it comes, posts nothing.
+  TaskContext batches_;
   // Held weakly by the running batches: gone, their results are dropped.
   std::shared_ptr<ProjectGitState*> alive_;
 };

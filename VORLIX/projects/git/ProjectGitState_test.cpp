@@ -18,6 +18,7 @@
 #include "base/NotificationCenter.h"
 #include "base/Published.h"
 #include "base/Task.h"
+#include "base/TaskContext.h"
 #include "base/UUID.h"
 #include "base/testing/ManualMainQueue.h"
 #include "platform/testing/FakeApplicationActivity.h"
@@ -47,6 +48,8 @@ struct FakeProbes {
   struct Batch {
     std::vector<ProjectGitProbe> probes;
     std::optional<Continuation<Results>> finish;
+    // Set when the batch's task is cancelled.
+    std::shared_ptr<bool> cancelled = std::make_shared<bool>(false);
   };
 
   Results answers(const std::vector<ProjectGitProbe>& probes) const {
@@ -73,8 +76,11 @@ struct FakeProbes {
 };
 
 Task<Results> runFake(FakeProbes& fake, std::vector<ProjectGitProbe> probes) {
-  const std::function<void(Continuation<Results>)> start = [&fake, &probes](Continuation<Results> finish) {
+  CancelRegistration whenCancelled;
+  const std::function<void(Continuation<Results>)> start = [&fake, &probes,
+                                                            &whenCancelled](Continuation<Results> finish) {
     fake.batches.push_back({probes, std::nullopt});
+    whenCancelled = TaskContext::current().onCancel([cancelled = fake.batches.back().cancelled] { *cancelled = true; });
     if (fake.holdBatches) {
       fake.batches.back().finish = finish;
     } else {
@@ -84,14 +90,20 @@ Task<Results> runFake(FakeProbes& fake, std::vector<ProjectGitProbe> probes) {
   co_return co_await withContinuation<Results>(start);
 }
 
-// Finds git once `installed` holds one; counts the lookups.
+// Finds git once `installed` holds one; counts the lookups. Held, a
+// lookup answers when the test resumes it.
 struct FakeGitLookup {
   Task<std::optional<std::string>> operator()() {
     ++lookups;
-    co_return installed;
+    if (!hold) co_return installed;
+    const std::function<void(Continuation<std::optional<std::string>>)> start =
+        [this](Continuation<std::optional<std::string>> answer) { held = answer; };
+    co_return co_await withContinuation<std::optional<std::string>>(start);
   }
   std::optional<std::string> installed = "/usr/bin/git";
   int lookups = 0;
+  bool hold = false;
+  std::optional<Continuation<std::optional<std::string>>> held;
 };
 
 ProjectGitSnapshot onBranch(std::string branch, Date checked = {}) {
@@ -547,6 +559,27 @@ TEST_F(ProjectGitStateTest, ABatchFinishingOrATimerFiringAfterTheStateWentIsDrop
   probes.finishAll();
   queue.runUntilIdle();
   queue.advance(30s);
+  EXPECT_EQ(probes.batches.size(), 1U);
+}
+
+// At the quit: the batch running is told to end, and one still looking for
+// git runs no probe once git is found.
+TEST_F(ProjectGitStateTest, TheStateGoingCancelsItsBatchesAndALateLookupProbesNothing) {
+  projects.set({project(a, "/repo/a")});
+  current.set(a);
+  probes.holdBatches = true;
+  std::unique_ptr<ProjectGitState> state = makeState();
+  ASSERT_EQ(probes.batches.size(), 1U);
+  EXPECT_FALSE(*probes.batches[0].cancelled);
+  state.reset();
+  EXPECT_TRUE(*probes.batches[0].cancelled);
+
+  git.hold = true;
+  state = makeState();
+  ASSERT_TRUE(git.held);
+  state.reset();
+  std::exchange(git.held, std::nullopt)->resume("/usr/bin/git");
+  queue.runUntilIdle();
   EXPECT_EQ(probes.batches.size(), 1U);
 }
 

@@ -136,11 +136,14 @@ void TerminalSidebarViewModel::installWindowObservers() {
     if (!alive || installedOn == nullptr || window == nullptr) return;
     if (inTabGroupOf(*installedOn, *window)) (*alive)->refresh();
   };
-  window_observers_.push_back(center_.addObserver(
-      BaseTerminalController::focusedSurfaceChanged, nullptr, [refreshFor](const Notification& note) {
-        if (note.sender == nullptr) return;
-        refreshFor(static_cast<const BaseTerminalController*>(note.sender)->window());
-      }));
+  // A background tab's new title shows in its row without its selection.
+  for (const std::string_view name :
+       {BaseTerminalController::focusedSurfaceChanged, BaseTerminalController::windowTitleChanged}) {
+    window_observers_.push_back(center_.addObserver(name, nullptr, [refreshFor](const Notification& note) {
+      if (note.sender == nullptr) return;
+      refreshFor(static_cast<const BaseTerminalController*>(note.sender)->window());
+    }));
+  }
   // A page becoming the selected page of the active frame is its window
   // becoming key and main at once.
   window_observers_.push_back(

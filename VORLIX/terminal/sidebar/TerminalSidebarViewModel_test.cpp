@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
@@ -194,6 +195,9 @@ TEST(TerminalSidebarViewModel, WithoutAHostWindowTheListEmpties) {
 TEST(TerminalSidebarViewModel, ATabWithoutRuntimeIsRetriedTwentyTimesHalfASecondApart) {
   SidebarDesktop desktop;
   const std::vector<Controller> tabs = desktop.tabs(2);
+  // The windows show their panes' first titles before the count starts:
+  // a new title refreshes the list too.
+  desktop.windows.queue.advance(std::chrono::seconds(2));
   desktop.giveRuntime(tabs[0]);
   const auto model = desktop.model();
   SidebarDesktop::attach(*model, &desktop.view(tabs[0]));
@@ -374,6 +378,26 @@ TEST(TerminalSidebarViewModel, WindowNoticesRefreshOnlyForTheirOwnTabGroup) {
   EXPECT_EQ(model->tabs.get()[1].title, "Again");
 }
 
+// The shell of a tab behind the selected one sets its title: the row
+// follows once the window shows it.
+TEST(TerminalSidebarViewModel, ABackgroundTabsNewTitleReachesTheListWithoutASelection) {
+  SidebarDesktop desktop;
+  const std::vector<Controller> tabs = desktop.tabs(2);
+  // No runtime retry refreshes the list meanwhile.
+  for (const Controller& tab : tabs) desktop.giveRuntime(tab);
+  desktop.windows.queue.advance(std::chrono::seconds(2));
+  const auto model = desktop.model();
+  SidebarDesktop::attach(*model, &desktop.view(tabs[0]));
+  desktop.settle();
+
+  tabs[1]->surfaceTree.get().surfaceAt(0)->setTitle("NEW");
+  // A window behind another shows a new title within a second.
+  desktop.windows.queue.advance(std::chrono::milliseconds(1100));
+  ASSERT_EQ(desktop.view(tabs[1]).title(), "NEW");
+  EXPECT_EQ(model->tabs.get()[1].title, "NEW");
+  EXPECT_EQ(model->activeTabIndex.get(), 0U);
+}
+
 TEST(TerminalSidebarViewModel, GlobalNoticesAndTheHostScopeRefreshOnTheNextTurn) {
   SidebarDesktop desktop;
   const std::vector<Controller> tabs = desktop.tabs(2);
@@ -460,7 +484,7 @@ TEST(TerminalSidebarViewModel, AReleasedModelLeavesNoObserverAndQueuedWorkFindsI
   auto model = desktop.model();
   SidebarDesktop::attach(*model, &desktop.view(tabs[0]));
   EXPECT_EQ(model->globalObservers().size(), 3U);
-  EXPECT_EQ(model->windowObservers().size(), 2U);
+  EXPECT_EQ(model->windowObservers().size(), 3U);
   NotificationCenter& center = NotificationCenter::shared();
 
   // Work queued for it: a notice, a scope change, a broadcast change, the
@@ -477,6 +501,7 @@ TEST(TerminalSidebarViewModel, AReleasedModelLeavesNoObserverAndQueuedWorkFindsI
 
   // And notices after it went.
   center.post(BaseTerminalController::focusedSurfaceChanged, static_cast<const BaseTerminalController*>(tabs[1].get()));
+  center.post(BaseTerminalController::windowTitleChanged, static_cast<const BaseTerminalController*>(tabs[1].get()));
   center.post(WindowSystem::windowDidBecomeKey);
   center.post(Model::tabFilterModeChanged, nullptr, UserInfo{{"mode", std::string("all")}});
   desktop.pins.pin("after", "/after", std::nullopt);

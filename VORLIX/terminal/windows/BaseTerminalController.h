@@ -117,6 +117,8 @@ class BaseTerminalController : public TerminalViewModel,
   // Posted when another pane, or none, takes the focus; the controller as
   // sender.
   static constexpr std::string_view focusedSurfaceChanged = "vorlix.focusedSurfaceChanged";
+  // Posted when the window shows another title; the controller as sender.
+  static constexpr std::string_view windowTitleChanged = "vorlix.windowTitleChanged";
   // Posted on the main queue when `bell` changes, the controller as sender
   // and the new value under `hasBell`.
   static constexpr std::string_view bellDidChange = "tech.tovrin.vorlix.terminalWindowBellDidChange";

@@ -133,12 +133,17 @@ void BaseTerminalController::scheduleTitleApply() {
 
 void BaseTerminalController::updateWindowTitle() {
   if (window_ == nullptr) return;
+  const std::string shown = window_->title();
   if (!titleOverride) {
     window_->setTitle(lastComputedTitle);
-    return;
+  } else {
+    const bool bellRang = focused_surface_ != nullptr && focused_surface_->bell.get();
+    window_->setTitle(composeTitle(*titleOverride, bellRang, agentState()));
   }
-  const bool bellRang = focused_surface_ != nullptr && focused_surface_->bell.get();
-  window_->setTitle(composeTitle(*titleOverride, bellRang, agentState()));
+  // Lists of tabs show the titles of windows nobody is looking at too.
+  if (window_->title() != shown) {
+    NotificationCenter::shared().post(windowTitleChanged, static_cast<const BaseTerminalController*>(this));
+  }
 }
 
 void BaseTerminalController::pwdDidChange(std::optional<std::string> url) {

@@ -14,6 +14,8 @@
 #include <QtWidgets/QMenu>
 
 #include "bridge/testing/RecordedAppDelegate.h"
+#include "platform/testing/FakeAccessibilitySettings.h"
+#include "shell/prefs/MotionPreferences.h"
 #include "terminal/testing/SidebarDesktop.h"
 #include "ui/terminal/sidebar/ArchivedTabsSection.h"
 #include "ui/terminal/sidebar/BroadcastInputBar.h"
@@ -28,7 +30,6 @@
 #include "ui/terminal/sidebar/TabRowSourceDim.h"
 #include "ui/terminal/sidebar/TerminalSidebarTabListColumn.h"
 #include "ui/terminal/sidebar/TerminalSidebarView.h"
-#include "ui/terminal/testing/SharedMotion.h"
 
 namespace vorlix::ui {
 namespace {
@@ -84,7 +85,7 @@ struct TabListBench {
 
   TabListServices services() {
     return {.theme = nullptr,
-            .motion = nullptr,
+            .motion = motion,
             .dragController = &drags,
             .queue = &desktop.windows.queue,
             .rows = TabRowServices{.icons = icons, .manifests = manifests, .queue = desktop.windows.queue}};
@@ -123,6 +124,8 @@ struct TabListBench {
   SurfaceManifestStore manifests;
   std::unique_ptr<TerminalSidebarTabListColumn> column;
   Hover hover;
+  // None: the shared preferences.
+  MotionPreferences* motion = nullptr;
 };
 
 TEST(TerminalSidebarTabList, TheStackHoldsTheItemsOfTheModelWithARowPerDisplayedTab) {
@@ -163,8 +166,13 @@ TEST(TerminalSidebarTabList, DraggingTheSecondOfThreeRowsOntoTheEndZoneMovesItLa
 
 TEST(TerminalSidebarTabList, AReorderSlidesTheRowsUnlessMotionIsReduced) {
   for (const bool reduce : {false, true}) {
-    testing::ReducedMotion motion(reduce);
+    // Preferences of its own: the shared ones follow whatever settings were
+    // installed when another test first used them.
+    vorlix::testing::FakeAccessibilitySettings settings;
+    settings.setReduceMotion(reduce);
+    MotionPreferences motion(&settings);
     TabListBench bench(3);
+    bench.motion = &motion;
     TerminalSidebarTabListContent& list = bench.show();
     bench.model->moveTab(0, 3);
     bench.settle();
