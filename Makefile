@@ -31,18 +31,26 @@ run: build
 shot: build
 	@scripts/run-vorlix --shot
 
+# Tests run with a home and XDG folders of their own, made anew under the
+# build folder, so that none writes into the user's.
+test_home = $(CURDIR)/$(1)/test-home
+test_env = rm -rf $(call test_home,$(1)) && mkdir -p $(addprefix $(call test_home,$(1))/,home config data state cache) && \
+	HOME=$(call test_home,$(1))/home XDG_CONFIG_HOME=$(call test_home,$(1))/config \
+	XDG_DATA_HOME=$(call test_home,$(1))/data XDG_STATE_HOME=$(call test_home,$(1))/state \
+	XDG_CACHE_HOME=$(call test_home,$(1))/cache
+
 test: build
-	cd build && ctest -j $(JOBS) --output-on-failure --timeout 300
+	cd build && $(call test_env,build) ctest -j $(JOBS) --output-on-failure --timeout 300
 
 asan: clang-deps
 	@cmake -S . -B build-asan $(GENERATOR) $(CLANG) -DCMAKE_BUILD_TYPE=Debug -DNIMBREL_SANITIZE=ON >/dev/null
 	@cmake --build build-asan -j $(JOBS)
-	cd build-asan && ctest -j $(JOBS) --output-on-failure --timeout 600
+	cd build-asan && $(call test_env,build-asan) ctest -j $(JOBS) --output-on-failure --timeout 600
 
 tsan: clang-deps
 	@cmake -S . -B build-tsan $(GENERATOR) $(CLANG) -DCMAKE_BUILD_TYPE=Debug -DNIMBREL_TSAN=ON >/dev/null
 	@cmake --build build-tsan -j $(JOBS)
-	cd build-tsan && ctest -j $(JOBS) --output-on-failure --timeout 600
+	cd build-tsan && $(call test_env,build-tsan) ctest -j $(JOBS) --output-on-failure --timeout 600
 
 bench: deps
 	@scripts/install-deps bench

@@ -170,7 +170,9 @@ TEST_F(StripPanes, ThePaneNumberLeadsTheTitleAndTheHelpOnceThereAreSeveral) {
   const Strip strip(Inputs{.target = second, .panes = {first, second}});
   EXPECT_EQ(strip.model.attachHelpText(), "Attach a file — types its path into pane 2 (the focused one)");
   EXPECT_TRUE(strip.model.hasAttachMenu());
-  EXPECT_EQ(strip.model.paneTitle(*first, false), "1: Pane");
+  // Set after the queue ran: the pane's shell may have told its own by then.
+  first->setTitle("build");
+  EXPECT_EQ(strip.model.paneTitle(*first, false), "1: build");
 }
 
 TEST(FocusedFolderStrip, TheHelpNamesTheFirstEnabledAttachShortcutAndStopsThere) {
