@@ -45,10 +45,13 @@ void reportFocus(BaseTerminalController& controller) {
   }
 }
 
-SurfaceTree twoPanes(const TerminalWindows& windows) {
-  return SurfaceTree(SurfaceTree::Node::makeSplit(SplitDirection::horizontal, 0.5,
-                                                  SurfaceTree::Node::makeLeaf(windows.pane()),
-                                                  SurfaceTree::Node::makeLeaf(windows.pane())),
+// Two panes side by side: of the configured command, or, `asking`, of
+// /bin/sh, which always asks before it closes (a shell that reports its
+// prompt does not once it is there, which is a race).
+SurfaceTree twoPanes(const TerminalWindows& windows, bool asking = false) {
+  const auto pane = [&] { return asking ? testing::makeShellPane(*windows.app) : windows.pane(); };
+  return SurfaceTree(SurfaceTree::Node::makeSplit(SplitDirection::horizontal, 0.5, SurfaceTree::Node::makeLeaf(pane()),
+                                                  SurfaceTree::Node::makeLeaf(pane())),
                      nullptr);
 }
 
@@ -242,7 +245,7 @@ TEST(BaseTerminalController, AClosedPaneLeavesTheTreeAndTheLastOneClosesTheWindo
   TerminalWindows windows;
   testing::ScriptedInteraction interaction;
   Interaction::install(interaction);
-  const SurfaceTree split = twoPanes(windows);
+  const SurfaceTree split = twoPanes(windows, true);
   std::weak_ptr<TerminalController> controller = windows.open(std::nullopt, split);
   const std::shared_ptr<SurfaceViewModel> left = split.surfaceAt(0);
   const std::shared_ptr<SurfaceViewModel> right = split.surfaceAt(1);
