@@ -132,6 +132,10 @@ TEST(QuickTerminalController, ClosingTheLastRunningPaneHidesItAndAnExitedOneLeav
   EXPECT_FALSE(nimbrel_surface_process_exited(first->surface()));
 
   quick.showFully();
+  // Running for a while: an exit within the millisecond the shell started
+  // in would count as a failure to start even here.
+  type(*first, "echo up-$((6*7))\r");
+  ASSERT_TRUE(quick.paneShows("up-42"));
   type(*first, "exit\r");
   ASSERT_TRUE(quick.windows.queue.runUntil([&] { return quick.controller->surfaceTree.get().isEmpty(); }))
       << "the exited shell's pane is still there: " << testing::viewportText(first->surface())
