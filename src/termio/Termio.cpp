@@ -85,6 +85,15 @@ void Termio::processOutput(std::span<const std::uint8_t> bytes) noexcept {
   }
 }
 
+void Termio::replayOutput(std::span<const std::uint8_t> bytes) noexcept {
+  constexpr std::uint8_t cancel = 0x18;
+  stream.handler.replaying = true;
+  processOutput(bytes);
+  if (stream.parser.state() != terminal::Parser::State::ground) stream.next(cancel);
+  stream.utf8 = {};
+  stream.handler.replaying = false;
+}
+
 void Termio::feedInspected(std::span<const std::uint8_t> bytes) noexcept {
   for (const std::uint8_t byte : bytes) {
     // The link is read anew for every byte: a send that waits for room in a

@@ -66,6 +66,10 @@ class Termio {
   // the stream queued messages for it. With an inspector linked the stream
   // takes the bytes one at a time, each first to the inspector.
   void processOutput(std::span<const std::uint8_t> bytes) noexcept;
+  // Saved output played back as processOutput takes it, but inert (see
+  // IoHandler::replaying); then the stream is handed to the child in ground
+  // state, a sequence or character the saved bytes cut off dropped.
+  void replayOutput(std::span<const std::uint8_t> bytes) noexcept;
 
   // Formats a size report from the stored size and queues it for the
   // child, without line-feed translation; the errors of queueing.
