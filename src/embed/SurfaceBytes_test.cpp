@@ -106,6 +106,35 @@ TEST_F(EchoSurface, ReplayedOutputShowsAsFedButAnswersAndReportsNothingThenTheCh
   EXPECT_TRUE(core.terminal.pwd().empty());
 }
 
+std::string narrow(const std::u32string& text) {
+  std::string narrowed;
+  for (const char32_t c : text) narrowed += c < 0x80 ? char(c) : '?';
+  return narrowed;
+}
+
+// A restored pane's new shell may print its prompt before the saved output
+// comes: the saved output goes first, the prompt after it.
+TEST_F(EchoSurface, WhatTheChildPrintedBeforeAReplayFollowsIt) {
+  const std::filesystem::path script =
+      std::filesystem::temp_directory_path() / ("early-prompt-" + std::to_string(::getpid()));
+  std::ofstream(script) << "#!/bin/sh\nprintf 'early-prompt\\033]2;early\\007'\nexec cat\n";
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  const std::string command = "direct:" + script.string();
+  const nimbrel_surface_config_s options = testing::headless(command.c_str());
+  const nimbrel_surface_t prompted = nimbrel_surface_new(app.app, &options);
+  ASSERT_NE(prompted, nullptr);
+  ASSERT_TRUE(testing::showsRow(app.app, prompted, "early-prompt"));
+  const std::string saved = "old 1\r\nold 2\r\n";
+  ASSERT_TRUE(nimbrel_surface_replay_output(prompted, saved.data(), saved.size()));
+  ASSERT_TRUE(nimbrel_surface_write_raw(prompted, "typed\n", 6));
+  EXPECT_TRUE(eventually([&] {
+    nimbrel_app_tick(app.app);
+    return testing::screenText(prompted).starts_with(U"old 1|old 2|early-prompttyped|typed|");
+  })) << narrow(testing::screenText(prompted));
+  nimbrel_surface_free(prompted);
+  std::filesystem::remove(script);
+}
+
 TEST_F(EchoSurface, AReplayReadsNoImageFileWhichAFeedWouldTakeAndDelete) {
   const std::filesystem::path file =
       std::filesystem::temp_directory_path() / ("tty-graphics-protocol-replay-" + std::to_string(::getpid()));

@@ -229,7 +229,7 @@ void IoThread::feedOutput(std::span<const std::uint8_t> bytes, bool replay) noex
     if (replay) {
       termio_->replayOutput(bytes);
     } else {
-      termio_->processOutput(bytes);
+      termio_->processFedOutput(bytes);
     }
     handler.deferred = nullptr;
   }
