@@ -46,7 +46,7 @@ TEST(ModalReadout, ADialogOfOurOwnIsReadAsAMessageBoxWithItsLabelsFieldsAndButto
   EXPECT_EQ(read["message"], "Close Tab?");
   EXPECT_EQ(read["informative"], "");
   EXPECT_EQ(read["buttons"].dump(), R"(["Close","Cancel"])");
-  EXPECT_EQ(read["fields"].dump(), R"([{"checked":true,"kind":"check","title":"Keep its history"}])");
+  EXPECT_EQ(read["fields"].dump(), R"([{"kind":"check","title":"Keep its history","checked":true}])");
   QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape);
   ASSERT_TRUE(QTest::qWaitFor([&] { return options.isDone(); }, wait_ms));
   EXPECT_EQ(modalReadout(), Json());
