@@ -5,8 +5,9 @@ source "$(dirname "$0")/lib.sh"
 
 restoration_file() { find "$XDG_DATA_HOME" -name restoration.json | head -n 1; }
 
-# The saved pane ids, sorted, one a line.
-saved_panes() {
+# The ids the saved windows hold (their panes' and the windows' own),
+# sorted, one a line.
+saved_ids() {
   python3 -c '
 import json, re, sys
 text = json.dumps(json.load(open(sys.argv[1]))["windows"])
@@ -39,8 +40,8 @@ for _ in range(count):
 saved["windows"] = windows
 json.dump(saved, open(path, "w"))
 SCRIPT
-saved_before=$(saved_panes "$file")
-(($(wc -l <<<"$saved_before") == 200)) || fail "the generated file names $(wc -l <<<"$saved_before") panes"
+saved_before=$(saved_ids "$file")
+(($(wc -l <<<"$saved_before") >= 200)) || fail "the generated file holds $(wc -l <<<"$saved_before") ids"
 
 start=$SECONDS
 start_vorlix
@@ -52,5 +53,5 @@ stop_vorlix
 
 file=$(restoration_file)
 [[ $(jq '.windows | length' "$file") == 200 ]] || fail "the quit saved $(jq '.windows | length' "$file") windows"
-[[ "$(saved_panes "$file")" == "$saved_before" ]] || fail "the quit saved other panes than the 200 restored and held back"
+[[ "$(saved_ids "$file")" == "$saved_before" ]] || fail "the quit saved other windows than the 200 restored and held back"
 echo "ok"
