@@ -56,8 +56,9 @@ CappedWindows capped(const std::vector<SavedWindow>& windows, std::size_t allowe
     }
     const auto cut = saved.tabs.begin() + static_cast<std::ptrdiff_t>(allowed);
     if (allowed > 0) {
-      split.restored.push_back(
-          {.frame = saved.frame, .selected = saved.selected < allowed ? saved.selected : 0, .tabs = {saved.tabs.begin(), cut}});
+      split.restored.push_back({.frame = saved.frame,
+                                .selected = saved.selected < allowed ? saved.selected : 0,
+                                .tabs = {saved.tabs.begin(), cut}});
     }
     split.held.push_back({.frame = saved.frame,
                           .selected = saved.selected >= allowed ? saved.selected - allowed : 0,

@@ -234,7 +234,9 @@ TEST(WindowRestoration, WhereTheSystemPlacesWindowsOnlyTheSizeIsKept) {
 // Titles PREFIX<from> … PREFIX<to - 1>, the one at `selected` marked.
 std::vector<std::string> titles(const std::string& prefix, std::size_t from, std::size_t to, std::size_t selected) {
   std::vector<std::string> made;
-  for (std::size_t tab = from; tab < to; ++tab) made.push_back(prefix + std::to_string(tab) + (tab == selected ? "*" : ""));
+  for (std::size_t tab = from; tab < to; ++tab) {
+    made.push_back(prefix + std::to_string(tab) + (tab == selected ? "*" : ""));
+  }
   return made;
 }
 
