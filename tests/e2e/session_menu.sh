@@ -52,7 +52,8 @@ enabled=$(state /menus | jq '.[] | select(.title == "File") | .items[] | select(
 
 save_session "Release prep"
 wait_for "the submenu lists no Release prep" test "$(reopen_titles)" == '["Release prep"]'
-grep -q '"name":"Release prep"' "$XDG_DATA_HOME/vorlix/sessions.json" || fail "sessions.json lacks Release prep"
+# Written on the store's own queue, just after the menu learns of it.
+wait_for "sessions.json lacks Release prep" grep -qs '"name":"Release prep"' "$XDG_DATA_HOME/vorlix/sessions.json"
 
 save_session "" menu
 titles=$(reopen_titles)
