@@ -37,6 +37,43 @@ std::optional<Rect> frameFromJson(const nlohmann::json& json) {
               {json.at(2).get<double>(), json.at(3).get<double>()}};
 }
 
+// The saved windows split at the cap: the first `allowed` tabs in the
+// file's order to restore, the rest held back. A frame cut by the cap keeps
+// its place for both parts, its later tabs held back as a frame of their
+// own with the selection where it was, or on their first tab.
+struct CappedWindows {
+  std::vector<SavedWindow> restored;
+  std::vector<SavedWindow> held;
+};
+
+CappedWindows capped(const std::vector<SavedWindow>& windows, std::size_t allowed) {
+  CappedWindows split;
+  for (const SavedWindow& saved : windows) {
+    if (allowed >= saved.tabs.size()) {
+      allowed -= saved.tabs.size();
+      split.restored.push_back(saved);
+      continue;
+    }
+    const auto cut = saved.tabs.begin() + static_cast<std::ptrdiff_t>(allowed);
+    if (allowed > 0) {
+      split.restored.push_back({.frame = saved.frame,
+                                .selected = saved.selected < allowed ? saved.selected : 0,
+                                .tabs = {saved.tabs.begin(), cut}});
+    }
+    split.held.push_back({.frame = saved.frame,
+                          .selected = saved.selected >= allowed ? saved.selected - allowed : 0,
+                          .tabs = {cut, saved.tabs.end()}});
+    allowed = 0;
+  }
+  return split;
+}
+
+std::size_t tabCount(const std::vector<SavedWindow>& windows) {
+  std::size_t count = 0;
+  for (const SavedWindow& window : windows) count += window.tabs.size();
+  return count;
+}
+
 }  // namespace
 
 void to_json(nlohmann::json& json, const RestorationFile& file) {
@@ -121,6 +158,7 @@ RestorationFile WindowRestoration::encode() const {
     for (const PlatformWindow* const tab : tabs) written.insert(tab->id());
     if (std::optional<SavedWindow> saved = encodeGroup(tabs, selected)) file.windows.push_back(std::move(*saved));
   }
+  file.windows.insert(file.windows.end(), held_back_.begin(), held_back_.end());
   if (hooks_.encodeApplication) hooks_.encodeApplication(file.application);
   return file;
 }
@@ -155,8 +193,14 @@ std::optional<RestorationFile> WindowRestoration::load() const {
 std::size_t WindowRestoration::restoreSavedWindows() {
   const std::optional<RestorationFile> file = load();
   if (!file) return 0;
+  CappedWindows split = capped(file->windows, restoredAtOnce);
+  if (!split.held.empty()) {
+    restoration_logger.notice("restoring {} of {} saved tabs; the other {} stay saved for a later launch",
+                              restoredAtOnce, tabCount(file->windows), tabCount(split.held));
+  }
+  held_back_ = std::move(split.held);
   std::size_t restored = 0;
-  for (const SavedWindow& saved : file->windows) {
+  for (const SavedWindow& saved : split.restored) {
     std::optional<std::size_t> selected;
     const std::vector<PlatformWindow*> pages = restoreTabs(saved, selected);
     if (pages.empty()) continue;

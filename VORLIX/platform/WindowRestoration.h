@@ -78,6 +78,12 @@ class WindowRestoration {
   };
 
   static constexpr std::chrono::seconds saveDelay{1};
+  // The most tabs (each a terminal window with its panes and shells) one
+  // launch brings back: each costs a window, its panes' shells and their
+  // renderers, so a file of hundreds would take minutes and gigabytes. The
+  // saved tabs past it are held back whole, written again after the open
+  // windows at every save, so they come back at a later launch.
+  static constexpr std::size_t restoredAtOnce = 20;
 
   // `placesWindows`: the window system places windows itself, so origins
   // are neither saved nor restored.
@@ -96,11 +102,14 @@ class WindowRestoration {
   void finish();
 
   // Brings back the saved windows, each frame's tabs in their order with the
-  // saved tab selected; answers how many windows came back. A file that
-  // does not decode is backed up and gives none.
+  // saved tab selected, up to restoredAtOnce tabs in the file's order;
+  // answers how many windows came back. A file that does not decode is
+  // backed up and gives none.
   std::size_t restoreSavedWindows();
 
   const std::filesystem::path& url() const { return url_; }
+  // The saved windows the cap held back, as they will be written.
+  const std::vector<SavedWindow>& heldBack() const { return held_back_; }
 
   // The application's restoration, which windows tell of their changes;
   // none until one is installed. The caller keeps it alive while installed.
@@ -121,6 +130,7 @@ class WindowRestoration {
   const Environment& environment_;
   std::filesystem::path url_;
   std::map<std::string, RestorationClass, std::less<>> classes_;
+  std::vector<SavedWindow> held_back_;
   Debouncer save_;
   bool save_pending_ = false;
   bool finished_ = false;

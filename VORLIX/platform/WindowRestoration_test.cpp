@@ -70,6 +70,18 @@ struct Desktop {
     return *windows.back();
   }
 
+  // A frame of `count` tabs titled PREFIX0, PREFIX1, …, tab `selected` key.
+  void openFrame(const std::string& prefix, std::size_t count, std::size_t selected) {
+    FakePlatformWindow& first = open(prefix + "0");
+    FakePlatformWindow* key = &first;
+    for (std::size_t tab = 1; tab < count; ++tab) {
+      FakePlatformWindow& next = open(prefix + std::to_string(tab));
+      windows[windows.size() - 2]->addTabbedWindow(next, TabOrdering::above);
+      if (tab == selected) key = &next;
+    }
+    key->makeKey();
+  }
+
   void closeAll() {
     for (const auto& window : windows) {
       window->close();
@@ -217,6 +229,53 @@ TEST(WindowRestoration, WhereTheSystemPlacesWindowsOnlyTheSizeIsKept) {
   placed->flush();
   const nlohmann::json saved = nlohmann::json::parse(*testing::readFile(placed->url()));
   EXPECT_TRUE(saved.at("windows")[0].at("frame").is_null());
+}
+
+// Titles PREFIX<from> … PREFIX<to - 1>, the one at `selected` marked.
+std::vector<std::string> titles(const std::string& prefix, std::size_t from, std::size_t to, std::size_t selected) {
+  std::vector<std::string> made;
+  for (std::size_t tab = from; tab < to; ++tab) {
+    made.push_back(prefix + std::to_string(tab) + (tab == selected ? "*" : ""));
+  }
+  return made;
+}
+
+TEST(WindowRestoration, ALaunchBringsBackAtMostTheCapAndEverySaveKeepsTheRestForALaterOne) {
+  constexpr std::size_t cap = WindowRestoration::restoredAtOnce;
+  Desktop desktop;
+  desktop.openFrame("a", cap - 4, 0);
+  desktop.openFrame("b", 10, 7);
+  desktop.openFrame("c", 2, 1);
+  desktop.restoration()->flush();
+  desktop.closeAll();
+
+  // The cap cuts b after its fourth tab; its selected tab is held back.
+  std::unique_ptr<WindowRestoration> first = desktop.restoration();
+  EXPECT_EQ(first->restoreSavedWindows(), 2U);
+  EXPECT_EQ(desktop.grouping(), (std::vector{titles("a", 0, cap - 4, 0), titles("b", 0, 4, 0)}));
+  ASSERT_EQ(first->heldBack().size(), 2U);
+
+  // Saves while the held-back tabs are away keep them after the open windows.
+  desktop.windows.front()->setTitle("a0 renamed");
+  first->flush();
+  const nlohmann::json saved = nlohmann::json::parse(*testing::readFile(first->url()));
+  ASSERT_EQ(saved.at("windows").size(), 4U);
+  EXPECT_EQ(saved.at("windows")[0].at("tabs")[0].at("coder").at("title"), "a0 renamed");
+  EXPECT_EQ(saved.at("windows")[2].at("selected"), 3);
+  EXPECT_EQ(saved.at("windows")[2].at("tabs").size(), 6U);
+
+  // With the first frame closed, the next launch brings the rest back.
+  for (std::size_t tab = 0; tab < cap - 4; ++tab) {
+    desktop.windows[tab]->close();
+    desktop.system.remove(*desktop.windows[tab]);
+  }
+  desktop.windows.erase(desktop.windows.begin(), desktop.windows.begin() + static_cast<std::ptrdiff_t>(cap - 4));
+  first->flush();
+  desktop.closeAll();
+  const std::unique_ptr<WindowRestoration> second = desktop.restoration();
+  EXPECT_EQ(second->restoreSavedWindows(), 3U);
+  EXPECT_EQ(desktop.grouping(), (std::vector{titles("b", 0, 4, 0), titles("b", 4, 10, 7), titles("c", 0, 2, 1)}));
+  EXPECT_TRUE(second->heldBack().empty());
 }
 
 }  // namespace

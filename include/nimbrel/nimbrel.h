@@ -1302,6 +1302,15 @@ NIMBREL_API bool nimbrel_surface_write_raw(nimbrel_surface_t surface, const char
    a read-only surface too; nothing reaches the child. False only when the
    bytes could not be copied. */
 NIMBREL_API bool nimbrel_surface_feed_output(nimbrel_surface_t surface, const char* bytes, uint64_t len) NIMBREL_NOEXCEPT;
+/* Plays back output saved from an earlier child, as the feed above shows
+   it but inert: nothing answers the child (device, status, mode, colour,
+   size and title queries, clipboard reads), and titles, working directories,
+   clipboard writes, desktop notifications, bells, progress and command
+   reports take no effect; kitty images read no files or shared memory. Once
+   the bytes are shown the surface is its child's again, from ground state:
+   a sequence or character they cut off is dropped. The output tap sees the
+   bytes as fed output. False only when the bytes could not be copied. */
+NIMBREL_API bool nimbrel_surface_replay_output(nimbrel_surface_t surface, const char* bytes, uint64_t len) NIMBREL_NOEXCEPT;
 
 /*
  * A surface's keys. The application asks which modifiers to have the

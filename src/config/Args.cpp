@@ -13,9 +13,21 @@ using config::Config;
 using config::Diagnostic;
 using Value = std::optional<std::string_view>;
 
-Result<std::string_view> recordArg(Config& config, std::string_view text) {
+// Recorded with the conditions it was applied under, so that a replay of the
+// record under another state leaves it out as the first replay did.
+Result<std::string_view> recordArg(Config& config, std::string_view text,
+                                   std::span<const config::Condition> conditions) {
   const std::string_view kept = TRY(config::copyText(config.arena(), text));
-  TRY(config._replay_steps.append(config.arena(), config::Replay::Step(config::Replay::Arg{kept})));
+  if (conditions.empty()) {
+    TRY(config._replay_steps.append(config.arena(), config::Replay::Step(config::Replay::Arg{kept})));
+    return kept;
+  }
+  const std::span<config::Condition> copied = TRY(config.arena().allocArray<config::Condition>(conditions.size()));
+  for (std::size_t i = 0; i < conditions.size(); ++i) {
+    std::construct_at(&copied[i], conditions[i]);
+    copied[i].value = TRY(config::copyText(config.arena(), conditions[i].value));
+  }
+  TRY(config._replay_steps.append(config.arena(), config::Replay::Step(config::Replay::ConditionalArg{copied, kept})));
   return kept;
 }
 
@@ -99,7 +111,9 @@ Result<void> commandTail(Config& config, Source& source) {
   TRY(config._replay_steps.append(config.arena(), config::Replay::Step(config::Replay::CommandMarker{})));
 
   ArenaArray<std::string_view> words;
-  while (const Value text = source.next()) TRY(words.append(config.arena(), TRY(recordArg(config, *text))));
+  while (const Value text = source.next()) {
+    TRY(words.append(config.arena(), TRY(recordArg(config, *text, source.conditions()))));
+  }
 
   if (words.empty()) return recordDiagnostic(config, marker_location, {}, "missing command after -e");
   config.initial_command = config::Command{config::Command::Direct{words}};
@@ -125,7 +139,7 @@ std::optional<OptionWord> splitOptionWord(std::string_view word) noexcept {
 Result<void> parse(Config& config, Source& source) noexcept {
   while (const Value text = source.next()) {
     if (*text == "-e") return commandTail(config, source);
-    const std::string_view kept = TRY(recordArg(config, *text));
+    const std::string_view kept = TRY(recordArg(config, *text, source.conditions()));
     TRY(applyArg(config, kept, source.location()));
   }
   return {};

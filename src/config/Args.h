@@ -4,9 +4,11 @@
 // command-line option and a replayed step all arrive as "--key=value" texts.
 
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "base/Error.h"
+#include "config/ConditionalState.h"
 #include "config/Diagnostic.h"
 
 namespace nimbrel::config {
@@ -24,6 +26,9 @@ class Source {
   // Where the argument handed out last came from; diagnostics about it carry
   // this location.
   virtual config::Diagnostic::Location location() const noexcept = 0;
+  // The conditions under which the argument handed out last applies: none
+  // but for a replayed conditional step.
+  virtual std::span<const config::Condition> conditions() const noexcept { return {}; }
 
  protected:
   ~Source() = default;

@@ -140,7 +140,8 @@ Result<void> Config::loadTheme(const Surroundings& surroundings) noexcept {
       TRY(fresh->expandPaths(folderOf(found->path.view()), surroundings.environment));
       TRY(conditionOnAppearance(*fresh, _conditional_state.theme));
 
-      Replay::Iterator users(*fresh, _replay_steps.items(), surroundings.environment);
+      Replay::Iterator users =
+          Replay::Iterator::withoutConditional(*fresh, _replay_steps.items(), surroundings.environment);
       TRY(cli::args::parse(*fresh, users));
       replaceWith(std::move(fresh));
     }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -72,6 +73,26 @@ class ThemeLoading : public ::testing::Test {
   const std::string resources = root / "resources";
   platform::testing::TestEnvironment environment;
 };
+
+// The application keeps a copy of each record the core hands it and gives
+// that copy back on the next change of appearance: every switch, either
+// way, loads the other half, however many came before, and the record holds
+// its theme's lines once.
+TEST_F(ThemeLoading, ACopyOfTheRecordOfEachAppearanceFollowsEverySwitchBack) {
+  std::unique_ptr<Config> kept = finished({"--theme=light:Paper,dark:Night"});
+  for (const ConditionalTheme theme : {ConditionalTheme::dark, ConditionalTheme::light, ConditionalTheme::dark,
+                                       ConditionalTheme::light, ConditionalTheme::dark}) {
+    const std::unique_ptr<Config> switched = changed(*kept, theme);
+    ASSERT_NE(switched, nullptr);
+    nimbrel::testing::LogCapture quiet;
+    kept = switched->clone(heapAllocator(), surroundings()).value();
+    const bool dark = theme == ConditionalTheme::dark;
+    EXPECT_EQ(kept->background, dark ? night_background : paper_background) << (dark ? "dark" : "light");
+    const std::vector<std::string> steps = stepTexts(*kept);
+    EXPECT_EQ(std::ranges::count_if(steps, [](const std::string& step) { return step.starts_with("if theme="); }),
+              dark ? 2 : 3);
+  }
+}
 
 TEST_F(ThemeLoading, LightAndDarkThemesFollowTheAppearanceUnderTheUsersValues) {
   const auto light = finished({"--theme=light:Paper,dark:Night", "--foreground=#123456"});

@@ -29,13 +29,17 @@ bool holds(const Condition& condition, const ConditionalState& state) noexcept {
 namespace Replay {
 
 std::optional<std::string_view> Iterator::next() noexcept {
+  conditions_ = {};
   while (index_ < steps_.size()) {
     const Step& step = steps_[index_++];
     if (const auto* arg = std::get_if<Arg>(&step)) return arg->arg;
     if (std::holds_alternative<CommandMarker>(step)) return "-e";
     if (const auto* conditional = std::get_if<ConditionalArg>(&step)) {
       const auto applies = [&](const Condition& c) { return holds(c, target_._conditional_state); };
-      if (std::ranges::all_of(conditional->conditions, applies)) return conditional->arg;
+      if (conditional_ && std::ranges::all_of(conditional->conditions, applies)) {
+        conditions_ = conditional->conditions;
+        return conditional->arg;
+      }
     } else if (const auto* expand = std::get_if<Expand>(&step)) {
       if (const Result<void> expanded = target_.expandPaths(expand->base, environment_); !expanded) {
         log(Level::warning, "config", "error expanding paths err={}", expanded.error());

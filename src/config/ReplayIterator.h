@@ -30,6 +30,15 @@ class Iterator final : public cli::args::Source {
            const platform::Environment& environment = platform::processEnvironment()) noexcept
       : target_(target), steps_(steps), environment_(environment) {}
 
+  // Passes over every conditional argument: an earlier theme's lines, in
+  // place of which the target has just loaded its theme again.
+  static Iterator withoutConditional(Config& target, std::span<const Step> steps,
+                                     const platform::Environment& environment) noexcept {
+    Iterator replay(target, steps, environment);
+    replay.conditional_ = false;
+    return replay;
+  }
+
   // The next argument to apply. Expand steps are carried out on the target,
   // diagnostic steps are copied into it, and conditional arguments whose
   // conditions fail under the target's state are passed over; their
@@ -37,12 +46,16 @@ class Iterator final : public cli::args::Source {
   std::optional<std::string_view> next() noexcept override;
   // Replayed arguments have lost their file or command-line location.
   Diagnostic::Location location() const noexcept override { return Diagnostic::None{}; }
+  // A conditional argument's conditions, which its new record keeps.
+  std::span<const Condition> conditions() const noexcept override { return conditions_; }
 
  private:
   Config& target_;
   std::span<const Step> steps_;
   const platform::Environment& environment_;
   std::size_t index_ = 0;
+  std::span<const Condition> conditions_;
+  bool conditional_ = true;
 };
 
 }  // namespace Replay

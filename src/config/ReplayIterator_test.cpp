@@ -66,7 +66,7 @@ TEST(ReplayIterator, RebuildsTheValuesAndDiagnosticsWithoutLocations) {
                 ElementsAre("nosuchkey: unknown field", "config-file x: cycle detected", "missing command after -e"));
     const std::string expand = "expand:" + base;
     if (theme == ConditionalTheme::dark) {
-      EXPECT_THAT(stepTexts(*rebuilt), ElementsAre("--font-size=13", "--nosuchkey", "--font-size=20",
+      EXPECT_THAT(stepTexts(*rebuilt), ElementsAre("--font-size=13", "--nosuchkey", "if theme=dark:--font-size=20",
                                                    "--custom-shader=shader.glsl", expand, "-e"));
     } else {
       EXPECT_THAT(stepTexts(*rebuilt),

@@ -1,5 +1,6 @@
 // Bytes the application injects into a surface: raw writes to the child,
-// and output fed to the screen as if the child had printed it.
+// and output fed to the screen as if the child had printed it, or played
+// back from a saved session without its answers and reports.
 
 #include <nimbrel/nimbrel.h>
 
@@ -18,6 +19,29 @@ namespace {
 
 std::span<const std::uint8_t> bytesOf(const char* bytes, std::uint64_t len) noexcept {
   return {reinterpret_cast<const std::uint8_t*>(bytes), std::size_t(len)};
+}
+
+bool feed(nimbrel_surface_t surface, const char* bytes, std::uint64_t len, bool replay) noexcept {
+  const auto failed = [](Error error) {
+    log(Level::warning, "embedded_window", "error feeding output to surface err={}", error);
+  };
+  return embed::guarded(false, failed, [&] {
+    if (len == 0) return true;
+    surface::CoreSurface& core = *embed::SurfaceHandle::of(surface).core;
+    const Result<std::span<std::uint8_t>> copy = core.allocator.allocArray<std::uint8_t>(std::size_t(len));
+    if (!copy) {
+      failed(copy.error());
+      return false;
+    }
+    std::memcpy(copy->data(), bytes, copy->size());
+    core.io_mailbox.send(termio::IoMessage{.feed_output = {.allocator = &core.allocator,
+                                                           .data = copy->data(),
+                                                           .len = copy->size(),
+                                                           .replay = replay}},
+                         nullptr);
+    core.io_mailbox.notify();
+    return true;
+  });
 }
 
 }  // namespace
@@ -44,23 +68,10 @@ bool nimbrel_surface_write_raw(nimbrel_surface_t surface, const char* bytes, uin
 }
 
 bool nimbrel_surface_feed_output(nimbrel_surface_t surface, const char* bytes, uint64_t len) noexcept {
-  const auto failed = [](Error error) {
-    log(Level::warning, "embedded_window", "error feeding output to surface err={}", error);
-  };
-  return embed::guarded(false, failed, [&] {
-    if (len == 0) return true;
-    surface::CoreSurface& core = *embed::SurfaceHandle::of(surface).core;
-    const Result<std::span<std::uint8_t>> copy = core.allocator.allocArray<std::uint8_t>(std::size_t(len));
-    if (!copy) {
-      failed(copy.error());
-      return false;
-    }
-    std::memcpy(copy->data(), bytes, copy->size());
-    core.io_mailbox.send(termio::IoMessage{.feed_output = {.allocator = &core.allocator, .data = copy->data(),
-                                                           .len = copy->size()}},
-                         nullptr);
-    core.io_mailbox.notify();
-    return true;
-  });
+  return feed(surface, bytes, len, false);
+}
+
+bool nimbrel_surface_replay_output(nimbrel_surface_t surface, const char* bytes, uint64_t len) noexcept {
+  return feed(surface, bytes, len, true);
 }
 }

@@ -62,7 +62,8 @@ class CatSurface : public ::testing::Test {
  protected:
   void SetUp() override {
     if (gpuMissing()) GTEST_SKIP() << "no usable EGL device";
-    const nimbrel_surface_config_s options = headless("direct:/bin/cat");
+    nimbrel_surface_config_s options = headless("direct:/bin/cat");
+    options.userdata = &app.runtime;
     surface = nimbrel_surface_new(app.app, &options);
     ASSERT_NE(surface, nullptr);
   }

@@ -22,6 +22,68 @@ SurfaceMessage surfaceMessage(SurfaceMessage::Tag tag, SurfaceMessage::Payload p
   return {.payload = payload, .tag = tag};
 }
 
+// Whether the message makes the io thread write to the child: an answer,
+// which saved output played back never gets.
+constexpr bool answersChild(IoMessage::Tag tag) {
+  using Tag = IoMessage::Tag;
+  switch (tag) {
+    case Tag::write_small:
+    case Tag::write_stable:
+    case Tag::write_alloc:
+    case Tag::size_report:
+    case Tag::color_scheme_report:
+    case Tag::focused:
+      return true;
+    case Tag::crash:
+    case Tag::change_config:
+    case Tag::inspector:
+    case Tag::set_output_tap:
+    case Tag::resize:
+    case Tag::clear_screen:
+    case Tag::scroll_viewport:
+    case Tag::selection_scroll:
+    case Tag::jump_to_prompt:
+    case Tag::start_synchronized_output:
+    case Tag::linefeed_mode:
+    case Tag::feed_output:
+      return false;
+  }
+  return false;
+}
+
+// Whether the surface message tells of what the screen shows, which saved
+// output played back may change, rather than of an event of a live program.
+constexpr bool showsScreen(SurfaceMessage::Tag tag) {
+  using Tag = SurfaceMessage::Tag;
+  switch (tag) {
+    case Tag::set_mouse_shape:
+    case Tag::color_change:
+      return true;
+    case Tag::set_title:
+    case Tag::report_title:
+    case Tag::clipboard_read:
+    case Tag::clipboard_write:
+    case Tag::change_config:
+    case Tag::close:
+    case Tag::child_exited:
+    case Tag::desktop_notification:
+    case Tag::renderer_health:
+    case Tag::present_surface:
+    case Tag::password_input:
+    case Tag::selection_scroll_tick:
+    case Tag::pwd_change:
+    case Tag::ring_bell:
+    case Tag::progress_report:
+    case Tag::start_command:
+    case Tag::stop_command:
+    case Tag::scrollbar:
+    case Tag::search_total:
+    case Tag::search_selected:
+      return false;
+  }
+  return false;
+}
+
 }  // namespace
 
 IoHandler::IoHandler(terminal::Terminal& terminal, Allocator& allocator, const Mailboxes& mailboxes,
@@ -123,6 +185,7 @@ void IoHandler::fullReset() noexcept {
 // -- Sending ------------------------------------------------------------------
 
 void IoHandler::sendIo(const IoMessage& message) noexcept {
+  if (replaying && answersChild(message.tag())) return dispose(message);
   if (deferred != nullptr) {
     if (const Result<void> kept = deferred->append(*allocator, message); !kept) {
       log(Level::warning, handler_scope, "dropping io message err={}", kept.error());
@@ -137,9 +200,17 @@ void IoHandler::sendIo(const IoMessage& message) noexcept {
 }
 
 void IoHandler::sendSurface(const SurfaceMessage& message) noexcept {
+  if (replaying && !showsScreen(message.tag)) return dispose(message);
   // The push wakes the app, also when the mailbox is full, so that it makes
   // room while this thread waits without the lock.
   if (app_mailbox->push(surface, message, PushMode::instant()) != 0) return;
+  // A replay keeps the lock, which child output would otherwise take while
+  // still counted as replayed: what does not fit now is dropped.
+  if (replaying) {
+    log(Level::warning, handler_scope, "app mailbox full, dropping replayed surface message tag={}",
+        input::enumName(message.tag));
+    return dispose(message);
+  }
   renderer_state->unlock();
   const std::uint32_t queued = app_mailbox->pushBounded(surface, message, *stopping);
   renderer_state->lock();

@@ -92,6 +92,14 @@ class IoHandler : public terminal::StreamHandler {
   // directory.
   bool seen_title = false;
 
+  // Set while saved output plays back (Termio::replayOutput): the screen
+  // takes it as output, but nothing answers the child, titles and working
+  // directories stay as they are, images read no files, and the surface
+  // hears only of what the screen shows (colours, pointer shapes), never of
+  // bells, clipboards, notices, progress or commands. The terminal lock is
+  // held throughout, so no child output is ever taken for a replay.
+  bool replaying = false;
+
   // Set whenever a message is queued for the io thread; whoever feeds the
   // stream clears it and wakes the io thread once per chunk.
   bool writer_messaged = false;

@@ -33,6 +33,11 @@ void IoHandler::oscDispatch(const osc::Command& command) noexcept {
   // pointer shape.
   if (!terminal::acceptOsc(command)) return;
   const auto& variant = static_cast<const osc::CommandVariant&>(command);
+  // A replay leaves the title and folder to the child that runs now.
+  if (replaying && (std::holds_alternative<osc::ChangeWindowTitle>(variant) ||
+                    std::holds_alternative<osc::ReportPwd>(variant))) {
+    return;
+  }
   if (const auto* title = std::get_if<osc::ChangeWindowTitle>(&variant)) {
     changeWindowTitle(title->value.view());
   } else if (const auto* pwd = std::get_if<osc::ReportPwd>(&variant)) {

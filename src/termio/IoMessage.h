@@ -150,6 +150,8 @@ union IoMessage {
     Allocator* allocator;
     std::uint8_t* data;  // owned; the io thread frees it once processed
     std::size_t len;
+    // Saved output played back: shown, never answered (IoHandler::replaying).
+    bool replay;
   } feed_output;
 };
 

@@ -85,7 +85,7 @@ void IoReader::process(std::span<const std::uint8_t> bytes) const noexcept {
     if (termio.lock_waiters != nullptr) termio.lock_waiters->awaitNone();
     const std::lock_guard lock(termio.renderer_state);
     const std::span<const std::uint8_t> slice = bytes.first(std::min(bytes.size(), parse_slice));
-    termio.processOutput(slice);
+    termio.processChildOutput(slice);
     bytes = bytes.subspan(slice.size());
   }
 }

@@ -65,7 +65,8 @@ class IoThread {
   [[nodiscard]] Result<void> changeConfig(DerivedConfig& config) noexcept;
   [[nodiscard]] Result<void> clearScreen(bool history) noexcept;
   [[nodiscard]] Result<void> focused(bool focused) noexcept;
-  void feedOutput(std::span<const std::uint8_t> bytes) noexcept;
+  // Output fed by the application; `replay` plays saved output back inertly.
+  void feedOutput(std::span<const std::uint8_t> bytes, bool replay) noexcept;
   // What the stream handler queued for this thread while it ran here.
   void runDeferred() noexcept;
 

@@ -122,7 +122,7 @@ Result<void> IoThread::handleMessage(const IoMessage& message) noexcept {
     case Tag::write_alloc:
       return queueWrite(data, {message.write_alloc.data, message.write_alloc.len}, linefeed_);
     case Tag::feed_output:
-      feedOutput({message.feed_output.data, message.feed_output.len});
+      feedOutput({message.feed_output.data, message.feed_output.len}, message.feed_output.replay);
       return {};
   }
   return {};
@@ -221,12 +221,16 @@ Result<void> IoThread::focused(bool focused) noexcept {
   return {};
 }
 
-void IoThread::feedOutput(std::span<const std::uint8_t> bytes) noexcept {
+void IoThread::feedOutput(std::span<const std::uint8_t> bytes, bool replay) noexcept {
   {
     std::lock_guard lock(termio_->renderer_state);
     IoHandler& handler = termio_->stream.handler;
     handler.deferred = &deferred_;
-    termio_->processOutput(bytes);
+    if (replay) {
+      termio_->replayOutput(bytes);
+    } else {
+      termio_->processFedOutput(bytes);
+    }
     handler.deferred = nullptr;
   }
   runDeferred();

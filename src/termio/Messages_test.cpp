@@ -77,7 +77,8 @@ TEST(IoMessage, EachFormKeepsItsTagAndDisposeFreesOnlyOwnedPayloads) {
   EXPECT_EQ(allocator.live_bytes, 0u) << "the io thread owns the configuration it is sent";
 
   const std::span<std::uint8_t> output = *allocator.allocArray<std::uint8_t>(100);
-  dispose(IoMessage{.feed_output = {.allocator = &allocator, .data = output.data(), .len = output.size()}});
+  dispose(IoMessage{
+      .feed_output = {.allocator = &allocator, .data = output.data(), .len = output.size(), .replay = false}});
   EXPECT_EQ(allocator.live_bytes, 0u) << "output to feed is the io thread's to free";
 
   const SurfaceSize size{.screen_width = 805, .cell_width = 10};

@@ -1,5 +1,7 @@
 #include "termio/Termio.h"
 
+#include <algorithm>
+
 #include "platform/log/Log.h"
 #include "terminal/Screen.h"
 #include "termio/ExecThreadData.h"
@@ -83,6 +85,44 @@ void Termio::processOutput(std::span<const std::uint8_t> bytes) noexcept {
     stream.handler.writer_messaged = false;
     io_mailbox.notify();
   }
+}
+
+void Termio::processChildOutput(std::span<const std::uint8_t> bytes) noexcept {
+  if (early_output_open_) {
+    if (bytes.size() > early_output_.size() - early_output_len_) {
+      early_output_open_ = false;
+    } else {
+      std::ranges::copy(bytes, early_output_.begin() + std::ptrdiff_t(early_output_len_));
+      early_output_len_ += bytes.size();
+    }
+  }
+  processOutput(bytes);
+}
+
+void Termio::processFedOutput(std::span<const std::uint8_t> bytes) noexcept {
+  early_output_open_ = false;
+  processOutput(bytes);
+}
+
+void Termio::replayOutput(std::span<const std::uint8_t> bytes) noexcept {
+  constexpr std::uint8_t cancel = 0x18;
+  const std::span<const std::uint8_t> early =
+      early_output_open_ ? std::span<const std::uint8_t>(early_output_).first(early_output_len_)
+                         : std::span<const std::uint8_t>();
+  early_output_open_ = false;
+  stream.handler.replaying = true;
+  if (!early.empty()) {
+    terminal.eraseDisplay(terminal::EraseDisplay::scrollback, false);
+    terminal.eraseDisplay(terminal::EraseDisplay::complete, false);
+    terminal.setCursorPos(terminal::grid::Row(1), terminal::grid::Column(1));
+    stream.parser = {};
+  }
+  processOutput(bytes);
+  if (stream.parser.state() != terminal::Parser::State::ground) stream.next(cancel);
+  stream.utf8 = {};
+  // Already answered and reported when the child printed it.
+  stream.nextSlice({reinterpret_cast<const char*>(early.data()), early.size()});
+  stream.handler.replaying = false;
 }
 
 void Termio::feedInspected(std::span<const std::uint8_t> bytes) noexcept {

@@ -4,6 +4,7 @@
 // on. The terminal and its lock are the surface's; the io stream, the io
 // side's configuration and the size last applied are held here.
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -66,6 +67,20 @@ class Termio {
   // the stream queued messages for it. With an inspector linked the stream
   // takes the bytes one at a time, each first to the inspector.
   void processOutput(std::span<const std::uint8_t> bytes) noexcept;
+  // The child's output as it is read: processOutput, its first bytes kept
+  // for a replay to come before them.
+  void processChildOutput(std::span<const std::uint8_t> bytes) noexcept;
+  // Output the application feeds: processOutput, after which no replay puts
+  // itself before what the screen shows.
+  void processFedOutput(std::span<const std::uint8_t> bytes) noexcept;
+  // Saved output played back as processOutput takes it, but inert (see
+  // IoHandler::replaying), then handed to the child: what the child printed
+  // before the replay came (a new shell's prompt, up to early_output_limit
+  // bytes) follows it on a cleared screen, shown again as inertly, and the
+  // stream goes on in the child's state, a sequence or character the saved
+  // bytes cut off dropped.
+  void replayOutput(std::span<const std::uint8_t> bytes) noexcept;
+  static constexpr std::size_t early_output_limit = 4096;
 
   // Formats a size report from the stored size and queues it for the
   // child, without line-feed translation; the errors of queueing.
@@ -110,6 +125,11 @@ class Termio {
   // Child output one byte at a time, each first to the inspector while one
   // is linked.
   void feedInspected(std::span<const std::uint8_t> bytes) noexcept;
+
+  // The child's output so far, while nothing was fed and it fits.
+  std::array<std::uint8_t, early_output_limit> early_output_{};
+  std::size_t early_output_len_ = 0;
+  bool early_output_open_ = true;
 };
 
 }  // namespace nimbrel::termio

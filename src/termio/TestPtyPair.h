@@ -202,7 +202,8 @@ struct IoThreadFixture {
   void feedOutput(std::string_view bytes) {
     const std::span<std::uint8_t> copy = *heapAllocator().allocArray<std::uint8_t>(bytes.size());
     std::memcpy(copy.data(), bytes.data(), bytes.size());
-    send(IoMessage{.feed_output = {.allocator = &heapAllocator(), .data = copy.data(), .len = copy.size()}});
+    send(IoMessage{
+        .feed_output = {.allocator = &heapAllocator(), .data = copy.data(), .len = copy.size(), .replay = false}});
   }
 
   // What the child reads: `count` bytes, or fewer when none come for 5 s.

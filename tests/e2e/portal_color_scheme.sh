@@ -1,6 +1,8 @@
 # The desktop's colour scheme, as the settings portal reports it at the
 # start, picks the half of "theme = light:…,dark:…" that the pane's empty
-# cells show, also when the portal answers only after the pane started.
+# cells show, also when the portal answers only after the pane started;
+# and every later switch, either way and however many came before, shows
+# in the pane a frame after the application's look follows it.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/pane-colour.bash"
 
@@ -43,3 +45,24 @@ for run in "1 0" "2 0" "1 3"; do
   stop_vorlix
   stop_portal
 done
+
+# switched_to SCHEME: the portal's switch has reached the application's look
+# and, a frame later, the pane.
+switched_to() {
+  local look=light colour='#d0e0f0ff' frames=0 got
+  ((${1} == 1)) && look=dark colour='#201008ff'
+  echo "$1" >&3
+  wait_state /appearance/effective "$look"
+  until got=$(corner_colour) && [[ "$got" == "$colour" ]]; do
+    ((++frames <= 1)) || fail "a frame after the switch to $look the pane's corner is $got, not $colour"
+    control '{"cmd":"wait-frame"}' >/dev/null
+  done
+}
+
+start_portal 1 0
+start_vorlix
+wait_prompt
+wait_colour '#201008ff'
+for scheme in 2 1 2 1 2; do switched_to "$scheme"; done
+stop_vorlix
+stop_portal

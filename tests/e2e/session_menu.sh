@@ -2,7 +2,9 @@
 # Super+Shift+S, as File › Save Session…, asks for a name in a dialog over
 # the window; a typed name and Return save the open layout under it, and the
 # submenu then lists it. Saving again from the menu with the proposed name,
-# "Session " and the date and time, lists that one first. SHOT, when set, names a
+# "Session " and the date and time, lists that one first; the dialog reads
+# back with its texts, its field holding that name and its buttons. SHOT,
+# when set, names a
 # file for a grab of the screen with the dialog up.
 source "$(dirname "$0")/lib.sh"
 
@@ -23,11 +25,20 @@ save_session() {
     xdotool key super+shift+s
   fi
   wait_for "no Save Session dialog" dialog_up
+  [[ -n "$1" ]] || check_save_dialog
   [[ -z "$1" ]] || xdotool type --delay 20 "$1"
   sleep 0.3
   [[ -z "${SHOT:-}" || -n "$1" ]] || control "{\"cmd\":\"grab\",\"path\":\"$(realpath -m "$SHOT")\",\"screen\":true}" >/dev/null
   xdotool key Return
   wait_state /modal null
+}
+
+check_save_dialog() {
+  local read
+  read=$(state /modal | jq -c '{message, informative, buttons, labels, field: .fields[0]}')
+  local want='{"message":"Save Session","informative":"Capture every open window, tab, and split so you can reopen this exact layout later.","buttons":["Save","Cancel"],"labels":["Save Session","Capture every open window, tab, and split so you can reopen this exact layout later."]'
+  [[ "$read" == "$want",'"field":{"kind":"text","text":"Session '*'","placeholder":"Session name"}}' ]] ||
+    fail "the Save Session dialog reads $read"
 }
 
 start_vorlix
@@ -41,7 +52,8 @@ enabled=$(state /menus | jq '.[] | select(.title == "File") | .items[] | select(
 
 save_session "Release prep"
 wait_for "the submenu lists no Release prep" test "$(reopen_titles)" == '["Release prep"]'
-grep -q '"name":"Release prep"' "$XDG_DATA_HOME/vorlix/sessions.json" || fail "sessions.json lacks Release prep"
+# Written on the store's own queue, just after the menu learns of it.
+wait_for "sessions.json lacks Release prep" grep -qs '"name":"Release prep"' "$XDG_DATA_HOME/vorlix/sessions.json"
 
 save_session "" menu
 titles=$(reopen_titles)

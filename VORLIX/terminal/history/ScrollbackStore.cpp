@@ -101,7 +101,9 @@ bool ScrollbackStore::restorePane(const UUID& pane, nimbrel_surface_t surface, S
   ::unlink(path.c_str());
   if (surface == nullptr) return false;
   if (const std::shared_ptr<ScrollbackBuffer> buffer = recorder.buffer(pane)) buffer->setReplay(*bytes);
-  nimbrel_surface_feed_output(surface, bytes->data(), bytes->size());
+  // Played back inertly: the old output's queries, clipboard writes and
+  // notices belong to programs that are gone, not to the pane's new shell.
+  nimbrel_surface_replay_output(surface, bytes->data(), bytes->size());
   return true;
 }
 
