@@ -33,6 +33,10 @@ reply=$(control '{"cmd":"menu","path":["Edit","Secure Keyboard Entry"]}' || true
 [[ "$reply" == '{"ok":false,"error":"disabled"}' ]] || fail "choosing Secure Keyboard Entry answers $reply"
 
 if [[ -n "${SHOT:-}" ]]; then
+  # Read before the menu opens: a read-out validates the menus anew.
+  edit_items=$(state /menus | jq -c '[.[] | select(.title == "Edit") | .items[] | select(.hidden != true)]')
+  index=$(jq 'map(.title // "-") | index("Secure Keyboard Entry")' <<<"$edit_items")
+  separators=$(jq ".[0:$index] | map(select(.separator)) | length" <<<"$edit_items")
   window=$(xdotool search --sync --onlyvisible --class vorlix | head -n 1)
   eval "$(xdotool getwindowgeometry --shell "$window")"
   # Edit is the bar's second menu; the pointer then rests on its item.
@@ -40,12 +44,9 @@ if [[ -n "${SHOT:-}" ]]; then
   sleep 0.5
   menu_window=$(xdotool search --onlyvisible --class vorlix | grep -vx "$window" | tail -n 1)
   eval "$(xdotool getwindowgeometry --shell "$menu_window")"
-  index=$(state /menus | jq '[.[] | select(.title == "Edit") | .items[] | select(.hidden != true)] |
-    map(.title // "-") | index("Secure Keyboard Entry")')
-  separators=$(state /menus | jq '[.[] | select(.title == "Edit") | .items[] | select(.hidden != true)][0:'"$index"'] |
-    map(select(.separator)) | length')
-  # Fusion's items are 23 px high and its separators 10 px.
-  xdotool mousemove --sync $((X + 60)) $((Y + 4 + (index - separators) * 23 + separators * 10 + 11))
+  # Fusion's items are 22 px high, its separators 2 px, the first item's
+  # middle 10 px below the menu's top.
+  xdotool mousemove --sync $((X + 60)) $((Y + 10 + (index - separators) * 22 + separators * 2))
   sleep 1.5
   control "{\"cmd\":\"grab\",\"path\":\"$(realpath -m "$SHOT")\",\"screen\":true}" >/dev/null || fail "cannot grab the screen"
   xdotool key Escape

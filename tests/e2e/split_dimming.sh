@@ -12,13 +12,14 @@ printf '%s\n' 'window-save-state = never' 'cursor-style-blink = false' 'backgrou
 
 pane_state() { control '{"cmd":"state"}' --get "/state/windows/0/tabs/0/panes/$1$2"; }
 
-# The grey of the centre of pane N's bottom-right cell, which the prompt
-# leaves empty, in the grab FILE: its red channel (the grey is even).
-corner_grey() {
+# The grey in the grab FILE at the middle of pane N's bottom row, which
+# the prompt leaves empty (the scroller's track lies along the right
+# edge): its red channel, the grey being even.
+bottom_grey() {
   local x y w h cell_w cell_h hex
   read -r x y w h <<<"$(json_numbers "$(pane_state "$1" /rect)")"
   read -r cell_w cell_h <<<"$(json_numbers "$(pane_state "$1" /cell)")"
-  hex=$("$PNG_REGION" "$2" $((x + w - 1 - cell_w / 2)) $((y + h - 1 - cell_h / 2)) 1 1 | awk '{ print $3 }')
+  hex=$("$PNG_REGION" "$2" $((x + w / 2)) $((y + h - 1 - cell_h / 2)) 1 1 | awk '{ print $3 }')
   [[ "${hex:1:2}" == "${hex:3:2}" && "${hex:3:2}" == "${hex:5:2}" ]] || fail "pane $1's corner is $hex, no grey"
   echo $((0x${hex:1:2}))
 }
@@ -28,8 +29,8 @@ expect_dimmed() {
   local focused=$1 dimmed=$2 shot=$HOME/panes.png bright dark
   wait_state "/windows/0/tabs/0/panes/$focused/focused" true
   grab_settled "$shot"
-  bright=$(corner_grey "$focused" "$shot")
-  dark=$(corner_grey "$dimmed" "$shot")
+  bright=$(bottom_grey "$focused" "$shot")
+  dark=$(bottom_grey "$dimmed" "$shot")
   ((bright >= 198 && bright <= 202)) || fail "the focused pane $focused reads $bright, not the background's 200"
   ((dark >= 138 && dark <= 142)) || fail "the unfocused pane $dimmed reads $dark, not 200 dimmed to 140"
 }
@@ -40,7 +41,7 @@ wait_prompt
 focus_window
 widen_window
 grab_settled "$HOME/alone.png"
-alone=$(corner_grey 0 "$HOME/alone.png")
+alone=$(bottom_grey 0 "$HOME/alone.png")
 ((alone >= 198 && alone <= 202)) || fail "a pane alone reads $alone, not the background's 200"
 control '{"cmd":"state"}' --get /state/windows/0/tabs/0/panes/0/overlays | jq -e 'index("dimming") == null' >/dev/null ||
   fail "a pane alone shows $(pane_state 0 /overlays)"
