@@ -12,6 +12,7 @@
 #include <fmt/core.h>
 
 #include "base/Environment.h"
+#include "base/ExecutableSearch.h"
 #include "base/UserFolders.h"
 #include "base/process/ProcessRunner.h"
 
@@ -38,16 +39,6 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
     if (end == std::string_view::npos) return parts;
     start = end + 1;
   }
-}
-
-std::optional<std::filesystem::path> executableOnPath(std::string_view name) {
-  const auto path = Environment::process().variable("PATH");
-  for (const std::string_view folder : split(path.value_or("/usr/local/bin:/usr/bin:/bin"), ':')) {
-    if (folder.empty()) continue;
-    const std::filesystem::path candidate = std::filesystem::path(folder) / name;
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-  }
-  return std::nullopt;
 }
 
 std::string fileURL(const std::filesystem::path& path) {

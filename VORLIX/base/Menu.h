@@ -53,6 +53,8 @@ struct MenuItem {
   // Not shown; its key equivalent still works.
   bool hidden = false;
   bool separator = false;
+  // Shown while the pointer rests on the item: why it is disabled, say.
+  std::string toolTip = {};
   // The window whose controller (or the window itself, for the window's own
   // actions) performs the action; none: the key window's responders.
   std::optional<WindowId> targetWindow = {};

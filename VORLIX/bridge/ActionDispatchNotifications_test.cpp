@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -52,10 +53,23 @@ class NotifiedPaneWindow final : public WindowContext {
   mutable int broughtForward = 0;
 };
 
+// The panes the app's delegate finds, as the windows show them.
+class ShownPanes final : public App::Delegate {
+ public:
+  std::shared_ptr<SurfaceViewModel> findSurface(const UUID& id) const override {
+    for (const std::shared_ptr<SurfaceViewModel>& pane : panes) {
+      if (pane->id == id) return pane;
+    }
+    return nullptr;
+  }
+  std::vector<std::shared_ptr<SurfaceViewModel>> panes;
+};
+
 class DesktopNotices : public ::testing::Test {
  protected:
   // A pane's surface is freed on a later turn, before its app goes.
   void start(std::string_view configuration) {
+    shown.panes.clear();
     pane.reset();
     queue.runUntilIdle();
     app = testing::makeApp(folder, configuration);
@@ -66,10 +80,12 @@ class DesktopNotices : public ::testing::Test {
     ASSERT_NE(pane->surface(), nullptr);
     pane->focusPort = port;
     pane->windowContext = &window;
+    shown.panes = {pane};
   }
 
   void TearDown() override {
     if (pane) pane->windowContext = &WindowContext::standIn();
+    shown.panes.clear();
     pane.reset();
     queue.runUntilIdle();
   }
@@ -82,6 +98,13 @@ class DesktopNotices : public ::testing::Test {
 
   bool send(nimbrel_action_tag_e tag, const nimbrel_action_u& payload) {
     return dispatchAction(app->app.get(), {NIMBREL_TARGET_SURFACE, pane->surface()}, {tag, payload});
+  }
+
+  // A program's notification "Done" / "hello".
+  bool notify() {
+    nimbrel_action_u payload{};
+    payload.desktop_notification = {"Done", "hello"};
+    return send(NIMBREL_ACTION_DESKTOP_NOTIFICATION, payload);
   }
 
   bool finish(std::int16_t exitCode, std::chrono::nanoseconds duration) {
@@ -97,6 +120,7 @@ class DesktopNotices : public ::testing::Test {
   NotifiedPaneWindow window;
   std::shared_ptr<App> app;
   std::shared_ptr<SurfaceViewModel> pane;
+  ShownPanes shown;
 };
 
 struct FinishedCase {
@@ -233,23 +257,33 @@ TEST_F(DesktopNotices, ANotificationDeliveredOverTheFocusedPaneGoesAfterThreeSec
 TEST_F(DesktopNotices, GainingTheFocusTakesThePanesNotificationsDown) {
   start("");
   focus(false, false);
-  nimbrel_action_u payload{};
-  payload.desktop_notification = {"Done", "hello"};
-  EXPECT_TRUE(send(NIMBREL_ACTION_DESKTOP_NOTIFICATION, payload));
-  EXPECT_TRUE(send(NIMBREL_ACTION_DESKTOP_NOTIFICATION, payload));
+  EXPECT_TRUE(notify());
+  EXPECT_TRUE(notify());
   pane->focusDidChange(true);
   EXPECT_EQ(notifications.removed.size(), 2u);
   EXPECT_TRUE(pane->notificationIdentifiers.empty());
 }
 
+TEST_F(DesktopNotices, AClosedPaneTakesItsDeliveredNotificationsDown) {
+  start("");
+  focus(false, false);
+  EXPECT_TRUE(notify());
+  EXPECT_TRUE(notify());
+  ASSERT_EQ(notifications.added.size(), 2u);
+  EXPECT_TRUE(notifications.removed.empty());
+  shown.panes.clear();
+  pane.reset();
+  EXPECT_THAT(notifications.removed, ::testing::UnorderedElementsAre(notifications.added[0].identifier,
+                                                                     notifications.added[1].identifier));
+}
+
 TEST_F(DesktopNotices, AClickOnAPendingNotificationBringsItsPaneForwardOnceAndADismissalForgetsIt) {
   start("");
-  const Connection following = followUserNotificationResponses(notifications);
+  const Connection following = notifications.responses.connect(
+      [this](const NotificationResponse& response) { handleUserNotification(response, &shown); });
   focus(false, false);
-  nimbrel_action_u payload{};
-  payload.desktop_notification = {"Done", "hello"};
-  EXPECT_TRUE(send(NIMBREL_ACTION_DESKTOP_NOTIFICATION, payload));
-  EXPECT_TRUE(send(NIMBREL_ACTION_DESKTOP_NOTIFICATION, payload));
+  EXPECT_TRUE(notify());
+  EXPECT_TRUE(notify());
   ASSERT_EQ(notifications.added.size(), 2u);
   const std::string first = notifications.added[0].identifier;
   const std::string second = notifications.added[1].identifier;
@@ -266,13 +300,31 @@ TEST_F(DesktopNotices, AClickOnAPendingNotificationBringsItsPaneForwardOnceAndAD
   EXPECT_EQ(window.broughtForward, 1);
 }
 
+// A pane that posted, once no window shows it, is neither presented nor
+// brought forward by a click.
+TEST_F(DesktopNotices, APaneTheDelegateDoesNotFindIsNeitherPresentedNorAnswered) {
+  start("");
+  focus(false, false);
+  EXPECT_TRUE(notify());
+  ASSERT_EQ(notifications.added.size(), 1u);
+  const NotificationRequest& request = notifications.added[0];
+  EXPECT_TRUE(shouldPresentNotification(request.content.userInfo, &shown));
+  shown.panes.clear();
+  EXPECT_FALSE(shouldPresentNotification(request.content.userInfo, &shown));
+  handleUserNotification({"default", request}, &shown);
+  EXPECT_EQ(window.broughtForward, 0);
+  EXPECT_EQ(pane->notificationIdentifiers, std::set<std::string>{request.identifier});
+}
+
 TEST(NotificationPresentation, AnUnknownPaneOrAnIdentifierThatIsNoUUIDIsNotPresented) {
+  const ShownPanes none;
   UserInfo info;
-  EXPECT_FALSE(shouldPresentNotification(info));
+  EXPECT_FALSE(shouldPresentNotification(info, &none));
   info.set("surface", std::string("not a uuid"));
-  EXPECT_FALSE(shouldPresentNotification(info));
+  EXPECT_FALSE(shouldPresentNotification(info, &none));
   info.set("surface", UUID().string());
-  EXPECT_FALSE(shouldPresentNotification(info));
+  EXPECT_FALSE(shouldPresentNotification(info, &none));
+  EXPECT_FALSE(shouldPresentNotification(info, nullptr));
 }
 
 }  // namespace

@@ -35,7 +35,6 @@ void SurfaceViewModel::postUserNotification(std::string title, std::string body,
   assertMainThread("SurfaceViewModel::postUserNotification");
   UserNotifications* const notifications = UserNotifications::installed();
   if (notifications == nullptr) return;
-  rememberNotifyingPane(shared_from_this());
   NotificationRequest request{UUID().string(), {}};
   NotificationContent& content = request.content;
   content.title = std::move(title);
@@ -46,7 +45,7 @@ void SurfaceViewModel::postUserNotification(std::string title, std::string body,
   content.userInfo.set(std::string(UserNotificationKeys::requireFocus), requireFocus);
   // The server has no hook to ask while the application is in front, so
   // what it would not present is not sent.
-  if (!shouldPresentNotification(content.userInfo)) return;
+  if (!shouldPresentNotification(*this, requireFocus)) return;
   std::string identifier = request.identifier;
   notifications->add(std::move(request), [weak = weak_from_this(), identifier = std::move(identifier)](
                                              std::optional<std::string> error) {

@@ -116,6 +116,8 @@ SurfaceViewModel::~SurfaceViewModel() {
   stopNoticeTimers();
   PaneHooks::shared().surfaceClosed.emit(id);
   SecureInput::shared().removeScoped(this);
+  // No notice of a pane that is gone stays on the desktop.
+  removeDeliveredNotifications();
   // Whoever still holds the surface keeps it; what the core sends it from
   // now on finds no model.
   if (surfaceModel) surfaceModel->host().attach(nullptr);

@@ -1,10 +1,9 @@
 #include "bridge/UserNotificationResponses.h"
 
-#include <map>
 #include <optional>
 #include <string>
 
-#include "base/MainThread.h"
+#include "base/MainQueue.h"
 #include "base/UUID.h"
 #include "bridge/FocusHandOver.h"
 #include "bridge/SurfaceViewModel.h"
@@ -16,22 +15,11 @@ namespace {
 // How long the window gets to come forward before its pane takes the focus.
 constexpr double notification_focus_delay = 0.05;
 
-// Weakly: a pane goes whether or not its notifications are still shown.
-std::map<UUID, std::weak_ptr<SurfaceViewModel>>& notifyingPanes() {
-  static std::map<UUID, std::weak_ptr<SurfaceViewModel>> panes;
-  return panes;
-}
-
-std::shared_ptr<SurfaceViewModel> paneOf(const UserInfo& userInfo) {
+std::shared_ptr<SurfaceViewModel> paneOf(const UserInfo& userInfo, const App::Delegate* panes) {
   const std::optional<std::string> text = userInfo.get<std::string>(UserNotificationKeys::surface);
   const std::optional<UUID> id = text ? UUID::fromString(*text) : std::nullopt;
-  if (!id) return nullptr;
-  auto& panes = notifyingPanes();
-  const auto found = panes.find(*id);
-  if (found == panes.end()) return nullptr;
-  std::shared_ptr<SurfaceViewModel> pane = found->second.lock();
-  if (pane == nullptr) panes.erase(found);
-  return pane;
+  if (!id || panes == nullptr) return nullptr;
+  return panes->findSurface(*id);
 }
 
 }  // namespace
@@ -41,20 +29,20 @@ NotificationCategory coreNotificationCategory() {
           true};
 }
 
-void rememberNotifyingPane(const std::shared_ptr<SurfaceViewModel>& pane) {
-  assertMainThread("rememberNotifyingPane");
-  notifyingPanes().insert_or_assign(pane->id, pane);
+bool shouldPresentNotification(const SurfaceViewModel& pane, bool requireFocus) {
+  if (pane.focusPort == nullptr || !pane.focusPort->hasWindow()) return false;
+  if (!requireFocus) return true;
+  return !(pane.windowContext->isKeyWindow() && pane.focused);
 }
 
-bool shouldPresentNotification(const UserInfo& userInfo) {
-  const std::shared_ptr<SurfaceViewModel> pane = paneOf(userInfo);
-  if (pane == nullptr || pane->focusPort == nullptr || !pane->focusPort->hasWindow()) return false;
-  if (userInfo.get<bool>(UserNotificationKeys::requireFocus) == false) return true;
-  return !(pane->windowContext->isKeyWindow() && pane->focused);
+bool shouldPresentNotification(const UserInfo& userInfo, const App::Delegate* panes) {
+  const std::shared_ptr<SurfaceViewModel> pane = paneOf(userInfo, panes);
+  if (pane == nullptr) return false;
+  return shouldPresentNotification(*pane, userInfo.get<bool>(UserNotificationKeys::requireFocus).value_or(true));
 }
 
-void handleUserNotification(const NotificationResponse& response) {
-  const std::shared_ptr<SurfaceViewModel> pane = paneOf(response.request.content.userInfo);
+void handleUserNotification(const NotificationResponse& response, const App::Delegate* panes) {
+  const std::shared_ptr<SurfaceViewModel> pane = paneOf(response.request.content.userInfo, panes);
   if (pane == nullptr) return;
   const std::string_view action = response.actionIdentifier;
   if (action == dismissNotificationAction) {
@@ -69,10 +57,6 @@ void handleUserNotification(const NotificationResponse& response) {
       focusSurfaceView(std::move(later), nullptr, notification_focus_delay);
     }
   });
-}
-
-Connection followUserNotificationResponses(UserNotifications& notifications) {
-  return notifications.responses.connect(handleUserNotification);
 }
 
 }  // namespace vorlix

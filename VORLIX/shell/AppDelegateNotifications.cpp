@@ -48,7 +48,7 @@ bool AppDelegate::routeNotificationResponse(const NotificationResponse& response
 
 void AppDelegate::userNotificationCenterDidReceive(const NotificationResponse& response,
                                                    const std::function<void()>& completion) {
-  if (!routeNotificationResponse(response)) handleUserNotification(response);
+  if (!routeNotificationResponse(response)) handleUserNotification(response, this);
   if (completion) completion();
 }
 

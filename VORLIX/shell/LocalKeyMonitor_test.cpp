@@ -35,6 +35,9 @@ class LocalKeyMonitorTest : public testing::AppDelegateFixture {
     return *delegate;
   }
 
+  // A menu item of the delegate's own, always enabled below the largest zoom.
+  static MenuItem& zoomIn(AppDelegate& made) { return *made.mainMenu().itemAt({"View", "Zoom In"}); }
+
   std::size_t windowsOpened() const { return terminals.desktop.windows().size() - opened_at_launch; }
 
   // Handled at the second offer, which says so in the log.
@@ -86,15 +89,16 @@ TEST_F(LocalKeyMonitorTest, AMenuKeyEquivalentNoBindingMatchesIsPerformedByTheMe
     AppDelegate& made = launched("");
     ::unsetenv("XKB_DEFAULT_LAYOUT");
     ASSERT_EQ(made.nimbrel->app.get() != nullptr, with_core);
-    made.menuSecureInput->keyEquivalent = KeyboardShortcut{KeyEquivalent("j"), {.control = true, .option = true}};
+    zoomIn(made).keyEquivalent = KeyboardShortcut{KeyEquivalent("j"), {.control = true, .option = true}};
     const KeyDownEvent key{.keycode = key_j, .modifiers = {.control = true, .option = true}, .text = "\x0a"};
-    const bool requested = made.secureInputRequested();
+    const double scale = window_zoom.level();
     EXPECT_EQ(made.handleLocalKeyDown(key), std::nullopt) << with_core;
-    EXPECT_NE(made.secureInputRequested(), requested) << "toggled by the menu item; " << with_core;
+    EXPECT_GT(window_zoom.level(), scale) << "zoomed by the menu item; " << with_core;
     // Neither a binding nor a key equivalent: it goes on.
     const KeyDownEvent plain{.keycode = key_j, .modifiers = {}, .text = "j"};
+    const double zoomed = window_zoom.level();
     EXPECT_EQ(made.handleLocalKeyDown(plain), plain) << with_core;
-    EXPECT_NE(made.secureInputRequested(), requested) << with_core;
+    EXPECT_EQ(window_zoom.level(), zoomed) << with_core;
     TearDown();
   }
 }
@@ -126,11 +130,11 @@ TEST_F(LocalKeyMonitorTest, AShiftedKeyMatchesTheMenuEitherWayItsShortcutIsWritt
   AppDelegate& made = launched("");
   for (const Case& c : cases) {
     const std::string label = fmt::format("{} with shift {} pressed with shift {}", c.key, c.written.shift, c.held.shift);
-    made.menuSecureInput->keyEquivalent = KeyboardShortcut{KeyEquivalent(std::string(c.key)), c.written};
-    const bool requested = made.secureInputRequested();
+    zoomIn(made).keyEquivalent = KeyboardShortcut{KeyEquivalent(std::string(c.key)), c.written};
+    window_zoom.setLevel(1.0);
     const KeyDownEvent key{.keycode = c.pressed, .modifiers = c.held, .text = ""};
     EXPECT_EQ(made.handleLocalKeyDown(key) == std::nullopt, c.performed) << label;
-    EXPECT_EQ(made.secureInputRequested() != requested, c.performed) << label;
+    EXPECT_EQ(window_zoom.level() > 1.0, c.performed) << label;
   }
 }
 

@@ -7,16 +7,8 @@
 # the window at the end.
 source "$(dirname "$0")/lib.sh"
 
-: "${FAKE_NOTIFICATIONS:=$e2e_root/build/tests/tools/vorlix-fake-notifications}"
-work=$XDG_RUNTIME_DIR/attention-flags
-mkdir -p "$work"
-record=$work/calls.jsonl
-touch "$record"
-mkfifo "$work/server-input"
-"$FAKE_NOTIFICATIONS" "$record" <"$work/server-input" >"$work/server-output" &
-server_pid=$!
-exec 3>"$work/server-input"
-wait_for "the fake notification server did not start" grep -qx ready "$work/server-output"
+source "$(dirname "$0")/fake-notifications.bash"
+start_fake_notifications attention-flags
 
 panes() { control "$(jq -c '{cmd: "panes"} + .' <<<"$1")" --get /reply; }
 manifest() { control '{"cmd":"state"}' --get /state/windows/0/tabs/0/panes/0/manifest; }

@@ -8,8 +8,9 @@
 #   control JSON [OPTIONS]        one request (vorlix-control's options)
 #   wait_state POINTER VALUE [S]  wait until the state at POINTER (within
 #                                 "state", as /windows/0/visible) is VALUE
-#   wait_for WHAT COMMAND...      wait until COMMAND succeeds; after 10s fail
-#                                 with "WHAT after 10s"
+#   wait_for WHAT COMMAND...      wait until COMMAND succeeds; after 10s
+#                                 (WAIT_SECONDS, when set) fail with "WHAT
+#                                 after 10s"
 #   focus_window                  give its window the X input focus
 #   widen_window [WIDTH]          make its window WIDTH (1260) pixels wide
 #   grab FILE                     write a PNG of the active window
@@ -60,10 +61,11 @@ wait_state() {
 }
 
 wait_for() {
-  local what=$1 deadline=$((SECONDS + 10))
+  local what=$1 seconds=${WAIT_SECONDS:-10}
+  local deadline=$((SECONDS + seconds))
   shift
   until "$@"; do
-    ((SECONDS < deadline)) || fail "$what after 10s"
+    ((SECONDS < deadline)) || fail "$what after ${seconds}s"
     sleep 0.1
   done
 }

@@ -6,16 +6,8 @@
 # a file for a grab of the two windows at the end.
 source "$(dirname "$0")/lib.sh"
 
-: "${FAKE_NOTIFICATIONS:=$e2e_root/build/tests/tools/vorlix-fake-notifications}"
-work=$XDG_RUNTIME_DIR/notification-center
-mkdir -p "$work"
-record=$work/calls.jsonl
-touch "$record"
-mkfifo "$work/server-input"
-"$FAKE_NOTIFICATIONS" "$record" <"$work/server-input" >"$work/server-output" &
-server_pid=$!
-exec 3>"$work/server-input"
-wait_for "the fake notification server did not start" grep -qx ready "$work/server-output"
+source "$(dirname "$0")/fake-notifications.bash"
+start_fake_notifications notification-center
 
 start_vorlix
 trap 'kill "$server_pid" ${other_pid:-} 2>/dev/null || true; [[ -z "$VORLIX_PID" ]] || kill "$VORLIX_PID" 2>/dev/null || true' EXIT

@@ -4,9 +4,10 @@
 # leaves it, and the controller's font command grows the focused pane's
 # cells. The close-tabs-to-the-right item is disabled on the last tab, and
 # the auto-answer item while nothing answers prompts; the floating pane
-# shows and hides. With "fullscreen = non-native" the first window opens in
-# that mode and refuses a new tab. SHOT, when set, names a file for a grab
-# of the fullscreen window, NON_NATIVE_SHOT of the non-native one.
+# shows and hides. With "fullscreen = non-native" a window opens in that
+# mode and refuses a new tab in a sheet of its own, even while another
+# window is the active one. SHOT, when set, names a file for a grab of the
+# fullscreen window, NON_NATIVE_SHOT of the non-native one.
 source "$(dirname "$0")/lib.sh"
 
 config=$XDG_CONFIG_HOME/nimbrel/config.nimbrel
@@ -108,16 +109,35 @@ wait_state /windows/0/tabs/0/panes/0/focused true
 wait_state /windows/0/fullscreen nonNative
 wait_state /windows/0/decorated false
 [[ -z "${NON_NATIVE_SHOT:-}" ]] || { sleep 1 && grab "$NON_NATIVE_SHOT"; }
+first_window=$(xdotool search --onlyvisible --class vorlix)
+[[ $(wc -l <<<"$first_window") == 1 ]] || fail "not one window at the start: $first_window"
+first_tab=$(tab_id 0)
+# A second window, the active one, while the tab is asked for in the first.
+reply=$(control '{"cmd":"perform","action":"newWindow:"}') || fail "the new-window action fails: $reply"
+wait_state /windows/1/tabs/0/panes/0/focused true
+wait_for "no second window shows" eval '[[ $(xdotool search --onlyvisible --class vorlix | wc -l) == 2 ]]'
+second_window=$(xdotool search --onlyvisible --class vorlix | grep -vx "$first_window")
+xdotool windowfocus --sync "$second_window"
 before_new_tab=$(xdotool search --onlyvisible --class vorlix | sort)
-reply=$(control '{"cmd":"perform","action":"newWindowForTab:"}') || fail "the new-tab action fails: $reply"
+reply=$(control "{\"cmd\":\"perform\",\"action\":\"newWindowForTab:\",\"tab\":\"$first_tab\"}") ||
+  fail "the new-tab action fails: $reply"
 wait_state /modal/message "Cannot Create New Tab"
-absent /windows/0/tabs/1 || fail "a tab opened in non-native fullscreen"
+# The tabs of the first window.
+tab_count() {
+  control '{"cmd":"state"}' | jq --arg tab "$first_tab" '[.state.windows[] | select(.tabs[0].id? == $tab) | .tabs[]] | length'
+}
+[[ $(tab_count) == 1 ]] || fail "a tab opened in non-native fullscreen"
 # The dialog is a window of the state, with no tabs.
-absent /windows/1/tabs/0 || fail "a window opened in place of the tab"
+absent /windows/2/tabs/0 || fail "a window opened in place of the tab"
 dialog=$(comm -13 <(echo "$before_new_tab") <(xdotool search --onlyvisible --class vorlix | sort) | tail -n 1)
 [[ -n "$dialog" ]] || fail "no dialog window shows"
+# A sheet: the desktop keeps it with the window the tab was asked for,
+# not the active one.
+owner=$(xprop -id "$dialog" WM_TRANSIENT_FOR | awk '/window id/ { print $NF }')
+[[ "$owner" == "$(printf '0x%x' "$first_window")" ]] ||
+  fail "the dialog is no sheet of the window $(printf '0x%x' "$first_window"): its owner is '${owner:-none}'"
 xdotool windowfocus --sync "$dialog"
 xdotool key Return
 wait_state /modal null
-absent /windows/0/tabs/1 || fail "a tab opened after the dialog"
+[[ $(tab_count) == 1 ]] || fail "a tab opened after the dialog"
 stop_vorlix

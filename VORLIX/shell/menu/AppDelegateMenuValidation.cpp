@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include <fmt/core.h>
 
@@ -21,6 +22,9 @@ namespace {
 constexpr double zoom_minimum = 0.75;
 constexpr double zoom_maximum = 2.0;
 constexpr double zoom_tolerance = 0.001;
+
+constexpr std::string_view secure_input_unavailable =
+    "Secure keyboard entry is not available on Linux: the desktop has no such switch.";
 
 // The focused text's own history decides when it keeps one, else the
 // application's: "Undo", and the step's name when it has one.
@@ -58,6 +62,12 @@ bool AppDelegate::validateMenuItem(MenuItem& item) {
        [](AppDelegate&, MenuItem&) { return SettingsWindowController::shared().isAvailable(); }},
       {"restorePreviousSession:", [](AppDelegate& delegate, MenuItem&) { return delegate.canRestorePreviousSession(); }},
       {"saveSession:", [](AppDelegate&, MenuItem&) { return AppDelegate::canSaveSession(); }},
+      // The switch stays, and says why it cannot be used.
+      {"toggleSecureInput:",
+       [](AppDelegate&, MenuItem& item) {
+         item.toolTip = secure_input_unavailable;
+         return false;
+       }},
       {"floatOnTop:", [](AppDelegate&, MenuItem&) { return keyTerminalController() != nullptr; }},
       {"useAsDefault:", [](AppDelegate&, MenuItem&) { return keyTerminalController() != nullptr; }},
       {"undo:", [](AppDelegate& delegate, MenuItem& item) { return validateHistory(item, delegate.undoManager(), false); }},

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "base/FullscreenStyle.h"
 #include "base/NotificationCenter.h"
 #include "bridge/ActionNames.h"
 #include "bridge/OpenURL.h"
@@ -529,6 +530,37 @@ TEST_F(AppMainMenuTest, TheQuickTerminalItemFollowsItsVisibility) {
   quick->hide();
   NotificationCenter::shared().post("QuickTerminalDidChangeVisibility", &other);
   EXPECT_EQ(item.state, MenuItemState::off);
+}
+
+TEST_F(AppMainMenuTest, EnterFullScreenTakesTheKeyWindowFullScreenThroughItsPane) {
+  make();
+  launch();
+  MenuItem& item = *delegate->menuToggleFullScreen;
+  titles(menu("View"));
+  EXPECT_FALSE(item.enabled) << "no key window: nothing to take full screen";
+  const std::shared_ptr<TerminalController> controller = keyTerminalWindow();
+  titles(menu("View"));
+  EXPECT_TRUE(item.enabled);
+  EXPECT_TRUE(delegate->mainMenu().trigger(item));
+  queue.runUntilIdle();
+  // The core's own request, in the configured (native) mode, reached the window.
+  ASSERT_NE(controller->fullscreenStyle, nullptr);
+  EXPECT_EQ(controller->fullscreenStyle->fullscreenMode(), FullscreenMode::native);
+  const testing::FakeTerminalWindowView* const view = terminals.viewOf(*controller);
+  ASSERT_NE(view->fullscreen, nullptr);
+  EXPECT_EQ(view->fullscreen->nativeToggles(), 1);
+}
+
+TEST_F(AppMainMenuTest, SecureKeyboardEntryShowsUnavailableAndSaysWhy) {
+  make();
+  launch();
+  keyTerminalWindow();
+  MenuItem& item = *delegate->menuSecureInput;
+  titles(menu("Edit"));
+  EXPECT_FALSE(item.enabled);
+  EXPECT_EQ(item.toolTip, "Secure keyboard entry is not available on Linux: the desktop has no such switch.");
+  EXPECT_FALSE(delegate->mainMenu().trigger(item));
+  EXPECT_FALSE(delegate->secureInputRequested());
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ constexpr Entry view_menu[] = {
     separator,
     {"Quick Terminal", "toggleQuickTerminal:", &O::menuQuickTerminal},
     {"Terminal Inspector", "toggleTerminalInspector:", &O::menuTerminalInspector},
-    {"Enter Full Screen", "toggleFullScreen:", &O::menuToggleFullScreen},
+    {"Enter Full Screen", "toggleNimbrelFullScreen:", &O::menuToggleFullScreen},
 };
 
 constexpr Entry select_split_menu[] = {

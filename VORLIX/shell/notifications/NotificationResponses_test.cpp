@@ -100,7 +100,6 @@ TEST_F(NotificationResponses, AnAnswerWithoutTheCentersKeysGoesToTheCoreAndStill
   windowOf(*first).key = false;
   windowOf(*second).key = true;
   // The core's own notification of the pane, as it posted it.
-  rememberNotifyingPane(pane);
   NotificationRequest request{"core", {}};
   request.content.userInfo.set(std::string(UserNotificationKeys::surface), pane->id.string());
   pane->notificationIdentifiers.insert("core");

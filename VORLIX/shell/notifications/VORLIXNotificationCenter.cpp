@@ -146,7 +146,7 @@ void VORLIXNotificationCenter::deliverNow(NotificationContent content) {
   UserNotifications* const service = UserNotifications::installed();
   if (service == nullptr) return;
   // The desktop shows whatever it is sent, where a banner would not show.
-  if (applicationIsActive() && !shouldPresentNotification(content.userInfo)) return;
+  if (applicationIsActive() && !shouldPresentNotification(content.userInfo, AppDelegate::shared())) return;
   service->add({"VORLIX." + UUID().string(), std::move(content)});
 }
 

@@ -70,10 +70,11 @@ void registerOpening(const std::shared_ptr<TerminalController>& opened, const ch
 void closeWholeWindow(TerminalController& controller) { controller.closeWindow(); }
 void closeOneTab(TerminalController& controller) { controller.closeTab(); }
 
-Task<void> tellNoTabsInFullscreen() {
+// A sheet of the window asked for the tab; nobody waits for its answer.
+Task<void> tellNoTabsInFullscreen(WindowId window) {
   std::string message = "Cannot Create New Tab";
   std::string informative = "New tabs are unsupported while in non-native fullscreen. Exit fullscreen and try again.";
-  co_await Interaction::shared().alert(std::move(message), std::move(informative));
+  co_await Interaction::shared().warning(std::move(message), std::move(informative), window);
 }
 
 }  // namespace
@@ -110,7 +111,9 @@ void TerminalController::applyInitialFullscreen(TerminalController& controller, 
 bool TerminalController::canCreateNewTab(const TerminalController& parent) {
   const std::shared_ptr<FullscreenStyle>& style = parent.fullscreenStyle;
   if (style == nullptr || !style->isFullscreen() || style->supportsTabs()) return true;
-  static_cast<void>(spawn(tellNoTabsInFullscreen()));
+  if (const PlatformWindow* const window = parent.window()) {
+    static_cast<void>(spawn(tellNoTabsInFullscreen(window->id())));
+  }
   return false;
 }
 

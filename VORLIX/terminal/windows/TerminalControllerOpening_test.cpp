@@ -19,6 +19,7 @@ namespace vorlix {
 namespace {
 
 using testing::FakeTerminalWindowView;
+using testing::ScriptedInteraction;
 using Controller = std::shared_ptr<TerminalController>;
 
 // The terminal windows of a test with the application's undo manager and a
@@ -210,8 +211,11 @@ TEST(TerminalControllerOpening, OnlyAFullscreenWithoutTabsRefusesANewTabAndSaysW
       continue;
     }
     ASSERT_EQ(desktop.interaction.asked().size(), 1U);
-    EXPECT_EQ(desktop.interaction.asked()[0].message, "Cannot Create New Tab");
-    EXPECT_EQ(desktop.interaction.asked()[0].informative,
+    const ScriptedInteraction::Question& asked = desktop.interaction.asked()[0];
+    EXPECT_EQ(asked.kind, ScriptedInteraction::Kind::warning);
+    EXPECT_EQ(asked.sheetOn, parent->window()->id()) << "a sheet of the window asked for the tab";
+    EXPECT_EQ(asked.message, "Cannot Create New Tab");
+    EXPECT_EQ(asked.informative,
               "New tabs are unsupported while in non-native fullscreen. Exit fullscreen and try again.");
   }
 }

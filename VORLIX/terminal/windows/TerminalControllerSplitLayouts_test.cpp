@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/ExpiringUndoManager.h"
+#include "base/testing/TemporaryFolder.h"
 #include "bridge/SurfaceViewModel.h"
 #include "bridge/testing/CoreForTests.h"
 #include "platform/testing/ScriptedInteraction.h"
@@ -17,7 +19,7 @@
 #include "terminal/windows/BroadcastMembership.h"
 #include "terminal/windows/ControllerActions.h"
 #include "terminal/windows/TerminalController.h"
-#include "terminal/windows/WindowServices.h"
+#include "terminal/windows/PathWindowServices.h"
 
 namespace vorlix {
 namespace {
@@ -25,7 +27,9 @@ namespace {
 using ::testing::ElementsAre;
 using testing::FakeTerminalWindowView;
 using testing::ScriptedInteraction;
+using testing::TemporaryFolder;
 using testing::TerminalWindows;
+using testing::writeFile;
 
 // Knows the projects it is given and nothing else.
 class KnownProjects final : public ProjectDirectory {
@@ -40,15 +44,6 @@ class KnownProjects final : public ProjectDirectory {
   }
 
   std::vector<TerminalProject> known;
-};
-
-class KnowsTmux final : public WindowServices {
- public:
-  KnowsTmux() { WindowServices::install(this); }
-  ~KnowsTmux() override { WindowServices::install(nullptr); }
-  std::optional<std::string> cachedExecutable(std::string_view name) const override {
-    return name == "tmux" ? std::optional<std::string>("/usr/bin/tmux") : std::nullopt;
-  }
 };
 
 std::size_t paneCount(const SurfaceTree& tree) { return static_cast<std::size_t>(std::ranges::distance(tree)); }
@@ -284,11 +279,21 @@ TEST_F(SplitLayoutActions, ABroadcastingSinglePaneWindowShowsACheckOnADisabledIt
   EXPECT_EQ(state, MenuItemState::on);
 }
 
-TEST_F(SplitLayoutActions, TheTmuxItemNeedsAKnownTmux) {
+// The build's services find tmux on PATH as soon as it is there; the
+// stand-in knows no program.
+TEST_F(SplitLayoutActions, TheTmuxItemNeedsTmuxOnPath) {
   const auto controller = windowOf(1);
+  const TemporaryFolder bin;
+  Environment environment;
+  environment.variables["PATH"] = bin.path().string();
+  {
+    const PathWindowServices services(environment);
+    EXPECT_FALSE(validate(*controller, "newTmuxPane:"));
+    writeFile(bin.path() / "tmux", "#!/bin/sh\n");
+    std::filesystem::permissions(bin.path() / "tmux", std::filesystem::perms::owner_all);
+    EXPECT_TRUE(validate(*controller, "newTmuxPane:"));
+  }
   EXPECT_FALSE(validate(*controller, "newTmuxPane:"));
-  const KnowsTmux lookup;
-  EXPECT_TRUE(validate(*controller, "newTmuxPane:"));
 }
 
 TEST(TmuxPane, LiesBelowTheFocusedPaneAndGetsTheCommandAndEnterAfterTheDelay) {

@@ -52,6 +52,7 @@
 #include "terminal/sidebar/TerminalSidebarViewModel.h"
 #include "terminal/windows/BroadcastMembership.h"
 #include "terminal/windows/PaneAddOns.h"
+#include "terminal/windows/PathWindowServices.h"
 #include "ui/app/LeftSidebars.h"
 #include "ui/app/RailReadout.h"
 #include "ui/app/TabListReadout.h"
@@ -230,6 +231,8 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   vorlix::ui::installQueuePastedImages();
   vorlix::ui::registerTerminalQueueSidebarView(vorlix::ui::RightSidebarViewRegistry::shared());
   vorlix::ui::QtAccessibilitySettings accessibility;
+  // The windows find the programs their items run (tmux) on PATH.
+  const vorlix::PathWindowServices windowServices;
   vorlix::ui::TerminalWindows windows;
   vorlix::ui::QtQuitDialogs quitDialogs;
   // Global keybindings grab their keys on X11; the standard edit shortcuts

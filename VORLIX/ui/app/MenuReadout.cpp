@@ -27,6 +27,13 @@ std::string titleOf(const QAction& action) {
 
 Json readMenu(QMenu& menu);
 
+// The tip the item carries itself, empty for none: Qt answers an action
+// without one with its title.
+std::string ownToolTip(const QAction& action) {
+  const QString tip = action.toolTip();
+  return tip == QAction(action.text()).toolTip() ? std::string() : tip.toStdString();
+}
+
 Json readAction(QAction& action) {
   if (action.isSeparator()) return {{"separator", true}};
   auto* const submenu = action.menu<QMenu*>();
@@ -35,6 +42,7 @@ Json readAction(QAction& action) {
           {"checked", action.isChecked()},
           {"hidden", !action.isVisible()},
           {"shortcut", action.shortcut().toString(QKeySequence::PortableText).toStdString()},
+          {"toolTip", ownToolTip(action)},
           {"submenu", submenu != nullptr ? readMenu(*submenu) : Json()}};
 }
 

@@ -55,6 +55,7 @@ void updateAction(QAction& action, const MenuItem& item) {
   action.setChecked(item.state == MenuItemState::on);
   action.setEnabled(item.enabled);
   action.setVisible(!item.hidden);
+  action.setToolTip(QString::fromStdString(item.toolTip));
 }
 
 void buildMenuBar(const Menu& menu, QMenuBar* bar, const MenuItemValidator& validate, const MenuActionAdded& added) {
@@ -64,6 +65,8 @@ void buildMenuBar(const Menu& menu, QMenuBar* bar, const MenuItemValidator& vali
 }
 
 void buildMenu(const Menu& menu, QMenu* qmenu, const MenuItemValidator& validate, const MenuActionAdded& added) {
+  // Only an item with a tip of its own shows one.
+  qmenu->setToolTipsVisible(true);
   std::vector<std::pair<QPointer<QAction>, MenuItemCheck>> shown;
   for (const std::shared_ptr<MenuItem>& item : menu.items) {
     MenuItemCheck check = checkOf(*item, validate);

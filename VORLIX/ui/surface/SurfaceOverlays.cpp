@@ -2,6 +2,7 @@
 
 #include <QtCore/QEvent>
 #include <QtGui/QPainter>
+#include <utility>
 #include <QtWidgets/QWidget>
 
 #include "bridge/Config.h"
@@ -109,13 +110,11 @@ void SurfaceOverlays::follow(Value& published) {
 }
 
 void SurfaceOverlays::setSplit(bool isSplit) {
-  place_inputs_.isSplit = isSplit;
-  refresh();
+  if (std::exchange(place_inputs_.isSplit, isSplit) != isSplit) refresh();
 }
 
 void SurfaceOverlays::setLastFocused(bool lastFocused) {
-  place_inputs_.lastFocused = lastFocused;
-  refresh();
+  if (std::exchange(place_inputs_.lastFocused, lastFocused) != lastFocused) refresh();
 }
 
 void SurfaceOverlays::useConfig(const Config& config) {

@@ -6,16 +6,18 @@
 #include <optional>
 #include <utility>
 
+#include "bridge/MenuShortcutManager.h"
 #include "bridge/SurfaceCommands.h"
 #include "bridge/SurfacePlatform.h"
 #include "bridge/SurfaceViewModel.h"
+#include "ui/kit/KeySequence.h"
+#include "ui/kit/QtKeyModifiers.h"
 #include "ui/kit/WindowZoomFactor.h"
 #include "ui/surface/GlCanvas.h"
 #include "ui/surface/ImageCanvas.h"
 #include "ui/surface/QtInput.h"
 #include "ui/surface/SurfaceAccessible.h"
 #include "ui/surface/SurfaceContextMenu.h"
-#include "ui/surface/MenuShortcutActions.h"
 #include "ui/surface/SurfaceKeyboard.h"
 #include "ui/surface/SurfaceOverlays.h"
 #include "ui/surface/SurfaceScrollView.h"
@@ -36,6 +38,14 @@ std::unique_ptr<SurfaceCanvas> canvasFor(SurfaceViewModel& model, QWidget* pane)
 std::optional<quint32>& menuPerformedScanCode() {
   static std::optional<quint32> scanCode;
   return scanCode;
+}
+
+// Performs the menu item that carries the key's shortcut; false when none
+// does or it is disabled, so that the key goes on.
+bool performMenuShortcut(MenuShortcutManager& manager, const QKeyEvent& event) {
+  const std::optional<KeyEquivalent> key = keyEquivalentFor(static_cast<Qt::Key>(event.key()));
+  if (!key) return false;
+  return manager.performMenuShortcut(key->character(), keyModifiers(event.modifiers()));
 }
 
 }  // namespace

@@ -14,12 +14,12 @@
 
 #include "base/testing/TemporaryFolder.h"
 #include "bridge/App.h"
+#include "bridge/MenuShortcutManager.h"
 #include "bridge/SurfaceViewModel.h"
 #include "bridge/testing/CoreForTests.h"
 #include "bridge/testing/RecordedPointer.h"
 #include "ui/kit/KeyboardLayout.h"
 #include "ui/kit/QtMainQueue.h"
-#include "ui/surface/MenuShortcutActions.h"
 #include "ui/surface/ViewportRows.h"
 
 namespace {
@@ -229,8 +229,20 @@ TEST_F(SurfaceViewTest, ThePointerTakesTheShapeTheCoreAsksForAndHidesUntilItMove
   EXPECT_EQ(view->cursor().shape(), Qt::CrossCursor);
 }
 
+// A menu item that counts what it is asked, and may be disabled.
+class RecordedMenuItem final : public vorlix::MenuShortcutItem {
+ public:
+  void setKeyEquivalent(const std::optional<vorlix::KeyboardShortcut>& shortcut) override { this->shortcut = shortcut; }
+  bool enabledAfterValidation() override { return enabled; }
+  void trigger() override { ++triggered; }
+
+  std::optional<vorlix::KeyboardShortcut> shortcut;
+  bool enabled = true;
+  int triggered = 0;
+};
+
 // Ctrl+Shift+Y types "hi" at the prompt as a core binding, which the menu
-// action Say also carries.
+// item Say also carries.
 class SurfaceViewShortcutTest : public SurfaceViewTest {
  protected:
   std::string configText() const override { return "keybind = ctrl+shift+y=text:hi\n"; }
@@ -238,35 +250,43 @@ class SurfaceViewShortcutTest : public SurfaceViewTest {
   void SetUp() override {
     SurfaceViewTest::SetUp();
     if (HasFatalFailure()) return;
-    shortcuts.emplace(app->menuShortcutManager());
-    vorlix::ui::buildMenu(vorlix::Menu{"Pane", {vorlix::MenuItem::make({.identifier = "say", .title = "Say", .action = "text:hi"})}},
-                          &menu, [](const vorlix::MenuItem&) { return true; }, shortcuts->adder());
-    shortcuts->sync(*app->config.get());
+    ASSERT_TRUE(app->menuShortcutManager().syncMenuShortcut(*app->config.get(), "text:hi", say));
     view->useMenuShortcuts(&app->menuShortcutManager());
-    ASSERT_EQ(menu.actions().size(), 1);
-    ASSERT_EQ(menu.actions()[0]->shortcut().toString(QKeySequence::PortableText), QStringLiteral("Ctrl+Shift+Y"));
   }
 
-  QMenu menu;
-  std::optional<vorlix::ui::MenuShortcutActions> shortcuts;
+  std::shared_ptr<RecordedMenuItem> say = std::make_shared<RecordedMenuItem>();
 };
 
 TEST_F(SurfaceViewShortcutTest, ABindingAMenuActionCarriesPerformsTheAction) {
-  QSignalSpy said(menu.actions()[0], &QAction::triggered);
   QTest::keyClick(view, Qt::Key_Y, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_EQ(said.count(), 1);
+  EXPECT_EQ(say->triggered, 1);
   // The prompt holds nothing but what is typed after.
   typeLine(QStringLiteral("echo done"));
   ASSERT_TRUE(waitForRow("done")) << screen();
   EXPECT_TRUE(hasPromptRow("echo done")) << screen();
 }
 
-TEST_F(SurfaceViewShortcutTest, WithAKeyTableActiveTheCoreTakesTheBinding) {
-  QSignalSpy said(menu.actions()[0], &QAction::triggered);
-  model->keyTables.set({"table"});
-  QTest::keyClick(view, Qt::Key_Y, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return hasPromptRow("hi"); }, wait_ms)) << screen();
-  EXPECT_EQ(said.count(), 0);
+// The core takes the binding while a key table is active, and when the
+// item's menu refuses it.
+TEST_F(SurfaceViewShortcutTest, WithAKeyTableActiveOrTheItemDisabledTheCoreTakesTheBinding) {
+  for (const bool table : {true, false}) {
+    SCOPED_TRACE(table ? "a key table" : "a disabled item");
+    model->keyTables.set(table ? std::vector<std::string>{"table"} : std::vector<std::string>{});
+    say->enabled = table;
+    QTest::keyClick(view, Qt::Key_Y, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hasPromptRow("hi"); }, wait_ms)) << screen();
+    EXPECT_EQ(say->triggered, 0);
+    // A cleared screen, nothing but the prompt left, for the next round.
+    typeLine(QStringLiteral("; clear"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          std::vector<std::string> rows = vorlix::ui::viewportRows(*model);
+          std::erase_if(rows, [](const std::string& row) { return row.find_first_not_of(' ') == std::string::npos; });
+          return rows.size() == 1 && (hasRow("$") || hasRow("#"));
+        },
+        wait_ms))
+        << screen();
+  }
 }
 
 }  // namespace

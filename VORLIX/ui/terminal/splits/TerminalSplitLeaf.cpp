@@ -98,11 +98,20 @@ std::optional<QRect> TerminalSplitLeaf::highlight() const {
   return highlight_->geometry();
 }
 
+void TerminalSplitLeaf::useConfig(const Config& config) {
+  if (SurfaceOverlays* const overlays = SurfaceOverlays::of(*surface_view_)) overlays->useConfig(config);
+}
+
 void TerminalSplitLeaf::refreshOverlays() {
+  const bool lastFocused = focus_.lastFocused.get().lock() == pane_;
+  if (SurfaceOverlays* const overlays = SurfaceOverlays::of(*surface_view_)) {
+    overlays->setSplit(split_);
+    overlays->setLastFocused(lastFocused);
+  }
   const std::shared_ptr<BaseTerminalController> controller = BaseTerminalController::controllerForView(*pane_);
   banner_->setShown(showsBroadcastBanner(split_, controller.get(), BroadcastMembership::installed()));
   const std::optional<int> number = paneBadgeNumber(PaneNumberingStore::shared(), *pane_);
-  if (number) badge_->setNumber(*number, focus_.lastFocused.get().lock() == pane_);
+  if (number) badge_->setNumber(*number, lastFocused);
   badge_->setVisible(number.has_value());
   placeOverlays();
 }

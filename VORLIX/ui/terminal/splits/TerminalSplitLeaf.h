@@ -3,7 +3,9 @@
 // One pane of a window's split tree: the pane's surface view in its
 // scroller (above the pane's inspector while that shows), with the drop target for dragged panes and the half-pane
 // highlight of the zone a drop would land in, the broadcast banner at the
-// top and the pane's number at the top-trailing corner. A drop becomes one drop operation for
+// top and the pane's number at the top-trailing corner. It tells the pane's
+// overlays whether the pane is part of a split and the one its window
+// focused last, which together decide its dimming. A drop becomes one drop operation for
 // the window's owner, sent on a later turn of the main queue. The leaf
 // lives as long as its pane is in the tree.
 
@@ -17,6 +19,7 @@
 
 namespace vorlix {
 class App;
+class Config;
 struct FocusedSurface;
 }
 
@@ -54,7 +57,12 @@ class TerminalSplitLeaf final : public QWidget {
   // The highlight's rectangle in the leaf; none while hidden.
   std::optional<QRect> highlight() const;
 
-  // Reads the broadcast state and the pane's number again.
+  // The configuration the pane's overlays read (its dimming while not
+  // focused in a split, its secure-input mark).
+  void useConfig(const Config& config);
+
+  // Reads the broadcast state, the pane's number and whether it was the
+  // window's last focused pane again.
   void refreshOverlays();
 
  protected:

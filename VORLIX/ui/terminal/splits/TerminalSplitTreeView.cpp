@@ -23,6 +23,8 @@ TerminalSplitTreeView::TerminalSplitTreeView(App& app, SurfaceTree tree, Action 
   config_ = app_.config.observe([this](const std::shared_ptr<const Config>& config) {
     divider_color_ = dividerColorOf(config);
     for (SplitDivider* const divider : dividers_) divider->setColor(divider_color_);
+    if (config == nullptr) return;
+    for (const auto& [pane, leaf] : leaves_) leaf->useConfig(*config);
   });
   setTree(std::move(tree));
 }
@@ -65,6 +67,7 @@ void TerminalSplitTreeView::syncLeaves(bool structureChanged) {
       auto* const leaf = new TerminalSplitLeaf(app_, pane, focus_, action_, this);
       // Keys of the menus' shortcuts go to the menus, not the core.
       leaf->surfaceView().useMenuShortcuts(&app_.menuShortcutManager());
+      if (const std::shared_ptr<const Config>& config = app_.config.get()) leaf->useConfig(*config);
       kept.emplace(pane.get(), leaf);
     }
   }

@@ -10,11 +10,13 @@
 #include <QtTest/QTest>
 
 #include "bridge/FocusedSurface.h"
+#include "bridge/OverlayModel.h"
 #include "bridge/SurfaceViewModel.h"
 #include "terminal/splits/PaneNumberingStore.h"
 #include "terminal/testing/RecordedBroadcastMembership.h"
 #include "terminal/testing/TerminalWindows.h"
 #include "terminal/windows/BroadcastMembership.h"
+#include "ui/surface/SurfaceOverlays.h"
 #include "ui/surface/SurfaceView.h"
 #include "ui/terminal/splits/BroadcastBannerView.h"
 #include "ui/terminal/splits/PaneNumberBadge.h"
@@ -107,7 +109,7 @@ class TerminalSplitTreeViewTest : public ::testing::Test {
     QApplication::sendEvent(&leaf, &drop);
   }
 
-  testing::TerminalWindows windows{"split-divider-color = #ff0000"};
+  testing::TerminalWindows windows{"split-divider-color = #ff0000\nunfocused-split-opacity = 0.7\n"};
   PaneFinder finder;
   testing::RecordedBroadcastMembership broadcast;
   FocusedSurface focus;
@@ -134,6 +136,31 @@ TEST_F(TerminalSplitTreeViewTest, TheWholeTreesOnePaneIsNoSplitAndShowsNoBanner)
   EXPECT_EQ(leaf.geometry(), QRect(0, 0, 800, 600));
   EXPECT_FALSE(leaf.banner().isShown());
   EXPECT_TRUE(leaf.badge().isHidden());
+}
+
+// Of the panes of a split, all but the one the window focused last are
+// dimmed, at 1 minus the configured 0.7; a pane alone never is.
+TEST_F(TerminalSplitTreeViewTest, SplitPanesButTheLastFocusedAreDimmedAtTheConfiguredOpacity) {
+  const auto dimming = [this](const SurfaceViewModel& shown) -> std::optional<double> {
+    const SurfaceOverlays& overlays = *SurfaceOverlays::of(view->leafOf(shown)->surfaceView());
+    if (!overlays.layout().has(OverlayLayer::dimming)) return std::nullopt;
+    return overlays.layout().dimmingOpacity;
+  };
+  const auto only = pane();
+  show(SurfaceTree(only));
+  EXPECT_EQ(dimming(*only), std::nullopt);
+
+  const SurfaceTree tree = sideBySide();
+  show(tree);
+  const auto left = tree.surfaceAt(0), right = tree.surfaceAt(1);
+  focus.lastFocused.set({left});
+  EXPECT_EQ(dimming(*left), std::nullopt);
+  ASSERT_TRUE(dimming(*right).has_value());
+  EXPECT_NEAR(*dimming(*right), 0.3, 1e-9);
+  EXPECT_TRUE(SurfaceOverlays::of(view->leafOf(*right)->surfaceView())->dimming().isVisibleTo(view.get()));
+  focus.lastFocused.set({right});
+  EXPECT_NEAR(dimming(*left).value_or(0), 0.3, 1e-9);
+  EXPECT_EQ(dimming(*right), std::nullopt);
 }
 
 TEST_F(TerminalSplitTreeViewTest, ABadgeShowsWhenTheTabGroupHoldsMorePanes) {
