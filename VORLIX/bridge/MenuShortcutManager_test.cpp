@@ -98,6 +98,34 @@ TEST_F(MenuShortcutManagerTest, WithoutABindingTheItemIsLeftAsItWas) {
   EXPECT_FALSE(manager.performMenuShortcut("T", command));
 }
 
+// Copy is bound plainly only to the keyboard's copy key, which no menu
+// shows, and to Ctrl+Shift+C where there is a selection: the item shows
+// Ctrl+Shift+C. Find is bound only where it can be performed, and Escape,
+// a key without Ctrl, Alt or Super, is no menu's.
+TEST(MenuShortcutManagerDefaults, AnActionBoundOnlyWhereItCanBePerformedShowsThatKey) {
+  const testing::LoadedConfig defaults("");
+  const Config config = defaults.config();
+  MenuShortcutManager manager;
+  const struct {
+    const char* action;
+    std::optional<KeyboardShortcut> shown;
+  } cases[] = {
+      {"copy_to_clipboard", KeyboardShortcut{KeyEquivalent("c"), {.control = true, .shift = true}}},
+      {"paste_from_clipboard", KeyboardShortcut{KeyEquivalent("v"), {.control = true, .shift = true}}},
+      {"start_search", KeyboardShortcut{KeyEquivalent("f"), {.control = true, .shift = true}}},
+      {"end_search", KeyboardShortcut{KeyEquivalent("f"), {.control = true, .option = true, .shift = true}}},
+      {"select_all", KeyboardShortcut{KeyEquivalent("a"), {.control = true, .shift = true}}},
+      {"toggle_fullscreen", KeyboardShortcut{KeyEquivalent::functionKey(11), {}}},
+      {"search_selection", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const auto item = std::make_shared<FakeMenuItem>();
+    EXPECT_EQ(manager.syncMenuShortcut(config, c.action, item), c.shown.has_value()) << c.action;
+    EXPECT_EQ(item->keyEquivalent, c.shown) << c.action;
+  }
+  EXPECT_TRUE(manager.performMenuShortcut("C", {.control = true, .shift = true}));
+}
+
 TEST_F(MenuShortcutManagerTest, TheLastItemSynchronisedWithAShortcutIsTriggered) {
   const auto first = std::make_shared<FakeMenuItem>();
   const auto second = std::make_shared<FakeMenuItem>();

@@ -55,9 +55,9 @@ TEST(DefaultBindings, CommandKeyTableIsTheNinetyThreeOfACommandKeyPlatform) {
                                         {.performable = binding.performable}));
   }
   EXPECT_EQ(keybinds.set().bindings().size(), 93u);
-  const std::optional<Trigger> copy = keybinds.set().getTrigger(action("goto_tab:1"));
-  ASSERT_TRUE(copy);
-  EXPECT_EQ(formatted(*copy), "super+1");
+  const std::optional<Trigger> first_tab = keybinds.set().getTrigger(action("goto_tab:1"));
+  ASSERT_TRUE(first_tab);
+  EXPECT_EQ(formatted(*first_tab), "super+1");
 }
 
 TEST(DefaultBindings, MenusShowTheLastPlainBindingOfAnAction) {
@@ -216,7 +216,7 @@ TEST(DefaultBindings, LinuxTableTranslatesTheCommandKeyTableRowByRow) {
     // Both full-screen rows land on F11: the first one stays.
     if (!taken.insert(*linux).second) continue;
     const bool performable = binding.performable || binding.action.starts_with("goto_split:");
-    expected.push_back({*taken.find(*linux), binding.action, performable});
+    expected.push_back({*taken.find(*linux), binding.action, performable});  // the set's texts outlive the list
   }
   const std::span<const DefaultBinding> linux = linuxDefaultBindings();
   ASSERT_EQ(linux.size(), expected.size());

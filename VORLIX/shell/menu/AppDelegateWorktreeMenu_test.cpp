@@ -188,7 +188,7 @@ TEST_F(WorktreeMenuTest, WithoutWorkspacesToListTheSubmenuHoldsOnlyTheDisabledPl
     const MenuItem& placeholder = *switchMenu().items[0];
     // The keys of New Worktree… as this build shows them.
     EXPECT_EQ(placeholder.title, "No Worktrees — Create One with " + controlSuper("n").symbolString()) << test.what;
-    EXPECT_EQ(placeholder.title, "No Worktrees — Create One with ⌃⌘N") << test.what;
+    EXPECT_EQ(placeholder.title, "No Worktrees — Create One with Ctrl+Alt+N") << test.what;
     EXPECT_FALSE(placeholder.enabled) << test.what;
     EXPECT_EQ(placeholder.action, std::nullopt) << test.what;
     TearDown();
@@ -226,7 +226,7 @@ TEST_F(WorktreeMenuTest, TheSubmenuFollowsTheStoreOnTheNextMainQueueTurn) {
        },
        true, {"main — main", "feat — x", "docs"}},
       {"the current project changed", [](ProjectStore& store) { store.setCurrentProjectId(testing::bId); }, true,
-       {"No Worktrees — Create One with ⌃⌘N"}},
+       {"No Worktrees — Create One with Ctrl+Alt+N"}},
       {"the project's icon changed",
        [](ProjectStore& store) { store.setIconPath(testing::aId, std::string("/icons/app.png")); }, false,
        {"main — main", "feat — x"}},

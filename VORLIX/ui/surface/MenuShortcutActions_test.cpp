@@ -26,7 +26,7 @@ MenuItem item(std::string identifier, std::string action) {
   return MenuItem{.identifier = identifier, .title = identifier, .action = std::move(action)};
 }
 
-// New Tab (new_tab), Zoom (toggle_split_zoom, shown with ⌘Z by the model)
+// New Tab (new_tab), Zoom (toggle_split_zoom, shown with Super+Z by the model)
 // and About (no action).
 Menu sampleMenu() {
   MenuItem zoom = item("zoom", "toggle_split_zoom");
