@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -118,12 +119,14 @@ TEST(MenuShortcutManagerDefaults, AnActionBoundOnlyWhereItCanBePerformedShowsTha
       {"toggle_fullscreen", KeyboardShortcut{KeyEquivalent::functionKey(11), {}}},
       {"search_selection", std::nullopt},
   };
+  std::vector<std::shared_ptr<FakeMenuItem>> items;
   for (const auto& c : cases) {
-    const auto item = std::make_shared<FakeMenuItem>();
+    const auto& item = items.emplace_back(std::make_shared<FakeMenuItem>());
     EXPECT_EQ(manager.syncMenuShortcut(config, c.action, item), c.shown.has_value()) << c.action;
     EXPECT_EQ(item->keyEquivalent, c.shown) << c.action;
   }
   EXPECT_TRUE(manager.performMenuShortcut("C", {.control = true, .shift = true}));
+  EXPECT_EQ(items[0]->triggers, 1);
 }
 
 TEST_F(MenuShortcutManagerTest, TheLastItemSynchronisedWithAShortcutIsTriggered) {

@@ -18,10 +18,11 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
-const KeyModifiers control_super{.control = true, .command = true};
+// Command with Control, as Linux reads it.
+const KeyModifiers control_alt{.control = true, .option = true};
 
 KeyboardShortcut controlSuper(std::string key) {
-  return KeyboardShortcut{KeyEquivalent(std::move(key)), control_super};
+  return KeyboardShortcut{KeyEquivalent(std::move(key)), control_alt};
 }
 
 // The tab sidebar of a test's windows: it shows `project` and records the
@@ -307,7 +308,7 @@ TEST_F(WorktreeMenuTest, ChoosingAWorkspaceSwitchesTheKeyWindowToIt) {
   EXPECT_TRUE(other.enabled);
 
   EXPECT_TRUE(delegate->mainMenu().trigger(other));
-  EXPECT_TRUE(delegate->mainMenu().performKeyEquivalent("2", control_super));
+  EXPECT_TRUE(delegate->mainMenu().performKeyEquivalent("2", control_alt));
   EXPECT_THAT(switched, ElementsAre(feature.id, feature.id));
 }
 
