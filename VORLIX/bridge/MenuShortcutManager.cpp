@@ -30,8 +30,7 @@ bool MenuShortcutManager::syncMenuShortcut(const Config& config, std::optional<s
                                            const std::shared_ptr<MenuShortcutItem>& item) {
   assertMainThread("MenuShortcutManager::syncMenuShortcut");
   if (!action || config.config() == nullptr) return false;
-  const nimbrel_input_trigger_s trigger = nimbrel_config_trigger(config.config(), action->data(), action->size());
-  const std::optional<KeyboardShortcut> shortcut = keyboardShortcutForTrigger(trigger);
+  const std::optional<KeyboardShortcut> shortcut = shortcutForAction(config.config(), *action);
   if (!shortcut) return false;
   std::optional<MenuShortcutKey> key = MenuShortcutKey::make(shortcut->key.character(), shortcut->modifiers);
   if (!key) return false;

@@ -4,7 +4,7 @@
 // actions, and finds the item that carries the shortcut of a pressed key:
 //
 //   if (!manager.syncMenuShortcut(config, "new_tab", item)) item->setKeyEquivalent(std::nullopt);
-//   manager.performMenuShortcut("t", {.command = true});  // triggers the item when enabled
+//   manager.performMenuShortcut("t", {.control = true, .shift = true});  // triggers the item when enabled
 //
 // The manager never keeps an item alive: an entry whose item is gone is
 // dropped when a key finds it. Main thread.

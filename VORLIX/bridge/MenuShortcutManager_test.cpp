@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,36 @@ TEST_F(MenuShortcutManagerTest, WithoutABindingTheItemIsLeftAsItWas) {
   EXPECT_FALSE(manager.syncMenuShortcut(Config{}, "new_tab", item)) << "no configuration";
   EXPECT_EQ(item->keyEquivalentChanges, 0);
   EXPECT_FALSE(manager.performMenuShortcut("T", command));
+}
+
+// Copy is bound plainly only to the keyboard's copy key, which no menu
+// shows, and to Ctrl+Shift+C where there is a selection: the item shows
+// Ctrl+Shift+C. Find is bound only where it can be performed, and Escape,
+// a key without Ctrl, Alt or Super, is no menu's.
+TEST(MenuShortcutManagerDefaults, AnActionBoundOnlyWhereItCanBePerformedShowsThatKey) {
+  const testing::LoadedConfig defaults("");
+  const Config config = defaults.config();
+  MenuShortcutManager manager;
+  const struct {
+    const char* action;
+    std::optional<KeyboardShortcut> shown;
+  } cases[] = {
+      {"copy_to_clipboard", KeyboardShortcut{KeyEquivalent("c"), {.control = true, .shift = true}}},
+      {"paste_from_clipboard", KeyboardShortcut{KeyEquivalent("v"), {.control = true, .shift = true}}},
+      {"start_search", KeyboardShortcut{KeyEquivalent("f"), {.control = true, .shift = true}}},
+      {"end_search", KeyboardShortcut{KeyEquivalent("f"), {.control = true, .option = true, .shift = true}}},
+      {"select_all", KeyboardShortcut{KeyEquivalent("a"), {.control = true, .shift = true}}},
+      {"toggle_fullscreen", KeyboardShortcut{KeyEquivalent::functionKey(11), {}}},
+      {"search_selection", std::nullopt},
+  };
+  std::vector<std::shared_ptr<FakeMenuItem>> items;
+  for (const auto& c : cases) {
+    const auto& item = items.emplace_back(std::make_shared<FakeMenuItem>());
+    EXPECT_EQ(manager.syncMenuShortcut(config, c.action, item), c.shown.has_value()) << c.action;
+    EXPECT_EQ(item->keyEquivalent, c.shown) << c.action;
+  }
+  EXPECT_TRUE(manager.performMenuShortcut("C", {.control = true, .shift = true}));
+  EXPECT_EQ(items[0]->triggers, 1);
 }
 
 TEST_F(MenuShortcutManagerTest, TheLastItemSynchronisedWithAShortcutIsTriggered) {

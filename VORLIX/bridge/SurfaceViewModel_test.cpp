@@ -91,7 +91,7 @@ class ScriptedKeyboard final : public KeyboardInput {
 
 // XKB keycodes.
 constexpr std::uint32_t keyA = 38, keyC = 54, keyReturn = 36, keyBackspace = 22, keySpace = 65, keyLeft = 113,
-                        keyRight = 114, keyLeftShift = 50, keyY = 29, keyU = 30, keyI = 31, keyO = 32;
+                        keyRight = 114, keyLeftShift = 50, keyY = 29, keyU = 30, keyI = 31, keyO = 32, keyB = 56;
 
 // The width of the core's pre-edit in cells; 0 for none.
 double preeditCells(nimbrel_surface_t surface) {
@@ -301,7 +301,8 @@ TEST_F(SurfaceViewModelKeys, KeyChordsGoToTheMenusOnlyWhenTheCoreTakesThemAsThey
       {keyU, "\x15", 'u', {}, core},
       {keyI, "\x09", 'i', {}, core},
       {keyO, "\x0f", 'o', {}, core},
-      {keyA, "\x01", 'a', {}, notBinding},
+      // Ctrl+Shift+B, which no default binds.
+      {keyB, "\x02", 'b', {}, notBinding},
   };
   start("sleep 1000");
   for (const KeyEquivalentCase& example : cases) {

@@ -36,6 +36,7 @@ std::optional<KeyEquivalent> physicalKeyEquivalent(std::uint32_t key) {
   for (const auto& [physical, make] : namedPhysicalKeys) {
     if (key == static_cast<std::uint32_t>(physical)) return make();
   }
+  if (key >= NIMBREL_KEY_F1 && key <= NIMBREL_KEY_F25) return KeyEquivalent::functionKey(int(key - NIMBREL_KEY_F1) + 1);
   return std::nullopt;
 }
 
@@ -71,10 +72,17 @@ std::optional<KeyboardShortcut> keyboardShortcutForTrigger(const nimbrel_input_t
   return KeyboardShortcut{std::move(*key), Input::keyModifiers({static_cast<std::uint32_t>(trigger.mods)})};
 }
 
-std::string shortcutGlyphsForAction(nimbrel_config_t config, std::string_view action) {
-  if (config == nullptr) return {};
-  const std::optional<KeyboardShortcut> shortcut =
-      keyboardShortcutForTrigger(nimbrel_config_trigger(config, action.data(), action.size()));
+std::optional<KeyboardShortcut> shortcutForAction(nimbrel_config_t config, std::string_view action) {
+  if (config == nullptr) return std::nullopt;
+  if (std::optional<KeyboardShortcut> plain =
+          keyboardShortcutForTrigger(nimbrel_config_trigger(config, action.data(), action.size()))) {
+    return plain;
+  }
+  return keyboardShortcutForTrigger(nimbrel_config_performable_trigger(config, action.data(), action.size()));
+}
+
+std::string shortcutTextForAction(nimbrel_config_t config, std::string_view action) {
+  const std::optional<KeyboardShortcut> shortcut = shortcutForAction(config, action);
   return shortcut ? shortcut->symbolString() : std::string();
 }
 

@@ -310,6 +310,10 @@ class AppDelegate : public AppMenuOutlets,
   void syncQuitAlwaysKeepsWindows(const Config& config);
   void applyUpdaterSettings(const Config& config);
   void syncMenuShortcuts(const Config& config);
+  // A fixed key of an item that a binding gives one of `bound` goes from
+  // it until the next synchronisation: the user's binding wins, and a key
+  // on two items would trigger neither.
+  void yieldFixedKeysTo(const std::vector<const MenuItem*>& bound);
   void applyAppearance(const Config& config);
   void showConfigurationErrorsIfNeeded(const Config& config);
   void updateAppIcon(const Config& config);
@@ -402,6 +406,8 @@ class AppDelegate : public AppMenuOutlets,
   // The menu items as the shortcut manager reaches them, while they carry
   // a configuration's shortcuts.
   std::vector<std::shared_ptr<MenuShortcutItem>> menu_shortcut_items_;
+  // The fixed keys given up to bindings, given back before the next sync.
+  std::vector<std::pair<std::weak_ptr<MenuItem>, KeyboardShortcut>> yielded_menu_keys_;
   bool told_macos_hidden_ = false;
   std::unique_ptr<VORLIXNotificationCenter> notification_center_;
   Connection notification_responses_;

@@ -15,7 +15,7 @@ AppDerivedConfig::AppDerivedConfig(const Config& config)
       shouldQuitAfterLastWindowClosed(config.shouldQuitAfterLastWindowClosed()),
       quickTerminalPosition(config.quickTerminalPosition()) {
   for (int tab = 1; tab <= tab_count; ++tab) {
-    tabKeyEquivalents.push_back(shortcutGlyphsForAction(config.config(), "goto_tab:" + std::to_string(tab)));
+    tabKeyEquivalents.push_back(shortcutTextForAction(config.config(), "goto_tab:" + std::to_string(tab)));
   }
 }
 

@@ -47,11 +47,11 @@ TEST_F(AppDerivedConfigTest, AnUnboundTabLeavesItsHintEmptyAndTheOthersAlone) {
   const testing::LoadedConfig defaults("");
   const std::vector<std::string> bound = AppDerivedConfig(defaults.config()).tabKeyEquivalents;
   ASSERT_EQ(bound.size(), 9u);
-  EXPECT_EQ(bound[0], "⌘1");
-  EXPECT_EQ(bound[7], "⌘8");
-  EXPECT_EQ(bound[8], "") << "super+9 goes to the last tab";
+  EXPECT_EQ(bound[0], "Alt+1");
+  EXPECT_EQ(bound[7], "Alt+8");
+  EXPECT_EQ(bound[8], "") << "alt+9 goes to the last tab";
 
-  const testing::LoadedConfig unbound("keybind = super+digit_3=unbind\nkeybind = super+3=unbind\n");
+  const testing::LoadedConfig unbound("keybind = alt+digit_3=unbind\nkeybind = alt+3=unbind\n");
   std::vector<std::string> expected = bound;
   expected[2] = "";
   EXPECT_EQ(AppDerivedConfig(unbound.config()).tabKeyEquivalents, expected);

@@ -5,11 +5,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "base/Defaults.h"
 #include "base/Logger.h"
 #include "bridge/ActionNames.h"
 #include "bridge/MenuShortcutItem.h"
+#include "bridge/MenuShortcutManager.h"
 #include "bridge/UserOverrides.h"
 #include "bridge/WindowAppearance.h"
 #include "platform/BellOutput.h"
@@ -117,18 +121,48 @@ void AppDelegate::syncMenuShortcuts(const Config& config) {
   MenuShortcutManager& manager = menuShortcutManager();
   manager.removeAll();
   menu_shortcut_items_.clear();
+  for (const auto& [weak, key] : std::exchange(yielded_menu_keys_, {})) {
+    if (const std::shared_ptr<MenuItem> item = weak.lock()) item->keyEquivalent = key;
+  }
+  std::vector<const MenuItem*> bound;
   for (const MenuShortcutBinding& binding : menuShortcutBindings()) {
     const std::shared_ptr<MenuItem>& item = this->*binding.outlet;
     if (!item) continue;
     auto shortcut_item = std::make_shared<MainMenuShortcutItem>(item, mainMenu());
     if (manager.syncMenuShortcut(config, binding.action, shortcut_item)) {
       menu_shortcut_items_.push_back(std::move(shortcut_item));
+      bound.push_back(item.get());
     } else {
       item->keyEquivalent = std::nullopt;
     }
   }
+  yieldFixedKeysTo(bound);
   rebuildDockMenu();
   menuDidChange();
+}
+
+void AppDelegate::yieldFixedKeysTo(const std::vector<const MenuItem*>& bound) {
+  using ShortcutKey = MenuShortcutManager::MenuShortcutKey;
+  const auto keyOf = [](const MenuItem& item) -> std::optional<ShortcutKey> {
+    if (!item.keyEquivalent) return std::nullopt;
+    return ShortcutKey::make(item.keyEquivalent->key.character(), item.keyEquivalent->modifiers);
+  };
+  std::vector<ShortcutKey> taken;
+  for (const MenuItem* item : bound) {
+    if (std::optional<ShortcutKey> key = keyOf(*item)) taken.push_back(std::move(*key));
+  }
+  const std::function<void(const Menu&)> walk = [&](const Menu& menu) {
+    for (const std::shared_ptr<MenuItem>& item : menu.items) {
+      if (item->submenu) walk(*item->submenu);
+      const std::optional<ShortcutKey> key = keyOf(*item);
+      if (!key || std::ranges::find(bound, item.get()) != bound.end() || std::ranges::find(taken, *key) == taken.end()) {
+        continue;
+      }
+      yielded_menu_keys_.emplace_back(item, *item->keyEquivalent);
+      item->keyEquivalent = std::nullopt;
+    }
+  };
+  walk(mainMenu().root());
 }
 
 void AppDelegate::applyAppearance(const Config& config) {

@@ -112,13 +112,26 @@ TEST_F(ConfigApplierTest, MenuItemsShowTheConfiguredShortcutsAndUnboundOnesNone)
   make("keybind = super+shift+y=new_window\n");
   launch();
   ASSERT_TRUE(delegate->menuNewTab->keyEquivalent) << "the menu definition gives New Tab one";
-  reload("keybind = super+shift+y=new_window\nkeybind = super+t=unbind\n");
+  reload("keybind = super+shift+y=new_window\nkeybind = ctrl+shift+t=unbind\n");
   EXPECT_EQ(delegate->menuNewWindow->keyEquivalent,
             (KeyboardShortcut{KeyEquivalent("y"), {.shift = true, .command = true}}));
   EXPECT_EQ(delegate->menuNewTab->keyEquivalent, std::nullopt);
   EXPECT_EQ(delegate->mainMenu().itemAt({"File", "New Window"}), delegate->menuNewWindow.get());
   // The shortcut's item is the one the manager finds.
   EXPECT_TRUE(delegate->menuShortcutManager().performMenuShortcut("Y", {.shift = true, .command = true}));
+}
+
+TEST_F(ConfigApplierTest, AFixedKeyYieldsToTheBindingThatTakesItUntilTheBindingGoes) {
+  make("keybind = ctrl+alt+shift+o=new_tab\n");
+  launch();
+  const MenuItem* const switcher = delegate->mainMenu().itemAt({"View", "Quick Switcher…"});
+  ASSERT_NE(switcher, nullptr);
+  const KeyboardShortcut taken{KeyEquivalent("o"), {.control = true, .option = true, .shift = true}};
+  EXPECT_EQ(delegate->menuNewTab->keyEquivalent, taken);
+  EXPECT_EQ(switcher->keyEquivalent, std::nullopt) << "one key, one item";
+  reload("");
+  EXPECT_EQ(delegate->menuNewTab->keyEquivalent, (KeyboardShortcut{KeyEquivalent("t"), {.control = true, .shift = true}}));
+  EXPECT_EQ(switcher->keyEquivalent, taken) << "its key again";
 }
 
 TEST_F(ConfigApplierTest, ErrorsOpenThePresenterOnceAndACleanConfigurationClosesIt) {

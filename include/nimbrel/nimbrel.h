@@ -1185,6 +1185,11 @@ NIMBREL_API bool nimbrel_config_get(nimbrel_config_t config, void* out, const ch
 /* The trigger bound to the action text ("name" or "name:parameter"); the
    empty trigger when no binding has it or the text is malformed (logged). */
 NIMBREL_API nimbrel_input_trigger_s nimbrel_config_trigger(nimbrel_config_t config, const char* action, size_t action_len) NIMBREL_NOEXCEPT;
+/* The trigger of the action's most recent performable binding held with
+   ctrl, alt or super (the key that copies when there is a selection), which
+   nimbrel_config_trigger leaves out; the empty trigger when there is none or
+   the text is malformed (logged). */
+NIMBREL_API nimbrel_input_trigger_s nimbrel_config_performable_trigger(nimbrel_config_t config, const char* action, size_t action_len) NIMBREL_NOEXCEPT;
 
 /* The configuration file to open in an editor: the first non-empty file of
    the preferred and older names in the application-support folder, then in

@@ -205,7 +205,7 @@ TEST(ConfigParseField, Entries) {
        [](const Config& c) { return c.font_family.list.size() == 1 && c.font_family.list[0] == "Iosevka"; }},
       {"font-family", std::nullopt, Error::ValueRequired, [](const Config& c) { return c.font_family.list.empty(); }},
       {"env", "EDITOR=vi", {}, [](const Config& c) { return !(c.env == EnvironmentMap{}); }},
-      {"keybind", "ctrl+z=ignore", {}, [](const Config& c) { return c.keybind.set().bindings().size() > 93; }},
+      {"keybind", "ctrl+z=ignore", {}, [](const Config& c) { return c.keybind.set().bindings().size() > 79; }},
       {"command-palette-entry", "title:Quit,action:quit", {},
        [](const Config& c) { return c.command_palette_entry.commands().size() == 89; }},
   };

@@ -14,6 +14,11 @@ struct DefaultBinding {
   bool performable;
 };
 
+// A platform whose Command key (super) is the terminal's: macOS.
+std::span<const DefaultBinding> commandKeyDefaultBindings() noexcept;
+// Linux: the same actions on Ctrl+Shift, Alt+digit and F11.
+std::span<const DefaultBinding> linuxDefaultBindings() noexcept;
+// This platform's.
 std::span<const DefaultBinding> defaultBindings() noexcept;
 
 }  // namespace nimbrel::config

@@ -113,16 +113,32 @@ bool nimbrel_config_get(nimbrel_config_t handle, void* out, const char* key, siz
                  [&] { return embed::getConfigValue(configOf(handle), {key, key_len}, out); });
 }
 
-nimbrel_input_trigger_s nimbrel_config_trigger(nimbrel_config_t handle, const char* action, size_t action_len) noexcept {
+namespace {
+
+// The trigger `find` gives for the action text, or the empty one.
+nimbrel_input_trigger_s triggerFor(nimbrel_config_t handle, std::string_view action,
+                                   std::optional<input::Binding::Trigger> (input::Binding::Set::*find)(
+                                       const input::Binding::Action&) const noexcept) noexcept {
   return guarded(nimbrel_input_trigger_s{}, error_log::configTriggerFailed, [&] {
-    const Result<input::Binding::Action> parsed = input::Binding::Action::parse({action, action_len});
+    const Result<input::Binding::Action> parsed = input::Binding::Action::parse(action);
     if (!parsed) {
       error_log::configTriggerFailed(parsed.error());
       return nimbrel_input_trigger_s{};
     }
-    const std::optional<input::Binding::Trigger> trigger = configOf(handle).keybind.set().getTrigger(*parsed);
+    const std::optional<input::Binding::Trigger> trigger = (configOf(handle).keybind.set().*find)(*parsed);
     return trigger ? surface::triggerToC(*trigger) : nimbrel_input_trigger_s{};
   });
+}
+
+}  // namespace
+
+nimbrel_input_trigger_s nimbrel_config_trigger(nimbrel_config_t handle, const char* action, size_t action_len) noexcept {
+  return triggerFor(handle, {action, action_len}, &input::Binding::Set::getTrigger);
+}
+
+nimbrel_input_trigger_s nimbrel_config_performable_trigger(nimbrel_config_t handle, const char* action,
+                                                           size_t action_len) noexcept {
+  return triggerFor(handle, {action, action_len}, &input::Binding::Set::getPerformableTrigger);
 }
 
 nimbrel_string_s nimbrel_config_open_path(void) noexcept {

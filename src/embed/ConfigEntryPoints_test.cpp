@@ -86,6 +86,23 @@ TEST(ConfigHandle, ATriggerIsTheKeyBoundToTheActionOrNone) {
   EXPECT_THAT(captured.lines(), ElementsAre("error(config): error finding trigger err=error.InvalidAction"));
 }
 
+TEST(ConfigHandle, APerformableTriggerIsTheLastCommandKeyOfAnActionsPerformableBindings) {
+  const LoadedConfig loaded(
+      "keybind = clear\nkeybind = performable:ctrl+shift+c=copy_to_clipboard\n"
+      "keybind = performable:alt+c=copy_to_clipboard\nkeybind = performable:shift+c=copy_to_clipboard\n"
+      "keybind = copy=copy_to_clipboard\nkeybind = ctrl+q=quit\n");
+  const nimbrel_input_trigger_s copy = nimbrel_config_performable_trigger(loaded.config, "copy_to_clipboard", 17);
+  EXPECT_EQ(copy.tag, NIMBREL_TRIGGER_UNICODE);
+  EXPECT_EQ(copy.key, uint32_t('c'));
+  EXPECT_EQ(copy.mods, NIMBREL_MODS_ALT) << "the latest one held with ctrl, alt or super";
+  const nimbrel_input_trigger_s plain = nimbrel_config_trigger(loaded.config, "copy_to_clipboard", 17);
+  EXPECT_EQ(plain.tag, NIMBREL_TRIGGER_PHYSICAL) << "the reverse map keeps the plain binding";
+  EXPECT_EQ(nimbrel_config_performable_trigger(loaded.config, "quit", 4).key, 0u) << "not performable";
+  testing::LogCapture captured;
+  EXPECT_EQ(nimbrel_config_performable_trigger(loaded.config, "no_such_action", 14).key, 0u);
+  EXPECT_THAT(captured.lines(), ElementsAre("error(config): error finding trigger err=error.InvalidAction"));
+}
+
 TEST(ConfigHandle, ACloneIsIndependentOfItsSource) {
   auto* const loaded = new LoadedConfig("title = first\n");
   const nimbrel_config_t copy = nimbrel_config_clone(loaded->config);

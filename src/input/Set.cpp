@@ -70,6 +70,19 @@ std::optional<Trigger> Set::getTrigger(const Action& action) const noexcept {
   return reverse_.entries()[*index].value;
 }
 
+std::optional<Trigger> Set::getPerformableTrigger(const Action& action) const noexcept {
+  constexpr std::uint16_t command_mods = Mods::ctrl | Mods::alt | Mods::super;
+  std::optional<Trigger> found;
+  for (const Bindings::Entry& entry : bindings_.entries()) {
+    const Leaf* const leaf = std::get_if<Leaf>(&entry.value);
+    if (leaf != nullptr && leaf->flags.performable && (entry.key.mods.bits & command_mods) != 0 &&
+        leaf->action.eql(action)) {
+      found = entry.key;
+    }
+  }
+  return found;
+}
+
 bool Set::eql(const Set& other) const noexcept {
   if (bindings_.size() != other.bindings_.size()) return false;
   for (const Bindings::Entry& entry : bindings_.entries()) {

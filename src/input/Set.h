@@ -95,6 +95,10 @@ class Set {
 
   // The trigger the reverse map holds for the action.
   std::optional<Trigger> getTrigger(const Action& action) const noexcept;
+  // The trigger of the action's most recent performable leaf held with Ctrl,
+  // Alt or Super, which the reverse map leaves out: a menu can still show
+  // the key that copies when there is a selection. Allocates nothing.
+  std::optional<Trigger> getPerformableTrigger(const Action& action) const noexcept;
 
   // The same triggers bound to equal values, nested sets compared alike;
   // order, reverse maps and chain parents do not count.

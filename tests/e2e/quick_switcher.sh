@@ -1,5 +1,5 @@
 # The quick switcher over the focused pane. With ~/.bash_history holding a
-# command, Ctrl+Shift+O opens it, "from-hist" finds that command and Return
+# command, Ctrl+Alt+Shift+O opens it, "from-hist" finds that command and Return
 # types it into the pane, which prints its output; the next opening lists
 # the command first, now as a recent one. Escape closes the switcher and the
 # pane has the keyboard again. SHOT, when set, names a file for a grab of
@@ -19,8 +19,8 @@ wait_prompt
 focus_window
 
 closed || fail "a switcher shows before it was opened: $(switcher '')"
-xdotool key ctrl+shift+o
-wait_for "no quick switcher after Ctrl+Shift+O" shows
+xdotool key ctrl+alt+shift+o
+wait_for "no quick switcher after Ctrl+Alt+Shift+O" shows
 [[ "$(switcher /rows | jq -r 'map(select(.badge == "History")) | .[0].title')" == "echo from-history-42" ]] ||
   fail "the history rows are $(switcher /rows | jq -c 'map(select(.badge == "History"))')"
 xdotool type --delay 30 "from-hist"
@@ -31,7 +31,7 @@ wait_for "the switcher stays open after Return" closed
 wait_row "from-history-42"
 wait_state /windows/0/tabs/0/panes/0/focused true
 
-xdotool key ctrl+shift+o
+xdotool key ctrl+alt+shift+o
 wait_for "no quick switcher on the second opening" shows
 first=$(switcher /rows/0 | jq -c '{title, badge}')
 [[ "$first" == '{"title":"echo from-history-42","badge":"Recent"}' ]] || fail "the first row is $first"

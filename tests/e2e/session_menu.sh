@@ -1,5 +1,5 @@
 # File › Reopen Session lists "No saved sessions" until a session is saved.
-# Super+Shift+S, as File › Save Session…, asks for a name in a dialog over
+# Ctrl+Alt+Shift+S, as File › Save Session…, asks for a name in a dialog over
 # the window; a typed name and Return save the open layout under it, and the
 # submenu then lists it. Saving again from the menu with the proposed name,
 # "Session " and the date and time, lists that one first; the dialog reads
@@ -22,7 +22,7 @@ save_session() {
   if [[ "${2:-}" == menu ]]; then
     choose_menu_item File "Save Session…"
   else
-    xdotool key super+shift+s
+    xdotool key ctrl+alt+shift+s
   fi
   wait_for "no Save Session dialog" dialog_up
   [[ -n "$1" ]] || check_save_dialog

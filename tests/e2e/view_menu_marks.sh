@@ -70,7 +70,7 @@ choose_menu_item View "Lock Split Layout"
 [[ "$(lock_checked)" == true ]] || fail "chosen again, Lock Split Layout reads checked $(lock_checked)"
 
 palette_items=$(view_item "Command Palette" '{hidden, shortcut}' | jq -s -c .)
-[[ "$palette_items" == '[{"hidden":false,"shortcut":"Meta+Shift+P"},{"hidden":true,"shortcut":"Ctrl+Shift+P"}]' ]] ||
+[[ "$palette_items" == '[{"hidden":false,"shortcut":"Ctrl+Shift+P"}]' ]] ||
   fail "the Command Palette items read $palette_items"
 focus_window
 palette_closed || fail "a palette shows before it was opened"

@@ -1,6 +1,6 @@
 # The View menu's window zoom and sidebar items in the real window:
-# Super+Alt+= zooms the window to 1.1, the reset item then reads "Actual
-# Size (110%)" and returns it to 1.0; Super+Alt++ zooms in too, through an
+# Ctrl+Alt+Shift+= zooms the window to 1.1, the reset item then reads "Actual
+# Size (110%)" and returns it to 1.0; Ctrl+Alt+Shift++ zooms in too, through an
 # item the menu never shows; View › Hide Tab Sidebar collapses the left
 # sidebar, and the item then offers to show it. No shortcut is bound twice;
 # dictation and hands-free have no service here. SHOT, when set, names a
@@ -19,13 +19,13 @@ wait_prompt
 focus_window
 zoom_is 1 || fail "the window starts zoomed to $(state /windowZoom)"
 
-xdotool key super+alt+equal
-wait_for "no window zoom of 1.1 from Super+Alt+=" zoom_is 1.1
+xdotool key ctrl+alt+shift+equal
+wait_for "no window zoom of 1.1 from Ctrl+Alt+Shift+=" zoom_is 1.1
 reset=$(view_items 'select(.title? // "" | startswith("Actual Size"))' | jq -s -c '.[0] | {title, enabled, shortcut}')
-[[ "$reset" == '{"title":"Actual Size (110%)","enabled":true,"shortcut":"Meta+Alt+0"}' ]] ||
+[[ "$reset" == '{"title":"Actual Size (110%)","enabled":true,"shortcut":"Ctrl+Alt+Shift+0"}' ]] ||
   fail "the reset item reads $reset"
 zoom_in=$(view_items 'select(.title? == "Zoom In") | {hidden, shortcut}' | jq -s -c .)
-[[ "$zoom_in" == '[{"hidden":false,"shortcut":"Meta+Alt+="},{"hidden":true,"shortcut":"Meta+Alt++"}]' ]] ||
+[[ "$zoom_in" == '[{"hidden":false,"shortcut":"Ctrl+Alt+Shift+="},{"hidden":true,"shortcut":"Ctrl+Alt+Shift++"}]' ]] ||
   fail "the zoom-in items read $zoom_in"
 # Qt drops a shortcut two actions share: each stays the bar's only one.
 twice=$(state /menus | jq -c '[.. | objects | select((.shortcut? // "") != "") | .shortcut] | group_by(.) |
@@ -44,8 +44,8 @@ reset=$(view_items 'select(.title? // "" | startswith("Actual Size")) | {title, 
 [[ "$reset" == '{"title":"Actual Size","enabled":false}' ]] || fail "at 1.0 the reset item reads $reset"
 
 focus_window
-xdotool key super+alt+plus
-wait_for "no window zoom of 1.1 from Super+Alt++" zoom_is 1.1
+xdotool key ctrl+alt+shift+plus
+wait_for "no window zoom of 1.1 from Ctrl+Alt+Shift++" zoom_is 1.1
 choose_menu_item View "Actual Size (110%)"
 
 [[ "$(state /windows/0/tabs/0/sidebars/left/collapsed)" == false ]] || fail "the left sidebar starts collapsed"

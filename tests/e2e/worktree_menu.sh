@@ -1,6 +1,6 @@
 # The Worktree menu stands directly before Window. With a stored project of
 # two workspaces current, its Switch to submenu lists them as
-# "name — branch" with Super+Ctrl+1 and 2; without a project of workspaces
+# "name — branch" with Ctrl+Alt+1 and 2; without a project of workspaces
 # it holds only the disabled placeholder that names New Worktree…'s keys.
 # Choosing the feature workspace there makes it the project's active one,
 # which the menu then checks, the window brings up and the stored projects
@@ -26,7 +26,7 @@ check_menu_bar() {
   [[ "$titles" == '["File","Edit","View","Worktree","Window","Help"]' ]] || fail "the menu bar reads $titles"
   local commands
   commands=$(worktree_items | jq -c 'map(if .separator then "-" else .title + "=" + .shortcut end)')
-  [[ "$commands" == '["New Worktree…=Meta+Ctrl+N","Switch to=","Next Worktree=Meta+Ctrl+]","Previous Worktree=Meta+Ctrl+[","-","Manage Worktrees…="]' ]] ||
+  [[ "$commands" == '["New Worktree…=Ctrl+Alt+N","Switch to=","Next Worktree=Ctrl+Alt+]","Previous Worktree=Ctrl+Alt+[","-","Manage Worktrees…="]' ]] ||
     fail "the Worktree menu reads $commands"
 }
 
@@ -35,7 +35,7 @@ start_vorlix
 wait_state /windows/0/tabs/0/panes/0/focused true
 check_menu_bar
 placeholder=$(switch_items)
-[[ "$placeholder" == '[{"title":"No Worktrees — Create One with ⌃⌘N","enabled":false,"shortcut":""}]' ]] ||
+[[ "$placeholder" == '[{"title":"No Worktrees — Create One with Ctrl+Alt+N","enabled":false,"shortcut":""}]' ]] ||
   fail "without workspaces Switch to lists $placeholder"
 stop_vorlix
 
@@ -57,7 +57,7 @@ wait_state /windows/0/tabs/0/panes/0/focused true
 wait_state /currentProjectId "$app_id"
 check_menu_bar
 listed=$(switch_items | jq -c 'map(.title + "=" + .shortcut)')
-[[ "$listed" == '["main=Meta+Ctrl+1","feature — feat/x=Meta+Ctrl+2"]' ]] || fail "Switch to lists $listed"
+[[ "$listed" == '["main=Ctrl+Alt+1","feature — feat/x=Ctrl+Alt+2"]' ]] || fail "Switch to lists $listed"
 
 if [[ -n "${WORKTREE_MENU_SHOT:-}" ]]; then
   # The bar's fourth title, past File, Edit and View; then Switch to, the

@@ -2,7 +2,7 @@
 // test peer of other programs sees them. Offscreen unless QT_QPA_PLATFORM
 // says otherwise.
 //
-//   vorlix-kit glyphs shift+super+k    ⇧⌘K
+//   vorlix-kit glyphs shift+super+k    Shift+Super+K
 //   vorlix-kit cursors                 default ArrowCursor …
 //   vorlix-kit paste-text --kind 1     what a middle-button paste types
 //   vorlix-kit copy-concealed TEXT 45  a secret on the clipboard for 45 s

@@ -34,13 +34,13 @@ std::vector<std::string> lines(const std::string& text) {
 
 TEST(VorlixKit, GlyphsSpellShortcutsAsMenusShowThem) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"shift+super+k", "⇧⌘K"},      {"super+shift+k", "⇧⌘K"},     {"ctrl+alt+return", "⌃⌥⏎"},
-      {"/", "/"},                     {"ctrl++", "⌃+"},              {"+", "+"},
-      {"alt+é", "⌥É"},                {"escape", "⎋"},               {"delete", "⌫"},
-      {"forwarddelete", "⌦"},         {"space", "␣"},                {"tab", "⇥"},
-      {"up", "▲"},                    {"down", "▼"},                 {"left", "◀"},
-      {"right", "▶"},                 {"pageup", "↑"},               {"pagedown", "↓"},
-      {"home", "⤒"},                  {"end", "⤓"},                  {"ctrl+shift+alt+super+1", "⌃⌥⇧⌘1"},
+      {"shift+super+k", "Shift+Super+K"}, {"super+shift+k", "Shift+Super+K"}, {"ctrl+alt+return", "Ctrl+Alt+Return"},
+      {"/", "/"},                       {"ctrl++", "Ctrl++"},               {"+", "+"},
+      {"alt+é", "Alt+É"},               {"escape", "Esc"},                  {"delete", "Backspace"},
+      {"forwarddelete", "Del"},         {"space", "Space"},                 {"tab", "Tab"},
+      {"up", "Up"},                     {"down", "Down"},                   {"left", "Left"},
+      {"right", "Right"},               {"pageup", "PgUp"},                 {"pagedown", "PgDown"},
+      {"home", "Home"},                 {"end", "End"},                     {"ctrl+shift+alt+super+1", "Ctrl+Alt+Shift+Super+1"},
   };
   for (const auto& [shortcut, glyphs] : cases) {
     const CommandOutput ran = kit("glyphs '" + shortcut + "'");

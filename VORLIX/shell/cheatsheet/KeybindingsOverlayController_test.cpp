@@ -118,9 +118,22 @@ TEST(KeybindingsCheatsheet, FourSectionsInDisplayOrderWithDistinctIds) {
     entries += section.entries.size();
   }
   EXPECT_EQ(titles, (std::vector<std::string>{"Agent", "Terminal", "Windows & panels", "Accessibility"}));
-  EXPECT_EQ(entries, 19U);
+  // What the model sees would share the terminal inspector's Ctrl+Alt+Shift+I.
+  EXPECT_EQ(entries, 18U);
   EXPECT_EQ(ids.size(), sections.size() + entries);
   EXPECT_EQ(sections[3].entries[0].keys, "Hold Alt (long-press)");
+  const auto keys = [](const KeybindingsCheatsheet::Section& section) {
+    std::vector<std::string> texts;
+    for (const auto& entry : section.entries) texts.push_back(entry.keys);
+    return texts;
+  };
+  EXPECT_EQ(keys(sections[1]), (std::vector<std::string>{"Ctrl+Shift+T", "Ctrl+Shift+W", "Ctrl+Shift+O",
+                                                          "Ctrl+Shift+E", "Ctrl+Shift+K"}));
+  EXPECT_EQ(keys(sections[2]),
+            (std::vector<std::string>{"Ctrl+Shift+\\", "Ctrl+Alt+Shift+\\", "Alt+1\u20269", "Ctrl+Shift+`"}));
+  EXPECT_EQ(sections[0].entries[2].keys, "Ctrl+Alt+I");
+  EXPECT_EQ(sections[0].entries[4].keys, "Ctrl+J / Ctrl+K");
+  EXPECT_EQ(sections[3].entries[1].keys, "Ctrl++ / Ctrl+-");
   EXPECT_EQ(&sections, &KeybindingsCheatsheet::sections());
 }
 

@@ -118,7 +118,7 @@ void AppDelegate::installHelpMenuItems() {
   local.title = "VORLIX Help";
   local.action = "openHelpTab:";
   local.target = MenuItemTarget::responderChain;
-  local.keyEquivalent = KeyboardShortcut{KeyEquivalent("?"), {.command = true}};
+  local.keyEquivalent = linuxShortcut(KeyboardShortcut{KeyEquivalent("?"), {.command = true}});
   local.symbolName = "questionmark.circle";
   help->items.insert(std::next(found), delegateItem(help_docs_item));
   help->addSeparator();

@@ -81,8 +81,8 @@ void AppDelegate::installSessionMenuItems() {
   if (sends(restore_action) == file->items.end() || sends(save_action) != file->items.end()) return;
   std::shared_ptr<MenuItem> save = MenuItem::make({.title = "Save Session…",
                                                    .action = std::string(save_action),
-                                                   .keyEquivalent = KeyboardShortcut{KeyEquivalent("s"),
-                                                                                     {.shift = true, .command = true}},
+                                                   .keyEquivalent = linuxShortcut(KeyboardShortcut{
+                                                       KeyEquivalent("s"), {.shift = true, .command = true}}),
                                                    .symbolName = "square.and.arrow.down.on.square",
                                                    .target = MenuItemTarget::delegate});
   auto submenu = std::make_shared<Menu>(Menu{.title = "Reopen Session"});

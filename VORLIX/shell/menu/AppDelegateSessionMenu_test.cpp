@@ -93,7 +93,7 @@ TEST_F(SessionMenuTest, TheFileMenuGetsSaveBeforeAndReopenAfterRestoreOnce) {
   const MenuItem& save = *delegate->mainMenu().itemAt({"File", "Save Session…"});
   EXPECT_EQ(save.action, "saveSession:");
   EXPECT_EQ(save.target, MenuItemTarget::delegate);
-  EXPECT_EQ(save.keyEquivalent, (KeyboardShortcut{KeyEquivalent("s"), {.shift = true, .command = true}}));
+  EXPECT_EQ(save.keyEquivalent, (KeyboardShortcut{KeyEquivalent("s"), {.control = true, .option = true, .shift = true}}));
   EXPECT_EQ(save.symbolName, "square.and.arrow.down.on.square");
   const MenuItem& reopen = *delegate->mainMenu().itemAt({"File", "Reopen Session"});
   EXPECT_FALSE(reopen.action);

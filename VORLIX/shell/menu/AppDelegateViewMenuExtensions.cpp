@@ -152,7 +152,7 @@ std::shared_ptr<MenuItem> itemWith(std::string title, std::string_view action, s
                                    KeyModifiers modifiers, MenuItemTarget target, std::string_view symbol) {
   std::shared_ptr<MenuItem> item = MenuItem::make({.title = std::move(title), .target = target});
   if (!action.empty()) item->action = std::string(action);
-  if (!key.empty()) item->keyEquivalent = KeyboardShortcut{KeyEquivalent(std::string(key)), modifiers};
+  if (!key.empty()) item->keyEquivalent = linuxShortcut(KeyboardShortcut{KeyEquivalent(std::string(key)), modifiers});
   if (!symbol.empty()) item->setSymbolImage(std::string(symbol));
   return item;
 }

@@ -21,7 +21,8 @@ using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 using ::testing::SizeIs;
 
-constexpr KeyModifiers option_command{.option = true, .command = true};
+// Command with Option, as Linux reads it.
+constexpr KeyModifiers option_command{.control = true, .option = true, .shift = true};
 
 // The titles of what the installation appends, in order.
 const std::vector<std::string> appended_titles = {
@@ -154,7 +155,7 @@ TEST_F(ViewMenuExtensionsTest, BothZoomInKeysZoomInAndTheResetItemNamesTheScale)
   EXPECT_TRUE(resetItem().enabled);
   ASSERT_TRUE(delegate->mainMenu().performKeyEquivalent("+", option_command));
   EXPECT_EQ(window_zoom.level(), 1.25);
-  delegate->mainMenu().performKeyEquivalent("=", {.command = true});
+  delegate->mainMenu().performKeyEquivalent("=", {.control = true, .shift = true});
   EXPECT_EQ(window_zoom.level(), 1.25) << "without Alt it is no window zoom";
 
   std::vector<const MenuItem*> zoom_in;
@@ -185,8 +186,9 @@ TEST_F(ViewMenuExtensionsTest, TheSidebarItemsFollowTheStoredStateAndEachAnnounc
   ASSERT_NE(right, nullptr);
   EXPECT_EQ(left->title, "Show Tab Sidebar");
   EXPECT_EQ(right->title, "Hide Right Sidebar");
-  EXPECT_EQ(left->keyEquivalent, (KeyboardShortcut{KeyEquivalent("\\"), {.command = true}}));
-  EXPECT_EQ(right->keyEquivalent, (KeyboardShortcut{KeyEquivalent("\\"), {.shift = true, .command = true}}));
+  EXPECT_EQ(left->keyEquivalent, (KeyboardShortcut{KeyEquivalent("\\"), {.control = true, .shift = true}}));
+  EXPECT_EQ(right->keyEquivalent,
+            (KeyboardShortcut{KeyEquivalent("\\"), {.control = true, .option = true, .shift = true}}));
 
   int changes = 0;
   const Connection counted = delegate->mainMenu().changed.connect([&changes] { ++changes; });

@@ -41,8 +41,8 @@ constexpr WorktreeCommand stepping_commands[] = {
 };
 constexpr WorktreeCommand manage_worktrees = {"Manage Worktrees…", "manageWorkspaces:", "", "square.stack.3d.up"};
 
-KeyboardShortcut worktreeShortcut(std::string_view key) {
-  return KeyboardShortcut{KeyEquivalent(std::string(key)), worktree_modifiers};
+std::optional<KeyboardShortcut> worktreeShortcut(std::string_view key) {
+  return linuxShortcut(KeyboardShortcut{KeyEquivalent(std::string(key)), worktree_modifiers});
 }
 
 std::shared_ptr<MenuItem> commandItem(const WorktreeCommand& command) {
@@ -158,7 +158,7 @@ void AppDelegate::rebuildWorktreeSwitchMenu() {
   } else {
     // Names the keys New Worktree… has in this build.
     menu.add({.title = fmt::format("No Worktrees — Create One with {}",
-                                   worktreeShortcut(new_worktree.key).symbolString()),
+                                   worktreeShortcut(new_worktree.key)->symbolString()),
               .enabled = false});
   }
   menuDidChange();

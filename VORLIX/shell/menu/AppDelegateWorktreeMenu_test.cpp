@@ -18,10 +18,11 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
-const KeyModifiers control_super{.control = true, .command = true};
+// Command with Control, as Linux reads it.
+const KeyModifiers control_alt{.control = true, .option = true};
 
 KeyboardShortcut controlSuper(std::string key) {
-  return KeyboardShortcut{KeyEquivalent(std::move(key)), control_super};
+  return KeyboardShortcut{KeyEquivalent(std::move(key)), control_alt};
 }
 
 // The tab sidebar of a test's windows: it shows `project` and records the
@@ -188,7 +189,7 @@ TEST_F(WorktreeMenuTest, WithoutWorkspacesToListTheSubmenuHoldsOnlyTheDisabledPl
     const MenuItem& placeholder = *switchMenu().items[0];
     // The keys of New Worktree… as this build shows them.
     EXPECT_EQ(placeholder.title, "No Worktrees — Create One with " + controlSuper("n").symbolString()) << test.what;
-    EXPECT_EQ(placeholder.title, "No Worktrees — Create One with ⌃⌘N") << test.what;
+    EXPECT_EQ(placeholder.title, "No Worktrees — Create One with Ctrl+Alt+N") << test.what;
     EXPECT_FALSE(placeholder.enabled) << test.what;
     EXPECT_EQ(placeholder.action, std::nullopt) << test.what;
     TearDown();
@@ -226,7 +227,7 @@ TEST_F(WorktreeMenuTest, TheSubmenuFollowsTheStoreOnTheNextMainQueueTurn) {
        },
        true, {"main — main", "feat — x", "docs"}},
       {"the current project changed", [](ProjectStore& store) { store.setCurrentProjectId(testing::bId); }, true,
-       {"No Worktrees — Create One with ⌃⌘N"}},
+       {"No Worktrees — Create One with Ctrl+Alt+N"}},
       {"the project's icon changed",
        [](ProjectStore& store) { store.setIconPath(testing::aId, std::string("/icons/app.png")); }, false,
        {"main — main", "feat — x"}},
@@ -307,7 +308,7 @@ TEST_F(WorktreeMenuTest, ChoosingAWorkspaceSwitchesTheKeyWindowToIt) {
   EXPECT_TRUE(other.enabled);
 
   EXPECT_TRUE(delegate->mainMenu().trigger(other));
-  EXPECT_TRUE(delegate->mainMenu().performKeyEquivalent("2", control_super));
+  EXPECT_TRUE(delegate->mainMenu().performKeyEquivalent("2", control_alt));
   EXPECT_THAT(switched, ElementsAre(feature.id, feature.id));
 }
 

@@ -123,7 +123,7 @@ TEST_F(AppMainMenuTest, TheHelpInstallerReworksTheHelpMenuOnce) {
     const MenuItem& local = *help.items[0];
     EXPECT_EQ(local.action, "openHelpTab:") << test.what;
     EXPECT_EQ(local.target, MenuItemTarget::responderChain) << test.what;
-    EXPECT_EQ(local.keyEquivalent, (KeyboardShortcut{KeyEquivalent("?"), {.command = true}})) << test.what;
+    EXPECT_EQ(local.keyEquivalent, (KeyboardShortcut{KeyEquivalent("?"), {.control = true, .shift = true}})) << test.what;
     EXPECT_EQ(help.items[1]->action, "showHelp:") << test.what;
     EXPECT_EQ(help.items[1]->target, MenuItemTarget::delegate) << test.what;
     TearDown();

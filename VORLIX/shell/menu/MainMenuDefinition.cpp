@@ -12,7 +12,8 @@ struct Entry {
   AppMenuOutlet outlet = nullptr;
   std::span<const Entry> submenu = {};
   std::string_view submenuIdentifier = {};
-  // A fixed shortcut, for items no core binding gives one.
+  // A fixed shortcut, for items no core binding gives one, written for a
+  // Command-key platform and shown as its Linux key.
   std::string_view key = {};
   KeyModifiers keyModifiers = {};
   // Not shown; its shortcut still works.
@@ -77,17 +78,10 @@ constexpr Entry view_menu[] = {
     {"Decrease Font Size", "decreaseFontSize:", &O::menuDecreaseFontSize},
     separator,
     {"Command Palette", "toggleCommandPalette:", &O::menuCommandPalette},
-    // The desktop's own shortcut for the palette, beside the core's binding
-    // that the shown item carries.
-    {.title = "Command Palette",
-     .action = "toggleCommandPalette:",
-     .key = "p",
-     .keyModifiers = {.control = true, .shift = true},
-     .hidden = true},
     {.title = "Quick Switcher…",
      .action = "toggleQuickSwitcher:",
      .key = "o",
-     .keyModifiers = {.control = true, .shift = true}},
+     .keyModifiers = {.shift = true, .command = true}},
     {"Change Terminal Title…", "changeTitle:", &O::menuChangeTitle},
     {"Change Tab Title…", "changeTabTitle:", &O::menuChangeTabTitle},
     {"Read-only", "toggleReadonly:", &O::menuReadonly},
@@ -153,7 +147,7 @@ std::shared_ptr<Menu> makeMenu(std::string_view title, std::span<const Entry> en
     if (!entry.action.empty()) item->action = std::string(entry.action);
     item->hidden = entry.hidden;
     if (!entry.key.empty()) {
-      item->keyEquivalent = KeyboardShortcut{KeyEquivalent(std::string(entry.key)), entry.keyModifiers};
+      item->keyEquivalent = linuxShortcut(KeyboardShortcut{KeyEquivalent(std::string(entry.key)), entry.keyModifiers});
     }
     if (!entry.submenu.empty()) {
       item->submenu = makeMenu(entry.title, entry.submenu, outlets);

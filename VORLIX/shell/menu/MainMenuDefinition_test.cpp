@@ -57,23 +57,23 @@ TEST(MainMenuDefinition, HoldsWhatTheLookUpsLookFor) {
   EXPECT_EQ(outlets.menuServices, nullptr);
 }
 
-TEST(MainMenuDefinition, TheViewMenuOpensTheQuickSwitcherAndThePaletteWithTheDesktopsShortcuts) {
+// The palette's key is its core binding's (Ctrl+Shift+P), on its one item;
+// the switcher's Ctrl+Shift+O would be the split's, so it is Command with
+// Shift as Linux reads it.
+TEST(MainMenuDefinition, TheViewMenuOpensTheQuickSwitcherAndThePaletteOnItemsOfTheirOwn) {
   AppMenuOutlets outlets;
   const std::shared_ptr<Menu> root = makeMainMenu(outlets);
   const auto& view = root->items[2]->submenu->items;
-  struct Row {
-    const char* action;
-    const char* key;
-    bool hidden;
+  const auto itemsSending = [&](std::string_view action) {
+    return std::ranges::count_if(view, [&](const auto& entry) { return entry->action == action; });
   };
-  for (const Row row : {Row{"toggleQuickSwitcher:", "o", false}, Row{"toggleCommandPalette:", "p", true}}) {
-    const auto item = std::ranges::find_if(view, [&](const auto& entry) {
-      return entry->action == row.action && entry->keyEquivalent.has_value();
-    });
-    ASSERT_NE(item, view.end()) << row.action;
-    EXPECT_EQ((*item)->keyEquivalent, (KeyboardShortcut{KeyEquivalent(row.key), {.control = true, .shift = true}}));
-    EXPECT_EQ((*item)->hidden, row.hidden) << row.action;
-  }
+  EXPECT_EQ(itemsSending("toggleCommandPalette:"), 1);
+  ASSERT_EQ(itemsSending("toggleQuickSwitcher:"), 1);
+  const auto switcher =
+      std::ranges::find_if(view, [](const auto& entry) { return entry->action == "toggleQuickSwitcher:"; });
+  EXPECT_EQ((*switcher)->keyEquivalent,
+            (KeyboardShortcut{KeyEquivalent("o"), {.control = true, .option = true, .shift = true}}));
+  EXPECT_FALSE((*switcher)->hidden);
 }
 
 }  // namespace

@@ -36,8 +36,7 @@ std::function<std::optional<std::vector<std::string>>(std::string_view)> entrySy
     const std::shared_ptr<const Config>& config) {
   if (config == nullptr || config->config() == nullptr) return {};
   return [config](std::string_view action) -> std::optional<std::vector<std::string>> {
-    const std::optional<KeyboardShortcut> shortcut =
-        keyboardShortcutForTrigger(nimbrel_config_trigger(config->config(), action.data(), action.size()));
+    const std::optional<KeyboardShortcut> shortcut = shortcutForAction(config->config(), action);
     if (!shortcut) return std::nullopt;
     return shortcut->symbolParts();
   };

@@ -71,7 +71,7 @@ TEST(TerminalPaletteOptions, ListsCoreEntriesWithTheirShortcutsAndSplitAlternate
       .entries = {entry("toggle_tab_overview"), entry("toggle_window_decorations"), entry("show_gtk_inspector"),
                   entry("toggle_command_palette"), entry("new_tab"), entry("new_split:right"), entry("reset")},
       .entrySymbols = [](std::string_view action) -> std::optional<std::vector<std::string>> {
-        if (action == "new_tab") return std::vector<std::string>{"⇧", "⌘", "T"};
+        if (action == "new_tab") return std::vector<std::string>{"Ctrl", "Shift", "T"};
         return std::nullopt;
       }};
   const std::vector<CommandOption> options = Options::bindingActionOptions(sources, calls.actions());
@@ -89,7 +89,7 @@ TEST(TerminalPaletteOptions, ListsCoreEntriesWithTheirShortcutsAndSplitAlternate
     EXPECT_EQ(static_cast<bool>(option->alternateAction()), row.alternate) << row.id;
     EXPECT_EQ(option->alternateHint(), row.alternate ? std::optional<std::string>("run in new split") : std::nullopt);
   }
-  EXPECT_THAT(withID(options, "nimbrel:new_tab")->symbols(), Optional(ElementsAre("⇧", "⌘", "T")));
+  EXPECT_THAT(withID(options, "nimbrel:new_tab")->symbols(), Optional(ElementsAre("Ctrl", "Shift", "T")));
   EXPECT_EQ(withID(options, "nimbrel:reset")->symbols(), std::nullopt);
   EXPECT_EQ(withID(options, "nimbrel:reset")->description(), "About reset");
 
@@ -134,11 +134,11 @@ TEST(TerminalPaletteOptions, OffersAFocusCommandPerPaneOrderedByIdentityWhenTitl
 Menu menuBar() {
   Menu file{.title = "File"};
   file.add({.title = "New Window", .action = "newWindow:",
-            .keyEquivalent = KeyboardShortcut{KeyEquivalent("n"), {.command = true}}});
+            .keyEquivalent = KeyboardShortcut{KeyEquivalent("n"), {.control = true, .shift = true}}});
   file.addSeparator();
   file.add({.title = "Secret", .action = "secret:", .hidden = true});
   file.add({.title = "  Close  ", .action = "performClose:",
-            .keyEquivalent = KeyboardShortcut{KeyEquivalent("w"), {.control = true, .shift = true}}});
+            .keyEquivalent = KeyboardShortcut{KeyEquivalent("w"), {.control = true, .option = true}}});
   file.add({.title = "No Action"});
   file.add({.title = "Opens Its Menu", .action = "submenuAction:"});
   file.add({.title = "   ", .action = "blank:"});
@@ -165,8 +165,8 @@ TEST(TerminalPaletteOptions, WalksTheMainMenuIntoCommandsWithTheirPathsAndKeys) 
   EXPECT_EQ(options[0].subtitle(), std::nullopt);
   EXPECT_EQ(options[1].title(), "New Window");
   EXPECT_EQ(options[1].subtitle(), "File");
-  EXPECT_THAT(options[1].symbols(), Optional(ElementsAre("⌘", "N")));
-  EXPECT_THAT(options[2].symbols(), Optional(ElementsAre("⌃", "⇧", "W")));
+  EXPECT_THAT(options[1].symbols(), Optional(ElementsAre("Ctrl", "Shift", "N")));
+  EXPECT_THAT(options[2].symbols(), Optional(ElementsAre("Ctrl", "Alt", "W")));
   EXPECT_EQ(options[2].title(), "Close");
   EXPECT_EQ(options[3].subtitle(), "File \u203A Open Recent ");
   EXPECT_EQ(options[0].symbols(), std::nullopt);

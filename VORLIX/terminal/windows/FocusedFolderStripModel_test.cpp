@@ -178,10 +178,10 @@ TEST_F(StripPanes, ThePaneNumberLeadsTheTitleAndTheHelpOnceThereAreSeveral) {
 TEST(FocusedFolderStrip, TheHelpNamesTheFirstEnabledAttachShortcutAndStopsThere) {
   Paired services;
   const auto help = [&] { return FocusedFolderStripModel(Inputs{}, nullptr, services, home).attachHelpText(); };
-  services.shortcuts = {{.action = "attachFileToTerminal", .enabled = false, .triggerDisplay = "⌃A"},
-                        {.action = "newTab", .triggerDisplay = "⌃T"},
-                        {.action = "attachFileToTerminal", .triggerDisplay = "⌃⇧A"}};
-  EXPECT_EQ(help(), "Attach a file — types its path into this pane · ⌃⇧A");
+  services.shortcuts = {{.action = "attachFileToTerminal", .enabled = false, .triggerDisplay = "Ctrl+A"},
+                        {.action = "newTab", .triggerDisplay = "Ctrl+T"},
+                        {.action = "attachFileToTerminal", .triggerDisplay = "Ctrl+Shift+A"}};
+  EXPECT_EQ(help(), "Attach a file — types its path into this pane · Ctrl+Shift+A");
   services.shortcuts.insert(services.shortcuts.begin(), {.action = "attachFileToTerminal", .triggerDisplay = ""});
   EXPECT_EQ(help(), "Attach a file — types its path into this pane");
 }

@@ -46,7 +46,7 @@ void TerminalController::relabelTabs() {
   for (std::size_t index = 0; index < views.size(); ++index) {
     const bool bindable = index < labelled_tabs && config != nullptr;
     views[index]->setKeyEquivalent(
-        bindable ? shortcutGlyphsForAction(config->config(), "goto_tab:" + std::to_string(index + 1)) : std::string());
+        bindable ? shortcutTextForAction(config->config(), "goto_tab:" + std::to_string(index + 1)) : std::string());
   }
 }
 

@@ -59,11 +59,12 @@ struct LabelCase {
 
 TEST(TerminalControllerLabels, EachTabShowsTheGlyphsOfItsGotoTabBinding) {
   const std::vector<LabelCase> cases = {
-      // The defaults bind super+1 to super+8; super+9 is the last tab.
-      {"eleven tabs", "keybind = alt+9=goto_tab:9\n", 11,
-       {"⌘1", "⌘2", "⌘3", "⌘4", "⌘5", "⌘6", "⌘7", "⌘8", "⌥9", "", ""}},
-      {"an unbound second tab", "keybind = super+digit_2=unbind\nkeybind = super+2=unbind\n", 3, {"⌘1", "", "⌘3"}},
-      {"a window alone", "", 1, {"⌘1"}},
+      // The defaults bind alt+1 to alt+8; alt+9 is the last tab.
+      {"eleven tabs", "keybind = ctrl+alt+9=goto_tab:9\n", 11,
+       {"Alt+1", "Alt+2", "Alt+3", "Alt+4", "Alt+5", "Alt+6", "Alt+7", "Alt+8", "Ctrl+Alt+9", "", ""}},
+      {"an unbound second tab", "keybind = alt+digit_2=unbind\nkeybind = alt+2=unbind\n", 3, {"Alt+1", "", "Alt+3"}},
+      {"a window alone", "", 1, {"Alt+1"}},
+      {"a Super binding of the user's", "keybind = super+1=goto_tab:1\n", 1, {"Super+1"}},
   };
   for (const LabelCase& given : cases) {
     SCOPED_TRACE(given.name);
@@ -81,14 +82,14 @@ TEST(TerminalControllerLabels, AReorderRelabelsTheTabsOnceOnTheNextNotice) {
   TerminalWindows windows;
   const std::vector<Controller> tabs = tabGroup(windows, 3);
   tabs[0]->relabelTabs();
-  ASSERT_THAT(labels(windows, tabs), ElementsAre("⌘1", "⌘2", "⌘3"));
+  ASSERT_THAT(labels(windows, tabs), ElementsAre("Alt+1", "Alt+2", "Alt+3"));
 
   // The third tab moves to the front.
   tabs[2]->window()->removeFromTabGroup();
   ASSERT_TRUE(tabs[0]->window()->addTabbedWindow(*tabs[2]->window(), TabOrdering::below));
-  EXPECT_THAT(labels(windows, tabs), ElementsAre("⌘1", "⌘2", "⌘3")) << "before the strip's notice";
+  EXPECT_THAT(labels(windows, tabs), ElementsAre("Alt+1", "Alt+2", "Alt+3")) << "before the strip's notice";
   tellTabsChanged();
-  EXPECT_THAT(labels(windows, tabs), ElementsAre("⌘2", "⌘3", "⌘1"));
+  EXPECT_THAT(labels(windows, tabs), ElementsAre("Alt+2", "Alt+3", "Alt+1"));
 
   const std::vector<int> before = assignments(windows, tabs);
   tellTabsChanged();

@@ -135,7 +135,7 @@ TEST(TerminalWindowAppearance, OnlyAPositiveStoredNumberFloatsTheWindow) {
 TEST(TerminalWindowAppearance, TheShortcutLabelIsEmptyWithoutOneAndSpacedOtherwise) {
   EXPECT_EQ(keyEquivalentLabelText(std::nullopt), "");
   EXPECT_EQ(keyEquivalentLabelText(""), " ");
-  EXPECT_EQ(keyEquivalentLabelText("⌃1"), "⌃1 ");
+  EXPECT_EQ(keyEquivalentLabelText("Alt+1"), "Alt+1 ");
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ class SurfaceViewModel;
 struct WindowShortcut {
   std::string action = {};
   bool enabled = true;
-  // The trigger as shown to people ("⌃⇧A"); empty for none.
+  // The trigger as shown to people ("Ctrl+Shift+A"); empty for none.
   std::string triggerDisplay = {};
 };
 

@@ -28,12 +28,21 @@ const auto& namedKeys() {
 // The platform's other function keys, which have no Qt key here.
 constexpr char32_t functionKeysFirst = 0xF700;
 constexpr char32_t functionKeysLast = 0xF8FF;
+constexpr int functionKeyCount = 35;
+
+std::optional<Qt::Key> qtFunctionKey(const KeyEquivalent& key) {
+  for (int number = 1; number <= functionKeyCount; ++number) {
+    if (key == KeyEquivalent::functionKey(number)) return static_cast<Qt::Key>(Qt::Key_F1 + number - 1);
+  }
+  return std::nullopt;
+}
 
 // Qt names a character key by its upper-case code point.
 Qt::Key qtKeyOf(const KeyEquivalent& key) {
   for (const auto& [named, qt] : namedKeys()) {
     if (key == named) return qt;
   }
+  if (const std::optional<Qt::Key> function = qtFunctionKey(key)) return *function;
   const auto upper = QString::fromStdString(key.character()).toUpper().toUcs4();
   if (upper.isEmpty() || (upper.front() >= functionKeysFirst && upper.front() <= functionKeysLast)) {
     return Qt::Key_unknown;
@@ -60,7 +69,8 @@ std::optional<KeyEquivalent> keyEquivalentFor(Qt::Key key) {
       if (key == qt) return named;
     }
   }
-  // Qt's keys from escape on are the named ones no shortcut shows.
+  if (key >= Qt::Key_F1 && key < Qt::Key_F1 + functionKeyCount) return KeyEquivalent::functionKey(key - Qt::Key_F1 + 1);
+  // Qt's other keys from escape on are the named ones no shortcut shows.
   if (key >= Qt::Key_Escape || key < Qt::Key_Space) return std::nullopt;
   const auto character = static_cast<char32_t>(key);
   return KeyEquivalent(QString::fromUcs4(&character, 1).toLower().toStdString());

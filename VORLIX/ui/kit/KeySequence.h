@@ -1,7 +1,8 @@
 #pragma once
 
-// The one translation of the application's shortcuts into Qt's: command is
-// Super (Meta), control Ctrl, option Alt, and named keys their Qt keys.
+// The application's shortcuts as Qt's: control is Ctrl, option Alt, command
+// the Super key (Qt's Meta, held only by a binding the user writes), and
+// named keys their Qt keys.
 
 #include <QtGui/QKeySequence>
 

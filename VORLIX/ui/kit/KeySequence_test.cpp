@@ -40,9 +40,41 @@ TEST(KeySequence, ShortcutsReadAsQtWritesThem) {
   }
 }
 
+// The shortcut texts of menus, hints and the palette are the ones Qt writes
+// on Linux for the same keys; Super is the desktop's word where Qt says Meta.
+TEST(KeySequence, ShortcutTextsAreQtsNativeText) {
+  const KeyboardShortcut shortcuts[] = {
+      {KeyEquivalent("t"), {.control = true, .shift = true}},
+      {KeyEquivalent("2"), {.option = true}},
+      {KeyEquivalent("s"), {.control = true, .option = true, .shift = true}},
+      {KeyEquivalent("="), {.control = true}},
+      {KeyEquivalent("+"), {.control = true}},
+      {KeyEquivalent("-"), {.control = true}},
+      {KeyEquivalent(","), {.control = true, .shift = true}},
+      {KeyEquivalent("\\"), {.control = true, .option = true, .shift = true}},
+      {KeyEquivalent::functionKey(11), {}},
+      {KeyEquivalent::pageUp(), {.control = true}},
+      {KeyEquivalent::returnKey(), {.control = true, .shift = true}},
+      {KeyEquivalent::upArrow(), {.control = true, .option = true, .shift = true}},
+      {KeyEquivalent::escape(), {}},
+      {KeyEquivalent::deleteKey(), {.option = true}},
+      {KeyEquivalent::forwardDelete(), {}},
+      {KeyEquivalent::space(), {.control = true}},
+      {KeyEquivalent::tab(), {.control = true}},
+      {KeyEquivalent::home(), {.shift = true}},
+  };
+  for (const KeyboardShortcut& shortcut : shortcuts) {
+    const QKeySequence sequence = vorlix::ui::keySequenceFor(shortcut);
+    EXPECT_EQ(shortcut.symbolString(), sequence.toString(QKeySequence::NativeText).toStdString());
+  }
+  const KeyboardShortcut super_t{KeyEquivalent("t"), {.command = true}};
+  EXPECT_EQ(super_t.symbolString(), "Super+T");
+  EXPECT_EQ(vorlix::ui::keySequenceFor(super_t).toString(QKeySequence::NativeText), QStringLiteral("Meta+T"));
+}
+
 TEST(KeySequence, AKeyWithoutAQtKeyGivesNoSequence) {
-  // No character, and the platform's F1, which no table here names.
-  for (const char* character : {"", "\uF704"}) {
+  // No character, and a function key of the platform past F35.
+  for (const char* character : {"", "\uF727"}) {
     EXPECT_TRUE(vorlix::ui::keySequenceFor({KeyEquivalent(character), {.command = true}}).isEmpty()) << character;
   }
 }
@@ -51,7 +83,8 @@ TEST(KeySequence, APressedKeyGivesBackTheKeyOfItsShortcut) {
   const KeyEquivalent keys[] = {KeyEquivalent("k"),          KeyEquivalent(","),        KeyEquivalent("é"),
                                 KeyEquivalent::upArrow(),    KeyEquivalent::returnKey(), KeyEquivalent::deleteKey(),
                                 KeyEquivalent::forwardDelete(), KeyEquivalent::escape(),  KeyEquivalent::tab(),
-                                KeyEquivalent::space(),      KeyEquivalent::pageDown(), KeyEquivalent::home()};
+                                KeyEquivalent::space(),      KeyEquivalent::pageDown(), KeyEquivalent::home(),
+                                KeyEquivalent::functionKey(1), KeyEquivalent::functionKey(35)};
   for (const KeyEquivalent& key : keys) {
     const QKeySequence sequence = vorlix::ui::keySequenceFor({key, {.control = true}});
     ASSERT_EQ(sequence.count(), 1) << key.character();
@@ -59,7 +92,7 @@ TEST(KeySequence, APressedKeyGivesBackTheKeyOfItsShortcut) {
   }
   EXPECT_EQ(vorlix::ui::keyEquivalentFor(Qt::Key_Enter), KeyEquivalent::returnKey());
   EXPECT_EQ(vorlix::ui::keyEquivalentFor(Qt::Key_Backtab), KeyEquivalent::tab());
-  EXPECT_EQ(vorlix::ui::keyEquivalentFor(Qt::Key_F1), std::nullopt);
+  EXPECT_EQ(vorlix::ui::keyEquivalentFor(Qt::Key_F11), KeyEquivalent::functionKey(11));
   EXPECT_EQ(vorlix::ui::keyEquivalentFor(Qt::Key_Shift), std::nullopt);
 }
 

@@ -27,7 +27,7 @@ MenuItem item(std::string title, std::string action) {
 
 std::shared_ptr<MenuItem> shared(MenuItem item) { return MenuItem::make(std::move(item)); }
 
-// File (New Window ⇧⌘K, Find & Replace, Float on Top ✓, Readonly mixed,
+// File (New Window Shift+Super+K, Find & Replace, Float on Top ✓, Readonly mixed,
 // Print disabled, Open Recent ▸ (Notes)), then a bare item.
 Menu sampleMenuBar() {
   MenuItem newWindow = item("New Window", "newWindow");

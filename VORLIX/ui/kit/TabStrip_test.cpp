@@ -180,11 +180,11 @@ TEST_F(TabStripTest, AFramesCloseIsOneWholeWindowDecisionAndATabsCloseButtonOneT
 TEST_F(TabStripTest, EachTabShowsItsShortcutAfterTheTitleInTheSmallFont) {
   strip->showTabs(
       group, [](WindowId window) { return QStringLiteral("Window %1").arg(window.value); },
-      [](WindowId window) { return window.value < 3 ? QStringLiteral("⌘%1").arg(window.value) : QString(); });
+      [](WindowId window) { return window.value < 3 ? QStringLiteral("Alt+%1").arg(window.value) : QString(); });
   const std::vector<TabButton*> buttons = strip->tabButtons();
   ASSERT_EQ(buttons.size(), 3U);
-  EXPECT_EQ(buttons[0]->keyEquivalentLabel()->text(), QStringLiteral("⌘1 "));
-  EXPECT_EQ(buttons[1]->keyEquivalentLabel()->text(), QStringLiteral("⌘2 "));
+  EXPECT_EQ(buttons[0]->keyEquivalentLabel()->text(), QStringLiteral("Alt+1 "));
+  EXPECT_EQ(buttons[1]->keyEquivalentLabel()->text(), QStringLiteral("Alt+2 "));
   EXPECT_EQ(buttons[2]->keyEquivalentLabel()->text(), QString());
   const QLabel& title = *buttons[0]->titleLabel();
   const QLabel& glyphs = *buttons[0]->keyEquivalentLabel();

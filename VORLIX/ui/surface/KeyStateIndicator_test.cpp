@@ -90,7 +90,7 @@ TEST_F(KeyStateIndicatorTest, ContentReadsAsThePathOfTablesAndTheCapsOfTheSequen
       {"control-x then k",
        {},
        {control_x, plain_k},
-       {{Kind::keyCap, QString::fromUtf8("⌃X")}, {Kind::keyCap, QStringLiteral("K")}, {Kind::pending, {}}}},
+       {{Kind::keyCap, QStringLiteral("Ctrl+X")}, {Kind::keyCap, QStringLiteral("K")}, {Kind::pending, {}}}},
       {"a table and a key",
        {"a"},
        {plain_k},

@@ -28,11 +28,23 @@ QWidget* keyGroup(const QString& glyph, QLabel*& label, QWidget* parent) {
   layout->setSpacing(4);
   layout->addWidget(new PaletteKeycap(glyph, group));
   label = captionLabel(QString(), SemanticColor::secondaryLabel, 11, group);
+  // In a narrow palette the hint gives way, never the key.
+  label->setMinimumWidth(1);
   layout->addWidget(label);
   return group;
 }
 
 }  // namespace
+
+const KeyboardShortcut& CommandPaletteFooter::primaryKey() {
+  static const KeyboardShortcut key{KeyEquivalent::returnKey()};
+  return key;
+}
+
+const KeyboardShortcut& CommandPaletteFooter::alternateKey() {
+  static const KeyboardShortcut key{KeyEquivalent::returnKey(), {.option = true}};
+  return key;
+}
 
 PaletteKeycap::PaletteKeycap(QString glyph, QWidget* parent) : QWidget(parent), glyph_(std::move(glyph)) {
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -66,8 +78,8 @@ CommandPaletteFooter::CommandPaletteFooter(double bottomCornerRadius, QWidget* p
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(12, 6, 12, 6);
   layout->setSpacing(10);
-  layout->addWidget(keyGroup(QString::fromUtf8(primaryGlyph), primary_, this));
-  alternateGroup_ = keyGroup(QString::fromUtf8(alternateGlyph), alternate_, this);
+  layout->addWidget(keyGroup(QString::fromStdString(primaryKey().symbolString()), primary_, this));
+  alternateGroup_ = keyGroup(QString::fromStdString(alternateKey().symbolString()), alternate_, this);
   layout->addWidget(alternateGroup_);
   layout->addStretch();
   recent_ = captionLabel(QStringLiteral("recent"), SemanticColor::tertiaryLabel, 10, this);

@@ -6,6 +6,7 @@
 
 #include <QtWidgets/QWidget>
 
+#include "base/KeyboardShortcut.h"
 #include "terminal/palette/CommandPaletteModel.h"
 
 class QLabel;
@@ -36,8 +37,9 @@ class PaletteKeycap : public QWidget {
 
 class CommandPaletteFooter : public QWidget {
  public:
-  static constexpr const char* primaryGlyph = "↩";
-  static constexpr const char* alternateGlyph = "Alt+↩";
+  // The keys that run the selected command and its alternate action.
+  static const KeyboardShortcut& primaryKey();
+  static const KeyboardShortcut& alternateKey();
 
   // Its tint follows the panel's rounded bottom corners, of that radius.
   CommandPaletteFooter(double bottomCornerRadius, QWidget* parent);

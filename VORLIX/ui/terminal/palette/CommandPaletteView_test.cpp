@@ -151,9 +151,11 @@ TEST_F(CommandPaletteViewTest, FooterDrawsItsKeysAsKeycaps) {
     }
     return glyphs;
   };
-  EXPECT_THAT(shownKeycaps(), ElementsAre("↩"));
+  EXPECT_THAT(shownKeycaps(), ElementsAre("Return"));
   QTest::keyClicks(view->queryField(), QStringLiteral("delta"));
-  EXPECT_THAT(shownKeycaps(), ElementsAre("↩", "Alt+↩"));
+  EXPECT_THAT(shownKeycaps(), ElementsAre("Return", "Alt+Return"));
+  // The footer lays the shown group out on the next turn of the loop.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   for (QWidget* child : view->footer()->findChildren<QWidget*>()) {
     if (const auto* keycap = dynamic_cast<PaletteKeycap*>(child)) {
       EXPECT_GE(keycap->width(), keycap->sizeHint().width()) << "the keycap's glyph is never cut";

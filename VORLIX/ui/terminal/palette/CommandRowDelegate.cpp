@@ -11,7 +11,6 @@ namespace {
 
 constexpr int title_subtitle_spacing = 2;
 constexpr int marker_spacing = 4;
-constexpr int symbol_spacing = 1;
 constexpr int badge_padding_x = 7;
 constexpr int badge_padding_y = 3;
 
@@ -42,13 +41,11 @@ QSize badgeSize(const QString& badge, const QFont& font) {
   return {metrics.horizontalAdvance(badge) + 2 * badge_padding_x, metrics.height() + 2 * badge_padding_y};
 }
 
-int symbolsWidth(const std::vector<std::string>& symbols, const QFontMetrics& metrics) {
-  int width = 0;
-  for (const std::string& symbol : symbols) {
-    if (width > 0) width += symbol_spacing;
-    width += std::max(CommandRowDelegate::symbolCellWidth, metrics.horizontalAdvance(fromUtf8View(symbol)));
-  }
-  return width;
+// The shortcut's parts as a desktop writes them: "Ctrl+Alt+Up".
+QString shortcutText(const std::vector<std::string>& symbols) {
+  QStringList parts;
+  for (const std::string& symbol : symbols) parts.push_back(fromUtf8View(symbol));
+  return parts.join(u'+');
 }
 
 }  // namespace
@@ -132,16 +129,12 @@ void CommandRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
   int right = content.right() + 1;
   if (const auto& symbols = shown.symbols()) {
-    const QFontMetrics metrics(option.font);
-    right -= symbolsWidth(*symbols, metrics);
-    int x = right;
+    const QString text = shortcutText(*symbols);
+    right -= QFontMetrics(option.font).horizontalAdvance(text);
     painter->setFont(option.font);
     painter->setPen(secondary);
-    for (const std::string& symbol : *symbols) {
-      const int width = std::max(symbolCellWidth, metrics.horizontalAdvance(fromUtf8View(symbol)));
-      painter->drawText(QRect(x, content.top(), width, content.height()), Qt::AlignCenter, fromUtf8View(symbol));
-      x += width + symbol_spacing;
-    }
+    painter->drawText(QRect(right, content.top(), content.right() + 1 - right, content.height()),
+                      Qt::AlignRight | Qt::AlignVCenter, text);
     right -= spacing;
   }
   if (look->badgeShown) {

@@ -20,7 +20,6 @@ class CommandRowDelegate : public QStyledItemDelegate {
   static constexpr int spacing = 8;
   static constexpr int dotSide = 8;
   static constexpr int iconSide = 16;
-  static constexpr int symbolCellWidth = 13;
   static constexpr double cornerRadius = 5;
 
   using LookAt = std::function<const PaletteRowLook*(int row)>;

@@ -11,6 +11,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 
+#include "base/KeyboardShortcut.h"
 #include "platform/Pasteboard.h"
 #include "terminal/queue/QueuePanelTexts.h"
 #include "ui/kit/KitColors.h"
@@ -128,9 +129,11 @@ QWidget* QueueRow::makeTrailing() {
   buttons->setContentsMargins(0, 0, 0, 0);
   buttons->setSpacing(4);
   save_ = new QPushButton(QStringLiteral("Save"));
-  save_->setToolTip(QStringLiteral("Apply the edited text (⏎; ⇧⏎ for a new line)"));
+  const auto keys = [](const KeyboardShortcut& shortcut) { return QString::fromStdString(shortcut.symbolString()); };
+  save_->setToolTip(QStringLiteral("Apply the edited text (%1; %2 for a new line)")
+                        .arg(keys({KeyEquivalent::returnKey()}), keys({KeyEquivalent::returnKey(), {.shift = true}})));
   cancel_ = new QPushButton(QStringLiteral("Cancel"));
-  cancel_->setToolTip(QStringLiteral("Discard the edit (⎋)"));
+  cancel_->setToolTip(QStringLiteral("Discard the edit (%1)").arg(keys({KeyEquivalent::escape()})));
   for (QPushButton* const button : {save_, cancel_}) {
     button->setFlat(true);
     button->setFont(queueFont(QueueTextStyle::caption));

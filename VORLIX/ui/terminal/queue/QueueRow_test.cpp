@@ -168,8 +168,8 @@ TEST_F(QueueRowTest, SaveHandsOverTheTextExactlyAndCancelNothing) {
   shown->editor().setPlainText(QStringLiteral("dropped"));
   shown->cancelButton().click();
   EXPECT_EQ(edits.size(), 1u);
-  EXPECT_EQ(shown->saveButton().toolTip().toStdString(), "Apply the edited text (⏎; ⇧⏎ for a new line)");
-  EXPECT_EQ(shown->cancelButton().toolTip().toStdString(), "Discard the edit (⎋)");
+  EXPECT_EQ(shown->saveButton().toolTip().toStdString(), "Apply the edited text (Return; Shift+Return for a new line)");
+  EXPECT_EQ(shown->cancelButton().toolTip().toStdString(), "Discard the edit (Esc)");
 }
 
 TEST_F(QueueRowTest, BadgesShowVerbatimBeforeStopOnError) {

@@ -159,8 +159,8 @@ TEST(TerminalWindowChrome, TheShortcutLabelIsEmptyUntilLabelledAndASpaceForAnEmp
   EXPECT_EQ(label.text().toStdString(), "");
   page.setKeyEquivalent("");
   EXPECT_EQ(label.text().toStdString(), " ");
-  page.setKeyEquivalent("⌘9");
-  EXPECT_EQ(label.text().toStdString(), "⌘9 ");
+  page.setKeyEquivalent("Alt+9");
+  EXPECT_EQ(label.text().toStdString(), "Alt+9 ");
 }
 
 TEST(TerminalWindowChrome, ABackgroundTabsResetZoomButtonSelectsItAndUnzoomsIt) {
