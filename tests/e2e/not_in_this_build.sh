@@ -44,7 +44,7 @@ declare -A told=(
 section=$(sed -n '/^## What it does not do$/,/^## /p' "$e2e_root/README.md" | tr '\n' ' ' | tr -s ' ')
 
 start_vorlix
-wait_state /launch/deferredDone true
+wait_state /launch/deferredDone true 30
 mapfile -t left_out < <(control '{"cmd":"state"}' --get /state/launch/notInBuild | jq -r '.[]')
 ((${#left_out[@]} > 0)) || fail "no launch step is named as left out"
 for step in "${left_out[@]}"; do
@@ -57,7 +57,8 @@ for step in "${!told[@]}"; do
     fail "the launch step '$step' is in this build now: its words go from the README and from here"
 done
 
-socket=$(ls "$XDG_DATA_HOME"/vorlix/*mcp-server*.sock)
+wait_for "no MCP socket in $XDG_DATA_HOME/vorlix" eval 'compgen -G "$XDG_DATA_HOME/vorlix/*mcp-server*.sock" >/dev/null'
+socket=$(compgen -G "$XDG_DATA_HOME/vorlix/*mcp-server*.sock" | head -n 1)
 answer=$(python3 - "$socket" <<'EOF'
 import json, socket, sys
 with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as connection:
