@@ -59,21 +59,9 @@ done
 
 wait_for "no MCP socket in $XDG_DATA_HOME/vorlix" eval 'compgen -G "$XDG_DATA_HOME/vorlix/*mcp-server*.sock" >/dev/null'
 socket=$(compgen -G "$XDG_DATA_HOME/vorlix/*mcp-server*.sock" | head -n 1)
-answer=$(python3 - "$socket" <<'EOF'
-import json, socket, sys
-with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as connection:
-    connection.settimeout(10)
-    connection.connect(sys.argv[1])
-    connection.sendall(b'{"jsonrpc":"2.0","id":1,"method":"tools/list"}\n')
-    reply = b""
-    while not reply.endswith(b"\n"):
-        part = connection.recv(4096)
-        if not part:
-            break
-        reply += part
-print(json.loads(reply)["error"]["message"])
-EOF
-) || fail "the MCP socket $socket gives no error answer"
+# An error is no "ok" reply: the tool then ends with status 1.
+answer=$("$VORLIX_CONTROL" "$socket" '{"jsonrpc":"2.0","id":1,"method":"tools/list"}' --get /error/message || true)
+[[ -n "$answer" ]] || fail "the MCP socket $socket gives no error answer"
 grep -qF -- "answers every request with \"$answer\"" <<<"$section" ||
   fail "the MCP socket answers '$answer', which the README does not quote"
 stop_vorlix
