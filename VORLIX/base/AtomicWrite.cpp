@@ -3,8 +3,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <random>
 #include <string>
 
@@ -18,6 +21,22 @@ namespace {
 
 // Tries a few random names, since another writer may have taken one.
 constexpr int temporary_name_attempts = 16;
+constexpr std::string_view temporary_infix = ".tmp-";
+constexpr std::size_t temporary_digits = 16;
+
+// Taken as the library loads, before the process does anything.
+const std::filesystem::file_time_type instance_start = std::filesystem::file_time_type::clock::now();
+
+// The target's name when `name` is that of a new file of a write of it.
+std::optional<std::string_view> targetOfTemporary(std::string_view name) {
+  if (name.size() <= temporary_infix.size() + temporary_digits) return std::nullopt;
+  const std::string_view digits = name.substr(name.size() - temporary_digits);
+  const bool hex = std::all_of(digits.begin(), digits.end(),
+                               [](char digit) { return (digit >= '0' && digit <= '9') || (digit >= 'a' && digit <= 'f'); });
+  const std::string_view rest = name.substr(0, name.size() - temporary_digits);
+  if (!hex || !rest.ends_with(temporary_infix)) return std::nullopt;
+  return rest.substr(0, rest.size() - temporary_infix.size());
+}
 
 AppError atomicWriteError(const std::filesystem::path& target, int error) {
   return {"POSIX", error, fmt::format("cannot write {}: {}", target.string(), errorText(error)), nullptr};
@@ -29,7 +48,7 @@ std::optional<std::pair<FileDescriptor, std::filesystem::path>> createTemporaryB
   std::random_device random;
   for (int attempt = 0; attempt < temporary_name_attempts; ++attempt) {
     std::filesystem::path temporary = target;
-    temporary += fmt::format(".tmp-{:08x}{:08x}", random(), random());
+    temporary += fmt::format("{}{:08x}{:08x}", temporary_infix, random(), random());
     FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
     if (fd.valid()) return std::pair{std::move(fd), std::move(temporary)};
     if (errno != EEXIST) return std::nullopt;
@@ -53,6 +72,41 @@ Expected<void> writeFileAtomicallyWithMode(const std::filesystem::path& target, 
   const int error = errno;
   ::unlink(temporary.c_str());
   return std::unexpected(atomicWriteError(target, error));
+}
+
+std::filesystem::file_time_type instanceStart() { return instance_start; }
+
+void sweepStaleTemporariesOnce(const std::filesystem::path& target) {
+  static std::mutex lock;
+  static std::set<std::filesystem::path> swept;
+  {
+    const std::lock_guard held(lock);
+    if (!swept.insert(target.lexically_normal()).second) return;
+  }
+  sweepStaleTemporaries(target);
+}
+
+void sweepStaleTemporaries(const std::filesystem::path& target, std::filesystem::file_time_type before) {
+  const std::string name = target.filename().string();
+  sweepStaleTemporariesIn(
+      target.parent_path(), [&name](std::string_view candidate) { return candidate == name; }, before);
+}
+
+void sweepStaleTemporariesIn(const std::filesystem::path& folder,
+                             const std::function<bool(std::string_view name)>& isTarget,
+                             std::filesystem::file_time_type before) {
+  std::error_code error;
+  std::filesystem::directory_iterator entries(folder, error);
+  if (error) return;
+  for (const std::filesystem::directory_entry& entry : entries) {
+    const std::string name = entry.path().filename().string();
+    const std::optional<std::string_view> target = targetOfTemporary(name);
+    if (!target || target->empty() || !isTarget(*target)) continue;
+    std::error_code ignored;
+    if (!entry.is_regular_file(ignored) || entry.is_symlink(ignored)) continue;
+    if (entry.last_write_time(ignored) >= before || ignored) continue;
+    std::filesystem::remove(entry.path(), ignored);
+  }
 }
 
 }  // namespace vorlix

@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "base/DefaultsFile.h"
 #include "base/testing/TemporaryFolder.h"
 
 namespace vorlix {
@@ -61,6 +64,64 @@ TEST(AtomicWrite, AFailureLeavesTheTargetAsItWasAndNoTemporaryFile) {
   }
   EXPECT_THAT(entriesOf(folder.path()), ElementsAre("taken"));
   EXPECT_THAT(entriesOf(folder.path() / "taken"), ElementsAre("inside"));
+}
+
+// A file last changed `age` before this process started.
+void writeAged(const std::filesystem::path& path, std::chrono::seconds age) {
+  writeFile(path, "left by a write cut short");
+  std::filesystem::last_write_time(path, instanceStart() - age);
+}
+
+TEST(AtomicWrite, AStoreFirstLoadingSweepsTheStaleTemporariesOfItsFileOnly) {
+  const testing::TemporaryFolder folder;
+  using namespace std::chrono_literals;
+  for (const char* stale : {"defaults.json.tmp-0123456789abcdef", "defaults.json.tmp-ffffffff00000000"}) {
+    writeAged(folder.path() / stale, 3600s);
+  }
+  writeAged(folder.path() / "defaults.json.tmp-00000000000000aa", 1s);
+  const std::vector<std::string> kept = {
+      "defaults.json",
+      "defaults.json.tmp-0123456789abcde",    // 15 digits
+      "defaults.json.tmp-0123456789abcdef0",  // 17 digits
+      "defaults.json.tmp-0123456789ABCDEF",   // not as written
+      "defaults.json.tmp-0123456789abcdeg",
+      "defaults.json.tmp0123456789abcdef",
+      "defaults.json.tmp-",
+      "defaults.json.lock",
+      "old-defaults.json.tmp-0123456789abcdef",  // another file's
+      "session.json.tmp-0123456789abcdef",
+      ".tmp-0123456789abcdef",
+  };
+  for (const std::string& name : kept) writeAged(folder.path() / name, 3600s);
+  std::filesystem::create_directory(folder.path() / "defaults.json.tmp-abcdefabcdefabcd");
+  // A writer at work in another process since this one started.
+  writeFile(folder.path() / "defaults.json.tmp-fedcba9876543210", "being written");
+  writeFile(folder.path() / "defaults.json", "{}");
+
+  const DefaultsFile defaults(folder.path());
+  (void)defaults.read();
+  std::vector<std::string> expected = kept;
+  expected.push_back("defaults.json.tmp-abcdefabcdefabcd");
+  expected.push_back("defaults.json.tmp-fedcba9876543210");
+  std::ranges::sort(expected);
+  EXPECT_EQ(entriesOf(folder.path()), expected);
+
+  // Loaded again in the same process, it leaves a new leftover to the next.
+  writeAged(folder.path() / "defaults.json.tmp-0123456789abcdef", 3600s);
+  (void)defaults.read();
+  EXPECT_TRUE(std::filesystem::exists(folder.path() / "defaults.json.tmp-0123456789abcdef"));
+}
+
+TEST(AtomicWrite, AFolderSweepTakesTheTemporariesOfTheTargetsItNames) {
+  const testing::TemporaryFolder folder;
+  using namespace std::chrono_literals;
+  writeAged(folder.path() / "A.vt.tmp-0123456789abcdef", 60s);
+  writeAged(folder.path() / "B.vt.tmp-0123456789abcdef", 60s);
+  writeAged(folder.path() / "notes.txt.tmp-0123456789abcdef", 60s);
+  writeAged(folder.path() / "A.vt", 60s);
+  writeFile(folder.path() / "C.vt.tmp-0123456789abcdef", "being written");
+  sweepStaleTemporariesIn(folder.path(), [](std::string_view name) { return name.ends_with(".vt"); });
+  EXPECT_THAT(entriesOf(folder.path()), ElementsAre("A.vt", "C.vt.tmp-0123456789abcdef", "notes.txt.tmp-0123456789abcdef"));
 }
 
 }  // namespace

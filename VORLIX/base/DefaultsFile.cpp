@@ -52,6 +52,7 @@ void keepCorruptAside(const std::filesystem::path& folder, int fd) {
 }
 
 nlohmann::json readObject(const std::filesystem::path& folder) {
+  sweepStaleTemporariesOnce(folder / file_name);
   const FileDescriptor fd(::open((folder / file_name).c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) {
     if (errno != ENOENT) file_logger.error("cannot read {}: {}", (folder / file_name).string(), errorText(errno));

@@ -86,6 +86,17 @@ void App::appTick() {
   if (app.get() != nullptr) nimbrel_app_tick(app.get());
 }
 
+void App::wakeUp() {
+  if (tick_posted_.exchange(true)) return;
+  queue().post([weak = weak_from_this()] {
+    const std::shared_ptr<App> alive = weak.lock();
+    if (!alive) return;
+    // Cleared first: what is queued during the tick posts the next one.
+    alive->tick_posted_.store(false);
+    alive->appTick();
+  });
+}
+
 void App::reloadConfig(bool soft) {
   assertMainThread("App::reloadConfig");
   if (app.get() == nullptr) return;

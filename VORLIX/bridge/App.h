@@ -9,6 +9,7 @@
 
 #include <nimbrel/nimbrel.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -74,6 +75,10 @@ class App : public std::enable_shared_from_this<App> {
 
   // Handles what the core queued for the main thread.
   void appTick();
+  // Any thread: the core queued something. At most one tick waits on the
+  // main queue, so that a pane queueing without pause gets one tick a turn
+  // and the main queue's other work runs between them.
+  void wakeUp();
 
   // Soft: the current configuration again, no file read. Nothing before the
   // core app exists.
@@ -122,6 +127,8 @@ class App : public std::enable_shared_from_this<App> {
   // The handle `config` wraps, freed with the app.
   nimbrel_config_t loaded_config_ = nullptr;
   MenuShortcutManager menu_shortcut_manager_;
+  // A tick is posted and has not begun.
+  std::atomic<bool> tick_posted_{false};
 };
 
 }  // namespace vorlix

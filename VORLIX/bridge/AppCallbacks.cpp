@@ -13,13 +13,8 @@ namespace vorlix {
 
 namespace {
 
-// Any thread: one tick a wakeup, each holding the app weakly.
-void wakeup(void* userdata) {
-  App& app = *static_cast<App*>(userdata);
-  app.queue().post([weak = app.weak_from_this()] {
-    if (const std::shared_ptr<App> alive = weak.lock()) alive->appTick();
-  });
-}
+// Any thread.
+void wakeup(void* userdata) { static_cast<App*>(userdata)->wakeUp(); }
 
 // The core calls these with the userdata of a surface whose pane may have
 // gone while another holder kept the surface: then nobody answers.

@@ -74,7 +74,7 @@ constexpr std::string_view broken_config =
     "font-size = very large\n"
     "this line has no equals sign\n";
 
-TEST(App, TenWakeupsFromAnotherThreadBeforeTheQueueRunsGiveTenTicks) {
+TEST(App, WakeupsBeforeTheQueueRunsGiveOneTickAndOneAfterItBeganGivesTheNext) {
   ManualMainQueue manual;
   CountingQueue queue(manual);
   TemporaryFolder folder;
@@ -94,8 +94,14 @@ TEST(App, TenWakeupsFromAnotherThreadBeforeTheQueueRunsGiveTenTicks) {
   });
   core_thread.join();
   manual.runUntilIdle();
+  EXPECT_EQ(queue.ran, 1) << "one tick drains what the ten queued";
 
-  EXPECT_EQ(queue.ran, 10);
+  // Once a tick began, the next wakeup posts the next tick.
+  queue.ran = 0;
+  runtime.wakeup_cb(runtime.userdata);
+  manual.post([&] { runtime.wakeup_cb(runtime.userdata); });
+  manual.runUntilIdle();
+  EXPECT_EQ(queue.ran, 2);
 }
 
 TEST(App, AConfigurationFullOfErrorsStillGivesReadyWithItsDiagnostics) {

@@ -76,6 +76,7 @@ std::expected<void, EncryptedStoreFailure> EncryptedFileStore::save(std::string_
 
 std::expected<std::string, EncryptedStoreFailure> EncryptedFileStore::load(const std::filesystem::path& file,
                                                                            std::string_view keyName) const {
+  sweepStaleTemporariesOnce(file);
   const Expected<std::string> bytes = readWholeFile(file);
   if (!bytes) return std::unexpected(bytes.error());
   const std::string_view whole = *bytes;

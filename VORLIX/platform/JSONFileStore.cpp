@@ -41,6 +41,7 @@ JSONFileStoreBase::JSONFileStoreBase(std::string relativePath, const JSONEncoder
     : url(fileURL(relativePath, environment)), encoder(&encoder), decoder(&decoder), label(std::move(relativePath)) {}
 
 std::optional<std::string> JSONFileStoreBase::readBytes() const {
+  sweepStaleTemporariesOnce(url);
   const FileDescriptor fd(::open(url.c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd.valid()) return std::nullopt;
   return readAll(fd.get());

@@ -18,8 +18,13 @@ SurfaceEntry entryOf(termio::SurfaceRef ref) noexcept { return {.surface = ref.s
 
 }  // namespace
 
+// Only the messages there when the tick begins: a pane that keeps sending
+// (a burst of reports) would otherwise hold the main thread until it stops.
+// Each later push woke the application for a tick of its own.
 void EmbeddedApp::tick() noexcept {
-  while (const std::optional<termio::AppMessage> next = core.mailbox.pop()) {
+  for (std::uint64_t left = core.mailbox.backlog(); left > 0; --left) {
+    const std::optional<termio::AppMessage> next = core.mailbox.pop();
+    if (!next) return;
     const termio::AppMessage::Payload& payload = next->payload;
     switch (next->kind) {
       case Kind::open_config:

@@ -47,6 +47,23 @@ TEST(AppTick, DeliversAFullMailboxInOrderAndDropsWhatDidNotFit) {
   EXPECT_EQ(totalsRaised(app), expected);
 }
 
+TEST(AppTick, HandlesOnlyWhatWasQueuedWhenItBegan) {
+  TestApp app;
+  TestSurface s(app, 10, 2);
+  // A sender as fast as the main thread: each message handled brings the next.
+  app.runtime.on_action = [&](const nimbrel::testing::RecordedAction& recorded) {
+    const std::uint64_t total = recorded.action.action.search_total.total;
+    if (total < 3) app.app->core.mailbox.push(refOf(s), searchTotal(total + 1), PushMode::instant());
+  };
+  app.app->core.mailbox.push(refOf(s), searchTotal(0), PushMode::instant());
+  for (std::uint64_t tick = 0; tick < 4; ++tick) {
+    nimbrel_app_tick(app.app->handle());
+    EXPECT_EQ(totalsRaised(app).size(), tick + 1) << "the later ones wait for their own ticks";
+  }
+  EXPECT_THAT(totalsRaised(app), ElementsAre(0u, 1u, 2u, 3u));
+  EXPECT_EQ(app.runtime.wakeups, 4) << "one for each";
+}
+
 TEST(AppTick, DropsMessagesOfASurfaceNoLongerListedAndFreesTheirPayload) {
   TestApp app;
   TestSurface s(app, 10, 2);

@@ -45,6 +45,7 @@ void onWakeup(void* userdata) { ++fake(userdata).wakeups; }
 bool onAction(nimbrel_app_t app, nimbrel_target_s target, nimbrel_action_s action) {
   FakeRuntime& runtime = fake(surface::EmbeddedApp::fromHandle(app).options.userdata);
   runtime.actions.push_back({nimbrel_target_tag_e(target.tag), target.surface, action, textsOf(action)});
+  if (runtime.on_action) runtime.on_action(runtime.actions.back());
   const auto answer = runtime.answers.find(nimbrel_action_tag_e(action.tag));
   return answer == runtime.answers.end() ? runtime.handles_actions : answer->second;
 }

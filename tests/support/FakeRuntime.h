@@ -83,6 +83,8 @@ class FakeRuntime {
   // Run on each close request after it is recorded, as an application that
   // frees the surface right away would.
   std::function<void()> on_close_surface;
+  // Run on each action after it is recorded.
+  std::function<void(const RecordedAction&)> on_action;
 };
 
 }  // namespace nimbrel::testing

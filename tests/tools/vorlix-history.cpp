@@ -84,6 +84,24 @@ std::optional<std::int64_t> positive(std::string_view text) {
   return value;
 }
 
+int cannotRead() {
+  std::fprintf(stderr, "vorlix-history: cannot read standard input: %s\n", vorlix::errorText(errno).c_str());
+  return 2;
+}
+
+// Fills `piece` as far as the input goes: its length, 0 at the end only.
+std::optional<std::size_t> readPiece(int fd, std::string& piece) {
+  std::size_t filled = 0;
+  while (filled < piece.size()) {
+    const ssize_t got = ::read(fd, piece.data() + filled, piece.size() - filled);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return std::nullopt;
+    if (got == 0) break;
+    filled += static_cast<std::size_t>(got);
+  }
+  return filled;
+}
+
 int text(const std::vector<std::string_view>& arguments) {
   std::int64_t window = vorlix::TerminalHistoryWriter::text_window;
   std::optional<std::int64_t> chunk;
@@ -99,20 +117,25 @@ int text(const std::vector<std::string_view>& arguments) {
       return badUsage();
     }
   }
-  const std::optional<std::string> input = vorlix::readAll(STDIN_FILENO);
-  if (!input) {
-    std::fprintf(stderr, "vorlix-history: cannot read standard input: %s\n", vorlix::errorText(errno).c_str());
-    return 2;
-  }
   vorlix::TerminalHistoryText converter(window);
-  std::string lines;
-  const std::size_t step = chunk ? static_cast<std::size_t>(*chunk) : std::max<std::size_t>(input->size(), 1);
-  for (std::size_t at = 0; at < input->size(); at += step) {
-    lines += converter.consume(std::string_view(*input).substr(at, step));
+  const auto put = [](const std::string& lines) { return vorlix::writeAll(STDOUT_FILENO, lines); };
+  if (!chunk) {
+    const std::optional<std::string> input = vorlix::readAll(STDIN_FILENO);
+    if (!input) return cannotRead();
+    return put(converter.consume(*input)) && put(converter.finish()) ? 0 : 1;
   }
-  if (input->empty()) lines += converter.consume("");
-  lines += converter.finish();
-  return vorlix::writeAll(STDOUT_FILENO, lines) ? 0 : 1;
+  // Read a piece at a time, so that only the converter's memory counts.
+  std::string piece(static_cast<std::size_t>(*chunk), '\0');
+  bool consumed = false;
+  while (true) {
+    const std::optional<std::size_t> got = readPiece(STDIN_FILENO, piece);
+    if (!got) return cannotRead();
+    if (*got == 0) break;
+    if (!put(converter.consume(std::string_view(piece).substr(0, *got)))) return 1;
+    consumed = true;
+  }
+  if (!consumed && !put(converter.consume(""))) return 1;
+  return put(converter.finish()) ? 0 : 1;
 }
 
 std::optional<std::string> optionalText(const json& object, const char* key) {

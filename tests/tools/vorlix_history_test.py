@@ -18,6 +18,7 @@ import stat
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 import uuid
@@ -388,6 +389,60 @@ class Pieces(unittest.TestCase):
         self.assertGreater(len(whole), 1000)
         for chunk in (1, 2, 3, 5, 64, 4096):
             self.assertEqual(converted(data, "--chunk", str(chunk)), whole, chunk)
+
+
+MIB = 1024 * 1024
+
+
+def peak_of_text(pieces, line_check):
+    """Feeds the byte pieces to `vorlix-history text --chunk 65536` as they
+    come, hands each line of its text to `line_check`, and returns the
+    tool's peak resident memory in bytes (the kernel's reading)."""
+    process = subprocess.Popen([TOOL, "text", "--chunk", "65536"], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+
+    def feed():
+        for piece in pieces:
+            process.stdin.write(piece)
+        process.stdin.close()
+
+    feeder = threading.Thread(target=feed)
+    feeder.start()
+    for line in process.stdout:
+        line_check(line)
+    feeder.join()
+    _, status, usage = os.wait4(process.pid, 0)
+    process.returncode = os.waitstatus_to_exitcode(status)
+    process.stdout.close()
+    if process.returncode != 0:
+        raise AssertionError("vorlix-history text ended with %d" % process.returncode)
+    return usage.ru_maxrss * 1024
+
+
+class BoundedMemory(unittest.TestCase):
+    """Whatever a program writes, the converter holds a bounded amount:
+    measured on the tool's whole run, the input streamed through it."""
+
+    def test_marks_on_one_cell_without_a_line_feed(self):
+        mark = "\u0301".encode()
+        lines = []
+        piece = mark * (MIB // 2)
+        peak = peak_of_text([b"a"] + [piece] * 128 + [b"\n"], lines.append)
+        self.assertEqual(lines, [b"a" + mark * 256 + b"\n"])
+        self.assertLess(peak, 64 * MIB)
+
+    def test_lines_of_the_widest_rows(self):
+        line = b"x" * 16384 + b"\n"
+        count = 64 * MIB // len(line)
+        seen = []
+
+        def check(text):
+            if text != line:
+                raise AssertionError("a line of %d bytes: %r" % (len(text), text[:40]))
+            seen.append(1)
+
+        peak = peak_of_text((line for _ in range(count)), check)
+        self.assertEqual(len(seen), count)
+        self.assertLess(peak, 64 * MIB)
 
 
 def tmux_lines(data, folder):

@@ -23,8 +23,11 @@ ExitCodeChevronController::ExitCodeChevronController(const std::shared_ptr<Surfa
 void ExitCodeChevronController::commandFinished(const Notification& notice) {
   const std::optional<int> exitCode = notice.userInfo.get<int>(UserInfoKeys::exitCode);
   if (!exitCode) return;
-  queue_.post([controller = weak_from_this(), code = *exitCode] {
-    if (const std::shared_ptr<ExitCodeChevronController> alive = controller.lock()) alive->showChip(code);
+  if (std::exchange(pending_code_, *exitCode)) return;
+  queue_.post([controller = weak_from_this()] {
+    const std::shared_ptr<ExitCodeChevronController> alive = controller.lock();
+    if (!alive) return;
+    if (const std::optional<int> code = std::exchange(alive->pending_code_, std::nullopt)) alive->showChip(*code);
   });
 }
 
@@ -32,8 +35,11 @@ void ExitCodeChevronController::showChip(int exitCode) {
   if (torn_down_) return;
   const std::shared_ptr<SurfaceViewModel> surface = surface_.lock();
   if (!surface || !presenter_) return;
-  dismissChip();
-  chip_ = presenter_(*surface, exitCodeChevron(exitCode));
+  const ExitCodeChevron chevron = exitCodeChevron(exitCode);
+  if (!chip_ || !chip_->show(chevron)) {
+    dismissChip();
+    chip_ = presenter_(*surface, chevron);
+  }
   // The debouncer is the controller's and goes with it.
   dismiss_debouncer_.schedule([this] { dismissChip(); });
 }
@@ -45,6 +51,7 @@ void ExitCodeChevronController::dismissChip() {
 
 void ExitCodeChevronController::teardown() {
   torn_down_ = true;
+  pending_code_.reset();
   notifications_.removeAll();
   dismiss_debouncer_.cancel();
   dismissChip();

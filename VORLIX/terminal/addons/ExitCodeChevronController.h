@@ -1,14 +1,17 @@
 #pragma once
 
 // The exit-code chip of one pane: each command the pane reports finished
-// puts a chip at its bottom-right corner in place of the one before, and the
+// shows its outcome in the chip at the pane's bottom-right corner, and the
 // chip fades away four seconds after the last report. The chip is shown one
 // main-queue turn after the report, so a controller torn down in between
-// shows nothing. Main thread.
+// shows nothing; the reports of one turn show only the last of them, and
+// the pane keeps its one chip while it shows, so a burst of reports (a
+// pasted script, a replayed session) costs the same for each. Main thread.
 
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "base/Debouncer.h"
 #include "base/MainQueue.h"
@@ -23,10 +26,12 @@ namespace vorlix {
 
 class SurfaceViewModel;
 
+using ShownExitCodeChip = ShownChip<ExitCodeChevron>;
+
 // Puts a chip for `chevron` at the corner of `surface`'s view and fades it
 // in; none while the pane shows in no view.
-using ExitCodeChipPresenter =
-    std::function<std::unique_ptr<ShownPill>(const SurfaceViewModel& surface, const ExitCodeChevron& chevron)>;
+using ExitCodeChipPresenter = std::function<std::unique_ptr<ShownExitCodeChip>(const SurfaceViewModel& surface,
+                                                                               const ExitCodeChevron& chevron)>;
 
 class ExitCodeChevronController final : public PerSurfaceController,
                                         public std::enable_shared_from_this<ExitCodeChevronController> {
@@ -51,7 +56,9 @@ class ExitCodeChevronController final : public PerSurfaceController,
   std::weak_ptr<SurfaceViewModel> surface_;
   ExitCodeChipPresenter presenter_;
   MainQueue& queue_;
-  std::unique_ptr<ShownPill> chip_;
+  std::unique_ptr<ShownExitCodeChip> chip_;
+  // The last code reported since the turn that shows it was queued.
+  std::optional<int> pending_code_;
   NotificationBag notifications_;
   Debouncer dismiss_debouncer_;
   bool torn_down_ = false;

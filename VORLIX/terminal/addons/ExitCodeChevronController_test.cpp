@@ -40,11 +40,20 @@ struct Chips {
     ExitCodeChevron chevron;
     std::chrono::steady_clock::time_point shownAt;
     std::optional<std::chrono::steady_clock::time_point> dismissedAt;
+    // Outcomes told in place after the first.
+    int retold = 0;
   };
 
-  class Held final : public ShownPill {
+  class Held final : public ShownExitCodeChip {
    public:
     Held(Chips& chips, std::size_t index) : chips_(chips), index_(index) {}
+    bool show(const ExitCodeChevron& chevron) override {
+      Chip& chip = chips_.shown[index_];
+      if (chip.dismissedAt) return false;
+      chip.chevron = chevron;
+      ++chip.retold;
+      return true;
+    }
     void dismiss() override {
       Chip& chip = chips_.shown[index_];
       if (!chip.dismissedAt) chip.dismissedAt = chips_.queue.now();
@@ -56,7 +65,8 @@ struct Chips {
   };
 
   ExitCodeChipPresenter presenter() {
-    return [this](const SurfaceViewModel& pane, const ExitCodeChevron& chevron) -> std::unique_ptr<ShownPill> {
+    return [this](const SurfaceViewModel& pane,
+                  const ExitCodeChevron& chevron) -> std::unique_ptr<ShownExitCodeChip> {
       shown.push_back({&pane, chevron, queue.now(), std::nullopt});
       return std::make_unique<Held>(*this, shown.size() - 1);
     };
@@ -105,22 +115,47 @@ TEST(ExitCodeChevronController, AFinishedCommandShowsItsChipOneTurnLaterForFourS
   EXPECT_FALSE(pane.controller->showsChip());
 }
 
-TEST(ExitCodeChevronController, ASecondCommandReplacesTheChipAndRestartsTheFourSeconds) {
+TEST(ExitCodeChevronController, ASecondCommandTellsItsCodeInTheSameChipAndRestartsTheFourSeconds) {
   Pane pane;
-  const auto start = pane.windows.queue.now();
   pane.finish(0);
   pane.windows.queue.advance(1500ms);
   pane.finish(130);
   pane.windows.queue.runUntilIdle();
-  ASSERT_EQ(pane.chips.shown.size(), 2u);
-  EXPECT_EQ(pane.chips.shown[0].dismissedAt, start + 1500ms) << "the first fades when the second shows";
+  ASSERT_EQ(pane.chips.shown.size(), 1u) << "one chip for the pane";
+  EXPECT_EQ(pane.chips.shown[0].retold, 1);
   EXPECT_EQ(pane.chips.showing(), std::vector<std::string>{"130"});
 
   pane.windows.queue.advance(3999ms);
   EXPECT_EQ(pane.chips.showing(), std::vector<std::string>{"130"}) << "four seconds from the second";
   pane.windows.queue.advance(1ms);
   EXPECT_TRUE(pane.chips.showing().empty());
-  EXPECT_EQ(pane.chips.shown.size(), 2u);
+
+  pane.finish(1);
+  pane.windows.queue.runUntilIdle();
+  ASSERT_EQ(pane.chips.shown.size(), 2u) << "a new chip once the last faded";
+  EXPECT_EQ(pane.chips.showing(), std::vector<std::string>{"1"});
+}
+
+TEST(ExitCodeChevronController, ABurstOfReportsShowsOnlyTheLastOnce) {
+  Pane pane;
+  const auto start = pane.windows.queue.now();
+  for (int report = 0; report < 20'000; ++report) pane.finish(report % 2 == 0 ? 1 : 0);
+  pane.finish(7);
+  pane.windows.queue.runUntilIdle();
+  ASSERT_EQ(pane.chips.shown.size(), 1u);
+  EXPECT_EQ(pane.chips.shown[0].retold, 0) << "the reports of one turn are told once";
+  EXPECT_EQ(pane.chips.showing(), std::vector<std::string>{"7"});
+
+  // Reports on turns of their own tell theirs in the one chip.
+  for (int report = 0; report < 1'000; ++report) {
+    pane.finish(report);
+    pane.windows.queue.runUntilIdle();
+  }
+  ASSERT_EQ(pane.chips.shown.size(), 1u);
+  EXPECT_EQ(pane.chips.shown[0].retold, 1'000);
+  EXPECT_EQ(pane.chips.showing(), std::vector<std::string>{"999"});
+  pane.windows.queue.advance(4s);
+  EXPECT_EQ(pane.chips.shown[0].dismissedAt, start + 4s);
 }
 
 TEST(ExitCodeChevronController, NoticesWithoutAnIntegerCodeOrOfAnotherPaneShowNothing) {

@@ -13,4 +13,13 @@ class ShownPill {
   virtual void dismiss() = 0;
 };
 
+// A chip that can tell another outcome in place.
+template <class Content>
+class ShownChip : public ShownPill {
+ public:
+  // Shows `content` in place of what the chip showed; false when the chip
+  // is gone or fading out, so that a new one is needed.
+  virtual bool show(const Content& content) = 0;
+};
+
 }  // namespace vorlix

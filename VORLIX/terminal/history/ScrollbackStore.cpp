@@ -108,6 +108,7 @@ bool ScrollbackStore::restorePane(const UUID& pane, nimbrel_surface_t surface, S
 }
 
 void ScrollbackStore::pruneStale(Date now) {
+  sweepStaleTemporariesIn(folder(), [](std::string_view name) { return name.ends_with(".vt"); });
   std::error_code error;
   std::filesystem::directory_iterator entries(folder(), error);
   if (error) return;

@@ -95,6 +95,14 @@ void appendUtf8(std::string& out, char32_t scalar) {
 
 TerminalHistoryText::Cell spaceCell() { return {U' ', {}}; }
 
+std::size_t marksBytes(const TerminalHistoryText::Cell& cell) { return cell.marks.size() * sizeof(char32_t); }
+
+std::size_t rowBytes(const TerminalHistoryText::Row& row) {
+  std::size_t bytes = sizeof(TerminalHistoryText::Row) + row.size() * sizeof(TerminalHistoryText::Cell);
+  for (const TerminalHistoryText::Cell& cell : row) bytes += marksBytes(cell);
+  return bytes;
+}
+
 }  // namespace
 
 int terminalHistoryWidth(char32_t scalar) {
@@ -115,7 +123,10 @@ int terminalHistoryWidth(char32_t scalar) {
   return u_hasBinaryProperty(code, UCHAR_EMOJI_PRESENTATION) ? 2 : 1;
 }
 
-TerminalHistoryText::TerminalHistoryText(std::int64_t window) : window_(window), rows_(1) {}
+TerminalHistoryText::TerminalHistoryText(std::int64_t window) : TerminalHistoryText(window, Limits{}) {}
+
+TerminalHistoryText::TerminalHistoryText(std::int64_t window, Limits limits)
+    : window_(window), limits_(limits), held_bytes_(sizeof(Row)), rows_(1) {}
 
 std::string TerminalHistoryText::consume(std::string_view bytes) {
   for (const char byte : bytes) handle(static_cast<std::uint8_t>(byte));
@@ -128,6 +139,7 @@ std::string TerminalHistoryText::finish() {
   if (rows_.size() >= 2 && rows_.back().empty()) rows_.pop_back();
   for (const Row& each : rows_) renderRow(each);
   rows_.assign(1, Row());
+  held_bytes_ = sizeof(Row);
   row_ = 0;
   col_ = 0;
   return takeOut();
@@ -137,9 +149,13 @@ void TerminalHistoryText::emitRows(std::int64_t keep) {
   const auto count = static_cast<std::int64_t>(rows_.size());
   if (count <= keep) return;
   const std::int64_t removed = count - keep;
-  for (std::int64_t index = 0; index < removed; ++index) renderRow(rows_[static_cast<std::size_t>(index)]);
+  for (std::int64_t index = 0; index < removed; ++index) {
+    const Row& each = rows_[static_cast<std::size_t>(index)];
+    renderRow(each);
+    held_bytes_ -= rowBytes(each);
+  }
   rows_.erase(rows_.begin(), rows_.begin() + removed);
-  if (rows_.empty()) rows_.emplace_back();
+  if (rows_.empty()) addRow();
   row_ = std::max<std::int64_t>(0, row_ - removed);
   if (keep == 0) col_ = 0;
 }
@@ -289,23 +305,60 @@ void TerminalHistoryText::place(char32_t scalar) {
     if (static_cast<std::int64_t>(cells.size()) < k) return;
     std::size_t target = static_cast<std::size_t>(k - 1);
     if (col_ > 1 && cells[target].empty()) --target;
-    cells[target].marks.push_back(scalar);
+    std::vector<char32_t>& marks = cells[target].marks;
+    if (marks.size() >= limits_.marks_per_cell) return;
+    marks.push_back(scalar);
+    held_bytes_ += sizeof(char32_t);
+    keepWithinBudget();
     return;
   }
   if (col_ + width > max_columns) lineFeed();
   Row& cells = cursorRow();
   const auto column = static_cast<std::size_t>(col_);
-  if (cells.size() < column) cells.resize(column, spaceCell());
-  const auto put = [&cells](std::size_t at, char32_t base) {
+  if (cells.size() < column) {
+    held_bytes_ += (column - cells.size()) * sizeof(Cell);
+    cells.resize(column, spaceCell());
+  }
+  const auto put = [this, &cells](std::size_t at, char32_t base) {
     if (at < cells.size()) {
+      held_bytes_ -= marksBytes(cells[at]);
       cells[at] = Cell{base, {}};
     } else {
       cells.push_back(Cell{base, {}});
+      held_bytes_ += sizeof(Cell);
     }
   };
   put(column, scalar);
   if (width == 2) put(column + 1, 0);
   col_ += width;
+  keepWithinBudget();
+}
+
+void TerminalHistoryText::keepWithinBudget() {
+  if (held_bytes_ <= limits_.held_bytes) return;
+  // Rows above the cursor first, oldest first: the window would commit them
+  // in that order later.
+  std::size_t bytes = held_bytes_;
+  std::int64_t above = 0;
+  while (above < row_ && bytes > limits_.held_bytes) bytes -= rowBytes(rows_[static_cast<std::size_t>(above++)]);
+  if (above > 0) emitRows(static_cast<std::int64_t>(rows_.size()) - above);
+  // The cursor's row and those below it still hold too much: they go too,
+  // and the text goes on at the start of a new row, as after a wrap.
+  if (held_bytes_ > limits_.held_bytes) emitRows(0);
+}
+
+void TerminalHistoryText::release(Row::const_iterator first, Row::const_iterator last) {
+  held_bytes_ -= static_cast<std::size_t>(last - first) * sizeof(Cell);
+  releaseMarks(first, last);
+}
+
+void TerminalHistoryText::releaseMarks(Row::const_iterator first, Row::const_iterator last) {
+  for (; first != last; ++first) held_bytes_ -= marksBytes(*first);
+}
+
+void TerminalHistoryText::addRow() {
+  rows_.emplace_back();
+  held_bytes_ += sizeof(Row);
 }
 
 void TerminalHistoryText::placeText(std::string_view ascii) {
@@ -314,17 +367,19 @@ void TerminalHistoryText::placeText(std::string_view ascii) {
 
 void TerminalHistoryText::lineFeed() {
   ++row_;
-  if (row_ == static_cast<std::int64_t>(rows_.size())) rows_.emplace_back();
+  if (row_ == static_cast<std::int64_t>(rows_.size())) addRow();
   col_ = 0;
   const auto count = static_cast<std::int64_t>(rows_.size());
   if (count > saturatingAdd(window_, window_)) emitRows(std::max(window_, count - row_));
+  keepWithinBudget();
 }
 
 void TerminalHistoryText::cursorDown(std::int64_t count) {
   for (std::int64_t step = std::min(count, window_); step > 0; --step) {
-    if (row_ == lastRow()) rows_.emplace_back();
+    if (row_ == lastRow()) addRow();
     ++row_;
   }
+  keepWithinBudget();
 }
 
 void TerminalHistoryText::dispatchCsi(std::uint8_t final) {
@@ -373,10 +428,16 @@ void TerminalHistoryText::dispatchCsi(std::uint8_t final) {
       eraseInLine(m);
       return;
     case 'P':
-      if (col_ < length) cells.erase(cells.begin() + col_, cells.begin() + span_end());
+      if (col_ < length) {
+        release(cells.begin() + col_, cells.begin() + span_end());
+        cells.erase(cells.begin() + col_, cells.begin() + span_end());
+      }
       return;
     case 'X':
-      if (col_ < length) std::fill(cells.begin() + col_, cells.begin() + span_end(), spaceCell());
+      if (col_ < length) {
+        releaseMarks(cells.begin() + col_, cells.begin() + span_end());
+        std::fill(cells.begin() + col_, cells.begin() + span_end(), spaceCell());
+      }
       return;
     default:
       return;
@@ -387,7 +448,11 @@ void TerminalHistoryText::eraseInDisplay(std::int64_t mode) {
   if (mode == 1) return;
   if (mode == 0) {
     Row& cells = cursorRow();
-    if (static_cast<std::int64_t>(cells.size()) > col_) cells.resize(static_cast<std::size_t>(col_));
+    if (static_cast<std::int64_t>(cells.size()) > col_) {
+      release(cells.begin() + col_, cells.end());
+      cells.resize(static_cast<std::size_t>(col_));
+    }
+    for (auto below = rows_.begin() + row_ + 1; below != rows_.end(); ++below) held_bytes_ -= rowBytes(*below);
     rows_.resize(static_cast<std::size_t>(row_ + 1));
     return;
   }
@@ -402,10 +467,16 @@ void TerminalHistoryText::eraseInLine(std::int64_t mode) {
   Row& cells = cursorRow();
   const auto length = static_cast<std::int64_t>(cells.size());
   if (mode == 0) {
-    if (length > col_) cells.resize(static_cast<std::size_t>(col_));
+    if (length > col_) {
+      release(cells.begin() + col_, cells.end());
+      cells.resize(static_cast<std::size_t>(col_));
+    }
   } else if (mode == 1) {
-    std::fill(cells.begin(), cells.begin() + std::min(saturatingAdd(col_, 1), length), spaceCell());
+    const auto end = cells.begin() + std::min(saturatingAdd(col_, 1), length);
+    releaseMarks(cells.begin(), end);
+    std::fill(cells.begin(), end, spaceCell());
   } else {
+    release(cells.begin(), cells.end());
     cells.clear();
   }
 }

@@ -12,11 +12,21 @@
 //   file << text.consume(chunk);   // the rows that left the window
 //   file << text.finish();         // the rest, when the pane closes
 //
+// Memory stays bounded whatever a program writes: a cell keeps at most
+// `Limits::marks_per_cell` zero-width characters (later ones are dropped,
+// as the terminal's own cells do), and when the rows held would take more
+// than `Limits::held_bytes` the oldest rows are committed early (wide rows
+// as soon as the cursor has left them); should the cursor's row and those
+// below it still hold more, they are committed too and the text goes on at
+// the start of a new row, as after a wrap. Output within those bounds is
+// converted as if there were none.
+//
 // A plain value: one thread at a time. The parser's state survives
 // `consume` and `finish`, so a sequence split across chunks is understood.
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,7 +51,21 @@ class TerminalHistoryText {
 
   enum class State { ground, escape, escapeIntermediate, csi, osc, string, stringEscape };
 
+  struct Limits {
+    // The terminal's own limit of code points added to one cell.
+    std::size_t marks_per_cell = 256;
+    // Of rows, cells and marks held: 262,144 cells of 80 columns or more,
+    // so only rows far wider than a screen are committed early.
+    std::size_t held_bytes = 8 * 1024 * 1024;
+
+    static constexpr Limits unbounded() {
+      return {std::numeric_limits<std::size_t>::max(), std::numeric_limits<std::size_t>::max()};
+    }
+  };
+
+  // With the limits above.
   explicit TerminalHistoryText(std::int64_t window);
+  TerminalHistoryText(std::int64_t window, Limits limits);
 
   // Feeds the chunk through the parser, then commits every row older than
   // the newest `window` ones (and those above the cursor's) and returns
@@ -60,6 +84,8 @@ class TerminalHistoryText {
   const std::vector<Row>& rows() const { return rows_; }
   std::int64_t row() const { return row_; }
   std::int64_t col() const { return col_; }
+  // What the rows held take: each row, cell and mark at its size.
+  std::size_t heldBytes() const { return held_bytes_; }
   // Emitted lines not yet handed out.
   std::string& out() { return out_; }
 
@@ -77,10 +103,18 @@ class TerminalHistoryText {
   void eraseInDisplay(std::int64_t mode);
   void eraseInLine(std::int64_t mode);
   void renderRow(const Row& row);
+  // Commits the oldest rows while the rows held take more than the limit.
+  void keepWithinBudget();
+  // Accounts for cells leaving the rows, or only their marks.
+  void release(Row::const_iterator first, Row::const_iterator last);
+  void releaseMarks(Row::const_iterator first, Row::const_iterator last);
+  void addRow();
   Row& cursorRow() { return rows_[static_cast<std::size_t>(row_)]; }
   std::int64_t lastRow() const { return static_cast<std::int64_t>(rows_.size()) - 1; }
 
   std::int64_t window_;
+  Limits limits_;
+  std::size_t held_bytes_ = 0;
   State state_ = State::ground;
   std::vector<Row> rows_;
   std::string out_;

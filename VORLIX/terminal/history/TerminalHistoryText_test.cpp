@@ -1,6 +1,8 @@
 #include "terminal/history/TerminalHistoryText.h"
 
+#include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -85,7 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
              "c" + std::string(16382, ' ') + "b\n"},
         Case{"huge_counts_saturate", "abcdef\r\x1b[2C\x1b[9223372036854775807X\r\x1b[1C\x1b[9223372036854775807P\n",
              "a\n"},
-        Case{"next_line_and_previous_line", "a\x1b[2Eb\x1b[1Fc\n", "a\nc\nb\n"}),
+        Case{"next_line_and_previous_line", "a\x1b[2Eb\x1b[1Fc\n", "a\nc\nb\n"},
+        Case{"a_cell_keeps_as_many_marks_as_a_terminal_cell", "a" + repeated("\xcc\x81", 300) + "b\n",
+             "a" + repeated("\xcc\x81", 256) + "b\n"}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(TerminalHistoryText, CommitsRowsOnlyOnceTheyLeaveTheWindow) {
@@ -180,6 +184,75 @@ TEST(TerminalHistoryText, GivesTheSameTextWhereverTheOutputIsCut) {
     pieces += text.finish();
     ASSERT_EQ(pieces, whole) << "cut at " << cut;
   }
+}
+
+// The bytes the rows of `text` take, counted afresh.
+std::size_t recounted(const TerminalHistoryText& text) {
+  std::size_t bytes = 0;
+  for (const TerminalHistoryText::Row& row : text.rows()) {
+    bytes += sizeof(TerminalHistoryText::Row) + row.size() * sizeof(TerminalHistoryText::Cell);
+    for (const TerminalHistoryText::Cell& cell : row) bytes += cell.marks.size() * sizeof(char32_t);
+  }
+  return bytes;
+}
+
+// Random output of the pieces the converter tells apart: text, wide text,
+// marks, line ends, tabs, cursor moves, erasing, the alternate screen.
+std::string randomOutput(std::mt19937& random, int pieces) {
+  static const std::vector<std::string> alphabet = {
+      "a", "xyz", "\xe4\xb8\xad", "\xcc\x81", "\xef\xb8\x8f", "\n", "\r", "\r\n", "\t", "\b",
+      "\x1b[A", "\x1b[3A", "\x1b[B", "\x1b[2E", "\x1bM", "\x1b[5C", "\x1b[4D", "\x1b[7G", "\x1b[1;9H",
+      "\x1b[K", "\x1b[1K", "\x1b[2K", "\x1b[J", "\x1b[2J", "\x1b[2P", "\x1b[3X", "\x1b[?1049h", "\x1b[?1049l",
+      "\x1b]0;t\x07", "\x1b[31m", std::string(300, 'w'),
+  };
+  std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+  std::string bytes;
+  for (int piece = 0; piece < pieces; ++piece) bytes += alphabet[pick(random)];
+  return bytes;
+}
+
+// Everything a converter makes of `bytes` fed in random pieces; its
+// accounting of what it holds is checked after each.
+std::string convertedInPieces(const std::string& bytes, TerminalHistoryText::Limits limits, std::mt19937& random) {
+  TerminalHistoryText text(20, limits);
+  std::uniform_int_distribution<std::size_t> length(1, 700);
+  std::string lines;
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t step = length(random);
+    lines += text.consume(std::string_view(bytes).substr(at, step));
+    at += step;
+    EXPECT_EQ(text.heldBytes(), recounted(text));
+    EXPECT_LE(text.heldBytes(), limits.held_bytes);
+  }
+  return lines + text.finish();
+}
+
+TEST(TerminalHistoryText, WithinItsBoundsGivesTheTextOfAConverterWithout) {
+  std::mt19937 random(131);
+  for (int round = 0; round < 300; ++round) {
+    const std::string bytes = randomOutput(random, 400);
+    const std::string unbounded = convertedInPieces(bytes, TerminalHistoryText::Limits::unbounded(), random);
+    ASSERT_EQ(convertedInPieces(bytes, TerminalHistoryText::Limits{}, random), unbounded) << "round " << round;
+  }
+}
+
+TEST(TerminalHistoryText, OutsideItsBudgetHoldsNoMoreAndKeepsTheTextInOrder) {
+  const TerminalHistoryText::Limits small{256, 2000 * sizeof(TerminalHistoryText::Cell)};
+  std::mt19937 random(19131);
+  // Lines written once, however wide, come out as without a budget.
+  std::string lines;
+  for (int line = 0; line < 50; ++line) {
+    lines += std::string(static_cast<std::size_t>(line * 37 % 900), static_cast<char>('a' + line % 26)) + "\n";
+  }
+  EXPECT_EQ(convertedInPieces(lines, small, random),
+            convertedInPieces(lines, TerminalHistoryText::Limits::unbounded(), random));
+  // Any output stays within the budget.
+  for (int round = 0; round < 100; ++round) (void)convertedInPieces(randomOutput(random, 400), small, random);
+  // A row wider than the budget goes on in the next, as wrapped.
+  std::string cut =
+      convertedInPieces("ab" + std::string(300, 'c') + "\n", {256, 100 * sizeof(TerminalHistoryText::Cell)}, random);
+  EXPECT_GT(std::erase(cut, '\n'), 2u);
+  EXPECT_EQ(cut, "ab" + std::string(300, 'c'));
 }
 
 struct WidthCase {

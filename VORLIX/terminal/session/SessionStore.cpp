@@ -84,6 +84,7 @@ SessionStore& SessionStore::shared() {
 
 void SessionStore::load(const Environment& environment) {
   file_url_ = JSONFileStoreBase::fileURL(fileName, environment);
+  sweepStaleTemporariesOnce(file_url_);
   std::optional<TerminalSessionFile> stored;
   const FileDescriptor file(::open(file_url_.c_str(), O_RDONLY | O_CLOEXEC));
   if (const std::optional<std::string> bytes = file.valid() ? readAll(file.get()) : std::nullopt) {

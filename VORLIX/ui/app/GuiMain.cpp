@@ -39,6 +39,7 @@
 #include "terminal/addons/InlineImagePreviewPreference.h"
 #include "terminal/addons/TerminalCoreLifecycleNotices.h"
 #include "terminal/history/ScrollbackRecorder.h"
+#include "terminal/history/TerminalHistoryWriter.h"
 #include "terminal/manifest/PaneLaunchEnvironment.h"
 #include "terminal/runtime/PaneAgentActivityDetector.h"
 #include "terminal/runtime/PaneRuntimeFollowing.h"
@@ -396,5 +397,10 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   delegate.reset();
   queue.runPosted();
   vorlix::StandardEditShortcutsMonitor::shared().useResponder(nullptr);
+  // The closed panes' last file work (their scrollback's removal, their
+  // history's closing lines) ends before the process's statics go, which
+  // that work reads.
+  vorlix::ScrollbackRecorder::shared().io().sync();
+  vorlix::TerminalHistoryWriter::shared().queue().sync();
   return status;
 }

@@ -3,7 +3,9 @@
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QInputMethodEvent>
 #include <QtGui/QKeyEvent>
+#include <algorithm>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include "bridge/MenuShortcutManager.h"
@@ -48,6 +50,13 @@ bool performMenuShortcut(MenuShortcutManager& manager, const QKeyEvent& event) {
   return manager.performMenuShortcut(key->character(), keyModifiers(event.modifiers()));
 }
 
+// The views of each pane, newest last: a pane's view is found without a walk
+// over every widget. Main thread.
+std::unordered_map<const SurfaceViewModel*, std::vector<SurfaceView*>>& viewsOfPanes() {
+  static std::unordered_map<const SurfaceViewModel*, std::vector<SurfaceView*>> views;
+  return views;
+}
+
 }  // namespace
 
 SurfaceView::SurfaceView(std::shared_ptr<SurfaceViewModel> model, QWidget* parent)
@@ -56,6 +65,7 @@ SurfaceView::SurfaceView(std::shared_ptr<SurfaceViewModel> model, QWidget* paren
       canvas_(canvasFor(*model_, this)),
       windowing_(std::make_unique<SurfaceWindowing>(*this, *model_)) {
   installSurfaceAccessibility();
+  viewsOfPanes()[model_.get()].push_back(this);
   model_->focusPort = std::make_shared<WidgetFocusPort>(this);
   // Clicks focus the pane through its own press handling.
   setFocusPolicy(Qt::TabFocus);
@@ -74,6 +84,9 @@ SurfaceView::SurfaceView(std::shared_ptr<SurfaceViewModel> model, QWidget* paren
 SurfaceView::~SurfaceView() {
   canvas_.reset();
   model_->focusPort.reset();
+  const auto found = viewsOfPanes().find(model_.get());
+  std::erase(found->second, this);
+  if (found->second.empty()) viewsOfPanes().erase(found);
 }
 
 QWidget* SurfaceView::canvas() const { return canvas_->widget(); }
@@ -185,10 +198,17 @@ void SurfaceView::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
 }
 
+std::span<SurfaceView* const> surfaceViewsOf(const SurfaceViewModel& pane) {
+  const auto found = viewsOfPanes().find(&pane);
+  if (found == viewsOfPanes().end()) return {};
+  return found->second;
+}
+
 SurfaceView* surfaceViewOf(const QWidget& root, const SurfaceViewModel& pane) {
-  for (QWidget* const widget : root.findChildren<QWidget*>()) {
-    auto* const view = dynamic_cast<SurfaceView*>(widget);
-    if (view != nullptr && view->model().get() == &pane) return view;
+  for (SurfaceView* const view : surfaceViewsOf(pane)) {
+    for (const QObject* above = view->parent(); above != nullptr; above = above->parent()) {
+      if (above == &root) return view;
+    }
   }
   return nullptr;
 }

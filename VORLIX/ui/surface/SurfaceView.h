@@ -11,6 +11,7 @@
 #include <QtWidgets/QWidget>
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "base/Connection.h"
 #include "ui/surface/QtInput.h"
@@ -90,9 +91,11 @@ class SurfaceView final : public QWidget {
   bool pointer_hidden_ = false;
 };
 
+// Every view of `pane`, in or out of a window, oldest first.
+std::span<SurfaceView* const> surfaceViewsOf(const SurfaceViewModel& pane);
+
 // The view of `pane` among the widgets under `root`; none while none shows
-// it. (The view has no meta-object of its own, so findChildren cannot tell
-// it from other widgets.)
+// it.
 SurfaceView* surfaceViewOf(const QWidget& root, const SurfaceViewModel& pane);
 
 }  // namespace vorlix::ui

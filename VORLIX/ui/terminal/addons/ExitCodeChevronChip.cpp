@@ -24,22 +24,32 @@ QColor chipQColour(const Rgba& colour) {
                           static_cast<float>(colour.blue), static_cast<float>(colour.alpha));
 }
 
-QLabel* colouredLabel(const std::string& text, int pixels, QFont::Weight weight, const QColor& colour) {
-  auto* const label = new QLabel(QString::fromStdString(text));
+QLabel* styledLabel(int pixels, QFont::Weight weight) {
+  auto* const label = new QLabel;
   QFont font = label->font();
   font.setPixelSize(pixels);
   font.setWeight(weight);
   label->setFont(font);
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, colour);
-  label->setPalette(palette);
   return label;
 }
 
+void showIn(QLabel& label, const std::string& text, const QColor& colour) {
+  label.setText(QString::fromStdString(text));
+  QPalette palette = label.palette();
+  palette.setColor(QPalette::WindowText, colour);
+  label.setPalette(palette);
+}
+
 // What the controller holds of a chip: the chip may be gone already.
-class ShownChip final : public ShownPill {
+class HeldChip final : public ShownExitCodeChip {
  public:
-  explicit ShownChip(ExitCodeChevronChip* chip) : chip_(chip) {}
+  HeldChip(ExitCodeChevronChip* chip, const AccessibilityTheme& theme) : chip_(chip), theme_(theme) {}
+
+  bool show(const ExitCodeChevron& chevron) override {
+    if (!chip_ || chip_->dismissing()) return false;
+    chip_->setChevron(chevron, exitCodeChipColour(chevron.tone, theme_));
+    return true;
+  }
 
   void dismiss() override {
     if (chip_) chip_->dismiss(ExitCodeChevronChip::fadeOut);
@@ -47,23 +57,32 @@ class ShownChip final : public ShownPill {
 
  private:
   QPointer<ExitCodeChevronChip> chip_;
+  const AccessibilityTheme& theme_;
 };
 
 }  // namespace
 
 ExitCodeChevronChip::ExitCodeChevronChip(const ExitCodeChevron& chevron, const QColor& colour)
-    : FloatingSurfacePill(true, chip_corner_radius), chevron_(chevron), colour_(colour) {
+    : FloatingSurfacePill(true, chip_corner_radius),
+      glyph_(styledLabel(chip_glyph_pixels, QFont::Bold)),
+      // The default sans faces draw their digits at one width, so codes line up.
+      label_(styledLabel(chip_label_pixels, QFont::DemiBold)) {
   auto* const content = new QWidget;
   auto* const row = new QHBoxLayout(content);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(chip_spacing);
-  QLabel* const glyph = colouredLabel(chevron.glyph, chip_glyph_pixels, QFont::Bold, colour);
-  glyph->setAccessibleDescription(QString::fromStdString(chevron.accessibility));
-  // The default sans faces draw their digits at one width, so codes line up.
-  QLabel* const label = colouredLabel(chevron.label, chip_label_pixels, QFont::DemiBold, colour);
-  row->addWidget(glyph, 0, Qt::AlignVCenter);
-  row->addWidget(label, 0, Qt::AlignVCenter);
+  row->addWidget(glyph_, 0, Qt::AlignVCenter);
+  row->addWidget(label_, 0, Qt::AlignVCenter);
+  setChevron(chevron, colour);
   embed(content, 10, 10, 5, 5);
+}
+
+void ExitCodeChevronChip::setChevron(const ExitCodeChevron& chevron, const QColor& colour) {
+  chevron_ = chevron;
+  colour_ = colour;
+  showIn(*glyph_, chevron.glyph, colour);
+  glyph_->setAccessibleDescription(QString::fromStdString(chevron.accessibility));
+  showIn(*label_, chevron.label, colour);
 }
 
 FloatingSurfacePill::Readout ExitCodeChevronChip::readout() const {
@@ -80,13 +99,14 @@ QColor exitCodeChipColour(ExitCodeChevron::Tone tone, const AccessibilityTheme& 
 }
 
 ExitCodeChipPresenter exitCodeChipPresenter(const AccessibilityTheme& theme) {
-  return [&theme](const SurfaceViewModel& pane, const ExitCodeChevron& chevron) -> std::unique_ptr<ShownPill> {
+  return [&theme](const SurfaceViewModel& pane,
+                  const ExitCodeChevron& chevron) -> std::unique_ptr<ShownExitCodeChip> {
     SurfaceView* const view = shownViewOf(pane);
     if (view == nullptr) return nullptr;
     auto* const chip = new ExitCodeChevronChip(chevron, exitCodeChipColour(chevron.tone, theme));
     chip->placeAtCorner(pillHost(*view));
     chip->show(ExitCodeChevronChip::fadeIn);
-    return std::make_unique<ShownChip>(chip);
+    return std::make_unique<HeldChip>(chip, theme);
   };
 }
 

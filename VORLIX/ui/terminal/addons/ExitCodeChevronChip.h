@@ -7,6 +7,8 @@
 #include <QtGui/QColor>
 #include <memory>
 
+class QLabel;
+
 #include "terminal/addons/ExitCodeChevron.h"
 #include "terminal/addons/ExitCodeChevronController.h"
 #include "terminal/addons/ShownPill.h"
@@ -25,12 +27,17 @@ class ExitCodeChevronChip final : public FloatingSurfacePill {
 
   ExitCodeChevronChip(const ExitCodeChevron& chevron, const QColor& colour);
 
+  // Tells another outcome in place: the chip keeps its place and opacity.
+  void setChevron(const ExitCodeChevron& chevron, const QColor& colour);
+
   Readout readout() const override;
   QColor colour() const { return colour_; }
 
  private:
   ExitCodeChevron chevron_;
   QColor colour_;
+  QLabel* glyph_;
+  QLabel* label_;
 };
 
 // Success and failure in the theme's colours, an unknown code in the accent
@@ -39,7 +46,8 @@ QColor exitCodeChipColour(ExitCodeChevron::Tone tone, const AccessibilityTheme& 
 
 // Puts a chip for a chevron at the corner of its pane's view among the
 // application's windows, in `theme`'s colours, and fades it in; none when
-// no view shows the pane. The theme outlives the presenter.
+// no view shows the pane. The chip shown tells later outcomes in place until
+// it fades out. The theme outlives the presenter.
 ExitCodeChipPresenter exitCodeChipPresenter(const AccessibilityTheme& theme);
 
 // The shared chip manager shows its chips over the panes' views and is

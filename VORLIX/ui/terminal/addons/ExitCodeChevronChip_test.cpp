@@ -130,7 +130,7 @@ class ShownPane : public ::testing::Test {
 
 TEST_F(ShownPane, AChipPresentedForAPaneSitsAtItsViewsCornerUntilDismissed) {
   const ReducedMotion motion;
-  std::unique_ptr<ShownPill> shown = present(*pane, exitCodeChevron(2));
+  std::unique_ptr<ShownExitCodeChip> shown = present(*pane, exitCodeChevron(2));
   ASSERT_NE(shown, nullptr);
   const std::vector<const FloatingSurfacePill*> pills = pillsOver(*view);
   ASSERT_EQ(pills.size(), 1u);
@@ -146,8 +146,17 @@ TEST_F(ShownPane, AChipPresentedForAPaneSitsAtItsViewsCornerUntilDismissed) {
   const std::shared_ptr<SurfaceViewModel> hidden = makePane();
   EXPECT_EQ(present(*hidden, exitCodeChevron(0)), nullptr) << "a pane no view shows";
 
+  ASSERT_TRUE(shown->show(exitCodeChevron(0)));
+  ASSERT_EQ(pillsOver(*view), pills) << "told in the same chip";
+  EXPECT_EQ(chip.readout()[1].second, "0");
+  EXPECT_EQ(labelTexts(chip), (std::vector<QString>{QStringLiteral("\u203a"), QStringLiteral("0")}));
+  EXPECT_EQ(dynamic_cast<const ExitCodeChevronChip&>(chip).colour(),
+            exitCodeChipColour(ExitCodeChevron::Tone::success, theme));
+  EXPECT_EQ(chip.geometry().bottomRight(), QPoint(500 - 12 - 1, 300 - 12 - 1));
+
   shown->dismiss();
   EXPECT_TRUE(pillsOver(*view).empty());
+  EXPECT_FALSE(shown->show(exitCodeChevron(1))) << "gone";
   shown->dismiss();
 }
 

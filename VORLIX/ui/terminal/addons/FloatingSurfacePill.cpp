@@ -4,7 +4,6 @@
 #include <QtCore/QEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QStyle>
 
@@ -154,8 +153,8 @@ std::vector<const FloatingSurfacePill*> pillsOver(const QWidget& view) {
 QWidget& pillHost(QWidget& view) { return view.parentWidget() != nullptr ? *view.parentWidget() : view; }
 
 SurfaceView* shownViewOf(const SurfaceViewModel& pane) {
-  for (QWidget* const window : QApplication::topLevelWidgets()) {
-    if (SurfaceView* const view = surfaceViewOf(*window, pane)) return view;
+  for (SurfaceView* const view : surfaceViewsOf(pane)) {
+    if (view->parentWidget() != nullptr) return view;
   }
   return nullptr;
 }
