@@ -217,6 +217,25 @@ TEST_F(ScrollbackRecorderTest, AHandOverOfOnlyDroppedBytesReachesTheWriter) {
   EXPECT_EQ(text.find('x'), std::string::npos);
 }
 
+TEST_F(ScrollbackRecorderTest, AFloodReachesTheHistoryBeforeTheFlushAndItsLossAfterWhatWasKept) {
+  recorder->setHistoryEnabled(true);
+  recorder->startRecording(first_pane, fakeSurface(1));
+  std::string lines;
+  for (int line = 0; lines.size() < (3 << 20); ++line) lines += "flood line " + std::to_string(line) + "\r\n";
+  print(fakeSurface(1), lines);
+  queue.runUntilIdle();
+  EXPECT_THAT(history(first_pane), HasSubstr("flood line 1000\n")) << "handed over without waiting for the tick";
+  for (int mebibyte = 0; mebibyte < 6; ++mebibyte) print(fakeSurface(1), std::string(1 << 20, 'k'));
+  queue.runUntilIdle();
+  print(fakeSurface(1), "lost\r\n");
+  runFor(3);
+  const std::string text = history(first_pane);
+  const std::size_t notice = text.find(std::to_string((2 << 20) + 6) + " bytes of output not kept");
+  ASSERT_NE(notice, std::string::npos) << "the 8 MiB between two flushes still hold";
+  EXPECT_LT(text.rfind("kkkk"), notice);
+  EXPECT_THAT(text, Not(HasSubstr("lost")));
+}
+
 TEST_F(ScrollbackRecorderTest, ClosingAPaneHandsItsHistoryOverBeforeItsClosingLine) {
   recorder->setHistoryEnabled(true);
   recorder->historyContext = [](const UUID& pane) {
