@@ -113,6 +113,13 @@ TEST(FuzzyMatchHighlight, MarksASubstringInAnyCaseElseSpaceSeparatedInitials) {
   }
 }
 
+void expectScoresAsTheGeneralRules(const std::string& query, const std::string& candidate) {
+  EXPECT_EQ(FuzzyMatch::wordInitialsScore(query, candidate), FuzzyMatch::general::wordInitialsScore(query, candidate))
+      << "'" << query << "' in '" << candidate << "'";
+  EXPECT_EQ(FuzzyMatch::subsequenceScore(query, candidate), FuzzyMatch::general::subsequenceScore(query, candidate))
+      << "'" << query << "' in '" << candidate << "'";
+}
+
 // The byte-wise road for ASCII must give what the general rules give.
 TEST(FuzzyMatchAsciiRoad, AgreesWithTheGeneralRulesOnRandomAscii) {
   std::mt19937 random(20240501);
@@ -130,11 +137,7 @@ TEST(FuzzyMatchAsciiRoad, AgreesWithTheGeneralRulesOnRandomAscii) {
       query.clear();
       for (std::size_t at = 0; at < candidate.size(); at += 1 + random() % 6) query += candidate[at];
     }
-    EXPECT_EQ(FuzzyMatch::wordInitialsScore(query, candidate),
-              FuzzyMatch::general::wordInitialsScore(query, candidate))
-        << "'" << query << "' in '" << candidate << "'";
-    EXPECT_EQ(FuzzyMatch::subsequenceScore(query, candidate), FuzzyMatch::general::subsequenceScore(query, candidate))
-        << "'" << query << "' in '" << candidate << "'";
+    expectScoresAsTheGeneralRules(query, candidate);
     EXPECT_EQ(FuzzyMatch::matchedIndices(query, candidate), FuzzyMatch::general::matchedIndices(query, candidate))
         << "'" << query << "' in '" << candidate << "'";
   }
@@ -166,11 +169,7 @@ TEST(FuzzyMatchCodePointRoad, AgreesWithTheGeneralRulesOnRandomText) {
       query.clear();
       for (std::size_t at = 0; at < characters.size(); at += 1 + random() % 4) query += characters[at];
     }
-    EXPECT_EQ(FuzzyMatch::wordInitialsScore(query, candidate),
-              FuzzyMatch::general::wordInitialsScore(query, candidate))
-        << "'" << query << "' in '" << candidate << "'";
-    EXPECT_EQ(FuzzyMatch::subsequenceScore(query, candidate), FuzzyMatch::general::subsequenceScore(query, candidate))
-        << "'" << query << "' in '" << candidate << "'";
+    expectScoresAsTheGeneralRules(query, candidate);
   }
 }
 
