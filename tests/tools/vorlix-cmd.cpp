@@ -38,6 +38,7 @@
 // Exit 2 for a bad command line, 1 for input that cannot be read.
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -91,20 +92,34 @@ int failed(const std::string& message) {
   return 1;
 }
 
-// The pieces of `text` between `separator`s, empty ones kept.
-std::vector<std::string> fieldsOf(std::string_view text, char separator) {
-  std::vector<std::string> fields;
+// The pieces of `text` between `separator`s, empty ones kept, as slices of it.
+std::vector<std::string_view> fieldsOf(std::string_view text, char separator) {
+  std::vector<std::string_view> fields;
   for (std::size_t start = 0;;) {
     const std::size_t end = text.find(separator, start);
-    fields.emplace_back(text.substr(start, end - start));
+    fields.push_back(text.substr(start, end - start));
     if (end == std::string_view::npos) return fields;
     start = end + 1;
   }
 }
 
-std::optional<std::string> unlessEmpty(const std::vector<std::string>& fields, std::size_t index) {
-  if (index >= fields.size() || fields[index].empty()) return std::nullopt;
-  return fields[index];
+// An option line's fields: title, subtitle, colour and command ID, the
+// missing ones empty and any after them ignored.
+std::array<std::string_view, 4> optionFieldsOf(std::string_view line) {
+  std::array<std::string_view, 4> fields;
+  std::size_t start = 0;
+  for (std::string_view& field : fields) {
+    const std::size_t end = line.find('\t', start);
+    field = line.substr(start, end - start);
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return fields;
+}
+
+std::optional<std::string> unlessEmpty(std::string_view field) {
+  if (field.empty()) return std::nullopt;
+  return std::string(field);
 }
 
 struct RankRequest {
@@ -129,14 +144,14 @@ std::optional<RankRequest> rankRequestOf(const std::vector<std::string_view>& ar
       request.query = value;
     } else if (option == "--recents") {
       request.recents.emplace();
-      for (std::string& id : fieldsOf(value, ',')) {
-        if (!id.empty()) request.recents->push_back(std::move(id));
+      for (const std::string_view id : fieldsOf(value, ',')) {
+        if (!id.empty()) request.recents->emplace_back(id);
       }
     } else if (option == "--usage") {
       request.usageFile = value;
     } else if (option == "--activity") {
-      for (std::string& word : fieldsOf(value, ',')) {
-        if (!word.empty()) request.activity.push_back(std::move(word));
+      for (const std::string_view word : fieldsOf(value, ',')) {
+        if (!word.empty()) request.activity.emplace_back(word);
       }
     } else {
       return std::nullopt;
@@ -166,22 +181,23 @@ int rank(const std::vector<std::string_view>& arguments) {
   std::string lines;
   char block[1 << 16];
   for (std::size_t read; (read = std::fread(block, 1, sizeof block, stdin)) > 0;) lines.append(block, read);
+  options.reserve(static_cast<std::size_t>(std::ranges::count(lines, '\n')) + 1);
   for (std::size_t start = 0; start < lines.size(); ++lineNumber) {
     const std::size_t end = std::min(lines.find('\n', start), lines.size());
     const std::string_view line = std::string_view(lines).substr(start, end - start);
     start = end + 1;
-    const std::vector<std::string> fields = fieldsOf(line, '\t');
+    const std::array<std::string_view, 4> fields = optionFieldsOf(line);
     std::optional<vorlix::Rgba> color;
-    if (const std::optional<std::string> hex = unlessEmpty(fields, 2)) {
+    if (const std::optional<std::string> hex = unlessEmpty(fields[2])) {
       color = vorlix::Rgba::fromHexString(*hex);
       if (!color || hex->size() != 7 || hex->front() != '#') {
         return failed("line " + std::to_string(lineNumber + 1) + ": not a #RRGGBB colour: " + *hex);
       }
     }
     options.emplace_back(vorlix::CommandOptionFields{
-        .commandID = unlessEmpty(fields, 3),
-        .title = fields[0],
-        .subtitle = unlessEmpty(fields, 1),
+        .commandID = unlessEmpty(fields[3]),
+        .title = std::string(fields[0]),
+        .subtitle = unlessEmpty(fields[1]),
         .leadingColor = color,
     });
   }

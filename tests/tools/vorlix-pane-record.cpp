@@ -410,6 +410,8 @@ int run(const Arguments& args) {
     fmt::print(stderr, "vorlix-pane-record: the pane's surface could not be made\n");
     return run_error;
   }
+  // Nobody sees the pane: its renderer draws no frames, as for a hidden one.
+  nimbrel_surface_set_occlusion(surface, false);
   recorder.startRecording(args.id, surface);
   const nimbrel_surface_size_s cell = nimbrel_surface_size(surface);
   nimbrel_surface_set_size(surface, args.cols * cell.cell_width_px, args.rows * cell.cell_height_px);

@@ -9,19 +9,22 @@ namespace vorlix {
 ScrollbackBuffer::ScrollbackBuffer(double uptime, bool recordsHistory)
     : bytes_(scrollback_limit), last_append_(uptime), last_save_(uptime), records_history_(recordsHistory) {}
 
-void ScrollbackBuffer::append(Bytes chunk, double uptime) {
+bool ScrollbackBuffer::append(Bytes chunk, double uptime) {
   const std::lock_guard guard(lock_);
   last_append_ = uptime;
   keep(chunk);
   dirty_ = true;
-  if (!records_history_) return;
+  if (!records_history_) return false;
   const Bytes rest = stripReplayEcho(chunk);
-  if (rest.empty()) return;
-  if (history_.size() + rest.size() > history_limit) {
+  if (rest.empty()) return false;
+  if (history_batched_ + history_.size() + rest.size() > history_limit) {
     history_dropped_ += static_cast<std::int64_t>(rest.size());
-    return;
+    return false;
   }
   history_.append(reinterpret_cast<const char*>(rest.data()), rest.size());
+  if (history_.size() < history_batch || batch_asked_) return false;
+  batch_asked_ = true;
+  return true;
 }
 
 // The ring drops the oldest bytes by writing over them: the same bytes
@@ -69,6 +72,18 @@ void ScrollbackBuffer::setReplay(std::string bytes) {
 
 std::optional<ScrollbackBuffer::HistoryBatch> ScrollbackBuffer::takeHistory() {
   const std::lock_guard guard(lock_);
+  history_batched_ = 0;
+  return take();
+}
+
+std::optional<ScrollbackBuffer::HistoryBatch> ScrollbackBuffer::takeBatch() {
+  const std::lock_guard guard(lock_);
+  history_batched_ += history_.size();
+  return take();
+}
+
+std::optional<ScrollbackBuffer::HistoryBatch> ScrollbackBuffer::take() {
+  batch_asked_ = false;
   if (history_.empty() && history_dropped_ <= 0) return std::nullopt;
   HistoryBatch batch{.bytes = {}, .dropped = std::exchange(history_dropped_, 0)};
   if (history_.size() > kept_history_capacity) {
@@ -99,6 +114,8 @@ void ScrollbackBuffer::setRecordsHistory(bool on) {
   if (on) return;
   history_ = std::string();
   history_dropped_ = 0;
+  history_batched_ = 0;
+  batch_asked_ = false;
   replay_ = std::string();
   replay_offset_ = 0;
 }

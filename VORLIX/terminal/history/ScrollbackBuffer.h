@@ -5,6 +5,12 @@
 // writer. `append` runs on the output tap's queue, everything else on the
 // main thread; each call holds the one lock for its whole run and does no
 // file work. Times are seconds of the monotonic clock.
+//
+// History keeps at most 8 MiB from one flush's hand-over to the next; a
+// pane that prints more loses whole chunks. Pending history that reaches
+// 1 MiB is handed over at once in a batch, which still counts against the
+// 8 MiB: a flood's history is converted while the pane prints rather than
+// all at the next flush, and what is kept or lost stays the same.
 
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +28,8 @@ class ScrollbackBuffer {
   static constexpr std::size_t history_limit = 8'388'608;
   // Pending history up to this size keeps its storage between hand-overs.
   static constexpr std::size_t kept_history_capacity = 65'536;
+  // Pending history that reaches this size asks for a batch hand-over.
+  static constexpr std::size_t history_batch = 1'048'576;
 
   using Bytes = std::span<const std::uint8_t>;
 
@@ -37,11 +45,16 @@ class ScrollbackBuffer {
   ScrollbackBuffer(const ScrollbackBuffer&) = delete;
   ScrollbackBuffer& operator=(const ScrollbackBuffer&) = delete;
 
-  void append(Bytes chunk, double uptime);
+  // True when the chunk took pending history to a batch: the caller asks
+  // for `takeBatch`, once until a hand-over takes it.
+  bool append(Bytes chunk, double uptime);
   // The scrollback about to be fed back into the pane, kept out of the
   // history when it comes back as output. Only while recording history.
   void setReplay(std::string bytes);
+  // The flush's hand-over: the next 8 MiB are allowed from here.
   std::optional<HistoryBatch> takeHistory();
+  // A hand-over between flushes, within the same 8 MiB.
+  std::optional<HistoryBatch> takeBatch();
   // The scrollback when output came since the last save, which this starts.
   std::optional<std::string> takeDirty(double uptime);
   // Quiet for `quiet` seconds, or unsaved for `longest`.
@@ -53,6 +66,8 @@ class ScrollbackBuffer {
   // The bytes of `chunk` past the replayed scrollback they repeat.
   Bytes stripReplayEcho(Bytes chunk);
   void keep(Bytes chunk);
+  // Under the lock.
+  std::optional<HistoryBatch> take();
   std::string scrollback() const;
 
   mutable std::mutex lock_;
@@ -66,6 +81,9 @@ class ScrollbackBuffer {
   bool records_history_;
   std::string history_;
   std::int64_t history_dropped_ = 0;
+  // Handed over in batches since the flush's last hand-over.
+  std::size_t history_batched_ = 0;
+  bool batch_asked_ = false;
   std::string replay_;
   std::size_t replay_offset_ = 0;
 };

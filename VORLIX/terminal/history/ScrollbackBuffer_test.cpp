@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -120,6 +121,58 @@ TEST(ScrollbackBuffer, AChunkThatWouldPassTheLimitLeavesEarlierOnesWhole) {
   ASSERT_TRUE(batch);
   EXPECT_EQ(batch->bytes, almost + std::string(10, 'c'));
   EXPECT_EQ(batch->dropped, 11);
+}
+
+// Batches handed over between flushes change when history leaves the
+// buffer, never what is kept or lost: against a buffer whose history only
+// the flush takes, over random chunks and flushes.
+TEST(ScrollbackBuffer, BatchesKeepAndLoseWhatTheFlushAloneWould) {
+  std::mt19937 random(214);
+  std::uniform_int_distribution<std::size_t> size(0, 3 << 20);
+  ScrollbackBuffer batched(0, true);
+  ScrollbackBuffer flushedOnly(0, true);
+  std::string handed;
+  std::int64_t dropped = 0;
+  const auto add = [&](std::optional<Batch> batch) {
+    if (!batch) return;
+    handed += batch->bytes;
+    dropped += batch->dropped;
+  };
+  std::size_t asked = 0;
+  std::size_t written = 0;
+  for (int round = 0; round < 400; ++round) {
+    const std::string chunk = numbered(size(random) >> (round % 4 * 3), written);
+    written += chunk.size();
+    flushedOnly.append(bytesOf(chunk), 1);
+    if (batched.append(bytesOf(chunk), 1)) {
+      ++asked;
+      EXPECT_FALSE(batched.append(bytesOf(""), 1)) << "asked once until taken";
+      if (round % 3 != 0) add(batched.takeBatch());
+    }
+    if (round % 25 == 24) {
+      add(batched.takeHistory());
+      const std::optional<Batch> flushed = flushedOnly.takeHistory();
+      ASSERT_EQ(handed, flushed ? flushed->bytes : std::string()) << round;
+      ASSERT_EQ(dropped, flushed ? flushed->dropped : 0) << round;
+      handed.clear();
+      dropped = 0;
+    }
+  }
+  EXPECT_GT(asked, 20U) << "the chunks reached batches";
+}
+
+TEST(ScrollbackBuffer, ABatchIsAskedForAtOneMebibyteOfPendingHistory) {
+  ScrollbackBuffer buffer(0, true);
+  EXPECT_FALSE(buffer.append(bytesOf(std::string(ScrollbackBuffer::history_batch - 1, 'a')), 1));
+  EXPECT_TRUE(buffer.append(bytesOf("b"), 1));
+  EXPECT_FALSE(buffer.append(bytesOf("c"), 1)) << "already asked";
+  const std::optional<Batch> batch = buffer.takeBatch();
+  ASSERT_TRUE(batch);
+  EXPECT_EQ(batch->bytes.size(), ScrollbackBuffer::history_batch + 1);
+  EXPECT_FALSE(buffer.append(bytesOf(std::string(ScrollbackBuffer::history_batch - 1, 'd')), 1));
+  EXPECT_TRUE(buffer.append(bytesOf("e"), 1)) << "a new batch once the last was taken";
+  ScrollbackBuffer off(0, false);
+  EXPECT_FALSE(off.append(bytesOf(std::string(ScrollbackBuffer::history_batch, 'f')), 1)) << "no history, no batch";
 }
 
 TEST(ScrollbackBuffer, ReplayedBytesComingBackStayOutOfTheHistory) {

@@ -45,9 +45,11 @@ void ScrollbackRecorder::startRecording(const UUID& pane, nimbrel_surface_t surf
   assertMainThread("ScrollbackRecorder::startRecording");
   if (buffers_.contains(pane)) return;
   auto buffer = std::make_shared<Buffer>(services_.uptime(), history_enabled_);
-  PaneOutputTap::Subscription subscription = services_.tap->subscribe(
-      surface, [weak = std::weak_ptr(buffer), uptime = services_.uptime](PaneOutputTap::Bytes chunk) {
-        if (const std::shared_ptr<Buffer> alive = weak.lock()) alive->append(chunk, uptime());
+  PaneOutputTap::Subscription subscription =
+      services_.tap->subscribe(surface, [weak = std::weak_ptr(buffer), uptime = services_.uptime,
+                                         requestBatch = batchRequester(pane)](PaneOutputTap::Bytes chunk) {
+        const std::shared_ptr<Buffer> alive = weak.lock();
+        if (alive && alive->append(chunk, uptime())) requestBatch();
       });
   buffers_.emplace(pane, Recording{std::move(buffer), std::move(subscription)});
   ensureFlushTimer();
@@ -62,7 +64,7 @@ void ScrollbackRecorder::stopRecording(const UUID& pane) {
   recording.subscription.release();
   if (!quit_flushed_) {
     if (history_enabled_) {
-      handOverHistory(pane, *recording.buffer, std::nullopt);
+      handOverHistory(pane, recording.buffer->takeHistory(), std::nullopt);
       services_.history->closePane(pane, std::string(pane_closed_reason), services_.now());
     }
     io_.async([store = services_.store, pane] { store->remove(pane); });
@@ -79,7 +81,7 @@ void ScrollbackRecorder::flushAll(bool synchronous) {
   for (const auto& [pane, recording] : buffers_) {
     Buffer& buffer = *recording.buffer;
     if (history_enabled_) {
-      handOverHistory(pane, buffer, historyContext ? historyContext(pane) : std::nullopt);
+      handOverHistory(pane, buffer.takeHistory(), historyContext ? historyContext(pane) : std::nullopt);
     }
     const double now = services_.uptime();
     if (synchronous) {
@@ -94,13 +96,27 @@ void ScrollbackRecorder::flushAll(bool synchronous) {
   if (history_enabled_) services_.history->flushIdle(services_.now());
 }
 
-void ScrollbackRecorder::handOverHistory(const UUID& pane, Buffer& buffer,
+void ScrollbackRecorder::handOverHistory(const UUID& pane, std::optional<Buffer::HistoryBatch> batch,
                                          std::optional<TerminalHistoryContext> context) {
-  std::optional<Buffer::HistoryBatch> batch = buffer.takeHistory();
   if (!batch) return;
   TerminalHistoryWriter& writer = *services_.history;
   writer.queue().async([&writer, pane, batch = std::move(*batch), context = std::move(context),
                         now = services_.now()] { writer.append(pane, batch.bytes, batch.dropped, context, now); });
+}
+
+std::function<void()> ScrollbackRecorder::batchRequester(const UUID& pane) {
+  return [queue = &mainQueue(), alive = std::weak_ptr(alive_), this, pane] {
+    queue->post([alive, this, pane] {
+      if (alive.lock()) handOverBatch(pane);
+    });
+  };
+}
+
+// The context is the main thread's, as at a flush.
+void ScrollbackRecorder::handOverBatch(const UUID& pane) {
+  const auto found = buffers_.find(pane);
+  if (!history_enabled_ || found == buffers_.end()) return;
+  handOverHistory(pane, found->second.buffer->takeBatch(), historyContext ? historyContext(pane) : std::nullopt);
 }
 
 void ScrollbackRecorder::setHistoryEnabled(bool on) {

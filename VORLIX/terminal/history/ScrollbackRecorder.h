@@ -3,9 +3,10 @@
 // Every pane's newest output, recorded from the output tap: a buffer per
 // pane, saved to its scrollback file a few seconds after the pane goes
 // quiet (at most every 120 s while it keeps printing) on the serial file
-// queue, and, while history is on, handed in batches to the history
-// writer on its queue. A 3-second timer on the main queue runs while any
-// pane is recorded. At quit `flushAll(true)` writes every changed buffer
+// queue, and, while history is on, handed to the history writer on its
+// queue at each flush, and at once when a pane's pending history reaches
+// a batch. A 3-second timer on the main queue runs while any pane is
+// recorded. At quit `flushAll(true)` writes every changed buffer
 // before the process ends. Main thread, but for the tap's appends.
 
 #include <nimbrel/nimbrel.h>
@@ -91,7 +92,11 @@ class ScrollbackRecorder {
   MainQueue& mainQueue() const;
   void ensureFlushTimer();
   void stopFlushTimer();
-  void handOverHistory(const UUID& pane, Buffer& buffer, std::optional<TerminalHistoryContext> context);
+  void handOverHistory(const UUID& pane, std::optional<Buffer::HistoryBatch> batch,
+                       std::optional<TerminalHistoryContext> context);
+  // On the tap's queue: the pane's batch handed over on the main thread.
+  std::function<void()> batchRequester(const UUID& pane);
+  void handOverBatch(const UUID& pane);
 
   Services services_;
   std::map<UUID, Recording> buffers_;
@@ -99,6 +104,8 @@ class ScrollbackRecorder {
   bool history_enabled_ = false;
   // Set by the quit's flush: what it wrote stays.
   bool quit_flushed_ = false;
+  // Batch requests still queued when the recorder goes find it gone.
+  std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
   // Last: going, it finishes the saves queued before the rest goes.
   SerialQueue io_{"com.densworthy.vorlix.scrollback"};
 };

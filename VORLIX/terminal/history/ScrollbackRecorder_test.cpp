@@ -217,6 +217,31 @@ TEST_F(ScrollbackRecorderTest, AHandOverOfOnlyDroppedBytesReachesTheWriter) {
   EXPECT_EQ(text.find('x'), std::string::npos);
 }
 
+TEST_F(ScrollbackRecorderTest, AFloodReachesTheHistoryBeforeTheFlushAndItsLossAfterWhatWasKept) {
+  recorder->setHistoryEnabled(true);
+  recorder->startRecording(first_pane, fakeSurface(1));
+  std::string lines;
+  for (int line = 0; lines.size() < (3 << 20); ++line) lines += "flood line " + std::to_string(line) + "\r\n";
+  print(fakeSurface(1), lines);
+  queue.runUntilIdle();
+  EXPECT_THAT(history(first_pane), HasSubstr("flood line 1000\n")) << "handed over without waiting for the tick";
+  // Four more mebibytes fit in the 8 between two flushes; the fifth and
+  // what follows do not.
+  for (int mebibyte = 0; mebibyte < 5; ++mebibyte) {
+    print(fakeSurface(1), std::string((1 << 20) - 2, 'k') + "\r\n");
+    queue.runUntilIdle();
+  }
+  print(fakeSurface(1), std::string(1 << 20, 'q'));
+  runFor(3);
+  const std::string text = history(first_pane);
+  const std::size_t notice = text.find(std::to_string(2 << 20) + " bytes of output not kept");
+  ASSERT_NE(notice, std::string::npos);
+  EXPECT_LT(text.rfind("kkkk"), notice);
+  const std::size_t kept = text.find("kkkk");
+  EXPECT_EQ(std::ranges::count(std::string_view(text).substr(kept, notice - kept), 'k'), 4 * ((1 << 20) - 2));
+  EXPECT_THAT(text, Not(HasSubstr("qqqq")));
+}
+
 TEST_F(ScrollbackRecorderTest, ClosingAPaneHandsItsHistoryOverBeforeItsClosingLine) {
   recorder->setHistoryEnabled(true);
   recorder->historyContext = [](const UUID& pane) {

@@ -1,6 +1,7 @@
 #include "terminal/history/TerminalHistoryScan.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -8,57 +9,21 @@
 #include <vector>
 
 #include <unicode/regex.h>
+#include <unicode/uniset.h>
 #include <unicode/unistr.h>
 #include <unicode/ustring.h>
+#include <unicode/utf8.h>
 
+#include "base/AsciiWords.h"
 #include "base/TextCase.h"
 
 namespace vorlix {
 
 namespace {
 
-constexpr std::uint64_t every_byte = 0x0101'0101'0101'0101;
-constexpr std::uint64_t high_bits = 0x8080'8080'8080'8080;
 constexpr UChar32 replacement_character = 0xFFFD;
 
-bool isAscii(std::string_view text) {
-  return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-// The offset of the first byte from `from` on that is not ASCII, or the
-// size: eight bytes at a time.
-std::size_t firstNonAscii(std::string_view text, std::size_t from) {
-  std::size_t at = from;
-  for (; at + 8 <= text.size(); at += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + at, 8);
-    if ((word & high_bits) != 0) break;
-  }
-  for (; at < text.size(); ++at) {
-    if (static_cast<unsigned char>(text[at]) >= 0x80) return at;
-  }
-  return text.size();
-}
-
-// ASCII capitals to small letters, other bytes as they are, eight at a time:
-// a byte below 0x80 whose low seven bits lie in 'A'…'Z' gains 0x20.
-void lowerAscii(std::string_view from, char* to) {
-  std::size_t at = 0;
-  for (; at + 8 <= from.size(); at += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, from.data() + at, 8);
-    const std::uint64_t low = word & ~high_bits;
-    const std::uint64_t fromA = low + (0x80 - 'A') * every_byte;
-    const std::uint64_t pastZ = low + (0x80 - 'Z' - 1) * every_byte;
-    const std::uint64_t capitals = fromA & ~pastZ & ~word & high_bits;
-    word |= capitals >> 2;
-    std::memcpy(to + at, &word, 8);
-  }
-  for (; at < from.size(); ++at) {
-    const char c = from[at];
-    to[at] = c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
-  }
-}
+bool isAscii(std::string_view text) { return firstNonAscii(text) == text.size(); }
 
 std::size_t lineEnd(std::string_view text, std::size_t from) {
   const void* const newline = std::memchr(text.data() + from, '\n', text.size() - from);
@@ -80,32 +45,90 @@ std::int64_t newlinesBetween(std::string_view text, std::size_t from, std::size_
 // Named: the testers keep them.
 namespace history_scan {
 
-// The next place from an offset on where a line needs ICU's lower-casing,
-// each kind of place found once and kept until passed.
+// The scalars past ASCII whose full case folding holds an ASCII character
+// (LATIN SMALL LETTER SHARP S, KELVIN SIGN, LONG S, the ff and st
+// ligatures, …): the only ones a case-insensitive match of ASCII text can
+// take in. Cased or changed by folding, as every such scalar is.
+const icu::UnicodeSet& foldingToAscii() {
+  static const icu::UnicodeSet folding = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeSet candidates(u"[[:Cased:][:Changes_When_Casefolded:]]", status);
+    icu::UnicodeSet found;
+    for (std::int32_t range = 0; U_SUCCESS(status) && range < candidates.getRangeCount(); ++range) {
+      for (UChar32 scalar = std::max<UChar32>(candidates.getRangeStart(range), 0x80);
+           scalar <= candidates.getRangeEnd(range); ++scalar) {
+        icu::UnicodeString folded(scalar);
+        folded.foldCase();
+        for (std::int32_t unit = 0; unit < folded.length(); ++unit) {
+          if (folded[unit] < 0x80) {
+            found.add(scalar);
+            break;
+          }
+        }
+      }
+    }
+    // Without the property data every scalar past ASCII counts.
+    if (U_FAILURE(status)) found.add(0x80, 0x10FFFF);
+    found.freeze();
+    return found;
+  }();
+  return folding;
+}
+
+// The next place from an offset on where a line needs ICU, each kind of
+// place found once and kept until passed.
 class SpecialPlaces {
  public:
-  // Not ASCII at all; else only the characters whose lower case holds an
-  // ASCII letter although they are none: KELVIN SIGN (k) and LATIN CAPITAL
-  // LETTER I WITH DOT ABOVE (i and a combining dot).
-  SpecialPlaces(std::string_view text, bool asciiQuery) : text_(text), ascii_query_(asciiQuery) {}
+  enum class Kind {
+    // Any byte that is not ASCII.
+    notAscii,
+    // The characters whose lower case holds an ASCII letter although they
+    // are none: KELVIN SIGN (k) and LATIN CAPITAL LETTER I WITH DOT ABOVE
+    // (i and a combining dot).
+    lowersToAscii,
+    // The characters of foldingToAscii.
+    foldsToAscii,
+  };
+
+  SpecialPlaces(std::string_view text, Kind kind) : text_(text), kind_(kind) {}
 
   std::size_t from(std::size_t at) {
     at = std::min(at, text_.size());
-    if (!ascii_query_) {
-      if (!non_ascii_ || *non_ascii_ < at) non_ascii_ = firstNonAscii(text_, at);
-      return *non_ascii_;
+    switch (kind_) {
+      case Kind::notAscii:
+        if (!non_ascii_ || *non_ascii_ < at) non_ascii_ = firstNonAscii(text_, at);
+        return *non_ascii_;
+      case Kind::lowersToAscii:
+        if (!kelvin_ || *kelvin_ < at) kelvin_ = std::min(text_.find("\u212A", at), text_.size());
+        if (!dotted_ || *dotted_ < at) dotted_ = std::min(text_.find("\u0130", at), text_.size());
+        return std::min(*kelvin_, *dotted_);
+      case Kind::foldsToAscii:
+        if (!folding_ || *folding_ < at) folding_ = nextFoldingToAscii(at);
+        return *folding_;
     }
-    if (!kelvin_ || *kelvin_ < at) kelvin_ = std::min(text_.find("\u212A", at), text_.size());
-    if (!dotted_ || *dotted_ < at) dotted_ = std::min(text_.find("\u0130", at), text_.size());
-    return std::min(*kelvin_, *dotted_);
+    return text_.size();
   }
 
  private:
+  std::size_t nextFoldingToAscii(std::size_t at) const {
+    const icu::UnicodeSet& folding = foldingToAscii();
+    const auto length = static_cast<std::int32_t>(std::min<std::size_t>(text_.size(), INT32_MAX));
+    for (at = firstNonAscii(text_, at); at < static_cast<std::size_t>(length); at = firstNonAscii(text_, at)) {
+      auto next = static_cast<std::int32_t>(at);
+      UChar32 scalar = 0;
+      U8_NEXT(text_.data(), next, length, scalar);
+      if (scalar >= 0 && folding.contains(scalar)) return at;
+      at = static_cast<std::size_t>(next);
+    }
+    return text_.size();
+  }
+
   const std::string_view text_;
-  const bool ascii_query_;
+  const Kind kind_;
   std::optional<std::size_t> non_ascii_;
   std::optional<std::size_t> kelvin_;
   std::optional<std::size_t> dotted_;
+  std::optional<std::size_t> folding_;
 };
 
 // The lines of a file's text that may match: those holding `needle` once
@@ -190,8 +213,10 @@ struct HistoryLineTester::Substring {
   explicit Substring(std::string_view query) : query(lowercased(query)), asciiQuery(isAscii(this->query)) {}
 
   bool run(std::string_view text, std::size_t start, std::int64_t line, const Found& found) {
+    using Kind = SpecialPlaces::Kind;
     return lines.run(text, start, line, asciiQuery ? std::optional<std::string_view>(query) : std::nullopt,
-                     SpecialPlaces(text, asciiQuery), found, [this](std::string_view piece, bool hit, bool special) {
+                     SpecialPlaces(text, asciiQuery ? Kind::lowersToAscii : Kind::notAscii), found,
+                     [this](std::string_view piece, bool hit, bool special) {
                        return special ? lowercased(piece).find(query) != std::string::npos : hit;
                      });
   }
@@ -202,8 +227,9 @@ struct HistoryLineTester::Substring {
 };
 
 // Each line tested alone, so that "^", "$" and "." keep to it. When the
-// pattern begins with a literal, ASCII lines without it are passed over:
-// without case, ICU matches ASCII text only by ASCII letters.
+// pattern begins with a literal, lines without it are passed over unless
+// they hold a character that folds to ASCII: without case, ICU matches the
+// literal only by characters that fold to its own.
 struct HistoryLineTester::Expression {
   std::unique_ptr<icu::RegexPattern> pattern;
   std::unique_ptr<icu::RegexMatcher> matcher;
@@ -226,7 +252,7 @@ struct HistoryLineTester::Expression {
 
   bool run(std::string_view text, std::size_t start, std::int64_t line, const Found& found) {
     if (literal) {
-      return lines.run(text, start, line, *literal, SpecialPlaces(text, false), found,
+      return lines.run(text, start, line, *literal, SpecialPlaces(text, SpecialPlaces::Kind::foldsToAscii), found,
                        [this](std::string_view piece, bool hit, bool special) {
                          return (hit || special) && matches(piece);
                        });

@@ -7,16 +7,12 @@
 
 namespace vorlix {
 
-CommandOption::CommandOption(CommandOptionFields fields)
-    : made_([&fields] {
-        std::string loweredTitle = lowercased(fields.title);
-        std::string loweredSubtitle = fields.subtitle ? lowercased(*fields.subtitle) : std::string();
-        return std::make_shared<const Made>(Made{
-            .fields = std::move(fields),
-            .loweredTitle = std::move(loweredTitle),
-            .loweredSubtitle = std::move(loweredSubtitle),
-        });
-      }()) {}
+CommandOption::CommandOption(CommandOptionFields fields) : made_(std::make_shared<const Made>(std::move(fields))) {}
+
+CommandOption::Made::Made(CommandOptionFields&& from)
+    : fields(std::move(from)),
+      loweredTitle(lowercased(fields.title)),
+      loweredSubtitle(fields.subtitle ? lowercased(*fields.subtitle) : std::string()) {}
 
 }  // namespace vorlix
 

@@ -80,6 +80,8 @@ class CommandOption {
 
  private:
   struct Made {
+    explicit Made(CommandOptionFields&& from);
+
     CommandOptionFields fields;
     std::string loweredTitle;
     std::string loweredSubtitle;

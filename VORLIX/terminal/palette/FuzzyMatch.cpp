@@ -1,6 +1,7 @@
 #include "terminal/palette/FuzzyMatch.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 #include <string>
 
@@ -56,34 +57,59 @@ void forEachWord(std::string_view text, Separates separates, Word word) {
   if (text.size() > start) word(start, text.size());
 }
 
-// ASCII: every byte is a character and a position.
+// Text whose every element is a character and a position: ASCII bytes, or
+// code points that are characters of their own.
 
-std::optional<double> asciiWordInitials(std::string_view query, std::string_view candidate) {
+bool separatesWords(char byte, const std::array<bool, 128>& separators) {
+  return separators[static_cast<unsigned char>(byte) & 0x7F];
+}
+bool separatesWords(char32_t codePoint, const std::array<bool, 128>& separators) {
+  return codePoint < 0x80 ? separators[codePoint] : isInitialsSeparator(codePoint);
+}
+
+template <class Char>
+std::optional<double> characterWordInitials(std::basic_string_view<Char> query,
+                                            std::basic_string_view<Char> candidate) {
+  const std::array<bool, 128>& separators = asciiInitialsSeparators();
   std::size_t cursor = 0;
   bool wordStart = true;
-  for (const char byte : candidate) {
+  for (const Char character : candidate) {
     if (cursor == query.size()) break;
-    if (isAsciiInitialsSeparator(byte)) {
+    if (separatesWords(character, separators)) {
       wordStart = true;
       continue;
     }
-    if (wordStart && byte == query[cursor]) ++cursor;
+    if (wordStart && character == query[cursor]) ++cursor;
     wordStart = false;
   }
   return initialsScore(cursor, query.size());
 }
 
-std::optional<double> asciiSubsequence(std::string_view query, std::string_view candidate) {
+template <class Char>
+std::optional<double> characterSubsequence(std::basic_string_view<Char> query,
+                                           std::basic_string_view<Char> candidate) {
   std::size_t scan = 0;
   std::size_t skipped = 0;
   for (std::size_t index = 0; index < query.size(); ++index) {
     const std::size_t found = candidate.find(query[index], scan);
-    if (found == std::string_view::npos) return std::nullopt;
+    if (found == std::basic_string_view<Char>::npos) return std::nullopt;
     if (index > 0) skipped += found - scan;
     scan = found + 1;
   }
   if (candidate.empty()) return std::nullopt;
   return clampedSubsequenceScore(query.size(), candidate.size(), skipped);
+}
+
+// Both texts as code points, when each is a character of its own.
+struct CodePointPair {
+  std::u32string query;
+  std::u32string candidate;
+};
+
+std::optional<CodePointPair> codePointsOfBoth(std::string_view query, std::string_view candidate) {
+  CodePointPair pair;
+  if (!codePointCharacters(query, pair.query) || !codePointCharacters(candidate, pair.candidate)) return std::nullopt;
+  return pair;
 }
 
 std::optional<std::vector<std::size_t>> asciiMatchedIndices(std::string_view query, std::string_view candidate) {
@@ -176,13 +202,36 @@ std::optional<std::vector<std::size_t>> matchedIndices(std::string_view query, s
 
 }  // namespace general
 
+namespace byElement {
+
 std::optional<double> wordInitialsScore(std::string_view query, std::string_view candidate) {
-  if (bothOneCharacterPerByte(query, candidate)) return asciiWordInitials(query, candidate);
+  return characterWordInitials(query, candidate);
+}
+std::optional<double> subsequenceScore(std::string_view query, std::string_view candidate) {
+  return characterSubsequence(query, candidate);
+}
+std::optional<double> wordInitialsScore(std::u32string_view query, std::u32string_view candidate) {
+  return characterWordInitials(query, candidate);
+}
+std::optional<double> subsequenceScore(std::u32string_view query, std::u32string_view candidate) {
+  return characterSubsequence(query, candidate);
+}
+
+}  // namespace byElement
+
+std::optional<double> wordInitialsScore(std::string_view query, std::string_view candidate) {
+  if (bothOneCharacterPerByte(query, candidate)) return characterWordInitials(query, candidate);
+  if (const std::optional<CodePointPair> both = codePointsOfBoth(query, candidate)) {
+    return characterWordInitials<char32_t>(both->query, both->candidate);
+  }
   return general::wordInitialsScore(query, candidate);
 }
 
 std::optional<double> subsequenceScore(std::string_view query, std::string_view candidate) {
-  if (bothOneCharacterPerByte(query, candidate)) return asciiSubsequence(query, candidate);
+  if (bothOneCharacterPerByte(query, candidate)) return characterSubsequence(query, candidate);
+  if (const std::optional<CodePointPair> both = codePointsOfBoth(query, candidate)) {
+    return characterSubsequence<char32_t>(both->query, both->candidate);
+  }
   return general::subsequenceScore(query, candidate);
 }
 

@@ -29,8 +29,18 @@ std::optional<double> subsequenceScore(std::string_view query, std::string_view 
 // space-separated words that spell it; none otherwise.
 std::optional<std::vector<std::size_t>> matchedIndices(std::string_view query, std::string_view candidate);
 
-// The same rules without the byte-wise road for ASCII, which must agree
-// with them; the scores also over characters already keyed
+// The two scores over text whose every element is a character of its own
+// and its own key: ASCII without carriage returns (isOneCharacterPerByte of
+// MatchCharacters), or the code points of codePointCharacters.
+namespace byElement {
+std::optional<double> wordInitialsScore(std::string_view query, std::string_view candidate);
+std::optional<double> subsequenceScore(std::string_view query, std::string_view candidate);
+std::optional<double> wordInitialsScore(std::u32string_view query, std::u32string_view candidate);
+std::optional<double> subsequenceScore(std::u32string_view query, std::u32string_view candidate);
+}  // namespace byElement
+
+// The same rules without the byte-wise road for ASCII and the code-point
+// road, which must agree with them; the scores also over characters already keyed
 // (MatchCharacters), for callers that score one text many times.
 namespace general {
 std::optional<double> wordInitialsScore(std::string_view query, std::string_view candidate);

@@ -5,6 +5,10 @@
 
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "terminal/palette/MatchCharacters.h"
 
 namespace vorlix {
 namespace {
@@ -109,6 +113,13 @@ TEST(FuzzyMatchHighlight, MarksASubstringInAnyCaseElseSpaceSeparatedInitials) {
   }
 }
 
+void expectScoresAsTheGeneralRules(const std::string& query, const std::string& candidate) {
+  EXPECT_EQ(FuzzyMatch::wordInitialsScore(query, candidate), FuzzyMatch::general::wordInitialsScore(query, candidate))
+      << "'" << query << "' in '" << candidate << "'";
+  EXPECT_EQ(FuzzyMatch::subsequenceScore(query, candidate), FuzzyMatch::general::subsequenceScore(query, candidate))
+      << "'" << query << "' in '" << candidate << "'";
+}
+
 // The byte-wise road for ASCII must give what the general rules give.
 TEST(FuzzyMatchAsciiRoad, AgreesWithTheGeneralRulesOnRandomAscii) {
   std::mt19937 random(20240501);
@@ -126,13 +137,39 @@ TEST(FuzzyMatchAsciiRoad, AgreesWithTheGeneralRulesOnRandomAscii) {
       query.clear();
       for (std::size_t at = 0; at < candidate.size(); at += 1 + random() % 6) query += candidate[at];
     }
-    EXPECT_EQ(FuzzyMatch::wordInitialsScore(query, candidate),
-              FuzzyMatch::general::wordInitialsScore(query, candidate))
-        << "'" << query << "' in '" << candidate << "'";
-    EXPECT_EQ(FuzzyMatch::subsequenceScore(query, candidate), FuzzyMatch::general::subsequenceScore(query, candidate))
-        << "'" << query << "' in '" << candidate << "'";
+    expectScoresAsTheGeneralRules(query, candidate);
     EXPECT_EQ(FuzzyMatch::matchedIndices(query, candidate), FuzzyMatch::general::matchedIndices(query, candidate))
         << "'" << query << "' in '" << candidate << "'";
+  }
+}
+
+// The code-point road (code points that are characters of their own) must
+// give what the general rules give over ICU's characters; text that does
+// not qualify takes the general road, so both answers agree throughout.
+TEST(FuzzyMatchCodePointRoad, AgreesWithTheGeneralRulesOnRandomText) {
+  std::mt19937 random(20261230);
+  // Letters that qualify, a few that do not (a combining mark, a Hangul
+  // syllable, a regional indicator, CR, an unnormalised Angstrom sign), and
+  // separators.
+  const std::vector<std::string> pieces = {"a", "b", "\u00e9", "\u00fc", "\u65e5", "\u672c", "\u00e6", "\u00f8",
+                                           "\U0001F600", " ", "-", "\u3001", "\u00a0", "\u0301", "\uAC00",
+                                           "\U0001F1EB", "\r", "\u212B", "\u2028", "."};
+  const auto text = [&](std::size_t most) {
+    std::string made;
+    for (std::size_t count = std::uniform_int_distribution<std::size_t>(0, most)(random); count > 0; --count) {
+      made += pieces[std::uniform_int_distribution<std::size_t>(0, pieces.size() - 1)(random)];
+    }
+    return made;
+  };
+  for (int round = 0; round < 4000; ++round) {
+    const std::string candidate = text(16);
+    std::string query = text(3);
+    if (round % 2 == 0) {
+      const std::vector<std::string_view> characters = matchCharacters(candidate).shown;
+      query.clear();
+      for (std::size_t at = 0; at < characters.size(); at += 1 + random() % 4) query += characters[at];
+    }
+    expectScoresAsTheGeneralRules(query, candidate);
   }
 }
 

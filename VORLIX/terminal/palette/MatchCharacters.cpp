@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <memory>
 
 #include <unicode/brkiter.h>
 #include <unicode/uchar.h>
+#include <unicode/unorm2.h>
 #include <unicode/utext.h>
+#include <unicode/utf8.h>
 
+#include "base/AsciiWords.h"
 #include "base/TextCase.h"
 #include "base/UnicodeNormalization.h"
 #include "base/UserCharacters.h"
@@ -120,7 +124,25 @@ std::string firstCharacterKey(std::string_view text, bool lowered) {
 }
 
 bool isOneCharacterPerByte(std::string_view text) {
-  return std::ranges::all_of(text, [](char byte) { return static_cast<unsigned char>(byte) < 0x80 && byte != '\r'; });
+  return firstNonAscii(text) == text.size() && text.find('\r') == std::string_view::npos;
+}
+
+bool codePointCharacters(std::string_view text, std::u32string& out) {
+  out.clear();
+  if (text.size() > static_cast<std::size_t>(INT32_MAX)) return false;
+  const auto length = static_cast<std::int32_t>(text.size());
+  for (std::int32_t at = 0; at < length;) {
+    UChar32 codePoint = 0;
+    U8_NEXT(text.data(), at, length, codePoint);
+    if (codePoint < 0 || codePoint == '\r') return false;
+    if (codePoint >= 0x80) {
+      const auto breaks = u_getIntPropertyValue(codePoint, UCHAR_GRAPHEME_CLUSTER_BREAK);
+      if (breaks != U_GCB_OTHER && breaks != U_GCB_CONTROL && breaks != U_GCB_LF) return false;
+      if (u_getIntPropertyValue(codePoint, UCHAR_NFC_QUICK_CHECK) != UNORM_YES) return false;
+    }
+    out.push_back(static_cast<char32_t>(codePoint));
+  }
+  return true;
 }
 
 std::optional<std::size_t> findCharacters(std::span<const std::string> haystack, std::span<const std::string> needle) {
@@ -135,6 +157,7 @@ bool isInitialsSeparator(char32_t codePoint) {
 }
 
 bool isAsciiInitialsSeparator(char byte) { return asciiClasses().separator[static_cast<unsigned char>(byte) & 0x7F]; }
+const std::array<bool, 128>& asciiInitialsSeparators() { return asciiClasses().separator; }
 bool isAsciiWhiteSpace(char byte) { return asciiClasses().whiteSpace[static_cast<unsigned char>(byte) & 0x7F]; }
 
 }  // namespace vorlix

@@ -6,6 +6,7 @@
 // carriage returns has one character per byte, which lets the matchers take
 // a byte-wise road with the same results.
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -33,6 +34,13 @@ std::string firstCharacterKey(std::string_view text, bool lowered = false);
 // byte is a character of its own.
 bool isOneCharacterPerByte(std::string_view text);
 
+// The code points of `text` into `out` when each is a character of its own
+// and its own key: valid UTF-8 whose code points never join a neighbour
+// (grapheme break classes Other, Control and LF) and stand as NFC has
+// them. False for other text, `out` then unspecified. Such text lets the
+// matchers compare code points, with the results of the general rules.
+bool codePointCharacters(std::string_view text, std::u32string& out);
+
 // Where `needle` first occurs in `haystack`, in characters.
 std::optional<std::size_t> findCharacters(std::span<const std::string> haystack, std::span<const std::string> needle);
 
@@ -40,8 +48,10 @@ std::optional<std::size_t> findCharacters(std::span<const std::string> haystack,
 // and line breaks, punctuation, ":", "/", "_" and "-".
 bool isInitialsSeparator(char32_t codePoint);
 
-// The same two classes for the bytes of ASCII text.
+// The same two classes for the bytes of ASCII text; the separators also
+// as a table by byte, for loops over many.
 bool isAsciiInitialsSeparator(char byte);
 bool isAsciiWhiteSpace(char byte);
+const std::array<bool, 128>& asciiInitialsSeparators();
 
 }  // namespace vorlix

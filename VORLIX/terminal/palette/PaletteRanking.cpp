@@ -33,21 +33,38 @@ double substringScore(std::size_t queryLength, std::size_t fieldLength, bool atS
 // The lower-cased query, keyed once for every field it is scored against.
 struct PreparedQuery {
   explicit PreparedQuery(std::string_view text)
-      : text(text), oneCharacterPerByte(isOneCharacterPerByte(text)), keys(matchCharacters(text).keys) {}
+      : text(text),
+        oneCharacterPerByte(isOneCharacterPerByte(text)),
+        hasCodePointCharacters(codePointCharacters(text, codePoints)),
+        keys(matchCharacters(text).keys) {}
 
   std::string_view text;
   bool oneCharacterPerByte;
+  std::u32string codePoints;
+  bool hasCodePointCharacters;
   std::vector<std::string> keys;
 };
 
+// The rules over a field and a query whose every element is a character.
+template <class Char>
+double characterFieldScore(std::basic_string_view<Char> query, std::basic_string_view<Char> field) {
+  if (field == query) return 1.0;
+  const std::size_t found = field.find(query);
+  if (found != std::basic_string_view<Char>::npos) return substringScore(query.size(), field.size(), found == 0);
+  // Initials that spell the query are an in-order subsequence too: without
+  // one, the initials walk can be skipped.
+  const std::optional<double> subsequence = FuzzyMatch::byElement::subsequenceScore(query, field);
+  if (!subsequence) return 0;
+  return FuzzyMatch::byElement::wordInitialsScore(query, field).value_or(*subsequence);
+}
+
 double fieldScore(const PreparedQuery& query, std::string_view field) {
   if (field.empty()) return 0;
-  if (query.oneCharacterPerByte && isOneCharacterPerByte(field)) {
-    if (field == query.text) return 1.0;
-    const std::size_t found = field.find(query.text);
-    if (found != std::string_view::npos) return substringScore(query.text.size(), field.size(), found == 0);
-    if (const std::optional<double> score = FuzzyMatch::wordInitialsScore(query.text, field)) return *score;
-    return FuzzyMatch::subsequenceScore(query.text, field).value_or(0);
+  if (query.oneCharacterPerByte && isOneCharacterPerByte(field)) return characterFieldScore(query.text, field);
+  // Kept from field to field: most fields that get here are of this kind.
+  thread_local std::u32string fieldCodePoints;
+  if (query.hasCodePointCharacters && codePointCharacters(field, fieldCodePoints)) {
+    return characterFieldScore(std::u32string_view(query.codePoints), std::u32string_view(fieldCodePoints));
   }
   const std::vector<std::string> characters = matchCharacters(field).keys;
   if (characters == query.keys) return 1.0;

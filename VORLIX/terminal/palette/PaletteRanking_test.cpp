@@ -3,8 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "terminal/palette/FuzzyMatch.h"
+#include "terminal/palette/MatchCharacters.h"
 
 namespace vorlix {
 namespace {
@@ -62,6 +68,64 @@ TEST(PaletteFieldScore, GradesEqualitySubstringsInitialsAndGaps) {
         << "'" << row.query << "' against '" << row.field << "'";
   }
   EXPECT_THAT(paletteFieldScore("open", "opener"), DoubleNear(0.917, 0.0005));
+}
+
+// The field score as the rules give it over ICU's characters and keys,
+// without the roads for ASCII and for code points that are characters.
+double generalFieldScore(std::string_view query, std::string_view field) {
+  if (field.empty()) return 0;
+  const std::vector<std::string> wanted = matchCharacters(query).keys;
+  const std::vector<std::string> characters = matchCharacters(field).keys;
+  if (characters == wanted) return 1.0;
+  if (const std::optional<std::size_t> found = findCharacters(characters, wanted)) {
+    return std::min(0.6 + 0.25 * static_cast<double>(wanted.size()) / static_cast<double>(characters.size()) +
+                        (*found == 0 ? 0.15 : 0),
+                    0.95);
+  }
+  if (const std::optional<double> score = FuzzyMatch::general::wordInitialsScore(wanted, field)) return *score;
+  return FuzzyMatch::general::subsequenceScore(wanted, characters).value_or(0);
+}
+
+// Random lowered titles and queries cut from them, ASCII and not, some of
+// whose characters join or change under NFC: every score as the general
+// rules give it, and the ranking their stable order.
+TEST(PaletteRanking, RanksRandomCataloguesAsTheGeneralRulesScoreThem) {
+  std::mt19937 random(20261230);
+  const std::vector<std::string> pieces = {"new", "win", "dow", "tab", " ", "-", ":", "\u00fc", "\u00e9", "\u65e5",
+                                           "e\u0301", "\u00e6r\u00f8", "\U0001F600", "\r", "n", "w", "12"};
+  const auto text = [&](std::size_t most) {
+    std::string made;
+    for (std::size_t count = 1 + random() % most; count > 0; --count) made += pieces[random() % pieces.size()];
+    return made;
+  };
+  std::vector<CommandOption> catalogue;
+  for (int index = 0; index < 400; ++index) {
+    catalogue.push_back(index % 5 == 0 ? option(text(6), std::nullopt, text(4)) : option(text(8)));
+  }
+  for (int round = 0; round < 60; ++round) {
+    const std::string& source = catalogue[random() % catalogue.size()].loweredTitle();
+    const std::vector<std::string_view> characters = matchCharacters(source).shown;
+    std::string query;
+    for (std::size_t at = random() % 3; at < characters.size(); at += 1 + random() % 3) query += characters[at];
+    // As the ranking trims it.
+    query.erase(0, query.find_first_not_of(" \r"));
+    query.erase(query.find_last_not_of(" \r") + 1);
+    if (query.empty()) continue;
+    std::vector<std::pair<std::string, double>> expected;
+    for (const CommandOption& each : catalogue) {
+      const double score = std::max(generalFieldScore(query, each.loweredTitle()),
+                                    generalFieldScore(query, each.loweredSubtitle()));
+      ASSERT_EQ(paletteFieldScore(query, each.loweredTitle()), generalFieldScore(query, each.loweredTitle()))
+          << "'" << query << "' against '" << each.loweredTitle() << "'";
+      if (score > 0) expected.emplace_back(each.title(), score);
+    }
+    std::ranges::stable_sort(expected, std::ranges::greater{}, &std::pair<std::string, double>::second);
+    std::vector<std::pair<std::string, double>> ranked;
+    for (const RankedOption& each : rankedOptions({.options = catalogue, .rawQuery = query, .colors = {}, .now = now})) {
+      ranked.emplace_back(each.option.title(), each.score);
+    }
+    EXPECT_EQ(ranked, expected) << "'" << query << "'";
+  }
 }
 
 TEST(PaletteRanking, BestFirstWithEqualScoresInCatalogueOrderAndMismatchesLeftOut) {
