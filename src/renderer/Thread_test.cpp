@@ -92,6 +92,8 @@ class RendererThread : public ::testing::Test {
  protected:
   RendererThread() { fake_ns = 0; }
   ~RendererThread() override {
+    // Its ticks notify the thread's handle.
+    link.stop();
     if (thread != nullptr) thread->destroy();
   }
 
@@ -102,6 +104,12 @@ class RendererThread : public ::testing::Test {
     thread = *Thread::create(allocator, setup);
     ASSERT_TRUE(thread->start());
     tick();
+  }
+  // With a display link at 2 Hz, whose ticks the test sends itself.
+  void beginPaced() {
+    rates.set(1, 2);
+    ASSERT_TRUE(link.setCurrentDisplay(1));
+    begin({.display_link = &link});
   }
   void tick() { ASSERT_TRUE(thread->loop().run(platform::RunMode::no_wait)); }
   void advanceMs(std::int64_t ms) {
@@ -117,6 +125,8 @@ class RendererThread : public ::testing::Test {
   testing::CountingAllocator allocator;
   FakeRenderer renderer;
   Mailbox mailbox;
+  platform::gpu::DisplayRates rates;
+  platform::gpu::DisplayLink link{rates};
   Thread* thread = nullptr;
 };
 
@@ -136,11 +146,7 @@ TEST_F(RendererThread, AHiddenSurfaceNeitherUpdatesNorDraws) {
 // first updates the frame and the refresh catches up with the rest, rather
 // than each copying the terminal for a frame drawn only once.
 TEST_F(RendererThread, WithADisplayLinkWakeupsBetweenRefreshesUpdateTheFrameAtMostTwice) {
-  platform::gpu::DisplayRates rates;
-  rates.set(1, 2);
-  platform::gpu::DisplayLink link(rates);
-  ASSERT_TRUE(link.setCurrentDisplay(1));
-  begin({.display_link = &link});
+  beginPaced();
   ASSERT_TRUE(link.running());
   ASSERT_TRUE(thread->notifyDrawNow());
   tick();
@@ -161,11 +167,7 @@ TEST_F(RendererThread, WithADisplayLinkWakeupsBetweenRefreshesUpdateTheFrameAtMo
 // second change within that refresh resumes the clock, whose ticks draw
 // until one finds nothing new again.
 TEST_F(RendererThread, TheDisplayLinkTicksOnlyWhileChangesWaitAndAChangeAtRestIsDrawnAtOnce) {
-  platform::gpu::DisplayRates rates;
-  rates.set(1, 2);
-  platform::gpu::DisplayLink link(rates);
-  ASSERT_TRUE(link.setCurrentDisplay(1));
-  begin({.display_link = &link});
+  beginPaced();
   const auto refresh = [&] {
     ASSERT_TRUE(thread->notifyDrawNow());
     tick();
@@ -198,11 +200,7 @@ TEST_F(RendererThread, TheDisplayLinkTicksOnlyWhileChangesWaitAndAChangeAtRestIs
 // A frame the renderer could not draw at its refresh (every frame held)
 // keeps the clock ticking until a refresh draws it.
 TEST_F(RendererThread, AFrameLeftUndrawnKeepsTheDisplayLinkTicking) {
-  platform::gpu::DisplayRates rates;
-  rates.set(1, 2);
-  platform::gpu::DisplayLink link(rates);
-  ASSERT_TRUE(link.setCurrentDisplay(1));
-  begin({.display_link = &link});
+  beginPaced();
   renderer.frame_waiting = true;
   for (int i = 0; i < 3; ++i) {
     ASSERT_TRUE(thread->notifyDrawNow());

@@ -13,13 +13,20 @@ frames_in() {
   echo $(($(frames) - before))
 }
 
-printf 'command = /bin/sh\ncursor-style-blink = false\n' >"$config"
-start_vorlix
-wait_state /windows/0/tabs/0/panes/0/focused true
-focus_window
-wait_prompt
-sleep 1
-drawn=$(frames_in 3)
+# Starts the application, its cursor blinking or not (true or false), and
+# sets drawn to the frames its focused pane at its prompt draws in three
+# seconds.
+frames_at_rest() {
+  printf 'command = /bin/sh\ncursor-style-blink = %s\n' "$1" >"$config"
+  start_vorlix
+  wait_state /windows/0/tabs/0/panes/0/focused true
+  focus_window
+  wait_prompt
+  sleep 1
+  drawn=$(frames_in 3)
+}
+
+frames_at_rest false
 ((drawn == 0)) || fail "a pane at rest with a steady cursor drew $drawn frames in 3s"
 
 # The display's clock sleeps at rest: the typed line's frames still come.
@@ -31,12 +38,6 @@ grab_settled "$HOME/typed.png"
 check_echo_glyphs "$HOME/typed.png"
 stop_vorlix
 
-printf 'command = /bin/sh\ncursor-style-blink = true\n' >"$config"
-start_vorlix
-wait_state /windows/0/tabs/0/panes/0/focused true
-focus_window
-wait_prompt
-sleep 1
-drawn=$(frames_in 3)
+frames_at_rest true
 ((drawn >= 3 && drawn <= 7)) || fail "a blinking cursor drew $drawn frames in 3s, not one a flip"
 stop_vorlix
