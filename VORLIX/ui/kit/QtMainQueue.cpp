@@ -33,17 +33,7 @@ QtMainQueue::QtMainQueue() : previous_(MainQueue::installed()), context_(std::ma
   MainQueue::install(this);
 }
 
-QtMainQueue::~QtMainQueue() {
-  // What a timer's or a watch's call holds may post as it goes (a pane's
-  // surface posts its own free): dropped while posts still run, and their
-  // posts run, so that no surface outlives the queue that would free it.
-  const QObjectList held = context_->children();
-  qDeleteAll(held);
-  timers_.clear();
-  watches_.clear();
-  runPosted();
-  MainQueue::install(previous_);
-}
+QtMainQueue::~QtMainQueue() { MainQueue::install(previous_); }
 
 void QtMainQueue::post(std::function<void()> fn) {
   ++posted_not_run_;
