@@ -39,6 +39,8 @@ for ((i = 1; i <= windows; ++i)); do
 done
 stop_vorlix
 
+# Each start opens one new window: none restored from the run above.
+rm -f "$XDG_DATA_HOME/vorlix/restoration.json"
 printf '%s' "$fast_exit" >"$config"
 for ((i = 1; i <= starts; ++i)); do
   VORLIX_MAC_LAUNCH_SOURCE=app "$VORLIX" --quit-after-last-window-closed=true &
