@@ -183,20 +183,47 @@ void Thread::updateForDraw() noexcept {
 // Paced by the display, a draw finding every frame held (by the window, or
 // on the GPU) leaves its changes to the next refresh, which copies the
 // terminal again: it neither stalls the thread nor draws a stale frame.
+// The display's clock ticks only while frames are wanted: a change coming
+// while it is paused is drawn at once when the last frame is a refresh
+// old, else it resumes the clock, whose next tick draws it, so that a burst
+// still gets one frame a refresh.
 void Thread::drawFrame(bool now) noexcept {
   if (!visible_) return;
   const bool paced = display_link_ != nullptr && display_link_->running();
-  if (!now && paced) return;
+  if (!now && paced) {
+    if (display_link_->ticking()) return;
+    if (!refreshPassed()) {
+      display_link_->resume();
+      return;
+    }
+  }
   updateForDraw();
-  if (const Result<void> drawn = paced ? renderer_.drawFrameIfFree() : renderer_.drawFrame(false); !drawn)
+  last_draw_ns_ = loop_.now().total();
+  const bool tick = now && paced;
+  if (const Result<void> drawn = tick ? renderer_.drawFrameIfFree() : renderer_.drawFrame(false); !drawn)
     log(Level::warning, scope, "error drawing err={}", drawn.error());
+}
+
+bool Thread::refreshPassed() const noexcept {
+  if (!last_draw_ns_) return true;
+  const std::uint64_t period = 1'000'000'000 / display_link_->currentRate();
+  return loop_.now().total() - *last_draw_ns_ >= period;
+}
+
+// A refresh with nothing new for the frame pauses the display's clock.
+void Thread::displayTick() noexcept {
+  if (!update_due_ && !updated_since_draw_ && !renderer_.frameWaiting()) {
+    if (display_link_ != nullptr) display_link_->pause();
+    return;
+  }
+  drawFrame(true);
 }
 
 // A draw-now wakeup: a display request's synchronous draw when one waits,
 // else the display link's frame.
 void Thread::drawRequested() noexcept {
   if (!display_requested_.exchange(false, std::memory_order_acq_rel)) {
-    drawFrame(true);
+    displayTick();
     return;
   }
   std::uint64_t served;

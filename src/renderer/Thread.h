@@ -2,7 +2,8 @@
 
 // A surface's renderer thread: its own event loop, woken by three handles
 // (wakeup, stop, draw now), a 600 ms cursor blink timer and an 8 ms draw
-// timer that animates custom shaders. Other threads push to the renderer
+// timer that animates custom shaders. The display link, when there is one,
+// ticks only while changes wait for a refresh. Other threads push to the renderer
 // mailbox, then notify `wakeup`. It is the only thread that updates the
 // renderer's frame state and normally the only one that draws.
 
@@ -44,6 +45,8 @@ class ThreadRenderer {
   // Draws as an asynchronous drawFrame does when a frame is free now; else
   // leaves what it would draw to the next draw rather than wait for one.
   [[nodiscard]] virtual Result<void> drawFrameIfFree() noexcept { return drawFrame(false); }
+  // A frame was updated with changes that no draw has shown yet.
+  virtual bool frameWaiting() const noexcept { return false; }
   virtual void setFocus(bool focused) noexcept = 0;
   virtual bool hasCustomShaders() const noexcept = 0;
   // Hidden: waits until no frame is in flight and shrinks the targets so
@@ -159,6 +162,8 @@ class Thread {
   void updateIfDue() noexcept;
   void updateForDraw() noexcept;
   void drawFrame(bool now) noexcept;
+  bool refreshPassed() const noexcept;
+  void displayTick() noexcept;
   void drawRequested() noexcept;
 
   static platform::CallbackAction wakeupCallback(void*, platform::EventLoop&, platform::Completion&,
@@ -200,6 +205,8 @@ class Thread {
   // A wakeup came since the frame was last updated.
   bool update_due_ = false;
   bool updated_since_draw_ = false;
+  // When the last frame was drawn, on the loop's clock.
+  std::optional<std::uint64_t> last_draw_ns_;
   bool has_inspector_ = false;
   bool visible_;
   bool focused_;

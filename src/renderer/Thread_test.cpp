@@ -51,6 +51,7 @@ struct FakeRenderer : ThreadRenderer {
     ++draws_if_free;
     return {};
   }
+  bool frameWaiting() const noexcept override { return frame_waiting; }
   void setFocus(bool focused) noexcept override { focus_calls.push_back(focused); }
   bool hasCustomShaders() const noexcept override { return custom_shaders; }
   void releaseTargets() noexcept override { ++releases; }
@@ -74,6 +75,7 @@ struct FakeRenderer : ThreadRenderer {
   int releases = 0;
   int config_changes = 0;
   bool custom_shaders = false;
+  bool frame_waiting = false;
   bool fail_config = false;
   bool fail_start = false;
   std::optional<pthread_t> started_on;
@@ -90,6 +92,8 @@ class RendererThread : public ::testing::Test {
  protected:
   RendererThread() { fake_ns = 0; }
   ~RendererThread() override {
+    // Its ticks notify the thread's handle.
+    link.stop();
     if (thread != nullptr) thread->destroy();
   }
 
@@ -100,6 +104,12 @@ class RendererThread : public ::testing::Test {
     thread = *Thread::create(allocator, setup);
     ASSERT_TRUE(thread->start());
     tick();
+  }
+  // With a display link at 2 Hz, whose ticks the test sends itself.
+  void beginPaced() {
+    rates.set(1, 2);
+    ASSERT_TRUE(link.setCurrentDisplay(1));
+    begin({.display_link = &link});
   }
   void tick() { ASSERT_TRUE(thread->loop().run(platform::RunMode::no_wait)); }
   void advanceMs(std::int64_t ms) {
@@ -115,6 +125,8 @@ class RendererThread : public ::testing::Test {
   testing::CountingAllocator allocator;
   FakeRenderer renderer;
   Mailbox mailbox;
+  platform::gpu::DisplayRates rates;
+  platform::gpu::DisplayLink link{rates};
   Thread* thread = nullptr;
 };
 
@@ -134,11 +146,7 @@ TEST_F(RendererThread, AHiddenSurfaceNeitherUpdatesNorDraws) {
 // first updates the frame and the refresh catches up with the rest, rather
 // than each copying the terminal for a frame drawn only once.
 TEST_F(RendererThread, WithADisplayLinkWakeupsBetweenRefreshesUpdateTheFrameAtMostTwice) {
-  platform::gpu::DisplayRates rates;
-  rates.set(1, 2);
-  platform::gpu::DisplayLink link(rates);
-  ASSERT_TRUE(link.setCurrentDisplay(1));
-  begin({.display_link = &link});
+  beginPaced();
   ASSERT_TRUE(link.running());
   ASSERT_TRUE(thread->notifyDrawNow());
   tick();
@@ -152,6 +160,58 @@ TEST_F(RendererThread, WithADisplayLinkWakeupsBetweenRefreshesUpdateTheFrameAtMo
   EXPECT_EQ(renderer.updates.size(), updates + 2) << "the refresh catches up";
   EXPECT_EQ(renderer.draws_if_free, draws_if_free + 1) << "a refresh never waits for a frame";
   EXPECT_EQ(renderer.draws, draws);
+}
+
+// At rest the display's clock sleeps: a refresh with nothing new pauses it,
+// a change coming a refresh after the last frame is drawn at once, and a
+// second change within that refresh resumes the clock, whose ticks draw
+// until one finds nothing new again.
+TEST_F(RendererThread, TheDisplayLinkTicksOnlyWhileChangesWaitAndAChangeAtRestIsDrawnAtOnce) {
+  beginPaced();
+  const auto refresh = [&] {
+    ASSERT_TRUE(thread->notifyDrawNow());
+    tick();
+  };
+  refresh();
+  EXPECT_EQ(renderer.draws_if_free, 1) << "the first frame";
+  refresh();
+  EXPECT_EQ(renderer.draws_if_free, 1);
+  EXPECT_FALSE(link.ticking()) << "nothing new: the clock pauses";
+  EXPECT_TRUE(link.running());
+
+  fake_ns += 600'000'000;
+  const int draws = renderer.draws;
+  send(plain(Message::Tag::reset_cursor_blink));
+  EXPECT_EQ(renderer.draws, draws + 1) << "drawn at once, not at the next refresh";
+  EXPECT_FALSE(link.ticking());
+
+  const std::size_t updates = renderer.updates.size();
+  for (int i = 0; i < 3; ++i) send(plain(Message::Tag::reset_cursor_blink));
+  EXPECT_EQ(renderer.draws, draws + 1) << "a burst waits for the refresh";
+  EXPECT_EQ(renderer.updates.size(), updates + 1);
+  EXPECT_TRUE(link.ticking());
+  refresh();
+  EXPECT_EQ(renderer.draws_if_free, 2) << "one frame for the burst";
+  refresh();
+  EXPECT_EQ(renderer.draws_if_free, 2);
+  EXPECT_FALSE(link.ticking());
+}
+
+// A frame the renderer could not draw at its refresh (every frame held)
+// keeps the clock ticking until a refresh draws it.
+TEST_F(RendererThread, AFrameLeftUndrawnKeepsTheDisplayLinkTicking) {
+  beginPaced();
+  renderer.frame_waiting = true;
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(thread->notifyDrawNow());
+    tick();
+  }
+  EXPECT_TRUE(link.ticking());
+  EXPECT_EQ(renderer.draws_if_free, 3);
+  renderer.frame_waiting = false;
+  ASSERT_TRUE(thread->notifyDrawNow());
+  tick();
+  EXPECT_FALSE(link.ticking());
 }
 
 TEST_F(RendererThread, FocusTheSameAsBeforeChangesNothing) {
@@ -422,6 +482,34 @@ TEST(DisplayLink, TicksAtTheDisplaysRateUntilStopped) {
   const int stopped_at = ticks;
   std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_EQ(ticks, stopped_at);
+}
+
+TEST(DisplayLink, APausedLinkTicksNoMoreUntilResumed) {
+  platform::gpu::DisplayRates rates;
+  rates.set(7, 1000);
+  platform::gpu::DisplayLink link(rates);
+  std::atomic<int> ticks{0};
+  ASSERT_TRUE(link.setOutputCallback([](void* count) noexcept { return ++*static_cast<std::atomic<int>*>(count), 0; },
+                                     &ticks));
+  link.resume();
+  EXPECT_FALSE(link.ticking()) << "a stopped link stays stopped";
+  ASSERT_TRUE(link.setCurrentDisplay(7));
+  ASSERT_TRUE(link.start());
+  EXPECT_TRUE(link.ticking());
+  while (ticks < 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  link.pause();
+  EXPECT_FALSE(link.ticking());
+  EXPECT_TRUE(link.running());
+  // A tick on its way as the link paused may still land.
+  std::this_thread::sleep_for(std::chrono::milliseconds(3));
+  const int paused_at = ticks;
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(ticks, paused_at);
+  link.resume();
+  EXPECT_TRUE(link.ticking());
+  while (ticks < paused_at + 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  link.stop();
+  EXPECT_FALSE(link.ticking());
 }
 
 }  // namespace

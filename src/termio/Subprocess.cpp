@@ -43,11 +43,16 @@ Result<void> Subprocess::threadEnter(Termio& termio, ExecThreadData& data) noexc
   if (const Result<void> put = spec_.env.put("NIMBREL_PANE_TTY", pty_->slaveName()); !put) {
     log(Level::warning, subprocess_scope, "failed to set NIMBREL_PANE_TTY err={}", put.error());
   }
+  // Taken before the child runs: a command that ends at once may be gone
+  // before the spawn returns, and its runtime must not read as shorter than
+  // it was.
+  const std::optional<platform::MonotonicTime> start = platform::monotonicClock();
+  if (!start) return fail(Error::Unsupported);
   const pid_t pid = TRY(startChild());
   pty_->closeSlave();
   child_ = Child{.pid = pid, .started = true, .exited = false};
 
-  if (const Result<void> reading = startReader(termio, data); !reading) {
+  if (const Result<void> reading = startReader(termio, data, *start); !reading) {
     killCommand(child_, kill_bounds_);
     return reading;
   }
@@ -82,10 +87,8 @@ Result<pid_t> Subprocess::startChild() noexcept {
   return pid;
 }
 
-Result<void> Subprocess::startReader(Termio& termio, ExecThreadData& data) noexcept {
-  const std::optional<platform::MonotonicTime> start = platform::monotonicClock();
-  if (!start) return fail(Error::Unsupported);
-  data.start = *start;
+Result<void> Subprocess::startReader(Termio& termio, ExecThreadData& data, platform::MonotonicTime start) noexcept {
+  data.start = start;
   TRY(data.reader.start(pty_->master(), termio));
   reader_ = &data.reader;
   data.writer.fd = pty_->master();

@@ -63,8 +63,9 @@ class Subprocess final : public ExecBackend {
   // The working directory, when the child can go there.
   std::optional<std::string_view> workingDirectory() const noexcept;
   [[nodiscard]] Result<pid_t> startChild() noexcept;
-  // Takes the start instant and starts the reader on the master.
-  [[nodiscard]] Result<void> startReader(Termio& termio, ExecThreadData& data) noexcept;
+  // Keeps the child's start instant and starts the reader on the master.
+  [[nodiscard]] Result<void> startReader(Termio& termio, ExecThreadData& data,
+                                         platform::MonotonicTime start) noexcept;
 
   ChildSpec spec_;
   std::span<const config::Input> input_;

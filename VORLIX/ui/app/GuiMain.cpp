@@ -389,6 +389,11 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   delegate->undoManager().removeAllActions();
   windows.closeAllWindows();
   delegate->quickTerminalControllerState = std::monostate{};
+  // Windows closed on the last turns are deleted on a later one, which never
+  // comes, and the application would delete them after the main queue that
+  // frees their panes' surfaces is gone: deleted now, while their
+  // controllers' undo manager is still there.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   queue.runPosted();
   control.reset();
   menuBars.reset();

@@ -48,7 +48,11 @@ Result<void> DisplayLink::start() noexcept {
   if (output_ == nullptr) return fail(Error::InvalidOperation);
   timer_fd_ = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
   stop_fd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  Result<void> armed = timer_fd_ < 0 || stop_fd_ < 0 ? fail(Error::SystemResources) : arm();
+  Result<void> armed = fail(Error::SystemResources);
+  if (timer_fd_ >= 0 && stop_fd_ >= 0) {
+    std::lock_guard lock(timer_lock_);
+    armed = arm();
+  }
   if (armed) {
     running_.store(true, std::memory_order_release);
     if (Result<pthread_t> thread = spawnThread(&DisplayLink::main, this)) {
@@ -59,6 +63,7 @@ Result<void> DisplayLink::start() noexcept {
     }
   }
   running_.store(false, std::memory_order_release);
+  ticking_.store(false, std::memory_order_release);
   if (timer_fd_ >= 0) close(std::exchange(timer_fd_, -1));
   if (stop_fd_ >= 0) close(std::exchange(stop_fd_, -1));
   return armed;
@@ -70,9 +75,24 @@ void DisplayLink::stop() noexcept {
   while (write(stop_fd_, &one, sizeof one) < 0 && errno == EINTR) {
   }
   pthread_join(*std::exchange(thread_, std::nullopt), nullptr);
+  std::lock_guard lock(timer_lock_);
   running_.store(false, std::memory_order_release);
+  ticking_.store(false, std::memory_order_release);
   close(std::exchange(timer_fd_, -1));
   close(std::exchange(stop_fd_, -1));
+}
+
+void DisplayLink::pause() noexcept {
+  std::lock_guard lock(timer_lock_);
+  if (running() && ticking()) disarm();
+}
+
+void DisplayLink::resume() noexcept {
+  std::lock_guard lock(timer_lock_);
+  if (!running() || ticking()) return;
+  // A timer that cannot be set leaves the link paused: the renderer thread
+  // then draws each wakeup at once.
+  (void)arm();
 }
 
 Result<void> DisplayLink::setCurrentDisplay(std::uint32_t display_id) noexcept {
@@ -88,7 +108,14 @@ Result<void> DisplayLink::arm() noexcept {
   const itimerspec spec{.it_interval = {0, period}, .it_value = {0, period}};
   if (timerfd_settime(timer_fd_, 0, &spec, nullptr) != 0) return fail(Error::SystemResources);
   armed_hz_.store(hz, std::memory_order_release);
+  ticking_.store(true, std::memory_order_release);
   return {};
+}
+
+void DisplayLink::disarm() noexcept {
+  const itimerspec off{};
+  (void)timerfd_settime(timer_fd_, 0, &off, nullptr);
+  ticking_.store(false, std::memory_order_release);
 }
 
 void* DisplayLink::main(void* self) noexcept {
@@ -109,7 +136,8 @@ void DisplayLink::run() noexcept {
     if (read(timer_fd_, &expirations, sizeof expirations) != sizeof expirations) continue;
     // Missed refreshes collapse into one frame.
     output_(context_);
-    if (currentRate() != armed_hz_.load(std::memory_order_acquire) && !arm()) return;
+    std::lock_guard lock(timer_lock_);
+    if (ticking() && currentRate() != armed_hz_.load(std::memory_order_acquire) && !arm()) return;
   }
 }
 

@@ -2,7 +2,9 @@
 
 // A frame clock: a thread that wakes at the display's refresh rate and calls
 // one function each time. The embedder tells the refresh rate of each
-// display id; a display it never described runs at 60 Hz.
+// display id; a display it never described runs at 60 Hz. A started clock
+// can pause: its thread then sleeps without a single wake-up until it is
+// resumed, so a surface with nothing to draw costs nothing.
 
 #include <pthread.h>
 
@@ -44,12 +46,19 @@ class DisplayLink {
 
   // Only while stopped: InvalidOperation while running.
   [[nodiscard]] Result<void> setOutputCallback(Output output, void* context) noexcept;
-  // Starts the clock thread when not running. InvalidOperation without an
-  // output; SystemResources when the timer or thread cannot be had.
+  // Starts the clock thread, ticking, when not running. InvalidOperation
+  // without an output; SystemResources when the timer or thread cannot be
+  // had.
   [[nodiscard]] Result<void> start() noexcept;
   // Stops and joins the clock thread; nothing when not running.
   void stop() noexcept;
   bool running() const noexcept { return running_.load(std::memory_order_acquire); }
+  // While running, from any thread: pause holds the ticks back, resume lets
+  // them come again, the first one a period from now. Nothing when stopped.
+  void pause() noexcept;
+  void resume() noexcept;
+  // Running and not paused.
+  bool ticking() const noexcept { return ticking_.load(std::memory_order_acquire); }
   // Follows `display_id`'s refresh rate from the next tick on.
   [[nodiscard]] Result<void> setCurrentDisplay(std::uint32_t display_id) noexcept;
   std::uint32_t currentRate() const noexcept;
@@ -57,7 +66,9 @@ class DisplayLink {
  private:
   static void* main(void* self) noexcept;
   void run() noexcept;
+  // Sets the timer to the current rate, or disarms it; under `timer_lock_`.
   [[nodiscard]] Result<void> arm() noexcept;
+  void disarm() noexcept;
 
   const DisplayRates& rates_;
   Output output_ = nullptr;
@@ -65,6 +76,10 @@ class DisplayLink {
   std::atomic<std::uint32_t> display_id_{0};
   std::atomic<std::uint32_t> armed_hz_{0};
   std::atomic<bool> running_{false};
+  std::atomic<bool> ticking_{false};
+  // The timer's setting: the clock thread re-arms it for a new rate while
+  // another thread may pause or resume it.
+  std::mutex timer_lock_;
   int timer_fd_ = -1;
   int stop_fd_ = -1;
   std::optional<pthread_t> thread_;

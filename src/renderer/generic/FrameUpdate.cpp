@@ -40,6 +40,22 @@ struct Copied {
   LinkCellSet links;  // the OSC 8 link under the pointer, so far
 };
 
+// The bytes of what a frame draws beside its rows: the uniforms and the
+// cursor's glyph lists, the first and the last.
+std::uint64_t drawnSignature(const Uniforms& uniforms, const CellContents& contents) noexcept {
+  std::uint64_t hash = 0xcbf29ce484222325;
+  const auto mix = [&hash](std::span<const std::byte> bytes) {
+    for (const std::byte byte : bytes) hash = (hash ^ std::uint64_t(byte)) * 0x100000001b3;
+  };
+  mix(std::as_bytes(std::span(&uniforms, 1)));
+  const std::span<const CellContents::TextList> lists = contents.lists();
+  if (!lists.empty()) {
+    mix(std::as_bytes(lists.front().items()));
+    mix(std::as_bytes(lists.back().items()));
+  }
+  return hash;
+}
+
 // Refreshes the snapshot and copies the rest of what the frame needs, with
 // the terminal locked for no longer than that. False while the terminal
 // holds its output back: the previous frame stays. OutOfMemory.
@@ -121,6 +137,7 @@ Result<void> Renderer::updateFrame(State& state, bool blink_visible) noexcept {
   // Everything the frame allocates goes at once, on every return.
   config::Arena arena(allocator_);
   Copied copied(arena);
+  bool images_changed = false;
   const auto prepareImages = [&](terminal::Terminal& terminal) {
     // Virtual placements follow the placeholder cells, which any change
     // moves; placed ones follow the rows they are anchored to, which
@@ -128,6 +145,7 @@ Result<void> Renderer::updateFrame(State& state, bool blink_visible) noexcept {
     const terminal::kitty::graphics::ImageStorage& storage = terminal.screen().kitty_images;
     const bool rows_moved = snapshot_.dirty != RenderSnapshot::Dirty::clean && !storage.placements().empty();
     if (!storage.dirty && !images_.kittyVirtual() && !rows_moved) return;
+    images_changed = true;
     std::lock_guard draw(presenter_.drawLock());
     const font::Metrics& metrics = grid_->metrics();
     images_.prepKittyGraphics(allocator_, terminal, snapshot_.rowList(), metrics.cell_width, metrics.cell_height);
@@ -152,6 +170,7 @@ Result<void> Renderer::updateFrame(State& state, bool blink_visible) noexcept {
     const CursorChoice cursor = chooseCursor(snapshot_.cursor, copied.preedit.has_value(), focused_, blink_visible);
     // The rebuild leaves the snapshot clean.
     const bool snapshot_changed = snapshot_.dirty != RenderSnapshot::Dirty::clean;
+    const bool frame_waiting = cells_rebuilt_;
     if (auto rebuilt = rebuildCells(copied.preedit, cursor.style, cursor.shown, copied.links); !rebuilt) {
       log(Level::warning, "generic_renderer", "error rebuilding GPU cells err={}", rebuilt.error());
     }
@@ -161,6 +180,13 @@ Result<void> Renderer::updateFrame(State& state, bool blink_visible) noexcept {
     }
     writeBackgroundColor();
     updateOverlayImage();
+    // A pass that changed no row and no image, and left the cursor and the
+    // uniforms as they were, has nothing new to draw: the frame shown stays.
+    const std::uint64_t signature = drawnSignature(uniforms_, contents_);
+    if (!snapshot_changed && !images_changed && !frame_.overlay && signature == drawn_signature_) {
+      cells_rebuilt_ = frame_waiting;
+    }
+    drawn_signature_ = signature;
     if (frame_.custom_shaders_loaded && snapshot_changed) {
       writeCustomShaderColors(frame_.custom_shader_uniforms, snapshot_,
                               {.cursor_text = config_.cursor.text,

@@ -113,6 +113,41 @@ TEST(FrameUpdate, SynchronizedOutputFreezesTheFrame) {
   EXPECT_NE(contentsBytes(rig.renderer.contents()), before);
 }
 
+// An update that finds nothing new leaves nothing to draw; one where the
+// cursor moved, blinked or the text changed does. A steady cursor's blink
+// changes nothing.
+TEST(FrameUpdate, OnlyAChangeLeavesAFrameToDraw) {
+  Rig rig;
+  rig.terminal.feed("abc");
+  ASSERT_TRUE(rig.frame());
+  rig.renderer.clearCellsRebuilt();
+  ASSERT_TRUE(rig.frame(false));
+  EXPECT_FALSE(rig.renderer.cellsRebuilt()) << "a steady cursor";
+
+  rig.terminal.feed("\x1b[1 q");
+  ASSERT_TRUE(rig.frame());
+  rig.renderer.clearCellsRebuilt();
+  ASSERT_TRUE(rig.frame());
+  EXPECT_FALSE(rig.renderer.cellsRebuilt()) << "nothing changed";
+
+  ASSERT_TRUE(rig.frame(false));
+  EXPECT_TRUE(rig.renderer.cellsRebuilt()) << "the blink hid the cursor";
+  rig.renderer.clearCellsRebuilt();
+  ASSERT_TRUE(rig.frame(false));
+  EXPECT_FALSE(rig.renderer.cellsRebuilt());
+
+  rig.terminal.feed("\x1b[D");
+  ASSERT_TRUE(rig.frame());
+  EXPECT_TRUE(rig.renderer.cellsRebuilt()) << "the cursor moved";
+  rig.renderer.clearCellsRebuilt();
+  rig.terminal.feed("d");
+  ASSERT_TRUE(rig.frame());
+  EXPECT_TRUE(rig.renderer.cellsRebuilt()) << "new text";
+  rig.renderer.clearCellsRebuilt();
+  ASSERT_TRUE(rig.frame());
+  EXPECT_FALSE(rig.renderer.cellsRebuilt());
+}
+
 // "foo" sits in columns 6 to 8 of row 0.
 TEST(FrameUpdate, ConfiguredLinksFollowTheirKindPointerAndModifiers) {
   const std::optional<MouseState::Cell> over = MouseState::Cell{7, 0};

@@ -20,6 +20,8 @@ Result<void> ThreadAdapter::drawFrame(bool sync) noexcept { return renderer_.dra
 
 Result<void> ThreadAdapter::drawFrameIfFree() noexcept { return renderer_.drawFrameIfFree(); }
 
+bool ThreadAdapter::frameWaiting() const noexcept { return renderer_.cellsRebuilt(); }
+
 void ThreadAdapter::setFocus(bool focused) noexcept { renderer_.setFocus(focused); }
 
 bool ThreadAdapter::hasCustomShaders() const noexcept { return renderer_.hasCustomShaders(); }
