@@ -117,6 +117,7 @@ absent /windows/1/tabs/0 || fail "a window opened in place of the tab"
 dialog=$(comm -13 <(echo "$before_new_tab") <(xdotool search --onlyvisible --class vorlix | sort) | tail -n 1)
 [[ -n "$dialog" ]] || fail "no dialog window shows"
 xdotool windowfocus --sync "$dialog"
+sheet_pause
 xdotool key Return
 wait_state /modal null
 absent /windows/0/tabs/1 || fail "a tab opened after the dialog"
