@@ -3,6 +3,8 @@
 #include <QtGui/QFontDatabase>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QToolButton>
+#include <algorithm>
+#include <cmath>
 
 #include "ui/kit/SymbolIcon.h"
 
@@ -36,7 +38,9 @@ QFont queueFont(QueueTextStyle style) {
   for (const TextStyle& known : textStyles) {
     if (known.style != style) continue;
     QFont font = known.monospaced ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QFont();
-    font.setPointSizeF(known.points);
+    // Logical pixels, as the sidebars' texts: typographic points would set
+    // the panel a third larger on a 96-dpi screen and cut its texts.
+    font.setPixelSize(std::max(1, int(std::lround(known.points))));
     font.setWeight(known.weight);
     return font;
   }
