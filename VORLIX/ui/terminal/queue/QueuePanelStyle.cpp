@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/kit/SemanticLabel.h"
 #include "ui/kit/SymbolIcon.h"
 
 namespace vorlix::ui {
@@ -48,12 +49,9 @@ QFont queueFont(QueueTextStyle style) {
 }
 
 QLabel* queueLabel(const QString& text, QueueTextStyle style, SemanticColor colour) {
-  auto* const label = new QLabel(text);
+  auto* const label = new SemanticLabel(text, colour);
   label->setTextFormat(Qt::PlainText);
   label->setFont(queueFont(style));
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, semanticColor(colour, palette));
-  label->setPalette(palette);
   return label;
 }
 
