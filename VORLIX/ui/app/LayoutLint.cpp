@@ -8,6 +8,7 @@
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QWidget>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -65,6 +66,20 @@ QString textOf(const QWidget& widget) {
   return room ? room->text : QString();
 }
 
+// The part of the widget's width that its ancestors show: a parent
+// narrower than its child cuts the child's text as surely as a short label.
+int shownWidth(const QWidget& widget, const QWidget& window) {
+  int left = 0;
+  int right = widget.width();
+  for (const QWidget* ancestor = widget.parentWidget(); ancestor != nullptr && ancestor != window.parentWidget();
+       ancestor = ancestor->parentWidget()) {
+    const int origin = widget.mapFrom(ancestor, QPoint(0, 0)).x();
+    left = std::max(left, origin);
+    right = std::min(right, origin + ancestor->width());
+  }
+  return std::max(0, right - left);
+}
+
 Json described(const QWidget& widget, const QWidget& window) {
   const QRect at(widget.mapTo(&window, QPoint(0, 0)), widget.size());
   return {{"object", widget.objectName().toStdString()},
@@ -106,7 +121,7 @@ Json layoutLint(const QWidget& window) {
   }
   for (const QWidget* const widget : shown) {
     if (const std::optional<TextRoom> room = textRoom(*widget);
-        room && (room->needed.width() > widget->width() || room->needed.height() > widget->height())) {
+        room && (room->needed.width() > shownWidth(*widget, window) || room->needed.height() > widget->height())) {
       Json finding = {{"kind", "text"}};
       finding.update(described(*widget, window));
       finding["needs"] = {room->needed.width(), room->needed.height()};

@@ -2,7 +2,8 @@
 
 // The faults of a window's layout that a look at it would find, for the test
 // control's "layout-lint": every visible widget whose text needs more room
-// than it has and is not elided ("kind": "text"), and every pair of visible
+// than it has, or than its ancestors show of it, and is not elided ("kind":
+// "text"), and every pair of visible
 // widgets that one layout places side by side and that overlap ("kind":
 // "overlap"). Each widget is given as {"object", "class", "text",
 // "geometry": [x, y, width, height]} in the window's coordinates; a text

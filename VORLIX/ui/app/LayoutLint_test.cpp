@@ -87,6 +87,18 @@ TEST_F(LayoutLintTest, ACutTextIsNamedWithTheRoomItNeeds) {
   }
 }
 
+TEST_F(LayoutLintTest, ATextCutByANarrowParentIsAFault) {
+  auto* const holder = add(new QWidget, "holder");
+  holder->setFixedWidth(60);
+  auto* const label = new QLabel(QStringLiteral("Broadcast input off"), holder);
+  label->setObjectName(QStringLiteral("clipped"));
+  label->adjustSize();
+  const Json findings = lint();
+  ASSERT_EQ(findings.size(), 1u) << findings.dump(2);
+  EXPECT_EQ(findings[0]["object"], "clipped");
+  EXPECT_EQ(findings[0]["geometry"][2].get<int>(), label->width());
+}
+
 TEST_F(LayoutLintTest, WidgetsOfOneLayoutThatOverlapAreAPairOverlaysAreNot) {
   auto* const first = add(new QLabel(QStringLiteral("Close Tabs")), "first");
   auto* const second = add(new QLabel(QStringLiteral("3")), "second");
