@@ -2,14 +2,13 @@
 # pane of at least 80 × 24 cells beside both sidebars, and with
 # window-width = 100 and window-height = 30 exactly 100 × 30. Its layout
 # holds nothing cut and nothing overlapping, as layout-lint answers, with
-# every tab of the right sidebar shown, the left sidebar collapsed to its
-# rail, and both sidebars at their least widths. SHOT, when set, names a
-# file for a grab of the first window; beside it go "-configured",
-# "-narrow" and "-<tab>" before its extension.
+# every tab of the right sidebar shown (its default width is its least) and
+# with the left sidebar collapsed to its rail. SHOT, when set, names a file
+# for a grab of the first window; beside it go "-configured" and "-queue"
+# before its extension.
 source "$(dirname "$0")/lib.sh"
 
 config=$XDG_CONFIG_HOME/nimbrel/config.nimbrel
-defaults=$XDG_CONFIG_HOME/vorlix/defaults.json
 state() { control '{"cmd":"state"}' --get "/state$1"; }
 shot() { [[ -z "${SHOT:-}" ]] || grab_settled "${SHOT%.png}$1.png"; }
 tabs=(agent prompts jobs queue connections files plugins browser notes chat kanban review workflows local-llm
@@ -29,7 +28,7 @@ lint_every_right_tab() {
     wait_state /windows/0/tabs/0/sidebars/right/selectedTab "$tab"
     sleep 0.2
     lint_clean "$1 with the $tab tab"
-    [[ "$tab" != queue ]] || shot "$2-queue"
+    [[ "$tab" != queue ]] || shot "-queue"
   done
 }
 # Starts afresh, without the windows of the run before to restore, and
@@ -54,24 +53,13 @@ read -r _ _ width height <<<"$(json_numbers "$(state /windows/0/geometry)")"
 ((width <= 1280 && height <= 800)) || fail "the window is ${width}x$height on a screen of 1280x800"
 lint_clean "the first window"
 shot ""
-lint_every_right_tab "the first window" ""
+lint_every_right_tab "the first window"
 control '{"cmd":"perform","action":"toggleLeftSidebar:"}' >/dev/null
 wait_state /windows/0/tabs/0/sidebars/left/collapsed true
 sleep 0.4
 lint_clean "the first window with its left sidebar collapsed"
 stop_vorlix
 
-# Both sidebars at their least widths, stored by an earlier run.
-rm -f "$defaults"
-mkdir -p "$(dirname "$defaults")"
-jq -n '{"TerminalSidebarWidth": 140.0, "TerminalRightSidebarWidth": 320.0}' >"$defaults"
-open_first_window
-wait_state /windows/0/tabs/0/sidebars/left/width 140.0
-lint_clean "the window with the narrowest sidebars"
-lint_every_right_tab "the window with the narrowest sidebars" "-narrow"
-stop_vorlix
-
-rm -f "$defaults"
 printf '%s\n' "$(<"$config")" "window-width = 100" "window-height = 30" >"$config"
 open_first_window
 grid
