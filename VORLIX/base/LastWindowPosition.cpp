@@ -52,6 +52,11 @@ std::optional<Rect> LastWindowPosition::restore(const std::optional<DefaultsValu
   return restored;
 }
 
+bool LastWindowPosition::storesSize(const Defaults& defaults) const {
+  const std::optional<std::vector<double>> numbers = numbersOf(defaults.object(positionKey_));
+  return numbers && numbers->size() >= 4;
+}
+
 void LastWindowPosition::save(Defaults& defaults, const Rect& frame) const {
   defaults.set(positionKey_, DefaultsValue::Array{frame.origin.x, frame.origin.y, frame.size.width, frame.size.height});
 }

@@ -40,6 +40,9 @@ class LastWindowPosition {
     return restore(defaults.object(positionKey_), frame, visibleFrame, flags);
   }
 
+  // Whether the value stored under this key holds a size.
+  bool storesSize(const Defaults& defaults) const;
+
   // Stores `frame` as x, y, width and height under this key.
   void save(Defaults& defaults, const Rect& frame) const;
 

@@ -129,6 +129,8 @@ class SurfaceViewModel : public std::enable_shared_from_this<SurfaceViewModel> {
   void forwardSurfaceSize();
   // Pixels; the size the core then reports is published on the next turn.
   void setSurfaceSize(std::uint32_t width, std::uint32_t height);
+  // The core surface's grid and pixels now; none without a surface.
+  std::optional<SurfaceSize> coreSize() const;
   // Pixels per point of the widget's screen; the size is sent again.
   void updateContentScale(double scale);
   void setVisible(bool visible);

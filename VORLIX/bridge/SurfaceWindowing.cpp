@@ -83,6 +83,11 @@ void SurfaceViewModel::setSurfaceSize(std::uint32_t width, std::uint32_t height)
   MainQueue::shared().post([model = shared_from_this(), reported] { model->surfaceSize.set(reported); });
 }
 
+std::optional<SurfaceSize> SurfaceViewModel::coreSize() const {
+  if (!surfaceModel) return std::nullopt;
+  return publishedSize(nimbrel_surface_size(surface()));
+}
+
 void SurfaceViewModel::updateContentScale(double scale) {
   assertMainThread("SurfaceViewModel::updateContentScale");
   contentScale = scale;

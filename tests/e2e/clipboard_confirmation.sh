@@ -21,6 +21,7 @@ write_hello() {
 answer() {
   local sheet
   sheet=$(xdotool search --sync --onlyvisible --class vorlix | tail -n 1)
+  sheet_pause
   xdotool windowfocus --sync "$sheet" key "$1"
   wait_state /windows/0/tabs/0/alert null
 }

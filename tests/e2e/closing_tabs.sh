@@ -26,6 +26,7 @@ wait_sleep_row() {
 press_on_sheet() {
   local sheet
   sheet=$(xdotool search --sync --onlyvisible --class vorlix | tail -n 1)
+  sheet_pause
   xdotool windowfocus --sync "$sheet" key "$1"
 }
 

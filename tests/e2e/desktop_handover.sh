@@ -47,6 +47,7 @@ absent /windows/0/tabs/2 || fail "a tab opened before the answer"
 dialog=$(comm -13 <(echo "$before_question") <(shown_windows) | tail -n 1)
 [[ -n "$dialog" ]] || fail "no dialog window shows"
 xdotool windowfocus --sync "$dialog"
+sheet_pause
 xdotool key Return
 wait_state /windows/0/tabs/2/selected true
 # The input may be echoed before the shell's prompt, which then leads the output's row.

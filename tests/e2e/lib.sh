@@ -12,6 +12,8 @@
 #                                 (WAIT_SECONDS, when set) fail with "WHAT
 #                                 after 10s"
 #   focus_window                  give its window the X input focus
+#   sheet_pause                   wait as a person does before answering a
+#                                 sheet that just came up
 #   widen_window [WIDTH]          make its window WIDTH (1260) pixels wide
 #   grab FILE                     write a PNG of the active window
 #   stop_vorlix                   quit it; it must end with status 0
@@ -90,6 +92,11 @@ tab_list_width() {
   width=$(control '{"cmd":"state"}' --get "/state/windows/${1:-0}/tabs/0/tabList/width" 2>/dev/null) || width=0
   [[ "$width" =~ ^[0-9]+$ ]] && echo "$width" || echo 0
 }
+
+# A sheet takes no key that comes within the desktop's double-click
+# interval (400 ms) of its showing, nor one that follows a refused key that
+# fast: such keys were typed for something else.
+sheet_pause() { sleep 0.5; }
 
 focus_window() {
   local window

@@ -59,6 +59,7 @@ choose_context_item "Export Scrollback…"
 wait_state /modal/title "Export Scrollback"
 [[ -z "${SHOT:-}" ]] || grab_settled "$SHOT" 0.3
 exported=$HOME/exported.txt
+sheet_pause
 xdotool key ctrl+a
 xdotool type --delay 10 "$exported"
 xdotool key Return

@@ -40,6 +40,7 @@ open_settings() {
   [[ "$entry" != null ]] || fail "no Project Settings entry in $(jq -c .addMenu <<<"$rail")"
   click_at "$(jq -c ".addMenuCentres[$entry]" <<<"$rail")"
   wait_state $tab/alert/title "Project Settings"
+  sheet_pause
 }
 # Clicks into the form's field NAME and types TEXT over what it holds.
 retype() {

@@ -32,6 +32,7 @@ key_in_dialog() {
   dialog=$(comm -13 <(echo "$before_quit") <(shown_windows) | tail -n 1)
   [[ -n "$dialog" ]] || fail "no dialog window shows"
   xdotool windowfocus --sync "$dialog"
+  sheet_pause
   xdotool key "$1"
 }
 # The menu command answers once the modal dialogs it opened have closed.

@@ -26,6 +26,7 @@ save_session() {
   fi
   wait_for "no Save Session dialog" dialog_up
   [[ -n "$1" ]] || check_save_dialog
+  sheet_pause
   [[ -z "$1" ]] || xdotool type --delay 20 "$1"
   sleep 0.3
   [[ -z "${SHOT:-}" || -n "$1" ]] || control "{\"cmd\":\"grab\",\"path\":\"$(realpath -m "$SHOT")\",\"screen\":true}" >/dev/null

@@ -26,6 +26,7 @@ fi
 
 asked_at=$(date +%s)
 sheet=$(xdotool search --sync --onlyvisible --class vorlix | tail -n 1)
+sheet_pause
 xdotool windowfocus --sync "$sheet" key Escape
 wait_state /windows/0/tabs/0/alert null
 snoozed_until() { jq -e '.["vorlix.shellIntegration.snoozeUntil"] // empty' "$defaults" 2>/dev/null; }

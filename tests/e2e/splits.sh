@@ -35,6 +35,7 @@ tab_state() { control '{"cmd":"state"}' | jq -c '.state.windows[0].tabs[0] | {tr
 press_on_sheet() {
   local sheet
   sheet=$(xdotool search --sync --onlyvisible --class vorlix | tail -n 1)
+  sheet_pause
   xdotool windowfocus --sync "$sheet" key "$1"
 }
 # sh's prompt is "# " for root.

@@ -68,6 +68,7 @@ done
 
 # Cancel keeps every tab.
 sheet=$(xdotool search --sync --onlyvisible --class vorlix | tail -n 1)
+sheet_pause
 xdotool windowfocus --sync "$sheet" key Escape
 wait_state /windows/0/tabs/0/alert null
 sleep 0.3

@@ -53,6 +53,7 @@ tab_menu "$first" ',"choose":"Rename with AI"' >/dev/null || fail "Rename with A
 wait_state /windows/0/tabs/0/alert/message 'AI Tab Naming'
 informative=$(state /windows/0/tabs/0/alert/informative)
 [[ "$informative" == "Couldn't rename tab: "* ]] || fail "the sheet says $informative"
+sheet_pause
 xdotool key Return
 wait_state /windows/0/tabs/0/alert null
 

@@ -137,6 +137,7 @@ owner=$(xprop -id "$dialog" WM_TRANSIENT_FOR | awk '/window id/ { print $NF }')
 [[ "$owner" == "$(printf '0x%x' "$first_window")" ]] ||
   fail "the dialog is no sheet of the window $(printf '0x%x' "$first_window"): its owner is '${owner:-none}'"
 xdotool windowfocus --sync "$dialog"
+sheet_pause
 xdotool key Return
 wait_state /modal null
 [[ $(tab_count) == 1 ]] || fail "a tab opened after the dialog"

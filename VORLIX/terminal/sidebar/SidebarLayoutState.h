@@ -61,6 +61,13 @@ class SidebarLayoutState {
     // The tab sidebar shows only its narrow project rail.
     bool leftShowsRailOnly = false;
 
+    // The widths each side takes beside the content: a shown sidebar's and
+    // its handle's, and on the right the expand rail's while it shows.
+    double leftExtent() const { return leftSidebarVisible ? leftWidth + handleWidth : 0; }
+    double rightExtent() const {
+      return (rightSidebarVisible ? rightWidth + handleWidth : 0) + (expandRailVisible ? expandRailWidth : 0);
+    }
+
     friend bool operator==(const Presentation&, const Presentation&) = default;
   };
 

@@ -336,3 +336,36 @@ TEST_F(SidebarLayoutStateTest, ADragEndingWhereItStartedSavesTheUnchangedWidth) 
 
 }  // namespace
 }  // namespace vorlix
+
+namespace vorlix {
+namespace {
+
+TEST(SidebarLayoutPresentation, EachSideTakesItsSidebarAndHandleAndTheRightTheRailBesideTheContent) {
+  struct Case {
+    const char* what;
+    Presentation shown;
+    double left;
+    double right;
+  };
+  const auto presentation = [](bool left, bool right, bool rail) {
+    Presentation shown;
+    shown.leftWidth = 256;
+    shown.rightWidth = 320;
+    shown.leftSidebarVisible = left;
+    shown.rightSidebarVisible = right;
+    shown.expandRailVisible = rail;
+    return shown;
+  };
+  const Case cases[] = {
+      {"both shown", presentation(true, true, false), 256 + 6, 320 + 6},
+      {"right collapsed to its rail", presentation(true, false, true), 256 + 6, 14},
+      {"pane full screen", presentation(false, false, false), 0, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.shown.leftExtent(), c.left) << c.what;
+    EXPECT_EQ(c.shown.rightExtent(), c.right) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace vorlix

@@ -77,6 +77,9 @@ class BaseTerminalController : public TerminalViewModel,
     bool maximize = false;
     std::optional<std::int16_t> windowPositionX;
     std::optional<std::int16_t> windowPositionY;
+    // The cells a new window shows; 0: unset.
+    std::uint32_t windowWidth = 0;
+    std::uint32_t windowHeight = 0;
     std::optional<std::string> title;
     Config::BackgroundBlur backgroundBlur;
     Rgba backgroundColor;

@@ -37,6 +37,8 @@ BaseTerminalController::DerivedConfig::DerivedConfig(const Config& config)
   windowStepResize = readPreset(handle, "window-step-resize", false);
   focusFollowsMouse = readPreset(handle, "focus-follows-mouse", false);
   maximize = readPreset(handle, "maximize", false);
+  windowWidth = readPreset<std::uint32_t>(handle, "window-width", 0);
+  windowHeight = readPreset<std::uint32_t>(handle, "window-height", 0);
   splitPreserveZoom = {readPreset<std::uint32_t>(handle, "split-preserve-zoom", 0)};
   backgroundOpacity = readPreset(handle, "background-opacity", 1.0);
 }

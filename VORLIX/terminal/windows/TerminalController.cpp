@@ -156,6 +156,7 @@ void TerminalController::windowDidLoad() {
   const SurfaceTree& tree = surfaceTree.get();
   if (!tree.isEmpty() && tree.root()->isLeaf()) BaseTerminalController::focusedSurfaceDidChange(*tree.root()->asLeaf());
   const std::shared_ptr<SurfaceViewModel> focused = focusedSurface();
+  if (focused) giveInitialSize(*focused);
   view.setContent({*nimbrel(), *this, *this, focused ? focused->initialSize : std::nullopt});
   if (const std::shared_ptr<const Config>& config = nimbrel()->config.get()) syncAppearance(SurfaceAppearance(*config));
   if (const SidebarLayoutMaker& maker = installedSidebarLayoutMaker()) sidebar_layout_ = maker(*this);

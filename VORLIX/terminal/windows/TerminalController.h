@@ -24,6 +24,7 @@
 
 #include "base/CancellationFlag.h"
 #include "base/Defaults.h"
+#include "terminal/windows/GridContentSize.h"
 #include "base/MainQueue.h"
 #include "base/Menu.h"
 #include "base/UUID.h"
@@ -447,6 +448,11 @@ class TerminalController : public BaseTerminalController {
   class CloseCoordination;
 
   void applyDefaultSize(const std::optional<DefaultSize>& size);
+  // The cells the focused pane's first window shows when the core asked for
+  // no size of its own: the configured ones, else in the only window of a
+  // start with no stored window size, the standard 80 × 24.
+  std::optional<GridCells> initialGridCells() const;
+  void giveInitialSize(SurfaceViewModel& pane) const;
   void cancelInitialPresentation();
   // Turns the core's close requests for one of the panes into the actions.
   void observeCloseRequests();

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 
 #include "base/LastWindowPosition.h"
 #include "bridge/SurfaceViewModel.h"
@@ -33,6 +34,28 @@ std::optional<TerminalController::DefaultSize> TerminalController::defaultSize()
   const std::shared_ptr<SurfaceViewModel> focused = focusedSurface();
   if (focused && focused->initialSize) return ContentIntrinsicSize{};
   return std::nullopt;
+}
+
+std::optional<GridCells> TerminalController::initialGridCells() const {
+  const DerivedConfig& config = derivedConfig();
+  // The core's own bounds of a configured size.
+  if (config.windowWidth != 0 && config.windowHeight != 0) {
+    return GridCells{static_cast<std::uint16_t>(std::clamp<std::uint32_t>(config.windowWidth, 10, UINT16_MAX)),
+                     static_cast<std::uint16_t>(std::clamp<std::uint32_t>(config.windowHeight, 4, UINT16_MAX))};
+  }
+  if (LastWindowPosition::shared().storesSize(positionDefaults())) return std::nullopt;
+  const std::vector<TerminalController*> others = all();
+  if (std::ranges::any_of(others, [this](const TerminalController* other) { return other != this; })) {
+    return std::nullopt;
+  }
+  return standardGridCells;
+}
+
+void TerminalController::giveInitialSize(SurfaceViewModel& pane) const {
+  if (pane.initialSize) return;
+  const std::optional<GridCells> cells = initialGridCells();
+  const std::optional<SurfaceSize> reported = pane.coreSize();
+  if (cells && reported) pane.initialSize = gridContentSize(*reported, pane.contentScale, *cells);
 }
 
 std::optional<Size> TerminalController::intrinsicContentSize() const {

@@ -356,7 +356,12 @@ TEST(TerminalController, AnInitialSizeGivesTheNaturalSizeWithTheSidebars) {
   }
   TerminalController::installSidebarLayoutMaker(nullptr);
 
+  // Without a size from the core, the only window of a start with no stored
+  // size asks for its pane's standard 80 × 24 grid; a second one, for none.
   TerminalWindows windows;
+  const auto first = windows.open();
+  EXPECT_EQ(first->defaultSize(), TerminalController::DefaultSize(TerminalController::ContentIntrinsicSize{}));
+  ASSERT_TRUE(first->focusedSurface()->initialSize);
   EXPECT_EQ(windows.open()->defaultSize(), std::nullopt);
 }
 

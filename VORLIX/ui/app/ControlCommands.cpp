@@ -16,6 +16,7 @@
 #include <string>
 
 #include "ui/app/ControlRegistry.h"
+#include "ui/app/LayoutLint.h"
 #include "ui/app/StateReadout.h"
 #include "ui/surface/UsKeyboard.h"
 #include "ui/app/ViewportText.h"
@@ -163,6 +164,15 @@ void type(const Json& request, WindowWatch& windows, TestControl::Reply reply) {
   reply(success());
 }
 
+// What is cut or overlaps in the active window.
+void layoutLintOfActive(const Json&, WindowWatch& windows, TestControl::Reply reply) {
+  const QWidget* const window = windows.activeWindow();
+  if (window == nullptr) return reply(failure("no active window"));
+  Json answer = success();
+  answer["findings"] = layoutLint(*window);
+  reply(std::move(answer));
+}
+
 // Ends the application at once, without the confirmations of a quit by the
 // user: only a test can ask it this way.
 void quit(const Json&, WindowWatch&, TestControl::Reply reply) {
@@ -172,7 +182,7 @@ void quit(const Json&, WindowWatch&, TestControl::Reply reply) {
 
 constexpr BuiltinCommand builtins[] = {
     {"ping", ping}, {"grab", grab}, {"text", text}, {"wait-frame", waitFrame}, {"state", state}, {"type", type},
-    {"quit", quit},
+    {"layout-lint", layoutLintOfActive}, {"quit", quit},
 };
 
 }  // namespace

@@ -107,6 +107,7 @@
 #include "ui/kit/KeyDownMonitor.h"
 #include "ui/kit/KeyboardLayout.h"
 #include "ui/kit/QtInteraction.h"
+#include "ui/kit/SheetKeyGuard.h"
 #include "ui/terminal/sidebar/FileContentType.h"
 #include "ui/kit/QtMainQueue.h"
 #include "ui/platform/CanberraBellOutput.h"
@@ -199,6 +200,8 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   vorlix::ui::QtMainQueue queue;
   vorlix::ui::QtInteraction interaction;
   vorlix::Interaction::install(interaction);
+  // Keys typed for a pane never answer a sheet that came up meanwhile.
+  const vorlix::ui::SheetKeyGuard sheetKeys;
   // Dropped icons are taken when the type database calls them images.
   vorlix::TerminalSidebarViewModel::installContentTypeReader(vorlix::ui::fileContentType);
   // Until the event log's writer exists, its records go nowhere (the test

@@ -23,8 +23,9 @@ class PageSidebarLayout final : public TerminalController::SidebarLayout {
  public:
   explicit PageSidebarLayout(TerminalSidebarLayoutView& view) : view_(&view) {}
 
-  double sidebarWidth() const override { return view_ ? view_->state().presentation().leftWidth : 0; }
-  double rightSidebarWidth() const override { return view_ ? view_->state().presentation().rightWidth : 0; }
+  // With their handles: the window grows by all the sidebars take.
+  double sidebarWidth() const override { return view_ ? view_->state().presentation().leftExtent() : 0; }
+  double rightSidebarWidth() const override { return view_ ? view_->state().presentation().rightExtent() : 0; }
   bool isLeftSidebarCollapsed() const override { return view_ && view_->state().isLeftSidebarCollapsed(); }
   bool isRightSidebarCollapsed() const override { return view_ && view_->state().isRightSidebarCollapsed(); }
   bool isPaneFullscreen() const override { return view_ && view_->state().isPaneFullscreen(); }

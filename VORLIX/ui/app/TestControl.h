@@ -4,7 +4,7 @@
 // VORLIX_TEST_CONTROL, and absent without it. Requests and replies are JSON
 // objects, one per line; a reply is {"ok":true,...} or
 // {"ok":false,"error":"<text>"}. The commands ping, grab, text, wait-frame,
-// state, type and quit are built in; the rest of the application adds commands
+// state, type, layout-lint and quit are built in; the rest of the application adds commands
 // and read-outs of "state" here, each name once (a second use of a name is a
 // programming error). Main thread only.
 

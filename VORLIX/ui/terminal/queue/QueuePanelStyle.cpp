@@ -3,7 +3,10 @@
 #include <QtGui/QFontDatabase>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QToolButton>
+#include <algorithm>
+#include <cmath>
 
+#include "ui/kit/SemanticLabel.h"
 #include "ui/kit/SymbolIcon.h"
 
 namespace vorlix::ui {
@@ -36,7 +39,9 @@ QFont queueFont(QueueTextStyle style) {
   for (const TextStyle& known : textStyles) {
     if (known.style != style) continue;
     QFont font = known.monospaced ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QFont();
-    font.setPointSizeF(known.points);
+    // Logical pixels, as the sidebars' texts: typographic points would set
+    // the panel a third larger on a 96-dpi screen and cut its texts.
+    font.setPixelSize(std::max(1, int(std::lround(known.points))));
     font.setWeight(known.weight);
     return font;
   }
@@ -44,12 +49,9 @@ QFont queueFont(QueueTextStyle style) {
 }
 
 QLabel* queueLabel(const QString& text, QueueTextStyle style, SemanticColor colour) {
-  auto* const label = new QLabel(text);
+  auto* const label = new SemanticLabel(text, colour);
   label->setTextFormat(Qt::PlainText);
   label->setFont(queueFont(style));
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, semanticColor(colour, palette));
-  label->setPalette(palette);
   return label;
 }
 

@@ -341,7 +341,7 @@ QWidget* TerminalQueueSidebarView::makeList() {
   empty->addWidget(queueLabel(QStringLiteral("Queue is empty"), QueueTextStyle::subheadline, SemanticColor::secondaryLabel),
                    0, Qt::AlignHCenter);
   QLabel* const hint = queueLabel(QStringLiteral("Type a command above and press Ctrl+Return."),
-                                  QueueTextStyle::caption, SemanticColor::tertiaryLabel);
+                                  QueueTextStyle::caption, SemanticColor::secondaryLabel);
   hint->setAlignment(Qt::AlignCenter);
   hint->setWordWrap(true);
   empty->addWidget(hint);

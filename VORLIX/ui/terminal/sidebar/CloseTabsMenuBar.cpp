@@ -1,15 +1,18 @@
 #include "ui/terminal/sidebar/CloseTabsMenuBar.h"
 
+#include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <utility>
 
+#include "ui/kit/SemanticLabel.h"
+
 namespace vorlix::ui {
 namespace {
 
-QLabel* labelOf(const QString& text, int size, QFont::Weight weight, QWidget* parent) {
-  auto* const label = new QLabel(text, parent);
+QLabel* labelOf(const QString& text, int size, QFont::Weight weight, SemanticColor colour, QWidget* parent) {
+  auto* const label = new SemanticLabel(text, colour, parent);
   QFont font = label->font();
   font.setPixelSize(size);
   font.setWeight(weight);
@@ -26,26 +29,31 @@ CloseTabsMenuBar::CloseTabsMenuBar(CloseTabsMenuBarModel model, Actions actions,
   setMenu(menu_);
   setCursor(Qt::PointingHandCursor);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  // The label draws itself; the button's own arrow stays hidden.
-  setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 6px; background: rgba(127,127,127,0.04); }"
-                               "QToolButton::menu-indicator { image: none; width: 0; }"));
   auto* const row = new QHBoxLayout(this);
   row->setContentsMargins(10, 6, 10, 6);
   row->setSpacing(6);
-  row->addWidget(labelOf(QStringLiteral("⊠"), 11, QFont::Normal, this));
-  title_ = labelOf({}, 11, QFont::Medium, this);
+  row->addWidget(labelOf(QStringLiteral("⊠"), 11, QFont::Normal, SemanticColor::secondaryLabel, this));
+  title_ = labelOf({}, 11, QFont::Medium, SemanticColor::secondaryLabel, this);
   row->addWidget(title_);
   row->addStretch(1);
-  count_ = labelOf({}, 11, QFont::Medium, this);
-  count_->setEnabled(false);
+  count_ = labelOf({}, 11, QFont::Medium, SemanticColor::tertiaryLabel, this);
   row->addWidget(count_);
-  QLabel* const chevron = labelOf(QStringLiteral("⌄"), 9, QFont::DemiBold, this);
-  chevron->setEnabled(false);
+  QLabel* const chevron = labelOf(QStringLiteral("⌄"), 9, QFont::DemiBold, SemanticColor::tertiaryLabel, this);
   row->addWidget(chevron);
   rebuild();
 }
 
 QSize CloseTabsMenuBar::sizeHint() const { return layout()->sizeHint(); }
+
+// No style sheet draws it: one would give the labels the style's palette,
+// dark text on a dark sidebar.
+void CloseTabsMenuBar::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(withAlpha(semanticColor(SemanticColor::label, palette()), 0.04));
+  painter.drawRoundedRect(QRectF(rect()), 6, 6);
+}
 
 void CloseTabsMenuBar::setModel(CloseTabsMenuBarModel model) {
   model_ = model;

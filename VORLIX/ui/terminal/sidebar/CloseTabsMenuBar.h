@@ -32,6 +32,10 @@ class CloseTabsMenuBar final : public QToolButton {
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return sizeHint(); }
 
+ protected:
+  // Its rounded background alone: the labels draw the rest.
+  void paintEvent(QPaintEvent* event) override;
+
  private:
   void rebuild();
 

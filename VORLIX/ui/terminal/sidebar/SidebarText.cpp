@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/kit/SemanticLabel.h"
+
 namespace vorlix::ui {
 
 QFont sidebarFont(SidebarTextStyle style) {
@@ -17,12 +19,9 @@ QFont sidebarFont(SidebarTextStyle style) {
 }
 
 QLabel* sidebarLabel(const QString& text, SidebarTextStyle style, SemanticColor colour) {
-  auto* const label = new QLabel(text);
+  auto* const label = new SemanticLabel(text, colour);
   label->setTextFormat(Qt::PlainText);
   label->setFont(sidebarFont(style));
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, semanticColor(colour, palette));
-  label->setPalette(palette);
   return label;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QHBoxLayout>
@@ -154,11 +155,23 @@ void TerminalSidebarLayoutView::setSideWidths(double left, double right) {
   int shown = 0;
   for (int index = 0; index < splitter_->count(); ++index) shown += splitter_->widget(index)->isHidden() ? 0 : 1;
   const int total = std::max(0, splitter_->width() - splitter_->handleWidth() * std::max(0, shown - 1));
-  // A narrow window squeezes the right sidebar first, down to the width the
-  // content asks for; then the content, and the left sidebar last.
+  // A narrow window squeezes the right sidebar first, then the left one,
+  // each down to its least width (narrower, their texts would be cut), to
+  // leave the content the width it asks for; then the content. Only a
+  // window too narrow for both sidebars squeezes the right one further.
   const int contentWanted = std::max(0, splitter_->widget(content_index)->sizeHint().width());
-  const int leftWidth = std::clamp(int(std::lround(left)), 0, total);
-  const int rightWidth = std::clamp(int(std::lround(right)), 0, std::max(0, total - leftWidth - contentWanted));
+  int leftWidth = std::clamp(int(std::lround(left)), 0, total);
+  int rightWidth = std::max(0, int(std::lround(right)));
+  const auto leastOf = [](SidebarSide side, int width) {
+    return std::min(width, int(std::lround(SidebarMeasures::of(side).minimumWidth)));
+  };
+  int excess = leftWidth + rightWidth + contentWanted - total;
+  for (const auto& [side, width] : {std::pair{SidebarSide::right, &rightWidth}, std::pair{SidebarSide::left, &leftWidth}}) {
+    const int cut = std::clamp(excess, 0, *width - leastOf(side, *width));
+    *width -= cut;
+    excess -= cut;
+  }
+  rightWidth = std::min(rightWidth, total - leftWidth);
   splitter_->setSizes({leftWidth, total - leftWidth - rightWidth, rightWidth});
 }
 

@@ -66,7 +66,7 @@ struct Layout {
   std::vector<bool> railOnly_told;
 };
 
-TEST(TerminalSidebarLayoutView, OnlyTheContentStretchesAndANarrowWindowSqueezesTheRightSidebarThenTheContent) {
+TEST(TerminalSidebarLayoutView, OnlyTheContentStretchesAndANarrowWindowSqueezesTheSidebarsToTheirLeastWidthsFirst) {
   Layout layout;
   const auto view = layout.open(1200);
   EXPECT_EQ(Layout::widths(*view), (std::vector<int>{256, 1200 - 256 - 320 - 2 * handle, 320}));
@@ -75,10 +75,16 @@ TEST(TerminalSidebarLayoutView, OnlyTheContentStretchesAndANarrowWindowSqueezesT
 
   view->resize(1400, 600);
   EXPECT_EQ(Layout::widths(*view), (std::vector<int>{256, 1400 - 256 - 320 - 2 * handle, 320}));
+  // The right sidebar is at its least width of 320 already; the left one
+  // gives way down to 140 so that the content keeps the 200 it asks for.
   view->resize(700, 600);
-  EXPECT_EQ(Layout::widths(*view), (std::vector<int>{256, 200, 700 - 2 * handle - 256 - 200}));
+  EXPECT_EQ(Layout::widths(*view), (std::vector<int>{700 - 2 * handle - 200 - 320, 200, 320}));
+  view->resize(800, 600);
+  EXPECT_EQ(Layout::widths(*view), (std::vector<int>{256, 800 - 2 * handle - 256 - 320, 320}));
+  // Too narrow for both at their least widths: the content gives all, then
+  // the right sidebar.
   view->resize(400, 600);
-  EXPECT_EQ(Layout::widths(*view), (std::vector<int>{256, 400 - 2 * handle - 256, 0}));
+  EXPECT_EQ(Layout::widths(*view), (std::vector<int>{140, 0, 400 - 2 * handle - 140}));
 }
 
 TEST(TerminalSidebarLayoutView, DraggingAHandleResizesItsSideAndSavesAtTheEnd) {

@@ -1,5 +1,7 @@
 #include "ui/terminal/windows/FocusedFolderStrip.h"
 
+#include <algorithm>
+
 #include <QtCore/QEvent>
 #include <QtGui/QFontDatabase>
 #include <QtGui/QMouseEvent>
@@ -204,6 +206,11 @@ QToolButton* FocusedFolderStrip::makeButton(const char* symbol, const QString& h
   button->setFocusPolicy(Qt::NoFocus);
   new PointerCursorModifier(button);
   return button;
+}
+
+int FocusedFolderStrip::shownHeight() const {
+  const QMargins margins = layout()->contentsMargins();
+  return std::max(icon_frame.height(), path_->sizeHint().height()) + margins.top() + margins.bottom();
 }
 
 void FocusedFolderStrip::setInputs(FocusedFolderStripModel::Inputs inputs) {

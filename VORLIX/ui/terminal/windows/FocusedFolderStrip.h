@@ -27,6 +27,8 @@ class FocusedFolderStrip final : public QWidget {
 
   // Rebuilds the strip from what the root view passes.
   void setInputs(FocusedFolderStripModel::Inputs inputs);
+  // Its height once shown, whatever it holds now.
+  int shownHeight() const;
   // How the target pane's widget takes the keyboard focus before a menu
   // item's action goes to it.
   void setPaneFocuser(std::function<void(SurfaceViewModel&)> focus) { focus_pane_ = std::move(focus); }

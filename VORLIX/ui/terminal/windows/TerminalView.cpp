@@ -114,7 +114,15 @@ std::size_t TerminalView::surfaceViewCount() const {
 
 std::optional<Size> TerminalView::idealSize() const {
   const std::shared_ptr<SurfaceViewModel> last = state_.lastFocusedSurface();
-  return last ? last->initialSize : std::nullopt;
+  if (!last || !last->initialSize) return std::nullopt;
+  return Size{last->initialSize->width, last->initialSize->height + heightAbovePanes()};
+}
+
+// A debug build's warning and the folder strip, which shows once a pane has
+// focus: on the window's first turns, after the window took its size.
+int TerminalView::heightAbovePanes() const {
+  const bool warned = debug_build_warning_ != nullptr && !debug_build_warning_->isHidden();
+  return (warned ? debug_build_warning_->sizeHint().height() : 0) + strip_->shownHeight();
 }
 
 void TerminalView::showPage() {

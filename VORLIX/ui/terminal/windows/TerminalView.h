@@ -39,8 +39,11 @@ class TerminalView final : public QWidget {
   ~TerminalView() override;
 
   const TerminalViewState& state() const { return state_; }
-  // The size the panes ask for: the last focused pane's initial size.
+  // The size the view asks for: the last focused pane's initial size and
+  // what the view shows above the panes.
   std::optional<Size> idealSize() const;
+  // What the view shows above its panes.
+  int heightAbovePanes() const;
 
   // What shows, for the window and its tests.
   QWidget& currentPage() const;

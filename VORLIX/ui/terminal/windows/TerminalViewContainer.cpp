@@ -21,7 +21,10 @@ void TerminalViewContainer::setInitialContentSize(std::optional<Size> size) {
 }
 
 std::optional<Size> TerminalViewContainer::intrinsicContentSize() const {
-  return containerIntrinsicSize(terminal_view_->idealSize(), initial_content_size_);
+  // The first pane's size is the panes', below what the view shows above them.
+  std::optional<Size> initial = initial_content_size_;
+  if (initial) initial->height += terminal_view_->heightAbovePanes();
+  return containerIntrinsicSize(terminal_view_->idealSize(), initial);
 }
 
 QSize TerminalViewContainer::sizeHint() const {

@@ -18,7 +18,8 @@ namespace {
 constexpr int wait_ms = 10000;
 
 // The window opens at the first pane's size unless the focused pane asks
-// for one at least as large both ways: never a mix of the two.
+// for one at least as large both ways: never a mix of the two. Either is
+// the panes' size, below the folder strip.
 TEST(TerminalViewContainer, AsksForTheInitialSizeUntilTheFocusedPaneAsksForNoLess) {
   QtMainQueue queue;
   testing::TemporaryFolder folder;
@@ -29,17 +30,19 @@ TEST(TerminalViewContainer, AsksForTheInitialSizeUntilTheFocusedPaneAsksForNoLes
   testing::RecordedTerminalViewDelegate delegate;
   {
     TerminalViewContainer container(TerminalContent{*app, model, delegate, Size{600, 400}});
-    EXPECT_EQ(container.sizeHint(), QSize(600, 400));
+    const int strip = container.terminalView().heightAbovePanes();
+    EXPECT_GT(strip, 0);
+    EXPECT_EQ(container.sizeHint(), QSize(600, 400 + strip));
     pane->initialSize = Size{800, 300};
     container.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return container.terminalView().state().lastFocusedSurface() != nullptr; },
                                 wait_ms));
-    EXPECT_EQ(container.sizeHint(), QSize(600, 400));
+    EXPECT_EQ(container.sizeHint(), QSize(600, 400 + strip));
     pane->initialSize = Size{800, 500};
-    EXPECT_EQ(container.sizeHint(), QSize(800, 500));
+    EXPECT_EQ(container.sizeHint(), QSize(800, 500 + strip));
     container.setInitialContentSize(std::nullopt);
     pane->initialSize = Size{300, 200};
-    EXPECT_EQ(container.intrinsicContentSize(), (Size{300, 200}));
+    EXPECT_EQ(container.intrinsicContentSize(), (Size{300, double(200 + strip)}));
   }
   model.surfaceTree.set({});
   delegate.surfaces.clear();
