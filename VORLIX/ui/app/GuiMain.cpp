@@ -389,6 +389,10 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   windows.closeAllWindows();
   delegate->quickTerminalControllerState = std::monostate{};
   queue.runPosted();
+  // Windows closed by the quit let go of themselves on a later turn, which
+  // the ended loop no longer runs; left queued, they would go inside the
+  // application's own end, under its lock of the queued events.
+  QCoreApplication::sendPostedEvents(&application, QEvent::MetaCall);
   control.reset();
   menuBars.reset();
   themeMenus.reset();
