@@ -14,6 +14,7 @@
 #include "base/DefaultsJson.h"
 #include "base/FileDescriptor.h"
 #include "base/Logger.h"
+#include "base/StoreFailureReporter.h"
 #include "base/UserFolders.h"
 
 namespace vorlix {
@@ -49,6 +50,7 @@ void keepCorruptAside(const std::filesystem::path& folder, int fd) {
     name = base + "-" + std::to_string(copy);
   }
   file_logger.error("defaults.json is not valid JSON; kept as {}", name);
+  reportStoreKeptAside(file_name, folder / name);
 }
 
 nlohmann::json readObject(const std::filesystem::path& folder) {

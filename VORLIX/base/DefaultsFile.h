@@ -8,8 +8,9 @@
 // reader ever sees half a file and no other process's key is dropped.
 //
 // A file that is not a JSON object is renamed to
-// "defaults.json.corrupt-<UTC time, "-" for ":">", logged once, and read as
-// empty: nothing is overwritten silently.
+// "defaults.json.corrupt-<UTC time, "-" for ":">", logged once, reported as
+// kept aside to the store failure reporter, and read as empty: nothing is
+// overwritten silently.
 
 #include <filesystem>
 #include <map>

@@ -34,6 +34,33 @@ TEST_F(StoreFailureReporterTest, AReportReachesTheInstalledReporterWithTheErrors
                                    "error 2: cannot write x: No such file or directory)"));
 }
 
+TEST_F(StoreFailureReporterTest, HeldReportsReachTheFirstReporterInstalledAndOnlyThatOne) {
+  const AppError error{"JSONDecoder", 0, "unexpected end", nullptr};
+  holdStoreFailureReports();
+  reportStoreFailure("kanban", "decode", error);
+  reportStoreKeptAside("defaults.json", "/c/vorlix/defaults.json.corrupt-2024-05-01T12-34-56Z");
+  for (std::size_t more = 0; more < heldStoreFailureReports; ++more) reportStoreFailure("flood", "write", error);
+  std::vector<std::string> first;
+  installStoreFailureReporter([&](std::string_view label, std::string_view operation, std::string_view detail) {
+    first.push_back(std::string(label) + " " + std::string(operation) + " " + std::string(detail));
+  });
+  ASSERT_EQ(first.size(), heldStoreFailureReports);
+  EXPECT_EQ(first[0], "kanban decode JSONDecoder error 0: unexpected end");
+  EXPECT_EQ(first[1], "defaults.json kept aside /c/vorlix/defaults.json.corrupt-2024-05-01T12-34-56Z");
+  std::vector<std::string> second;
+  installStoreFailureReporter([&](std::string_view label, std::string_view, std::string_view) {
+    second.emplace_back(label);
+  });
+  EXPECT_THAT(second, IsEmpty());
+  // Holding ends with the first reporter: once it is gone, reports drop again.
+  installStoreFailureReporter(nullptr);
+  reportStoreFailure("dropped", "write", error);
+  installStoreFailureReporter([&](std::string_view label, std::string_view, std::string_view) {
+    second.emplace_back(label);
+  });
+  EXPECT_THAT(second, IsEmpty());
+}
+
 TEST_F(StoreFailureReporterTest, AReporterReplacedWhileOthersReportIsNeverCalledOnceReleased) {
   constexpr int replacements = 10'000;
   constexpr int reporting_threads = 8;

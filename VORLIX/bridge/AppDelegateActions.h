@@ -36,6 +36,9 @@ class AppDelegateActions {
   virtual std::shared_ptr<App> coreApp() { return nullptr; }
   // A saved terminal window is being restored at launch.
   virtual void windowRestorationReceived() {}
+  // The application accepted a quit and is ending: what closes now closes
+  // with it, not by the user's choice.
+  virtual bool isTerminating() const { return false; }
 
   // The installed delegate, or null; installing one or none.
   static AppDelegateActions* installed();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "agent/mcp/AgentMCPServerBridge.h"
 #include "base/LaunchSource.h"
 #include "cli/CommandLineInvocation.h"
 #include "main/LaunchWords.h"
@@ -37,21 +36,33 @@ void removeOutsideAgentVariables(StartUp& start) {
   }
 }
 
-// Ends the process when another instance holds the lock socket.
+// Ends the process when another instance holds the instance lock, once it
+// has handed this launch over. An instance that has just taken the lock
+// binds its hand-over socket a little later; one that ends meanwhile leaves
+// the lock to this launch.
 void stopBesideRunningInstance(StartUp& start, const LaunchRecord& launch) {
   if (start.environment.variable("XCTestConfigurationFilePath")) return;
-  const std::filesystem::path lock = AgentMCPServerBridge::socketURL(start.environment);
-  if (!start.probe(lock)) return;
-  const std::optional<std::int32_t> running = start.peerProcessID(lock);
-  std::string message = "VORLIX is already running";
-  if (running) {
-    const HandoverOutcome outcome = start.handOver(instanceHandoverSocketURL(start.environment), *running,
-                                                   handoverRequestFor(launch, start.environment));
-    if (outcome.kind == HandoverOutcome::Kind::failed) {
-      start.writeError("VORLIX could not hand over to the running instance: " + outcome.reason + "\n");
+  const std::filesystem::path lock = InstanceLock::fileURL(start.environment);
+  const std::filesystem::path socket = instanceHandoverSocketURL(start.environment);
+  const HandoverRequest request = handoverRequestFor(launch, start.environment);
+  std::optional<pid_t> running;
+  HandoverOutcome outcome{HandoverOutcome::Kind::noListener};
+  for (int attempt = 1;; ++attempt) {
+    const std::optional<InstanceTaken> taken = start.claimInstance(lock);
+    if (!taken) return;
+    running = taken->holder;
+    if (running) {
+      outcome = start.handOver(socket, *running, request);
+      if (outcome.kind != HandoverOutcome::Kind::noListener) break;
     }
-    message += " (pid " + std::to_string(*running) + ")";
+    if (attempt == handoverAttempts) break;
+    start.pause(handoverRetryPause);
   }
+  if (outcome.kind == HandoverOutcome::Kind::failed) {
+    start.writeError("VORLIX could not hand over to the running instance: " + outcome.reason + "\n");
+  }
+  std::string message = "VORLIX is already running";
+  if (running) message += " (pid " + std::to_string(*running) + ")";
   start.writeError(message + ".\n");
   start.exit(0);
   endedProcess();

@@ -8,6 +8,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -20,6 +21,7 @@
 #include "base/Environment.h"
 #include "base/LaunchRecord.h"
 #include "shell/InstanceHandover.h"
+#include "shell/InstanceLock.h"
 
 namespace vorlix {
 
@@ -38,8 +40,10 @@ struct StartUp {
   // nimbrel_init with these arguments, and nimbrel_cli_try_action.
   std::function<int(const std::vector<std::string>& arguments)> initializeCore = {};
   std::function<void()> tryCoreAction = {};
-  std::function<bool(const std::filesystem::path& socket)> probe = {};
-  std::function<std::optional<std::int32_t>(const std::filesystem::path& socket)> peerProcessID = {};
+  // Takes the instance lock at `lock` for the rest of the process; nothing
+  // once it holds it, else who does.
+  std::function<std::optional<InstanceTaken>(const std::filesystem::path& lock)> claimInstance = {};
+  std::function<void(std::chrono::milliseconds)> pause = {};
   std::function<HandoverOutcome(const std::filesystem::path& socket, pid_t runningInstance,
                                 const HandoverRequest& request)>
       handOver = {};
@@ -73,6 +77,11 @@ inline constexpr std::string_view outsideAgentVariables[] = {
     "CLAUDE_EFFORT",
     "CLAUDE_PID",
 };
+
+// A launch beside a starting instance waits this long between attempts,
+// this many times, for the instance to take its hand-over.
+inline constexpr std::chrono::milliseconds handoverRetryPause{100};
+inline constexpr int handoverAttempts = 100;
 
 // Runs the steps; returns only from the application, with its status (0
 // once it ran; an application that could not start says so).

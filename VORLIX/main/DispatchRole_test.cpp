@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "agent/mcp/AgentMCPServerBridge.h"
 
 namespace vorlix {
 namespace {
@@ -41,17 +40,19 @@ struct RecordingStartUp {
       return initStatus;
     };
     start.tryCoreAction = [this] { record("action"); };
-    start.probe = [this](const std::filesystem::path& socket) {
-      record("probe " + socket.string());
-      return listening;
+    start.claimInstance = [this](const std::filesystem::path& file) -> std::optional<InstanceTaken> {
+      record("claim " + file.string());
+      if (claims.empty()) return std::nullopt;
+      const std::optional<InstanceTaken> answer = claims.front();
+      if (claims.size() > 1) claims.erase(claims.begin());
+      return answer;
     };
-    start.peerProcessID = [this](const std::filesystem::path& socket) {
-      record("pid " + socket.string());
-      return listener;
-    };
+    start.pause = [this](std::chrono::milliseconds pause) { record("pause " + std::to_string(pause.count())); };
     start.handOver = [this](const std::filesystem::path& socket, pid_t pid, const HandoverRequest& request) {
       record("handover " + socket.string() + " " + std::to_string(pid) + " " + encodeHandoverRequest(request));
-      return handover;
+      const HandoverOutcome answer = handovers.front();
+      if (handovers.size() > 1) handovers.erase(handovers.begin());
+      return answer;
     };
     start.runWatchdog = [this] { end("watchdog"); };
     start.runPaneTool = [this](std::string_view name, std::span<const std::string> arguments, const Environment&) {
@@ -83,15 +84,15 @@ struct RecordingStartUp {
 
   StartUp start;
   int initStatus = 0;
-  bool listening = false;
-  std::optional<std::int32_t> listener;
-  HandoverOutcome handover{HandoverOutcome::Kind::handedOver};
+  // The answers in turn, the last one for good; none: the lock is free.
+  std::vector<std::optional<InstanceTaken>> claims;
+  std::vector<HandoverOutcome> handovers{{HandoverOutcome::Kind::handedOver}};
   std::vector<std::string> calls;
   std::vector<std::string> unset;
   std::optional<LaunchRecord> launch;
 };
 
-const std::string lock = AgentMCPServerBridge::socketURL([] {
+const std::string lock = InstanceLock::fileURL([] {
                            Environment environment;
                            environment.variables["XDG_DATA_HOME"] = "/data";
                            return environment;
@@ -132,16 +133,16 @@ TEST(DispatchRole, EachInvocationReachesItsRoleThroughTheStepsInOrder) {
       {{"vorlix", "+version"},
        data,
        0,
-       {"init vorlix +version", "action", "probe " + lock, "application vorlix +version"}},
+       {"init vorlix +version", "action", "claim " + lock, "application vorlix +version"}},
       {{"vorlix", "-psn_0_1"},
        data,
        0,
-       {"init vorlix -psn_0_1", "action", "probe " + lock, "application vorlix -psn_0_1"}},
+       {"init vorlix -psn_0_1", "action", "claim " + lock, "application vorlix -psn_0_1"}},
       {{"vorlix", "--font-size=13", "--open", "/tmp"},
        app,
        0,
-       {"init vorlix --font-size=13", "action", "probe " + lock, "application vorlix --font-size=13"}},
-      {{}, data, 0, {"init ", "action", "probe " + lock, "application "}},
+       {"init vorlix --font-size=13", "action", "claim " + lock, "application vorlix --font-size=13"}},
+      {{}, data, 0, {"init ", "action", "claim " + lock, "application "}},
       {{"Vorlix", "+nosuchaction"},
        data,
        1,
@@ -212,38 +213,55 @@ TEST(DispatchRole, ARunningInstanceIsHandedTheLaunchAndTheSecondExits) {
   const std::string handover_socket = instanceHandoverSocketURL(tokens).string();
   const std::string handover = "handover " + handover_socket + " 4242 " +
                                encodeHandoverRequest({"tok", std::nullopt, "/work", {"/f"}, std::nullopt});
-  const std::vector<std::string> before{"init vorlix", "action", "probe " + lock, "pid " + lock};
+  const std::string claim = "claim " + lock;
+  const std::string pause = "pause 100";
+  const std::string running = "stderr VORLIX is already running (pid 4242).\n";
+  using Kind = HandoverOutcome::Kind;
+  const InstanceTaken by_4242{4242};
   const struct {
-    std::optional<std::int32_t> pid;
-    HandoverOutcome outcome;
+    std::vector<std::optional<InstanceTaken>> claims;
+    std::vector<HandoverOutcome> outcomes;
     std::vector<std::string> after;
   } cases[] = {
-      {4242,
-       {HandoverOutcome::Kind::handedOver},
-       {handover, "stderr VORLIX is already running (pid 4242).\n", "exit 0"}},
-      {4242,
-       {HandoverOutcome::Kind::noListener},
-       {handover, "stderr VORLIX is already running (pid 4242).\n", "exit 0"}},
-      {4242,
-       {HandoverOutcome::Kind::failed, "refused"},
-       {handover, "stderr VORLIX could not hand over to the running instance: refused\n",
-        "stderr VORLIX is already running (pid 4242).\n", "exit 0"}},
-      {std::nullopt, {HandoverOutcome::Kind::handedOver}, {"stderr VORLIX is already running.\n", "exit 0"}},
+      {{by_4242}, {{Kind::handedOver}}, {claim, handover, running, "exit 0"}},
+      // The instance binds its hand-over socket a little after the lock.
+      {{by_4242},
+       {{Kind::noListener}, {Kind::noListener}, {Kind::handedOver}},
+       {claim, handover, pause, claim, handover, pause, claim, handover, running, "exit 0"}},
+      {{by_4242},
+       {{Kind::failed, "refused"}},
+       {claim, handover, "stderr VORLIX could not hand over to the running instance: refused\n", running, "exit 0"}},
+      // Its id is not written yet.
+      {{InstanceTaken{}, by_4242}, {{Kind::handedOver}}, {claim, pause, claim, handover, running, "exit 0"}},
+      // It ended before it took the hand-over: this launch is the instance.
+      {{by_4242, std::nullopt}, {{Kind::noListener}}, {claim, handover, pause, claim, "application vorlix"}},
   };
   for (const auto& row : cases) {
     RecordingStartUp fake({"vorlix", "--open", "/f"}, tokens.variables);
     fake.start.environment.variables["VORLIX_MAC_LAUNCH_SOURCE"] = "app";
-    fake.listening = true;
-    fake.listener = row.pid;
-    fake.handover = row.outcome;
-    std::vector<std::string> expected = before;
+    fake.claims = row.claims;
+    fake.handovers = row.outcomes;
+    std::vector<std::string> expected{"init vorlix", "action"};
     expected.insert(expected.end(), row.after.begin(), row.after.end());
-    EXPECT_THAT(fake.run(), ElementsAreArray(expected)) << row.outcome.reason;
+    EXPECT_THAT(fake.run(), ElementsAreArray(expected)) << row.outcomes.front().reason;
   }
+
+  // An instance that never answers: the launch gives up after its attempts,
+  // naming it all the same.
+  RecordingStartUp silent({"vorlix"}, tokens.variables);
+  silent.claims = {by_4242};
+  silent.handovers = {{Kind::noListener}};
+  const std::vector<std::string> calls = silent.run();
+  EXPECT_EQ(std::ranges::count(calls, claim), handoverAttempts);
+  EXPECT_EQ(std::ranges::count(calls, pause), handoverAttempts - 1);
+  EXPECT_THAT(std::vector(calls.end() - 2, calls.end()), ElementsAreArray({running, std::string("exit 0")}));
+  RecordingStartUp unnamed({"vorlix"}, tokens.variables);
+  unnamed.claims = {InstanceTaken{}};
+  EXPECT_THAT(unnamed.run(), ::testing::Contains("stderr VORLIX is already running.\n"));
 
   // A test host skips the check, whatever the variable reads.
   RecordingStartUp host({"vorlix"}, {{"XDG_DATA_HOME", "/data"}, {"XCTestConfigurationFilePath", ""}});
-  host.listening = true;
+  host.claims = {by_4242};
   EXPECT_THAT(host.run(), ElementsAreArray({"init vorlix", "action", "application vorlix"}));
 }
 

@@ -5,11 +5,11 @@
 
 #include <cstdlib>
 #include <deque>
+#include <thread>
 
 #include "agent/safety/AgentLockFailsafeWatchdog.h"
 #include "base/FileDescriptor.h"
 #include "base/Logger.h"
-#include "base/UnixSocket.h"
 #include "cli/VorlixCLI.h"
 #include "codingagent/VorlixCodeCLI.h"
 #include "main/Application.h"
@@ -51,10 +51,15 @@ StartUp processStartUp(int argc, char** argv) {
     return nimbrel_init(arguments.size(), lastingArgumentVector(arguments));
   };
   start.tryCoreAction = [] { nimbrel_cli_try_action(); };
-  start.probe = [](const std::filesystem::path& socket) { return UnixSocketClient::probe(socket.native()); };
-  start.peerProcessID = [](const std::filesystem::path& socket) {
-    return UnixSocketClient::peerProcessID(socket.native());
+  start.claimInstance = [](const std::filesystem::path& lock) -> std::optional<InstanceTaken> {
+    std::expected<InstanceLock, InstanceTaken> claimed = InstanceLock::claim(lock);
+    if (!claimed) return claimed.error();
+    // Held until the process ends.
+    static auto* const held = new std::optional<InstanceLock>;
+    *held = std::move(*claimed);
+    return std::nullopt;
   };
+  start.pause = [](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); };
   start.handOver = handOver;
   start.runWatchdog = [] { AgentLockFailsafeWatchdog::runChild(); };
   start.runPaneTool = VorlixCLI::run;

@@ -26,6 +26,7 @@ void backupCorruptedBlob(std::string_view bytes, std::string_view label, const E
     return;
   }
   blob_backup_logger.error("{} decode failed; raw blob saved to {} ({} bytes)", label, file.string(), bytes.size());
+  reportStoreKeptAside(label, file);
 }
 
 }  // namespace vorlix

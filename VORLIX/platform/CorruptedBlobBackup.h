@@ -5,8 +5,8 @@
 // "backups/<label>-decode-failure-<UTC time, "-" for ":">.json" under the
 // data folder (mode 0600), for example
 // backups/kanban-decode-failure-2024-05-01T12-34-56Z.json; a second copy
-// within the same second replaces the first. A failure is logged and
-// reported under the label as "backup".
+// within the same second replaces the first. The copy is reported under the
+// label as kept aside; a failure is logged and reported as "backup".
 
 #include <string_view>
 

@@ -186,7 +186,8 @@ TEST(JSONFileStore, KeepsOneValueUnderTheDataFolderAndNeverLosesOneSilently) {
        [](Scene& scene) { backupCorruptedBlob("{\"broken", "kanban", scene.environment, backupTime(0.75)); },
        {},
        {"./ 0700", "backups/ 0700", kanban_backup + " 0600 {\"broken"},
-       {"error (CorruptedBlobBackup): kanban decode failed; raw blob saved to DATA/" + kanban_backup + " (8 bytes)"}},
+       {"error (CorruptedBlobBackup): kanban decode failed; raw blob saved to DATA/" + kanban_backup + " (8 bytes)"},
+       {"kanban kept aside DATA/" + kanban_backup}},
       {"a second backup within the same second replaces the first",
        [](Scene& scene) {
          backupCorruptedBlob("first", "kanban", scene.environment, backupTime(0.1));
@@ -195,7 +196,8 @@ TEST(JSONFileStore, KeepsOneValueUnderTheDataFolderAndNeverLosesOneSilently) {
        {},
        {"./ 0700", "backups/ 0700", kanban_backup + " 0600 second"},
        {"error (CorruptedBlobBackup): kanban decode failed; raw blob saved to DATA/" + kanban_backup + " (5 bytes)",
-        "error (CorruptedBlobBackup): kanban decode failed; raw blob saved to DATA/" + kanban_backup + " (6 bytes)"}},
+        "error (CorruptedBlobBackup): kanban decode failed; raw blob saved to DATA/" + kanban_backup + " (6 bytes)"},
+       {"kanban kept aside DATA/" + kanban_backup, "kanban kept aside DATA/" + kanban_backup}},
       {"a backup that cannot be written is logged and reported",
        [](Scene& scene) {
          plantFile(Store::fileURL("backups", scene.environment), "a file");

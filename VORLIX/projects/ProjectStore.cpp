@@ -246,6 +246,7 @@ std::optional<TerminalProject> ProjectStore::project(const UUID& id) const {
 }
 
 void ProjectStore::persist() {
+  persist_debouncer_.cancel();
   save_pending_ = false;
   projectsDefaultsStore(*services_.defaults).save(StoredProjects{projects.get()});
   const std::optional<UUID>& current = currentProjectId.get();

@@ -118,7 +118,7 @@ class ProjectStore {
   std::optional<TerminalProject> currentProject() const;
   std::optional<TerminalProject> project(const UUID& id) const;
 
-  // Writes both keys now.
+  // Writes both keys now, in place of the debounced save still waiting.
   void persist();
   // Whether the debounced save has yet to run.
   bool savePending() const { return save_pending_; }

@@ -12,6 +12,7 @@
 #include "bridge/SecureInput.h"
 #include "bridge/SurfaceViewModel.h"
 #include "platform/SignalWatch.h"
+#include "platform/WindowSystem.h"
 #include "shell/menu/AppMainMenu.h"
 #include "terminal/session/SessionStore.h"
 #include "terminal/palette/PaletteMainMenu.h"
@@ -62,7 +63,18 @@ AppDelegate::AppDelegate(Private, Options options, std::shared_ptr<App> app)
       terminal_window_is_active_(std::move(options.terminalWindowIsActive)),
       keymap_(std::move(options.keymap)),
       bell_([this] { return currentConfig(); }),
-      project_store_(options.projects) {
+      project_store_(options.projects),
+      store_failures_(StoreFailureReports::make({
+          .diagnostics = options.diagnostics != nullptr ? options.diagnostics : &DiagnosticsLog::shared(),
+          .uplink = options.uplink != nullptr ? options.uplink : &ErrorUplink::shared(),
+          .queue = &nimbrel->queue(),
+          .frontWindow = [&windows = windows_]() -> std::optional<WindowId> {
+            PlatformWindow* const key = WindowSystem::shared().keyWindow();
+            if (key == nullptr || windows.terminalWindowCount() == 0) return std::nullopt;
+            return key->id();
+          },
+          .interaction = options.interaction,
+      })) {
   assertMainThread("AppDelegate::AppDelegate");
   assert(current_delegate == nullptr);
   current_delegate = this;

@@ -38,6 +38,7 @@
 #include "shell/InstanceHandoverServer.h"
 #include "shell/ApplicationWindows.h"
 #include "shell/LaunchSequence.h"
+#include "shell/StoreFailureReports.h"
 #include "terminal/quick/QuickTerminalState.h"
 #include "shell/menu/DefaultTerminal.h"
 #include "shell/menu/MainMenu.h"
@@ -52,6 +53,7 @@ namespace vorlix {
 class AgentMCPServerBridge;
 class AppMainMenu;
 class Defaults;
+class Interaction;
 class MenuShortcutItem;
 class TerminalController;
 class WindowZoom;
@@ -121,6 +123,11 @@ class AppDelegate : public AppMenuOutlets,
     std::function<void()> coreLifecycle;
     // The projects the Worktree menu lists; none: the shared store.
     ProjectStore* projects = nullptr;
+    // Where the stores' failures are recorded and what tells the user;
+    // none for each: the shared ones.
+    DiagnosticsLog* diagnostics = nullptr;
+    ErrorUplink* uplink = nullptr;
+    Interaction* interaction = nullptr;
   };
 
   // Makes the core app wrapper (which loads the configuration and starts the
@@ -165,6 +172,7 @@ class AppDelegate : public AppMenuOutlets,
   ExpiringUndoManager& undoManager() override;
   std::shared_ptr<App> coreApp() override { return nimbrel; }
   void windowRestorationReceived() override { didReceiveWindowRestoration = true; }
+  bool isTerminating() const override { return terminated_; }
   // The core app wrapper's one.
   MenuShortcutManager& menuShortcutManager() { return nimbrel->menuShortcutManager(); }
   // Made on first use, from a pending restoration state once; null while
@@ -413,6 +421,8 @@ class AppDelegate : public AppMenuOutlets,
   Connection notification_responses_;
   // None: the shared store, made when the menu first reads it.
   ProjectStore* const project_store_;
+  // The stores' failures from the early launch on.
+  const std::shared_ptr<StoreFailureReports> store_failures_;
 };
 
 // Relabels the tabs of each controller, in order, when the tab key

@@ -75,6 +75,7 @@ void AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::bindLaunchSteps() {
+  launch_.bind("store failure hook", [this] { StoreFailureReports::install(store_failures_); });
   launch_.bind("launch time", [this] {
     applicationLaunchTime = uptime();
   });

@@ -5,7 +5,9 @@
 
 #include "base/Date.h"
 #include "base/MainThread.h"
+#include "agent/mcp/AgentMCPServerBridge.h"
 #include "platform/WindowRestoration.h"
+#include "projects/ProjectStore.h"
 #include "shell/AppDelegate.h"
 #include "terminal/history/ScrollbackRecorder.h"
 #include "terminal/history/TerminalHistoryWriter.h"
@@ -38,7 +40,9 @@ void AppDelegate::bindTerminationSteps() {
   termination_.bind("scrollback flush", [] { ScrollbackRecorder::shared().flushAll(true); });
   termination_.bind(termination::terminalHistory,
                     [] { TerminalHistoryWriter::shared().flushAllNow(Date::now()); });
+  termination_.bind(termination::projectStore, [this] { projectStore().persist(); });
   termination_.bind(termination::runningItems, [this] { quit_decision_.stopRunningItems(); });
+  termination_.bind(termination::mcpSocket, [this] { mcp_bridge_.stop(); });
 }
 
 TerminateReply AppDelegate::applicationShouldTerminate(bool userCanAnswer) {

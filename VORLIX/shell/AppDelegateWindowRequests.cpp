@@ -43,6 +43,9 @@ void AppDelegate::quickTerminalDidChangeVisibility(const Notification& notificat
 }
 
 // The notice names no window: the key window is the one that became key.
-void AppDelegate::windowDidBecomeKey(const Notification& /*notification*/) { syncFloatOnTopMenuState(); }
+void AppDelegate::windowDidBecomeKey(const Notification& /*notification*/) {
+  syncFloatOnTopMenuState();
+  store_failures_->presentWaitingNotes();
+}
 
 }  // namespace vorlix

@@ -12,6 +12,7 @@
 #include "agent/mcp/AgentMCPServerBridge.h"
 #include "base/Defaults.h"
 #include "base/KeyDownMonitorCoordinator.h"
+#include "base/StoreFailureReporter.h"
 #include "base/testing/LogCapture.h"
 #include "base/testing/ManualMainQueue.h"
 #include "base/testing/TemporaryFolder.h"
@@ -453,6 +454,40 @@ TEST_F(AppDelegateTest, AnAcceptedQuitRunsTheTerminationOnceThenLeavesTheEventLo
   EXPECT_THAT(windows.calls, ElementsAre("quit"));
   EXPECT_EQ(notices_removed(), 1);
   EXPECT_EQ(made.quitDecision().pendingQuitStops()->categoryIDs, std::set<std::string>{"mcpServer"});
+}
+
+// The edit of the last moment is saved, and the MCP socket goes though the
+// server was never exposed and no client came.
+TEST_F(AppDelegateTest, TheTerminationSavesTheProjectsNowAndRemovesTheMCPSocket) {
+  AppDelegate& made = make();
+  launch();
+  ASSERT_TRUE(bridge.isBound());
+  ASSERT_TRUE(std::filesystem::exists(bridge.socketPath()));
+  std::vector<TerminalProject> list = projects->projects.get();
+  list.push_back({.id = UUID(), .name = "edited", .folderPath = "/p"});
+  projects->setProjects(list);
+  projects->setCurrentProjectId(list.back().id);
+  const auto stored = [&] { return project_defaults.stringValue(ProjectStore::currentProjectIdKey); };
+  ASSERT_NE(stored(), list.back().id.string());
+  made.terminate(false);
+  EXPECT_EQ(stored(), list.back().id.string());
+  EXPECT_FALSE(projects->savePending());
+  EXPECT_FALSE(bridge.isBound());
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(bridge.socketPath())));
+}
+
+TEST_F(AppDelegateTest, TheEarlyLaunchInstallsTheStoreFailureReporter) {
+  make();
+  std::vector<std::string> log;
+  {
+    const testing::LogCapture capture;
+    reportStoreFailure("before", "write", AppError{"POSIX", 5, "I/O error", nullptr});
+    delegate->applicationWillFinishLaunching();
+    reportStoreFailure("kanban", "write", AppError{"POSIX", 5, "I/O error", nullptr});
+    log = capture.lines();
+  }
+  installStoreFailureReporter(nullptr);
+  EXPECT_THAT(log, ElementsAre("error (StoreFailure): kanban write: POSIX error 5: I/O error"));
 }
 
 TEST_F(AppDelegateTest, ASignalQuitsWithoutAskingAndStopsTheDefaults) {

@@ -16,7 +16,12 @@
 #                                 sheet that just came up
 #   widen_window [WIDTH]          make its window WIDTH (1260) pixels wide
 #   grab FILE                     write a PNG of the active window
-#   stop_vorlix                   quit it; it must end with status 0
+#   stop_vorlix                   quit it through the quit's termination, as
+#                                 File › Quit does but asking nothing (sh at
+#                                 its prompt counts as a running program); it
+#                                 must end with status 0
+#   wait_exit SECONDS             wait until the application, asked to quit
+#                                 another way, has ended with status 0
 #   pane POINTER                  the focused pane's state at POINTER (/grid)
 #   wait_row TEXT [SECONDS]       wait until a row of the pane's text is TEXT
 #   wait_prompt                   wait until the pane's last row is sh's prompt
@@ -134,8 +139,20 @@ grab_settled() {
 }
 
 stop_vorlix() {
-  control '{"cmd":"quit"}' >/dev/null || fail "the application refuses to quit"
+  control '{"cmd":"quit","force":true}' >/dev/null || fail "the application refuses to quit"
   local status=0
+  wait "$VORLIX_PID" || status=$?
+  VORLIX_PID=
+  ((status == 0)) || fail "the application ended with status $status"
+  [[ ! -e "$VORLIX_SOCKET" ]] || fail "the socket $VORLIX_SOCKET is left behind"
+}
+
+wait_exit() {
+  local deadline=$((SECONDS + $1)) status=0
+  while kill -0 "$VORLIX_PID" 2>/dev/null; do
+    ((SECONDS < deadline)) || fail "the application still runs $1s after the quit"
+    sleep 0.1
+  done
   wait "$VORLIX_PID" || status=$?
   VORLIX_PID=
   ((status == 0)) || fail "the application ended with status $status"

@@ -10,7 +10,8 @@ themes=$HOME/themes
 mkdir -p "$themes"
 printf 'background = #d0e0f0\n' >"$themes/light"
 printf 'background = #201008\n' >"$themes/dark"
-printf 'command = /bin/sh\ntheme = light:%s,dark:%s\n' "$themes/light" "$themes/dark" \
+# Each launch starts afresh, not with the window the last one saved.
+printf 'command = /bin/sh\ntheme = light:%s,dark:%s\nwindow-save-state = never\n' "$themes/light" "$themes/dark" \
   >"$XDG_CONFIG_HOME/nimbrel/config.nimbrel"
 fifo=$HOME/portal.fifo
 mkfifo "$fifo"

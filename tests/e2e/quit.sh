@@ -51,19 +51,6 @@ run_sleep() {
     sleep 0.1
   done
 }
-# The application ends with status 0 within SECONDS, having gone through
-# its own end.
-wait_exit() {
-  local deadline=$((SECONDS + $1)) status=0
-  while kill -0 "$VORLIX_PID" 2>/dev/null; do
-    ((SECONDS < deadline)) || fail "the application still runs $1s after the quit"
-    sleep 0.1
-  done
-  wait "$VORLIX_PID" || status=$?
-  VORLIX_PID=
-  ((status == 0)) || fail "the application ended with status $status"
-  [[ ! -e "$VORLIX_SOCKET" ]] || fail "the socket $VORLIX_SOCKET is left behind"
-}
 
 start_vorlix
 run_sleep

@@ -8,6 +8,8 @@
 # fullscreen. SHOT, when set, names a file for a grab of the zoomed window.
 source "$(dirname "$0")/lib.sh"
 
+# Each launch starts afresh, not with the window the last one saved.
+printf 'window-save-state = never\n' >>"$XDG_CONFIG_HOME/nimbrel/config.nimbrel"
 defaults=$XDG_CONFIG_HOME/vorlix/defaults.json
 mkdir -p "$(dirname "$defaults")"
 state() { control '{"cmd":"state"}' --get "/state$1"; }

@@ -123,6 +123,8 @@ int main(int argc, char** argv) {
   bool reported = false;
   vorlix::installStoreFailureReporter(
       [&reported](std::string_view label, std::string_view operation, std::string_view detail) {
+        // The backup's own line names the copy; keeping it is no failure.
+        if (operation == vorlix::keptAsideOperation) return;
         reported = true;
         std::fprintf(stderr, "report: %.*s %.*s %.*s\n", static_cast<int>(label.size()), label.data(),
                      static_cast<int>(operation.size()), operation.data(), static_cast<int>(detail.size()),

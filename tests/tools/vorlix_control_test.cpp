@@ -288,7 +288,9 @@ TEST_F(VorlixControl, TheSocketIsOurUsersOnly) {
 }
 
 TEST_F(VorlixControl, QuitEndsTheApplicationAndRemovesTheSocket) {
-  EXPECT_EQ(vorlix.control(R"({"cmd":"quit"})").out, "{\"ok\":true}\n");
+  EXPECT_EQ(vorlix.control(R"({"cmd":"quit","force":"yes"})").out,
+            "{\"ok\":false,\"error\":\"force must be true or false\"}\n");
+  EXPECT_EQ(vorlix.control(R"({"cmd":"quit","force":true})").out, "{\"ok\":true}\n");
   EXPECT_EQ(vorlix.ended(), 0);
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(vorlix.socket)));
   EXPECT_EQ(vorlix.control(R"({"cmd":"ping"})").status, 2);

@@ -30,14 +30,16 @@ CODING_AGENT = "vorlix-code: the coding agent is not available in this build\n"
 WATCHDOG = "vorlix: the fail-safe watchdog cannot lock the screen in this build\n"
 NO_DISPLAY = "vorlix: no display: DISPLAY and WAYLAND_DISPLAY are unset\n"
 
-# The listener: binds the lock socket and, when given, the hand-over socket,
-# whose first request line it writes to a file before answering it.
+# The listener: takes the instance lock, writing its process id there, and,
+# when given, binds the hand-over socket, whose first request line it writes
+# to a file before answering it.
 LISTENER = r"""
-import os, socket, sys
+import fcntl, os, socket, sys
 lock_path, handover_path, received_path = sys.argv[1:4]
-lock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-lock.bind(lock_path)
-lock.listen(4)
+lock = open(lock_path, "w")
+fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+lock.write(f"{os.getpid()}\n")
+lock.flush()
 handover = None
 if handover_path:
     handover = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
@@ -76,7 +78,7 @@ class Home:
         self.folder = tempfile.mkdtemp(prefix="vorlix-roles-")
         self.data = os.path.join(self.folder, "data")
         os.makedirs(os.path.join(self.data, "vorlix"))
-        self.lock = os.path.join(self.data, "vorlix", "mcp-server" + SUFFIX + ".sock")
+        self.lock = os.path.join(self.data, "vorlix", "instance" + SUFFIX + ".lock")
         self.handover = os.path.join(self.data, "vorlix", "instance" + SUFFIX + ".sock")
         self.env = {
             "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
@@ -150,18 +152,19 @@ for arguments, extra, env in [
 result = home.run("status", extra={"LD_DEBUG": "libs"})
 check("libQt6" not in result.stderr and "libnimbrel" in result.stderr, "the pane tool loads Qt or its log is empty")
 
-# One instance: a listener at the lock socket is another instance.
+# One instance: the holder of the instance lock is another instance, named
+# once it never takes the hand-over.
 listener, pid = start_listener(home.lock)
 result = home.run()
 check((result.returncode, result.stderr) == (0, f"VORLIX is already running (pid {pid}).\n"),
-      f"beside a listener: {result.returncode} {result.stderr!r}")
+      f"beside a lock holder: {result.returncode} {result.stderr!r}")
 result = home.run(extra={"XCTestConfigurationFilePath": ""})
 check((result.returncode, result.stderr) == (1, NO_DISPLAY), f"test host: {result.returncode} {result.stderr!r}")
 listener.kill()
 listener.wait()
-check(os.path.exists(home.lock), "the killed listener's socket file is gone")
+check(os.path.exists(home.lock), "the killed holder's lock file is gone")
 result = home.run()
-check((result.returncode, result.stderr) == (1, NO_DISPLAY), f"stale socket: {result.returncode} {result.stderr!r}")
+check((result.returncode, result.stderr) == (1, NO_DISPLAY), f"the lock left free: {result.returncode} {result.stderr!r}")
 os.unlink(home.lock)
 
 # The running instance is handed the launch on its own socket.

@@ -1,8 +1,8 @@
 #pragma once
 
-// The application's one MCP socket server. Its socket doubles as the
-// single-instance lock: a listener at socketURL() is another running copy of
-// the same build flavour.
+// The application's one MCP socket server. Only the instance that holds the
+// instance lock binds it, so a socket file nobody answers on is a dead
+// copy's, replaced.
 //
 // This build has no MCP server: the bridge holds the socket and answers every
 // request line with a JSON-RPC error saying so, then closes the connection.

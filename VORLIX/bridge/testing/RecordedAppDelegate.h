@@ -31,6 +31,7 @@ class RecordedAppDelegate final : public AppDelegateActions {
   void syncFloatOnTopMenu(bool windowFloats) override;
   std::shared_ptr<App> coreApp() override { return app; }
   void windowRestorationReceived() override { receivedWindowRestoration = true; }
+  bool isTerminating() const override { return terminating; }
 
   std::vector<std::string> calls;
   // The app the last toggle was sent with.
@@ -38,6 +39,8 @@ class RecordedAppDelegate final : public AppDelegateActions {
   // What coreApp() answers.
   std::shared_ptr<App> app;
   bool receivedWindowRestoration = false;
+  // What isTerminating() answers.
+  bool terminating = false;
 
  private:
   UndoManager undo_manager_;

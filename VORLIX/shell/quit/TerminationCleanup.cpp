@@ -15,7 +15,7 @@
 namespace vorlix {
 namespace {
 
-constexpr Logger termination_log{"AppDelegate"};
+constexpr Logger cleanup_log{"AppDelegate"};
 
 constexpr auto termination_entries = std::to_array<std::string_view>({
     "conversation archive sweep",
@@ -31,11 +31,14 @@ constexpr auto termination_entries = std::to_array<std::string_view>({
     termination::agentSessionWrites,
     termination::agentWriteQueue,
     "SSH host store",
-    "project store",
+    termination::projectStore,
     "workflow run log",
     "remote-control poll",
     "public tunnel",
     termination::runningItems,
+    // The MCP server ends with the process whatever the quit chose; its
+    // socket file must not stay behind.
+    termination::mcpSocket,
     termination::deliveredNotifications,
 });
 
@@ -74,7 +77,7 @@ void TerminationCleanup::bindWebsiteDataClearing(std::function<void(std::functio
 void TerminationCleanup::run() {
   assertMainThread("TerminationCleanup::run");
   if (const std::vector<std::string_view> unbound = unboundNames(); !unbound.empty()) {
-    termination_log.info("termination steps not in this build: {}", joinedStepNames(unbound));
+    cleanup_log.info("termination steps not in this build: {}", joinedStepNames(unbound));
   }
   for (const Step& step : steps_) {
     if (step) step();

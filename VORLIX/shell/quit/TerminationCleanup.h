@@ -29,7 +29,9 @@ inline constexpr std::string_view terminalHistory = "terminal history";
 inline constexpr std::string_view websiteData = "browser website data";
 inline constexpr std::string_view agentSessionWrites = "agent session writes";
 inline constexpr std::string_view agentWriteQueue = "agent write queue";
+inline constexpr std::string_view projectStore = "project store";
 inline constexpr std::string_view runningItems = "running items";
+inline constexpr std::string_view mcpSocket = "MCP socket";
 inline constexpr std::string_view deliveredNotifications = "delivered notifications";
 }  // namespace termination
 

@@ -26,7 +26,7 @@ std::vector<std::string> terminationLines(const testing::LogCapture& log) {
   return lines;
 }
 
-TEST(TerminationCleanup, TheStepsRunInTheirFixedOrderTheStopOfRunningItemsLast) {
+TEST(TerminationCleanup, TheStepsRunInTheirFixedOrderTheStopsAtTheEnd) {
   TerminationCleanup cleanup;
   std::vector<std::string_view> ran;
   for (const std::string_view name : TerminationCleanup::entries()) {
@@ -37,7 +37,7 @@ TEST(TerminationCleanup, TheStepsRunInTheirFixedOrderTheStopOfRunningItemsLast) 
                                "session store queue", "window restoration", "scrollback flush", "terminal history", "browser sidebar tabs",
                                "browser website data", "agent chats", "agent session writes", "agent write queue",
                                "SSH host store", "project store", "workflow run log", "remote-control poll",
-                               "public tunnel", "running items", "delivered notifications"));
+                               "public tunnel", "running items", "MCP socket", "delivered notifications"));
 }
 
 TEST(TerminationCleanup, UnboundStepsAreSkippedAndNamedOnce) {

@@ -119,7 +119,7 @@ TEST_F(TabPinStoreTest, UndecodableFileIsReportedKeptAsideAndRewritten) {
   installStoreFailureReporter(nullptr);
 
   EXPECT_TRUE(store.pins.get().empty());
-  EXPECT_EQ(reports, std::vector<std::string>{"pins.json decode"});
+  EXPECT_EQ(reports, (std::vector<std::string>{"pins.json decode", "pins.json kept aside"}));
   std::vector<std::string> backups;
   for (const auto& entry : std::filesystem::directory_iterator(dataFolder() / "backups")) {
     backups.push_back(entry.path().filename().string());

@@ -7,6 +7,7 @@
 
 #include "base/AppCrashSentinel.h"
 #include "base/LastWindowPosition.h"
+#include "bridge/AppDelegateActions.h"
 #include "platform/WindowRestoration.h"
 #include "terminal/windows/ProjectDirectory.h"
 #include "terminal/windows/TerminalController.h"
@@ -44,7 +45,9 @@ void TerminalController::windowWillClose() {
   BaseTerminalController::windowWillClose();
   cancelInitialPresentation();
   // The tabs left in the group are relabelled when it tells of the change.
-  releaseCurrentProject();
+  // The quit closes every window, and the current project is to outlive it.
+  const AppDelegateActions* const application = AppDelegateActions::installed();
+  if (application == nullptr || !application->isTerminating()) releaseCurrentProject();
   if (closing != nullptr) resetCascadePoint(*closing);
 }
 

@@ -11,6 +11,7 @@
 #include "base/AppCrashSentinel.h"
 #include "base/NotificationCenter.h"
 #include "base/testing/TemporaryFolder.h"
+#include "bridge/testing/RecordedAppDelegate.h"
 #include "terminal/testing/TerminalWindows.h"
 #include "terminal/windows/ControllerActions.h"
 #include "terminal/windows/ProjectDirectory.h"
@@ -92,6 +93,20 @@ TEST(TerminalControllerWindowEvents, TheCurrentProjectGoesOnlyWithItsLastWindow)
   EXPECT_EQ(directory.current, p);
   windows.viewOf(*second)->close();
   EXPECT_EQ(directory.current, std::nullopt);
+}
+
+// The quit closes every window; the next launch opens the same project.
+TEST(TerminalControllerWindowEvents, TheQuitClosesTheLastWindowWithoutReleasingTheCurrentProject) {
+  TerminalWindows windows;
+  RecordingDirectory directory;
+  testing::RecordedAppDelegate application;
+  const UUID p = directory.add().id;
+  directory.current = p;
+  const Controller last = shownWindow(windows);
+  last->setProjectScope(p, std::nullopt);
+  application.terminating = true;
+  windows.viewOf(*last)->close();
+  EXPECT_EQ(directory.current, p);
 }
 
 TEST(TerminalControllerWindowEvents, AClosingWindowLeavesTheCascadePointAtTheKeyWindowsCorner) {

@@ -15,6 +15,7 @@
 #include <climits>
 #include <string>
 
+#include "shell/AppDelegate.h"
 #include "ui/app/ControlRegistry.h"
 #include "ui/app/LayoutLint.h"
 #include "ui/app/StateReadout.h"
@@ -173,11 +174,17 @@ void layoutLintOfActive(const Json&, WindowWatch& windows, TestControl::Reply re
   reply(std::move(answer));
 }
 
-// Ends the application at once, without the confirmations of a quit by the
-// user: only a test can ask it this way.
-void quit(const Json&, WindowWatch&, TestControl::Reply reply) {
-  reply(success());
-  QCoreApplication::exit(0);
+// Quits as the Quit menu item does, through the quit's questions and its
+// termination; "force": true asks nothing, as a quit by a signal. Answers
+// once the quit is decided; an accepted one's answer goes out as the
+// application ends.
+void quit(const Json& request, WindowWatch&, TestControl::Reply reply) {
+  const auto force = request.find("force");
+  if (force != request.end() && !force->is_boolean()) return reply(failure("force must be true or false"));
+  AppDelegate* const delegate = AppDelegate::shared();
+  if (delegate == nullptr) return reply(failure("no application delegate"));
+  delegate->terminate(force == request.end() || !force->get<bool>());
+  reply(delegate->isTerminating() ? success() : failure("the quit was cancelled"));
 }
 
 constexpr BuiltinCommand builtins[] = {

@@ -20,6 +20,7 @@
 #include "base/Interaction.h"
 #include "base/LaunchRecord.h"
 #include "base/MainThread.h"
+#include "base/StoreFailureReporter.h"
 #include "base/NotificationCenter.h"
 #include "bridge/App.h"
 #include "bridge/PaneHooks.h"
@@ -174,6 +175,9 @@ void useFusionStyle() {
 extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, char** argv,
                                                                       const vorlix::LaunchRecord* launch) {
   vorlix::MainThread::adopt();
+  // The user defaults and the first stores load before the launch installs
+  // the reporter of their failures.
+  vorlix::holdStoreFailureReports();
   if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("QT_QPA_PLATFORM")) {
     std::fputs("vorlix: no display: DISPLAY and WAYLAND_DISPLAY are unset\n", stderr);
     return 1;
@@ -275,7 +279,6 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   vorlix::installTerminalRemovalSteps(vorlix::ProjectRemoval::shared());
   vorlix::ui::installLeftSidebars();
   vorlix::ui::registerProjectSheets(vorlix::ProjectPresenters::shared());
-  QObject::connect(&application, &QCoreApplication::aboutToQuit, [&projects] { projects.persist(); });
   // Every pane's newest output is kept on disk from its first byte on.
   const std::vector<vorlix::Connection> scrollbackRecording =
       vorlix::ScrollbackRecorder::shared().followPanes(vorlix::PaneHooks::shared());
@@ -398,6 +401,10 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   // controllers' undo manager is still there.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   queue.runPosted();
+  // Windows closed by the quit let go of themselves on a later turn, which
+  // the ended loop no longer runs; left queued, they would go inside the
+  // application's own end, under its lock of the queued events.
+  QCoreApplication::sendPostedEvents(&application, QEvent::MetaCall);
   control.reset();
   menuBars.reset();
   themeMenus.reset();
