@@ -12,17 +12,20 @@ void ActivationController::applicationDidBecomeActive() {
   delegate_.hiddenState.reset();
   if (delegate_.applicationHasBecomeActive) return;
   delegate_.applicationHasBecomeActive = true;
-  if (!delegate_.didReceiveWindowRestoration) {
-    openInitialWindowIfNeeded();
-    delegate_.openLaunchItems();
-    return;
-  }
+  if (!delegate_.didReceiveWindowRestoration) return openFirstWindows();
   // After the restoration in progress has opened its windows.
   delegate_.nimbrel->queue().post([this, delegate = delegate_.weak_from_this()] {
-    if (!delegate.lock()) return;
-    openInitialWindowIfNeeded();
-    delegate_.openLaunchItems();
+    if (delegate.lock()) openFirstWindows();
   });
+}
+
+// A quit can come first: the restored windows' commands ended at once and
+// the last one closing ended the application. Its teardown still runs the
+// posted work, and a window opened then would outlive the main queue.
+void ActivationController::openFirstWindows() {
+  if (delegate_.hasTerminated()) return;
+  openInitialWindowIfNeeded();
+  delegate_.openLaunchItems();
 }
 
 void ActivationController::openInitialWindowIfNeeded() {

@@ -2,8 +2,9 @@
 
 // What the application delegate does when the application becomes active,
 // hides or is asked to reopen: the first activation opens the first terminal
-// window unless one exists or the configuration says not to, and hiding
-// records the windows that were showing so that they can be brought back.
+// window unless one exists, the configuration says not to or the application
+// has quit, and hiding records the windows that were showing so that they
+// can be brought back.
 
 #include <vector>
 
@@ -41,6 +42,9 @@ class ActivationController {
   static ToggleVisibilityState captureVisibleWindows(const ApplicationWindows& windows);
 
  private:
+  // The first window unless one exists, then the launch's files and URLs;
+  // nothing once the application has terminated.
+  void openFirstWindows();
   // Raises what the last hide minimised and forgets it.
   void restoreHiddenWindows();
 

@@ -202,6 +202,8 @@ class AppDelegate : public AppMenuOutlets,
     return derivedConfig.shouldQuitAfterLastWindowClosed;
   }
   void applicationWillTerminate();
+  // The termination ran: the application only ends from here on.
+  bool hasTerminated() const { return terminated_; }
   const QuitDecision& quitDecision() const { return quit_decision_; }
   TerminationCleanup& terminationCleanup() { return termination_; }
 

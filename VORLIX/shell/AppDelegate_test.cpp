@@ -189,6 +189,25 @@ TEST_F(AppDelegateTest, WhichActivationOpensAWindow) {
   }
 }
 
+// The restored windows' commands ended at once and the last one closing
+// quit before the first activation's windows opened; the teardown runs what
+// is left on the queue.
+TEST_F(AppDelegateTest, AnApplicationThatQuitBeforeItsFirstWindowOpensNone) {
+  for (const bool restored : {true, false}) {
+    windows = {};
+    make();
+    delegate->applyConfig(delegate->nimbrel->config.get());
+    delegate->didReceiveWindowRestoration = restored;
+    // Restored: the activation came while the restored window was open.
+    if (restored) delegate->applicationDidBecomeActive();
+    delegate->terminate(false);
+    if (!restored) delegate->applicationDidBecomeActive();
+    queue.runUntilIdle();
+    EXPECT_THAT(windows.calls, ElementsAre("quit")) << restored;
+    TearDown();
+  }
+}
+
 TEST_F(AppDelegateTest, HidingRecordsEachShowingWindowOnceAndActivationForgetsIt) {
   AppDelegate& made = make();
   windows.shown = {

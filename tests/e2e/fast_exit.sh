@@ -2,8 +2,9 @@
 # the command ended (an exit after no time at all is no failed launch
 # here), in the exited bar or in the terminal's own notice, whether it is
 # the window of a start or the hundredth new window of one application;
-# and applications whose one window closes as its command ends each end by
-# themselves with status 0, neither hanging nor crashing as they quit.
+# and applications whose one window closes as its command ends, a new window
+# or one restored from the saved session, each end by themselves with status
+# 0, neither hanging nor crashing as they quit.
 source "$(dirname "$0")/lib.sh"
 
 config=$XDG_CONFIG_HOME/nimbrel/config.nimbrel
@@ -39,17 +40,29 @@ for ((i = 1; i <= windows; ++i)); do
 done
 stop_vorlix
 
-# Each start opens one new window: none restored from the run above.
-rm -f "$XDG_DATA_HOME/vorlix/restoration.json"
+# The run above left its window saved. The odd starts bring it back, its
+# pane running the command as a new one does; the even ones open one new
+# window, none restored.
+restoration=$XDG_DATA_HOME/vorlix/restoration.json
+session=$XDG_STATE_HOME/saved-session.json
+cp "$restoration" "$session"
+[[ $(jq '.windows | length' "$session") == 1 ]] || fail "the run above saved no window:"$'\n'"$(cat "$session")"
 printf '%s' "$fast_exit" >"$config"
 for ((i = 1; i <= starts; ++i)); do
+  if ((i % 2)); then
+    cp "$session" "$restoration"
+    start="start $i (restored)"
+  else
+    rm -f "$restoration"
+    start="start $i"
+  fi
   VORLIX_MAC_LAUNCH_SOURCE=app "$VORLIX" --quit-after-last-window-closed=true &
   pid=$! status=0
   deadline=$((SECONDS + 20))
   while kill -0 "$pid" 2>/dev/null; do
-    ((SECONDS < deadline)) || { kill -9 "$pid"; fail "start $i still runs 20s after its command ended"; }
+    ((SECONDS < deadline)) || { kill -9 "$pid"; fail "$start still runs 20s after its command ended"; }
     sleep 0.1
   done
   wait "$pid" || status=$?
-  ((status == 0)) || fail "start $i ended with status $status"
+  ((status == 0)) || fail "$start ended with status $status"
 done

@@ -112,19 +112,22 @@ void TerminalWindowRestoration::restoreWindow(std::string_view savedIdentifier, 
   }
 }
 
-void TerminalWindowRestoration::focusWhenReady(std::shared_ptr<SurfaceViewModel> pane,
+void TerminalWindowRestoration::focusWhenReady(std::weak_ptr<SurfaceViewModel> pane,
                                                std::weak_ptr<TerminalController> controller, int attempt,
                                                MainQueue& queue) {
   if (attempt >= focusAttempts) return;
+  // Both held weakly: a pane whose window closed meanwhile (its command
+  // ended at once) goes with it, not seconds later with the retries.
   auto tryFocus = [pane = std::move(pane), controller = std::move(controller), attempt, &queue]() mutable {
     const std::shared_ptr<TerminalController> restored = controller.lock();
-    if (restored == nullptr) return;
-    const std::shared_ptr<FocusPort> port = pane->focusPort;
+    const std::shared_ptr<SurfaceViewModel> focused = pane.lock();
+    if (restored == nullptr || focused == nullptr) return;
+    const std::shared_ptr<FocusPort> port = focused->focusPort;
     if (port == nullptr || !port->hasWindow()) {
       return focusWhenReady(std::move(pane), std::move(controller), attempt + 1, queue);
     }
     TerminalWindowView* const window = restored->window();
-    if (window == nullptr || !restored->surfaceTree.get().contains(*pane)) return;
+    if (window == nullptr || !restored->surfaceTree.get().contains(*focused)) return;
     port->makeFirstResponder();
     if (window->isMain()) window->orderFront();
   };

@@ -41,8 +41,9 @@ class TerminalWindowRestoration {
   // fullscreen enters it after that.
   static void restoreWindow(std::string_view identifier, const nlohmann::json& coder, const Completion& completion);
   // Gives `pane` the keyboard once it is in `controller`'s window, trying
-  // 41 times 50 ms apart from attempt 0, which runs on the next turn.
-  static void focusWhenReady(std::shared_ptr<SurfaceViewModel> pane, std::weak_ptr<TerminalController> controller,
+  // 41 times 50 ms apart from attempt 0, which runs on the next turn; holds
+  // neither, and stops once either has gone.
+  static void focusWhenReady(std::weak_ptr<SurfaceViewModel> pane, std::weak_ptr<TerminalController> controller,
                              int attempt, MainQueue& queue);
 };
 

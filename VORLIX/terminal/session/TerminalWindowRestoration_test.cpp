@@ -174,6 +174,21 @@ TEST(TerminalWindowRestoration, TheSavedFocusedPaneTakesTheKeyboardAndAnUnknownO
   EXPECT_GE(port->focused, 1) << "the pane became first responder once in its window";
 }
 
+// Its command ended at once: the window closes while the pane still waits
+// for one to take the keyboard in.
+TEST(TerminalWindowRestoration, AFocusedPaneWhoseWindowClosesGoesWithItWhileItsFocusWaits) {
+  SessionDesktop desktop;
+  const UUID pane;
+  const Answer answer = restore(coderOf({{"surfaceTree", treeOf(pane)}, {"focusedSurface", pane.string()}}));
+  ASSERT_NE(answer.controller(), nullptr);
+  std::weak_ptr<SurfaceViewModel> restored = answer.controller()->focusedSurface();
+  desktop.windows.queue.runUntilIdle();
+  answer.controller()->window()->close();
+  desktop.windows.queue.runUntilIdle();
+  EXPECT_TRUE(restored.expired()) << "the waiting focus holds the pane of a closed window";
+  desktop.windows.queue.advance(std::chrono::milliseconds(50) * TerminalWindowRestoration::focusAttempts);
+}
+
 TEST(TerminalWindowRestoration, ATabScopeAnotherWindowUsesIsNotAdopted) {
   SessionDesktop desktop;
   const auto open = desktop.window("open");
