@@ -24,8 +24,13 @@ constexpr int temporary_name_attempts = 16;
 constexpr std::string_view temporary_infix = ".tmp-";
 constexpr std::size_t temporary_digits = 16;
 
-// Taken as the library loads, before the process does anything.
-const std::filesystem::file_time_type instance_start = std::filesystem::file_time_type::clock::now();
+// Taken as the library loads, before the process does anything. File times
+// come from the kernel's coarse clock, which lags the precise one by up to a
+// tick, so a file another writer made just after this start may carry an
+// earlier time: the start is moved back past any such lag.
+constexpr std::chrono::milliseconds file_time_lag{100};
+const std::filesystem::file_time_type instance_start =
+    std::filesystem::file_time_type::clock::now() - file_time_lag;
 
 // The target's name when `name` is that of a new file of a write of it.
 std::optional<std::string_view> targetOfTemporary(std::string_view name) {

@@ -23,6 +23,10 @@ Expected<std::shared_ptr<SurfaceViewModel>> SurfaceViewModel::restored(const App
   configuration.workingDirectory = record.pwd;
   std::shared_ptr<SurfaceViewModel> model = create(*app, std::move(configuration), UUID::fromString(record.uuid));
   model->pendingClaudeResume = ClaudeResumePlan::restored(record.claudeSessionId, record.claudeSessionCwd, record.pwd);
+  // The new shell starts in the saved folder, and the saved output plays
+  // back without its folder reports: until the shell tells another, that
+  // folder is the pane's.
+  model->pwd.set(record.pwd);
   if (record.title) {
     model->setTitle(*record.title);
     if (record.isUserSetTitle.value_or(false)) model->titleFromTerminal = *record.title;

@@ -124,6 +124,8 @@ TEST_F(SurfaceRestoration, APaneStartsWhereItsRecordSaysAndWithoutOneWhereANewPa
   const std::shared_ptr<SurfaceViewModel> there = restore({saved, UUID().string(), std::nullopt, std::nullopt, {}, {}});
   ASSERT_NE(there, nullptr);
   EXPECT_EQ(startedIn(*there), saved);
+  // Its folder is known before its shell reports one.
+  EXPECT_EQ(there->pwd.get(), saved);
 
   const std::shared_ptr<SurfaceViewModel> plain = panes.emplace_back(SurfaceViewModel::create(*app));
   const std::shared_ptr<SurfaceViewModel> unknown = restore({std::nullopt, UUID().string(), {}, {}, {}, {}});
@@ -131,6 +133,7 @@ TEST_F(SurfaceRestoration, APaneStartsWhereItsRecordSaysAndWithoutOneWhereANewPa
   EXPECT_NE(startedIn(*plain), saved);
   EXPECT_EQ(startedIn(*unknown), startedIn(*plain));
   // Its record keeps the directory unknown.
+  EXPECT_EQ(unknown->pwd.get(), std::nullopt);
   EXPECT_EQ(nlohmann::ordered_json(unknown->restorableState())["pwd"], nullptr);
 }
 

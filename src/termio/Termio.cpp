@@ -120,6 +120,10 @@ void Termio::replayOutput(std::span<const std::uint8_t> bytes) noexcept {
   processOutput(bytes);
   if (stream.parser.state() != terminal::Parser::State::ground) stream.next(cancel);
   stream.utf8 = {};
+  // The new shell starts on a line of its own, below what was saved, not
+  // after an old prompt the saved output ends with.
+  const terminal::Screen::Cursor& cursor = terminal.screen().cursor;
+  if (cursor.x != 0 || cursor.pending_wrap) stream.nextSlice("\r\n");
   // Already answered and reported when the child printed it.
   stream.nextSlice({reinterpret_cast<const char*>(early.data()), early.size()});
   stream.handler.replaying = false;

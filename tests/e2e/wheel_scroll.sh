@@ -21,12 +21,16 @@ last_screen=$(control '{"cmd":"text"}' --get /text | smallest_number)
 
 window=$(xdotool search --onlyvisible --class vorlix | head -n 1)
 xdotool mousemove --window "$window" $((100 + $(tab_list_width))) 100
+# A pane at rest draws nothing: the frame waited for is the scroll's own.
+control '{"cmd":"wait-frame","timeout_ms":10000}' >/dev/null &
+frame_wait=$!
+sleep 0.3
 for _ in 1 2 3; do xdotool click 4; done
 deadline=$((SECONDS + 10))
 until scrolled=$(control '{"cmd":"text"}' --get /text | smallest_number) && ((scrolled < last_screen)); do
   ((SECONDS < deadline)) || fail "the wheel left the viewport at $scrolled, the last screen started at $last_screen"
   sleep 0.1
 done
-control '{"cmd":"wait-frame"}' >/dev/null || fail "no frame after the scroll"
+wait "$frame_wait" || fail "no frame after the scroll"
 [[ -z "${WHEEL_SHOT:-}" ]] || grab "$WHEEL_SHOT"
 stop_vorlix
