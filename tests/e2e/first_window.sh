@@ -35,8 +35,8 @@ open_first_window() {
   sleep 0.3
 }
 grid() { read -r columns rows <<<"$(json_numbers "$(state /windows/0/tabs/0/panes/0/grid)")"; }
-# Drags the left sidebar's handle 300 pixels left in steps, past its least
-# width, where it stops.
+# Drags the left sidebar's handle left in steps, to the screen's edge or
+# 300 pixels, past its least width, where it stops.
 drag_left_sidebar_to_least() {
   local handle_x handle_y handle_w handle_h x y step
   focus_window
@@ -45,7 +45,7 @@ drag_left_sidebar_to_least() {
   xdotool mousemove --sync "$x" "$y" mousedown 1
   for step in 1 2 3; do
     sleep 0.1
-    xdotool mousemove --sync $((x - 100 * step)) "$y"
+    xdotool mousemove --sync $((x > 100 * step ? x - 100 * step : 0)) "$y"
   done
   sleep 0.1
   xdotool mouseup 1
