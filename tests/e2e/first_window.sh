@@ -2,10 +2,10 @@
 # pane of at least 80 × 24 cells beside both sidebars, and with
 # window-width = 100 and window-height = 30 exactly 100 × 30. Its layout
 # holds nothing cut and nothing overlapping, as layout-lint answers, with
-# every tab of the right sidebar shown (its default width is its least) and
-# with the left sidebar collapsed to its rail. SHOT, when set, names a file
-# for a grab of the first window; beside it go "-configured" and "-queue"
-# before its extension.
+# every tab of the right sidebar shown (its default width is its least),
+# with the left sidebar dragged to its least width and with it collapsed to
+# its rail. SHOT, when set, names a file for a grab of the first window;
+# beside it go "-configured", "-queue" and "-narrow" before its extension.
 source "$(dirname "$0")/lib.sh"
 
 config=$XDG_CONFIG_HOME/nimbrel/config.nimbrel
@@ -14,12 +14,6 @@ shot() { [[ -z "${SHOT:-}" ]] || grab_settled "${SHOT%.png}$1.png"; }
 tabs=(agent prompts jobs queue connections files plugins browser notes chat kanban review workflows local-llm
   activity help devices docker access-keys)
 
-# layout-lint's answer is empty; WHAT tells where.
-lint_clean() {
-  local findings
-  findings=$(control '{"cmd":"layout-lint"}' --get /findings | jq -c .) || fail "no layout-lint answer"
-  [[ "$findings" == "[]" ]] || fail "$1: layout-lint finds $(jq . <<<"$findings")"
-}
 lint_every_right_tab() {
   local tab
   for tab in "${tabs[@]}"; do
@@ -41,6 +35,21 @@ open_first_window() {
   sleep 0.3
 }
 grid() { read -r columns rows <<<"$(json_numbers "$(state /windows/0/tabs/0/panes/0/grid)")"; }
+# Drags the left sidebar's handle left in steps, to the screen's edge or
+# 300 pixels, past its least width, where it stops.
+drag_left_sidebar_to_least() {
+  local handle_x handle_y handle_w handle_h x y step
+  focus_window
+  read -r handle_x handle_y handle_w handle_h <<<"$(json_numbers "$(state /windows/0/tabs/0/sidebars/left/handle | jq -c .)")"
+  x=$((handle_x + handle_w / 2)) y=$((handle_y + handle_h / 2))
+  xdotool mousemove --sync "$x" "$y" mousedown 1
+  for step in 1 2 3; do
+    sleep 0.1
+    xdotool mousemove --sync $((x > 100 * step ? x - 100 * step : 0)) "$y"
+  done
+  sleep 0.1
+  xdotool mouseup 1
+}
 
 open_first_window
 grid
@@ -54,6 +63,11 @@ read -r _ _ width height <<<"$(json_numbers "$(state /windows/0/geometry)")"
 lint_clean "the first window"
 shot ""
 lint_every_right_tab "the first window"
+drag_left_sidebar_to_least
+wait_state /windows/0/tabs/0/sidebars/left/width 140.0
+sleep 0.3
+lint_clean "the first window with its left sidebar at its least width"
+shot "-narrow"
 control '{"cmd":"perform","action":"toggleLeftSidebar:"}' >/dev/null
 wait_state /windows/0/tabs/0/sidebars/left/collapsed true
 sleep 0.4

@@ -1,7 +1,8 @@
 # e2e-screen: 1024x600
 # On a screen of 1024 × 600 the first window fits the screen's available
-# area, with its focused pane beside both sidebars. SHOT, when set, names a
-# file for a grab of it.
+# area, with its focused pane beside both sidebars, and its layout holds
+# nothing cut and nothing overlapping, as layout-lint answers. SHOT, when
+# set, names a file for a grab of it.
 source "$(dirname "$0")/lib.sh"
 
 state() { control '{"cmd":"state"}' --get "/state$1"; }
@@ -17,5 +18,6 @@ read -r columns rows <<<"$(json_numbers "$(state /windows/0/tabs/0/panes/0/grid)
 for side in left right; do
   [[ "$(state /windows/0/tabs/0/sidebars/$side/collapsed)" == false ]] || fail "the $side sidebar is collapsed"
 done
+lint_clean "the first window on a screen of 1024x600"
 [[ -z "${SHOT:-}" ]] || grab_settled "$SHOT"
 stop_vorlix

@@ -26,6 +26,8 @@
 #   wait_row TEXT [SECONDS]       wait until a row of the pane's text is TEXT
 #   wait_prompt                   wait until the pane's last row is sh's prompt
 #   type_line LINE                type LINE and a return into the focused pane
+#   lint_clean WHAT               layout-lint finds nothing cut and nothing
+#                                 overlapping in the window; WHAT tells where
 #   check_echo_glyphs FILE        in the grab FILE, the row "hi" below the
 #                                 command row "... echo hi" shows that row's
 #                                 h and i: the same glyphs over the background
@@ -203,6 +205,12 @@ wait_prompt() {
 
 type_line() {
   control "{\"cmd\":\"type\",\"text\":$(jq -Rn --arg line "$1"$'\r' '$line')}" >/dev/null || fail "cannot type $1"
+}
+
+lint_clean() {
+  local findings
+  findings=$(control '{"cmd":"layout-lint"}' --get /findings | jq -c .) || fail "no layout-lint answer"
+  [[ "$findings" == "[]" ]] || fail "$1: layout-lint finds $(jq . <<<"$findings")"
 }
 
 # Numbers of a JSON array such as [1,2,3], separated by spaces.

@@ -1,6 +1,8 @@
 #include "ui/kit/ElidedLabel.h"
 
+#include <QtGui/QHelpEvent>
 #include <QtGui/QPainter>
+#include <QtWidgets/QToolTip>
 
 namespace vorlix::ui {
 
@@ -15,6 +17,12 @@ void ElidedLabel::setText(const QString& text) {
   update();
 }
 
+void ElidedLabel::setColour(SemanticColor colour) {
+  if (colour_ == colour) return;
+  colour_ = colour;
+  update();
+}
+
 QString ElidedLabel::shownText() const { return fontMetrics().elidedText(text_, mode_, width()); }
 
 QSize ElidedLabel::sizeHint() const { return {fontMetrics().horizontalAdvance(text_), fontMetrics().height()}; }
@@ -26,8 +34,19 @@ QSize ElidedLabel::minimumSizeHint() const {
 
 void ElidedLabel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.setPen(palette().color(foregroundRole()));
+  painter.setPen(colour_ ? semanticColor(*colour_, palette()) : palette().color(foregroundRole()));
   painter.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft, shownText());
+}
+
+QString toolTipWithWhole(const QWidget& widget, const ElidedLabel& title) {
+  if (!title.isElided()) return widget.toolTip();
+  return widget.toolTip().isEmpty() ? title.text() : title.text() + u'\n' + widget.toolTip();
+}
+
+bool showToolTipWithWhole(QEvent& event, QWidget& widget, const ElidedLabel& title) {
+  if (event.type() != QEvent::ToolTip) return false;
+  QToolTip::showText(static_cast<QHelpEvent&>(event).globalPos(), toolTipWithWhole(widget, title), &widget);
+  return true;
 }
 
 }  // namespace vorlix::ui

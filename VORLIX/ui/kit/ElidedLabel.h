@@ -3,7 +3,13 @@
 // One line of text that, given less room than it needs, is cut where its
 // mode says and shows an ellipsis there.
 
+#include <optional>
+
 #include <QtWidgets/QWidget>
+
+#include "ui/kit/KitColors.h"
+
+class QEvent;
 
 namespace vorlix::ui {
 
@@ -15,6 +21,10 @@ class ElidedLabel final : public QWidget {
   const QString& text() const { return text_; }
   // The text as drawn at the present width.
   QString shownText() const;
+  bool isElided() const { return shownText() != text_; }
+  // Drawn in `colour` of the palette it is shown with, in place of the
+  // palette's own text colour: it follows a window that turns dark.
+  void setColour(SemanticColor colour);
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
@@ -25,6 +35,13 @@ class ElidedLabel final : public QWidget {
  private:
   Qt::TextElideMode mode_;
   QString text_;
+  std::optional<SemanticColor> colour_;
 };
+
+// The tooltip of a widget titled by `title`: while the title is cut, the
+// whole title comes first, above the widget's own tooltip.
+QString toolTipWithWhole(const QWidget& widget, const ElidedLabel& title);
+// Shows that tooltip for `event` when it asks for one; whether it did.
+bool showToolTipWithWhole(QEvent& event, QWidget& widget, const ElidedLabel& title);
 
 }  // namespace vorlix::ui

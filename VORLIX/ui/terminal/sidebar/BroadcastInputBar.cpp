@@ -4,6 +4,7 @@
 #include <QtWidgets/QLabel>
 
 #include "terminal/sidebar/TabListSectionText.h"
+#include "ui/kit/ElidedLabel.h"
 #include "ui/terminal/sidebar/SidebarSymbol.h"
 #include "ui/terminal/sidebar/SidebarText.h"
 
@@ -18,10 +19,12 @@ constexpr int broadcastSymbolPoints = 11;
 BroadcastInputBar::BroadcastInputBar(bool isOn, std::function<void()> toggle, QWidget* parent)
     : SidebarBarButton({.horizontal = 10, .vertical = 6}, parent) {
   setObjectName(QStringLiteral("broadcast-input-bar"));
-  title_ = sidebarLabel({}, {.points = 11}, SemanticColor::secondaryLabel);
-  QFont font = title_->font();
+  title_ = new ElidedLabel(Qt::ElideRight);
+  QFont font = sidebarFont({.points = 11});
   font.setWeight(QFont::Medium);
   title_->setFont(font);
+  // At the least, the ellipsis alone tells that the text is cut.
+  title_->setMinimumWidth(title_->fontMetrics().horizontalAdvance(QChar(0x2026)));
   content().addWidget(title_);
   content().addStretch(1);
   setToolTip(QString::fromStdString(BroadcastBarFace::of(isOn).tooltip));
@@ -41,12 +44,14 @@ void BroadcastInputBar::setOn(bool isOn) {
   symbol_ = sidebarSymbolLabel(face.symbol, broadcastSymbolPoints, semanticColor(foreground, palette()));
   content().insertWidget(0, symbol_);
   title_->setText(QString::fromStdString(face.text));
-  QPalette palette = title_->palette();
-  palette.setColor(QPalette::WindowText, semanticColor(foreground, palette));
-  title_->setPalette(palette);
+  title_->setColour(foreground);
   setText(title_->text());
   setAccessibleName(title_->text());
   setFill(face.accent ? SemanticColor::accent : SemanticColor::label, face.fillOpacity);
+}
+
+bool BroadcastInputBar::event(QEvent* event) {
+  return showToolTipWithWhole(*event, *this, *title_) || SidebarBarButton::event(event);
 }
 
 QString BroadcastInputBar::symbol() const { return symbol_->property("symbol").toString(); }

@@ -2,7 +2,9 @@
 
 // The bar that switches broadcast input of the window's splits: its
 // symbol, text, fill and colour follow the state it is given; every tap
-// asks for a switch, and the bar shows whatever state comes next.
+// asks for a switch, and the bar shows whatever state comes next. In a
+// narrow column its text is cut with an ellipsis, and the tooltip then
+// carries it whole.
 
 #include <functional>
 
@@ -12,6 +14,8 @@ class QLabel;
 
 namespace vorlix::ui {
 
+class ElidedLabel;
+
 class BroadcastInputBar final : public SidebarBarButton {
  public:
   BroadcastInputBar(bool isOn, std::function<void()> toggle, QWidget* parent = nullptr);
@@ -20,11 +24,15 @@ class BroadcastInputBar final : public SidebarBarButton {
   bool isOn() const { return on_; }
   QString symbol() const;
   QString title() const;
+  const ElidedLabel& titleLabel() const { return *title_; }
+
+ protected:
+  bool event(QEvent* event) override;
 
  private:
   bool on_ = false;
   QLabel* symbol_ = nullptr;
-  QLabel* title_ = nullptr;
+  ElidedLabel* title_ = nullptr;
 };
 
 }  // namespace vorlix::ui

@@ -1,24 +1,30 @@
 #include "ui/terminal/sidebar/CloseTabsMenuBar.h"
 
 #include <QtGui/QPainter>
+#include <QtGui/QResizeEvent>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <utility>
 
+#include "ui/kit/ElidedLabel.h"
 #include "ui/kit/SemanticLabel.h"
 
 namespace vorlix::ui {
 namespace {
 
-QLabel* labelOf(const QString& text, int size, QFont::Weight weight, SemanticColor colour, QWidget* parent) {
-  auto* const label = new SemanticLabel(text, colour, parent);
+template <typename Label>
+Label* styled(Label* label, int size, QFont::Weight weight) {
   QFont font = label->font();
   font.setPixelSize(size);
   font.setWeight(weight);
   label->setFont(font);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   return label;
+}
+
+QLabel* labelOf(const QString& text, int size, QFont::Weight weight, SemanticColor colour, QWidget* parent) {
+  return styled(new SemanticLabel(text, colour, parent), size, weight);
 }
 
 }  // namespace
@@ -32,8 +38,13 @@ CloseTabsMenuBar::CloseTabsMenuBar(CloseTabsMenuBarModel model, Actions actions,
   auto* const row = new QHBoxLayout(this);
   row->setContentsMargins(10, 6, 10, 6);
   row->setSpacing(6);
-  row->addWidget(labelOf(QStringLiteral("⊠"), 11, QFont::Normal, SemanticColor::secondaryLabel, this));
-  title_ = labelOf({}, 11, QFont::Medium, SemanticColor::secondaryLabel, this);
+  symbol_ = labelOf(QStringLiteral("⊠"), 11, QFont::Normal, SemanticColor::secondaryLabel, this);
+  row->addWidget(symbol_);
+  title_ = styled(new ElidedLabel(Qt::ElideRight, this), 11, QFont::Medium);
+  title_->setColour(SemanticColor::secondaryLabel);
+  // The count and chevron matter more: beside a count of many digits the
+  // title may shrink to nothing (a least width of 0 would mean its hint's).
+  title_->setMinimumSize(1, 0);
   row->addWidget(title_);
   row->addStretch(1);
   count_ = labelOf({}, 11, QFont::Medium, SemanticColor::tertiaryLabel, this);
@@ -44,6 +55,23 @@ CloseTabsMenuBar::CloseTabsMenuBar(CloseTabsMenuBarModel model, Actions actions,
 }
 
 QSize CloseTabsMenuBar::sizeHint() const { return layout()->sizeHint(); }
+// Short of room the symbol gives way first, so the title keeps more of
+// itself.
+int CloseTabsMenuBar::symbolRoom() const { return symbol_->sizeHint().width() + layout()->spacing(); }
+
+QSize CloseTabsMenuBar::minimumSizeHint() const {
+  return {layout()->minimumSize().width() - (symbol_->isHidden() ? 0 : symbolRoom()), layout()->minimumSize().height()};
+}
+
+void CloseTabsMenuBar::resizeEvent(QResizeEvent* event) {
+  const int whole = layout()->sizeHint().width() + (symbol_->isHidden() ? symbolRoom() : 0);
+  symbol_->setVisible(event->size().width() >= whole);
+  QToolButton::resizeEvent(event);
+}
+
+bool CloseTabsMenuBar::event(QEvent* event) {
+  return showToolTipWithWhole(*event, *this, *title_) || QToolButton::event(event);
+}
 
 // No style sheet draws it: one would give the labels the style's palette,
 // dark text on a dark sidebar.

@@ -17,6 +17,7 @@
 #include "platform/testing/FakeAccessibilitySettings.h"
 #include "shell/prefs/MotionPreferences.h"
 #include "terminal/testing/SidebarDesktop.h"
+#include "ui/kit/ElidedLabel.h"
 #include "ui/terminal/sidebar/ArchivedTabsSection.h"
 #include "ui/terminal/sidebar/BroadcastInputBar.h"
 #include "ui/terminal/sidebar/CloseTabsMenuBar.h"
@@ -437,6 +438,67 @@ TEST(TerminalSidebarTabList, TheBroadcastBarMatchesTheCloseTabsBarBesideIt) {
       EXPECT_EQ(label->font().pixelSize(), 11) << label->text().toStdString();
     }
   }
+}
+
+// Beside the project rail, at the sidebar's least width, the bars get 64
+// pixels (the column's 84 less its padding): the title gives way with an
+// ellipsis, the count and chevron keep their room and nothing overlaps;
+// the tooltip then carries the whole title above the bar's own. With room,
+// nothing is cut.
+TEST(TerminalSidebarTabList, TheBarsCutOnlyTheirTitlesInANarrowColumn) {
+  BroadcastInputBar broadcast(false, {});
+  CloseTabsMenuBar close(CloseTabsMenuBarModel{.count = 3}, {});
+  struct Case {
+    QWidget* bar;
+    const ElidedLabel* title;
+  };
+  for (const Case& c : {Case{&broadcast, &broadcast.titleLabel()}, Case{&close, &close.titleLabel()}}) {
+    QWidget& bar = *c.bar;
+    const QString tooltip = bar.toolTip();
+    EXPECT_LE(bar.minimumSizeHint().width(), 64) << tooltip.toStdString();
+    bar.resize(64, bar.sizeHint().height());
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    EXPECT_TRUE(c.title->shownText().endsWith(QChar(0x2026))) << c.title->shownText().toStdString();
+    EXPECT_EQ(toolTipWithWhole(bar, *c.title), c.title->text() + u'\n' + tooltip);
+    QList<QWidget*> parts = bar.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    parts.removeIf([](const QWidget* part) { return part->isWindow() || part->isHidden(); });
+    for (const QWidget* part : parts) {
+      EXPECT_TRUE(bar.rect().contains(part->geometry())) << part->metaObject()->className();
+      if (const auto* label = qobject_cast<const QLabel*>(part)) {
+        EXPECT_GE(label->width(), label->minimumSizeHint().width()) << label->text().toStdString();
+      }
+      for (const QWidget* other : parts) {
+        EXPECT_TRUE(part == other || !part->geometry().intersects(other->geometry()));
+      }
+    }
+    bar.resize(300, bar.height());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(c.title->isElided()) << c.title->shownText().toStdString();
+    EXPECT_EQ(toolTipWithWhole(bar, *c.title), tooltip);
+  }
+}
+
+// The title is drawn in the bar's foreground: the accent once broadcast is on.
+TEST(TerminalSidebarTabList, TheBroadcastTitleTakesTheAccentWhenOn) {
+  BroadcastInputBar bar(true, {});
+  bar.resize(300, bar.sizeHint().height());
+  bar.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+  const QImage drawn = bar.grab(bar.titleLabel().geometry()).toImage();
+  const QColor accent = semanticColor(SemanticColor::accent, bar.palette());
+  const QColor secondary = semanticColor(SemanticColor::secondaryLabel, bar.palette());
+  const auto near = [](QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 24;
+  };
+  bool accentInk = false;
+  for (int y = 0; y < drawn.height(); ++y) {
+    for (int x = 0; x < drawn.width(); ++x) {
+      const QColor ink = drawn.pixelColor(x, y);
+      if (ink.alpha() == 255 && near(ink, accent) && !near(ink, secondary)) accentInk = true;
+    }
+  }
+  EXPECT_TRUE(accentInk) << "no pixel of the title in " << accent.name().toStdString();
 }
 
 TEST(TerminalSidebarTabList, OnlyTheFirstNinePinnedRowsShowAShortcut) {
