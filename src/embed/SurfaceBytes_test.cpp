@@ -114,24 +114,26 @@ std::string narrow(const std::u32string& text) {
 
 // A restored pane's new shell may print its prompt before the saved output
 // comes: the saved output goes first, the prompt after it.
-TEST_F(EchoSurface, WhatTheChildPrintedBeforeAReplayFollowsIt) {
+TEST_F(EchoSurface, WhatTheChildPrintedBeforeAReplayFollowsItOnALineOfItsOwn) {
   const std::filesystem::path script =
       std::filesystem::temp_directory_path() / ("early-prompt-" + std::to_string(::getpid()));
   std::ofstream(script) << "#!/bin/sh\nprintf 'early-prompt\\033]2;early\\007'\nexec cat\n";
   std::filesystem::permissions(script, std::filesystem::perms::owner_all);
   const std::string command = "direct:" + script.string();
-  const nimbrel_surface_config_s options = testing::headless(command.c_str());
-  const nimbrel_surface_t prompted = nimbrel_surface_new(app.app, &options);
-  ASSERT_NE(prompted, nullptr);
-  ASSERT_TRUE(testing::showsRow(app.app, prompted, "early-prompt"));
-  const std::string saved = "old 1\r\nold 2\r\n";
-  ASSERT_TRUE(nimbrel_surface_replay_output(prompted, saved.data(), saved.size()));
-  ASSERT_TRUE(nimbrel_surface_write_raw(prompted, "typed\n", 6));
-  EXPECT_TRUE(eventually([&] {
-    nimbrel_app_tick(app.app);
-    return testing::screenText(prompted).starts_with(U"old 1|old 2|early-prompttyped|typed|");
-  })) << narrow(testing::screenText(prompted));
-  nimbrel_surface_free(prompted);
+  // Saved output that ends in an old prompt, mid-line, or after a line feed.
+  for (const std::string_view saved : {"old 1\r\nold 2\r\n", "old 1\r\nold 2"}) {
+    const nimbrel_surface_config_s options = testing::headless(command.c_str());
+    const nimbrel_surface_t prompted = nimbrel_surface_new(app.app, &options);
+    ASSERT_NE(prompted, nullptr);
+    ASSERT_TRUE(testing::showsRow(app.app, prompted, "early-prompt"));
+    ASSERT_TRUE(nimbrel_surface_replay_output(prompted, saved.data(), saved.size()));
+    ASSERT_TRUE(nimbrel_surface_write_raw(prompted, "typed\n", 6));
+    EXPECT_TRUE(eventually([&] {
+      nimbrel_app_tick(app.app);
+      return testing::screenText(prompted).starts_with(U"old 1|old 2|early-prompttyped|typed|");
+    })) << narrow(testing::screenText(prompted));
+    nimbrel_surface_free(prompted);
+  }
   std::filesystem::remove(script);
 }
 
