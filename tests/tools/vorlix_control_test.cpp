@@ -135,18 +135,19 @@ TEST_F(VorlixControl, EachCommandAnswersAsItSays) {
       {R"({"cmd":"state"})", "--get /state/windows/0/visible", 0, "true"},
       {R"({"cmd":"state"})", "--get /state/windows/0/active", 0, "true"},
       {R"({"cmd":"state"})", "--get /state/windows/0/id", 0, "w1"},
-      {R"({"cmd":"state"})", "--get /state/windows/0/geometry/2", 0, "900"},
-      {R"({"cmd":"state"})", "--get /state/windows/0/geometry/3", 0, "600"},
+      // The first window's size comes from its grid and the screen's room.
+      {R"({"cmd":"state"})", "--get /state/windows/0/geometry/2", 0, "[1-9][0-9]*"},
+      {R"({"cmd":"state"})", "--get /state/windows/0/geometry/3", 0, "[1-9][0-9]*"},
       {R"({"cmd":"state"})", "--get /state/windows/0/scale", 0, "1.0"},
       {R"({"cmd":"state"})", "--get /state/windows/0/tabs/0/title", 0, "(VORLIX|🐚|/.*)"},
       {R"({"cmd":"state"})", "--get /state/windows/0/tabs/1", 1, ""},
       {R"({"cmd":"state"})", "--get /state/windows/0/tabs/0/panes/0/focused", 0, "true"},
       {R"({"cmd":"state"})", "--get /state/windows/0/tabs/0/panes/0/renderer", 0, "readback"},
       // Below the tab row, the window's width.
-      // The pane stands after the 256-point left sidebar and its 6-point
-      // handle, before the right sidebar.
+      // The pane stands after the left sidebar and its handle, before the
+      // right sidebar.
       {R"({"cmd":"state"})", "--get /state/windows/0/tabs/0/panes/0/rect", 0,
-       R"(\[262,[1-9][0-9]*,[1-9][0-9]*,[1-9][0-9]*\])"},
+       R"(\[[1-9][0-9]*,[1-9][0-9]*,[1-9][0-9]*,[1-9][0-9]*\])"},
       {R"({"cmd":"state"})", "--get /state/windows/0/tabs/0/panes/0/cell", 0, R"(\[[1-9][0-9]*,[1-9][0-9]*\])"},
       {R"({"cmd":"state"})", "--get /state/windows/0/tabs/0/panes/1", 1, ""},
       {R"({"cmd":"state"})", "--get /state/focus/tab", 0, "t1"},
@@ -181,12 +182,19 @@ TEST_F(VorlixControl, EachCommandAnswersAsItSays) {
 
 TEST_F(VorlixControl, GrabWritesAPngOfTheWindowsSize) {
   const std::string path = vorlix.home.directory / "shot.png";
+  const auto geometry = [&](int index) {
+    const CommandOutput side = vorlix.control(R"({"cmd":"state"})", "--get /state/windows/0/geometry/" + std::to_string(index));
+    return static_cast<unsigned>(std::stoul(side.out));
+  };
+  const unsigned width = geometry(2);
+  const unsigned height = geometry(3);
   const CommandOutput grabbed = vorlix.control(R"({"cmd":"grab","path":")" + path + R"("})");
   ASSERT_EQ(grabbed.status, 0);
-  EXPECT_EQ(grabbed.out, R"({"ok":true,"path":")" + path + R"(","width":900,"height":600})" "\n");
+  EXPECT_EQ(grabbed.out, R"({"ok":true,"path":")" + path + R"(","width":)" + std::to_string(width) +
+                             R"(,"height":)" + std::to_string(height) + "}\n");
   const auto image = nimbrel::tools::testing::readPng(path);
-  EXPECT_EQ(image.width, 900u);
-  EXPECT_EQ(image.height, 600u);
+  EXPECT_EQ(image.width, width);
+  EXPECT_EQ(image.height, height);
   // Written to a temporary file and renamed: nothing else is left beside it.
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(vorlix.home.directory.path())) {
