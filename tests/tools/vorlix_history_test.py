@@ -418,6 +418,7 @@ def peak_of_text(pieces, line_check):
     return usage.ru_maxrss * 1024
 
 
+@unittest.skipIf(os.environ.get("VORLIX_HISTORY_PEAK_UNMEASURED"), "the peak is the address checker's")
 class BoundedMemory(unittest.TestCase):
     """Whatever a program writes, the converter holds a bounded amount:
     measured on the tool's whole run, the input streamed through it."""

@@ -43,10 +43,8 @@ QString toolTipWithWhole(const QWidget& widget, const ElidedLabel& title) {
   return widget.toolTip().isEmpty() ? title.text() : title.text() + u'\n' + widget.toolTip();
 }
 
-bool showToolTipWithWhole(QEvent& event, QWidget& widget, const ElidedLabel& title) {
-  if (event.type() != QEvent::ToolTip) return false;
-  QToolTip::showText(static_cast<QHelpEvent&>(event).globalPos(), toolTipWithWhole(widget, title), &widget);
-  return true;
+void showToolTipWithWhole(QHelpEvent& event, QWidget& widget, const ElidedLabel& title) {
+  QToolTip::showText(event.globalPos(), toolTipWithWhole(widget, title), &widget);
 }
 
 }  // namespace vorlix::ui

@@ -9,7 +9,7 @@
 
 #include "ui/kit/KitColors.h"
 
-class QEvent;
+class QHelpEvent;
 
 namespace vorlix::ui {
 
@@ -41,7 +41,8 @@ class ElidedLabel final : public QWidget {
 // The tooltip of a widget titled by `title`: while the title is cut, the
 // whole title comes first, above the widget's own tooltip.
 QString toolTipWithWhole(const QWidget& widget, const ElidedLabel& title);
-// Shows that tooltip for `event` when it asks for one; whether it did.
-bool showToolTipWithWhole(QEvent& event, QWidget& widget, const ElidedLabel& title);
+// Shows that tooltip for a tooltip event. Callers test the event's type
+// first: other events also come while the title is not yet made or gone.
+void showToolTipWithWhole(QHelpEvent& event, QWidget& widget, const ElidedLabel& title);
 
 }  // namespace vorlix::ui

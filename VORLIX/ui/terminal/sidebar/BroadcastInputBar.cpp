@@ -1,5 +1,6 @@
 #include "ui/terminal/sidebar/BroadcastInputBar.h"
 
+#include <QtGui/QHelpEvent>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 
@@ -51,7 +52,9 @@ void BroadcastInputBar::setOn(bool isOn) {
 }
 
 bool BroadcastInputBar::event(QEvent* event) {
-  return showToolTipWithWhole(*event, *this, *title_) || SidebarBarButton::event(event);
+  if (event->type() != QEvent::ToolTip) return SidebarBarButton::event(event);
+  showToolTipWithWhole(static_cast<QHelpEvent&>(*event), *this, *title_);
+  return true;
 }
 
 QString BroadcastInputBar::symbol() const { return symbol_->property("symbol").toString(); }

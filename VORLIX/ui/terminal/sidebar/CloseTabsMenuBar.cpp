@@ -1,5 +1,6 @@
 #include "ui/terminal/sidebar/CloseTabsMenuBar.h"
 
+#include <QtGui/QHelpEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QResizeEvent>
 #include <QtWidgets/QHBoxLayout>
@@ -70,7 +71,9 @@ void CloseTabsMenuBar::resizeEvent(QResizeEvent* event) {
 }
 
 bool CloseTabsMenuBar::event(QEvent* event) {
-  return showToolTipWithWhole(*event, *this, *title_) || QToolButton::event(event);
+  if (event->type() != QEvent::ToolTip) return QToolButton::event(event);
+  showToolTipWithWhole(static_cast<QHelpEvent&>(*event), *this, *title_);
+  return true;
 }
 
 // No style sheet draws it: one would give the labels the style's palette,
