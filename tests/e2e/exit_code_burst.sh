@@ -66,6 +66,7 @@ burst 1
 after_first=$(rss_kb)
 burst 2
 after_second=$(rss_kb)
-((after_second - after_first < 16384)) ||
+# The address checker keeps freed memory aside: under it the growth is its.
+[[ -n "${MEMORY_UNMEASURED:-}" ]] || ((after_second - after_first < 16384)) ||
   fail "the second burst took the memory from ${after_first} kB to ${after_second} kB"
 stop_vorlix
