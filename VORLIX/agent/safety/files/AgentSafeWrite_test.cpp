@@ -1,9 +1,11 @@
 #include "agent/safety/files/AgentSafeWrite.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -160,6 +162,25 @@ TEST_F(AgentSafeWriteTest, ADestinationSwappedForALinkBeforeTheRenameIsRefused) 
   EXPECT_EQ(written.error(), Error(Error::Kind::destinationIsSymlink));
   EXPECT_EQ(readFile(root / "elsewhere"), "theirs");
   EXPECT_TRUE(fs::is_symlink(target));
+  EXPECT_THAT(temporariesIn(root), IsEmpty());
+}
+
+// A file size limit makes the write fail part way, as a full disk would.
+TEST_F(AgentSafeWriteTest, AFailedWriteLeavesTheOldFileAndNoTemporary) {
+  const fs::path target = root / "notes.txt";
+  writeFile(target, "old");
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = before;
+  small.rlim_cur = 8;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const auto written = AgentSafeWrite::writeAtomically(std::string(64, 'x'), target);
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, previous);
+  ASSERT_FALSE(written);
+  EXPECT_EQ(written.error(), Error(Error::Kind::writeFailed, EFBIG));
+  EXPECT_EQ(readFile(target), "old");
   EXPECT_THAT(temporariesIn(root), IsEmpty());
 }
 
