@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 #include "agent/safety/files/AgentFilePaths.h"
@@ -30,7 +31,8 @@ struct Place {
 };
 
 Place placeOf(const std::filesystem::path& destination) {
-  std::string path = destination.is_absolute() ? destination.string() : std::filesystem::absolute(destination).string();
+  std::error_code ignored;
+  std::string path = std::filesystem::absolute(destination, ignored).string();
   while (path.size() > 1 && path.ends_with('/')) path.pop_back();
   const std::size_t slash = path.rfind('/');
   return {slash == 0 ? std::string("/") : path.substr(0, slash), path.substr(slash + 1)};
