@@ -95,9 +95,10 @@ function(_vorlix_register area target depends)
 endfunction()
 
 # The files of a module matching `pattern`: in its folder and in the folders
-# one level below (terminal/splits/), except testing/.
+# up to two levels below (terminal/splits/, agent/safety/files/), except
+# testing/.
 function(_vorlix_glob dir pattern out)
-  file(GLOB found CONFIGURE_DEPENDS ${dir}/${pattern} ${dir}/*/${pattern})
+  file(GLOB found CONFIGURE_DEPENDS ${dir}/${pattern} ${dir}/*/${pattern} ${dir}/*/*/${pattern})
   list(FILTER found EXCLUDE REGEX "^${dir}/testing/")
   set(${out} ${found} PARENT_SCOPE)
 endfunction()

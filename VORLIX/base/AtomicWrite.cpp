@@ -1,6 +1,7 @@
 #include "base/AtomicWrite.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -61,6 +62,22 @@ std::optional<std::pair<FileDescriptor, std::filesystem::path>> createTemporaryB
   return std::nullopt;
 }
 
+// The new file made in `mode` and, when `exact_mode` is given, set to it
+// before it takes the target's place.
+Expected<void> writeAtomically(const std::filesystem::path& target, std::string_view bytes, mode_t mode,
+                               std::optional<mode_t> exact_mode) {
+  auto created = createTemporaryBeside(target, mode);
+  if (!created) return std::unexpected(atomicWriteError(target, errno));
+  auto& [fd, temporary] = *created;
+  if ((!exact_mode || ::fchmod(fd.get(), *exact_mode) == 0) && writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0 &&
+      ::rename(temporary.c_str(), target.c_str()) == 0) {
+    return {};
+  }
+  const int error = errno;
+  ::unlink(temporary.c_str());
+  return std::unexpected(atomicWriteError(target, error));
+}
+
 }  // namespace
 
 Expected<void> writeFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
@@ -68,15 +85,15 @@ Expected<void> writeFileAtomically(const std::filesystem::path& target, std::str
 }
 
 Expected<void> writeFileAtomicallyWithMode(const std::filesystem::path& target, std::string_view bytes, mode_t mode) {
-  auto created = createTemporaryBeside(target, mode);
-  if (!created) return std::unexpected(atomicWriteError(target, errno));
-  auto& [fd, temporary] = *created;
-  if (writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0 && ::rename(temporary.c_str(), target.c_str()) == 0) {
-    return {};
+  return writeAtomically(target, bytes, mode, std::nullopt);
+}
+
+Expected<void> writeFileAtomicallyKeepingMode(const std::filesystem::path& target, std::string_view bytes) {
+  struct stat status {};
+  if (::lstat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+    return writeAtomically(target, bytes, 0600, status.st_mode & 07777);
   }
-  const int error = errno;
-  ::unlink(temporary.c_str());
-  return std::unexpected(atomicWriteError(target, error));
+  return writeAtomically(target, bytes, 0666, std::nullopt);
 }
 
 std::filesystem::file_time_type instanceStart() { return instance_start; }

@@ -25,6 +25,10 @@ namespace vorlix {
 Expected<void> writeFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 // The same with the new file made in `mode`, less the umask.
 Expected<void> writeFileAtomicallyWithMode(const std::filesystem::path& target, std::string_view bytes, mode_t mode);
+// The same keeping the permission bits of a regular file at `target`
+// exactly, whatever the umask; anything else is replaced by a file made in
+// 0666 less the umask, as a file a user's program creates.
+Expected<void> writeFileAtomicallyKeepingMode(const std::filesystem::path& target, std::string_view bytes);
 
 // When this process started: what was written before it is no write of its.
 std::filesystem::file_time_type instanceStart();

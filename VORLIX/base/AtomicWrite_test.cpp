@@ -124,5 +124,26 @@ TEST(AtomicWrite, AFolderSweepTakesTheTemporariesOfTheTargetsItNames) {
   EXPECT_THAT(entriesOf(folder.path()), ElementsAre("A.vt", "C.vt.tmp-0123456789abcdef", "notes.txt.tmp-0123456789abcdef"));
 }
 
+TEST(AtomicWrite, KeepingTheModeSetsARegularFilesBitsExactlyAndGivesANewFileTheUsualOnes) {
+  const testing::TemporaryFolder folder;
+  const mode_t mask = ::umask(022);
+  const std::filesystem::path shared = folder.path() / "shared.md";
+  writeFile(shared, "old");
+  // Bits the umask would take from a file made with them.
+  ::chmod(shared.c_str(), 0664);
+  ASSERT_TRUE(writeFileAtomicallyKeepingMode(shared, "new"));
+  const std::filesystem::path fresh = folder.path() / "fresh.md";
+  ASSERT_TRUE(writeFileAtomicallyKeepingMode(fresh, "new"));
+  ::umask(mask);
+
+  struct stat status{};
+  ASSERT_EQ(::stat(shared.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0664U);
+  ASSERT_EQ(::stat(fresh.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0644U);
+  EXPECT_EQ(readFile(shared), "new");
+  EXPECT_THAT(entriesOf(folder.path()), ElementsAre("fresh.md", "shared.md"));
+}
+
 }  // namespace
 }  // namespace vorlix

@@ -1,0 +1,36 @@
+#pragma once
+
+// The request groups of vorlix-agent-safety, one file each.
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "base/Defaults.h"
+#include "base/LoopMainQueue.h"
+
+// What every request group shares: the main queue, turned once a line, and
+// the user defaults of the environment's folders, written after every line.
+struct SafetySession {
+  SafetySession();
+
+  vorlix::LoopMainQueue queue;
+  vorlix::Defaults defaults;
+};
+
+// A request that cannot be answered: {"ok":false,"error":what}.
+struct BadRequest : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// The request's member `name` as a string; BadRequest when it is missing or
+// not one.
+std::string stringMember(const nlohmann::json& request, std::string_view name);
+
+// sandboxCheck, roots, addRoot, removeRoot, safeWrite and
+// nearestExistingAncestor (vorlix-agent-safety-sandbox.cpp); none for an op
+// of another group.
+std::optional<nlohmann::json> answerSandboxRequest(const nlohmann::json& request, SafetySession& session);
