@@ -7,6 +7,8 @@
 #include <array>
 #include <compare>
 #include <cstdint>
+#include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,3 +44,13 @@ UUID stableUUID(std::string_view text);
 UUID nameBasedUUID(const UUID& space, std::string_view name);
 
 }  // namespace vorlix
+
+// The bytes are random or hashed already, so two of their words serve.
+template <>
+struct std::hash<vorlix::UUID> {
+  std::size_t operator()(const vorlix::UUID& id) const noexcept {
+    std::uint64_t halves[2];
+    std::memcpy(halves, id.bytes().data(), sizeof halves);
+    return static_cast<std::size_t>(halves[0] ^ (halves[1] * 0x9E3779B97F4A7C15ULL));
+  }
+};
