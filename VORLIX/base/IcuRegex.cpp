@@ -106,6 +106,14 @@ std::optional<IcuRegex::Match> IcuRegex::findFirst(std::u16string_view text, std
   return currentMatch(found.get(), groupCount());
 }
 
+std::optional<IcuRegex::Match> IcuRegex::matchAt(std::u16string_view text, std::int32_t position) const {
+  const Handle found = matcher(text);
+  if (!found || position < 0 || position > icuLength(text.size())) return std::nullopt;
+  UErrorCode status = U_ZERO_ERROR;
+  if (!uregex_lookingAt(found.get(), position, &status) || U_FAILURE(status)) return std::nullopt;
+  return currentMatch(found.get(), groupCount());
+}
+
 IcuRegex::Matches IcuRegex::findAll(std::u16string_view text) const {
   Matches result;
   const Handle found = matcher(text);

@@ -80,6 +80,9 @@ class IcuRegex {
 
   // The first match at or after `from`.
   std::optional<Match> findFirst(std::u16string_view text, std::int32_t from = 0) const;
+  // The match that starts exactly at `position`, if any; look-behinds see
+  // the text before it.
+  std::optional<Match> matchAt(std::u16string_view text, std::int32_t position) const;
   // Every match, none overlapping, in order.
   Matches findAll(std::u16string_view text) const;
   // Each match replaced by `replacement` as it stands ("$1" is no reference).

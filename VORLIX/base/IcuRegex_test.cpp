@@ -49,6 +49,17 @@ TEST(IcuRegex, ReportsGroupsThatTookNoPart) {
   EXPECT_FALSE(regex->findFirst(u"ab", 2));
 }
 
+TEST(IcuRegex, MatchesAtAPlaceWithTheTextBeforeInSight) {
+  const std::optional<IcuRegex> regex = IcuRegex::compile("(?<![a-z])ab+");
+  ASSERT_TRUE(regex);
+  EXPECT_FALSE(regex->matchAt(u"cab", 1));
+  EXPECT_FALSE(regex->matchAt(u" xab", 1));
+  const std::optional<IcuRegex::Match> match = regex->matchAt(u" abbc ab", 1);
+  ASSERT_TRUE(match);
+  EXPECT_EQ(match->range(), (Utf16Range{1, 3}));
+  EXPECT_FALSE(regex->matchAt(u"ab", 3));
+}
+
 TEST(IcuRegex, RefusesWhatIcuRefusesAndHonoursItsFlags) {
   EXPECT_FALSE(IcuRegex::compile("(unclosed"));
   EXPECT_FALSE(IcuRegex::compile("[z-a]"));

@@ -26,6 +26,11 @@ struct Rule {
   IcuRegex regex;
   // The group whose range is the secret; none: the whole match.
   std::optional<std::size_t> captureGroup;
+  // Where its matches can begin, so that only those places are tried; the
+  // matches are the same as a search's. One of these texts begins each, or
+  // with none, a place of `secretNameStarts`, or with neither, any place.
+  std::vector<std::u16string> prefixes;
+  bool startsAtSecretName = false;
 };
 
 // The compiled rules in table order, built once; a pattern ICU refuses is

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace vorlix {
 namespace {
 
@@ -113,6 +115,35 @@ TEST(AgentSecretsScrubber, CountsPlacesInUtf16Units) {
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].location, 5);
   EXPECT_EQ(found[0].length, 20);
+}
+
+// The rules that try only some places find what a search of every place
+// finds, over random text made of the pieces their matches are made of.
+TEST(AgentSecretsScrubber, TryingOnlyWhereMatchesBeginFindsWhatASearchFinds) {
+  const std::u16string pieces[] = {
+      u"PASSWORD", u"passwd", u"Secret", u"TOKEN", u"api-key", u"APIKEY", u"auth_key", u"CLIENT-SECRET", u"DB_",
+      u"x", u"_", u"-", u"=", u":", u" ", u"\n", u"\"", u"'", u"#", u"9", u"hunter2hunter", u"value-long",
+      u"\u017F", u"\u212A", u"\u00DF", u"\u00E9", u"\U0001F511", u"s", u"K", u"e", u"y", u"sk-ant-", u"sk-",
+      u"sk_live_", u"AKIA", u"ghp_", u"xoxb-", u"xox", u"eyJ", u".", u"-----BEGIN ", u"RSA ", u"PRIVATE KEY-----",
+      u"-----END ", u"A1b2C3d4E5f6G7h8I9j0KlMnOpQrStUv", u"QWERTYUIOPASDFGH"};
+  std::mt19937 random(218);
+  std::size_t found = 0;
+  for (int round = 0; round < 10000; ++round) {
+    std::u16string text;
+    const int count = static_cast<int>(random() % 16);
+    for (int index = 0; index < count; ++index) text += pieces[random() % std::size(pieces)];
+    std::vector<AgentSecretFinding> searched;
+    for (const AgentSecretsScrubber::Rule& rule : AgentSecretsScrubber::rules()) {
+      for (const IcuRegex::Match& match : rule.regex.findAll(text).matches) {
+        const Utf16Range range = rule.captureGroup ? *match.group(*rule.captureGroup) : match.range();
+        searched.push_back({"built-in-regex", rule.name, range.location, range.length});
+      }
+    }
+    ASSERT_EQ(AgentSecretsScrubber::ruleMatches(text), searched) << toUtf8(text);
+    found += searched.size();
+  }
+  // Enough texts hold a secret for the comparison to say something.
+  EXPECT_GT(found, 300u);
 }
 
 AgentSecretFinding finding(const char* kind, std::int64_t location, std::int64_t length) {
