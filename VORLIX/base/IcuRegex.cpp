@@ -98,20 +98,23 @@ IcuRegex::Handle IcuRegex::matcher(std::u16string_view text) const {
   return matcher;
 }
 
-std::optional<IcuRegex::Match> IcuRegex::findFirst(std::u16string_view text, std::int32_t from) const {
-  const Handle found = matcher(text);
-  if (!found || from < 0 || from > icuLength(text.size())) return std::nullopt;
-  UErrorCode status = U_ZERO_ERROR;
-  if (!uregex_find(found.get(), from, &status) || U_FAILURE(status)) return std::nullopt;
-  return currentMatch(found.get(), groupCount());
-}
-
-std::optional<IcuRegex::Match> IcuRegex::matchAt(std::u16string_view text, std::int32_t position) const {
+std::optional<IcuRegex::Match> IcuRegex::matchFrom(std::u16string_view text, std::int32_t position,
+                                                  bool anchored) const {
   const Handle found = matcher(text);
   if (!found || position < 0 || position > icuLength(text.size())) return std::nullopt;
   UErrorCode status = U_ZERO_ERROR;
-  if (!uregex_lookingAt(found.get(), position, &status) || U_FAILURE(status)) return std::nullopt;
+  const bool matched = anchored ? uregex_lookingAt(found.get(), position, &status)
+                                : uregex_find(found.get(), position, &status);
+  if (!matched || U_FAILURE(status)) return std::nullopt;
   return currentMatch(found.get(), groupCount());
+}
+
+std::optional<IcuRegex::Match> IcuRegex::findFirst(std::u16string_view text, std::int32_t from) const {
+  return matchFrom(text, from, false);
+}
+
+std::optional<IcuRegex::Match> IcuRegex::matchAt(std::u16string_view text, std::int32_t position) const {
+  return matchFrom(text, position, true);
 }
 
 IcuRegex::Matches IcuRegex::findAll(std::u16string_view text) const {

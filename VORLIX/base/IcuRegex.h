@@ -97,6 +97,9 @@ class IcuRegex {
   explicit IcuRegex(Handle compiled, std::int32_t timeLimit);
   // A matcher of its own over `text`, or none when ICU cannot make one.
   Handle matcher(std::u16string_view text) const;
+  // The first match at or after `position`, or with `anchored` only one
+  // that starts there.
+  std::optional<Match> matchFrom(std::u16string_view text, std::int32_t position, bool anchored) const;
 
   Handle compiled_;
   std::int32_t time_limit_ = 0;

@@ -49,14 +49,27 @@ std::string stringField(const nlohmann::json& record, const char* key, std::stri
   return found != record.end() && found->is_string() ? found->get<std::string>() : std::string(fallback);
 }
 
-// The reported secret found again everywhere in the scanned text.
-void addOccurrences(std::u16string_view text, const nlohmann::json& record, const char* secretKey,
-                    const std::string& detector, const std::string& kind, std::vector<AgentSecretFinding>& findings) {
-  const std::optional<std::string> secret = trimmedNonEmpty(stringField(record, secretKey, ""));
-  if (!secret) return;
-  for (const Utf16Range& range : ExternalCLIDetector::literalRanges(text, toUtf16(*secret))) {
-    findings.push_back({detector, kind, range.location, range.length});
+// How a scanner's records name what they found.
+struct ReportFields {
+  // The detector id, and the kind when a record names none.
+  const char* scanner;
+  const char* kindKey;
+  const char* secretKey;
+};
+
+// Each reported secret found again everywhere in the scanned text.
+std::vector<AgentSecretFinding> reportedFindings(std::u16string_view text, const std::vector<nlohmann::json>& records,
+                                                 const ReportFields& fields) {
+  std::vector<AgentSecretFinding> findings;
+  for (const nlohmann::json& record : records) {
+    const std::optional<std::string> secret = trimmedNonEmpty(stringField(record, fields.secretKey, ""));
+    if (!secret) continue;
+    const std::string kind = std::string(fields.scanner) + ":" + stringField(record, fields.kindKey, fields.scanner);
+    for (const Utf16Range& range : ExternalCLIDetector::literalRanges(text, toUtf16(*secret))) {
+      findings.push_back({fields.scanner, kind, range.location, range.length});
+    }
   }
+  return findings;
 }
 
 // A folder of this user's alone, or none.
@@ -152,24 +165,14 @@ std::vector<nlohmann::json> ExternalCLIDetector::parseJSONRecords(std::string_vi
 
 std::vector<AgentSecretFinding> ExternalCLIDetector::parseGitleaksReport(std::u16string_view text,
                                                                          std::string_view output) {
-  std::vector<AgentSecretFinding> findings;
-  if (output.empty()) return findings;
-  for (const nlohmann::json& record : parseJSONRecords(output)) {
-    addOccurrences(text, record, "Secret", "gitleaks", "gitleaks:" + stringField(record, "RuleID", "gitleaks"),
-                   findings);
-  }
-  return findings;
+  if (output.empty()) return {};
+  return reportedFindings(text, parseJSONRecords(output), {"gitleaks", "RuleID", "Secret"});
 }
 
 std::vector<AgentSecretFinding> ExternalCLIDetector::parseTrufflehogReport(std::u16string_view text,
                                                                            std::string_view output) {
-  std::vector<AgentSecretFinding> findings;
-  if (output.empty()) return findings;
-  for (const nlohmann::json& record : objectsPerLine(output)) {
-    addOccurrences(text, record, "Raw", "trufflehog", "trufflehog:" + stringField(record, "DetectorName", "trufflehog"),
-                   findings);
-  }
-  return findings;
+  if (output.empty()) return {};
+  return reportedFindings(text, objectsPerLine(output), {"trufflehog", "DetectorName", "Raw"});
 }
 
 std::vector<std::string> ExternalCLIDetector::gitleaksArguments(const std::string& path) {
