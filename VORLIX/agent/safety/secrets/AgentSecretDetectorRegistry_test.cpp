@@ -53,8 +53,9 @@ struct Registry {
 
   fs::path record() const { return folder.path() / "record"; }
 
-  // A scanner that writes down its arguments and the mode of the file it is
-  // given and of that file's folder, then prints `output`.
+  // A scanner that writes down its arguments, the mode of the file it is
+  // given and of that file's folder, and how many bytes its standard input
+  // holds, then prints `output`.
   void installScanner(const std::string& name, const std::string& output, std::size_t fileArgument) {
     writeFile(folder.path() / (name + ".out"), output);
     const fs::path script = folder.path() / "bin" / name;
@@ -62,6 +63,7 @@ struct Registry {
                       "printf '%s\\n' \"$*\" >> '" + record().string() + "'\n"
                       "file=$" + std::to_string(fileArgument) + "\n"
                       "stat -c '%a' \"$file\" \"$(dirname \"$file\")\" >> '" + record().string() + "'\n"
+                      "wc -c >> '" + record().string() + "'\n"
                       "cat '" + (folder.path() / (name + ".out")).string() + "'\n");
     ::chmod(script.c_str(), 0755);
   }
@@ -110,7 +112,7 @@ TEST(AgentSecretDetectorRegistry, RunsAScannerOnceItIsSwitchedOnAndInstalled) {
   const std::string record = readFile(fixture.record()).value_or("");
   const std::string file = record.substr(record.find("--source ") + 9, record.find(" --report-format") - record.find("--source ") - 9);
   EXPECT_EQ(record, "detect --no-banner --no-git --source " + file +
-                        " --report-format json --report-path /dev/stdout --exit-code 0\n600\n700\n");
+                        " --report-format json --report-path /dev/stdout --exit-code 0\n600\n700\n0\n");
   // In the user's own folder, not the shared temporary one, and gone after.
   EXPECT_EQ(fs::path(file).parent_path(), fixture.folder.path() / "run" / "vorlix");
   EXPECT_TRUE(fs::path(file).filename().string().starts_with("vorlix-secret-scan-"));
@@ -132,7 +134,7 @@ TEST(AgentSecretDetectorRegistry, WritesTheScanFileIntoTheDataFolderWithoutARunt
                                  (fixture.folder.path() / "data" / "vorlix" / "tmp").string() +
                                  "/vorlix-secret-scan-"))
       << record;
-  EXPECT_TRUE(record.ends_with(".txt\n600\n700\n")) << record;
+  EXPECT_TRUE(record.ends_with(".txt\n600\n700\n0\n")) << record;
   EXPECT_TRUE(fs::is_empty(fixture.folder.path() / "data" / "vorlix" / "tmp"));
 }
 

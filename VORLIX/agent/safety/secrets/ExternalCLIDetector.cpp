@@ -80,10 +80,12 @@ bool isPrivateFolder(const std::filesystem::path& folder, uid_t user) {
 }
 
 // The text in a new file of mode 0600 that no link or earlier file can stand
-// in for; false when it cannot be written whole.
-bool writeScanFile(const std::filesystem::path& path, std::u16string_view text) {
+// in for; false when no file was made. A failed write leaves the file.
+bool createScanFile(const std::filesystem::path& path, std::u16string_view text) {
   FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-  return file.get() >= 0 && writeAll(file.get(), toUtf8(text));
+  if (file.get() < 0) return false;
+  (void)writeAll(file.get(), toUtf8(text));
+  return true;
 }
 
 }  // namespace
@@ -114,14 +116,16 @@ std::vector<AgentSecretFinding> ExternalCLIDetector::runScanner(std::u16string_v
   // Without a private folder the file is not written; the program still runs.
   const std::filesystem::path folder = scanFolder(environment_).value_or(std::filesystem::path());
   const std::filesystem::path file = folder / ("vorlix-secret-scan-" + UUID().string() + ".txt");
-  const bool written = !folder.empty() && writeScanFile(file, text);
+  const bool created = !folder.empty() && createScanFile(file, text);
   ProcessRunner::Spec spec;
   spec.launchPath = program->string();
   spec.arguments = arguments_(file.string());
+  // No input: the scanner reads the file, never what our standard input holds.
+  spec.stdin = "";
   spec.timeout = scannerTimeout;
   spec.outputCap = scannerOutputCap;
   const ProcessRunner::Result result = ProcessRunner::run(spec, ProcessRunner::OutputHandling::collect());
-  if (written) ::unlink(file.c_str());
+  if (created) ::unlink(file.c_str());
   if (result.startFailed) return {};
   return parse_(text, result.output);
 }

@@ -41,9 +41,6 @@ class ExternalCLIDetector final : public AgentSecretDetector {
   // start.
   std::vector<AgentSecretFinding> runScanner(std::u16string_view text) const;
 
-  const std::string& binaryName() const { return binary_name_; }
-  const Arguments& arguments() const { return arguments_; }
-
   // The first executable file of that name in PATH's folders, then in
   // /opt/homebrew/bin, /usr/local/bin, /usr/bin, ~/.cargo/bin and ~/go/bin.
   // Any thread.
