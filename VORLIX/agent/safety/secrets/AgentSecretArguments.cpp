@@ -16,7 +16,14 @@ constexpr const char* referencePatternSources[] = {
     R"(\$[A-Za-z_][A-Za-z0-9_]*)",
 };
 
-const std::vector<IcuRegex>& referencePatterns() {
+bool textContainsSecret(std::string_view text) {
+  return !AgentSecretDetectorRegistry::findings(AgentSecretDetectorRegistry::replacingReferences(toUtf16(text)))
+              .empty();
+}
+
+}  // namespace
+
+const std::vector<IcuRegex>& AgentSecretDetectorRegistry::referencePatterns() {
   static std::once_flag once;
   static std::vector<IcuRegex> patterns;
   std::call_once(once, [] {
@@ -27,13 +34,6 @@ const std::vector<IcuRegex>& referencePatterns() {
   });
   return patterns;
 }
-
-bool textContainsSecret(std::string_view text) {
-  return !AgentSecretDetectorRegistry::findings(AgentSecretDetectorRegistry::replacingReferences(toUtf16(text)))
-              .empty();
-}
-
-}  // namespace
 
 std::u16string AgentSecretDetectorRegistry::replacingReferences(std::u16string_view text) {
   std::u16string replaced(text);

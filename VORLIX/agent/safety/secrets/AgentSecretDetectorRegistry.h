@@ -26,6 +26,7 @@
 #include "base/Connection.h"
 #include "base/Defaults.h"
 #include "base/Environment.h"
+#include "base/IcuRegex.h"
 #include "base/Signal.h"
 
 namespace vorlix {
@@ -83,7 +84,10 @@ class AgentSecretDetectorRegistry {
   static bool argumentsContainSecret(std::string_view tool, std::string_view inputJSON);
   // The texts of a JSON value, object members by ascending key.
   static void collectStrings(const nlohmann::json& value, std::vector<std::string>& strings);
-  // Vault placeholders and environment-variable references replaced by "<ref>".
+  // A vault key placeholder and the two forms of an environment-variable
+  // reference, compiled once without case.
+  static const std::vector<IcuRegex>& referencePatterns();
+  // Each match of them replaced by "<ref>", in their order.
   static std::u16string replacingReferences(std::u16string_view text);
 
  private:

@@ -210,6 +210,8 @@ TEST(AgentSecretDetectorRegistry, PutsTouchingFindingsSideBySide) {
 }
 
 TEST(AgentSecretDetectorRegistry, ChecksOutboundArgumentsWithReferencesSetAside) {
+  // None of the reference patterns may drop out unseen.
+  EXPECT_EQ(AgentSecretDetectorRegistry::referencePatterns().size(), 3u);
   Registry fixture;
   fixture.make();
   const std::string secret = "\"" + awsKey + "\"";
