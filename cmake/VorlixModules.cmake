@@ -6,7 +6,7 @@
 #
 #   vorlix_module(<area> [DEPENDS <area>...] [LIBRARIES <target>...])
 #     vorlix_<area> from VORLIX/<area>/*.cpp and its subfolders
-#     (terminal/splits/), and vorlix_<area>_testing from
+#     (terminal/splits/, agent/safety/secrets/), and vorlix_<area>_testing from
 #     VORLIX/<area>/testing/ when that folder exists (for tests only).
 #   vorlix_ui_module(<area> [DEPENDS <area>...] [LIBRARIES <target>...])
 #     vorlix_ui_<area> from VORLIX/ui/<area>/, with Qt 6 Widgets and the one
@@ -95,7 +95,7 @@ function(_vorlix_register area target depends)
 endfunction()
 
 # The files of a module matching `pattern`: in its folder and in the folders
-# up to two levels below (terminal/splits/, agent/safety/files/), except
+# up to two levels below (terminal/splits/, agent/safety/secrets/), except
 # testing/.
 function(_vorlix_glob dir pattern out)
   file(GLOB found CONFIGURE_DEPENDS ${dir}/${pattern} ${dir}/*/${pattern} ${dir}/*/*/${pattern})

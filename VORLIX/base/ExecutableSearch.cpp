@@ -19,16 +19,25 @@ bool isExecutableFile(const std::filesystem::path& path) {
 }  // namespace
 
 std::optional<std::filesystem::path> executableOnPath(std::string_view name, const Environment& environment) {
-  if (name.empty() || name.find('/') != std::string_view::npos) return std::nullopt;
-  const std::string_view folders = environment.variable("PATH").value_or(default_path);
-  for (std::size_t start = 0; start <= folders.size();) {
-    const std::size_t end = std::min(folders.find(':', start), folders.size());
-    // An empty entry is the working folder, which a program found by name should not come from.
-    if (end > start) {
-      std::filesystem::path candidate = std::filesystem::path(folders.substr(start, end - start)) / name;
-      if (isExecutableFile(candidate)) return candidate;
-    }
+  return executableInFolders(name, searchPathFolders(environment.variable("PATH").value_or(default_path)));
+}
+
+std::vector<std::filesystem::path> searchPathFolders(std::string_view path) {
+  std::vector<std::filesystem::path> folders;
+  for (std::size_t start = 0; start <= path.size();) {
+    const std::size_t end = std::min(path.find(':', start), path.size());
+    if (end > start) folders.emplace_back(path.substr(start, end - start));
     start = end + 1;
+  }
+  return folders;
+}
+
+std::optional<std::filesystem::path> executableInFolders(std::string_view name,
+                                                         std::span<const std::filesystem::path> folders) {
+  if (name.empty() || name.find('/') != std::string_view::npos) return std::nullopt;
+  for (const std::filesystem::path& folder : folders) {
+    std::filesystem::path candidate = folder / name;
+    if (isExecutableFile(candidate)) return candidate;
   }
   return std::nullopt;
 }

@@ -9,16 +9,19 @@
 #include <string>
 #include <string_view>
 
+#include "agent/testing/ListedAccessKeyValues.h"
 #include "base/Defaults.h"
 #include "base/LoopMainQueue.h"
 
-// What every request group shares: the main queue, turned once a line, and
-// the user defaults of the environment's folders, written after every line.
+// What every request group shares: the main queue, turned once a line, the
+// user defaults of the environment's folders on it, written after every
+// line, and the vault's values as a request gives them.
 struct SafetySession {
   SafetySession();
 
   vorlix::LoopMainQueue queue;
-  vorlix::Defaults defaults;
+  vorlix::Defaults& defaults;
+  vorlix::testing::ListedAccessKeyValues vault;
 };
 
 // A request that cannot be answered: {"ok":false,"error":what}.
@@ -34,3 +37,7 @@ std::string stringMember(const nlohmann::json& request, std::string_view name);
 // nearestExistingAncestor (vorlix-agent-safety-sandbox.cpp); none for an op
 // of another group.
 std::optional<nlohmann::json> answerSandboxRequest(const nlohmann::json& request, SafetySession& session);
+
+// Secret scrubbing, findings, detectors and the outbound check
+// (vorlix-agent-safety-secrets.cpp).
+std::optional<nlohmann::json> runSecretsRequest(const nlohmann::json& request, SafetySession& session);

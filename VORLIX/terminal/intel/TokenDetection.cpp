@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <mutex>
 
 #include <unicode/unistr.h>
-#include <unicode/uregex.h>
 
+#include "base/IcuRegex.h"
 #include "base/TrimmedText.h"
 
 namespace vorlix {
@@ -28,41 +27,31 @@ constexpr TokenPattern tokenPatterns[] = {
     {R"(\b(?:\d{1,3}\.){3}\d{1,3}\b)", TokenKind::ipv4},
 };
 
-using Regex = std::unique_ptr<URegularExpression, decltype(&uregex_close)>;
-
 struct CompiledPattern {
   TokenKind kind;
-  Regex regex;
+  IcuRegex regex;
 };
 
-// Compiled once; a pattern ICU refuses is left out. Searches use clones, as
-// one ICU matcher is not to be shared between threads.
+// Compiled once; a pattern ICU refuses is left out.
 const std::vector<CompiledPattern>& compiledPatterns() {
   static std::once_flag once;
   static std::vector<CompiledPattern> patterns;
   std::call_once(once, [] {
     for (const TokenPattern& pattern : tokenPatterns) {
-      UErrorCode status = U_ZERO_ERROR;
-      Regex regex(uregex_openC(pattern.expression, 0, nullptr, &status), &uregex_close);
-      if (U_SUCCESS(status)) patterns.push_back({pattern.kind, std::move(regex)});
+      std::optional<IcuRegex> regex = IcuRegex::compile(pattern.expression);
+      if (regex) patterns.push_back({pattern.kind, std::move(*regex)});
     }
   });
   return patterns;
 }
 
-void collectMatches(const CompiledPattern& pattern, const icu::UnicodeString& text,
-                    std::vector<DetectedToken>& candidates) {
-  UErrorCode status = U_ZERO_ERROR;
-  const Regex matcher(uregex_clone(pattern.regex.get(), &status), &uregex_close);
-  uregex_setText(matcher.get(), text.getBuffer(), text.length(), &status);
-  while (U_SUCCESS(status) && uregex_findNext(matcher.get(), &status) && U_SUCCESS(status)) {
-    const std::int32_t start = uregex_start(matcher.get(), 0, &status);
-    const std::int32_t end = uregex_end(matcher.get(), 0, &status);
-    if (U_FAILURE(status) || end <= start) continue;
-    std::string matched;
-    text.tempSubStringBetween(start, end).toUTF8String(matched);
-    candidates.push_back({pattern.kind, std::move(matched), static_cast<std::size_t>(start),
-                          static_cast<std::size_t>(end - start)});
+void collectMatches(const CompiledPattern& pattern, std::u16string_view text, std::vector<DetectedToken>& candidates) {
+  for (const IcuRegex::Match& match : pattern.regex.findAll(text).matches) {
+    const Utf16Range range = match.range();
+    if (range.length == 0) continue;
+    candidates.push_back({pattern.kind, toUtf8(text.substr(static_cast<std::size_t>(range.location),
+                                                           static_cast<std::size_t>(range.length))),
+                          static_cast<std::size_t>(range.location), static_cast<std::size_t>(range.length)});
   }
 }
 
@@ -89,7 +78,7 @@ std::string_view rawValue(TokenKind kind) {
 }
 
 std::vector<DetectedToken> detectTokens(std::string_view text) {
-  const icu::UnicodeString wide = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
+  const std::u16string wide = toUtf16(text);
   std::vector<DetectedToken> candidates;
   for (const CompiledPattern& pattern : compiledPatterns()) collectMatches(pattern, wide, candidates);
   std::ranges::stable_sort(candidates, [](const DetectedToken& a, const DetectedToken& b) {
