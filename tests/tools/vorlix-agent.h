@@ -1,0 +1,32 @@
+#pragma once
+
+// What the command groups of vorlix-agent share: reading the input, and
+// printing one JSON value a line or an error.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace vorlix_agent {
+
+using Args = std::vector<std::string_view>;
+
+// Standard input, whole.
+std::string standardInput();
+// Prints `value` compact on one line; 0.
+int printed(const nlohmann::json& value);
+// Prints {"error": text}; 1.
+int failed(std::string_view text);
+// The usage on standard error; 2.
+int badUsage();
+
+int message(const Args& args);
+int citation(const Args& args);
+int model(const Args& args);
+int session(const Args& args);
+int usage(const Args& args);
+int scope(const Args& args);
+
+}  // namespace vorlix_agent
