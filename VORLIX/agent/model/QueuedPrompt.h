@@ -16,9 +16,9 @@ struct QueuedPrompt {
   UUID id;
   std::string text;
   // The pair-work author who queued it.
-  std::optional<std::string> author;
-  std::optional<std::vector<std::string>> imagePaths;
-  std::optional<std::vector<std::string>> filePaths;
+  std::optional<std::string> author = std::nullopt;
+  std::optional<std::vector<std::string>> imagePaths = std::nullopt;
+  std::optional<std::vector<std::string>> filePaths = std::nullopt;
 
   friend bool operator==(const QueuedPrompt&, const QueuedPrompt&) = default;
 };
