@@ -92,4 +92,39 @@ bool containsControlCharacter(std::string_view text) {
   return false;
 }
 
+namespace {
+
+// Scalars above the Basic Multilingual Plane, the four-byte ones, take a
+// surrogate pair.
+std::size_t utf16Units(const Utf8Scalar& scalar) { return scalar.valid && scalar.length == 4 ? 2 : 1; }
+
+}  // namespace
+
+std::size_t utf16Length(std::string_view text) {
+  std::size_t units = 0;
+  for (std::size_t offset = 0; offset < text.size();) {
+    const Utf8Scalar scalar = decodeUtf8Scalar(text, offset);
+    units += utf16Units(scalar);
+    offset += scalar.length;
+  }
+  return units;
+}
+
+std::size_t utf8OffsetOfUtf16(std::string_view text, std::size_t units) {
+  std::size_t offset = 0;
+  for (std::size_t counted = 0; offset < text.size();) {
+    const Utf8Scalar scalar = decodeUtf8Scalar(text, offset);
+    counted += utf16Units(scalar);
+    if (counted > units) break;
+    offset += scalar.length;
+  }
+  return offset;
+}
+
+std::string_view utf16Slice(std::string_view text, std::size_t from, std::size_t to) {
+  const std::size_t start = utf8OffsetOfUtf16(text, from);
+  const std::size_t end = utf8OffsetOfUtf16(text, to);
+  return end > start ? text.substr(start, end - start) : std::string_view();
+}
+
 }  // namespace vorlix

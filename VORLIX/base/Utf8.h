@@ -32,4 +32,15 @@ std::size_t utf8PrefixLength(std::string_view text, std::size_t count);
 // own value: a lone 0x9B is CSI to a terminal reading 8-bit controls.
 bool containsControlCharacter(std::string_view text);
 
+// Positions in text counted in UTF-16 code units, as stored records and
+// providers count them; the text itself stays UTF-8. An ill-formed subpart
+// counts as the one unit of its U+FFFD.
+std::size_t utf16Length(std::string_view text);
+// The byte offset of UTF-16 position `units`; a position inside a surrogate
+// pair or past the end is taken down to the nearest whole code point.
+std::size_t utf8OffsetOfUtf16(std::string_view text, std::size_t units);
+// The text between two UTF-16 positions, each taken down as above; empty
+// when `to` is not after `from`.
+std::string_view utf16Slice(std::string_view text, std::size_t from, std::size_t to);
+
 }  // namespace vorlix

@@ -1,7 +1,10 @@
 #include "base/Utf8.h"
 
 #include <iconv.h>
+#include <unicode/unistr.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <random>
 #include <string>
 
@@ -55,6 +58,40 @@ TEST(Utf8, APrefixCountsCodePointsAndNeverSplitsOne) {
       {"", 3, 0},
   };
   for (const auto& test : cases) EXPECT_EQ(utf8PrefixLength(test.text, test.count), test.bytes) << test.text;
+}
+
+// ICU's UTF-16 form of the same text, an independent count of its units;
+// a position inside a pair taken down to the pair's start.
+std::string icuSlice(std::string_view text, std::int32_t from, std::int32_t to) {
+  const icu::UnicodeString wide = icu::UnicodeString::fromUTF8(text);
+  const auto whole = [&](std::int32_t at) {
+    at = std::min(at, wide.length());
+    return at < wide.length() ? wide.getChar32Start(at) : at;
+  };
+  std::string slice;
+  if (whole(to) > whole(from)) wide.tempSubStringBetween(whole(from), whole(to)).toUTF8String(slice);
+  return slice;
+}
+
+TEST(Utf8, Utf16PositionsAgreeWithIcuOnRandomText) {
+  std::mt19937 random(5);
+  const std::string_view pool[] = {"a", " ", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x91\x8B", "\xF0\x90\x80\x80"};
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    for (std::size_t pieces = random() % 8; pieces > 0; --pieces) text += pool[random() % std::size(pool)];
+    const auto length = static_cast<std::int32_t>(icu::UnicodeString::fromUTF8(text).length());
+    ASSERT_EQ(utf16Length(text), static_cast<std::size_t>(length)) << text;
+    const std::int32_t from = static_cast<std::int32_t>(random() % (length + 3));
+    const std::int32_t to = static_cast<std::int32_t>(random() % (length + 3));
+    ASSERT_EQ(utf16Slice(text, from, to), icuSlice(text, from, to)) << text << " " << from << " " << to;
+  }
+}
+
+TEST(Utf8, Utf16PositionsOfIllFormedBytesCountTheirReplacement) {
+  EXPECT_EQ(utf16Length("a\xFF" "b"), 3u);
+  EXPECT_EQ(utf16Slice("a\xFF" "b", 1, 3), "\xFF" "b");
+  // A truncated four-byte sequence is one replacement, one unit.
+  EXPECT_EQ(utf16Length("\xF0\x9F\x91"), 1u);
 }
 
 }  // namespace

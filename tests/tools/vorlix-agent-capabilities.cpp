@@ -1,17 +1,16 @@
-// capabilities refusal PRESET PLATFORM in vorlix-agent.
+// vorlix-agent capabilities refusal PRESET PLATFORM: the sentence a tool call
+// gets on a host of the preset where the tool needs PLATFORM.
 
-#include <iostream>
 #include <map>
 
-#include <nlohmann/json.hpp>
-
 #include "agent/core/HostCapabilities.h"
-#include "base/AgentJSONValue.h"
 #include "vorlix-agent.h"
+
+namespace vorlix_agent {
 
 namespace {
 
-const std::map<std::string, const vorlix::HostCapabilities& (*)(), std::less<>> presets = {
+const std::map<std::string_view, const vorlix::HostCapabilities& (*)()> presets = {
     {"macOSApp", vorlix::HostCapabilities::macOSApp},
     {"headlessDaemon", vorlix::HostCapabilities::headlessDaemon},
     {"headlessDaemonWithBrowser", vorlix::HostCapabilities::headlessDaemonWithBrowser},
@@ -20,15 +19,14 @@ const std::map<std::string, const vorlix::HostCapabilities& (*)(), std::less<>> 
 
 }  // namespace
 
-int runCapabilities(std::span<const std::string> arguments) {
-  if (arguments.size() != 3 || arguments[0] != "refusal") {
-    throw AgentUsageError("usage: vorlix-agent capabilities refusal PRESET PLATFORM");
-  }
-  const auto preset = presets.find(arguments[1]);
-  if (preset == presets.end()) throw AgentUsageError("unknown preset " + arguments[1]);
-  const std::optional<vorlix::ToolPlatform> platform = vorlix::fromRawValue<vorlix::ToolPlatform>(arguments[2]);
-  if (!platform) throw AgentUsageError("unknown platform " + arguments[2]);
+int capabilities(const Args& args) {
+  if (args.size() != 3 || args[0] != "refusal") return badUsage();
+  const auto preset = presets.find(args[1]);
+  if (preset == presets.end()) return failed("unknown preset " + std::string(args[1]));
+  const std::optional<vorlix::ToolPlatform> platform = vorlix::fromRawValue<vorlix::ToolPlatform>(args[2]);
+  if (!platform) return failed("unknown platform " + std::string(args[2]));
   const std::optional<std::string> refusal = preset->second().refusal(*platform);
-  std::cout << vorlix::compactJson({{"refusal", refusal ? nlohmann::json(*refusal) : nlohmann::json()}}) << '\n';
-  return 0;
+  return printed({{"refusal", refusal ? nlohmann::json(*refusal) : nlohmann::json()}});
 }
+
+}  // namespace vorlix_agent

@@ -1,41 +1,92 @@
-// vorlix-agent: the agent's values and pure functions over their real code.
+// vorlix-agent: the agent's records, the model catalogue and what a host
+// offers to tools, from the command line, for tests and reviewers. Output is JSON, one value a line;
+// a failure prints {"error": TEXT} and exits 1, a bad command line exits 2.
 //
-//   vorlix-agent GROUP SUBCOMMAND ARGUMENTS…
-//
-// Output is JSON, one object per line; a failure prints {"error": TEXT} and
-// exits 1.
-//
-//   capabilities refusal PRESET PLATFORM → {"refusal": TEXT or null}
-//     PRESET: macOSApp, headlessDaemon, headlessDaemonWithBrowser, gtkApp;
-//     PLATFORM: a tool platform's case name
+//   vorlix-agent message decode|blocks|searches   (a message on stdin)
+//       decode: the message as stored again; blocks: {"content": the reply's
+//       provider blocks, "thinking": those sent back}; searches: the web
+//       searches [{"id","query","results": [[title, url]...] or null,
+//       "error": code or null}]
+//   vorlix-agent citation   (a provider's citation object on stdin)
+//       the citation made of it, or {"error": "no citation"}
+//   vorlix-agent [--register FILE] model decode TEXT | list PROVIDER |
+//                default PROVIDER | window NAME
+//       FILE, a JSON list of OpenRouter entries ({"rawValue", and any of
+//       "displayName", "contextWindow", "input", "output", "cacheRead",
+//       "cacheWrite", "shortLabel", "maxOutputTokens"}), is registered first;
+//       decode and default print the model's fields, list {"models": [ids]},
+//       window {"window": N or null}
+//   vorlix-agent session decode   (a chat on stdin)
+//       the chat as stored again
+//   vorlix-agent usage price USAGE_JSON MODEL
+//       {"listPriceUSD": x}, MODEL in its stored form
+//   vorlix-agent usage add USAGE_JSON REQUEST_JSON SERVING CURRENT MESSAGES SUMMARYLEN
+//       the chat's usage after one request ({"input","output","cacheRead",
+//       "cacheCreation","reasoning"}) served by SERVING while the chat runs on
+//       CURRENT
+//   vorlix-agent scope decode   (a context scope on stdin)
+//       the scope as stored again
+//   vorlix-agent scope resolve SCOPE_JSON [--active ID] --projects ID,...
+//       the projects in scope, the active one (or null) first
+//   vorlix-agent scope summary SCOPE_JSON [--name N] [--projects ID,...] [--panes ID,...]
+//       {"summary": TEXT}; a list left out counts every selected id
+//   vorlix-agent capabilities refusal PRESET PLATFORM
+//       {"refusal": TEXT or null}; PRESET: macOSApp, headlessDaemon,
+//       headlessDaemonWithBrowser, gtkApp; PLATFORM: a tool platform's case name
 
+#include <cstdio>
 #include <iostream>
-#include <map>
-#include <string>
-#include <vector>
+#include <iterator>
 
-#include <nlohmann/json.hpp>
-
-#include "base/AgentJSONValue.h"
 #include "vorlix-agent.h"
+
+namespace vorlix_agent {
 
 namespace {
 
-const std::map<std::string, int (*)(std::span<const std::string>), std::less<>> groups = {
-    {"capabilities", runCapabilities},
-};
+constexpr std::string_view usage_text =
+    "usage: vorlix-agent message decode|blocks|searches | citation\n"
+    "       vorlix-agent [--register FILE] model decode TEXT|list PROVIDER|default PROVIDER|window NAME\n"
+    "       vorlix-agent session decode | usage price USAGE MODEL\n"
+    "       vorlix-agent usage add USAGE REQUEST SERVING CURRENT MESSAGES SUMMARYLEN\n"
+    "       vorlix-agent scope decode | scope resolve SCOPE [--active ID] --projects IDS\n"
+    "       vorlix-agent scope summary SCOPE [--name N] [--projects IDS] [--panes IDS]\n"
+    "       vorlix-agent capabilities refusal PRESET PLATFORM\n";
 
 }  // namespace
 
+std::string standardInput() {
+  return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+}
+
+int printed(const nlohmann::json& value) {
+  std::cout << value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+  return 0;
+}
+
+int failed(std::string_view text) {
+  printed({{"error", text}});
+  return 1;
+}
+
+int badUsage() {
+  std::fputs(usage_text.data(), stderr);
+  return 2;
+}
+
+}  // namespace vorlix_agent
+
 int main(int argc, char** argv) {
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
-  try {
-    if (arguments.empty()) throw AgentUsageError("usage: vorlix-agent GROUP SUBCOMMAND ARGUMENTS…");
-    const auto group = groups.find(arguments.front());
-    if (group == groups.end()) throw AgentUsageError("unknown group " + arguments.front());
-    return group->second(std::span(arguments).subspan(1));
-  } catch (const AgentUsageError& failure) {
-    std::cout << vorlix::compactJson({{"error", failure.what()}}) << '\n';
-    return 1;
-  }
+  using namespace vorlix_agent;
+  const Args args(argv + 1, argv + argc);
+  if (args.empty()) return badUsage();
+  const Args rest(args.begin() + 1, args.end());
+  if (args[0] == "message") return message(rest);
+  if (args[0] == "citation") return citation(rest);
+  if (args[0] == "model" || args[0] == "--register") return model(args);
+  if (args[0] == "session") return session(rest);
+  if (args[0] == "usage") return usage(rest);
+  if (args[0] == "scope") return scope(rest);
+  if (args[0] == "capabilities") return capabilities(rest);
+  return badUsage();
 }

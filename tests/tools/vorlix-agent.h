@@ -1,17 +1,33 @@
 #pragma once
 
-// vorlix-agent: the agent's values and pure functions from the command
-// line, one group of subcommands per file. A group prints one compact JSON
-// object per line and returns the exit status; a usage fault is thrown as
-// AgentUsageError, which main prints as {"error": TEXT} with status 1.
+// What the command groups of vorlix-agent share: reading the input, and
+// printing one JSON value a line or an error.
 
-#include <span>
-#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
-struct AgentUsageError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
+#include <nlohmann/json.hpp>
 
-// capabilities refusal PRESET PLATFORM
-int runCapabilities(std::span<const std::string> arguments);
+namespace vorlix_agent {
+
+using Args = std::vector<std::string_view>;
+
+// Standard input, whole.
+std::string standardInput();
+// Prints `value` compact on one line; 0.
+int printed(const nlohmann::json& value);
+// Prints {"error": text}; 1.
+int failed(std::string_view text);
+// The usage on standard error; 2.
+int badUsage();
+
+int message(const Args& args);
+int citation(const Args& args);
+int model(const Args& args);
+int session(const Args& args);
+int usage(const Args& args);
+int scope(const Args& args);
+int capabilities(const Args& args);
+
+}  // namespace vorlix_agent

@@ -15,7 +15,7 @@ struct ProviderNames {
   std::string_view display;
 };
 
-constexpr std::array<ProviderNames, 6> names{{
+constexpr std::array<ProviderNames, 6> provider_names{{
     {"anthropic", "Anthropic"},
     {"openai", "OpenAI"},
     {"gemini", "Google Gemini"},
@@ -24,24 +24,24 @@ constexpr std::array<ProviderNames, 6> names{{
     {"cli", "CLI Agents"},
 }};
 
-constexpr std::array<AgentProviderID, 6> all{AgentProviderID::anthropic, AgentProviderID::openai,
+constexpr std::array<AgentProviderID, 6> all_providers{AgentProviderID::anthropic, AgentProviderID::openai,
                                              AgentProviderID::gemini,    AgentProviderID::ollama,
                                              AgentProviderID::openrouter, AgentProviderID::cli};
 
 }  // namespace
 
 std::optional<AgentProviderID> AgentProviderID::fromRaw(std::string_view raw) {
-  for (const AgentProviderID provider : all) {
+  for (const AgentProviderID provider : all_providers) {
     if (provider.rawValue() == raw) return provider;
   }
   return std::nullopt;
 }
 
-std::span<const AgentProviderID> AgentProviderID::allCases() { return all; }
+std::span<const AgentProviderID> AgentProviderID::allCases() { return all_providers; }
 
-std::string_view AgentProviderID::rawValue() const { return names[case_].raw; }
+std::string_view AgentProviderID::rawValue() const { return provider_names[case_].raw; }
 
-std::string_view AgentProviderID::displayName() const { return names[case_].display; }
+std::string_view AgentProviderID::displayName() const { return provider_names[case_].display; }
 
 }  // namespace vorlix
 

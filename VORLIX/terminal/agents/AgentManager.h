@@ -29,7 +29,7 @@ class AgentManager {
   // chat again does nothing.
   virtual void switchToSession(const UUID& sessionId, bool reopenCurrent) = 0;
   // The open chat; none while no chat is loaded.
-  virtual std::optional<AgentSessionMeta> session() const = 0;
+  virtual std::optional<AgentSessionIndexEntry> session() const = 0;
   virtual bool isStreaming() const = 0;
   virtual bool autoApprove() const = 0;
   // Write and execute tools are refused while it is on.

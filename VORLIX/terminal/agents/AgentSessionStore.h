@@ -11,18 +11,18 @@
 
 namespace vorlix {
 
-struct AgentSessionMeta {
+struct AgentSessionIndexEntry {
   UUID id;
   std::optional<UUID> projectId;
 
-  friend bool operator==(const AgentSessionMeta&, const AgentSessionMeta&) = default;
+  friend bool operator==(const AgentSessionIndexEntry&, const AgentSessionIndexEntry&) = default;
 };
 
 class AgentSessionStore {
  public:
   virtual ~AgentSessionStore() = default;
 
-  virtual std::vector<AgentSessionMeta> index() const = 0;
+  virtual std::vector<AgentSessionIndexEntry> index() const = 0;
 
   // The installed store; none while no agent subsystem is there.
   static AgentSessionStore* shared();

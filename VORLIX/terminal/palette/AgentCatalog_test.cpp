@@ -92,7 +92,7 @@ TEST_F(AgentCatalogTest, RowsFollowTheChatTheStreamAndTheLockdown) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    agent().currentSession = c.session ? std::optional(AgentSessionMeta{.id = UUID(), .projectId = std::nullopt})
+    agent().currentSession = c.session ? std::optional(AgentSessionIndexEntry{.id = UUID(), .projectId = std::nullopt})
                                        : std::nullopt;
     agent().streaming = c.streaming;
     agent().lockedDown = c.lockedDown;
@@ -145,7 +145,7 @@ TEST_F(AgentCatalogTest, EveryRowShowsItsTextIconAndEmphasis) {
       EXPECT_EQ(option.emphasis(), expected.emphasis);
     }
   };
-  agent().currentSession = AgentSessionMeta{.id = UUID(), .projectId = std::nullopt};
+  agent().currentSession = AgentSessionIndexEntry{.id = UUID(), .projectId = std::nullopt};
   agent().streaming = true;
   const std::vector<CommandOption> offRows = catalog();
   ASSERT_EQ(offRows.size(), std::size(off));
@@ -159,7 +159,7 @@ TEST_F(AgentCatalogTest, EveryRowShowsItsTextIconAndEmphasis) {
 }
 
 TEST_F(AgentCatalogTest, RowsShareTheirPlainFields) {
-  agent().currentSession = AgentSessionMeta{.id = UUID(), .projectId = std::nullopt};
+  agent().currentSession = AgentSessionIndexEntry{.id = UUID(), .projectId = std::nullopt};
   agent().streaming = true;
   for (const CommandOption& option : catalog()) {
     SCOPED_TRACE(option.title());
@@ -195,7 +195,7 @@ TEST_F(AgentCatalogTest, EachRowRunsItsOperation) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
-    agent().currentSession = AgentSessionMeta{.id = UUID(), .projectId = std::nullopt};
+    agent().currentSession = AgentSessionIndexEntry{.id = UUID(), .projectId = std::nullopt};
     agent().streaming = true;
     agent().lockedDown = false;
     calls().clear();

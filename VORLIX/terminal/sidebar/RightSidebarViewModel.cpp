@@ -103,8 +103,8 @@ void RightSidebarViewModel::openAgentSession(const UUID& sessionId) {
   AgentManager* const manager = agentManager();
   if (manager == nullptr) return;
   if (const AgentSessionStore* const store = AgentSessionStore::shared()) {
-    const std::vector<AgentSessionMeta> index = store->index();
-    const auto found = std::ranges::find(index, sessionId, &AgentSessionMeta::id);
+    const std::vector<AgentSessionIndexEntry> index = store->index();
+    const auto found = std::ranges::find(index, sessionId, &AgentSessionIndexEntry::id);
     if (found != index.end() && found->projectId != manager->projectId()) manager->setProjectId(found->projectId);
   }
   manager->switchToSession(sessionId, false);

@@ -205,9 +205,9 @@ TEST(RightSidebarViewModel, ANewWindowReachesTheAgentTheBrowserAndThePanelsInThe
 struct IndexedSessions final : AgentSessionStore {
   IndexedSessions() { install(this); }
   ~IndexedSessions() override { install(nullptr); }
-  std::vector<AgentSessionMeta> index() const override { return sessions; }
+  std::vector<AgentSessionIndexEntry> index() const override { return sessions; }
 
-  std::vector<AgentSessionMeta> sessions;
+  std::vector<AgentSessionIndexEntry> sessions;
 };
 
 TEST(RightSidebarViewModel, OpeningAChatOfAnotherProjectMovesTheAgentFirst) {

@@ -52,7 +52,7 @@ class RecordedAgentManager final : public AgentManager {
   void switchToSession(const UUID& sessionId, bool reopenCurrent) override {
     calls.push_back("switch " + sessionId.string() + (reopenCurrent ? " reopening" : ""));
   }
-  std::optional<AgentSessionMeta> session() const override { return currentSession; }
+  std::optional<AgentSessionIndexEntry> session() const override { return currentSession; }
   bool isStreaming() const override { return streaming; }
   bool autoApprove() const override { return autoApproving; }
   bool sessionReadOnly() const override { return readOnly; }
@@ -83,7 +83,7 @@ class RecordedAgentManager final : public AgentManager {
   void retryLastReply() override { calls.emplace_back("retry"); }
 
   std::vector<std::string> calls;
-  std::optional<AgentSessionMeta> currentSession;
+  std::optional<AgentSessionIndexEntry> currentSession;
   bool streaming = false;
   bool autoApproving = false;
   bool readOnly = false;

@@ -16,8 +16,9 @@
 
 namespace vorlix {
 
-// A model of the catalogue, as a request names it.
-struct AgentModel {
+// A model of the catalogue, as a request names it; the provider that
+// registers the service maps it to its catalogue entry.
+struct TabNamingModel {
   std::string_view rawValue;
   std::string_view provider;
   std::string_view displayName;
@@ -31,11 +32,11 @@ struct AgentModel {
   std::string_view shortLabel;
   std::int64_t maxOutputTokens = 0;
 
-  friend bool operator==(const AgentModel&, const AgentModel&) = default;
+  friend bool operator==(const TabNamingModel&, const TabNamingModel&) = default;
 };
 
 // The small model that names tabs.
-inline constexpr AgentModel tabNamingModel{
+inline constexpr TabNamingModel tabNamingModel{
     .rawValue = "claude-haiku-4-5-20251001",
     .provider = "anthropic",
     .displayName = "Claude Haiku 4.5",
@@ -60,7 +61,7 @@ inline constexpr std::string_view tabNamingSystemPrompt =
 struct TabTitleRequest {
   explicit TabTitleRequest(std::string userText) : userText(std::move(userText)) {}
 
-  AgentModel model = tabNamingModel;
+  TabNamingModel model = tabNamingModel;
   std::string systemPrompt{tabNamingSystemPrompt};
   bool cacheSystemPrompt = false;
   std::string userText;
