@@ -168,6 +168,7 @@ Result<void> Renderer::updateFrame(State& state, bool blink_visible) noexcept {
   {
     std::lock_guard draw(presenter_.drawLock());
     const CursorChoice cursor = chooseCursor(snapshot_.cursor, copied.preedit.has_value(), focused_, blink_visible);
+    cursor_blinks_ = chooseCursor(snapshot_.cursor, copied.preedit.has_value(), focused_, !blink_visible) != cursor;
     // The rebuild leaves the snapshot clean.
     const bool snapshot_changed = snapshot_.dirty != RenderSnapshot::Dirty::clean;
     const bool frame_waiting = cells_rebuilt_;
