@@ -32,9 +32,10 @@ frames_at_rest false
 # A key typed at rest is on the screen in one frame: its own wakeup, before
 # the echo comes, has nothing new to draw and leaves the echo to be drawn
 # at once.
+prompt=$(control '{"cmd":"text"}' --get /text | tail -n 1)
 before=$(frames)
 xdotool key z
-wait_row '$ z'
+wait_row "$prompt z"
 sleep 0.5
 typed=$(($(frames) - before))
 ((typed == 1)) || fail "a key typed at rest drew $typed frames, not one"

@@ -141,8 +141,6 @@ class Renderer {
   terminal::RenderSnapshot snapshot_;
   DerivedConfig config_;
   bool cells_rebuilt_ = false;
-  // Of the last update: an update that changes none of it draws nothing.
-  std::uint64_t drawn_signature_ = 0;
   bool focused_ = true;
   bool cursor_blinks_ = false;
   // The row being rebuilt as glyph fitting sees it; kept to save allocating
