@@ -173,6 +173,9 @@ void Thread::updateIfDue() noexcept {
   if (!std::exchange(update_due_, false)) return;
   if (const Result<void> updated = renderer_.updateFrame(cursor_blink_visible_); !updated)
     log(Level::warning, scope, "error rendering err={}", updated.error());
+  // A cursor that starts to blink (the program's or the configuration's
+  // choice, or the focus back) needs the timer its steady cursor let lapse.
+  if (focused_ && !cursor_running_ && renderer_.cursorBlinks()) startCursorTimer();
 }
 
 void Thread::updateForDraw() noexcept {
@@ -184,30 +187,32 @@ void Thread::updateForDraw() noexcept {
 // on the GPU) leaves its changes to the next refresh, which copies the
 // terminal again: it neither stalls the thread nor draws a stale frame.
 // The display's clock ticks only while frames are wanted: a change coming
-// while it is paused is drawn at once when the last frame is a refresh
-// old, else it resumes the clock, whose next tick draws it, so that a burst
-// still gets one frame a refresh.
+// while it is paused is drawn at once when the last new frame is a refresh
+// old, else it resumes the clock, whose tick a refresh after that frame
+// draws it, so that a burst still gets one frame a refresh. A pass that
+// brought nothing new (a key's wakeup before its echo) spends no refresh.
 void Thread::drawFrame(bool now) noexcept {
   if (!visible_) return;
   const bool paced = display_link_ != nullptr && display_link_->running();
   if (!now && paced) {
     if (display_link_->ticking()) return;
-    if (!refreshPassed()) {
-      display_link_->resume();
+    if (const std::uint64_t wait = refreshWaitNs(); wait > 0) {
+      display_link_->resume(wait);
       return;
     }
   }
   updateForDraw();
-  last_draw_ns_ = loop_.now().total();
+  if (renderer_.frameWaiting()) last_draw_ns_ = loop_.now().total();
   const bool tick = now && paced;
   if (const Result<void> drawn = tick ? renderer_.drawFrameIfFree() : renderer_.drawFrame(false); !drawn)
     log(Level::warning, scope, "error drawing err={}", drawn.error());
 }
 
-bool Thread::refreshPassed() const noexcept {
-  if (!last_draw_ns_) return true;
+std::uint64_t Thread::refreshWaitNs() const noexcept {
+  if (!last_draw_ns_) return 0;
   const std::uint64_t period = 1'000'000'000 / display_link_->currentRate();
-  return loop_.now().total() - *last_draw_ns_ >= period;
+  const std::uint64_t since = loop_.now().total() - *last_draw_ns_;
+  return since >= period ? 0 : period - since;
 }
 
 // A refresh with nothing new for the frame pauses the display's clock.
@@ -285,6 +290,12 @@ CallbackAction Thread::cursorTimerCallback(void* userdata, EventLoop&, Completio
       self->cursor_blink_visible_ = true;
       self->startCursorTimer();
     }
+    return CallbackAction::disarm;
+  }
+  // A steady cursor draws the same in both phases: the timer lapses rather
+  // than wake the thread for nothing, until an update shows a blinking one.
+  if (!self->renderer_.cursorBlinks()) {
+    self->cursor_blink_visible_ = true;
     return CallbackAction::disarm;
   }
   self->cursor_blink_visible_ = !self->cursor_blink_visible_;

@@ -1,8 +1,9 @@
 #pragma once
 
 // A surface's renderer thread: its own event loop, woken by three handles
-// (wakeup, stop, draw now), a 600 ms cursor blink timer and an 8 ms draw
-// timer that animates custom shaders. The display link, when there is one,
+// (wakeup, stop, draw now), a 600 ms cursor blink timer, which runs only
+// while the frame shows a blinking cursor, and an 8 ms draw timer that
+// animates custom shaders. The display link, when there is one,
 // ticks only while changes wait for a refresh. Other threads push to the renderer
 // mailbox, then notify `wakeup`. It is the only thread that updates the
 // renderer's frame state and normally the only one that draws.
@@ -47,6 +48,8 @@ class ThreadRenderer {
   [[nodiscard]] virtual Result<void> drawFrameIfFree() noexcept { return drawFrame(false); }
   // A frame was updated with changes that no draw has shown yet.
   virtual bool frameWaiting() const noexcept { return false; }
+  // The last update's frame looks different in the cursor's blink phases.
+  virtual bool cursorBlinks() const noexcept { return true; }
   virtual void setFocus(bool focused) noexcept = 0;
   virtual bool hasCustomShaders() const noexcept = 0;
   // Hidden: waits until no frame is in flight and shrinks the targets so
@@ -162,7 +165,8 @@ class Thread {
   void updateIfDue() noexcept;
   void updateForDraw() noexcept;
   void drawFrame(bool now) noexcept;
-  bool refreshPassed() const noexcept;
+  // How long until a refresh has passed since the last new frame; 0 once it has.
+  std::uint64_t refreshWaitNs() const noexcept;
   void displayTick() noexcept;
   void drawRequested() noexcept;
 
@@ -205,7 +209,7 @@ class Thread {
   // A wakeup came since the frame was last updated.
   bool update_due_ = false;
   bool updated_since_draw_ = false;
-  // When the last frame was drawn, on the loop's clock.
+  // When the last frame with something new was drawn, on the loop's clock.
   std::optional<std::uint64_t> last_draw_ns_;
   bool has_inspector_ = false;
   bool visible_;

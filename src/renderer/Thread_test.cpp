@@ -40,18 +40,22 @@ struct FakeRenderer : ThreadRenderer {
   void threadEnding() noexcept override { ended_on = pthread_self(); }
   Result<void> updateFrame(bool blink) noexcept override {
     updates.push_back(blink);
+    unseen = unseen || updates_change;
     return {};
   }
   Result<void> drawFrame(bool sync) noexcept override {
     (sync ? sync_draws : draws).fetch_add(1);
     sync_draw_thread = pthread_self();
+    unseen = false;
     return {};
   }
   Result<void> drawFrameIfFree() noexcept override {
     ++draws_if_free;
+    unseen = false;
     return {};
   }
-  bool frameWaiting() const noexcept override { return frame_waiting; }
+  bool frameWaiting() const noexcept override { return frame_waiting || unseen; }
+  bool cursorBlinks() const noexcept override { return cursor_blinks; }
   void setFocus(bool focused) noexcept override { focus_calls.push_back(focused); }
   bool hasCustomShaders() const noexcept override { return custom_shaders; }
   void releaseTargets() noexcept override { ++releases; }
@@ -75,7 +79,12 @@ struct FakeRenderer : ThreadRenderer {
   int releases = 0;
   int config_changes = 0;
   bool custom_shaders = false;
+  // Whether an update brings something to draw, and whether it waits undrawn.
+  bool updates_change = true;
+  bool unseen = false;
+  // A frame every draw leaves waiting, as when every frame is held.
   bool frame_waiting = false;
+  bool cursor_blinks = true;
   bool fail_config = false;
   bool fail_start = false;
   std::optional<pthread_t> started_on;
@@ -112,6 +121,11 @@ class RendererThread : public ::testing::Test {
     begin({.display_link = &link});
   }
   void tick() { ASSERT_TRUE(thread->loop().run(platform::RunMode::no_wait)); }
+  // A display refresh: the display link's tick, sent by the test.
+  void refresh() {
+    ASSERT_TRUE(thread->notifyDrawNow());
+    tick();
+  }
   void advanceMs(std::int64_t ms) {
     fake_ns += ms * 1'000'000;
     tick();
@@ -148,15 +162,13 @@ TEST_F(RendererThread, AHiddenSurfaceNeitherUpdatesNorDraws) {
 TEST_F(RendererThread, WithADisplayLinkWakeupsBetweenRefreshesUpdateTheFrameAtMostTwice) {
   beginPaced();
   ASSERT_TRUE(link.running());
-  ASSERT_TRUE(thread->notifyDrawNow());
-  tick();
+  refresh();
   const std::size_t updates = renderer.updates.size();
   const int draws = renderer.draws;
   const int draws_if_free = renderer.draws_if_free;
   for (int i = 0; i < 5; ++i) send(plain(Message::Tag::reset_cursor_blink));
   EXPECT_EQ(renderer.updates.size(), updates + 1) << "the first wakeup only";
-  ASSERT_TRUE(thread->notifyDrawNow());
-  tick();
+  refresh();
   EXPECT_EQ(renderer.updates.size(), updates + 2) << "the refresh catches up";
   EXPECT_EQ(renderer.draws_if_free, draws_if_free + 1) << "a refresh never waits for a frame";
   EXPECT_EQ(renderer.draws, draws);
@@ -168,10 +180,6 @@ TEST_F(RendererThread, WithADisplayLinkWakeupsBetweenRefreshesUpdateTheFrameAtMo
 // until one finds nothing new again.
 TEST_F(RendererThread, TheDisplayLinkTicksOnlyWhileChangesWaitAndAChangeAtRestIsDrawnAtOnce) {
   beginPaced();
-  const auto refresh = [&] {
-    ASSERT_TRUE(thread->notifyDrawNow());
-    tick();
-  };
   refresh();
   EXPECT_EQ(renderer.draws_if_free, 1) << "the first frame";
   refresh();
@@ -197,20 +205,42 @@ TEST_F(RendererThread, TheDisplayLinkTicksOnlyWhileChangesWaitAndAChangeAtRestIs
   EXPECT_FALSE(link.ticking());
 }
 
+// A key wakes the renderer before its echo arrives: that pass brings nothing
+// new, so the echo a moment later is still drawn at once; the change after
+// it, within the same refresh, waits for the display's tick.
+TEST_F(RendererThread, AWakeupThatBringsNothingNewLeavesTheNextChangeToBeDrawnAtOnce) {
+  beginPaced();
+  refresh();
+  refresh();
+  ASSERT_FALSE(link.ticking());
+  fake_ns += 600'000'000;
+
+  renderer.updates_change = false;
+  send(plain(Message::Tag::reset_cursor_blink));
+  EXPECT_FALSE(link.ticking()) << "nothing new: no frame and no tick";
+  renderer.updates_change = true;
+  const int draws = renderer.draws;
+  fake_ns += 1'000'000;
+  send(plain(Message::Tag::reset_cursor_blink));
+  EXPECT_EQ(renderer.draws, draws + 1) << "the echo at once";
+  EXPECT_FALSE(link.ticking());
+  send(plain(Message::Tag::reset_cursor_blink));
+  EXPECT_EQ(renderer.draws, draws + 1) << "the next change within the refresh waits";
+  EXPECT_TRUE(link.ticking());
+}
+
 // A frame the renderer could not draw at its refresh (every frame held)
 // keeps the clock ticking until a refresh draws it.
 TEST_F(RendererThread, AFrameLeftUndrawnKeepsTheDisplayLinkTicking) {
   beginPaced();
   renderer.frame_waiting = true;
   for (int i = 0; i < 3; ++i) {
-    ASSERT_TRUE(thread->notifyDrawNow());
-    tick();
+    refresh();
   }
   EXPECT_TRUE(link.ticking());
   EXPECT_EQ(renderer.draws_if_free, 3);
   renderer.frame_waiting = false;
-  ASSERT_TRUE(thread->notifyDrawNow());
-  tick();
+  refresh();
   EXPECT_FALSE(link.ticking());
 }
 
@@ -274,6 +304,26 @@ TEST_F(RendererThread, TheCursorBlinksEvery600MsAndAResetRestartsTheWait) {
   EXPECT_FALSE(thread->cursorBlinkVisible());
   // The toggle reaches the renderer through the next update.
   EXPECT_FALSE(renderer.updates.back());
+}
+
+// A steady cursor looks the same in both phases: the blink timer lapses and
+// the thread sleeps, until an update shows a cursor that blinks.
+TEST_F(RendererThread, TheBlinkTimerRunsOnlyWhileTheFrameShowsABlinkingCursor) {
+  renderer.cursor_blinks = false;
+  begin();
+  const std::size_t updates = renderer.updates.size();
+  advanceMs(601);
+  EXPECT_FALSE(thread->cursorTimerRunning());
+  EXPECT_TRUE(thread->cursorBlinkVisible());
+  advanceMs(5000);
+  EXPECT_EQ(renderer.updates.size(), updates) << "no wakeup for a steady cursor";
+
+  renderer.cursor_blinks = true;
+  send(plain(Message::Tag::reset_cursor_blink));
+  EXPECT_TRUE(thread->cursorTimerRunning());
+  advanceMs(601);
+  EXPECT_FALSE(thread->cursorBlinkVisible());
+  EXPECT_EQ(renderer.updates.back(), false) << "the off phase reaches the frame";
 }
 
 TEST_F(RendererThread, ResettingTheBlinkWhileUnfocusedShowsTheCursorAndStartsNoTimer) {
@@ -510,6 +560,28 @@ TEST(DisplayLink, APausedLinkTicksNoMoreUntilResumed) {
   while (ticks < paused_at + 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   link.stop();
   EXPECT_FALSE(link.ticking());
+}
+
+// The renderer resumes a paused link for the rest of a refresh, not a whole
+// one: at 1 Hz, a resume asking for its first tick in 1 ms gets it long
+// before the period is over.
+TEST(DisplayLink, AResumedLinkTicksFirstAfterTheDelayItWasGiven) {
+  platform::gpu::DisplayRates rates;
+  rates.set(7, 1);
+  platform::gpu::DisplayLink link(rates);
+  std::atomic<int> ticks{0};
+  ASSERT_TRUE(link.setOutputCallback([](void* count) noexcept { return ++*static_cast<std::atomic<int>*>(count), 0; },
+                                     &ticks));
+  ASSERT_TRUE(link.setCurrentDisplay(7));
+  ASSERT_TRUE(link.start());
+  link.pause();
+  const auto resumed = std::chrono::steady_clock::now();
+  link.resume(1'000'000);
+  while (ticks < 1 && std::chrono::steady_clock::now() - resumed < std::chrono::seconds(2))
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(ticks, 1);
+  EXPECT_LT(std::chrono::steady_clock::now() - resumed, std::chrono::milliseconds(900));
+  link.stop();
 }
 
 }  // namespace

@@ -4,6 +4,9 @@ namespace nimbrel::terminal {
 
 Result<void> Screen::select(const std::optional<Selection>& selection) noexcept {
   if (!selection) {
+    // Nothing selected stays so without a redraw: typing clears the
+    // selection at every key.
+    if (!selection_) return {};
     selection_.reset();
     selection_start_.reset();
     selection_end_.reset();

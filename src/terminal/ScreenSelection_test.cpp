@@ -82,6 +82,18 @@ TEST(ScreenSelect, NoneClearsTheSelectionAndGivesItsPinsBack) {
   EXPECT_TRUE(again.get() == start || other.get() == start);
 }
 
+// Typing clears the selection at every key: with none there, the screen
+// asks for no redraw.
+TEST(ScreenSelect, NoneWithNothingSelectedAsksForNoRedraw) {
+  CountingAllocator allocator;
+  Terminal terminal = *Terminal::init(allocator, small);
+  Screen& screen = terminal.screen();
+  screen.selection_dirty = false;
+  ASSERT_TRUE(screen.select(std::nullopt));
+  EXPECT_FALSE(screen.selection());
+  EXPECT_FALSE(screen.selection_dirty);
+}
+
 // With no free pin in the pool and no memory for more, a new selection fails
 // and the old one stays, pins and all; a first pin taken is given back.
 TEST(ScreenSelect, KeepsTheOldSelectionWhenPinsCannotBeHad) {

@@ -51,9 +51,14 @@ struct ExecThreadData {
   // ran until its exit was seen.
   std::uint32_t exit_code = 0;
   std::uint64_t exit_runtime_ms = 0;
-  // Polls the terminal modes every 200 ms while the surface has the focus.
+  // Polls the terminal modes while the surface has the focus: every 200 ms
+  // while output comes, every second once a second has passed without any.
   platform::Completion termios_timer;
+  // Pulls a resting poll in when output comes.
+  platform::Completion termios_reset;
   TermiosMode termios_mode = {};
+  int termios_quiet_polls = 0;
+  bool termios_resting = false;
   // The child has exited: nothing is written any more.
   bool exited = false;
   // The surface has the keyboard focus.

@@ -16,6 +16,11 @@ namespace {
 
 constexpr Scope watch_scope = "io_exec";
 constexpr std::uint64_t termios_poll_ns = 200'000'000;
+// A child at rest changes its modes without a word only rarely (a password
+// prompt comes with the prompt's output, which ends the rest at once): the
+// poll then looks once a second rather than five times.
+constexpr std::uint64_t termios_rest_poll_ns = 1'000'000'000;
+constexpr int termios_quiet_polls_to_rest = 5;
 // The reader ends once the child side is gone and every byte was processed.
 // A background job still holding the terminal keeps it open, so the wait for
 // it is bounded.
@@ -102,10 +107,26 @@ platform::CallbackAction termiosPolled(void* userdata, platform::EventLoop& loop
     std::abort();
   }
   checkTermiosMode(data);
-  if (!data.focused) return platform::CallbackAction::disarm;
+  std::atomic<Termio::OutputWatch>& watch = data.termio.output_watch;
+  if (!data.focused) {
+    data.termios_resting = false;
+    watch.store(Termio::OutputWatch::output_seen);
+    return platform::CallbackAction::disarm;
+  }
+  const bool quiet = watch.exchange(Termio::OutputWatch::watching) != Termio::OutputWatch::output_seen;
+  data.termios_quiet_polls = quiet ? data.termios_quiet_polls + 1 : 0;
+  Termio::OutputWatch watching = Termio::OutputWatch::watching;
+  // Output between the two steps keeps the poll awake.
+  data.termios_resting = data.termios_quiet_polls >= termios_quiet_polls_to_rest &&
+                         watch.compare_exchange_strong(watching, Termio::OutputWatch::resting);
   std::get<platform::Timer>(completion.operation).deadline =
-      platform::MonotonicTime::after(loop.now(), termios_poll_ns);
+      platform::MonotonicTime::after(loop.now(), data.termios_resting ? termios_rest_poll_ns : termios_poll_ns);
   return platform::CallbackAction::rearm;
+}
+
+platform::CallbackAction resetDone(void*, platform::EventLoop&, platform::Completion&,
+                                   platform::OperationResult) noexcept {
+  return platform::CallbackAction::disarm;
 }
 
 }  // namespace
@@ -120,6 +141,8 @@ void watchExit(ExecThreadData& data, pid_t pid) noexcept {
 }
 
 void armTermiosPoll(ExecThreadData& data) noexcept {
+  data.termios_quiet_polls = 0;
+  data.termios_resting = false;
   data.termios_timer = {
       .operation = platform::Timer{.deadline = platform::MonotonicTime::after(data.loop.now(), termios_poll_ns)},
       .userdata = &data,
@@ -130,6 +153,22 @@ void armTermiosPoll(ExecThreadData& data) noexcept {
 
 bool termiosPollArmed(const ExecThreadData& data) noexcept {
   return data.termios_timer.state != platform::CompletionState::dead;
+}
+
+void wakeTermiosPoll(ExecThreadData& data) noexcept {
+  if (!data.termios_resting || data.termio.output_watch.load() == Termio::OutputWatch::resting) return;
+  data.termios_resting = false;
+  data.termios_quiet_polls = 0;
+  checkTermiosMode(data);
+  if (!termiosPollArmed(data) || data.termios_reset.state != platform::CompletionState::dead) return;
+  std::get<platform::Timer>(data.termios_timer.operation).reset =
+      platform::MonotonicTime::after(data.loop.now(), termios_poll_ns);
+  data.termios_reset = {
+      .operation = platform::operation::Cancel{.target = &data.termios_timer},
+      .userdata = &data,
+      .callback = &resetDone,
+  };
+  data.loop.add(data.termios_reset);
 }
 
 void checkTermiosMode(ExecThreadData& data) noexcept {

@@ -40,6 +40,7 @@ platform::CallbackAction IoThread::wakeupCallback(void* userdata, platform::Even
     while (const std::optional<IoMessage> message = mailbox.pop()) dispose(*message);
     return platform::CallbackAction::rearm;
   }
+  if (self.data_ != nullptr) Exec::wakeTermiosPoll(*self.data_);
   while (const std::optional<IoMessage> message = mailbox.pop()) {
     if (const Result<void> handled = self.handle(*message); !handled) {
       // The rest waits for the next wakeup.

@@ -158,6 +158,28 @@ TEST(Subprocess, APasswordPromptIsToldWhileFocused) {
   EXPECT_THAT(t.screen(), Not(HasSubstr("secret")));
 }
 
+// After a second without output the poll looks only once a second; output
+// wakes it at once, so the usual prompt, echo off and then its text, is
+// still told within a moment, and a silent change within the slower round.
+TEST(Subprocess, APromptAfterARestIsToldAtOnceAndASilentOneWithinASecond) {
+  struct Case {
+    const char* script;
+    std::chrono::milliseconds bound;
+  };
+  for (const Case& c : {Case{"sleep 1.5; stty -echo; printf 'Password: '; read x", std::chrono::milliseconds(150)},
+                        Case{"sleep 1.5; stty -echo; read x", std::chrono::milliseconds(1400)}}) {
+    SubprocessFixture t({.args = {"sh", "-c", c.script}});
+    ASSERT_TRUE(eventually([&] { return echoes(t, false); }, std::chrono::seconds(5))) << c.script;
+    const auto off = testing::Clock::now();
+    const std::optional<SurfaceMessage> prompt = t.waitFor(Tag::password_input);
+    ASSERT_TRUE(prompt) << c.script;
+    EXPECT_TRUE(prompt->payload.password_input);
+    EXPECT_LT(testing::Clock::now() - off, c.bound) << c.script;
+    t.send("\r");
+    EXPECT_EQ(t.exitCode(), 0u);
+  }
+}
+
 TEST(Subprocess, AChildDeafToHangUpsDoesNotHoldUpTheTeardown) {
   SubprocessFixture t({.args = {"sh", "-c", "trap '' HUP; echo $$; exec sleep 1000"},
                        .kill_bounds = {.hangup_rounds = 3}});

@@ -81,7 +81,9 @@ void Termio::processOutput(std::span<const std::uint8_t> bytes) noexcept {
       stream.nextSlice({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
     }
   }
-  if (stream.handler.writer_messaged) {
+  const bool poll_resting = output_watch.load(std::memory_order_relaxed) != OutputWatch::output_seen &&
+                            output_watch.exchange(OutputWatch::output_seen) == OutputWatch::resting;
+  if (stream.handler.writer_messaged || poll_resting) {
     stream.handler.writer_messaged = false;
     io_mailbox.notify();
   }

@@ -119,6 +119,10 @@ class Termio {
   InspectorLink* inspector = nullptr;
   // When the last cursor-blink reset went to the renderer, by `clock`.
   std::optional<platform::MonotonicTime> last_cursor_reset;
+  // What the io thread's termios poll has heard of output since its last
+  // run; output wakes the io thread only while the poll rests.
+  enum class OutputWatch : std::uint8_t { output_seen, watching, resting };
+  std::atomic<OutputWatch> output_watch{OutputWatch::output_seen};
   platform::Clock clock = platform::monotonicClock;
 
  private:

@@ -1,6 +1,6 @@
 # At rest a pane draws nothing: with a steady cursor no frame comes in three
 # seconds, and with a blinking one a frame only for each flip of the blink
-# (every 0.6 s). A key typed at rest is on the screen at once.
+# (every 0.6 s). A key typed at rest is on the screen at once, in one frame.
 source "$(dirname "$0")/lib.sh"
 
 config=$XDG_CONFIG_HOME/nimbrel/config.nimbrel
@@ -28,6 +28,19 @@ frames_at_rest() {
 
 frames_at_rest false
 ((drawn == 0)) || fail "a pane at rest with a steady cursor drew $drawn frames in 3s"
+
+# A key typed at rest is on the screen in one frame: its own wakeup, before
+# the echo comes, has nothing new to draw and leaves the echo to be drawn
+# at once.
+prompt=$(control '{"cmd":"text"}' --get /text | tail -n 1)
+before=$(frames)
+xdotool key z
+wait_row "$prompt z"
+sleep 0.5
+typed=$(($(frames) - before))
+((typed == 1)) || fail "a key typed at rest drew $typed frames, not one"
+xdotool key BackSpace
+wait_prompt
 
 # The display's clock sleeps at rest: the typed line's frames still come.
 before=$(frames)

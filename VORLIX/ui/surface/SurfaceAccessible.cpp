@@ -17,18 +17,27 @@ constexpr int announceIntervalMs = 500;
 
 QString qt(const std::string& text) { return QString::fromStdString(text); }
 
-// Tells accessibility clients of a pane's new output: when the pane drew
-// since the last look, its cached screen text is compared with what they
-// were last told, and only the changed end is sent.
+// Tells accessibility clients of a pane's new output: half a second after
+// a frame comes, the pane's cached screen text is compared with what they
+// were last told, and only the changed end is sent. A pane at rest sets no
+// timer.
 class SurfaceTextAnnouncer final : public QObject {
  public:
-  explicit SurfaceTextAnnouncer(SurfaceView& view) : QObject(&view), view_(view) {
-    timer_.start(announceIntervalMs, this);
-  }
+  explicit SurfaceTextAnnouncer(SurfaceView& view)
+      : QObject(&view),
+        view_(view),
+        shown_(view.model()->pixels.shown.connect([this] { frameCame(); })),
+        presented_(view.model()->frames.presented.connect([this] { frameCame(); })) {}
 
  private:
+  void frameCame() {
+    if (!timer_.isActive() && QAccessible::isActive()) timer_.start(announceIntervalMs, this);
+  }
+
   void timerEvent(QTimerEvent* event) override {
-    if (event->timerId() != timer_.timerId() || !QAccessible::isActive()) return;
+    if (event->timerId() != timer_.timerId()) return;
+    timer_.stop();
+    if (!QAccessible::isActive()) return;
     const std::uint64_t painted = view_.framesPainted();
     if (painted == painted_) return;
     painted_ = painted;
@@ -43,6 +52,8 @@ class SurfaceTextAnnouncer final : public QObject {
 
   SurfaceView& view_;
   QBasicTimer timer_;
+  Connection shown_;
+  Connection presented_;
   std::uint64_t painted_ = 0;
   QString announced_;
 };

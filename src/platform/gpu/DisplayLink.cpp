@@ -87,12 +87,12 @@ void DisplayLink::pause() noexcept {
   if (running() && ticking()) disarm();
 }
 
-void DisplayLink::resume() noexcept {
+void DisplayLink::resume(std::uint64_t first_ns) noexcept {
   std::lock_guard lock(timer_lock_);
   if (!running() || ticking()) return;
   // A timer that cannot be set leaves the link paused: the renderer thread
   // then draws each wakeup at once.
-  (void)arm();
+  (void)arm(first_ns);
 }
 
 Result<void> DisplayLink::setCurrentDisplay(std::uint32_t display_id) noexcept {
@@ -102,10 +102,12 @@ Result<void> DisplayLink::setCurrentDisplay(std::uint32_t display_id) noexcept {
 
 std::uint32_t DisplayLink::currentRate() const noexcept { return rates_.rateOf(display_id_.load()); }
 
-Result<void> DisplayLink::arm() noexcept {
+Result<void> DisplayLink::arm(std::uint64_t first_ns) noexcept {
   const std::uint32_t hz = currentRate();
   const long period = 1'000'000'000L / long(hz);
-  const itimerspec spec{.it_interval = {0, period}, .it_value = {0, period}};
+  const long first = first_ns == 0 ? period : long(std::min<std::uint64_t>(first_ns, std::uint64_t(period)));
+  const auto timespecOf = [](long ns) { return timespec{.tv_sec = ns / 1'000'000'000, .tv_nsec = ns % 1'000'000'000}; };
+  const itimerspec spec{.it_interval = timespecOf(period), .it_value = timespecOf(first)};
   if (timerfd_settime(timer_fd_, 0, &spec, nullptr) != 0) return fail(Error::SystemResources);
   armed_hz_.store(hz, std::memory_order_release);
   ticking_.store(true, std::memory_order_release);

@@ -54,9 +54,10 @@ class DisplayLink {
   void stop() noexcept;
   bool running() const noexcept { return running_.load(std::memory_order_acquire); }
   // While running, from any thread: pause holds the ticks back, resume lets
-  // them come again, the first one a period from now. Nothing when stopped.
+  // them come again, the first one `first_ns` from now (a period when 0).
+  // Nothing when stopped.
   void pause() noexcept;
-  void resume() noexcept;
+  void resume(std::uint64_t first_ns = 0) noexcept;
   // Running and not paused.
   bool ticking() const noexcept { return ticking_.load(std::memory_order_acquire); }
   // Follows `display_id`'s refresh rate from the next tick on.
@@ -66,8 +67,9 @@ class DisplayLink {
  private:
   static void* main(void* self) noexcept;
   void run() noexcept;
-  // Sets the timer to the current rate, or disarms it; under `timer_lock_`.
-  [[nodiscard]] Result<void> arm() noexcept;
+  // Sets the timer to the current rate, its first tick `first_ns` from now
+  // (a period when 0), or disarms it; under `timer_lock_`.
+  [[nodiscard]] Result<void> arm(std::uint64_t first_ns = 0) noexcept;
   void disarm() noexcept;
 
   const DisplayRates& rates_;

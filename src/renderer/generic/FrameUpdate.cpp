@@ -168,9 +168,13 @@ Result<void> Renderer::updateFrame(State& state, bool blink_visible) noexcept {
   {
     std::lock_guard draw(presenter_.drawLock());
     const CursorChoice cursor = chooseCursor(snapshot_.cursor, copied.preedit.has_value(), focused_, blink_visible);
+    cursor_blinks_ = chooseCursor(snapshot_.cursor, copied.preedit.has_value(), focused_, !blink_visible) != cursor;
     // The rebuild leaves the snapshot clean.
     const bool snapshot_changed = snapshot_.dirty != RenderSnapshot::Dirty::clean;
     const bool frame_waiting = cells_rebuilt_;
+    // Taken now, as the last draw left them: a draw writes the uniforms of
+    // a new screen size itself.
+    const std::uint64_t drawn_signature = drawnSignature(uniforms_, contents_);
     if (auto rebuilt = rebuildCells(copied.preedit, cursor.style, cursor.shown, copied.links); !rebuilt) {
       log(Level::warning, "generic_renderer", "error rebuilding GPU cells err={}", rebuilt.error());
     }
@@ -182,11 +186,10 @@ Result<void> Renderer::updateFrame(State& state, bool blink_visible) noexcept {
     updateOverlayImage();
     // A pass that changed no row and no image, and left the cursor and the
     // uniforms as they were, has nothing new to draw: the frame shown stays.
-    const std::uint64_t signature = drawnSignature(uniforms_, contents_);
-    if (!snapshot_changed && !images_changed && !frame_.overlay && signature == drawn_signature_) {
+    if (!snapshot_changed && !images_changed && !frame_.overlay &&
+        drawnSignature(uniforms_, contents_) == drawn_signature) {
       cells_rebuilt_ = frame_waiting;
     }
-    drawn_signature_ = signature;
     if (frame_.custom_shaders_loaded && snapshot_changed) {
       writeCustomShaderColors(frame_.custom_shader_uniforms, snapshot_,
                               {.cursor_text = config_.cursor.text,

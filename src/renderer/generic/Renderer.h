@@ -74,6 +74,8 @@ class Renderer {
   // Set by each rebuild; the draw step uploads the contents and lowers it.
   bool cellsRebuilt() const noexcept { return cells_rebuilt_; }
   void clearCellsRebuilt() noexcept { cells_rebuilt_ = false; }
+  // The last update's cursor is drawn differently in the two blink phases.
+  bool cursorBlinks() const noexcept { return cursor_blinks_; }
   // Without focus the cursor is drawn opaque.
   void setFocus(bool focused) noexcept { focused_ = focused; }
 
@@ -139,9 +141,8 @@ class Renderer {
   terminal::RenderSnapshot snapshot_;
   DerivedConfig config_;
   bool cells_rebuilt_ = false;
-  // Of the last update: an update that changes none of it draws nothing.
-  std::uint64_t drawn_signature_ = 0;
   bool focused_ = true;
+  bool cursor_blinks_ = false;
   // The row being rebuilt as glyph fitting sees it; kept to save allocating
   // it for every row.
   GrowableArray<GlyphCell> glyph_cells_;

@@ -22,6 +22,8 @@ Result<void> ThreadAdapter::drawFrameIfFree() noexcept { return renderer_.drawFr
 
 bool ThreadAdapter::frameWaiting() const noexcept { return renderer_.cellsRebuilt(); }
 
+bool ThreadAdapter::cursorBlinks() const noexcept { return renderer_.cursorBlinks(); }
+
 void ThreadAdapter::setFocus(bool focused) noexcept { renderer_.setFocus(focused); }
 
 bool ThreadAdapter::hasCustomShaders() const noexcept { return renderer_.hasCustomShaders(); }

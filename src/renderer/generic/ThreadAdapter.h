@@ -24,6 +24,7 @@ class ThreadAdapter final : public ThreadRenderer {
   [[nodiscard]] Result<void> drawFrame(bool sync) noexcept override;
   [[nodiscard]] Result<void> drawFrameIfFree() noexcept override;
   bool frameWaiting() const noexcept override;
+  bool cursorBlinks() const noexcept override;
   void setFocus(bool focused) noexcept override;
   bool hasCustomShaders() const noexcept override;
   void releaseTargets() noexcept override;
