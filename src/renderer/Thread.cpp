@@ -109,7 +109,7 @@ Result<void> Thread::start() noexcept {
   draw_now_.wait(loop_, draw_now_wait_, this, &Thread::drawNowCallback);
   // The first frame needs no outside message.
   TRY(wakeup_.notify());
-  startCursorTimer();
+  if (cursorWanted()) startCursorTimer();
   syncDrawTimer();
   return {};
 }
@@ -280,8 +280,8 @@ CallbackAction Thread::cursorTimerCallback(void* userdata, EventLoop&, Completio
     std::abort();
   }
   if (result->trigger == platform::TimerTrigger::cancellation) {
-    // The focus came back while the cancel of its loss was on its way.
-    if (self->focused_) {
+    // The focus or the view came back while the cancel was on its way.
+    if (self->cursorWanted()) {
       self->cursor_blink_visible_ = true;
       self->startCursorTimer();
     }
@@ -310,7 +310,7 @@ CallbackAction Thread::drawTimerCallback(void* userdata, EventLoop&, Completion&
 
 void Thread::syncDrawTimer() noexcept {
   using Animation = config::CustomShaderAnimation;
-  const bool wanted = renderer_.hasCustomShaders() &&
+  const bool wanted = visible_ && renderer_.hasCustomShaders() &&
                       (custom_shader_animation_ == Animation::always ||
                        (custom_shader_animation_ == Animation::true_ && focused_));
   draw_active_ = wanted;
@@ -387,10 +387,17 @@ void Thread::changeFocus(bool focused) noexcept {
     }
   }
   syncDrawTimer();
-  if (focused && !cursor_running_) {
+  syncCursorTimer();
+}
+
+// The cursor blinks while the view is shown and has the focus; a hidden
+// view's thread waits for no timer at all.
+void Thread::syncCursorTimer() noexcept {
+  const bool wanted = cursorWanted();
+  if (wanted && !cursor_running_) {
     cursor_blink_visible_ = true;
     startCursorTimer();
-  } else if (!focused && cursor_running_ && cursor_cancel_.state == platform::CompletionState::dead) {
+  } else if (!wanted && cursor_running_ && cursor_cancel_.state == platform::CompletionState::dead) {
     cursor_cancel_.operation = platform::operation::Cancel{.target = &cursor_};
     cursor_cancel_.userdata = this;
     cursor_cancel_.callback = &Thread::cursorCancelCallback;
@@ -410,6 +417,8 @@ void Thread::changeVisible(bool visible) noexcept {
       display_link_->stop();
     }
   }
+  syncDrawTimer();
+  syncCursorTimer();
   if (!visible) renderer_.releaseTargets();
 }
 

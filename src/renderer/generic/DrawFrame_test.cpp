@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -215,6 +216,37 @@ TEST_F(DrawFrame, EachFrameUploadsAnAtlasOnlyWhenItChanged) {
   print("xyz");
   ASSERT_TRUE(renderer_->drawFrame(true));
   EXPECT_EQ(faulty_.texture_uploads, 1);
+}
+
+// Hidden, the renderer keeps nothing it drew; the first draw once shown,
+// with nothing new, draws the screen as it was, atlases uploaded afresh.
+TEST_F(DrawFrame, HiddenItGivesBackWhatItDrewAndTheFirstDrawOnceShownDrawsTheSameScreen) {
+  start();
+  print("ab");
+  ASSERT_TRUE(renderer_->drawFrame(false));
+  waitShown(1);
+  ASSERT_NE(layer_.lastFrame(), nullptr);
+  const std::vector<std::uint8_t> before(layer_.lastFrame()->rgba.begin(), layer_.lastFrame()->rgba.end());
+
+  renderer_->releaseTargets();
+  main_.runPending();
+  EXPECT_EQ(layer_.lastFrame(), nullptr);
+  for (const SwapFrame& frame : chain().frames) {
+    EXPECT_FALSE(frame.grayscale_atlas.texture.texture);
+    EXPECT_FALSE(frame.color_atlas.texture.texture);
+    EXPECT_FALSE(frame.cell_text.buffer);
+    EXPECT_FALSE(frame.cell_bg.buffer);
+    if (frame.target) {
+      EXPECT_EQ(frame.target->width() * frame.target->height(), 1u);
+    }
+  }
+
+  faulty_.texture_uploads = 0;
+  ASSERT_TRUE(renderer_->drawFrame(false));
+  waitShown(2);
+  ASSERT_NE(layer_.lastFrame(), nullptr);
+  EXPECT_EQ(faulty_.texture_uploads, 2);
+  EXPECT_TRUE(std::ranges::equal(layer_.lastFrame()->rgba, before));
 }
 
 TEST_F(DrawFrame, CustomShadersDrawEveryFrameWithTheirTimeAdvancing) {

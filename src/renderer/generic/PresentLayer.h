@@ -84,6 +84,10 @@ class PresentLayer {
   // Presents `contents` on the main thread, through the main queue.
   void postPresent(LayerContents* contents) noexcept;
 
+  // The view is hidden: the layer may free the pictures it keeps; the next
+  // one shown replaces them. Renderer thread.
+  virtual void releaseHidden() noexcept {}
+
   // At teardown, once every frame drawn has completed: nothing is shown from
   // now on, and every target the layer holds goes back to its swap chain.
   void close() noexcept;
