@@ -231,6 +231,7 @@ TEST_F(DrawFrame, HiddenItGivesBackWhatItDrewAndTheFirstDrawOnceShownDrawsTheSam
   renderer_->releaseTargets();
   main_.runPending();
   EXPECT_EQ(layer_.lastFrame(), nullptr);
+  EXPECT_TRUE(renderer_->presenter().completionParked());
   for (const SwapFrame& frame : chain().frames) {
     EXPECT_FALSE(frame.grayscale_atlas.texture.texture);
     EXPECT_FALSE(frame.color_atlas.texture.texture);
@@ -246,6 +247,7 @@ TEST_F(DrawFrame, HiddenItGivesBackWhatItDrewAndTheFirstDrawOnceShownDrawsTheSam
   waitShown(2);
   ASSERT_NE(layer_.lastFrame(), nullptr);
   EXPECT_EQ(faulty_.texture_uploads, 2);
+  EXPECT_FALSE(renderer_->presenter().completionParked());
   EXPECT_TRUE(std::ranges::equal(layer_.lastFrame()->rgba, before));
 }
 

@@ -89,6 +89,7 @@ void Renderer::releaseTargets() noexcept {
     if (setup.gl == nullptr) return;
     releaseHiddenFrames(*setup.gl, presenter_.swap_chain_, OpenGL::targetPixelFormat(setup.alpha_blending));
     setup.layer->releaseHidden();
+    presenter_.parkCompletion();
     // What was drawn is gone: the first draw once shown draws the screen anew.
     presenter_.screen_known_ = false;
   }
