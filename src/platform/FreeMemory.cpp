@@ -6,7 +6,7 @@ namespace nimbrel::platform {
 
 namespace {
 
-constexpr int large_block_bytes = 1 << 20;
+constexpr int large_block_bytes = 256 << 10;
 
 }  // namespace
 

@@ -9,7 +9,7 @@
 
 namespace nimbrel::platform {
 
-// From now on every block of a mebibyte or more is mapped on its own and
+// From now on every block of 256 KiB or more is mapped on its own and
 // unmapped when freed, however often such blocks were freed before.
 void mapLargeBlocksApart() noexcept;
 

@@ -149,7 +149,8 @@ class DrawFrame : public testing::GpuTest {
   std::optional<Renderer> renderer_;
   FaultyGl faulty_;
   TestMainQueue main_;
-  HeadlessLayer layer_{heapAllocator(), main_.queue()};
+  nimbrel::testing::CountingAllocator layer_memory_;
+  HeadlessLayer layer_{layer_memory_, main_.queue()};
   termio::AppMailbox mailbox_{{}};
 };
 
@@ -216,6 +217,22 @@ TEST_F(DrawFrame, EachFrameUploadsAnAtlasOnlyWhenItChanged) {
   print("xyz");
   ASSERT_TRUE(renderer_->drawFrame(true));
   EXPECT_EQ(faulty_.texture_uploads, 1);
+}
+
+// A main thread busy for several frames is left only the last of them; the
+// others go at once rather than when it comes to them.
+TEST_F(DrawFrame, WhileTheMainThreadIsBusyOnlyTheLastFrameWaitsForIt) {
+  start();
+  for (const std::string_view text : {"a", "b", "c", "d", "e"}) {
+    print(text);
+    ASSERT_TRUE(renderer_->drawFrame(false));
+    waitAllPermitsBack();
+  }
+  // The picture waiting, the spare it replaced, and one being read back.
+  const std::size_t frame_bytes = 40 * 30 * 4 + sizeof(HeadlessLayer::Frame);
+  EXPECT_LE(layer_memory_.peak_bytes, 3 * frame_bytes);
+  main_.runPending();
+  EXPECT_EQ(layer_.shownCount(), 1u);
 }
 
 // Hidden, the renderer keeps nothing it drew; the first draw once shown,
