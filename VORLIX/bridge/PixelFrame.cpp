@@ -13,6 +13,7 @@ void PixelFrame::show(std::span<const std::uint8_t> rgba, std::uint32_t width, s
   image_.height = height;
   image_.scale = scale;
   image_.generation = generation;
+  ++shown_count_;
   shown.emit();
 }
 

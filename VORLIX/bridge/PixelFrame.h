@@ -30,14 +30,20 @@ class PixelFrame {
   void show(std::span<const std::uint8_t> rgba, std::uint32_t width, std::uint32_t height, double scale,
             std::uint64_t generation);
 
+  // Frees the image while nothing shows it; the next frame shown replaces it.
+  void release() { image_ = Image{}; }
+
   const Image& image() const { return image_; }
   bool empty() const { return image_.rgba.empty(); }
+  // Frames shown since the pane was made.
+  std::uint64_t shownCount() const { return shown_count_; }
 
   // After every frame shown: the canvas schedules a paint.
   Signal<> shown;
 
  private:
   Image image_;
+  std::uint64_t shown_count_ = 0;
 };
 
 }  // namespace vorlix

@@ -98,6 +98,9 @@ void SurfaceViewModel::updateContentScale(double scale) {
 }
 
 void SurfaceViewModel::setVisible(bool visible) {
+  // Hidden, the pane keeps no picture: the core draws its screen anew once
+  // it is shown.
+  if (!visible) pixels.release();
   if (surfaceModel) nimbrel_surface_set_occlusion(surface(), visible);
 }
 

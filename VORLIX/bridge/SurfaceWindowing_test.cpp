@@ -50,6 +50,18 @@ class SurfaceWindowing : public ::testing::Test {
   std::vector<Size> sizesPublished;
 };
 
+// A hidden pane keeps no picture; a shown one keeps the last until the next.
+TEST_F(SurfaceWindowing, HidingThePaneFreesItsPictureAndShowingItKeepsIt) {
+  const std::vector<std::uint8_t> pixel{1, 2, 3, 255};
+  pane->pixels.show(pixel, 1, 1, 1.0, 7);
+  pane->setVisible(true);
+  EXPECT_EQ(pane->pixels.image().rgba, pixel);
+  pane->setVisible(false);
+  EXPECT_TRUE(pane->pixels.empty());
+  EXPECT_EQ(pane->pixels.image().rgba.capacity(), 0u);
+  EXPECT_EQ(pane->pixels.shownCount(), 1u);
+}
+
 TEST_F(SurfaceWindowing, ASecondSizeWithinAFrameIsSentOnlyFromTheQueuedBlock) {
   pane->sizeDidChange({400, 300});
   EXPECT_EQ(coreSize(), (Size{400, 300})) << "the first size goes at once";

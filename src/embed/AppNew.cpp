@@ -5,6 +5,7 @@
 
 #include "embed/ConfigHandle.h"
 #include "embed/Guard.h"
+#include "platform/FreeMemory.h"
 #include "platform/log/ErrorMessages.h"
 #include "startup/GlobalState.h"
 #include "surface/EmbeddedApp.h"
@@ -29,6 +30,8 @@ surface::RuntimeOptions optionsOf(const nimbrel_runtime_config_s& runtime) noexc
 
 Result<EmbeddedApp*> newApp(const nimbrel_runtime_config_s& runtime, const config::Config& config) noexcept {
   Allocator& allocator = *startup::globalState().allocator;
+  // Surfaces read their frames back into large blocks, which a hidden one frees.
+  platform::mapLargeBlocksApart();
   const config::Surroundings surroundings = embed::processSurroundings();
   std::unique_ptr<config::Config> copy = TRY(config.clone(allocator, surroundings));
   std::unique_ptr<surface::AppFonts> fonts = TRY(surface::AppFonts::create(allocator));

@@ -1,6 +1,8 @@
 #include "platform/ThreadSpawn.h"
 
+#include <array>
 #include <cerrno>
+#include <cstring>
 
 namespace nimbrel::platform {
 
@@ -22,6 +24,11 @@ Result<pthread_t> spawnThread(void* (*entry)(void*), void* argument) noexcept {
   return created;
 }
 
-void nameThread(const char* name) noexcept { pthread_setname_np(pthread_self(), name); }
+void nameThread(const char* name) noexcept {
+  // The kernel refuses a longer name outright rather than cutting it.
+  std::array<char, 16> cut{};
+  std::strncpy(cut.data(), name, cut.size() - 1);
+  pthread_setname_np(pthread_self(), cut.data());
+}
 
 }  // namespace nimbrel::platform

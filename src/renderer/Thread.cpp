@@ -109,7 +109,7 @@ Result<void> Thread::start() noexcept {
   draw_now_.wait(loop_, draw_now_wait_, this, &Thread::drawNowCallback);
   // The first frame needs no outside message.
   TRY(wakeup_.notify());
-  startCursorTimer();
+  if (cursorWanted()) startCursorTimer();
   syncDrawTimer();
   return {};
 }
@@ -175,7 +175,7 @@ void Thread::updateIfDue() noexcept {
     log(Level::warning, scope, "error rendering err={}", updated.error());
   // A cursor that starts to blink (the program's or the configuration's
   // choice, or the focus back) needs the timer its steady cursor let lapse.
-  if (focused_ && !cursor_running_ && renderer_.cursorBlinks()) startCursorTimer();
+  if (!cursor_running_ && cursorWanted() && renderer_.cursorBlinks()) startCursorTimer();
 }
 
 void Thread::updateForDraw() noexcept {
@@ -285,8 +285,8 @@ CallbackAction Thread::cursorTimerCallback(void* userdata, EventLoop&, Completio
     std::abort();
   }
   if (result->trigger == platform::TimerTrigger::cancellation) {
-    // The focus came back while the cancel of its loss was on its way.
-    if (self->focused_) {
+    // The focus or the view came back while the cancel was on its way.
+    if (self->cursorWanted()) {
       self->cursor_blink_visible_ = true;
       self->startCursorTimer();
     }
@@ -321,7 +321,7 @@ CallbackAction Thread::drawTimerCallback(void* userdata, EventLoop&, Completion&
 
 void Thread::syncDrawTimer() noexcept {
   using Animation = config::CustomShaderAnimation;
-  const bool wanted = renderer_.hasCustomShaders() &&
+  const bool wanted = visible_ && renderer_.hasCustomShaders() &&
                       (custom_shader_animation_ == Animation::always ||
                        (custom_shader_animation_ == Animation::true_ && focused_));
   draw_active_ = wanted;
@@ -398,10 +398,17 @@ void Thread::changeFocus(bool focused) noexcept {
     }
   }
   syncDrawTimer();
-  if (focused && !cursor_running_) {
+  syncCursorTimer();
+}
+
+// The cursor blinks while the view is shown and has the focus; a hidden
+// view's thread waits for no timer at all.
+void Thread::syncCursorTimer() noexcept {
+  const bool wanted = cursorWanted();
+  if (wanted && !cursor_running_) {
     cursor_blink_visible_ = true;
     startCursorTimer();
-  } else if (!focused && cursor_running_ && cursor_cancel_.state == platform::CompletionState::dead) {
+  } else if (!wanted && cursor_running_ && cursor_cancel_.state == platform::CompletionState::dead) {
     cursor_cancel_.operation = platform::operation::Cancel{.target = &cursor_};
     cursor_cancel_.userdata = this;
     cursor_cancel_.callback = &Thread::cursorCancelCallback;
@@ -421,6 +428,8 @@ void Thread::changeVisible(bool visible) noexcept {
       display_link_->stop();
     }
   }
+  syncDrawTimer();
+  syncCursorTimer();
   if (!visible) renderer_.releaseTargets();
 }
 

@@ -3,7 +3,8 @@
 // A surface's renderer thread: its own event loop, woken by three handles
 // (wakeup, stop, draw now), a 600 ms cursor blink timer, which runs only
 // while the frame shows a blinking cursor, and an 8 ms draw timer that
-// animates custom shaders. The display link, when there is one,
+// animates custom shaders. While its view is hidden it runs no timer and
+// draws nothing. The display link, when there is one,
 // ticks only while changes wait for a refresh. Other threads push to the renderer
 // mailbox, then notify `wakeup`. It is the only thread that updates the
 // renderer's frame state and normally the only one that draws.
@@ -52,8 +53,9 @@ class ThreadRenderer {
   virtual bool cursorBlinks() const noexcept { return true; }
   virtual void setFocus(bool focused) noexcept = 0;
   virtual bool hasCustomShaders() const noexcept = 0;
-  // Hidden: waits until no frame is in flight and shrinks the targets so
-  // their memory can be reclaimed.
+  // Hidden: waits until no frame is in flight and gives back what drawing
+  // holds (targets, atlas copies, buffers, the layer's pictures); the first
+  // draw once shown draws the whole screen.
   virtual void releaseTargets() noexcept = 0;
   // Switches to `grid` under the draw lock; the caller releases the old one.
   virtual void changeFontGrid(font::SharedGrid& grid) noexcept = 0;
@@ -157,6 +159,8 @@ class Thread {
   [[nodiscard]] Result<void> changeConfig(const Message& message) noexcept;
   void changeDisplay(std::uint32_t id) noexcept;
   void syncDrawTimer() noexcept;
+  void syncCursorTimer() noexcept;
+  bool cursorWanted() const noexcept { return focused_ && visible_; }
   void startCursorTimer() noexcept;
   void startDrawTimer() noexcept;
   void applyQos() const noexcept;

@@ -291,6 +291,32 @@ TEST_F(RendererThread, HidingReleasesTheTargetsOnceAndStopsDrawing) {
   EXPECT_EQ(renderer.draws, drawn + 1);
 }
 
+// A hidden view's thread is parked: no blink and no animation wakes it, and
+// once shown the cursor blinks again from its visible phase.
+TEST_F(RendererThread, AHiddenViewRunsNoTimerUntilShownAgain) {
+  renderer.custom_shaders = true;
+  begin();
+  EXPECT_TRUE(thread->cursorTimerRunning());
+  EXPECT_TRUE(thread->drawTimerRunning());
+  send(flag(Message::Tag::visible, false));
+  advanceMs(9);
+  EXPECT_FALSE(thread->cursorTimerRunning());
+  EXPECT_FALSE(thread->drawTimerRunning());
+  const std::size_t updates = renderer.updates.size();
+  const int drawn = renderer.draws;
+  advanceMs(3000);
+  EXPECT_EQ(renderer.updates.size(), updates);
+  EXPECT_EQ(renderer.draws, drawn);
+
+  send(flag(Message::Tag::visible, true));
+  EXPECT_TRUE(thread->cursorTimerRunning());
+  EXPECT_TRUE(thread->drawTimerRunning());
+  EXPECT_TRUE(thread->cursorBlinkVisible());
+  EXPECT_EQ(renderer.draws, drawn + 1);
+  advanceMs(601);
+  EXPECT_FALSE(thread->cursorBlinkVisible());
+}
+
 TEST_F(RendererThread, TheCursorBlinksEvery600MsAndAResetRestartsTheWait) {
   begin();
   advanceMs(601);

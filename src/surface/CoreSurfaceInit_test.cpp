@@ -39,7 +39,7 @@ int surfaceThreads() {
   while (const dirent* task = readdir(tasks)) {
     std::ifstream comm(std::string("/proc/self/task/") + task->d_name + "/comm");
     std::string name;
-    if (std::getline(comm, name) && (name == "renderer" || name == "io" || name == "frame_completion")) ++count;
+    if (std::getline(comm, name) && (name == "renderer" || name == "io" || name == "frame_completio")) ++count;
   }
   closedir(tasks);
   return count;

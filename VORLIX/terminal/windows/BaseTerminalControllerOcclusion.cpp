@@ -21,9 +21,7 @@ constexpr std::uint64_t reclaim_threshold = 16 * 1024 * 1024;
 
 void BaseTerminalController::windowDidChangeOcclusionState() {
   const bool visible = window_ != nullptr && window_->isOcclusionVisible();
-  for (const std::shared_ptr<SurfaceViewModel>& pane : surfaceTree.get()) {
-    if (const nimbrel_surface_t surface = pane->surface()) nimbrel_surface_set_occlusion(surface, visible);
-  }
+  for (const std::shared_ptr<SurfaceViewModel>& pane : surfaceTree.get()) pane->setVisible(visible);
   if (isFrontTab.get() != visible) isFrontTab.set(visible);
   if (visible) {
     cancelScrollbackPrune();

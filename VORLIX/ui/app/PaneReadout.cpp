@@ -138,6 +138,8 @@ void addPaneReadout() {
     return Json{std::lround(origin.x() * ratio), std::lround(origin.y() * ratio)};
   });
   addPaneKey("frames", [](const SurfaceView& view) { return Json(view.framesPainted()); });
+  // Frames the core read back for the pane, painted or not.
+  addPaneKey("presented", [](const SurfaceView& view) { return Json(view.model()->pixels.shownCount()); });
   addPaneKey("scale", [](const SurfaceView& view) { return Json(view.model()->contentScale); });
   addPaneKey("pointer", [](const SurfaceView& view) {
     return Json(std::string(cursorStyleName(view.model()->pointerStyleState.pointerStyle.get())));

@@ -124,6 +124,7 @@ Result<void> Renderer::drawLocked(bool sync, bool wait_for_frame) noexcept {
   }
 
   if (chain.defunct.load(std::memory_order_acquire)) return fail(Error::Defunct);
+  TRY(p.resumeCompletion());
   const std::optional<platform::FrameSemaphore::Frame> taken = chain.in_flight.wait();
   if (!taken) return fail(Error::Defunct);
   PermitGuard permit(chain, *taken);

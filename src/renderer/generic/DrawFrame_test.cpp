@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -148,7 +149,8 @@ class DrawFrame : public testing::GpuTest {
   std::optional<Renderer> renderer_;
   FaultyGl faulty_;
   TestMainQueue main_;
-  HeadlessLayer layer_{heapAllocator(), main_.queue()};
+  nimbrel::testing::CountingAllocator layer_memory_;
+  HeadlessLayer layer_{layer_memory_, main_.queue()};
   termio::AppMailbox mailbox_{{}};
 };
 
@@ -215,6 +217,55 @@ TEST_F(DrawFrame, EachFrameUploadsAnAtlasOnlyWhenItChanged) {
   print("xyz");
   ASSERT_TRUE(renderer_->drawFrame(true));
   EXPECT_EQ(faulty_.texture_uploads, 1);
+}
+
+// A main thread busy for several frames is left only the last of them; the
+// others go at once rather than when it comes to them.
+TEST_F(DrawFrame, WhileTheMainThreadIsBusyOnlyTheLastFrameWaitsForIt) {
+  start();
+  for (const std::string_view text : {"a", "b", "c", "d", "e"}) {
+    print(text);
+    ASSERT_TRUE(renderer_->drawFrame(false));
+    waitAllPermitsBack();
+  }
+  // The picture waiting, the spare it replaced, and one being read back.
+  const std::size_t frame_bytes = 40 * 30 * 4 + sizeof(HeadlessLayer::Frame);
+  EXPECT_LE(layer_memory_.peak_bytes, 3 * frame_bytes);
+  main_.runPending();
+  EXPECT_EQ(layer_.shownCount(), 1u);
+}
+
+// Hidden, the renderer keeps nothing it drew; the first draw once shown,
+// with nothing new, draws the screen as it was, atlases uploaded afresh.
+TEST_F(DrawFrame, HiddenItGivesBackWhatItDrewAndTheFirstDrawOnceShownDrawsTheSameScreen) {
+  start();
+  print("ab");
+  ASSERT_TRUE(renderer_->drawFrame(false));
+  waitShown(1);
+  ASSERT_NE(layer_.lastFrame(), nullptr);
+  const std::vector<std::uint8_t> before(layer_.lastFrame()->rgba.begin(), layer_.lastFrame()->rgba.end());
+
+  renderer_->releaseTargets();
+  main_.runPending();
+  EXPECT_EQ(layer_.lastFrame(), nullptr);
+  EXPECT_TRUE(renderer_->presenter().completionParked());
+  for (const SwapFrame& frame : chain().frames) {
+    EXPECT_FALSE(frame.grayscale_atlas.texture.texture);
+    EXPECT_FALSE(frame.color_atlas.texture.texture);
+    EXPECT_FALSE(frame.cell_text.buffer);
+    EXPECT_FALSE(frame.cell_bg.buffer);
+    if (frame.target) {
+      EXPECT_EQ(frame.target->width() * frame.target->height(), 1u);
+    }
+  }
+
+  faulty_.texture_uploads = 0;
+  ASSERT_TRUE(renderer_->drawFrame(false));
+  waitShown(2);
+  ASSERT_NE(layer_.lastFrame(), nullptr);
+  EXPECT_EQ(faulty_.texture_uploads, 2);
+  EXPECT_FALSE(renderer_->presenter().completionParked());
+  EXPECT_TRUE(std::ranges::equal(layer_.lastFrame()->rgba, before));
 }
 
 TEST_F(DrawFrame, CustomShadersDrawEveryFrameWithTheirTimeAdvancing) {

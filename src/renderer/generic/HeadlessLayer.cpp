@@ -60,6 +60,21 @@ void HeadlessLayer::discard(LayerContents* contents) noexcept {
   if (replaced != nullptr) release(replaced);
 }
 
+void HeadlessLayer::releaseHidden() noexcept {
+  Frame* spare;
+  {
+    std::lock_guard lock(spare_lock_);
+    spare = std::exchange(spare_, nullptr);
+  }
+  if (spare != nullptr) release(spare);
+  mainQueue().post(mainQueue().userdata, &HeadlessLayer::releaseShown, this);
+}
+
+void HeadlessLayer::releaseShown(void* self) noexcept {
+  auto& layer = *static_cast<HeadlessLayer*>(self);
+  if (Frame* const shown = std::exchange(layer.shown_, nullptr)) layer.release(shown);
+}
+
 void HeadlessLayer::release(Frame* frame) noexcept {
   allocator_.freeArray(frame->rgba);
   allocator_.destroy(frame);

@@ -38,6 +38,9 @@ class HeadlessLayer final : public PresentLayer {
   void show(LayerContents* contents) noexcept override;
   void discard(LayerContents* contents) noexcept override;
   bool showsOnMainThreadOnly() const noexcept override { return viewer_.shown != nullptr; }
+  // Frees the spare at once and the frame shown on the main thread, after
+  // the frames queued there before it.
+  void releaseHidden() noexcept override;
 
   // The frame shown last, or null; main thread.
   const Frame* lastFrame() const noexcept { return shown_; }
@@ -48,6 +51,7 @@ class HeadlessLayer final : public PresentLayer {
   // A frame of `width` × `height`, a spare one when one has that size.
   Result<Frame*> frameOf(std::uint32_t width, std::uint32_t height) noexcept;
   void release(Frame* frame) noexcept;
+  static void releaseShown(void* self) noexcept;
 
   Allocator& allocator_;
   Viewer viewer_;

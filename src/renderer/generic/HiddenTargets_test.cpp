@@ -15,11 +15,12 @@ constexpr OpenGL::PixelFormat format = OpenGL::PixelFormat::bgra8_unorm_srgb;
 
 class HiddenTargets : public testing::GpuTest {};
 
-TEST_F(HiddenTargets, WaitForEveryFrameInFlightThenShrinkTheTargetsToOnePixel) {
+TEST_F(HiddenTargets, WaitForEveryFrameInFlightThenShrinkTheTargetsToOnePixelAndDropTheBuffers) {
   SwapChain chain;
   chain.frames[0].target = *OpenGL::initTarget(gl(), format, 8, 4);
   chain.frames[1].target = *OpenGL::initTarget(gl(), format, 1, 3);
   chain.frames[1].custom = *OpenGL::initCustomShaderState(gl(), format);
+  chain.frames[0].cell_bg = *OpenGL::initBuffer(gl(), 256);
   ASSERT_TRUE(OpenGL::resizeCustomShaderTextures(gl(), *chain.frames[1].custom, format, 1, 3));
 
   // A frame still on the GPU: its permit comes back a little later.
@@ -30,7 +31,7 @@ TEST_F(HiddenTargets, WaitForEveryFrameInFlightThenShrinkTheTargetsToOnePixel) {
     returned = true;
     chain.in_flight.post(on_gpu);
   });
-  shrinkHiddenTargets(gl(), chain, format);
+  releaseHiddenFrames(gl(), chain, format);
   EXPECT_TRUE(returned);
   gpu.join();
 
@@ -42,13 +43,14 @@ TEST_F(HiddenTargets, WaitForEveryFrameInFlightThenShrinkTheTargetsToOnePixel) {
   EXPECT_EQ(chain.frames[1].custom->front.width(), 1u);
   EXPECT_EQ(chain.frames[1].custom->back.height(), 1u);
   EXPECT_FALSE(chain.frames[2].target);
+  EXPECT_FALSE(chain.frames[0].cell_bg.buffer);
 }
 
 TEST_F(HiddenTargets, AfterTeardownNothingChanges) {
   SwapChain chain;
   chain.frames[0].target = *OpenGL::initTarget(gl(), format, 8, 4);
   chain.defunct = true;
-  shrinkHiddenTargets(gl(), chain, format);
+  releaseHiddenFrames(gl(), chain, format);
   EXPECT_EQ(chain.frames[0].target->width(), 8u);
 }
 

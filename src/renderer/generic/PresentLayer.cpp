@@ -1,6 +1,7 @@
 #include "renderer/generic/PresentLayer.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace nimbrel::renderer::generic {
 
@@ -36,8 +37,30 @@ void PresentLayer::present(LayerContents* contents) noexcept {
   }
 }
 
+// One picture waits for the main thread at most: a busy main thread would
+// otherwise hold every frame drawn meanwhile, each a frame's worth of memory,
+// only to drop all but the last.
 void PresentLayer::postPresent(LayerContents* contents) noexcept {
-  main_.post(main_.userdata, [](void* posted) { presentOnMain(static_cast<LayerContents*>(posted)); }, contents);
+  LayerContents* replaced;
+  {
+    std::lock_guard lock(waiting_lock_);
+    replaced = std::exchange(waiting_, contents);
+  }
+  if (replaced != nullptr) {
+    discard(replaced);
+    return;
+  }
+  main_.post(main_.userdata, &PresentLayer::presentWaiting, this);
+}
+
+void PresentLayer::presentWaiting(void* self) noexcept {
+  auto& layer = *static_cast<PresentLayer*>(self);
+  LayerContents* waiting;
+  {
+    std::lock_guard lock(layer.waiting_lock_);
+    waiting = std::exchange(layer.waiting_, nullptr);
+  }
+  if (waiting != nullptr) layer.present(waiting);
 }
 
 void PresentLayer::close() noexcept {
@@ -45,7 +68,5 @@ void PresentLayer::close() noexcept {
   closed_ = true;
   returnTargets();
 }
-
-void presentOnMain(LayerContents* contents) noexcept { contents->layer->present(contents); }
 
 }  // namespace nimbrel::renderer::generic

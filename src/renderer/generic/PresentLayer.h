@@ -81,8 +81,13 @@ class PresentLayer {
   // otherwise. One at a time, so that a synchronous draw's picture and the
   // ones still queued for the main thread end in drawing order.
   void present(LayerContents* contents) noexcept;
-  // Presents `contents` on the main thread, through the main queue.
+  // Presents `contents` on the main thread, through the main queue; a
+  // picture still waiting there is discarded for it at once.
   void postPresent(LayerContents* contents) noexcept;
+
+  // The view is hidden: the layer may free the pictures it keeps; the next
+  // one shown replaces them. Renderer thread.
+  virtual void releaseHidden() noexcept {}
 
   // At teardown, once every frame drawn has completed: nothing is shown from
   // now on, and every target the layer holds goes back to its swap chain.
@@ -98,12 +103,15 @@ class PresentLayer {
   mutable std::mutex mutex_;
   Geometry geometry_;
   MainQueue main_;
+  static void presentWaiting(void* self) noexcept;
+
   std::mutex present_lock_;
   std::uint64_t shown_sequence_ = 0;
+  // The picture posted to the main thread and not yet presented.
+  std::mutex waiting_lock_;
+  LayerContents* waiting_ = nullptr;
   bool closed_ = false;
 };
 
-// Main thread: presents `contents` on its layer.
-void presentOnMain(LayerContents* contents) noexcept;
 
 }  // namespace nimbrel::renderer::generic

@@ -1,5 +1,7 @@
 #include "renderer/generic/Presenter.h"
 
+#include <utility>
+
 #include "platform/ThreadSpawn.h"
 #include "platform/log/Log.h"
 #include "renderer/PixelFormat.h"
@@ -22,26 +24,34 @@ Result<void> Presenter::start(const PresentSetup& setup, Allocator& allocator) n
   setup_ = setup;
   allocator_ = &allocator;
   shaders_.emplace(TRY(OpenGL::Shaders::init(*setup.gl, setup.alpha_blending, setup.custom_shaders, allocator)));
+  TRY(resumeCompletion());
+  started_ = true;
+  return {};
+}
+
+Result<void> Presenter::resumeCompletion() noexcept {
+  if (completion_thread_) return {};
   // Opening a context makes it current: the renderer's is made current again.
-  Result<platform::gpu::EglContext> shared = platform::gpu::EglContext::openHeadless(setup.context);
-  TRY(setup.context->makeCurrent());
+  Result<platform::gpu::EglContext> shared = platform::gpu::EglContext::openHeadless(setup_.context);
+  TRY(setup_.context->makeCurrent());
   if (!shared) return fail(shared.error());
   completion_context_.emplace(std::move(*shared));
+  {
+    std::lock_guard lock(queue_lock_);
+    stopping_ = false;
+  }
   completion_thread_ = TRY(platform::spawnThread(&Presenter::completionMain, this));
   return {};
 }
 
-void Presenter::stopDrawing() noexcept {
-  swap_chain_.defunct.store(true, std::memory_order_release);
-  swap_chain_.in_flight.stop();
+void Presenter::parkCompletion() noexcept {
+  waitForCompletions();
+  stopCompletion();
 }
 
-void Presenter::teardown() noexcept {
+// The thread completes what was committed before it ends.
+void Presenter::stopCompletion() noexcept {
   if (!completion_thread_) return;
-  stopDrawing();
-  waitForCompletions();
-  setup_.layer->close();
-  swap_chain_.in_flight.waitAll();
   {
     std::lock_guard lock(queue_lock_);
     stopping_ = true;
@@ -50,6 +60,20 @@ void Presenter::teardown() noexcept {
   pthread_join(*completion_thread_, nullptr);
   completion_thread_.reset();
   completion_context_.reset();
+}
+
+void Presenter::stopDrawing() noexcept {
+  swap_chain_.defunct.store(true, std::memory_order_release);
+  swap_chain_.in_flight.stop();
+}
+
+void Presenter::teardown() noexcept {
+  if (!std::exchange(started_, false)) return;
+  stopDrawing();
+  waitForCompletions();
+  setup_.layer->close();
+  swap_chain_.in_flight.waitAll();
+  stopCompletion();
   // The GPU objects go here, in the context current on this thread.
   for (SwapFrame& frame : swap_chain_.frames) {
     if (frame.release_fence != nullptr) setup_.gl->deleteSync(frame.release_fence);

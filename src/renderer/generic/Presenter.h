@@ -6,7 +6,8 @@
 // each committed frame's fence in order, presents the frame, reports the
 // renderer's health when it changed, and gives the frame's permit back. It
 // never takes the draw lock and never waits on the app mailbox, so a main
-// thread waiting for the draw lock can never hold up a permit.
+// thread waiting for the draw lock can never hold up a permit. A hidden
+// view parks it: the thread and its context go until the next draw.
 
 #include <EGL/egl.h>
 #include <pthread.h>
@@ -74,6 +75,11 @@ class Presenter {
   // context must be current. It never waits for the embedder.
   void teardown() noexcept;
 
+  // Hidden: once every committed frame has completed, the completion
+  // thread ends and its context goes; the next draw starts them again.
+  void parkCompletion() noexcept;
+  bool completionParked() const noexcept { return !completion_thread_; }
+
   // The renderer's context, current on the calling thread from now on, or
   // released by it; after start.
   [[nodiscard]] Result<void> makeContextCurrent() const noexcept { return setup_.context->makeCurrent(); }
@@ -100,6 +106,11 @@ class Presenter {
     bool sync = false;
   };
 
+  // Starts the completion thread and its context unless they run; the
+  // renderer's context is current again afterwards. The errors of the
+  // context and of the thread.
+  [[nodiscard]] Result<void> resumeCompletion() noexcept;
+  void stopCompletion() noexcept;
   static void* completionMain(void* self) noexcept;
   void completionLoop() noexcept;
   // Queues a committed frame for the completion thread; in synchronous mode
@@ -129,6 +140,9 @@ class Presenter {
 
   // The completion thread and its queue, in commit order; at most one frame
   // a permit, so the ring never overflows.
+  // Set once start succeeded, until teardown.
+  bool started_ = false;
+  // None while parked.
   std::optional<platform::gpu::EglContext> completion_context_;
   std::optional<pthread_t> completion_thread_;
   std::mutex queue_lock_;

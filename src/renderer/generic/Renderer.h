@@ -186,7 +186,8 @@ class Renderer {
   // replaceConfig, with a full rebuild next, and the shaders built again
   // when the blending or the custom shaders changed.
   [[nodiscard]] Result<void> changeConfig(const DerivedConfig& next) noexcept;
-  // Hidden: shrinks the targets once no frame is in flight.
+  // Hidden: once no frame is in flight, gives back the frames' targets,
+  // atlas copies and buffers and the layer's pictures; the next draw draws.
   void releaseTargets() noexcept;
   // Whether the shader set has custom shaders, or will have once the draw
   // a configuration change asked for builds it.

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/FreeMemory.h"
 #include "renderer/PixelFormat.h"
 #include "renderer/generic/HiddenTargets.h"
 #include "renderer/generic/Renderer.h"
@@ -82,10 +83,17 @@ Result<void> Renderer::changeConfig(const DerivedConfig& next) noexcept {
 }
 
 void Renderer::releaseTargets() noexcept {
-  std::lock_guard lock(presenter_.drawLock());
-  const PresentSetup& setup = presenter_.setup_;
-  if (setup.gl == nullptr) return;
-  shrinkHiddenTargets(*setup.gl, presenter_.swap_chain_, OpenGL::targetPixelFormat(setup.alpha_blending));
+  {
+    std::lock_guard lock(presenter_.drawLock());
+    const PresentSetup& setup = presenter_.setup_;
+    if (setup.gl == nullptr) return;
+    releaseHiddenFrames(*setup.gl, presenter_.swap_chain_, OpenGL::targetPixelFormat(setup.alpha_blending));
+    setup.layer->releaseHidden();
+    presenter_.parkCompletion();
+    // What was drawn is gone: the first draw once shown draws the screen anew.
+    presenter_.screen_known_ = false;
+  }
+  platform::returnFreePages();
 }
 
 }  // namespace nimbrel::renderer::generic
