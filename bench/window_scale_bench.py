@@ -377,24 +377,36 @@ class Started:
                 os.kill(pid, signal.SIGKILL)
 
 
-def idle_echo_launch(bench, terminal):
-    """One tab: its launch, its cost at rest, then keys echoed at its prompt."""
+def one_tab(bench, terminal):
+    """One tab: its launch, then as the rows ask its memory, its cost at rest and keys echoed at
+    its prompt."""
     figures = {}
     with Started(bench, terminal) as started:
         figures["launch"] = [(started.prompted - started.began) * 1000]
+        if not bench.rows & {"memory", "idle", "echo"}:
+            return figures
         pids = started.settle()
-        figures.update(zip(("rss1", "pss1", "threads1"), ([v] for v in memory(pids))))
-        frames = terminal.frames_while(IDLE_SECONDS) if isinstance(terminal, Vorlix) else None
-        ticks, woken = cpu_seconds(pids), wakeups(pids)
-        time.sleep(IDLE_SECONDS)
-        pids = tree(started.process.pid)
-        later = wakeups(pids)
-        figures["cpu"] = [(cpu_seconds(pids) - ticks) / IDLE_SECONDS * 100]
-        figures["wakeups"] = [sum(later[t] - woken.get(t, 0) for t in later) / IDLE_SECONDS]
-        if frames is not None:
-            frames[0].join(5)
-            figures["frames"] = [frames[1][0]]
-        figures["echo"] = echoes(bench, terminal, started)
+        if "memory" in bench.rows:
+            figures.update(zip(("rss1", "pss1", "threads1"), ([v] for v in memory(pids))))
+        if "idle" in bench.rows:
+            figures.update(idle(terminal, started, pids))
+        if "echo" in bench.rows:
+            figures["echo"] = echoes(bench, terminal, started)
+    return figures
+
+
+def idle(terminal, started, pids):
+    """CPU and wake-ups of the tree over IDLE_SECONDS, and for ours the frames drawn meanwhile."""
+    frames = terminal.frames_while(IDLE_SECONDS) if isinstance(terminal, Vorlix) else None
+    ticks, woken = cpu_seconds(pids), wakeups(pids)
+    time.sleep(IDLE_SECONDS)
+    pids = tree(started.process.pid)
+    later = wakeups(pids)
+    figures = {"cpu": [(cpu_seconds(pids) - ticks) / IDLE_SECONDS * 100],
+               "wakeups": [sum(later[t] - woken.get(t, 0) for t in later) / IDLE_SECONDS]}
+    if frames is not None:
+        frames[0].join(5)
+        figures["frames"] = [frames[1][0]]
     return figures
 
 
@@ -439,6 +451,8 @@ def panes_memory(bench, terminal, tabs, splits):
         label = f"{tabs}t" if splits == 1 else f"{splits}s"
         figures.update(zip((f"rss{label}", f"pss{label}", f"threads{label}"), ([v] for v in memory(pids))))
         figures[f"panes{label}"] = [started.panes]
+        if tabs == max(TAB_COUNTS) and "idle" in bench.rows:
+            figures.update({f"{key}{label}": value for key, value in idle(terminal, started, pids).items()})
         if tabs == max(TAB_COUNTS) and "switch" in bench.rows:
             figures["switch"] = switches(bench, terminal, started)
     return figures
@@ -462,6 +476,18 @@ def switches(bench, terminal, started):
     return times
 
 
+def wait_opened(fifo, what):
+    """The fifo opened for writing once its reader has it open."""
+    deadline = time.monotonic() + LAUNCH_LIMIT
+    while True:
+        try:
+            return os.open(fifo, os.O_WRONLY | os.O_NONBLOCK)
+        except OSError:
+            if time.monotonic() > deadline:
+                raise Failed(f"{what} after {LAUNCH_LIMIT} s") from None
+            time.sleep(0.01)
+
+
 def flood(bench, terminal, corpus):
     """Seconds from go to the marker after a corpus, and the tree's CPU seconds meanwhile."""
     go = bench.folder / "go"
@@ -471,9 +497,10 @@ def flood(bench, terminal, corpus):
     with Started(bench, terminal, command=command) as started:
         pids = started.settle(1)
         before = cpu_seconds(pids)
+        said = wait_opened(go, f"{terminal.name}: the flood's command does not read {go}")
         began = time.monotonic()
-        with open(go, "w") as said:
-            said.write("go\n")
+        os.write(said, b"go\n")
+        os.close(said)
         ended = wait_until(lambda: marker_on(bench.screen, FLOOD_END), FLOOD_LIMIT,
                            f"{terminal.name}: the flood's marker", pause=0.002)
         cpu = cpu_seconds(tree(started.process.pid)) - before
@@ -499,14 +526,15 @@ class Bench:
     def measures(self, terminal):
         """The measures of one run of `terminal`, each a function giving figures."""
         chosen = []
-        if self.rows & {"idle", "echo", "launch"} or ("memory" in self.rows):
-            chosen.append(lambda: idle_echo_launch(self, terminal))
-        if "memory" in self.rows or "switch" in self.rows:
+        if self.rows & {"idle", "echo", "launch", "memory"}:
+            chosen.append(lambda: one_tab(self, terminal))
+        shapes = []
+        if "memory" in self.rows:
             shapes = [(t, 1) for t in TAB_COUNTS if t > 1 and terminal.tabs] + \
                      [(1, s) for s in SPLIT_COUNTS if terminal.splits]
-            if "memory" not in self.rows:
-                shapes = [(max(TAB_COUNTS), 1)] if terminal.tabs else []
-            chosen += [lambda t=t, s=s: panes_memory(self, terminal, t, s) for t, s in shapes]
+        elif self.rows & {"switch", "idle"} and terminal.tabs:
+            shapes = [(max(TAB_COUNTS), 1)]
+        chosen += [lambda t=t, s=s: panes_memory(self, terminal, t, s) for t, s in shapes]
         if "flood" in self.rows:
             chosen += [lambda c=c: flood(self, terminal, c) for c in FLOOD_CORPORA]
         return chosen
@@ -568,8 +596,11 @@ def report_rows(rows):
     """(key, title, spread) of each figure of the rows chosen; spread "range" or "p10-p90"."""
     chosen = []
     if "idle" in rows:
+        many = f"{max(TAB_COUNTS)}t"
         chosen += [("cpu", "idle CPU %", "range"), ("wakeups", "idle wake-ups/s", "range"),
-                   ("frames", "idle frames/10 s", "range")]
+                   ("frames", "idle frames/10 s", "range"), (f"cpu{many}", f"{many[:-1]} tabs idle CPU %", "range"),
+                   (f"wakeups{many}", f"{many[:-1]} tabs wake-ups/s", "range"),
+                   (f"frames{many}", f"{many[:-1]} tabs frames/10 s", "range")]
     if "memory" in rows:
         for label, title in [(f"{t}t", f"{t} tabs") for t in TAB_COUNTS] + [(f"{s}s", f"{s} splits")
                                                                               for s in SPLIT_COUNTS]:
