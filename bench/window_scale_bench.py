@@ -410,13 +410,19 @@ def idle(terminal, started, pids):
     return figures
 
 
+def focused(bench, started):
+    """The geometry of the terminal's window, given the pointer and the keyboard's focus."""
+    window, (x, y, width, height) = window_of(started.process.pid, bench.env)
+    bench.screen.warp(x + width // 2, y + height // 2)
+    bench.screen.focus(window)
+    time.sleep(0.3)
+    return x, y, width, height
+
+
 def echoes(bench, terminal, started):
     """Milliseconds from each key to the first changed pixel of the cell it changes."""
-    window, (x, y, width, height) = window_of(started.process.pid, bench.env)
     screen = bench.screen
-    screen.warp(x + width // 2, y + height // 2)
-    screen.focus(window)
-    time.sleep(0.3)
+    x, y, width, height = focused(bench, started)
     # Where the first key's echo lands: the pixels it changes.
     before = screen.region(x, y, width, height)
     screen.press("x")
@@ -460,11 +466,8 @@ def panes_memory(bench, terminal, tabs, splits):
 
 def switches(bench, terminal, started):
     """Milliseconds from the key that shows the second tab (or the first again) to its first pixels."""
-    window, (x, y, width, height) = window_of(started.process.pid, bench.env)
     screen = bench.screen
-    screen.warp(x + width // 2, y + height // 2)
-    screen.focus(window)
-    time.sleep(0.3)
+    focused(bench, started)
     times = []
     for _ in range(SWITCHES):
         for key, colour in ((terminal.next_tab, SECOND_PROMPT), (terminal.previous_tab, PROMPT)):
