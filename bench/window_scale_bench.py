@@ -554,8 +554,8 @@ def main():
                         help="the measures to take (all by default)")
     parser.add_argument("--only", nargs="+", default=None, help="terminals to run (all by default)")
     options = parser.parse_args()
-    if shutil.which("xdotool") is None and options.rows != ["launch"]:
-        sys.exit("window_scale_bench: xdotool is not installed (it finds the terminals' windows)")
+    if shutil.which("xdotool") is None and {"echo", "switch"} & set(options.rows):
+        sys.exit("window_scale_bench: xdotool is not installed (it finds the windows that keys are typed in)")
     server, display = start_x_server()
     folder = pathlib.Path(tempfile.mkdtemp(prefix="window-scale-"))
     try:
