@@ -57,7 +57,7 @@ TAB_COUNTS = (1, 10, 50)
 SPLIT_COUNTS = (10, 50)
 FLOOD_CORPORA = ("ascii", "sgr", "cjk")
 KEY_PRESSES = 10
-SWITCHES = 10
+SWITCHES = 5
 # The longest a launch, a frame after a key or a flood may take.
 LAUNCH_LIMIT = 30
 KEY_LIMIT = 5
@@ -272,11 +272,12 @@ class Vorlix(Terminal):
 
     def opened(self, process, tabs, splits):
         self.control({"cmd": "ping"})
-        for _ in range(tabs - 1):
-            self.control({"cmd": "menu", "path": ["File", "New Tab"]})
-        for split in range(splits - 1):
-            self.control({"cmd": "menu", "path": ["File", "Split Right" if split % 2 == 0 else "Split Down"]})
-        windows = self.control({"cmd": "state"})["state"]["windows"]
+        with ControlSocket(self.folder / CONTROL) as control:
+            for _ in range(tabs - 1):
+                control.ask({"cmd": "menu", "path": ["File", "New Tab"]})
+            for split in range(splits - 1):
+                control.ask({"cmd": "menu", "path": ["File", "Split Right" if split % 2 == 0 else "Split Down"]})
+            windows = control.ask({"cmd": "state"})["state"]["windows"]
         return sum(len(tab["panes"]) for tab in windows[0]["tabs"])
 
     def frames_while(self, seconds):
@@ -285,24 +286,14 @@ class Vorlix(Terminal):
 
         def watch():
             deadline = time.monotonic() + seconds
-            first = last = None
-            with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as connection:
-                connection.connect(str(self.folder / CONTROL))
-                received = b""
+            first = None
+            # A socket that fails leaves the count where it stands.
+            with contextlib.suppress(Failed, OSError, ValueError), ControlSocket(self.folder / CONTROL) as control:
                 while (left := deadline - time.monotonic()) > 0:
-                    request = {"cmd": "wait-frame", "timeout_ms": max(1, int(left * 1000))}
-                    connection.sendall(json.dumps(request).encode() + b"\n")
-                    while b"\n" not in received:
-                        chunk = connection.recv(65536)
-                        if not chunk:
-                            return
-                        received += chunk
-                    line, received = received.split(b"\n", 1)
-                    reply = json.loads(line)
+                    reply = control.ask({"cmd": "wait-frame", "timeout_ms": max(1, int(left * 1000))})
                     if reply.get("ok"):
                         first = reply["frame"] if first is None else first
-                        last = reply["frame"]
-                        count[0] = last - first + 1
+                        count[0] = reply["frame"] - first + 1
         thread = threading.Thread(target=watch, daemon=True)
         thread.start()
         return thread, count
@@ -315,6 +306,32 @@ class Vorlix(Terminal):
         except subprocess.TimeoutExpired:
             pass
         super().stop(process)
+
+
+class ControlSocket:
+    """One connection to our test control socket, a request and its answer a line each."""
+
+    def __init__(self, path):
+        self.connection = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.connection.settimeout(60)
+        self.connection.connect(str(path))
+        self.received = b""
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.connection.close()
+
+    def ask(self, request):
+        self.connection.sendall(json.dumps(request).encode() + b"\n")
+        while b"\n" not in self.received:
+            chunk = self.connection.recv(65536)
+            if not chunk:
+                raise Failed("the control socket closed")
+            self.received += chunk
+        line, self.received = self.received.split(b"\n", 1)
+        return json.loads(line)
 
 
 class Kitty(Terminal):
@@ -453,7 +470,7 @@ def panes_memory(bench, terminal, tabs, splits):
     """Memory with `tabs` tabs of `splits` panes each; with 50 tabs also tab switches."""
     figures = {}
     with Started(bench, terminal, tabs, splits) as started:
-        pids = started.settle(SETTLE_SECONDS + 0.05 * tabs * splits)
+        pids = started.settle(SETTLE_SECONDS + 0.03 * tabs * splits)
         label = f"{tabs}t" if splits == 1 else f"{splits}s"
         figures.update(zip((f"rss{label}", f"pss{label}", f"threads{label}"), ([v] for v in memory(pids))))
         figures[f"panes{label}"] = [started.panes]
@@ -577,16 +594,18 @@ def main():
               flush=True)
         results = {}
         for run in range(options.runs):
+            began = time.monotonic()
             for terminal in terminals:
                 for measure in bench.measures(terminal):
                     try:
                         figures = measure()
-                    except (Failed, OSError, subprocess.SubprocessError) as failure:
+                    except (Failed, OSError, ValueError, subprocess.SubprocessError) as failure:
                         print(f"run {run + 1}: {terminal.name}: {failure}", flush=True)
                         continue
                     for key, values in figures.items():
                         results.setdefault((terminal.name, key), []).extend(values)
-            print(f"run {run + 1} of {options.runs} done; load {os.getloadavg()[0]:.1f}", flush=True)
+            print(f"run {run + 1} of {options.runs} done in {time.monotonic() - began:.0f} s; "
+                  f"load {os.getloadavg()[0]:.1f}", flush=True)
         report(terminals, results, options.rows)
         bench.screen.close()
     finally:
