@@ -44,6 +44,8 @@ import tempfile
 import threading
 import time
 
+# The neighbouring scripts it imports leave no compiled copies in the source tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from whole_terminal_bench import APP_LAUNCH, COLS, ROWS, corpora, home_environment, start_x_server  # noqa: E402
 from x_screen import Screen  # noqa: E402
