@@ -6,12 +6,14 @@
 #include <QtGui/QOpenGLFunctions>
 #include <QtGui/QSurfaceFormat>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 #include <utility>
 
 #include "base/Logger.h"
 #include "base/MainThread.h"
 #include "bridge/SurfacePlatform.h"
+#include "ui/surface/SoftwareDevices.h"
 
 namespace vorlix::ui {
 namespace {
@@ -19,7 +21,9 @@ namespace {
 constexpr int gl_major = 4;
 constexpr int gl_minor = 3;
 
-bool has_open_gl = false;
+bool chosen = false;
+bool shares_contexts = false;
+std::optional<bool> has_open_gl;
 
 // The EGL handles of Qt's global share context, when it has them.
 QNativeInterface::QEGLContext* sharedEglContext() {
@@ -52,9 +56,14 @@ bool textureForced() {
 
 }  // namespace
 
+// Where every device draws in software the panes' frames are read back
+// whatever Qt's contexts are, and a context shared with theirs, made with
+// the application (its rasteriser's threads too), would only delay the
+// first window.
 void SurfaceRendering::prepare() {
   ::setenv("QT_XCB_GL_INTEGRATION", "xcb_egl", 0);
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  shares_contexts = textureForced() || !eglHasOnlySoftwareDevices();
+  if (shares_contexts) QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QSurfaceFormat format;
   format.setRenderableType(QSurfaceFormat::OpenGL);
   format.setVersion(gl_major, gl_minor);
@@ -65,12 +74,11 @@ void SurfaceRendering::prepare() {
 
 void SurfaceRendering::choose() {
   assertMainThread("SurfaceRendering::choose");
-  static bool chosen = false;
   if (std::exchange(chosen, true)) return;
   const Logger log{"SurfaceRendering"};
   QNativeInterface::QEGLContext* const egl = sharedEglContext();
-  has_open_gl = egl != nullptr;
-  if (has_open_gl && (textureForced() || !drawsInSoftware(*QOpenGLContext::globalShareContext())) &&
+  if (shares_contexts) has_open_gl = egl != nullptr;
+  if (egl != nullptr && (textureForced() || !drawsInSoftware(*QOpenGLContext::globalShareContext())) &&
       SurfacePlatform::choose(TextureRendering{egl->display(), egl->nativeContext()})) {
     log.notice("surface renderer: shared EGL texture");
     return;
@@ -79,7 +87,16 @@ void SurfaceRendering::choose() {
   log.notice("surface renderer: readback");
 }
 
-bool SurfaceRendering::hasOpenGl() { return has_open_gl; }
+// Without a share group, whether Qt makes contexts is tried when first
+// asked, which is rarely and never on the first window's path.
+bool SurfaceRendering::hasOpenGl() {
+  if (!chosen) return false;
+  if (!has_open_gl) {
+    QOpenGLContext probe;
+    has_open_gl = QGuiApplication::platformName() != QStringLiteral("offscreen") && probe.create();
+  }
+  return *has_open_gl;
+}
 
 std::string_view SurfaceRendering::rendererName() {
   return SurfacePlatform::usesTexture() ? "texture" : "readback";

@@ -12,7 +12,8 @@ namespace vorlix::ui {
 class SurfaceRendering {
  public:
   // Before the QApplication exists: EGL on xcb unless the user chose an
-  // integration, contexts that share one group, and a 4.3 core default
+  // integration, contexts that share one group unless every EGL device
+  // draws in software (then frames are read back), and a 4.3 core default
   // format without a reset-notification strategy (EGL shares no context
   // across strategies, and Qt's EGL contexts carry none).
   static void prepare();
@@ -23,7 +24,8 @@ class SurfaceRendering {
   static void choose();
 
   // Whether Qt's windows have OpenGL contexts, whichever renderer was
-  // chosen: false until the choice.
+  // chosen: false until the choice. Without a share group the first call
+  // makes a context to find out.
   static bool hasOpenGl();
 
   // "texture" or "readback": the renderer surfaces use.
