@@ -14,6 +14,8 @@ import subprocess
 import sys
 import tempfile
 
+import session_keyring
+
 TOOL = sys.argv[1]
 SERVICE = "VORLIX.Anthropic"
 SCHEMA = "com.densworthy.vorlix.GenericPassword"
@@ -28,12 +30,7 @@ def check(condition, what):
 
 
 def private_environment(root):
-    env = {key: value for key, value in os.environ.items() if not key.startswith(("DBUS_", "XDG_", "GNOME_KEYRING"))}
-    env.pop("DISPLAY", None)
-    for name, folder in (("HOME", "home"), ("XDG_DATA_HOME", "data"), ("XDG_RUNTIME_DIR", "run"),
-                         ("XDG_CONFIG_HOME", "config"), ("XDG_STATE_HOME", "state"), ("XDG_CACHE_HOME", "cache")):
-        env[name] = os.path.join(root, folder)
-        os.makedirs(env[name], mode=0o700, exist_ok=True)
+    env = session_keyring.private_environment(root)
     # Every log line to standard error, where the checks read it.
     env["VORLIX_LOG"] = "stderr"
     return env
@@ -107,13 +104,7 @@ def check_nothing_leaked(root, driver, values):
 
 def with_keyring(root):
     """Runs inside dbus-run-session: starts an unlocked keyring, then the checks."""
-    env = dict(os.environ)
-    started = subprocess.run(["gnome-keyring-daemon", "--unlock", "--components=secrets"], input=b"\n",
-                             capture_output=True, env=env, timeout=30)
-    for line in started.stdout.decode().splitlines():
-        name, _, value = line.partition("=")
-        if name:
-            env[name] = value
+    env = session_keyring.unlocked_keyring()
     driver = Driver(env)
     values = []
 
