@@ -30,6 +30,12 @@ std::string rotationKey(std::string_view base) {
   return std::string(KeychainStore::rotationKeyPrefix) + std::string(base);
 }
 
+// g++ 12's sets and maps cannot erase by a view of the key.
+template <class Container>
+void eraseKey(Container& container, std::string_view key) {
+  if (const auto found = container.find(key); found != container.end()) container.erase(found);
+}
+
 std::optional<std::string> usableText(std::string_view bytes) {
   if (bytes.empty() || !isValidUtf8(bytes)) return std::nullopt;
   return std::string(bytes);
@@ -69,20 +75,14 @@ std::string KeychainStore::resolvedAccount(std::string_view base) const {
 std::optional<std::string> KeychainStore::read(std::string_view account, bool sessionCacheFallback) {
   const auto found = secrets_.read(service, account);
   if (found && !*found) return std::nullopt;
-  std::optional<std::string> text;
   if (!found) {
     keychain_log.error("SecItemCopyMatching failed (status {}) for account {}", found.error(), account);
-    if (sessionCacheFallback) {
-      const std::scoped_lock lock(cache_lock_);
-      if (const auto cached = session_cache_.find(account); cached != session_cache_.end()) text = cached->second;
-    }
-    if (text) {
+    if (std::optional<std::string> cached = sessionCacheFallback ? cachedValue(account) : std::nullopt) {
       keychain_log.notice("Serving account {} from the session cache after a hard keychain read failure", account);
-      return text;
+      return cached;
     }
-  } else {
-    text = usableText(**found);
   }
+  std::optional<std::string> text = found ? usableText(**found) : std::nullopt;
   const std::scoped_lock lock(cache_lock_);
   if (!text) {
     unreadable_accounts_.emplace(account);
@@ -90,10 +90,15 @@ std::optional<std::string> KeychainStore::read(std::string_view account, bool se
   }
   session_cache_.insert_or_assign(std::string(account), *text);
   presence_cache_.insert_or_assign(std::string(account), Presence{true, now_()});
-  if (const auto marked = unreadable_accounts_.find(account); marked != unreadable_accounts_.end()) {
-    unreadable_accounts_.erase(marked);
-  }
+  eraseKey(unreadable_accounts_, account);
   return text;
+}
+
+std::optional<std::string> KeychainStore::cachedValue(std::string_view account) const {
+  const std::scoped_lock lock(cache_lock_);
+  const auto cached = session_cache_.find(account);
+  if (cached == session_cache_.end()) return std::nullopt;
+  return cached->second;
 }
 
 std::expected<void, std::int32_t> KeychainStore::store(std::string_view value, std::string_view base) {
@@ -138,20 +143,24 @@ void KeychainStore::undoRotation(std::string_view base, std::string_view failed,
 }
 
 KeychainStore::Status KeychainStore::writeRow(std::string_view account, std::string_view bytes) {
+  // The update writes over an existing item only.
   const auto present = secrets_.exists(service, account);
+  std::optional<std::int32_t> updateFailure;
   if (!present) {
-    keychain_log.error("SecItemUpdate failed (status {}) for account {}; attempting delete-then-add recovery",
-                       present.error(), account);
+    updateFailure = present.error();
   } else if (*present) {
     if (const Status replaced = secrets_.replace(service, account, bytes); !replaced) {
-      keychain_log.error("SecItemUpdate failed (status {}) for account {}; attempting delete-then-add recovery",
-                         replaced.error(), account);
+      updateFailure = replaced.error();
     } else if (readbackMatches(account, bytes)) {
       return {};
     } else {
       keychain_log.error(
           "SecItemUpdate succeeded but readback failed for account {}; attempting delete-then-add recovery", account);
     }
+  }
+  if (updateFailure) {
+    keychain_log.error("SecItemUpdate failed (status {}) for account {}; attempting delete-then-add recovery",
+                       *updateFailure, account);
   }
   (void)secrets_.removeAll(service, account);
   return addItem(account, bytes);
@@ -195,17 +204,13 @@ void KeychainStore::recordWrite(std::string_view account, std::string_view bytes
   const std::scoped_lock lock(cache_lock_);
   session_cache_.insert_or_assign(std::string(account), *text);
   presence_cache_.clear();
-  if (const auto marked = unreadable_accounts_.find(account); marked != unreadable_accounts_.end()) {
-    unreadable_accounts_.erase(marked);
-  }
+  eraseKey(unreadable_accounts_, account);
 }
 
 void KeychainStore::forgetCached(std::string_view account) {
   const std::scoped_lock lock(cache_lock_);
-  if (const auto cached = session_cache_.find(account); cached != session_cache_.end()) session_cache_.erase(cached);
-  if (const auto marked = unreadable_accounts_.find(account); marked != unreadable_accounts_.end()) {
-    unreadable_accounts_.erase(marked);
-  }
+  eraseKey(session_cache_, account);
+  eraseKey(unreadable_accounts_, account);
   presence_cache_.clear();
 }
 
@@ -224,9 +229,7 @@ void KeychainStore::deleteAccount(std::string_view base) {
 
 bool KeychainStore::itemExists(std::string_view account) {
   const auto present = secrets_.exists(service, account);
-  if (present) return *present;
-  const std::scoped_lock lock(cache_lock_);
-  return session_cache_.contains(account);
+  return present ? *present : cachedValue(account).has_value();
 }
 
 bool KeychainStore::hasValue(std::string_view account) {

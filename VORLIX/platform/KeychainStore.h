@@ -91,6 +91,7 @@ class KeychainStore {
   Status readbackMatches(std::string_view account, std::string_view bytes);
   void recordWrite(std::string_view account, std::string_view bytes);
   void forgetCached(std::string_view account);
+  std::optional<std::string> cachedValue(std::string_view account) const;
   bool itemExists(std::string_view account);
 
   std::optional<std::string> rotationSuffix(std::string_view base) const;
