@@ -85,14 +85,28 @@ std::expected<void, std::int32_t> LibsecretStore::replace(std::string_view servi
   return {};
 }
 
+// The search by object paths: no item proxies are made, so nothing of the
+// item, and none of its secret, is fetched.
 std::expected<bool, std::int32_t> LibsecretStore::exists(std::string_view service, std::string_view account) {
   const std::string serviceText(service), accountText(account);
   GError* raw = nullptr;
-  GList* found = secret_password_search_sync(genericPasswordSchema(), SECRET_SEARCH_NONE, nullptr, &raw, "service",
-                                             serviceText.c_str(), "account", accountText.c_str(), nullptr);
+  SecretService* secretService = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &raw);
+  if (secretService == nullptr) {
+    const OwnedError error(raw);
+    return std::unexpected(error ? statusOf(error.get()) : SecretStatus::notAvailable);
+  }
+  GHashTable* attributes = secret_attributes_build(genericPasswordSchema(), "service", serviceText.c_str(), "account",
+                                                   accountText.c_str(), nullptr);
+  gchar** unlocked = nullptr;
+  gchar** locked = nullptr;
+  secret_service_search_for_dbus_paths_sync(secretService, genericPasswordSchema(), attributes, nullptr, &unlocked,
+                                            &locked, &raw);
+  g_hash_table_unref(attributes);
+  g_object_unref(secretService);
   const OwnedError error(raw);
-  const bool any = found != nullptr;
-  g_list_free_full(found, g_object_unref);
+  const bool any = (unlocked != nullptr && unlocked[0] != nullptr) || (locked != nullptr && locked[0] != nullptr);
+  g_strfreev(unlocked);
+  g_strfreev(locked);
   if (error) return std::unexpected(statusOf(error.get()));
   return any;
 }

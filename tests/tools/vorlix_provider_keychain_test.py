@@ -135,7 +135,8 @@ def with_keyring(root):
     values.append(alternative)
     check(driver.answer("set", "gemini-api-key.alt8", stdin=alternative.encode()) == {"ok": True}, "set alt 8")
     check(driver.answer("set", "gemini-api-key.alt9", stdin=alternative.encode()) == {"ok": True}, "set alt 9")
-    check(driver.answer("provider-slots", "gemini") == {"slots": [0, 8]}, "slots 0 and 8, never 9")
+    slots = driver.answer("provider-slots", "gemini")
+    check(slots == {"slots": [0, 8]}, "slots 0 and 8, never 9: %r" % slots)
     check(driver.answer("provider-slots", "ollama") == {"slots": []}, "ollama has no slots")
 
     # A rotation recorded by another process is followed, and deleting the
