@@ -39,7 +39,7 @@ std::mutex& keyCreationGuard() {
 
 std::string StoreError::description() const {
   switch (kind) {
-    case Kind::keychainFailure: return "Keychain error " + std::to_string(status);
+    case Kind::keychainFailure: return secretStatusMessage(status);
     case Kind::decryptFailure: return "Decrypt failed: " + underlying.value_or("unknown");
     case Kind::malformedFile: return "Encrypted file is malformed";
   }

@@ -69,7 +69,7 @@ TEST_F(EncryptedFileStoreTest, AnotherNameOrALostKeyFailsToDecryptAndLeavesANewK
   EXPECT_TRUE(loadFailure("connections-fingerprints").starts_with("Decrypt failed: "));
   EXPECT_TRUE(keyring.read(EncryptedFileStore::keyService, "connections-fingerprints").value());
 
-  ASSERT_TRUE(keyring.remove(EncryptedFileStore::keyService, "tunnel-tracker"));
+  ASSERT_TRUE(keyring.removeAll(EncryptedFileStore::keyService, "tunnel-tracker"));
   EXPECT_TRUE(loadFailure("tunnel-tracker").starts_with("Decrypt failed: "));
   EXPECT_TRUE(keyring.read(EncryptedFileStore::keyService, "tunnel-tracker").value());
 }

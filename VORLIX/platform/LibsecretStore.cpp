@@ -61,24 +61,57 @@ std::expected<bool, std::int32_t> LibsecretStore::addIfAbsent(std::string_view s
                                                               std::string_view bytes) {
   const CrossProcessFileLock lock{lockFile_, lockTimeoutSeconds};
   return lock.withLock([&]() -> std::expected<bool, std::int32_t> {
-    const auto existing = read(service, account);
+    const auto existing = exists(service, account);
     if (!existing) return std::unexpected(existing.error());
     if (*existing) return false;
-    const std::string serviceText(service), accountText(account);
-    const std::string label = serviceText + " " + accountText;
-    SecretValue* value = secret_value_new(bytes.data(), static_cast<gssize>(bytes.size()), "application/octet-stream");
-    GError* raw = nullptr;
-    const gboolean stored = secret_password_store_binary_sync(
-        genericPasswordSchema(), SECRET_COLLECTION_DEFAULT, label.c_str(), value, nullptr, &raw, "service",
-        serviceText.c_str(), "account", accountText.c_str(), nullptr);
-    secret_value_unref(value);
-    const OwnedError error(raw);
-    if (!stored || error) return std::unexpected(error ? statusOf(error.get()) : SecretStatus::notAvailable);
+    if (const auto stored = replace(service, account, bytes); !stored) return std::unexpected(stored.error());
     return true;
   });
 }
 
-std::expected<void, std::int32_t> LibsecretStore::remove(std::string_view service, std::string_view account) {
+std::expected<void, std::int32_t> LibsecretStore::replace(std::string_view service, std::string_view account,
+                                                          std::string_view bytes) {
+  const std::string serviceText(service), accountText(account);
+  const std::string label = serviceText + " " + accountText;
+  SecretValue* value = secret_value_new(bytes.data(), static_cast<gssize>(bytes.size()), "application/octet-stream");
+  GError* raw = nullptr;
+  const gboolean stored = secret_password_store_binary_sync(genericPasswordSchema(), SECRET_COLLECTION_DEFAULT,
+                                                            label.c_str(), value, nullptr, &raw, "service",
+                                                            serviceText.c_str(), "account", accountText.c_str(),
+                                                            nullptr);
+  secret_value_unref(value);
+  const OwnedError error(raw);
+  if (!stored || error) return std::unexpected(error ? statusOf(error.get()) : SecretStatus::notAvailable);
+  return {};
+}
+
+// The search by object paths: no item proxies are made, so nothing of the
+// item, and none of its secret, is fetched.
+std::expected<bool, std::int32_t> LibsecretStore::exists(std::string_view service, std::string_view account) {
+  const std::string serviceText(service), accountText(account);
+  GError* raw = nullptr;
+  SecretService* secretService = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &raw);
+  if (secretService == nullptr) {
+    const OwnedError error(raw);
+    return std::unexpected(error ? statusOf(error.get()) : SecretStatus::notAvailable);
+  }
+  GHashTable* attributes = secret_attributes_build(genericPasswordSchema(), "service", serviceText.c_str(), "account",
+                                                   accountText.c_str(), nullptr);
+  gchar** unlocked = nullptr;
+  gchar** locked = nullptr;
+  secret_service_search_for_dbus_paths_sync(secretService, genericPasswordSchema(), attributes, nullptr, &unlocked,
+                                            &locked, &raw);
+  g_hash_table_unref(attributes);
+  g_object_unref(secretService);
+  const OwnedError error(raw);
+  const bool any = (unlocked != nullptr && unlocked[0] != nullptr) || (locked != nullptr && locked[0] != nullptr);
+  g_strfreev(unlocked);
+  g_strfreev(locked);
+  if (error) return std::unexpected(statusOf(error.get()));
+  return any;
+}
+
+std::expected<void, std::int32_t> LibsecretStore::removeAll(std::string_view service, std::string_view account) {
   const std::string serviceText(service), accountText(account);
   GError* raw = nullptr;
   secret_password_clear_sync(genericPasswordSchema(), nullptr, &raw, "service", serviceText.c_str(), "account",

@@ -19,7 +19,10 @@ class LibsecretStore final : public SecretStore {
                                                                 std::string_view account) override;
   std::expected<bool, std::int32_t> addIfAbsent(std::string_view service, std::string_view account,
                                                 std::string_view bytes) override;
-  std::expected<void, std::int32_t> remove(std::string_view service, std::string_view account) override;
+  std::expected<void, std::int32_t> replace(std::string_view service, std::string_view account,
+                                            std::string_view bytes) override;
+  std::expected<bool, std::int32_t> exists(std::string_view service, std::string_view account) override;
+  std::expected<void, std::int32_t> removeAll(std::string_view service, std::string_view account) override;
 
  private:
   std::filesystem::path lockFile_;

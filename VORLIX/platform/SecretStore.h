@@ -21,6 +21,9 @@ inline constexpr std::int32_t notAvailable = -25291;
 inline constexpr std::int32_t locked = -25308;
 }  // namespace SecretStatus
 
+// What a failed call tells the user: "Keychain error -25291".
+inline std::string secretStatusMessage(std::int32_t status) { return "Keychain error " + std::to_string(status); }
+
 class SecretStore {
  public:
   virtual ~SecretStore() = default;
@@ -31,8 +34,13 @@ class SecretStore {
   // True when the item was added; false, leaving it alone, when one exists.
   virtual std::expected<bool, std::int32_t> addIfAbsent(std::string_view service, std::string_view account,
                                                         std::string_view bytes) = 0;
-  // Removing an item that does not exist succeeds.
-  virtual std::expected<void, std::int32_t> remove(std::string_view service, std::string_view account) = 0;
+  // Stores the bytes over the item with these attributes, or as a new one.
+  virtual std::expected<void, std::int32_t> replace(std::string_view service, std::string_view account,
+                                                    std::string_view bytes) = 0;
+  // Whether an item exists, without transferring its secret.
+  virtual std::expected<bool, std::int32_t> exists(std::string_view service, std::string_view account) = 0;
+  // Removes every item with these attributes; none at all succeeds.
+  virtual std::expected<void, std::int32_t> removeAll(std::string_view service, std::string_view account) = 0;
 };
 
 }  // namespace vorlix

@@ -14,6 +14,8 @@ import tempfile
 
 from cryptography.hazmat.primitives.ciphers.aead import ChaCha20Poly1305
 
+import session_keyring
+
 TOOL = sys.argv[1]
 SERVICE = "com.vorlix.app.filestore"
 failures = []
@@ -23,16 +25,6 @@ def check(condition, what):
     if not condition:
         failures.append(what)
         print("FAIL:", what)
-
-
-def private_environment(root):
-    env = {key: value for key, value in os.environ.items() if not key.startswith(("DBUS_", "XDG_", "GNOME_KEYRING"))}
-    env.pop("DISPLAY", None)
-    for name, folder in (("HOME", "home"), ("XDG_DATA_HOME", "data"), ("XDG_RUNTIME_DIR", "run"),
-                         ("XDG_CONFIG_HOME", "config")):
-        env[name] = os.path.join(root, folder)
-        os.makedirs(env[name], mode=0o700, exist_ok=True)
-    return env
 
 
 def tool(env, *arguments, stdin=b""):
@@ -46,13 +38,7 @@ def lookup(env, name):
 
 def with_keyring(root):
     """Runs inside dbus-run-session: starts an unlocked keyring, then the checks."""
-    env = dict(os.environ)
-    started = subprocess.run(["gnome-keyring-daemon", "--unlock", "--components=secrets"], input=b"\n",
-                             capture_output=True, env=env, timeout=30)
-    for line in started.stdout.decode().splitlines():
-        name, _, value = line.partition("=")
-        if name:
-            env[name] = value
+    env = session_keyring.unlocked_keyring()
     file = os.path.join(root, "ports.enc")
     plaintext = b'{"ports":[8080,5432]}'
     saved = tool(env, "save", file, "ports", stdin=plaintext)
@@ -95,7 +81,7 @@ def main():
     if len(sys.argv) > 2 and sys.argv[2] == "--inside":
         sys.exit(with_keyring(sys.argv[3]))
     with tempfile.TemporaryDirectory() as root:
-        env = private_environment(root)
+        env = session_keyring.private_environment(root)
         # No session bus at all: no key, no file, and the caller's message.
         file = os.path.join(root, "nokeyring.enc")
         refused = tool(env, "save", file, "ports", stdin=b"x")
