@@ -5,6 +5,8 @@
 #include <iterator>
 #include <string_view>
 
+#include <fmt/format.h>
+
 namespace nimbrel::renderer {
 namespace {
 
@@ -29,9 +31,12 @@ layout(binding = 1, std140) uniform Uniforms {
 uvec2 unpackPair(uint pair) { return uvec2(pair & 0xFFFFu, pair >> 16); }
 bool flag(uint index) { return ((flags_packed >> (8u * index)) & 0xFFu) != 0u; }
 bool cursorWide() { return flag(0u); }
-bool useDisplayP3() { return flag(1u); }
-bool useLinearBlending() { return flag(2u); }
-bool useLinearCorrection() { return flag(3u); }
+// The colour flags are fixed for a shader set (its defines), so that a
+// rasteriser that runs both sides of every branch never runs the ones not
+// taken. They stay in the block, which keeps its layout.
+bool useDisplayP3() { return DISPLAY_P3 != 0; }
+bool useLinearBlending() { return LINEAR_BLENDING != 0; }
+bool useLinearCorrection() { return LINEAR_CORRECTION != 0; }
 
 vec3 linearize(vec3 c) {
   return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), greaterThan(c, vec3(0.04045)));
@@ -175,7 +180,7 @@ float correctedCoverage(float coverage) {
 
 void main() {
   ivec2 texel = ivec2(floor(in_atlas_pos));
-  if (in_atlas == 0u) {
+  if (GRAYSCALE_ONLY != 0 || in_atlas == 0u) {
     float coverage = texelFetch(atlas_grayscale, texel, 0).r;
     if (useLinearBlending() && useLinearCorrection()) coverage = correctedCoverage(coverage);
     out_color = loadColor(in_color) * coverage;
@@ -286,5 +291,12 @@ constexpr std::array<OpenGL::ShaderFunction, 9> functions{{
 }  // namespace
 
 OpenGL::ShaderLibrary builtinShaders() noexcept { return functions; }
+
+std::string builtinDefines(config::AlphaBlending blending, bool display_p3, bool grayscale_only) {
+  return fmt::format(
+      "#define DISPLAY_P3 {:d}\n#define LINEAR_BLENDING {:d}\n#define LINEAR_CORRECTION {:d}\n#define GRAYSCALE_ONLY {:d}\n",
+      display_p3, blending != config::AlphaBlending::native, blending == config::AlphaBlending::linear_corrected,
+      grayscale_only);
+}
 
 }  // namespace nimbrel::renderer

@@ -8,12 +8,20 @@
 // They read the Uniforms block at binding 1. Colours arrive as sRGB bytes and
 // leave premultiplied: linear when use_linear_blending is set (the target is
 // then sRGB and encodes them), sRGB-encoded otherwise. With use_display_p3
-// the bytes are Display P3 and are converted to sRGB.
+// the bytes are Display P3 and are converted to sRGB. The three colour flags
+// come from the defines DISPLAY_P3, LINEAR_BLENDING and LINEAR_CORRECTION (0
+// or 1), and GRAYSCALE_ONLY 1 gives a cell_text_fragment that draws no glyph
+// of the colour atlas.
 
+#include <string>
+
+#include "config/Enumerations.h"
 #include "renderer/Pipeline.h"
 
 namespace nimbrel::renderer {
 
 OpenGL::ShaderLibrary builtinShaders() noexcept;
+// The defines every built-in function is compiled with.
+std::string builtinDefines(config::AlphaBlending blending, bool display_p3, bool grayscale_only);
 
 }  // namespace nimbrel::renderer

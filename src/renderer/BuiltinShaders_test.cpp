@@ -41,7 +41,7 @@ class BuiltinShaders : public testing::GpuTest {
     GpuTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     const nimbrel::testing::LogCapture log;
-    Result<OpenGL::Shaders> made = OpenGL::Shaders::init(gl(), config::AlphaBlending::native, {}, heapAllocator());
+    Result<OpenGL::Shaders> made = OpenGL::Shaders::init(gl(), config::AlphaBlending::native, false, {}, heapAllocator());
     ASSERT_TRUE(made) << log.standardError();
     shaders_.emplace(std::move(*made));
   }

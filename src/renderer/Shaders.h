@@ -19,7 +19,9 @@ struct Shaders {
   // Custom shaders that fail to load or build are logged and left out, all
   // of them: then no custom shader runs and the built-in pipelines still
   // draw. A built-in pipeline that fails fails the call (MetalFailed).
-  [[nodiscard]] static Result<Shaders> init(platform::gpu::Gl& gl, config::AlphaBlending blending,
+  // The built-in functions are compiled for `blending` and, with
+  // `display_p3`, for Display P3 colours.
+  [[nodiscard]] static Result<Shaders> init(platform::gpu::Gl& gl, config::AlphaBlending blending, bool display_p3,
                                             std::span<const config::Path> custom_shaders,
                                             Allocator& allocator) noexcept;
 
@@ -28,6 +30,9 @@ struct Shaders {
   Pipeline bg_color;
   Pipeline cell_bg;
   Pipeline cell_text;
+  // cell_text for frames without colour glyphs: the same pixels, without
+  // the colour atlas's path.
+  Pipeline cell_text_grayscale;
   Pipeline image;
   Pipeline bg_image;
   OwnedArray<Pipeline> post_pipelines;

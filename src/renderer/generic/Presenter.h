@@ -48,6 +48,7 @@ struct PresentSetup {
   // Those of the renderer's configuration, which replace them at each
   // configuration change.
   config::AlphaBlending alpha_blending = config::AlphaBlending::native;
+  bool display_p3 = false;
   // Kept by the caller until the renderer's first configuration change.
   std::span<const config::Path> custom_shaders;
 };

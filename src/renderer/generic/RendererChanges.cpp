@@ -55,6 +55,7 @@ Result<void> Renderer::changeConfig(const DerivedConfig& next) noexcept {
   }
   shape_cache_.clear();
   const bool blending_changed = next.alpha_blending != config_.alpha_blending;
+  const bool colorspace_changed = next.display_p3 != config_.display_p3;
   const bool shaders_changed = next.custom_shaders != config_.custom_shaders;
   Result<void> replaced = replaceConfig(next);
   applyConfigUniforms();
@@ -72,6 +73,9 @@ Result<void> Renderer::changeConfig(const DerivedConfig& next) noexcept {
     setup.alpha_blending = config_.alpha_blending;
     ++presenter_.swap_chain_.target_generation;
   }
+  // The built-in shaders are compiled for the blending and the colour space.
+  setup.display_p3 = config_.display_p3;
+  if (colorspace_changed) presenter_.requestShaderReload();
   if (blending_changed || shaders_changed) {
     presenter_.requestShaderReload();
     // What the next draw will build, so that the renderer thread animates
