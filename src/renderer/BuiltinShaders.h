@@ -1,7 +1,8 @@
 #pragma once
 
 // The renderer's own shader functions, GLSL 430 compiled when the shader set
-// is built: full_screen_vertex, bg_color_fragment, cell_bg_fragment,
+// is built: full_screen_vertex, bg_color_fragment, cell_bg_vertex (reading
+// CellBgRun records) and cell_bg_fragment,
 // cell_text_vertex and cell_text_fragment, image_vertex and image_fragment,
 // bg_image_vertex and bg_image_fragment.
 //

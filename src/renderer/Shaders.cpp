@@ -8,6 +8,7 @@
 #include "base/AllocatedText.h"
 #include "platform/log/Log.h"
 #include "renderer/BuiltinShaders.h"
+#include "renderer/CellBgRuns.h"
 #include "renderer/CellText.h"
 #include "renderer/CustomShader.h"
 
@@ -24,6 +25,11 @@ constexpr auto cell_text_attributes = std::to_array<VertexAttribute>({
     {AttributeType::uint8x4, offsetof(CellText, color)},
     {AttributeType::uint8, offsetof(CellText, atlas)},
     {AttributeType::uint8, offsetof(CellText, bools)},
+});
+
+constexpr auto cell_bg_attributes = std::to_array<VertexAttribute>({
+    {AttributeType::uint16x2, offsetof(CellBgRun, first)},
+    {AttributeType::uint32x2, offsetof(CellBgRun, row)},
 });
 
 // An image placement: grid_pos, cell_offset, source_rect, dest_size.
@@ -51,7 +57,7 @@ struct BuiltinPipeline {
 
 const auto builtin_pipelines = std::to_array<BuiltinPipeline>({
     {&Shaders::bg_color, "full_screen_vertex", "bg_color_fragment", std::nullopt, false},
-    {&Shaders::cell_bg, "full_screen_vertex", "cell_bg_fragment", std::nullopt, true},
+    {&Shaders::cell_bg, "cell_bg_vertex", "cell_bg_fragment", VertexLayout{cell_bg_attributes, 12}, true},
     {&Shaders::cell_text, "cell_text_vertex", "cell_text_fragment", VertexLayout{cell_text_attributes, 32}, true},
     {&Shaders::cell_text_grayscale, "cell_text_vertex", "cell_text_fragment", VertexLayout{cell_text_attributes, 32},
      true, true},

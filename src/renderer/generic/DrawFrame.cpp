@@ -190,6 +190,8 @@ Result<void> Renderer::drawLocked(bool sync, bool wait_for_frame) noexcept {
 
   TRY(upload(gl, frame.uniforms, std::as_bytes(std::span(&uniforms_, 1))));
   TRY(upload(gl, frame.cell_bg, std::as_bytes(contents_.backgrounds())));
+  TRY(collectBgRuns(allocator_, contents_.backgrounds(), contents_.cols(), bg_runs_));
+  if (!bg_runs_.empty()) TRY(upload(gl, frame.cell_bg_runs, std::as_bytes(bg_runs_.items())));
   const UploadedText text = TRY(uploadText(gl, frame.cell_text, contents_));
   if (bg_image != nullptr) TRY(upload(gl, frame.bg_image, std::as_bytes(std::span(&bg_image_record_, 1))));
 
@@ -221,8 +223,10 @@ Result<void> Renderer::drawLocked(bool sync, bool wait_for_frame) noexcept {
     images_.drawImagePlacements(gl, shaders.image, frame.uniforms, layer);
   };
   drawImages(ImageState::Layer::below_bg);
-  OpenGL::drawStep(gl, {.pipeline = &shaders.cell_bg, .uniforms = &frame.uniforms, .buffers = backgrounds,
-                        .vertex_count = 3, .instance_count = 1});
+  const std::array<const OpenGL::Buffer*, 1> bg_runs{&frame.cell_bg_runs};
+  OpenGL::drawStep(gl, {.pipeline = &shaders.cell_bg, .uniforms = &frame.uniforms, .buffers = bg_runs,
+                        .primitive = OpenGL::Primitive::triangle_strip, .vertex_count = 4,
+                        .instance_count = static_cast<std::uint32_t>(bg_runs_.size())});
   drawImages(ImageState::Layer::below_text);
   const std::array<const OpenGL::Buffer*, 2> text_buffers{&frame.cell_text, &frame.cell_bg};
   const std::array<const OpenGL::Texture*, 2> atlases{&frame.grayscale_atlas.texture, &frame.color_atlas.texture};
