@@ -59,7 +59,8 @@ Result<ShaderName> compile(Gl& gl, ShaderLibrary library, std::string_view name,
   std::array<const GLchar*, 3> texts{};
   std::array<GLint, 3> lengths{};
   for (std::size_t i = 0; i < parts.size(); ++i) {
-    texts[i] = parts[i].data();
+    // GL refuses a null text even of length 0.
+    texts[i] = parts[i].empty() ? "" : parts[i].data();
     lengths[i] = static_cast<GLint>(parts[i].size());
   }
   gl.shaderSource(shader.name(), static_cast<GLsizei>(parts.size()), texts.data(), lengths.data());
