@@ -162,7 +162,7 @@ void main() {
   bool under_cursor = grid_pos.y == cursor.y &&
                       (grid_pos.x == cursor.x || (cursorWide() && grid_pos.x == cursor.x + 1u));
   if ((bools & 2u) == 0u && under_cursor) fg.rgb = unpackUnorm4x8(cursor_color_packed).rgb;
-  if (min_contrast > 1.0 && (bools & 1u) == 0u && contrastRatio(fg.rgb, bg.rgb) < min_contrast) {
+  if (MIN_CONTRAST != 0 && min_contrast > 1.0 && (bools & 1u) == 0u && contrastRatio(fg.rgb, bg.rgb) < min_contrast) {
     fg.rgb = contrastRatio(vec3(1.0), bg.rgb) > contrastRatio(vec3(0.0), bg.rgb) ? vec3(1.0) : vec3(0.0);
   }
   out_color = fg;
@@ -304,11 +304,12 @@ constexpr std::array<OpenGL::ShaderFunction, 10> functions{{
 
 OpenGL::ShaderLibrary builtinShaders() noexcept { return functions; }
 
-std::string builtinDefines(config::AlphaBlending blending, bool display_p3, bool grayscale_only) {
+std::string builtinDefines(const ShaderVariant& variant, bool grayscale_only) {
   return fmt::format(
-      "#define DISPLAY_P3 {:d}\n#define LINEAR_BLENDING {:d}\n#define LINEAR_CORRECTION {:d}\n#define GRAYSCALE_ONLY {:d}\n",
-      display_p3, blending != config::AlphaBlending::native, blending == config::AlphaBlending::linear_corrected,
-      grayscale_only);
+      "#define DISPLAY_P3 {:d}\n#define LINEAR_BLENDING {:d}\n#define LINEAR_CORRECTION {:d}\n"
+      "#define MIN_CONTRAST {:d}\n#define GRAYSCALE_ONLY {:d}\n",
+      variant.display_p3, variant.blending != config::AlphaBlending::native,
+      variant.blending == config::AlphaBlending::linear_corrected, variant.min_contrast, grayscale_only);
 }
 
 }  // namespace nimbrel::renderer

@@ -11,8 +11,9 @@
 // then sRGB and encodes them), sRGB-encoded otherwise. With use_display_p3
 // the bytes are Display P3 and are converted to sRGB. The three colour flags
 // come from the defines DISPLAY_P3, LINEAR_BLENDING and LINEAR_CORRECTION (0
-// or 1), and GRAYSCALE_ONLY 1 gives a cell_text_fragment that draws no glyph
-// of the colour atlas.
+// or 1), MIN_CONTRAST 0 leaves the contrast test out of cell_text_vertex, and
+// GRAYSCALE_ONLY 1 gives a cell_text_fragment that draws no glyph of the
+// colour atlas.
 
 #include <string>
 
@@ -22,7 +23,16 @@
 namespace nimbrel::renderer {
 
 OpenGL::ShaderLibrary builtinShaders() noexcept;
+// What the built-in functions are compiled for: the settings whose paths a
+// frame cannot take are left out of them.
+struct ShaderVariant {
+  config::AlphaBlending blending = config::AlphaBlending::native;
+  bool display_p3 = false;
+  // A minimum contrast above 1 is enforced.
+  bool min_contrast = false;
+};
+
 // The defines every built-in function is compiled with.
-std::string builtinDefines(config::AlphaBlending blending, bool display_p3, bool grayscale_only);
+std::string builtinDefines(const ShaderVariant& variant, bool grayscale_only);
 
 }  // namespace nimbrel::renderer

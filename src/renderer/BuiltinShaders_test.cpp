@@ -43,7 +43,7 @@ class BuiltinShaders : public testing::GpuTest {
     GpuTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     const nimbrel::testing::LogCapture log;
-    Result<OpenGL::Shaders> made = OpenGL::Shaders::init(gl(), config::AlphaBlending::native, false, {}, heapAllocator());
+    Result<OpenGL::Shaders> made = OpenGL::Shaders::init(gl(), {}, {}, heapAllocator());
     ASSERT_TRUE(made) << log.standardError();
     shaders_.emplace(std::move(*made));
   }
@@ -170,7 +170,7 @@ void main() {
 )glsl";
 
 TEST_F(BuiltinShaders, CellBackgroundRunsDrawWhatAPassOverEveryPixelDraws) {
-  const std::string defines = builtinDefines(config::AlphaBlending::native, false, false);
+  const std::string defines = builtinDefines({}, false);
   const std::array<OpenGL::ShaderFunction, 1> oracle_function{
       {{"per_pixel_backgrounds", GL_FRAGMENT_SHADER, per_pixel_backgrounds}}};
   Result<OpenGL::Pipeline> oracle = OpenGL::initPipeline(
@@ -301,6 +301,9 @@ TEST_F(BuiltinShaders, TextColourFollowsTheCursorAndTheMinimumContrast) {
       {"too little contrast turns the text white on a dark cell", plain, 3, {255, 255, 255, 255}},
       {"a glyph exempt from the minimum keeps its colour", exempt, 3, {90, 90, 90, 255}},
   };
+  // The shaders of a configuration that enforces a minimum contrast.
+  Result<OpenGL::Shaders> contrast = OpenGL::Shaders::init(gl(), {.min_contrast = true}, {}, heapAllocator());
+  ASSERT_TRUE(contrast);
   for (const TextColorCase& c : cases) {
     Uniforms uniforms = gridUniforms(1, 1, 2, 2);
     uniforms.min_contrast = c.min_contrast;
@@ -316,7 +319,7 @@ TEST_F(BuiltinShaders, TextColourFollowsTheCursorAndTheMinimumContrast) {
     const std::array<const Buffer*, 2> buffers{&glyph_buffer, &cell_buffer};
     const std::array<const OpenGL::Texture*, 1> textures{&*atlas_texture};
     OpenGL::beginRenderPass(gl(), {.target = &drawn, .clear = true});
-    OpenGL::drawStep(gl(), {.pipeline = &shaders().cell_text,
+    OpenGL::drawStep(gl(), {.pipeline = c.min_contrast > 1 ? &contrast->cell_text : &shaders().cell_text,
                             .uniforms = &uniform_buffer,
                             .buffers = buffers,
                             .textures = textures,
@@ -335,7 +338,7 @@ TEST_F(BuiltinShaders, LinearBlendingStoresTheSameColourInAnSrgbTarget) {
   const Buffer uniform_buffer = buffer(uniforms);
   const CellBgRun run{0, 1, 0, 200u | 100u << 8 | 50u << 16 | 255u << 24};
   const Buffer run_buffer = buffer(run);
-  Result<OpenGL::Shaders> linear = OpenGL::Shaders::init(gl(), config::AlphaBlending::linear, false, {}, heapAllocator());
+  Result<OpenGL::Shaders> linear = OpenGL::Shaders::init(gl(), {.blending = config::AlphaBlending::linear}, {}, heapAllocator());
   ASSERT_TRUE(linear);
   Result<OpenGL::Target> drawn = OpenGL::initTarget(gl(), OpenGL::PixelFormat::bgra8_unorm_srgb, 2, 2);
   ASSERT_TRUE(drawn);

@@ -101,15 +101,15 @@ Result<OwnedArray<Pipeline>> initPostPipelines(Gl& gl, std::span<const Allocated
 
 }  // namespace
 
-Result<Shaders> Shaders::init(Gl& gl, config::AlphaBlending blending, bool display_p3,
-                              std::span<const config::Path> custom_shaders, Allocator& allocator) noexcept {
-  const PixelFormat format = targetPixelFormat(blending);
+Result<Shaders> Shaders::init(Gl& gl, const ShaderVariant& variant, std::span<const config::Path> custom_shaders,
+                              Allocator& allocator) noexcept {
+  const PixelFormat format = targetPixelFormat(variant.blending);
   Result<OwnedArray<AllocatedText>> texts = loadCustomShaders(custom_shaders, allocator);
   if (!texts) log(Level::warning, "generic_renderer", "error loading custom shaders err={}", texts.error());
 
   Shaders made;
   for (const BuiltinPipeline& builtin : builtin_pipelines) {
-    const std::string defined = builtinDefines(blending, display_p3, builtin.grayscale_only);
+    const std::string defined = builtinDefines(variant, builtin.grayscale_only);
     made.*builtin.member = TRY(initPipeline(gl, {.vertex_function = builtin.vertex_function,
                                                  .fragment_function = builtin.fragment_function,
                                                  .vertex_library = builtinShaders(),
@@ -122,7 +122,7 @@ Result<Shaders> Shaders::init(Gl& gl, config::AlphaBlending blending, bool displ
 
   if (!texts || texts->empty()) return made;
   Result<OwnedArray<Pipeline>> post =
-      initPostPipelines(gl, texts->items(), format, builtinDefines(blending, display_p3, false), allocator);
+      initPostPipelines(gl, texts->items(), format, builtinDefines(variant, false), allocator);
   if (!post) {
     log(Level::warning, "metal", "error initializing postprocess shaders err={}", post.error());
     return made;

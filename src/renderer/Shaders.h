@@ -10,6 +10,7 @@
 #include "base/Error.h"
 #include "config/Enumerations.h"
 #include "config/Path.h"
+#include "renderer/BuiltinShaders.h"
 #include "renderer/OwnedArray.h"
 #include "renderer/Pipeline.h"
 
@@ -19,9 +20,7 @@ struct Shaders {
   // Custom shaders that fail to load or build are logged and left out, all
   // of them: then no custom shader runs and the built-in pipelines still
   // draw. A built-in pipeline that fails fails the call (MetalFailed).
-  // The built-in functions are compiled for `blending` and, with
-  // `display_p3`, for Display P3 colours.
-  [[nodiscard]] static Result<Shaders> init(platform::gpu::Gl& gl, config::AlphaBlending blending, bool display_p3,
+  [[nodiscard]] static Result<Shaders> init(platform::gpu::Gl& gl, const ShaderVariant& variant,
                                             std::span<const config::Path> custom_shaders,
                                             Allocator& allocator) noexcept;
 

@@ -90,6 +90,7 @@ bool takeErrors(Gl& gl) noexcept {
 Result<void> Renderer::startPresenting(const PresentSetup& setup) noexcept {
   PresentSetup configured = setup;
   configured.display_p3 = config_.display_p3;
+  configured.min_contrast = config_.min_contrast > 1;
   TRY(presenter_.start(configured, allocator_));
   images_.max_texture_size = setup.context->maxTextureSize();
   // Known before the first draw, so the renderer thread's draw timer runs
@@ -150,8 +151,7 @@ Result<void> Renderer::drawLocked(bool sync, bool wait_for_frame) noexcept {
   if (std::exchange(p.reload_shaders_, false) || !p.shaders_) {
     p.shaders_.reset();
     p.shaders_.emplace(
-        TRY(OpenGL::Shaders::init(gl, p.setup_.alpha_blending, p.setup_.display_p3, p.setup_.custom_shaders,
-                                  allocator_)));
+        TRY(OpenGL::Shaders::init(gl, p.setup_.shaderVariant(), p.setup_.custom_shaders, allocator_)));
   }
   const bool has_custom = p.shaders_->hasCustomShaders();
   frame_.custom_shaders_loaded = has_custom;

@@ -21,7 +21,7 @@ Presenter::~Presenter() { teardown(); }
 Result<void> Presenter::start(const PresentSetup& setup, Allocator& allocator) noexcept {
   setup_ = setup;
   allocator_ = &allocator;
-  shaders_.emplace(TRY(OpenGL::Shaders::init(*setup.gl, setup.alpha_blending, setup.display_p3, setup.custom_shaders, allocator)));
+  shaders_.emplace(TRY(OpenGL::Shaders::init(*setup.gl, setup.shaderVariant(), setup.custom_shaders, allocator)));
   // Opening a context makes it current: the renderer's is made current again.
   Result<platform::gpu::EglContext> shared = platform::gpu::EglContext::openHeadless(setup.context);
   TRY(setup.context->makeCurrent());
