@@ -5,6 +5,8 @@
 #include <iterator>
 #include <string_view>
 
+#include <fmt/format.h>
+
 namespace nimbrel::renderer {
 namespace {
 
@@ -29,9 +31,12 @@ layout(binding = 1, std140) uniform Uniforms {
 uvec2 unpackPair(uint pair) { return uvec2(pair & 0xFFFFu, pair >> 16); }
 bool flag(uint index) { return ((flags_packed >> (8u * index)) & 0xFFu) != 0u; }
 bool cursorWide() { return flag(0u); }
-bool useDisplayP3() { return flag(1u); }
-bool useLinearBlending() { return flag(2u); }
-bool useLinearCorrection() { return flag(3u); }
+// The colour flags are fixed for a shader set (its defines), so that a
+// rasteriser that runs both sides of every branch never runs the ones not
+// taken. They stay in the block, which keeps its layout.
+bool useDisplayP3() { return DISPLAY_P3 != 0; }
+bool useLinearBlending() { return LINEAR_BLENDING != 0; }
+bool useLinearCorrection() { return LINEAR_CORRECTION != 0; }
 
 vec3 linearize(vec3 c) {
   return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), greaterThan(c, vec3(0.04045)));
@@ -82,24 +87,35 @@ layout(location = 0) out vec4 out_color;
 void main() { out_color = loadColor(unpackUnorm4x8(bg_color_packed)); }
 )glsl");
 
-// gl_FragCoord counts from memory row 0, the grid's top.
-constexpr auto cell_bg_fragment = withCommon(R"glsl(
-layout(binding = 0, std430) readonly buffer CellBgs { uint cell_bgs[]; };
-layout(location = 0) out vec4 out_color;
+// One rectangle per run of a row's cells of one colour; the edge runs
+// reach into the padding on the sides that extend.
+constexpr auto cell_bg_vertex = withCommon(R"glsl(
+layout(location = 0) in uvec2 columns;  // first, end
+layout(location = 1) in uvec2 row_color;
+
+layout(location = 0) flat out vec4 out_color;
 
 void main() {
-  out_color = vec4(0.0);
-  ivec2 grid = ivec2(unpackPair(grid_size_packed));
-  if (grid.x == 0 || grid.y == 0) return;
-  ivec2 cell = ivec2(floor((gl_FragCoord.xy - grid_padding.wx) / cell_size));
+  vec2 corner = vec2(gl_VertexID & 1, (gl_VertexID >> 1) & 1);
+  uvec2 grid = unpackPair(grid_size_packed);
+  uint row = row_color.x;
   uint extend = padding_extend_packed & 0xFFu;
-  // Padding shows the window background unless the edge cells extend into it.
-  if (cell.x < 0) { if ((extend & 1u) == 0u) return; cell.x = 0; }
-  if (cell.x >= grid.x) { if ((extend & 2u) == 0u) return; cell.x = grid.x - 1; }
-  if (cell.y < 0) { if ((extend & 4u) == 0u) return; cell.y = 0; }
-  if (cell.y >= grid.y) { if ((extend & 8u) == 0u) return; cell.y = grid.y - 1; }
-  out_color = loadColor(unpackUnorm4x8(cell_bgs[cell.y * grid.x + cell.x]));
+  vec2 low = cell_size * vec2(uvec2(columns.x, row));
+  vec2 high = cell_size * vec2(uvec2(columns.y, row + 1u));
+  if (columns.x == 0u && (extend & 1u) != 0u) low.x = -grid_padding.w;
+  if (columns.y == grid.x && (extend & 2u) != 0u) high.x = cell_size.x * float(grid.x) + grid_padding.y;
+  if (row == 0u && (extend & 4u) != 0u) low.y = -grid_padding.x;
+  if (row + 1u == grid.y && (extend & 8u) != 0u) high.y = cell_size.y * float(grid.y) + grid_padding.z;
+  gl_Position = projection_matrix * vec4(mix(low, high, corner), 0.0, 1.0);
+  out_color = unpackUnorm4x8(row_color.y);
 }
+)glsl");
+
+constexpr auto cell_bg_fragment = withCommon(R"glsl(
+layout(location = 0) flat in vec4 in_color;
+layout(location = 0) out vec4 out_color;
+
+void main() { out_color = loadColor(in_color); }
 )glsl");
 
 constexpr auto cell_text_vertex = withCommon(R"glsl(
@@ -146,7 +162,7 @@ void main() {
   bool under_cursor = grid_pos.y == cursor.y &&
                       (grid_pos.x == cursor.x || (cursorWide() && grid_pos.x == cursor.x + 1u));
   if ((bools & 2u) == 0u && under_cursor) fg.rgb = unpackUnorm4x8(cursor_color_packed).rgb;
-  if (min_contrast > 1.0 && (bools & 1u) == 0u && contrastRatio(fg.rgb, bg.rgb) < min_contrast) {
+  if (MIN_CONTRAST != 0 && min_contrast > 1.0 && (bools & 1u) == 0u && contrastRatio(fg.rgb, bg.rgb) < min_contrast) {
     fg.rgb = contrastRatio(vec3(1.0), bg.rgb) > contrastRatio(vec3(0.0), bg.rgb) ? vec3(1.0) : vec3(0.0);
   }
   out_color = fg;
@@ -175,7 +191,7 @@ float correctedCoverage(float coverage) {
 
 void main() {
   ivec2 texel = ivec2(floor(in_atlas_pos));
-  if (in_atlas == 0u) {
+  if (GRAYSCALE_ONLY != 0 || in_atlas == 0u) {
     float coverage = texelFetch(atlas_grayscale, texel, 0).r;
     if (useLinearBlending() && useLinearCorrection()) coverage = correctedCoverage(coverage);
     out_color = loadColor(in_color) * coverage;
@@ -271,9 +287,10 @@ void main() {
 
 constexpr std::string_view text(const auto& source) { return {source.data(), source.size() - 1}; }
 
-constexpr std::array<OpenGL::ShaderFunction, 9> functions{{
+constexpr std::array<OpenGL::ShaderFunction, 10> functions{{
     {"full_screen_vertex", GL_VERTEX_SHADER, text(full_screen_vertex)},
     {"bg_color_fragment", GL_FRAGMENT_SHADER, text(bg_color_fragment)},
+    {"cell_bg_vertex", GL_VERTEX_SHADER, text(cell_bg_vertex)},
     {"cell_bg_fragment", GL_FRAGMENT_SHADER, text(cell_bg_fragment)},
     {"cell_text_vertex", GL_VERTEX_SHADER, text(cell_text_vertex)},
     {"cell_text_fragment", GL_FRAGMENT_SHADER, text(cell_text_fragment)},
@@ -286,5 +303,13 @@ constexpr std::array<OpenGL::ShaderFunction, 9> functions{{
 }  // namespace
 
 OpenGL::ShaderLibrary builtinShaders() noexcept { return functions; }
+
+std::string builtinDefines(const ShaderVariant& variant, bool grayscale_only) {
+  return fmt::format(
+      "#define DISPLAY_P3 {:d}\n#define LINEAR_BLENDING {:d}\n#define LINEAR_CORRECTION {:d}\n"
+      "#define MIN_CONTRAST {:d}\n#define GRAYSCALE_ONLY {:d}\n",
+      variant.display_p3, variant.blending != config::AlphaBlending::native,
+      variant.blending == config::AlphaBlending::linear_corrected, variant.min_contrast, grayscale_only);
+}
 
 }  // namespace nimbrel::renderer

@@ -113,7 +113,7 @@ class CustomShaders : public testing::GpuTest {
   }
 
   OpenGL::Shaders shaders(std::span<const config::Path> paths) {
-    Result<OpenGL::Shaders> made = OpenGL::Shaders::init(gl(), config::AlphaBlending::native, paths, heapAllocator());
+    Result<OpenGL::Shaders> made = OpenGL::Shaders::init(gl(), {}, paths, heapAllocator());
     EXPECT_TRUE(made);
     return std::move(*made);
   }
@@ -238,12 +238,14 @@ TEST_F(CustomShaders, OurPipelineRendersAsTheCommandLineCompilersDo) {
     const std::string text = readFile(glsl);
     EXPECT_THAT(text, Not(HasSubstr("origin_upper_left"))) << name;
     const std::array<OpenGL::ShaderFunction, 1> theirs_function{{{"main", GL_FRAGMENT_SHADER, text}}};
+    const std::string defines = builtinDefines({}, false);
     Result<OpenGL::Pipeline> theirs = OpenGL::initPipeline(gl(), {.vertex_function = "full_screen_vertex",
                                                                   .fragment_function = "main",
                                                                   .vertex_library = builtinShaders(),
                                                                   .fragment_library = theirs_function,
                                                                   .vertex_layout = std::nullopt,
-                                                                  .color_attachment = {OpenGL::PixelFormat::bgra8_unorm, false}});
+                                                                  .color_attachment = {OpenGL::PixelFormat::bgra8_unorm, false},
+                                                                  .vertex_defines = defines});
     ASSERT_TRUE(theirs) << name;
     Result<OwnedArray<OpenGL::Pipeline>> theirs_set = OwnedArray<OpenGL::Pipeline>::make(heapAllocator(), 1);
     ASSERT_TRUE(theirs_set);
@@ -261,7 +263,7 @@ TEST_F(CustomShaders, LinearBlendingMakesEveryPipelineDrawSrgb) {
   const std::array<config::Path, 1> paths{file("red.glsl", red)};
   for (const auto& [blending, format] : {std::pair{config::AlphaBlending::native, OpenGL::PixelFormat::bgra8_unorm},
                                         std::pair{config::AlphaBlending::linear, OpenGL::PixelFormat::bgra8_unorm_srgb}}) {
-    Result<OpenGL::Shaders> made = OpenGL::Shaders::init(gl(), blending, paths, heapAllocator());
+    Result<OpenGL::Shaders> made = OpenGL::Shaders::init(gl(), {.blending = blending}, paths, heapAllocator());
     ASSERT_TRUE(made);
     for (const OpenGL::Pipeline* pipeline : {&made->bg_color, &made->cell_bg, &made->cell_text, &made->image,
                                              &made->bg_image, &made->post_pipelines.items()[0]}) {

@@ -48,13 +48,22 @@ const ShaderFunction* findFunction(ShaderLibrary library, std::string_view name)
   return nullptr;
 }
 
-Result<ShaderName> compile(Gl& gl, ShaderLibrary library, std::string_view name) noexcept {
+Result<ShaderName> compile(Gl& gl, ShaderLibrary library, std::string_view name, std::string_view defines) noexcept {
   const ShaderFunction* function = findFunction(library, name);
   if (function == nullptr) return fail(reportError(fmt::format("no function named {}", name)));
   ShaderName shader(gl, gl.createShader(function->stage));
-  const GLchar* text = function->source.data();
-  const GLint length = static_cast<GLint>(function->source.size());
-  gl.shaderSource(shader.name(), 1, &text, &length);
+  // The defines must follow the #version line, which must come first.
+  const std::string_view source = function->source;
+  const std::size_t version_end = source.starts_with("#version") ? source.find('\n') + 1 : 0;
+  const std::array<std::string_view, 3> parts{source.substr(0, version_end), defines, source.substr(version_end)};
+  std::array<const GLchar*, 3> texts{};
+  std::array<GLint, 3> lengths{};
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    // GL refuses a null text even of length 0.
+    texts[i] = parts[i].empty() ? "" : parts[i].data();
+    lengths[i] = static_cast<GLint>(parts[i].size());
+  }
+  gl.shaderSource(shader.name(), static_cast<GLsizei>(parts.size()), texts.data(), lengths.data());
   gl.compileShader(shader.name());
   GLint compiled = GL_FALSE;
   gl.getShaderiv(shader.name(), GL_COMPILE_STATUS, &compiled);
@@ -69,8 +78,8 @@ Result<ShaderName> compile(Gl& gl, ShaderLibrary library, std::string_view name)
 }
 
 Result<ProgramName> link(Gl& gl, const PipelineOptions& options) noexcept {
-  const ShaderName vertex = TRY(compile(gl, options.vertex_library, options.vertex_function));
-  const ShaderName fragment = TRY(compile(gl, options.fragment_library, options.fragment_function));
+  const ShaderName vertex = TRY(compile(gl, options.vertex_library, options.vertex_function, options.vertex_defines));
+  const ShaderName fragment = TRY(compile(gl, options.fragment_library, options.fragment_function, options.fragment_defines));
   ProgramName program(gl, gl.createProgram());
   gl.attachShader(program.name(), vertex.name());
   gl.attachShader(program.name(), fragment.name());

@@ -52,6 +52,9 @@ struct PipelineOptions {
   ShaderLibrary fragment_library;
   std::optional<VertexLayout> vertex_layout;
   ColorAttachment color_attachment;
+  // Lines of `#define` placed after the `#version` line of each function.
+  std::string_view vertex_defines{};
+  std::string_view fragment_defines{};
 };
 
 struct Pipeline {

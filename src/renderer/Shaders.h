@@ -10,6 +10,7 @@
 #include "base/Error.h"
 #include "config/Enumerations.h"
 #include "config/Path.h"
+#include "renderer/BuiltinShaders.h"
 #include "renderer/OwnedArray.h"
 #include "renderer/Pipeline.h"
 
@@ -19,7 +20,7 @@ struct Shaders {
   // Custom shaders that fail to load or build are logged and left out, all
   // of them: then no custom shader runs and the built-in pipelines still
   // draw. A built-in pipeline that fails fails the call (MetalFailed).
-  [[nodiscard]] static Result<Shaders> init(platform::gpu::Gl& gl, config::AlphaBlending blending,
+  [[nodiscard]] static Result<Shaders> init(platform::gpu::Gl& gl, const ShaderVariant& variant,
                                             std::span<const config::Path> custom_shaders,
                                             Allocator& allocator) noexcept;
 
@@ -28,6 +29,9 @@ struct Shaders {
   Pipeline bg_color;
   Pipeline cell_bg;
   Pipeline cell_text;
+  // cell_text for frames without colour glyphs: the same pixels, without
+  // the colour atlas's path.
+  Pipeline cell_text_grayscale;
   Pipeline image;
   Pipeline bg_image;
   OwnedArray<Pipeline> post_pipelines;

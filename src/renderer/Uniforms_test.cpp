@@ -36,7 +36,7 @@ GLint offsetInProgram(GLuint program, const std::string& name) {
 class UniformLayout : public testing::GpuTest {};
 
 TEST_F(UniformLayout, TheBuiltinBlockMatchesUniforms) {
-  Result<OpenGL::Shaders> shaders = OpenGL::Shaders::init(gl(), config::AlphaBlending::native, {}, heapAllocator());
+  Result<OpenGL::Shaders> shaders = OpenGL::Shaders::init(gl(), {}, {}, heapAllocator());
   ASSERT_TRUE(shaders);
   // The shaders read the 16-bit pairs, byte colours and flags as whole uints.
   const Field fields[] = {
@@ -68,7 +68,7 @@ TEST_F(UniformLayout, ThePreludesGlobalsMatchTheRecord) {
   // A shader that reads the block; a std140 block keeps every member.
   std::ofstream(path) << "void mainImage(out vec4 c, in vec2 p) { c = vec4(iSelectionBackgroundColor, iTime); }\n";
   const std::array<config::Path, 1> paths{{{path, config::Path::Kind::required}}};
-  Result<OpenGL::Shaders> shaders = OpenGL::Shaders::init(gl(), config::AlphaBlending::native, paths, heapAllocator());
+  Result<OpenGL::Shaders> shaders = OpenGL::Shaders::init(gl(), {}, paths, heapAllocator());
   ASSERT_TRUE(shaders);
   ASSERT_TRUE(shaders->hasCustomShaders());
   const GLuint program = shaders->post_pipelines.items()[0].program.name();

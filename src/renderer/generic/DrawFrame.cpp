@@ -49,10 +49,20 @@ Result<void> upload(Gl& gl, OpenGL::Buffer& buffer, std::span<const std::byte> b
   return OpenGL::writeBuffer(gl, buffer, bytes);
 }
 
+struct UploadedText {
+  std::uint32_t count;
+  // Whether any record is a glyph of the colour atlas.
+  bool color;
+};
+
 // Every row's records one after the other, the cursor lists included.
-Result<std::uint32_t> uploadText(Gl& gl, OpenGL::Buffer& buffer, const CellContents& contents) noexcept {
+Result<UploadedText> uploadText(Gl& gl, OpenGL::Buffer& buffer, const CellContents& contents) noexcept {
   std::size_t count = 0;
-  for (const CellContents::TextList& list : contents.lists()) count += list.items().size();
+  bool color = false;
+  for (const CellContents::TextList& list : contents.lists()) {
+    count += list.items().size();
+    for (const CellText& text : list.items()) color = color || text.atlas != 0;
+  }
   TRY(reserve(gl, buffer, count * sizeof(CellText)));
   gl.bindBuffer(GL_COPY_WRITE_BUFFER, buffer.buffer.name());
   std::size_t offset = 0;
@@ -65,7 +75,7 @@ Result<std::uint32_t> uploadText(Gl& gl, OpenGL::Buffer& buffer, const CellConte
   }
   gl.bindBuffer(GL_COPY_WRITE_BUFFER, 0);
   TRY(OpenGL::checkError(gl));
-  return static_cast<std::uint32_t>(count);
+  return UploadedText{static_cast<std::uint32_t>(count), color};
 }
 
 // Takes every recorded error; whether there was one.
@@ -78,7 +88,10 @@ bool takeErrors(Gl& gl) noexcept {
 }  // namespace
 
 Result<void> Renderer::startPresenting(const PresentSetup& setup) noexcept {
-  TRY(presenter_.start(setup, allocator_));
+  PresentSetup configured = setup;
+  configured.display_p3 = config_.display_p3;
+  configured.min_contrast = config_.min_contrast > 1;
+  TRY(presenter_.start(configured, allocator_));
   images_.max_texture_size = setup.context->maxTextureSize();
   // Known before the first draw, so the renderer thread's draw timer runs
   // from the start.
@@ -139,7 +152,7 @@ Result<void> Renderer::drawLocked(bool sync, bool wait_for_frame) noexcept {
   if (std::exchange(p.reload_shaders_, false) || !p.shaders_) {
     p.shaders_.reset();
     p.shaders_.emplace(
-        TRY(OpenGL::Shaders::init(gl, p.setup_.alpha_blending, p.setup_.custom_shaders, allocator_)));
+        TRY(OpenGL::Shaders::init(gl, p.setup_.shaderVariant(), p.setup_.custom_shaders, allocator_)));
   }
   const bool has_custom = p.shaders_->hasCustomShaders();
   frame_.custom_shaders_loaded = has_custom;
@@ -178,7 +191,9 @@ Result<void> Renderer::drawLocked(bool sync, bool wait_for_frame) noexcept {
 
   TRY(upload(gl, frame.uniforms, std::as_bytes(std::span(&uniforms_, 1))));
   TRY(upload(gl, frame.cell_bg, std::as_bytes(contents_.backgrounds())));
-  const std::uint32_t text_count = TRY(uploadText(gl, frame.cell_text, contents_));
+  TRY(collectBgRuns(allocator_, contents_.backgrounds(), contents_.cols(), bg_runs_));
+  if (!bg_runs_.empty()) TRY(upload(gl, frame.cell_bg_runs, std::as_bytes(bg_runs_.items())));
+  const UploadedText text = TRY(uploadText(gl, frame.cell_text, contents_));
   if (bg_image != nullptr) TRY(upload(gl, frame.bg_image, std::as_bytes(std::span(&bg_image_record_, 1))));
 
   {
@@ -209,14 +224,17 @@ Result<void> Renderer::drawLocked(bool sync, bool wait_for_frame) noexcept {
     images_.drawImagePlacements(gl, shaders.image, frame.uniforms, layer);
   };
   drawImages(ImageState::Layer::below_bg);
-  OpenGL::drawStep(gl, {.pipeline = &shaders.cell_bg, .uniforms = &frame.uniforms, .buffers = backgrounds,
-                        .vertex_count = 3, .instance_count = 1});
+  const std::array<const OpenGL::Buffer*, 1> bg_runs{&frame.cell_bg_runs};
+  OpenGL::drawStep(gl, {.pipeline = &shaders.cell_bg, .uniforms = &frame.uniforms, .buffers = bg_runs,
+                        .primitive = OpenGL::Primitive::triangle_strip, .vertex_count = 4,
+                        .instance_count = static_cast<std::uint32_t>(bg_runs_.size())});
   drawImages(ImageState::Layer::below_text);
   const std::array<const OpenGL::Buffer*, 2> text_buffers{&frame.cell_text, &frame.cell_bg};
   const std::array<const OpenGL::Texture*, 2> atlases{&frame.grayscale_atlas.texture, &frame.color_atlas.texture};
-  OpenGL::drawStep(gl, {.pipeline = &shaders.cell_text, .uniforms = &frame.uniforms, .buffers = text_buffers,
-                        .textures = atlases, .primitive = OpenGL::Primitive::triangle_strip, .vertex_count = 4,
-                        .instance_count = text_count});
+  OpenGL::drawStep(gl, {.pipeline = text.color ? &shaders.cell_text : &shaders.cell_text_grayscale,
+                        .uniforms = &frame.uniforms, .buffers = text_buffers, .textures = atlases,
+                        .primitive = OpenGL::Primitive::triangle_strip, .vertex_count = 4,
+                        .instance_count = text.count});
   drawImages(ImageState::Layer::above_text);
   drawImages(ImageState::Layer::overlay);
 

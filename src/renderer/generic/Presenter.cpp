@@ -23,7 +23,7 @@ Presenter::~Presenter() { teardown(); }
 Result<void> Presenter::start(const PresentSetup& setup, Allocator& allocator) noexcept {
   setup_ = setup;
   allocator_ = &allocator;
-  shaders_.emplace(TRY(OpenGL::Shaders::init(*setup.gl, setup.alpha_blending, setup.custom_shaders, allocator)));
+  shaders_.emplace(TRY(OpenGL::Shaders::init(*setup.gl, setup.shaderVariant(), setup.custom_shaders, allocator)));
   TRY(resumeCompletion());
   started_ = true;
   return {};

@@ -49,8 +49,13 @@ struct PresentSetup {
   // Those of the renderer's configuration, which replace them at each
   // configuration change.
   config::AlphaBlending alpha_blending = config::AlphaBlending::native;
+  // What the built-in shaders are compiled for beside the blending.
+  bool display_p3 = false;
+  bool min_contrast = false;
   // Kept by the caller until the renderer's first configuration change.
   std::span<const config::Path> custom_shaders;
+
+  ShaderVariant shaderVariant() const noexcept { return {alpha_blending, display_p3, min_contrast}; }
 };
 
 class Presenter {

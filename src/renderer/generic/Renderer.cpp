@@ -44,7 +44,10 @@ Renderer::Renderer(Allocator& allocator, font::SharedGrid& grid, font::Shaper&& 
   applyConfigUniforms();
 }
 
-Renderer::~Renderer() { glyph_cells_.release(allocator_); }
+Renderer::~Renderer() {
+  glyph_cells_.release(allocator_);
+  bg_runs_.release(allocator_);
+}
 
 Result<void> Renderer::addUnderline(std::uint16_t x, std::uint16_t y, Underline kind,
                                     std::array<std::uint8_t, 3> color, std::uint8_t alpha) noexcept {

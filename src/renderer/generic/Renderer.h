@@ -23,6 +23,7 @@
 #include "font/sprite/DrawFunction.h"
 #include "renderer/AddGlyph.h"
 #include "renderer/BackgroundImage.h"
+#include "renderer/CellBgRuns.h"
 #include "renderer/CellContents.h"
 #include "renderer/CursorStyle.h"
 #include "renderer/ImageState.h"
@@ -146,6 +147,8 @@ class Renderer {
   // The row being rebuilt as glyph fitting sees it; kept to save allocating
   // it for every row.
   GrowableArray<GlyphCell> glyph_cells_;
+  // The cell backgrounds of the frame being drawn; kept likewise.
+  GrowableArray<CellBgRun> bg_runs_;
   // Kept by the per-frame update between frames.
   FrameUpdateState frame_;
   BackgroundImage background_image_;

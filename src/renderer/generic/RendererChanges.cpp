@@ -56,6 +56,8 @@ Result<void> Renderer::changeConfig(const DerivedConfig& next) noexcept {
   }
   shape_cache_.clear();
   const bool blending_changed = next.alpha_blending != config_.alpha_blending;
+  const bool variant_changed =
+      next.display_p3 != config_.display_p3 || (next.min_contrast > 1) != (config_.min_contrast > 1);
   const bool shaders_changed = next.custom_shaders != config_.custom_shaders;
   Result<void> replaced = replaceConfig(next);
   applyConfigUniforms();
@@ -73,6 +75,10 @@ Result<void> Renderer::changeConfig(const DerivedConfig& next) noexcept {
     setup.alpha_blending = config_.alpha_blending;
     ++presenter_.swap_chain_.target_generation;
   }
+  // The built-in shaders are compiled for these as well as the blending.
+  setup.display_p3 = config_.display_p3;
+  setup.min_contrast = config_.min_contrast > 1;
+  if (variant_changed) presenter_.requestShaderReload();
   if (blending_changed || shaders_changed) {
     presenter_.requestShaderReload();
     // What the next draw will build, so that the renderer thread animates

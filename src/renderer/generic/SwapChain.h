@@ -24,6 +24,8 @@ struct SwapFrame {
   OpenGL::Buffer uniforms;
   OpenGL::Buffer cell_text;
   OpenGL::Buffer cell_bg;
+  // The CellBgRun records the cell backgrounds are drawn from.
+  OpenGL::Buffer cell_bg_runs;
   // The background image record, while an image is shown.
   OpenGL::Buffer bg_image;
   AtlasCopy grayscale_atlas;
