@@ -2,11 +2,13 @@
 // append at 64 B, 1 KiB and 16 KiB chunks with history on and off (bytes
 // per second should hold steady from 1 KiB up: the ring costs a copy per
 // chunk, never a move of what it keeps), and one save of a full buffer.
-// As whole processes: `cat` of 64 MiB of mixed output through
+// As whole processes: `cat` of 256 MiB of mixed output through
 // vorlix-pane-record, without and with history, against nimbrel-pty's
 // same pty path without the recorder, in the same run. Counters: the
 // peer's seconds and the recorder's cost over it (vs_pty, 1.25 is 25 %
-// more).
+// more). The flood is large enough for the bytes to outweigh what each
+// tool costs once, which `true` through both shows: vorlix-pane-record
+// starts a whole surface, its renderer's context included.
 
 #include <benchmark/benchmark.h>
 
@@ -26,7 +28,7 @@ namespace {
 using nimbrel::bench::InputFile;
 using vorlix::ScrollbackBuffer;
 
-constexpr std::size_t flood_size = 64 << 20;
+constexpr std::size_t flood_size = 256 << 20;
 
 // A folder of its own for the life of the object.
 class Folder {
@@ -84,8 +86,8 @@ const InputFile& flood() {
   return file;
 }
 
-double secondsOf(const char* tool, const std::vector<std::string>& arguments) {
-  const nimbrel::bench::Run run = nimbrel::bench::runTool(tool, arguments, flood());
+double secondsOf(const char* tool, const std::vector<std::string>& arguments, const InputFile& input = flood()) {
+  const nimbrel::bench::Run run = nimbrel::bench::runTool(tool, arguments, input);
   return run.ok ? run.seconds : -1;
 }
 
@@ -112,5 +114,23 @@ void RecordedCat(benchmark::State& state) {
 }
 BENCHMARK(RecordedCat)->ArgName("history")->DenseRange(0, 1)->UseManualTime()->Iterations(3)->Unit(
     benchmark::kMillisecond);
+
+void RecordedTrue(benchmark::State& state) {
+  const InputFile nothing("");
+  double ours = 0;
+  double theirs = 0;
+  for (auto _ : state) {
+    const Folder data;
+    const double recorded = secondsOf(VORLIX_PANE_RECORD_TOOL, {"--data", data.path(), "--", "true"}, nothing);
+    const double plain = secondsOf(NIMBREL_PTY_TOOL, {"--", "true"}, nothing);
+    if (recorded < 0 || plain < 0) return state.SkipWithError("a tool failed");
+    state.SetIterationTime(recorded);
+    ours += recorded;
+    theirs += plain;
+  }
+  state.counters["pty_s"] = theirs / double(state.iterations());
+  state.counters["vs_pty"] = ours / theirs;
+}
+BENCHMARK(RecordedTrue)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -98,8 +98,7 @@ void matchGlobs(const std::filesystem::path& file, const std::string& name, std:
 
 }  // namespace
 
-std::vector<std::filesystem::path> xdgDataFolders() {
-  const Environment& environment = Environment::process();
+std::vector<std::filesystem::path> xdgDataFolders(const Environment& environment) {
   std::vector<std::filesystem::path> folders;
   if (auto home = xdgFolder(environment, XdgFolder::data)) folders.push_back(*home);
   const auto dirs = environment.variable("XDG_DATA_DIRS");
@@ -117,13 +116,15 @@ std::optional<std::string> mimeTypeForTypeIdentifier(std::string_view type) {
   return std::nullopt;
 }
 
-std::optional<std::string> defaultApplicationURL(std::string_view type) {
+std::optional<std::string> defaultApplicationURL(std::string_view type, const Environment& environment) {
   const auto mime = mimeTypeForTypeIdentifier(type);
-  const auto xdgMime = executableOnPath("xdg-mime");
+  const auto xdgMime = executableOnPath("xdg-mime", environment);
   if (!mime || !xdgMime) return std::nullopt;
   ProcessRunner::Spec spec;
   spec.launchPath = xdgMime->string();
   spec.arguments = {"query", "default", *mime};
+  spec.extraEnvironment = {environment.variables.begin(), environment.variables.end()};
+  spec.replaceEnvironment = true;
   spec.stdin = "";
   spec.timeout = 2;
   spec.outputCap = 64 * 1024;
@@ -135,7 +136,7 @@ std::optional<std::string> defaultApplicationURL(std::string_view type) {
   if (!desktop.ends_with(".desktop") || desktop.find('/') != std::string_view::npos || desktop.starts_with('.')) {
     return std::nullopt;
   }
-  for (const std::filesystem::path& folder : xdgDataFolders()) {
+  for (const std::filesystem::path& folder : xdgDataFolders(environment)) {
     const std::filesystem::path file = folder / "applications" / desktop;
     std::error_code error;
     if (std::filesystem::is_regular_file(file, error)) return fileURL(file);
@@ -143,19 +144,20 @@ std::optional<std::string> defaultApplicationURL(std::string_view type) {
   return std::nullopt;
 }
 
-std::optional<std::string> mimeTypeForExtension(std::string_view extension) {
+std::optional<std::string> mimeTypeForExtension(std::string_view extension, const Environment& environment) {
   if (extension.empty()) return std::nullopt;
   const std::string name = "file." + std::string(extension);
   std::optional<GlobMatch> best;
-  for (const std::filesystem::path& folder : xdgDataFolders()) matchGlobs(folder / "mime" / "globs2", name, best);
+  for (const std::filesystem::path& folder : xdgDataFolders(environment)) matchGlobs(folder / "mime" / "globs2", name, best);
   if (!best) return std::nullopt;
   return best->mimeType;
 }
 
-std::optional<std::string> defaultApplicationURLForExtension(std::string_view extension) {
-  const auto mime = mimeTypeForExtension(extension);
+std::optional<std::string> defaultApplicationURLForExtension(std::string_view extension,
+                                                             const Environment& environment) {
+  const auto mime = mimeTypeForExtension(extension, environment);
   if (!mime) return std::nullopt;
-  return defaultApplicationURL(*mime);
+  return defaultApplicationURL(*mime, environment);
 }
 
 }  // namespace vorlix

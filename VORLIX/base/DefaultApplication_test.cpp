@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "base/testing/ScopedVariables.h"
 #include "base/testing/TemporaryFolder.h"
 
 namespace vorlix {
@@ -43,12 +42,20 @@ struct DefaultApplicationTest : ::testing::Test {
   static constexpr const char* desktop_entry =
       "[Desktop Entry]\nType=Application\nName=Fixture\nExec=true %u\nMimeType=text/html;\n";
 
+  // The process's surroundings but for the XDG folders and the desktop,
+  // which xdg-mime would otherwise ask.
+  Environment surroundings() const {
+    Environment environment = Environment::process();
+    environment.variables.erase("XDG_CURRENT_DESKTOP");
+    environment.variables.erase("DE");
+    environment.variables.insert_or_assign("XDG_DATA_HOME", home().string());
+    environment.variables.insert_or_assign("XDG_DATA_DIRS", (folder.path() / "none").string());
+    environment.variables.insert_or_assign("XDG_CONFIG_HOME", (folder.path() / "config").string());
+    return environment;
+  }
+
   testing::TemporaryFolder folder;
-  testing::ScopedVariables environment{{{"XDG_DATA_HOME", home().string()},
-                                        {"XDG_DATA_DIRS", (folder.path() / "none").string()},
-                                        {"XDG_CONFIG_HOME", (folder.path() / "config").string()},
-                                        {"XDG_CURRENT_DESKTOP", std::nullopt},
-                                        {"DE", std::nullopt}}};
+  const Environment environment = surroundings();
 };
 
 TEST_F(DefaultApplicationTest, TheDefaultsDesktopFileIsFoundInTheDataFolders) {
@@ -65,7 +72,7 @@ TEST_F(DefaultApplicationTest, TheDefaultsDesktopFileIsFoundInTheDataFolders) {
       {"text/x-hidden", std::nullopt},
       {"text/x-not-desktop", std::nullopt},
   };
-  for (const auto& [type, expected] : cases) EXPECT_EQ(defaultApplicationURL(type), expected) << type;
+  for (const auto& [type, expected] : cases) EXPECT_EQ(defaultApplicationURL(type, environment), expected) << type;
 }
 
 TEST_F(DefaultApplicationTest, ExtensionsFollowTheGlobsRules) {
@@ -79,11 +86,11 @@ TEST_F(DefaultApplicationTest, ExtensionsFollowTheGlobsRules) {
       {"unknown", std::nullopt},
       {"", std::nullopt},
   };
-  for (const auto& [extension, mime] : cases) EXPECT_EQ(mimeTypeForExtension(extension), mime) << extension;
+  for (const auto& [extension, mime] : cases) EXPECT_EQ(mimeTypeForExtension(extension, environment), mime) << extension;
   const std::string url = "file://" + (home() / "applications" / "fixture-browser.desktop").string();
-  EXPECT_EQ(defaultApplicationURLForExtension("html"), url);
-  EXPECT_EQ(defaultApplicationURLForExtension("HTML"), std::nullopt);
-  EXPECT_EQ(defaultApplicationURLForExtension("unknown"), std::nullopt);
+  EXPECT_EQ(defaultApplicationURLForExtension("html", environment), url);
+  EXPECT_EQ(defaultApplicationURLForExtension("HTML", environment), std::nullopt);
+  EXPECT_EQ(defaultApplicationURLForExtension("unknown", environment), std::nullopt);
 }
 
 }  // namespace

@@ -53,7 +53,9 @@ std::optional<T> valueOf(const std::optional<DefaultsValue>& value) {
 
 }  // namespace
 
-Defaults::Defaults(std::filesystem::path folder, MainQueue& queue)
+Defaults::Defaults(std::filesystem::path folder, MainQueue& queue) : Defaults(std::move(folder), &queue) {}
+
+Defaults::Defaults(std::filesystem::path folder, MainQueue* queue)
     : file_(std::move(folder)), queue_(queue), alive_(std::make_shared<Defaults*>(this)) {
   assertMainThread("Defaults::Defaults");
   if (!makePrivateFolders(file_.folder())) {
@@ -66,12 +68,12 @@ Defaults::Defaults(std::filesystem::path folder, MainQueue& queue)
 
 Defaults::~Defaults() {
   flush();
-  if (watch_) queue_.unwatch(watch_);
+  if (watch_) watched_on_->unwatch(watch_);
   if (inotify_fd_ >= 0) ::close(inotify_fd_);
 }
 
 Defaults& Defaults::standard() {
-  static Defaults& defaults = *new Defaults(standardFolder(Environment::process()));
+  static Defaults& defaults = *new Defaults(standardFolder(Environment::process()), nullptr);
   return defaults;
 }
 
@@ -220,12 +222,15 @@ void Defaults::flush() {
 }
 
 void Defaults::scheduleWrite() {
-  if (write_scheduled_) return;
-  write_scheduled_ = true;
-  queue_.post([alive = std::weak_ptr(alive_)] {
+  // A queue that went with its write undone (the standard store's, when the
+  // installed queue changes) leaves it to the one installed now.
+  MainQueue& current = queue();
+  if (write_scheduled_on_ == &current) return;
+  write_scheduled_on_ = &current;
+  current.post([alive = std::weak_ptr(alive_)] {
     const auto self = alive.lock();
     if (!self) return;
-    (*self)->write_scheduled_ = false;
+    (*self)->write_scheduled_on_ = nullptr;
     (*self)->flush();
   });
 }
@@ -237,7 +242,8 @@ void Defaults::watchFolder() {
     defaults_logger.error("cannot watch {} for other processes' changes: {}", file_.folder().string(), std::strerror(errno));
     return;
   }
-  watch_ = queue_.watchFd(inotify_fd_, FdEvents::readable, [this](FdEvents) { readOtherProcesses(); });
+  watched_on_ = &queue();
+  watch_ = watched_on_->watchFd(inotify_fd_, FdEvents::readable, [this](FdEvents) { readOtherProcesses(); });
 }
 
 void Defaults::readOtherProcesses() {

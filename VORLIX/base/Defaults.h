@@ -41,8 +41,9 @@ class Defaults {
   Defaults(const Defaults&) = delete;
   Defaults& operator=(const Defaults&) = delete;
 
-  // The process's store, in `standardFolder` of its environment, on the shared
-  // main queue; made on first use and never destroyed.
+  // The process's store, in `standardFolder` of its environment; made on
+  // first use and never destroyed, it writes on the main queue installed
+  // when it writes, not on the one that was at its making.
   static Defaults& standard();
   // $XDG_CONFIG_HOME/vorlix (by default ~/.config/vorlix); without a home,
   // the private temporary folder's vorlix.
@@ -78,6 +79,9 @@ class Defaults {
   const DefaultsFile& file() const { return file_; }
 
  private:
+  // A null queue: the installed one at each use.
+  Defaults(std::filesystem::path folder, MainQueue* queue);
+  MainQueue& queue() const { return queue_ != nullptr ? *queue_ : MainQueue::shared(); }
   // The value `key` reads as: its own, else the registered one.
   const DefaultsValue* effective(std::string_view key) const;
   void scheduleWrite();
@@ -90,14 +94,16 @@ class Defaults {
   std::optional<DefaultsValue> snapshot(std::string_view key) const;
 
   DefaultsFile file_;
-  MainQueue& queue_;
+  MainQueue* const queue_;
   std::map<std::string, DefaultsValue, std::less<>> values_;
   std::map<std::string, DefaultsValue, std::less<>> registered_;
   std::set<std::string, std::less<>> pending_;
   std::map<std::string, std::unique_ptr<Signal<const std::optional<DefaultsValue>&>>, std::less<>> observers_;
-  bool write_scheduled_ = false;
+  // The queue a write is posted to, while it waits.
+  MainQueue* write_scheduled_on_ = nullptr;
   int inotify_fd_ = -1;
   WatchId watch_;
+  MainQueue* watched_on_ = nullptr;
   // Posted writes hold it weakly, so that they do nothing once the store is gone.
   std::shared_ptr<Defaults*> alive_;
 };

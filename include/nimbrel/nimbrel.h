@@ -1293,6 +1293,12 @@ NIMBREL_API void nimbrel_surface_update_config(nimbrel_surface_t surface, nimbre
 NIMBREL_API bool nimbrel_surface_needs_confirm_quit(nimbrel_surface_t surface) NIMBREL_NOEXCEPT;
 /* Whether the surface's child has exited. */
 NIMBREL_API bool nimbrel_surface_process_exited(nimbrel_surface_t surface) NIMBREL_NOEXCEPT;
+/* Whether the surface's child has exited and everything written to its
+   pseudo-terminal has been read and processed, the output tap's calls
+   included: nothing more of its output will come. Stays false while
+   another process, such as a job the child left in the background, still
+   holds the terminal open. */
+NIMBREL_API bool nimbrel_surface_output_ended(nimbrel_surface_t surface) NIMBREL_NOEXCEPT;
 /* Whether the active screen has a selection. */
 NIMBREL_API bool nimbrel_surface_has_selection(nimbrel_surface_t surface) NIMBREL_NOEXCEPT;
 /* Whether the cursor is at a prompt or its input on the primary screen. */

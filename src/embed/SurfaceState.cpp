@@ -1,6 +1,7 @@
 // What the application tells a surface of its view (size, scale, focus,
 // visibility, display, appearance), what it asks of it (grid size, the
-// pty's name and foreground process group), and its tap of the output.
+// pty's name and foreground process group, whether its output ended), and
+// its tap of the output.
 
 #include <nimbrel/nimbrel.h>
 
@@ -87,6 +88,14 @@ uint64_t nimbrel_surface_foreground_pid(nimbrel_surface_t surface) noexcept {
     const Subprocess* subprocess = subprocessOf(SurfaceHandle::coreOf(surface));
     const std::optional<pid_t> group = subprocess != nullptr ? subprocess->foregroundProcessGroup() : std::nullopt;
     return group ? std::uint64_t(*group) : 0;
+  });
+}
+
+bool nimbrel_surface_output_ended(nimbrel_surface_t surface) noexcept {
+  return embed::guarded(false, failedIn("nimbrel_surface_output_ended"), [&] {
+    const CoreSurface& core = SurfaceHandle::coreOf(surface);
+    const Subprocess* subprocess = subprocessOf(core);
+    return core.child_exited && subprocess != nullptr && subprocess->outputEnded();
   });
 }
 

@@ -311,6 +311,37 @@ TEST(SurfaceOutputTap, SeesTheChildsOutputAndFedOutputUntilRemoved) {
   EXPECT_EQ(log.seen().size(), 18u);
 }
 
+// The child waits for a line, then floods and exits: the moment the output
+// is reported ended, the tap has seen its last line.
+TEST(SurfaceOutputEnded, ComesOnlyOnceTheExitedChildsLastOutputWasTapped) {
+  ShownSurface s("sh -c 'read _; seq 1 200000'");
+  SKIP_WITHOUT_GPU(s);
+  TapLog log;
+  nimbrel_surface_set_output_tap(s.surface, &log, &TapLog::tap);
+  nimbrel_app_tick(s.app.app);
+  EXPECT_FALSE(nimbrel_surface_output_ended(s.surface));
+  s.write("\n");
+  ASSERT_TRUE(eventually([&] {
+    nimbrel_app_tick(s.app.app);
+    return nimbrel_surface_output_ended(s.surface);
+  }));
+  EXPECT_TRUE(nimbrel_surface_process_exited(s.surface));
+  EXPECT_TRUE(log.seen().ends_with("\r\n199999\r\n200000\r\n")) << log.seen().substr(log.seen().size() - 40);
+  nimbrel_surface_set_output_tap(s.surface, nullptr, nullptr);
+}
+
+// A job left in the background, deaf to the hang-up, keeps the terminal
+// open: the child's exit is told, its output has not ended.
+TEST(SurfaceOutputEnded, NotWhileABackgroundJobHoldsTheTerminal) {
+  ShownSurface s("sh -c 'trap \"\" HUP; sleep 3 & exit 0'");
+  SKIP_WITHOUT_GPU(s);
+  ASSERT_TRUE(eventually([&] {
+    nimbrel_app_tick(s.app.app);
+    return nimbrel_surface_process_exited(s.surface);
+  }));
+  EXPECT_FALSE(nimbrel_surface_output_ended(s.surface));
+}
+
 TEST(SurfaceOutputTap, IsNeverCalledOnceItsRemovalReturnedWhileOutputFlows) {
   ShownSurface s("direct:/usr/bin/yes");
   SKIP_WITHOUT_GPU(s);

@@ -6,8 +6,9 @@
 # are typed, the pointer near the top of the pane.
 source "$(dirname "$0")/lib.sh"
 
-dir=$(mktemp -d /tmp/dXXXX)
-trap '[[ -z "$VORLIX_PID" ]] || kill "$VORLIX_PID" 2>/dev/null || true; rm -rf "$dir"' EXIT
+# In the home, which goes with the run: the application's start sets the
+# script's exit trap anew.
+dir=$(mktemp -d "$HOME/dXXXX")
 names=("a/b c(1).txt" "it's" '$HOME' "x&y;z" 'back\slash' "q?*" "!bang" $'tab\there')
 mkdir "$dir/a"
 paths=()

@@ -20,7 +20,9 @@ last_screen=$(control '{"cmd":"text"}' --get /text | smallest_number)
 ((last_screen > 1)) || fail "the last screen shows $last_screen"
 
 window=$(xdotool search --onlyvisible --class vorlix | head -n 1)
-xdotool mousemove --window "$window" $((100 + $(tab_list_width))) 100
+# The middle of the pane, wherever the bars above it put it.
+read -r left top width height <<<"$(json_numbers "$(pane /rect)")"
+xdotool mousemove --window "$window" $((left + width / 2)) $((top + height / 2))
 # A pane at rest draws nothing: the frame waited for is the scroll's own.
 control '{"cmd":"wait-frame","timeout_ms":10000}' >/dev/null &
 frame_wait=$!

@@ -5,6 +5,7 @@
 #include <nimbrel/nimbrel.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string_view>
 
@@ -172,7 +173,7 @@ int runThroughBridge(const PaneBridgeRun& run) {
   }
   std::fflush(stdout);
   // As the gated run: the pane is not taken down.
-  std::_Exit(done ? 0 : run_error);
+  std::quick_exit(done ? 0 : run_error);
 }
 
 }  // namespace nimbrel::tools

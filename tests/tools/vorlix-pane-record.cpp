@@ -53,11 +53,13 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -94,8 +96,9 @@ constexpr std::string_view usage =
     "                          [--timeout S] [--records N] [--type TEXT]... [--mark SOURCE] [--json]\n"
     "                          [--queue TEXT]... [--queue-stop-on-error TEXT]... [--queue-no-enter TEXT]...\n"
     "                          [--input TEXT] -- COMMAND [ARG...]\n";
-// Output that stopped this long after the exit has all been read.
-constexpr auto quiet_after_exit = 150ms;
+// Output that stopped this long after the exit was told, while a job the
+// command left behind still holds the terminal, has all been read.
+constexpr auto quiet_while_held = 150ms;
 constexpr auto poll_interval = 10ms;
 
 struct Arguments {
@@ -201,24 +204,37 @@ class CopyToStandardError final : public vorlix::LogSink {
 };
 
 // The tool's own files: the core's configuration, the pipe the command
-// waits on before it starts, and the file its status lands in.
-struct RunFolder {
+// waits on before it starts, and the file its status lands in. The runs
+// end with quick_exit, leaving the pane up, so the folder also goes then.
+class RunFolder {
+ public:
   RunFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "vorlix-pane-record-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path = pattern;
+    if (::mkdtemp(pattern.data()) == nullptr) return;
+    path_ = pattern;
+    made_ = &path_;
+    static const bool removed_at_quick_exit = std::at_quick_exit(&removeMade) == 0;
+    (void)removed_at_quick_exit;
   }
-  ~RunFolder() {
-    std::error_code ignored;
-    if (!path.empty()) std::filesystem::remove_all(path, ignored);
-  }
+  ~RunFolder() { removeMade(); }
   RunFolder(const RunFolder&) = delete;
   RunFolder& operator=(const RunFolder&) = delete;
 
-  std::filesystem::path gate() const { return path / "gate"; }
-  std::filesystem::path status() const { return path / "status"; }
-  std::filesystem::path config() const { return path / "config"; }
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path gate() const { return path_ / "gate"; }
+  std::filesystem::path status() const { return path_ / "status"; }
+  std::filesystem::path config() const { return path_ / "config"; }
 
-  std::filesystem::path path;
+ private:
+  // The tool makes one.
+  static void removeMade() {
+    if (made_ == nullptr) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(*std::exchange(made_, nullptr), ignored);
+  }
+
+  static inline std::filesystem::path* made_ = nullptr;
+  std::filesystem::path path_;
 };
 
 // The core's app with nothing of the application's around it, as on the
@@ -309,31 +325,32 @@ std::vector<nimbrel_env_var_s> coreVariables(const std::map<std::string, std::st
   return pairs;
 }
 
-// Turns the main loop until the command's status is known and its output,
-// all read, has reached the recorder.
+// Turns the main loop until the command has exited and its output, all
+// read, has reached the recorder; its status, when it left one.
 int waitForExit(vorlix::LoopMainQueue& queue, const RunFolder& folder, nimbrel_surface_t surface,
                 const std::atomic<std::uint64_t>& received) {
-  std::optional<int> status;
   std::uint64_t seen = 0;
   auto quietSince = std::chrono::steady_clock::now();
   for (;;) {
     queue.postAfter(poll_interval, [&queue] { queue.stop(); });
     queue.run();
+    // Asked before the wait: every chunk tapped until then is delivered by
+    // its end.
+    const bool ended = nimbrel_surface_output_ended(surface);
     vorlix::PaneOutputTap::shared().waitForDeliveries();
     const auto now = std::chrono::steady_clock::now();
     if (const std::uint64_t count = received.load(); count != seen) {
       seen = count;
       quietSince = now;
     }
-    if (!status) status = readStatus(folder.status());
-    const bool exited = status || nimbrel_surface_process_exited(surface);
-    if (exited && now - quietSince >= quiet_after_exit) return status.value_or(run_error);
+    const bool held = nimbrel_surface_process_exited(surface) && now - quietSince >= quiet_while_held;
+    if (ended || held) return readStatus(folder.status()).value_or(run_error);
   }
 }
 
 int run(const Arguments& args) {
   RunFolder folder;
-  if (folder.path.empty() || ::mkfifo(folder.gate().c_str(), 0600) != 0) {
+  if (folder.path().empty() || ::mkfifo(folder.gate().c_str(), 0600) != 0) {
     fmt::print(stderr, "vorlix-pane-record: cannot make its run folder\n");
     return run_error;
   }
@@ -432,7 +449,7 @@ int run(const Arguments& args) {
   std::fflush(stdout);
   // The quit's flushes ran; what follows them in the application does not
   // concern the files, so the pane is not taken down.
-  std::_Exit(status);
+  std::quick_exit(status);
 }
 
 }  // namespace

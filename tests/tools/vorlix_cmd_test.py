@@ -162,6 +162,10 @@ class HistoryOfRealShells(unittest.TestCase):
         self.env = {"HOME": self.home, "PATH": "/usr/bin:/bin", "TERM": "dumb",
                     "XDG_DATA_HOME": os.path.join(self.home, "data"),
                     "XDG_CONFIG_HOME": os.path.join(self.home, "config")}
+        # Without it fish's first interactive start scans the man pages in a
+        # process of its own, which outlives the test and writes into the
+        # home while it is removed.
+        os.makedirs(os.path.join(self.home, "data", "fish", "generated_completions"))
 
     def tearDown(self):
         shutil.rmtree(self.home, ignore_errors=True)

@@ -121,7 +121,8 @@ class ProjectPanes(unittest.TestCase):
         self.assertIn(self.feature, self.pane_lines("sh", "-c", "pwd"))
 
     def test_the_pane_gets_the_projects_environment(self):
-        lines = self.pane_lines("sh", "-c", "env | sort")
+        # Only the variables looked at: the whole environment may not fit the screen.
+        lines = self.pane_lines("sh", "-c", "env | grep -E '^(FOO|QUOTED|OVERLAY|VORLIX_|LD_PRELOAD)' | sort")
         for expected in ["FOO=bar", "QUOTED=a b", "OVERLAY=yes", "VORLIX_PROJECT_ID=" + APP.upper(),
                          "VORLIX_PROJECT_NAME=App", "VORLIX_WORKSPACE_ID=" + FEATURE, "VORLIX_WORKSPACE_NAME=feature",
                          "VORLIX_WORKTREE_ID=" + FEATURE, "VORLIX_WORKTREE_NAME=feature",

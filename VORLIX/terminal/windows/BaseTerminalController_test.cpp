@@ -8,6 +8,8 @@
 
 #include "base/ExpiringUndoManager.h"
 #include "base/testing/NotificationRecorder.h"
+#include "base/testing/ScopedVariables.h"
+#include "base/testing/TemporaryFolder.h"
 #include "bridge/ActionNames.h"
 #include "bridge/SurfaceViewModel.h"
 #include "bridge/testing/CoreForTests.h"
@@ -365,6 +367,10 @@ namespace {
 // A window without a core has nothing to show: the process stops.
 TEST(BaseTerminalControllerDeathTest, AnAppWithoutItsCoreStopsTheProcess) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // The child runs the test again and dies holding its folder: its
+  // temporaries are made in this one, which this process removes.
+  const testing::TemporaryFolder temporaries;
+  const testing::ScopedVariables inTemporaries({{"TMPDIR", temporaries.path().string()}});
   EXPECT_DEATH(
       {
         testing::ManualMainQueue queue;

@@ -1,14 +1,20 @@
 #pragma once
 
 // A session bus of one test's own: a dbus-daemon with no services to start,
-// ended with its connections when the bus goes.
+// ended with its connections when the bus goes. The daemon is spawned as the
+// application spawns its children: Qt's process class forks through a clone
+// call of its own, which the thread checker's runtime cannot follow.
 
-#include <QtCore/QProcess>
 #include <QtCore/QString>
 #include <QtDBus/QDBusConnection>
+#include <memory>
 #include <vector>
 
 #include "base/testing/TemporaryFolder.h"
+
+namespace vorlix {
+class ChildProcess;
+}
 
 namespace vorlix::ui::testing {
 
@@ -27,7 +33,7 @@ class PrivateSessionBus {
 
  private:
   vorlix::testing::TemporaryFolder folder_;
-  QProcess daemon_;
+  std::shared_ptr<ChildProcess> daemon_;
   QString address_;
   std::vector<QString> names_;
 };

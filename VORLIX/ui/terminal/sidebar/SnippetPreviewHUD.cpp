@@ -1,6 +1,7 @@
 #include "ui/terminal/sidebar/SnippetPreviewHUD.h"
 
 #include <QtCore/QPropertyAnimation>
+#include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
@@ -97,6 +98,10 @@ void SnippetPreviewHUD::makePanel() {
   QObject::connect(fade_, &QPropertyAnimation::finished, panel_, [this] {
     if (fade_->endValue().toDouble() == 0.0) panel_->hide();
   });
+  dismiss_timer_ = new QTimer(panel_);
+  dismiss_timer_->setSingleShot(true);
+  dismiss_timer_->setInterval(shownFor);
+  QObject::connect(dismiss_timer_, &QTimer::timeout, panel_, [this] { dismiss(); });
 }
 
 void SnippetPreviewHUD::show(const std::string& promptName, const std::string& insertedText, QWidget* anchor) {
@@ -115,12 +120,12 @@ void SnippetPreviewHUD::show(const std::string& promptName, const std::string& i
     fade_->setEndValue(1.0);
     fade_->start();
   }
-  dismiss_timer_.schedule([this] { dismiss(); });
+  dismiss_timer_->start();
 }
 
 void SnippetPreviewHUD::dismiss() {
-  dismiss_timer_.cancel();
   if (panel_ == nullptr) return;
+  dismiss_timer_->stop();
   fade_->stop();
   fade_->setDuration(hud_fade_out_ms);
   fade_->setStartValue(panel_->windowOpacity());

@@ -4,7 +4,8 @@
 // hangs centred 36 points below the top of the window, names the prompt,
 // shows the first lines put in, and fades away 1.6 s after the last show.
 // It never takes the keyboard or becomes the active window. One for the
-// application, made on the first show and kept after. Main thread.
+// application, made on the first show and kept after; its timer is Qt's,
+// so it outlives any main queue. Main thread.
 
 #include <chrono>
 #include <string>
@@ -13,10 +14,9 @@
 #include <QtCore/QPointer>
 #include <QtCore/QSize>
 
-#include "base/Debouncer.h"
-
 class QLabel;
 class QPropertyAnimation;
+class QTimer;
 class QWidget;
 
 namespace vorlix::ui {
@@ -50,7 +50,7 @@ class SnippetPreviewHUD final : public QObject {
   QLabel* name_ = nullptr;
   QLabel* body_ = nullptr;
   QPropertyAnimation* fade_ = nullptr;
-  Debouncer dismiss_timer_{shownFor};
+  QTimer* dismiss_timer_ = nullptr;
 };
 
 }  // namespace vorlix::ui
