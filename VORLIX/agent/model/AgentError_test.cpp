@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "agent/safety/secrets/AgentSecretDetectorRegistry.h"
+#include "base/Defaults.h"
 #include "base/UserCharacters.h"
+#include "base/testing/ManualMainQueue.h"
 #include "base/testing/TemporaryFolder.h"
 
 namespace vorlix {
@@ -19,7 +22,19 @@ struct Texts {
   std::string label;
 };
 
+// The secret detectors over settings of their own, with no outside scanner.
+struct Detectors {
+  Detectors() { AgentSecretDetectorRegistry::install(&registry); }
+  ~Detectors() { AgentSecretDetectorRegistry::install(nullptr); }
+
+  testing::TemporaryFolder folder;
+  testing::ManualMainQueue queue;
+  Defaults defaults{folder.path(), queue};
+  AgentSecretDetectorRegistry registry{defaults, Environment{}};
+};
+
 TEST(AgentError, EachCaseHasItsSentenceAndItsLabel) {
+  const Detectors detectors;
   const std::string suffix = "\n[vorlix request id: abc-123]";
   const Texts cases[] = {
       {AgentError::MissingAPIKey{AgentProviderID::ollama},
@@ -50,16 +65,17 @@ TEST(AgentError, EachCaseHasItsSentenceAndItsLabel) {
 }
 
 TEST(AgentError, TheOtherLabelIsOneScrubbedLineOfAtMost160Characters) {
+  const Detectors detectors;
   const std::string secret = "ghp_" + std::string(36, 'Q');
   std::string message = "Provider refused:\n\n  the key " + secret + " was\trevoked.\r\n";
   while (userCharacters(message).size() < 400) message += "More text of the refusal, and more. ";
-  const std::string label = AgentError{AgentError::Other{message}}.logSummary();
+  const std::string label = AgentError(AgentError::Other{message}).logSummary();
   EXPECT_EQ(label.find_first_of("\n\r\t"), std::string::npos);
   EXPECT_EQ(label.find(secret), std::string::npos);
   ASSERT_TRUE(label.starts_with("other: Provider refused: the key [REDACTED:github-token] was revoked. More text"))
       << label;
   EXPECT_EQ(userCharacters(label).size(), 7U + 160U);
-  EXPECT_EQ(AgentError{AgentError::Other{message}}.errorDescription(), message) << "the sentence stays whole";
+  EXPECT_EQ(AgentError(AgentError::Other{message}).errorDescription(), message) << "the sentence stays whole";
 }
 
 // A German locale made for the test, in C and C++, where the decimal
@@ -94,9 +110,9 @@ TEST(AgentError, AmountsKeepTheirPointUnderAGermanLocale) {
     std::snprintf(printed, sizeof printed, "%.2f", 2.5);
     EXPECT_STREQ(printed, "2,50") << "the locale is in force";
   }
-  EXPECT_EQ(AgentError{AgentError::CostCapWouldExceed{2.456, 2.0}}.errorDescription(),
+  EXPECT_EQ(AgentError(AgentError::CostCapWouldExceed{2.456, 2.0}).errorDescription(),
             "This send would push session cost to ~$2.46, past your $2.00 cap.");
-  EXPECT_EQ(AgentError{AgentError::DailyCapWouldExceed{10.0, 9.999}}.errorDescription(),
+  EXPECT_EQ(AgentError(AgentError::DailyCapWouldExceed{10.0, 9.999}).errorDescription(),
             "This send would push today's spend to ~$10.00, past your $10.00 daily cap.");
   if (!german.inC) GTEST_SKIP() << "localedef could not make de_DE here; only the C++ locale was German";
 }
@@ -105,7 +121,7 @@ TEST(AgentError, AnyFailureGivesItsLongText) {
   const AppError carried = toAppError(AgentError::Http{401, "bad key"});
   EXPECT_EQ(carried.message, "API error 401: bad key");
   ASSERT_NE(agentErrorIn(carried), nullptr);
-  EXPECT_EQ(*agentErrorIn(carried), AgentError{AgentError::Http{401, "bad key"}});
+  EXPECT_EQ(*agentErrorIn(carried), AgentError(AgentError::Http{401, "bad key"}));
   const AppError copied = carried;
   EXPECT_EQ(agentErrorIn(copied)->logSummary(), "HTTP 401");
 
@@ -115,7 +131,7 @@ TEST(AgentError, AnyFailureGivesItsLongText) {
   EXPECT_EQ(failureDescription(cancellationError()), "canceled");
   EXPECT_EQ(failureDescription(plain), "No space left on device");
 
-  const std::expected<int, AgentError> refused = std::unexpected(AgentError{AgentError::Canceled{}});
+  const std::expected<int, AgentError> refused = std::unexpected(AgentError(AgentError::Canceled{}));
   EXPECT_EQ(refused.error().logSummary(), "canceled");
 }
 
