@@ -19,14 +19,14 @@ using Value = std::variant<std::string, std::int64_t>;
 
 struct Report {
   // The part of the system, by name: "agent", "remote", ...
-  std::string area;
+  std::string area = {};
   // Short and for machines: "cloud_workspace_http".
-  std::string kind;
-  std::string message;
+  std::string kind = {};
+  std::string message = {};
   // "operation" = "push", "status" = 502.
-  std::map<std::string, Value> fields;
+  std::map<std::string, Value> fields = {};
   // Reports with the same key count as one failure.
-  std::optional<std::string> coalesceOn;
+  std::optional<std::string> coalesceOn = std::nullopt;
 
   friend bool operator==(const Report&, const Report&) = default;
 };

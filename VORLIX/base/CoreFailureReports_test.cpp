@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <mutex>
 #include <thread>
 #include <vector>
 
 #include "base/DiagnosticsLog.h"
 #include "base/UserCharacters.h"
+#include "base/testing/RecordedDiagnostics.h"
 
 namespace vorlix {
 namespace {
@@ -17,26 +17,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using Report = CoreFailureReports::Report;
-
-struct RecordedDiagnostics final : DiagnosticsLog {
-  void record(DiagnosticEntry entry) override {
-    const std::lock_guard lock(mutex);
-    entries.push_back(std::move(entry));
-  }
-  std::mutex mutex;
-  std::vector<DiagnosticEntry> entries;
-};
-
-struct RecordedUplink final : ErrorUplink {
-  bool isEnabled() const override { return enabled; }
-  void add(Draft draft) override {
-    const std::lock_guard lock(mutex);
-    drafts.push_back(std::move(draft));
-  }
-  std::atomic<bool> enabled{false};
-  std::mutex mutex;
-  std::vector<Draft> drafts;
-};
 
 struct CoreFailureReportsTest : ::testing::Test {
   CoreFailureReportsTest() {
@@ -49,8 +29,8 @@ struct CoreFailureReportsTest : ::testing::Test {
     ErrorUplink::install(nullptr);
   }
 
-  RecordedDiagnostics diagnostics;
-  RecordedUplink uplink;
+  testing::RecordedDiagnostics diagnostics;
+  testing::RecordedUplink uplink;
 };
 
 Report cloudReport(std::string area, std::string message = "push failed") {
