@@ -8,6 +8,7 @@
 //   error.errorDescription();  // "API error 429: rate limited"
 //   error.logSummary();        // "HTTP 429"
 
+#include <concepts>
 #include <expected>
 #include <string>
 #include <variant>
