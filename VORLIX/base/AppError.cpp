@@ -10,4 +10,8 @@ std::string fullDescription(const AppError& error) {
   return text;
 }
 
+AppError cancellationError() { return {.domain = std::string(cancellationDomain), .message = "canceled"}; }
+
+bool isCancellation(const AppError& error) { return error.domain == cancellationDomain; }
+
 }  // namespace vorlix

@@ -410,6 +410,9 @@ class AppDelegate : public AppMenuOutlets,
   CustomShortcutStore& custom_shortcuts_;
   SessionStore& sessions_;
   Connection custom_shortcuts_changed_;
+  // Keeps the maker's service domain that requests are matched against in
+  // step with its setting.
+  Connection service_domain_;
   const std::function<bool()> terminal_window_is_active_;
   const std::function<const XkbTranslator*()> keymap_;
   BellController bell_;

@@ -7,9 +7,12 @@
 #include <chrono>
 
 #include "agent/mcp/AgentMCPServerBridge.h"
+#include "base/CoreFailureReports.h"
 #include "base/Date.h"
 #include "base/Defaults.h"
+#include "base/DiagnosticsLog.h"
 #include "base/KeyDownMonitorCoordinator.h"
+#include "base/VorlixServiceDomain.h"
 #include "bridge/ActionNames.h"
 #include "bridge/SecureInput.h"
 #include "bridge/UserOverrides.h"
@@ -76,6 +79,7 @@ void AppDelegate::applicationDidFinishLaunching() {
 
 void AppDelegate::bindLaunchSteps() {
   launch_.bind("store failure hook", [this] { StoreFailureReports::install(store_failures_); });
+  launch_.bind("core failure reports", [] { CoreFailureReports::setHandler(ErrorUplink::recordCoreFailure); });
   launch_.bind("launch time", [this] {
     applicationLaunchTime = uptime();
   });
@@ -99,7 +103,10 @@ void AppDelegate::bindLaunchSteps() {
   launch_.bind("safe mode", [this] { crash_sentinel_->logSafeMode(); });
   launch_.bind("delegate key handler", [this] { registerLocalKeyHandler(); });
   if (core_lifecycle_) launch_.bind("terminal core lifecycle", core_lifecycle_);
-  launch_.bind("observers", [this] { registerObservers(); });
+  launch_.bind("observers", [this] {
+    registerObservers();
+    service_domain_ = VorlixServiceDomain::follow(defaults_);
+  });
   bindAppearanceSync();
   bindMenuInstallers();
   launch_.bind("SIGUSR2 reload", [this] { watchReloadSignal(); });

@@ -10,11 +10,14 @@
 #include <thread>
 
 #include "agent/mcp/AgentMCPServerBridge.h"
+#include "base/CoreFailureReports.h"
 #include "base/Defaults.h"
 #include "base/KeyDownMonitorCoordinator.h"
 #include "base/StoreFailureReporter.h"
+#include "base/VorlixServiceDomain.h"
 #include "base/testing/LogCapture.h"
 #include "base/testing/ManualMainQueue.h"
+#include "base/testing/RecordedDiagnostics.h"
 #include "base/testing/TemporaryFolder.h"
 #include "bridge/SurfaceViewModel.h"
 #include "bridge/testing/CoreForTests.h"
@@ -344,7 +347,8 @@ TEST_F(AppDelegateTest, TheNotInThisBuildLineNamesExactlyTheUnboundEntries) {
   }
   const std::vector<std::string> lines = messagesOf(log, "AppDelegate");
   EXPECT_EQ(std::ranges::count(lines, expected), 1) << expected;
-  for (const std::string_view bound : {"secure keyboard entry", "observers", "SIGUSR2 reload", "MCP server bridge"}) {
+  for (const std::string_view bound :
+       {"secure keyboard entry", "observers", "SIGUSR2 reload", "MCP server bridge", "core failure reports"}) {
     EXPECT_EQ(expected.find(bound), std::string::npos) << bound;
   }
   EXPECT_NE(expected.find("updater"), std::string::npos);
@@ -507,6 +511,30 @@ TEST_F(AppDelegateTest, TheEarlyLaunchInstallsTheStoreFailureReporter) {
   }
   installStoreFailureReporter(nullptr);
   EXPECT_THAT(log, ElementsAre("error (StoreFailure): kanban write: POSIX error 5: I/O error"));
+}
+
+TEST_F(AppDelegateTest, TheEarlyLaunchHandsCoreFailureReportsToTheDiagnosticsLog) {
+  testing::RecordedDiagnostics recorded;
+  DiagnosticsLog::install(&recorded);
+  make();
+  CoreFailureReports::report(CoreFailureReports::Report{.area = "remote", .kind = "tunnel", .message = "before"});
+  delegate->applicationWillFinishLaunching();
+  CoreFailureReports::report(CoreFailureReports::Report{.area = "remote", .kind = "tunnel", .message = "after"});
+  CoreFailureReports::setHandler(nullptr);
+  DiagnosticsLog::install(nullptr);
+  ASSERT_EQ(recorded.entries.size(), 1U);
+  EXPECT_EQ(recorded.entries[0].area, DiagnosticArea::remote);
+  EXPECT_EQ(recorded.entries[0].message, "after");
+}
+
+TEST_F(AppDelegateTest, TheLaunchFollowsTheServiceDomainSetting) {
+  defaults.set(std::string(VorlixServiceDomain::defaultsKey), "service.example");
+  make();
+  launch();
+  EXPECT_EQ(VorlixServiceDomain::current(), "service.example");
+  defaults.remove(VorlixServiceDomain::defaultsKey);
+  EXPECT_EQ(VorlixServiceDomain::current(), "vorlix.app");
+  bridge.stop();
 }
 
 TEST_F(AppDelegateTest, ASignalQuitsWithoutAskingAndStopsTheDefaults) {

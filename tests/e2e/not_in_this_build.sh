@@ -7,7 +7,6 @@
 source "$(dirname "$0")/lib.sh"
 
 declare -A told=(
-  ["core failure reports"]="It has no agent"
   ["hitch monitor"]="no main-thread watchdog or hitch monitor"
   ["render pulse"]=""
   ["updater"]="It does not update itself"

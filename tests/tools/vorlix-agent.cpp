@@ -1,5 +1,6 @@
-// vorlix-agent: the agent's records, the model catalogue and what a host
-// offers to tools, from the command line, for tests and reviewers. Output is JSON, one value a line;
+// vorlix-agent: the agent's records, the model catalogue, what a host
+// offers to tools, the client identity, request ids and the agent's errors,
+// from the command line, for tests and reviewers. Output is JSON, one value a line;
 // a failure prints {"error": TEXT} and exits 1, a bad command line exits 2.
 //
 //   vorlix-agent message decode|blocks|searches   (a message on stdin)
@@ -33,6 +34,18 @@
 //   vorlix-agent capabilities refusal PRESET PLATFORM
 //       {"refusal": TEXT or null}; PRESET: macOSApp, headlessDaemon,
 //       headlessDaemonWithBrowser, gtkApp; PLATFORM: a tool platform's case name
+//   vorlix-agent identity [--platform P] [--version V] [--build B] [--arch A]
+//       {"identity": TEXT}: the process's own, or made of the parts given
+//       and the process's own for the others
+//   vorlix-agent identity sanitize platform|version|build|architecture TEXT
+//       {"sanitized": TEXT}
+//   vorlix-agent identity trusted HOST [--configured H]
+//       {"trusted": bool}, against the standard service domain
+//   vorlix-agent request-id validate|extract TEXT
+//       {"id": ID or null}; extract: the id of the text's last suffix
+//   vorlix-agent error describe JSON
+//       {"description", "logSummary"} of {"case": NAME, and its payload of
+//       "provider", "status" and "body", "message", or "projected" and "cap"}
 
 #include <cstdio>
 #include <iostream>
@@ -51,7 +64,10 @@ constexpr std::string_view usage_text =
     "       vorlix-agent usage add USAGE REQUEST SERVING CURRENT MESSAGES SUMMARYLEN\n"
     "       vorlix-agent scope decode | scope resolve SCOPE [--active ID] --projects IDS\n"
     "       vorlix-agent scope summary SCOPE [--name N] [--projects IDS] [--panes IDS]\n"
-    "       vorlix-agent capabilities refusal PRESET PLATFORM\n";
+    "       vorlix-agent capabilities refusal PRESET PLATFORM\n"
+    "       vorlix-agent identity [--platform P] [--version V] [--build B] [--arch A]\n"
+    "       vorlix-agent identity sanitize PART TEXT | identity trusted HOST [--configured H]\n"
+    "       vorlix-agent request-id validate|extract TEXT | error describe JSON\n";
 
 }  // namespace
 
@@ -88,5 +104,8 @@ int main(int argc, char** argv) {
   if (args[0] == "usage") return usage(rest);
   if (args[0] == "scope") return scope(rest);
   if (args[0] == "capabilities") return capabilities(rest);
+  if (args[0] == "identity") return identity(rest);
+  if (args[0] == "request-id") return requestID(rest);
+  if (args[0] == "error") return error(rest);
   return badUsage();
 }

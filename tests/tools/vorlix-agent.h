@@ -29,5 +29,8 @@ int session(const Args& args);
 int usage(const Args& args);
 int scope(const Args& args);
 int capabilities(const Args& args);
+int identity(const Args& args);
+int requestID(const Args& args);
+int error(const Args& args);
 
 }  // namespace vorlix_agent

@@ -2,8 +2,10 @@
 """vorlix-agent against tables of cases of its own: stored messages and
 tool calls read back as Python's json reads them, reply blocks cut at
 positions Python counts in UTF-16 itself, the catalogue's rows as written
-out here, registered OpenRouter lists, and which platforms each host preset
-offers with the sentence a tool call gets where its host lacks one.
+out here, registered OpenRouter lists, which platforms each host preset
+offers with the sentence a tool call gets where its host lacks one, the
+client identity's cleaned parts and trusted hosts, request ids in texts, and
+the agent errors' two texts, the log label's whitespace folded by Python.
 
 usage: vorlix_agent_test.py PATH-TO-vorlix-agent
 """
@@ -466,6 +468,117 @@ class Capabilities(unittest.TestCase):
                           ["nothing"], []):
             status, out = run(*arguments)
             self.assertEqual((status, out), (2, ""), arguments)
+
+
+class Identity(unittest.TestCase):
+    def test_the_process_identity(self):
+        text = answer("identity")["identity"]
+        self.assertRegex(text, r"^linux/[A-Za-z0-9][A-Za-z0-9.+_-]{0,31} \([A-Za-z0-9.+_-]{1,24}\) x86_64$")
+        self.assertEqual(answer("identity", "--platform", "macos", "--version", "1.8.0", "--build", "412", "--arch",
+                                "arm64"), {"identity": "macos/1.8.0 (412) arm64"})
+        self.assertEqual(answer("identity", "--build", "")["identity"].split(" ")[1], "(unknown)")
+        longest = answer("identity", "--platform", "p" * 99, "--version", "v" * 99, "--build", "b" * 99,
+                         "--arch", "a" * 99)["identity"]
+        self.assertEqual(len(longest), 93)
+
+    def test_parts_are_cleaned(self):
+        cases = [
+            ("platform", "macOS 15", "macos15"),
+            ("platform", "15-mac", "mac"),
+            ("platform", "123", "unknown"),
+            ("version", "2.0-beta+exp.5", "2.0-beta+exp.5"),
+            ("version", "(1.0)", "1.0"),
+            ("version", "x" * 40, "x" * 32),
+            ("build", "b 412", "b412"),
+            ("architecture", "x86_64", "x86_64"),
+        ]
+        for part, text, expected in cases:
+            self.assertEqual(answer("identity", "sanitize", part, text), {"sanitized": expected}, (part, text))
+        self.assertIn("error", answer("identity", "sanitize", "os", "linux", code=1))
+
+    def test_trusted_hosts(self):
+        cases = [
+            (["vorlix.app"], True),
+            (["eu.api.vorlix.app"], True),
+            (["evilvorlix.app"], False),
+            (["api.openai.com"], False),
+            (["", "--configured", "vorlix.app"], False),
+            (["Staging.Example.NET", "--configured", "staging.example.net"], True),
+            (["api.openai.com", "--configured", "staging.example.net"], False),
+        ]
+        for arguments, trusted in cases:
+            self.assertEqual(answer("identity", "trusted", *arguments), {"trusted": trusted}, arguments)
+
+
+class RequestID(unittest.TestCase):
+    def test_validate(self):
+        cases = [("a" * 64, "a" * 64), ("a" * 65, None), (" \tr-12_ab\n", "r-12_ab"), ("r 1", None), ("r.1", None),
+                 ("", None)]
+        for text, expected in cases:
+            self.assertEqual(answer("request-id", "validate", text), {"id": expected}, text)
+
+    def test_extract(self):
+        cases = [
+            ("API error 500: x\n[vorlix request id: abc-123]", "abc-123"),
+            ("a\n[vorlix request id: one]\nb\n[vorlix request id: two]", "two"),
+            ("a\n[vorlix request id: one]\n[vorlix request id: two", None),
+            ("nothing here", None),
+        ]
+        for text, expected in cases:
+            self.assertEqual(answer("request-id", "extract", text), {"id": expected}, text)
+
+
+class Errors(unittest.TestCase):
+    def describe(self, error, code=0):
+        return answer("error", "describe", json.dumps(error), code=code)
+
+    def test_cases(self):
+        suffix = "\n[vorlix request id: abc-123]"
+        cases = [
+            ({"case": "http", "status": 429, "body": "rate limited"}, "API error 429: rate limited", "HTTP 429"),
+            ({"case": "http", "status": 500, "body": "down" + suffix}, "API error 500: down" + suffix,
+             "HTTP 500 request abc-123"),
+            ({"case": "http", "status": 500, "body": "down\n[vorlix request id: abc 123]"},
+             "API error 500: down\n[vorlix request id: abc 123]", "HTTP 500"),
+            ({"case": "costCapWouldExceed", "projected": 2.456, "cap": 2.0},
+             "This send would push session cost to ~$2.46, past your $2.00 cap.", "session cost cap"),
+            ({"case": "dailyCapWouldExceed", "projected": 10.0, "cap": 9.999},
+             "This send would push today's spend to ~$10.00, past your $10.00 daily cap.", "daily cost cap"),
+            ({"case": "missingAPIKey", "provider": "ollama"},
+             "Ollama / Local API key is missing. Open agent settings to add one.", "missing API key for ollama"),
+            ({"case": "creditsNeedPairing", "provider": "gemini"},
+             "This chat runs Google Gemini on VORLIX credits, but this computer isn't paired to a VORLIX account. "
+             "Pair it, or switch to your own API key.", "credits need pairing for gemini"),
+            ({"case": "decoding", "message": "OpenAI: missing content"},
+             "Couldn't parse model response: OpenAI: missing content", "undecodable response"),
+            ({"case": "canceled"}, "Request canceled.", "canceled"),
+        ]
+        for error, description, label in cases:
+            self.assertEqual(self.describe(error), {"description": description, "logSummary": label}, error)
+
+    def test_the_other_label(self):
+        secret = "sk-ant-api03-" + "K" * 30
+        lines = ["first line of the refusal " * 3, "the key " + secret + " is revoked", "third line " * 30]
+        message = "\n".join(lines)[:400]
+        lines = message.split("\n")
+        self.assertEqual(len(lines), 3)
+        texts = self.describe({"case": "other", "message": message})
+        self.assertEqual(texts["description"], message)
+        label = texts["logSummary"]
+        self.assertTrue(label.startswith("other: first line"), label)
+        self.assertEqual(len(label), len("other: ") + 160)
+        self.assertNotIn("\n", label)
+        expected = " ".join(" ".join(lines).split()).replace(secret, "[REDACTED:anthropic-key]")
+        self.assertEqual(label, "other: " + expected[:160])
+        self.assertIn("[REDACTED:anthropic-key]", label)
+
+    def test_bad_errors(self):
+        for error in ({"case": "teapot"}, {"case": "http", "status": "500", "body": ""},
+                      {"case": "missingAPIKey", "provider": "Ollama"}, {"status": 1}):
+            self.assertIn("error", self.describe(error, code=1), error)
+        status, out = run("error", "describe", "{not json")
+        self.assertEqual(status, 1, out)
+        self.assertEqual(run("error", "explain", "{}"), (2, ""))
 
 
 if __name__ == "__main__":
