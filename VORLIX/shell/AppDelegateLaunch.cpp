@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "agent/mcp/AgentMCPServerBridge.h"
+#include "agent/store/AgentSessionStore.h"
 #include "base/Date.h"
 #include "base/Defaults.h"
 #include "base/KeyDownMonitorCoordinator.h"
@@ -76,6 +77,8 @@ void AppDelegate::applicationDidFinishLaunching() {
 
 void AppDelegate::bindLaunchSteps() {
   launch_.bind("store failure hook", [this] { StoreFailureReports::install(store_failures_); });
+  // The sidebars read the chats through the terminal's index.
+  launch_.bind("agent session store", [] { AgentSessionIndex::install(&AgentSessionStore::shared()); });
   launch_.bind("launch time", [this] {
     applicationLaunchTime = uptime();
   });

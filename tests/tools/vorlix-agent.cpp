@@ -33,6 +33,12 @@
 //   vorlix-agent capabilities refusal PRESET PLATFORM
 //       {"refusal": TEXT or null}; PRESET: macOSApp, headlessDaemon,
 //       headlessDaemonWithBrowser, gtkApp; PLATFORM: a tool platform's case name
+//   vorlix-agent [--now ISO] store list | active [--project ID] |
+//                archived [--project ID] | load ID | cache-demo ID...
+//       the session store of the environment's data folder, made as at
+//       launch with its clock at ISO: the index, a project's chats newest
+//       first, a chat (or {"error": message}), or the ids cached after
+//       loading the chats in order
 
 #include <cstdio>
 #include <iostream>
@@ -51,7 +57,9 @@ constexpr std::string_view usage_text =
     "       vorlix-agent usage add USAGE REQUEST SERVING CURRENT MESSAGES SUMMARYLEN\n"
     "       vorlix-agent scope decode | scope resolve SCOPE [--active ID] --projects IDS\n"
     "       vorlix-agent scope summary SCOPE [--name N] [--projects IDS] [--panes IDS]\n"
-    "       vorlix-agent capabilities refusal PRESET PLATFORM\n";
+    "       vorlix-agent capabilities refusal PRESET PLATFORM\n"
+    "       vorlix-agent [--now ISO] store list|active [--project ID]|archived [--project ID]|load ID|\n"
+    "                                      cache-demo ID...\n";
 
 }  // namespace
 
@@ -88,5 +96,6 @@ int main(int argc, char** argv) {
   if (args[0] == "usage") return usage(rest);
   if (args[0] == "scope") return scope(rest);
   if (args[0] == "capabilities") return capabilities(rest);
+  if (args[0] == "store" || args[0] == "--now") return store(args);
   return badUsage();
 }

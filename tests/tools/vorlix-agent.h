@@ -29,5 +29,7 @@ int session(const Args& args);
 int usage(const Args& args);
 int scope(const Args& args);
 int capabilities(const Args& args);
+// Takes "[--now ISO] store ...", whole.
+int store(const Args& args);
 
 }  // namespace vorlix_agent
