@@ -179,5 +179,16 @@ TEST(AgentSessionStore, ServesTheIndexToTheSidebars) {
   EXPECT_THAT(store.index(), ElementsAre(AgentSessionIndexEntry{a.id, project}, AgentSessionIndexEntry{b.id, {}}));
 }
 
+TEST(AgentSessionStore, NamesItsFilesUnderTheAgentFolder) {
+  SessionStoreFolder folder;
+  const AgentSessionStore store = folder.makeStore();
+  const UUID id;
+  std::filesystem::remove_all(folder.dataFolder() / "agent");
+  EXPECT_EQ(store.sessionIndexURL(), folder.indexFile());
+  EXPECT_EQ(store.sessionFileURL(id), folder.sessionFile(id));
+  EXPECT_EQ(folder.sessionFile(id).filename().string(), id.string() + ".json");
+  EXPECT_TRUE(std::filesystem::is_directory(folder.dataFolder() / "agent" / "sessions"));
+}
+
 }  // namespace
 }  // namespace vorlix
