@@ -37,8 +37,11 @@ std::filesystem::path JSONFileStoreBase::directoryURL(std::string_view relativeP
 }
 
 JSONFileStoreBase::JSONFileStoreBase(std::string relativePath, const JSONEncoder& encoder, const JSONDecoder& decoder,
-                                     const Environment& environment)
-    : url(fileURL(relativePath, environment)), encoder(&encoder), decoder(&decoder), label(std::move(relativePath)) {}
+                                     const Environment& environment, std::optional<std::string> label)
+    : url(fileURL(relativePath, environment)),
+      encoder(&encoder),
+      decoder(&decoder),
+      label(label ? std::move(*label) : std::move(relativePath)) {}
 
 std::optional<std::string> JSONFileStoreBase::readBytes() const {
   sweepStaleTemporariesOnce(url);

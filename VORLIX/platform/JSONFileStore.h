@@ -40,15 +40,16 @@ class JSONFileStoreBase {
   std::filesystem::path url;
   const JSONEncoder* encoder;
   const JSONDecoder* decoder;
-  // The relative path the store was made with.
+  // Names the file in log lines and reports: the relative path the store
+  // was made with, unless its owner gave another.
   std::string label;
-
- protected:
-  JSONFileStoreBase(std::string relativePath, const JSONEncoder& encoder, const JSONDecoder& decoder,
-                    const Environment& environment);
 
   // Nothing when the file cannot be read, missing or not.
   std::optional<std::string> readBytes() const;
+
+ protected:
+  JSONFileStoreBase(std::string relativePath, const JSONEncoder& encoder, const JSONDecoder& decoder,
+                    const Environment& environment, std::optional<std::string> label);
   void reportDecodeFailure(const AppError& error) const;
   void writeBytes(const Expected<std::string>& encoded) const;
 };
@@ -57,8 +58,9 @@ template <class T>
 class JSONFileStore : public JSONFileStoreBase {
  public:
   JSONFileStore(std::string relativePath, const JSONEncoder& encoder, const JSONDecoder& decoder,
-                const Environment& environment = Environment::process())
-      : JSONFileStoreBase(std::move(relativePath), encoder, decoder, environment) {}
+                const Environment& environment = Environment::process(),
+                std::optional<std::string> label = std::nullopt)
+      : JSONFileStoreBase(std::move(relativePath), encoder, decoder, environment, std::move(label)) {}
 
   std::optional<T> load() const {
     const std::optional<std::string> bytes = readBytes();

@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "agent/mcp/AgentMCPServerBridge.h"
+#include "agent/store/AgentSessionStore.h"
 #include "base/CoreFailureReports.h"
 #include "base/Date.h"
 #include "base/Defaults.h"
@@ -80,6 +81,8 @@ void AppDelegate::applicationDidFinishLaunching() {
 void AppDelegate::bindLaunchSteps() {
   launch_.bind("store failure hook", [this] { StoreFailureReports::install(store_failures_); });
   launch_.bind("core failure reports", [] { CoreFailureReports::setHandler(ErrorUplink::recordCoreFailure); });
+  // The sidebars read the chats through the terminal's index.
+  launch_.bind("agent session store", [] { AgentSessionIndex::install(&AgentSessionStore::shared()); });
   launch_.bind("launch time", [this] {
     applicationLaunchTime = uptime();
   });

@@ -24,6 +24,8 @@ constexpr LaunchEntry gatedStep(std::string_view name) { return {LaunchPhase::de
 constexpr auto launch_entries = std::to_array<LaunchEntry>({
     earlyStep("store failure hook"),
     earlyStep("core failure reports"),
+    // After the failure hook, which its index load may report to.
+    earlyStep("agent session store"),
     finishedStep("launch time"),
     finishedStep("secure keyboard entry"),
     finishedStep("configuration"),

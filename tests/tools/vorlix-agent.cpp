@@ -46,6 +46,12 @@
 //   vorlix-agent error describe JSON
 //       {"description", "logSummary"} of {"case": NAME, and its payload of
 //       "provider", "status" and "body", "message", or "projected" and "cap"}
+//   vorlix-agent [--now ISO] store list | active [--project ID] |
+//                archived [--project ID] | load ID | cache-demo ID...
+//       the session store of the environment's data folder, made as at
+//       launch with its clock at ISO: the index, a project's chats newest
+//       first, a chat (or {"error": message}), or the ids cached after
+//       loading the chats in order
 
 #include <cstdio>
 #include <iostream>
@@ -67,7 +73,9 @@ constexpr std::string_view usage_text =
     "       vorlix-agent capabilities refusal PRESET PLATFORM\n"
     "       vorlix-agent identity [--platform P] [--version V] [--build B] [--arch A]\n"
     "       vorlix-agent identity sanitize PART TEXT | identity trusted HOST [--configured H]\n"
-    "       vorlix-agent request-id validate|extract TEXT | error describe JSON\n";
+    "       vorlix-agent request-id validate|extract TEXT | error describe JSON\n"
+    "       vorlix-agent [--now ISO] store list|active [--project ID]|archived [--project ID]|load ID|\n"
+    "                                      cache-demo ID...\n";
 
 }  // namespace
 
@@ -107,5 +115,6 @@ int main(int argc, char** argv) {
   if (args[0] == "identity") return identity(rest);
   if (args[0] == "request-id") return requestID(rest);
   if (args[0] == "error") return error(rest);
+  if (args[0] == "store" || args[0] == "--now") return store(args);
   return badUsage();
 }

@@ -32,5 +32,7 @@ int capabilities(const Args& args);
 int identity(const Args& args);
 int requestID(const Args& args);
 int error(const Args& args);
+// Takes "[--now ISO] store ...", whole.
+int store(const Args& args);
 
 }  // namespace vorlix_agent

@@ -10,7 +10,7 @@
 
 #include "base/AppError.h"
 #include "base/UUID.h"
-#include "terminal/agents/AgentSessionStore.h"
+#include "terminal/agents/AgentSessionIndex.h"
 
 namespace vorlix {
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "base/Logger.h"
-#include "terminal/agents/AgentSessionStore.h"
+#include "terminal/agents/AgentSessionIndex.h"
 
 namespace vorlix {
 
@@ -102,8 +102,8 @@ void RightSidebarViewModel::applyProjectScope(std::optional<UUID> projectId) {
 void RightSidebarViewModel::openAgentSession(const UUID& sessionId) {
   AgentManager* const manager = agentManager();
   if (manager == nullptr) return;
-  if (const AgentSessionStore* const store = AgentSessionStore::shared()) {
-    const std::vector<AgentSessionIndexEntry> index = store->index();
+  if (const AgentSessionIndex* const sessions = AgentSessionIndex::shared()) {
+    const std::vector<AgentSessionIndexEntry> index = sessions->index();
     const auto found = std::ranges::find(index, sessionId, &AgentSessionIndexEntry::id);
     if (found != index.end() && found->projectId != manager->projectId()) manager->setProjectId(found->projectId);
   }

@@ -12,7 +12,7 @@
 #include "base/testing/ManualMainQueue.h"
 #include "base/testing/TemporaryFolder.h"
 #include "platform/testing/FakeWindowSystem.h"
-#include "terminal/agents/AgentSessionStore.h"
+#include "terminal/agents/AgentSessionIndex.h"
 #include "terminal/testing/RecordedSidebarPanels.h"
 
 namespace vorlix {
@@ -202,7 +202,7 @@ TEST(RightSidebarViewModel, ANewWindowReachesTheAgentTheBrowserAndThePanelsInThe
   EXPECT_THAT(*fixture.log, IsEmpty());
 }
 
-struct IndexedSessions final : AgentSessionStore {
+struct IndexedSessions final : AgentSessionIndex {
   IndexedSessions() { install(this); }
   ~IndexedSessions() override { install(nullptr); }
   std::vector<AgentSessionIndexEntry> index() const override { return sessions; }

@@ -18,16 +18,16 @@ struct AgentSessionIndexEntry {
   friend bool operator==(const AgentSessionIndexEntry&, const AgentSessionIndexEntry&) = default;
 };
 
-class AgentSessionStore {
+class AgentSessionIndex {
  public:
-  virtual ~AgentSessionStore() = default;
+  virtual ~AgentSessionIndex() = default;
 
   virtual std::vector<AgentSessionIndexEntry> index() const = 0;
 
-  // The installed store; none while no agent subsystem is there.
-  static AgentSessionStore* shared();
+  // The installed index; none while no agent subsystem is there.
+  static AgentSessionIndex* shared();
   // None uninstalls; the caller keeps it alive while installed.
-  static void install(AgentSessionStore* store);
+  static void install(AgentSessionIndex* index);
 };
 
 }  // namespace vorlix

@@ -1,0 +1,158 @@
+#pragma once
+
+// The one store of every agent chat: the index of all chats (one
+// AgentSessionMeta each, in agent/index.json), one file per chat under
+// agent/sessions, the open chat tabs and the global and per-project agent
+// settings. It loads chats on demand and keeps a very small cache of
+// decoded ones beside the chats their holders pin. Main thread only.
+//
+// A file that fails never stops the store and is never rewritten: an index
+// that does not decode as a whole loses only its bad entries (an index
+// with none left, or no list at all, is first copied under backups/), and a
+// chat file that does not decode stays as it is while its load gives a
+// sentence for the user.
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "agent/model/AgentSession.h"
+#include "agent/store/ProjectAgentSettings.h"
+#include "base/AppError.h"
+#include "base/Date.h"
+#include "base/Environment.h"
+#include "base/Published.h"
+#include "base/Signal.h"
+#include "base/UUID.h"
+#include "platform/JSONFileStore.h"
+#include "terminal/agents/AgentSessionIndex.h"
+
+namespace vorlix {
+
+class AgentSessionStore final : public AgentSessionIndex {
+ public:
+  using Clock = std::function<Date()>;
+
+  struct SessionUpdate {
+    UUID sessionId;
+    // The agent manager's window whose save this was.
+    std::optional<UUID> sourceWindowId;
+  };
+  struct SessionDeletion {
+    UUID sessionId;
+    std::optional<UUID> sourceWindowId;
+  };
+  struct MetaChange {
+    AgentSessionMeta before;
+    AgentSessionMeta after;
+  };
+  // The saved open chat tabs per project key; filled by the open-tabs file.
+  struct OpenTabsFile {
+    friend bool operator==(const OpenTabsFile&, const OpenTabsFile&) = default;
+  };
+  // Why a chat did not load, in a sentence for the user.
+  struct LoadFailure {
+    std::string message;
+  };
+
+  static constexpr const char* deletedMessage = "This conversation was deleted.";
+  static constexpr const char* folderUnavailableMessage = "The agent sessions folder isn't available.";
+  static constexpr const char* unreadablePrefix = "This conversation's file couldn't be read: ";
+  static constexpr const char* undecodablePrefix =
+      "This conversation couldn't be opened — its file may be from a newer "
+      "version of VORLIX, or damaged. The file was left untouched. (";
+
+  // Made on first use, on the main thread, with the surroundings given to
+  // `prepareShared` before that, else the process's own and the real clock.
+  static AgentSessionStore& shared();
+  // Before the first `shared()` only; aborts after it.
+  static void prepareShared(Environment environment, Clock clock);
+
+  // Reads the index and the other files of the data folder of
+  // `environment` at once.
+  explicit AgentSessionStore(Environment environment = Environment::process(), Clock clock = Date::now);
+  AgentSessionStore(const AgentSessionStore&) = delete;
+  AgentSessionStore& operator=(const AgentSessionStore&) = delete;
+
+  // The index in file order; entries the store adds go at the end.
+  Published<std::vector<AgentSessionMeta>> metas;
+  Published<std::map<UUID, ProjectAgentSettings>> projectSettings;
+  Published<ProjectAgentSettings> globalSettings;
+  Signal<const SessionUpdate&> sessionDidUpdate;
+  Signal<const SessionDeletion&> sessionDidDelete;
+  Signal<const MetaChange&> sessionMetaDidChange;
+
+  std::map<UUID, AgentSession> sessionCache;
+  // The newest state of changed chats until their file is written; wins
+  // over the cache and the file.
+  std::map<UUID, AgentSession> pendingWrites;
+  // Present only while at least one holder pins the chat.
+  std::map<UUID, int> pinCounts;
+  // This run's deletions, additions to and removals from the index.
+  std::set<UUID> deletedIds;
+  std::set<UUID> indexAddedIds;
+  std::set<UUID> indexRemovedIds;
+  // The latest access tick of each cached chat; may name chats no longer
+  // cached until it is pruned.
+  std::map<UUID, std::uint64_t> cacheAccess;
+  std::uint64_t cacheClock = 0;
+  OpenTabsFile openTabs;
+
+  // The unarchived (or archived) entries of the project, none matching only
+  // none, newest first; equal times keep their index order.
+  std::vector<AgentSessionMeta> activeMetas(const std::optional<UUID>& projectId) const;
+  std::vector<AgentSessionMeta> archivedMetas(const std::optional<UUID>& projectId) const;
+
+  void pinSession(const UUID& id);
+  void unpinSession(const UUID& id);
+  // Caches the chat; beyond two chats the least recently used one that is
+  // neither pinned nor this one leaves.
+  void cacheSession(const AgentSession& session);
+
+  // From the pending writes, the cache or the chat's file, the file's meta
+  // giving way to an index entry at least as new. A failure changes
+  // nothing, the file included.
+  std::expected<AgentSession, LoadFailure> loadSession(const UUID& id);
+  std::optional<AgentSession> sessionForID(const UUID& id);
+
+  // agent/index.json, its folders made first.
+  std::filesystem::path sessionIndexURL() const;
+  // agent/sessions/<ID>.json; nothing when that folder cannot be had.
+  std::optional<std::filesystem::path> sessionFileURL(const UUID& id) const;
+
+  // One entry per id: a later duplicate replaces the kept one only when it
+  // is strictly newer, and stands at its own place.
+  static std::vector<AgentSessionMeta> dedupeMetas(std::vector<AgentSessionMeta> list);
+  // "missing id at messages.[1]", "<reason> at <path>", or the error's own
+  // text for one that is not a decoder's.
+  static std::string describeDecodingError(const AppError& error);
+  // A decoder's place ("/messages/1") as "messages.[1]"; "top level" for
+  // the whole document.
+  static std::string codingPathText(std::string_view pointer);
+
+  std::vector<AgentSessionIndexEntry> index() const override;
+
+ private:
+  void loadIndex();
+  // Filled in with the files and the maintenance that they belong to.
+  void loadProjectSettings() {}
+  void loadOpenTabs() {}
+  void recoverOrphanSessions() {}
+  void importLegacyConversation() {}
+  void startStaleSessionRemoval() {}
+
+  std::vector<AgentSessionMeta> listed(const std::optional<UUID>& projectId, bool archived) const;
+  void stampAccess(const UUID& id);
+
+  Environment environment_;
+  Clock clock_;
+  JSONFileStore<std::vector<AgentSessionMeta>> index_store_;
+};
+
+}  // namespace vorlix

@@ -1,0 +1,140 @@
+#!/usr/bin/env python3
+"""vorlix-agent's store commands on data folders written here: the index
+read element by element with duplicates resolved, a project's chats newest
+first, a chat loaded or its failure sentence, and what the cache keeps.
+
+usage: vorlix_agent_store_test.py PATH-TO-vorlix-agent
+"""
+
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+import uuid
+
+TOOL = None
+UNDECODABLE = ("This conversation couldn't be opened — its file may be from a newer version of VORLIX, "
+               "or damaged. The file was left untouched. (")
+
+
+def new_id():
+    return str(uuid.uuid4()).upper()
+
+
+def meta(title, minute, project=None, archived=False, id=None):
+    entry = {"id": id or new_id(), "title": title, "model": "gpt-4o",
+             "createdAt": "2024-05-01T12:00:00Z", "updatedAt": f"2024-05-01T12:{minute:02}:00Z",
+             "messageCount": 0, "archived": archived}
+    if project:
+        entry["projectId"] = project
+    return entry
+
+
+def chat(entry, messages=2):
+    return {"meta": entry, "usage": {},
+            "messages": [{"id": new_id(), "role": "user", "text": f"message {n}", "toolCalls": [],
+                          "timestamp": "2024-05-01T12:00:00Z"} for n in range(messages)]}
+
+
+class Store(unittest.TestCase):
+    def setUp(self):
+        self.root = tempfile.TemporaryDirectory()
+        self.agent = os.path.join(self.root.name, "vorlix", "agent")
+        os.makedirs(os.path.join(self.agent, "sessions"))
+
+    def tearDown(self):
+        self.root.cleanup()
+
+    def write(self, relative, value):
+        path = os.path.join(self.agent, relative)
+        with open(path, "w", encoding="utf-8") as file:
+            file.write(value if isinstance(value, str) else json.dumps(value))
+        return path
+
+    def store(self, *args, code=0):
+        env = dict(os.environ, XDG_DATA_HOME=self.root.name, HOME=self.root.name)
+        done = subprocess.run([TOOL, "--now", "2024-05-01T13:00:00Z", "store", *args], env=env,
+                              capture_output=True, text=True, check=False)
+        self.assertEqual(done.returncode, code, (args, done.stdout, done.stderr))
+        lines = done.stdout.splitlines()
+        self.assertEqual(len(lines), 1, done.stdout)
+        return json.loads(lines[0])
+
+    def titles(self, *args):
+        return [entry["title"] for entry in self.store(*args)]
+
+    def test_the_index_keeps_what_decodes_and_the_newest_of_each_id(self):
+        first = meta("first", 1)
+        newer = dict(first, title="newer", updatedAt="2024-05-01T12:09:00Z")
+        same = dict(first, title="same time")
+        untitled = meta("untitled", 2)
+        del untitled["title"]
+        self.write("index.json", [first, "a string", untitled, meta("other", 3), newer, same, None])
+        self.assertEqual(self.titles("list"), ["other", "newer"])
+        self.assertFalse(os.path.exists(os.path.join(self.root.name, "vorlix", "backups")))
+
+    def test_an_index_that_is_no_list_is_backed_up(self):
+        self.write("index.json", '{"not": "a list"}')
+        self.assertEqual(self.store("list"), [])
+        backups = os.path.join(self.root.name, "vorlix", "backups")
+        self.assertEqual(os.listdir(backups), ["agent-index-decode-failure-2024-05-01T13-00-00Z.json"])
+
+    def test_lists_a_projects_chats_newest_first(self):
+        project = new_id()
+        self.write("index.json", [meta("old", 1, project), meta("loose", 9), meta("tie one", 4, project),
+                                  meta("archived", 8, project, True), meta("tie two", 4, project)])
+        cases = [(("active", "--project", project), ["tie one", "tie two", "old"]),
+                 (("archived", "--project", project), ["archived"]),
+                 (("active",), ["loose"]),
+                 (("archived",), [])]
+        for args, titles in cases:
+            with self.subTest(args=args):
+                self.assertEqual(self.titles(*args), titles)
+
+    def test_loads_a_chat_or_says_why_not(self):
+        good = meta("good", 5)
+        self.write(f"sessions/{good['id']}.json", chat(good))
+        indexed = dict(good, title="from the index", updatedAt="2024-05-01T12:06:00Z")
+        broken = chat(meta("broken", 1))
+        del broken["messages"][1]["id"]
+        broken_path = self.write(f"sessions/{broken['meta']['id']}.json", broken)
+        garbage = new_id()
+        garbage_path = self.write(f"sessions/{garbage}.json", "not json")
+        self.write("index.json", [indexed])
+        loaded = self.store("load", good["id"])
+        self.assertEqual(loaded["meta"]["title"], "from the index")
+        self.assertEqual(len(loaded["messages"]), 2)
+        self.assertEqual(self.store("load", broken["meta"]["id"], code=1),
+                         {"error": UNDECODABLE + "missing id at messages.[1])"})
+        self.assertTrue(self.store("load", garbage, code=1)["error"].endswith(" at top level)"))
+        self.assertTrue(self.store("load", new_id(), code=1)["error"].startswith(
+            "This conversation's file couldn't be read: "))
+        with open(broken_path, encoding="utf-8") as file:
+            self.assertEqual(json.load(file), broken)
+        with open(garbage_path, encoding="utf-8") as file:
+            self.assertEqual(file.read(), "not json")
+        self.assertFalse(os.path.exists(os.path.join(self.root.name, "vorlix", "backups")))
+
+    def test_the_cache_keeps_the_two_latest(self):
+        ids = []
+        for title in ("A", "B", "C"):
+            entry = meta(title, 1)
+            self.write(f"sessions/{entry['id']}.json", chat(entry))
+            ids.append(entry["id"])
+        self.assertEqual(self.store("cache-demo", *ids), sorted(ids[1:]))
+        self.assertEqual(self.store("cache-demo", ids[0], ids[1], ids[0], ids[2]), sorted([ids[0], ids[2]]))
+
+    def test_bad_command_lines(self):
+        for args in (["load"], ["load", "not-an-id"], ["cache-demo"], ["list", "extra"], ["nothing"]):
+            with self.subTest(args=args):
+                env = dict(os.environ, XDG_DATA_HOME=self.root.name, HOME=self.root.name)
+                done = subprocess.run([TOOL, "store", *args], env=env, capture_output=True, text=True,
+                                      check=False)
+                self.assertEqual(done.returncode, 2, done.stdout)
+
+
+if __name__ == "__main__":
+    TOOL = sys.argv.pop(1)
+    unittest.main()
