@@ -73,6 +73,7 @@ TerminalSidebarViewModel::TabEntry TerminalSidebarViewModel::makeTabEntry(const 
 }
 
 void TerminalSidebarViewModel::refresh() {
+  refresh_deferred_ = false;
   const PlatformWindow* const host = hostWindow();
   if (host == nullptr) {
     tabs.set({});

@@ -134,7 +134,7 @@ void TerminalSidebarViewModel::installWindowObservers() {
     const Alive alive = weak.lock();
     const PlatformWindow* const installedOn = WindowSystem::shared().window(hostId);
     if (!alive || installedOn == nullptr || window == nullptr) return;
-    if (inTabGroupOf(*installedOn, *window)) (*alive)->refresh();
+    if (inTabGroupOf(*installedOn, *window)) (*alive)->refreshUnlessBehind(*installedOn);
   };
   // A background tab's new title shows in its row without its selection.
   for (const std::string_view name :
@@ -149,6 +149,22 @@ void TerminalSidebarViewModel::installWindowObservers() {
   window_observers_.push_back(
       center_.addObserver(WindowSystem::windowDidBecomeKey, nullptr,
                           [refreshFor](const Notification&) { refreshFor(WindowSystem::shared().keyWindow()); }));
+}
+
+// The sidebar of a tab behind the selected one is out of sight: each of a
+// group's sidebars rebuilding its list of every tab at each switch costs the
+// square of the tab count. It catches up once its tab shows.
+void TerminalSidebarViewModel::refreshUnlessBehind(const PlatformWindow& host) {
+  const TabGroup* const group = host.tabGroup();
+  if (group != nullptr && group->windows().size() > 1 && group->selectedWindow() != host.id()) {
+    refresh_deferred_ = true;
+    return;
+  }
+  refresh();
+}
+
+void TerminalSidebarViewModel::refreshIfDeferred() {
+  if (refresh_deferred_) refresh();
 }
 
 void TerminalSidebarViewModel::removeWindowObservers() {

@@ -166,6 +166,9 @@ class TerminalSidebarViewModel final : public SidebarVMBase {
   // Rebuilds tabs, the active index and the current project from the host
   // window's tab group, then the broadcast state.
   void refresh();
+  // A refresh a window notice asked for while the host tab was behind the
+  // selected one, now that it shows.
+  void refreshIfDeferred();
   TabEntry makeTabEntry(const PlatformWindow& window);
   std::string tabTitle(const PlatformWindow& window) const;
   // The title of a tab: a terminal controller's non-empty override, else
@@ -332,6 +335,10 @@ class TerminalSidebarViewModel final : public SidebarVMBase {
   std::string expandedPath(std::string_view path) const;
   bool pathExists(std::string_view path) const;
   std::optional<WindowId> hostWindowId() const;
+  // Refreshes, unless `host` is a tab behind the selected one of its group:
+  // then the refresh waits for refreshIfDeferred.
+  void refreshUnlessBehind(const PlatformWindow& host);
+  bool refresh_deferred_ = false;
   // Asks through the interaction: a sheet on the host window, else
   // application-modal; the chosen button's index.
   Task<int> ask(SidebarDialog dialog) const;

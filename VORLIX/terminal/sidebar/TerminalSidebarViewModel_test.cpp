@@ -378,6 +378,30 @@ TEST(TerminalSidebarViewModel, WindowNoticesRefreshOnlyForTheirOwnTabGroup) {
   EXPECT_EQ(model->tabs.get()[1].title, "Again");
 }
 
+// The sidebar of a tab behind the selected one rebuilds nothing for a
+// switch it cannot show; shown again, it catches up.
+TEST(TerminalSidebarViewModel, ASidebarBehindTheSelectedTabRefreshesOnceItShows) {
+  SidebarDesktop desktop;
+  const std::vector<Controller> tabs = desktop.tabs(2);
+  const auto model = desktop.model();
+  SidebarDesktop::attach(*model, &desktop.view(tabs[1]));
+  NotificationCenter& center = NotificationCenter::shared();
+  ASSERT_EQ(model->tabs.get().size(), 2U);
+
+  tabs[0]->titleOverride = "Renamed";
+  desktop.windows.desktop.key = &desktop.view(tabs[0]);
+  center.post(WindowSystem::windowDidBecomeKey);
+  center.post(BaseTerminalController::focusedSurfaceChanged, static_cast<const BaseTerminalController*>(tabs[0].get()));
+  EXPECT_NE(model->tabs.get()[0].title, "Renamed");
+
+  model->refreshIfDeferred();
+  EXPECT_EQ(model->tabs.get()[0].title, "Renamed");
+  // Nothing waits once it caught up.
+  tabs[0]->titleOverride = "Again";
+  model->refreshIfDeferred();
+  EXPECT_EQ(model->tabs.get()[0].title, "Renamed");
+}
+
 // The shell of a tab behind the selected one sets its title: the row
 // follows once the window shows it.
 TEST(TerminalSidebarViewModel, ABackgroundTabsNewTitleReachesTheListWithoutASelection) {

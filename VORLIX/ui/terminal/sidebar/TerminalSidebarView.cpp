@@ -48,6 +48,8 @@ void TerminalSidebarView::followCollapse() {
 bool TerminalSidebarView::event(QEvent* event) {
   const bool handled = QWidget::event(event);
   if (event->type() == QEvent::ParentChange) bindToWindow();
+  // Its tab shows: the list catches up with what changed behind it.
+  if (event->type() == QEvent::Show) model_->refreshIfDeferred();
   return handled;
 }
 

@@ -343,6 +343,7 @@ void WindowFrame::leave(TabPage& page) {
   group_.remove(page.id());
   stack_->removeWidget(&page);
   page.hide();
+  page.setUpdatesEnabled(true);
   page.setWindowFrame(nullptr);
 }
 
@@ -387,11 +388,23 @@ bool WindowFrame::selectPage(const TabPage& page) {
 }
 
 void WindowFrame::showSelected() {
-  if (TabPage* const page = selectedPage()) stack_->setCurrentWidget(page);
+  if (TabPage* const page = selectedPage()) switchStackTo(*page);
   showTitles();
   showLook();
   applySizeIncrements();
   reportOcclusion();
+}
+
+// The stack turns the updates of all its pages off and on around a switch,
+// a walk through every widget of every tab; a page out of sight keeps them
+// off, so that the walk takes the two pages switched alone.
+void WindowFrame::switchStackTo(TabPage& page) {
+  page.setUpdatesEnabled(true);
+  stack_->setCurrentWidget(&page);
+  for (int index = 0; index < stack_->count(); ++index) {
+    QWidget* const other = stack_->widget(index);
+    if (other != &page && other->updatesEnabled()) other->setUpdatesEnabled(false);
+  }
 }
 
 void WindowFrame::reportOcclusion() const {

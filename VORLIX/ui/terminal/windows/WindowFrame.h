@@ -133,6 +133,7 @@ class WindowFrame final : public QMainWindow, private TabTitleEditorDelegate {
   // The pages' look follows the frame's tabs coming and going.
   void tellTabGroupChanged() const;
   void reportOcclusion() const;
+  void switchStackTo(TabPage& page);
 
   bool canRenameTab(TabTitleEditor& editor, WindowId window) override;
   QString currentTitle(TabTitleEditor& editor, WindowId window) override;

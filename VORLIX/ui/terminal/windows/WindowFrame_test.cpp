@@ -177,6 +177,22 @@ struct HidingController final : TerminalWindowDelegate {
   QWidget* view = nullptr;
 };
 
+// Pages out of sight keep their updates off, so that a switch walks the two
+// pages switched alone; a page that leaves the frame takes them back.
+TEST_F(WindowFrameTest, OnlyTheSelectedPageTakesUpdates) {
+  ASSERT_TRUE(frame->selectPage(*pages[1]));
+  ASSERT_TRUE(frame->selectPage(*pages[2]));
+  EXPECT_FALSE(pages[0]->updatesEnabled());
+  EXPECT_FALSE(pages[1]->updatesEnabled());
+  EXPECT_TRUE(pages[2]->updatesEnabled());
+  ASSERT_TRUE(frame->selectPage(*pages[0]));
+  EXPECT_TRUE(pages[0]->updatesEnabled());
+  EXPECT_FALSE(pages[2]->updatesEnabled());
+
+  frame->detachPage(*pages[1]);
+  EXPECT_TRUE(pages[1]->updatesEnabled());
+}
+
 TEST_F(WindowFrameTest, APageShownAgainGivesTheFocusBackToTheViewItsHidingTookItFrom) {
   auto* const page = new TabPage;
   auto* const view = new QLineEdit(page);
