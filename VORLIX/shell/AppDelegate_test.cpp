@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "agent/mcp/AgentMCPServerBridge.h"
+#include "agent/store/AgentSessionStore.h"
+#include "base/SharedJSONCoders.h"
 #include "base/CoreFailureReports.h"
 #include "base/Defaults.h"
 #include "base/KeyDownMonitorCoordinator.h"
@@ -477,6 +479,26 @@ TEST_F(AppDelegateTest, AnAcceptedQuitRunsTheTerminationOnceThenLeavesTheEventLo
   EXPECT_THAT(windows.calls, ElementsAre("quit"));
   EXPECT_EQ(notices_removed(), 1);
   EXPECT_EQ(made.quitDecision().pendingQuitStops()->categoryIDs, std::set<std::string>{"mcpServer"});
+}
+
+// A chat saved just before the quit, still inside its write window, is on
+// disk as last saved when the termination ends.
+TEST_F(AppDelegateTest, TheTerminationWritesThePendingChat) {
+  AppDelegate& made = make();
+  launch();
+  AgentSessionStore& store = AgentSessionStore::shared();
+  AgentSession chat;
+  chat.meta.title = "pending at quit";
+  store.saveSession(chat);
+  chat.meta.title = "last copy";
+  store.saveSession(chat);
+  ASSERT_TRUE(store.writeDebounceTask);
+  const std::filesystem::path file = *store.sessionFileURL(chat.meta.id);
+  made.terminate(false);
+  EXPECT_THAT(store.pendingWrites, IsEmpty());
+  const std::optional<std::string> written = testing::readFile(file);
+  ASSERT_TRUE(written);
+  EXPECT_EQ(sharedISO8601Decoder.decode<AgentSession>(*written)->meta.title, "last copy");
 }
 
 // The edit of the last moment is saved, and the MCP socket goes though the

@@ -44,6 +44,11 @@ AgentSessionStore& AgentSessionStore::shared() {
   return *store;
 }
 
+bool AgentSessionStore::isSharedMade() {
+  assertMainThread("AgentSessionStore::isSharedMade");
+  return sharedSurroundings().made;
+}
+
 void AgentSessionStore::prepareShared(Environment environment, Clock clock) {
   assertMainThread("AgentSessionStore::prepareShared");
   SharedSurroundings& surroundings = sharedSurroundings();

@@ -87,6 +87,7 @@ class AgentSessionStore final : public AgentSessionIndex {
   static constexpr double indexLockTimeout = 1.0;
   // Before the first `shared()` only; aborts after it.
   static void prepareShared(Environment environment, Clock clock);
+  static bool isSharedMade();
 
   // Reads the index and the other files of the data folder of
   // `environment` at once.
