@@ -168,6 +168,11 @@ class AgentSessionStore final : public AgentSessionIndex {
   // Saves each chat that is new or newer than its entry, as it stands;
   // how many were saved.
   int importSessions(const std::vector<AgentSession>& sessions);
+  // Takes the chat out of memory and the index at once and queues the
+  // removal of its file; a load of it then fails as deleted until it is
+  // saved again.
+  void deleteSession(const UUID& id, std::optional<UUID> sourceWindowId = std::nullopt);
+  void deleteSessionsOfProject(const UUID& projectId);
   // Every chat of the project loses its project.
   void detachSessionsFromProject(const UUID& projectId);
   bool hasSession(const UUID& id) const;
@@ -200,6 +205,8 @@ class AgentSessionStore final : public AgentSessionIndex {
 
   std::vector<AgentSessionMeta> listed(const std::optional<UUID>& projectId, bool archived) const;
   void stampAccess(const UUID& id);
+  // In index order.
+  std::vector<UUID> sessionsOfProject(const UUID& projectId) const;
   void enqueueSessionWrite(const AgentSession& session);
   // Queues the file writes of every pending chat and empties the map.
   void drainPendingWrites();

@@ -171,11 +171,7 @@ int AgentSessionStore::importSessions(const std::vector<AgentSession>& sessions)
 }
 
 void AgentSessionStore::detachSessionsFromProject(const UUID& projectId) {
-  std::vector<UUID> ids;
-  for (const AgentSessionMeta& meta : metas.get()) {
-    if (meta.projectId == projectId) ids.push_back(meta.id);
-  }
-  for (const UUID& id : ids) updateMeta(id, [](AgentSessionMeta& meta) { meta.projectId = std::nullopt; });
+  for (const UUID& id : sessionsOfProject(projectId)) updateMeta(id, [](AgentSessionMeta& meta) { meta.projectId = std::nullopt; });
 }
 
 bool AgentSessionStore::hasSession(const UUID& id) const {

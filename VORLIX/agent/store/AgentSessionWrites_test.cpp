@@ -6,6 +6,7 @@
 #include "agent/store/AgentSessionStore.h"
 #include "agent/testing/SessionStoreFolder.h"
 #include "base/SharedJSONCoders.h"
+#include "base/testing/LogCapture.h"
 #include "base/testing/ManualMainQueue.h"
 #include "base/testing/TemporaryFolder.h"
 
@@ -236,6 +237,43 @@ TEST_F(AgentSessionWrites, DetachesAProjectsChats) {
   EXPECT_TRUE(detached.hasSession(changes[0].after.id));
   EXPECT_FALSE(detached.hasSession(UUID()));
   detached.waitForPendingWrites();
+}
+
+TEST_F(AgentSessionWrites, DeletesAProjectsChatsAndTheirFiles) {
+  const UUID project = UUID();
+  const AgentSessionMeta in = sessionMeta("in", 1, project), out = sessionMeta("out", 2);
+  const AgentSessionMeta fileless = sessionMeta("no file", 3, project);
+  store.saveSession(sessionWith(in));
+  store.saveSession(sessionWith(out));
+  store.flushPendingWrites();
+  store.waitForPendingWrites();
+  store.metas.set([&] {
+    auto list = store.metas.get();
+    list.push_back(fileless);
+    return list;
+  }());
+  store.saveSession(sessionWith(in, 2));
+  std::vector<AgentSessionStore::SessionDeletion> deletions;
+  const auto subscription = store.sessionDidDelete.connect(
+      [&](const AgentSessionStore::SessionDeletion& deletion) { deletions.push_back(deletion); });
+  testing::LogCapture log;
+  store.deleteSessionsOfProject(project);
+  ASSERT_EQ(deletions.size(), 2u);
+  EXPECT_EQ(deletions[0].sessionId, in.id);
+  EXPECT_EQ(deletions[1].sessionId, fileless.id);
+  EXPECT_EQ(deletions[0].sourceWindowId, std::nullopt);
+  EXPECT_THAT(store.pendingWrites, IsEmpty()) << "a pending copy is dropped";
+  EXPECT_FALSE(store.sessionCache.contains(in.id));
+  EXPECT_TRUE(store.deletedIds.contains(in.id));
+  EXPECT_TRUE(store.indexRemovedIds.contains(fileless.id));
+  EXPECT_FALSE(store.indexAddedIds.contains(in.id));
+  store.waitForPendingWrites();
+  EXPECT_FALSE(std::filesystem::exists(folder.sessionFile(in.id)));
+  EXPECT_TRUE(std::filesystem::exists(folder.sessionFile(out.id)));
+  ASSERT_EQ(indexOnDisk(folder).size(), 1u);
+  EXPECT_EQ(indexOnDisk(folder)[0].id, out.id);
+  EXPECT_THAT(log.lines(), IsEmpty()) << "a file already gone is no failure";
+  EXPECT_EQ(store.loadSession(in.id).error().message, AgentSessionStore::deletedMessage);
 }
 
 TEST(AgentSessionMetaChange, TakesOverOnlyAlteredFields) {
