@@ -276,6 +276,32 @@ TEST_F(AgentSessionWrites, DeletesAProjectsChatsAndTheirFiles) {
   EXPECT_EQ(store.loadSession(in.id).error().message, AgentSessionStore::deletedMessage);
 }
 
+TEST_F(AgentSessionWrites, SaysWhichWriteFailed) {
+  const AgentSessionMeta meta = sessionMeta("chat", 1);
+  const std::string id = meta.id.string();
+  store.cacheSession(sessionWith(meta));
+  store.metas.set({meta});
+  store.writeFile = [](const std::filesystem::path&, std::string_view) -> Expected<void> {
+    return std::unexpected(AppError{.domain = "POSIX", .code = 28, .message = "No space left on device"});
+  };
+  testing::LogCapture log;
+  // With no index file yet the first index write is a plain save, which
+  // does not go through the writer.
+  store.updateMeta(meta.id, [](AgentSessionMeta& edited) { edited.title = "renamed"; });
+  store.waitForPendingWrites();
+  store.saveSession(sessionWith(meta));
+  store.flushPendingWrites();
+  store.waitForPendingWrites();
+  EXPECT_THAT(log.lines(),
+              ElementsAre("error (agent-session-store): Failed to write session meta update " + id +
+                              ".json: No space left on device",
+                          "error (agent-session-store): index write failed: No space left on device",
+                          "error (agent-session-store): Failed to persist session " + id + " at " + id +
+                              ".json: No space left on device"));
+  EXPECT_THAT(folder.reports, ElementsAre("agent-index write", "agent-session write"));
+  EXPECT_EQ(store.metas.get()[0].title, "chat") << "the save's own copy stands";
+}
+
 TEST(AgentSessionMetaChange, TakesOverOnlyAlteredFields) {
   const AgentSessionMeta before = sessionMeta("A", 1, UUID());
   AgentSessionMeta local = before;
