@@ -25,6 +25,7 @@
 #include "bridge/testing/CoreForTests.h"
 #include "platform/testing/FakeDesktopAppearance.h"
 #include "platform/testing/FakeUserNotifications.h"
+#include "projects/ProjectRemoval.h"
 #include "shell/testing/AppDelegateFixture.h"
 #include "terminal/BroadcastInputController.h"
 
@@ -479,6 +480,26 @@ TEST_F(AppDelegateTest, AnAcceptedQuitRunsTheTerminationOnceThenLeavesTheEventLo
   EXPECT_THAT(windows.calls, ElementsAre("quit"));
   EXPECT_EQ(notices_removed(), 1);
   EXPECT_EQ(made.quitDecision().pendingQuitStops()->categoryIDs, std::set<std::string>{"mcpServer"});
+}
+
+// Removing a project keeps its chats without a project unless the user
+// asked for its agent history to go too.
+TEST_F(AppDelegateTest, TheProjectRemovalReachesTheAgentChats) {
+  make();
+  launch();
+  AgentSessionStore& store = AgentSessionStore::shared();
+  const UUID kept_project, deleted_project;
+  AgentSession kept, deleted;
+  kept.meta.projectId = kept_project;
+  deleted.meta.projectId = deleted_project;
+  store.saveSession(kept);
+  store.saveSession(deleted);
+  ProjectRemoval::shared().run(kept_project, false, [] {});
+  ProjectRemoval::shared().run(deleted_project, true, [] {});
+  EXPECT_TRUE(store.hasSession(kept.meta.id));
+  EXPECT_EQ(store.sessionForID(kept.meta.id)->meta.projectId, std::nullopt);
+  EXPECT_FALSE(store.hasSession(deleted.meta.id));
+  EXPECT_TRUE(store.deletedIds.contains(deleted.meta.id));
 }
 
 // A chat saved just before the quit, still inside its write window, is on
