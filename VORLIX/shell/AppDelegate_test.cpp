@@ -500,6 +500,9 @@ TEST_F(AppDelegateTest, TheProjectRemovalReachesTheAgentChats) {
   EXPECT_EQ(store.sessionForID(kept.meta.id)->meta.projectId, std::nullopt);
   EXPECT_FALSE(store.hasSession(deleted.meta.id));
   EXPECT_TRUE(store.deletedIds.contains(deleted.meta.id));
+  // The window this test's queue opened must not outlive it.
+  store.flushPendingWrites();
+  store.waitForPendingWrites();
 }
 
 // A chat saved just before the quit, still inside its write window, is on
