@@ -115,7 +115,8 @@ int saved(AgentSessionStore& store, const Args& args) {
 // `meta ID EDIT`: the entry after the edit.
 int edited(AgentSessionStore& store, const Args& args) {
   const std::optional<UUID> id = args.size() >= 3 ? UUID::fromString(args[1]) : std::nullopt;
-  const std::optional<AgentSessionStore::MetaEdit> edit = metaEdit(Args(args.begin() + std::min<std::size_t>(2, args.size()), args.end()));
+  const std::optional<AgentSessionStore::MetaEdit> edit =
+      metaEdit(Args(args.begin() + std::min<std::size_t>(2, args.size()), args.end()));
   if (!id || !edit) return badUsage();
   store.updateMeta(*id, *edit);
   const auto& list = store.metas.get();
@@ -169,15 +170,20 @@ int command(AgentSessionStore& store, const Args& args) {
   return badUsage();
 }
 
+// An update's or a deletion's notice line.
+template <class Notice>
+void printedNotice(std::string_view kind, const Notice& notice) {
+  printed({{"notice", kind},
+           {"sessionId", notice.sessionId.string()},
+           {"sourceWindowId", notice.sourceWindowId ? json(notice.sourceWindowId->string()) : json(nullptr)}});
+}
+
 std::vector<vorlix::Connection> printedNotices(AgentSessionStore& store) {
-  const auto window = [](const std::optional<UUID>& id) { return id ? json(id->string()) : json(nullptr); };
   std::vector<vorlix::Connection> connections;
-  connections.push_back(store.sessionDidUpdate.connect([window](const AgentSessionStore::SessionUpdate& update) {
-    printed({{"notice", "update"}, {"sessionId", update.sessionId.string()}, {"sourceWindowId", window(update.sourceWindowId)}});
-  }));
-  connections.push_back(store.sessionDidDelete.connect([window](const AgentSessionStore::SessionDeletion& deletion) {
-    printed({{"notice", "delete"}, {"sessionId", deletion.sessionId.string()}, {"sourceWindowId", window(deletion.sourceWindowId)}});
-  }));
+  connections.push_back(store.sessionDidUpdate.connect(
+      [](const AgentSessionStore::SessionUpdate& update) { printedNotice("update", update); }));
+  connections.push_back(store.sessionDidDelete.connect(
+      [](const AgentSessionStore::SessionDeletion& deletion) { printedNotice("delete", deletion); }));
   connections.push_back(store.sessionMetaDidChange.connect([](const AgentSessionStore::MetaChange& change) {
     printed({{"notice", "meta"}, {"before", stored(change.before)}, {"after", stored(change.after)}});
   }));
@@ -202,7 +208,8 @@ int store(const Args& given) {
   vorlix::LoopMainQueue queue;
   vorlix::MainQueue::install(&queue);
   AgentSessionStore& store = AgentSessionStore::shared();
-  const std::vector<vorlix::Connection> connections = notices ? printedNotices(store) : std::vector<vorlix::Connection>{};
+  const std::vector<vorlix::Connection> connections =
+      notices ? printedNotices(store) : std::vector<vorlix::Connection>{};
   const int code = command(store, args);
   store.flushPendingWrites();
   store.waitForPendingWrites();

@@ -65,7 +65,10 @@ std::optional<std::string> AgentSessionStore::mergeIndex(const std::optional<std
     }
     if (removed.contains(*id) || !seen.insert(*id).second) continue;
     const auto mine = byId.find(*id);
-    const bool replaced = mine != byId.end() && (disk ? mine->second->updatedAt > disk->updatedAt : added.contains(*id));
+    // A newer copy of a readable entry, or this process's own copy of one
+    // it cannot read.
+    const bool replaced =
+        mine != byId.end() && (disk ? mine->second->updatedAt > disk->updatedAt : added.contains(*id));
     std::optional<AnyCodable> replacement = replaced ? asRaw(*mine->second) : std::nullopt;
     merged.push_back(replacement ? std::move(*replacement) : raw);
   }

@@ -65,7 +65,8 @@ TEST(AgentSessionIndexMerge, KeepsTheFilesEntriesAndOrder) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    const std::optional<std::string> merged = AgentSessionStore::mergeIndex(row.bytes, row.list, row.added, row.removed);
+    const std::optional<std::string> merged =
+        AgentSessionStore::mergeIndex(row.bytes, row.list, row.added, row.removed);
     if (!row.merged) {
       EXPECT_EQ(merged, std::nullopt);
       continue;

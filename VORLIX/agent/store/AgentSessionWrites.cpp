@@ -171,7 +171,9 @@ int AgentSessionStore::importSessions(const std::vector<AgentSession>& sessions)
 }
 
 void AgentSessionStore::detachSessionsFromProject(const UUID& projectId) {
-  for (const UUID& id : sessionsOfProject(projectId)) updateMeta(id, [](AgentSessionMeta& meta) { meta.projectId = std::nullopt; });
+  for (const UUID& id : sessionsOfProject(projectId)) {
+    updateMeta(id, [](AgentSessionMeta& meta) { meta.projectId = std::nullopt; });
+  }
 }
 
 bool AgentSessionStore::hasSession(const UUID& id) const {
