@@ -19,6 +19,7 @@
 #include "bridge/UserOverrides.h"
 #include "platform/DesktopAppearance.h"
 #include "platform/SignalWatch.h"
+#include "projects/ProjectRemoval.h"
 #include "shell/AppDelegate.h"
 #include "shell/UncaughtExceptionHandler.h"
 #include "terminal/BroadcastInputController.h"
@@ -82,7 +83,17 @@ void AppDelegate::bindLaunchSteps() {
   launch_.bind("store failure hook", [this] { StoreFailureReports::install(store_failures_); });
   launch_.bind("core failure reports", [] { CoreFailureReports::setHandler(ErrorUplink::recordCoreFailure); });
   // The sidebars read the chats through the terminal's index.
-  launch_.bind("agent session store", [] { AgentSessionIndex::install(&AgentSessionStore::shared()); });
+  launch_.bind("agent session store", [] {
+    AgentSessionIndex::install(&AgentSessionStore::shared());
+    ProjectRemoval::shared().install(ProjectRemoval::Step::agentSessions, [](const UUID& project, bool deleteHistory) {
+      AgentSessionStore& store = AgentSessionStore::shared();
+      if (deleteHistory) {
+        store.deleteSessionsOfProject(project);
+      } else {
+        store.detachSessionsFromProject(project);
+      }
+    });
+  });
   launch_.bind("launch time", [this] {
     applicationLaunchTime = uptime();
   });

@@ -6,6 +6,8 @@
 #include "base/Date.h"
 #include "base/MainThread.h"
 #include "agent/mcp/AgentMCPServerBridge.h"
+#include "agent/store/AgentSessionStore.h"
+#include "agent/store/AgentSessionWritesQueue.h"
 #include "platform/WindowRestoration.h"
 #include "projects/ProjectStore.h"
 #include "shell/AppDelegate.h"
@@ -40,6 +42,12 @@ void AppDelegate::bindTerminationSteps() {
   termination_.bind("scrollback flush", [] { ScrollbackRecorder::shared().flushAll(true); });
   termination_.bind(termination::terminalHistory,
                     [] { TerminalHistoryWriter::shared().flushAllNow(Date::now()); });
+  // Every pending chat, then every queued chat and index write, reaches the
+  // disk; a store never made has nothing pending.
+  termination_.bind(termination::agentSessionWrites, [] {
+    if (AgentSessionStore::isSharedMade()) AgentSessionStore::shared().flushPendingWrites();
+  });
+  termination_.bindQueueBarrier(termination::agentWriteQueue, agentSessionWritesQueue());
   termination_.bind(termination::projectStore, [this] { projectStore().persist(); });
   termination_.bind(termination::runningItems, [this] { quit_decision_.stopRunningItems(); });
   termination_.bind(termination::mcpSocket, [this] { mcp_bridge_.stop(); });

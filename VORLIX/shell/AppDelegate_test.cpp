@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "agent/mcp/AgentMCPServerBridge.h"
+#include "agent/store/AgentSessionStore.h"
+#include "base/SharedJSONCoders.h"
 #include "base/CoreFailureReports.h"
 #include "base/Defaults.h"
 #include "base/KeyDownMonitorCoordinator.h"
@@ -23,6 +25,7 @@
 #include "bridge/testing/CoreForTests.h"
 #include "platform/testing/FakeDesktopAppearance.h"
 #include "platform/testing/FakeUserNotifications.h"
+#include "projects/ProjectRemoval.h"
 #include "shell/testing/AppDelegateFixture.h"
 #include "terminal/BroadcastInputController.h"
 
@@ -477,6 +480,49 @@ TEST_F(AppDelegateTest, AnAcceptedQuitRunsTheTerminationOnceThenLeavesTheEventLo
   EXPECT_THAT(windows.calls, ElementsAre("quit"));
   EXPECT_EQ(notices_removed(), 1);
   EXPECT_EQ(made.quitDecision().pendingQuitStops()->categoryIDs, std::set<std::string>{"mcpServer"});
+}
+
+// Removing a project keeps its chats without a project unless the user
+// asked for its agent history to go too.
+TEST_F(AppDelegateTest, TheProjectRemovalReachesTheAgentChats) {
+  make();
+  launch();
+  AgentSessionStore& store = AgentSessionStore::shared();
+  const UUID kept_project, deleted_project;
+  AgentSession kept, deleted;
+  kept.meta.projectId = kept_project;
+  deleted.meta.projectId = deleted_project;
+  store.saveSession(kept);
+  store.saveSession(deleted);
+  ProjectRemoval::shared().run(kept_project, false, [] {});
+  ProjectRemoval::shared().run(deleted_project, true, [] {});
+  EXPECT_TRUE(store.hasSession(kept.meta.id));
+  EXPECT_EQ(store.sessionForID(kept.meta.id)->meta.projectId, std::nullopt);
+  EXPECT_FALSE(store.hasSession(deleted.meta.id));
+  EXPECT_TRUE(store.deletedIds.contains(deleted.meta.id));
+  // The window this test's queue opened must not outlive it.
+  store.flushPendingWrites();
+  store.waitForPendingWrites();
+}
+
+// A chat saved just before the quit, still inside its write window, is on
+// disk as last saved when the termination ends.
+TEST_F(AppDelegateTest, TheTerminationWritesThePendingChat) {
+  AppDelegate& made = make();
+  launch();
+  AgentSessionStore& store = AgentSessionStore::shared();
+  AgentSession chat;
+  chat.meta.title = "pending at quit";
+  store.saveSession(chat);
+  chat.meta.title = "last copy";
+  store.saveSession(chat);
+  ASSERT_TRUE(store.writeDebounceTask);
+  const std::filesystem::path file = *store.sessionFileURL(chat.meta.id);
+  made.terminate(false);
+  EXPECT_THAT(store.pendingWrites, IsEmpty());
+  const std::optional<std::string> written = testing::readFile(file);
+  ASSERT_TRUE(written);
+  EXPECT_EQ(sharedISO8601Decoder.decode<AgentSession>(*written)->meta.title, "last copy");
 }
 
 // The edit of the last moment is saved, and the MCP socket goes though the

@@ -1,11 +1,19 @@
 // vorlix-agent's store commands: the session store made in the data folder
-// of the environment exactly as at launch, then asked one thing.
+// of the environment exactly as at launch, on a main queue of its own, then
+// asked one thing, or one thing per line in `repl`. The process ends as the
+// application quits: every pending write reaches the disk first.
 
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <iterator>
 #include <optional>
 
 #include "agent/store/AgentSessionStore.h"
 #include "base/JSONCoder.h"
+#include "base/LoopMainQueue.h"
 #include "base/MainThread.h"
+#include "base/SharedJSONCoders.h"
 #include "vorlix-agent.h"
 
 namespace vorlix_agent {
@@ -52,6 +60,136 @@ std::optional<std::vector<UUID>> ids(const Args& args) {
   return found;
 }
 
+// The edits the application makes of one chat's index entry.
+std::optional<AgentSessionStore::MetaEdit> metaEdit(const Args& args) {
+  if (args.size() == 2 && args[0] == "--title") {
+    return [title = std::string(args[1])](vorlix::AgentSessionMeta& meta) { meta.title = title; };
+  }
+  if (args.size() != 1) return std::nullopt;
+  using Edit = void (*)(vorlix::AgentSessionMeta&);
+  static const std::pair<std::string_view, Edit> edits[] = {
+      {"--archive", [](vorlix::AgentSessionMeta& meta) { meta.archived = true; }},
+      {"--unarchive", [](vorlix::AgentSessionMeta& meta) { meta.archived = false; }},
+      {"--stick", [](vorlix::AgentSessionMeta& meta) { meta.stuck = true; }},
+      {"--unstick", [](vorlix::AgentSessionMeta& meta) { meta.stuck = false; }},
+      {"--detach-project", [](vorlix::AgentSessionMeta& meta) { meta.projectId = std::nullopt; }},
+  };
+  for (const auto& [flag, edit] : edits) {
+    if (args[0] == flag) return edit;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> fileText(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// `save FILE [--window ID] [--keep-flags] [--keep-updated]`: the chat's
+// index entry as it now stands.
+int saved(AgentSessionStore& store, const Args& args) {
+  if (args.size() < 2) return badUsage();
+  std::optional<UUID> window;
+  bool keepFlags = false, keepUpdated = false;
+  for (std::size_t index = 2; index < args.size(); ++index) {
+    if (args[index] == "--window" && index + 1 < args.size()) {
+      window = UUID::fromString(args[++index]);
+      if (!window) return failed("not an id: " + std::string(args[index]));
+    } else if (args[index] == "--keep-flags") {
+      keepFlags = true;
+    } else if (args[index] == "--keep-updated") {
+      keepUpdated = true;
+    } else {
+      return badUsage();
+    }
+  }
+  const std::optional<std::string> bytes = fileText(std::string(args[1]));
+  if (!bytes) return failed("cannot read " + std::string(args[1]));
+  const vorlix::Expected<vorlix::AgentSession> chat = vorlix::sharedISO8601Decoder.decode<vorlix::AgentSession>(*bytes);
+  if (!chat) return failed(chat.error().message);
+  store.saveSession(*chat, window, keepFlags, keepUpdated);
+  return printed(stored(*std::ranges::find(store.metas.get(), chat->meta.id, &vorlix::AgentSessionMeta::id)));
+}
+
+// `meta ID EDIT`: the entry after the edit.
+int edited(AgentSessionStore& store, const Args& args) {
+  const std::optional<UUID> id = args.size() >= 3 ? UUID::fromString(args[1]) : std::nullopt;
+  const std::optional<AgentSessionStore::MetaEdit> edit =
+      metaEdit(Args(args.begin() + std::min<std::size_t>(2, args.size()), args.end()));
+  if (!id || !edit) return badUsage();
+  store.updateMeta(*id, *edit);
+  const auto& list = store.metas.get();
+  const auto entry = std::ranges::find(list, *id, &vorlix::AgentSessionMeta::id);
+  return entry != list.end() ? printed(stored(*entry)) : failed("no such chat: " + std::string(args[1]));
+}
+
+int command(AgentSessionStore& store, const Args& args);
+
+// One JSON array of strings a line, each run as a command of its own, with
+// one reply line each.
+int repl(AgentSessionStore& store) {
+  for (std::string line; std::getline(std::cin, line);) {
+    std::vector<std::string> words;
+    try {
+      words = json::parse(line).get<std::vector<std::string>>();
+    } catch (const std::exception&) {
+      failed("not a list of strings: " + line);
+      continue;
+    }
+    if (words.empty() || words[0] == "repl") {
+      failed("no command");
+    } else if (const Args args(words.begin(), words.end()); command(store, args) == 2) {
+      failed("bad usage");
+    }
+    std::cout.flush();
+  }
+  return 0;
+}
+
+int command(AgentSessionStore& store, const Args& args) {
+  if (args[0] == "list" || args[0] == "active" || args[0] == "archived") return listed(store, args);
+  if (args[0] == "save") return saved(store, args);
+  if (args[0] == "meta") return edited(store, args);
+  if (args[0] == "repl") return args.size() == 1 ? repl(store) : badUsage();
+  if (args[0] == "flush" && args.size() == 1) {
+    store.flushPendingWrites();
+    store.waitForPendingWrites();
+    return printed({{"flushed", true}});
+  }
+  const std::optional<std::vector<UUID>> named = ids(args);
+  if (!named) return badUsage();
+  if (args[0] == "load" && named->size() == 1) {
+    const auto loaded = store.loadSession(named->front());
+    return loaded ? printed(stored(*loaded)) : failed(loaded.error().message);
+  }
+  if (args[0] == "cache-demo" && !named->empty()) {
+    for (const UUID& id : *named) (void)store.loadSession(id);
+    return printed(idsOf(store.sessionCache));
+  }
+  return badUsage();
+}
+
+// An update's or a deletion's notice line.
+template <class Notice>
+void printedNotice(std::string_view kind, const Notice& notice) {
+  printed({{"notice", kind},
+           {"sessionId", notice.sessionId.string()},
+           {"sourceWindowId", notice.sourceWindowId ? json(notice.sourceWindowId->string()) : json(nullptr)}});
+}
+
+std::vector<vorlix::Connection> printedNotices(AgentSessionStore& store) {
+  std::vector<vorlix::Connection> connections;
+  connections.push_back(store.sessionDidUpdate.connect(
+      [](const AgentSessionStore::SessionUpdate& update) { printedNotice("update", update); }));
+  connections.push_back(store.sessionDidDelete.connect(
+      [](const AgentSessionStore::SessionDeletion& deletion) { printedNotice("delete", deletion); }));
+  connections.push_back(store.sessionMetaDidChange.connect([](const AgentSessionStore::MetaChange& change) {
+    printed({{"notice", "meta"}, {"before", stored(change.before)}, {"after", stored(change.after)}});
+  }));
+  return connections;
+}
+
 }  // namespace
 
 int store(const Args& given) {
@@ -63,21 +201,19 @@ int store(const Args& given) {
     AgentSessionStore::prepareShared(vorlix::Environment::process(), [now = *now] { return now; });
     args.erase(args.begin(), args.begin() + 2);
   }
+  const bool notices = !args.empty() && args[0] == "--notices";
+  if (notices) args.erase(args.begin());
   if (args.size() < 2 || args[0] != "store") return badUsage();
   args.erase(args.begin());
-  const std::optional<std::vector<UUID>> named = ids(args);
+  vorlix::LoopMainQueue queue;
+  vorlix::MainQueue::install(&queue);
   AgentSessionStore& store = AgentSessionStore::shared();
-  if (args[0] == "list" || args[0] == "active" || args[0] == "archived") return listed(store, args);
-  if (!named) return badUsage();
-  if (args[0] == "load" && named->size() == 1) {
-    const auto loaded = store.loadSession(named->front());
-    return loaded ? printed(stored(*loaded)) : failed(loaded.error().message);
-  }
-  if (args[0] == "cache-demo" && !named->empty()) {
-    for (const UUID& id : *named) (void)store.loadSession(id);
-    return printed(idsOf(store.sessionCache));
-  }
-  return badUsage();
+  const std::vector<vorlix::Connection> connections =
+      notices ? printedNotices(store) : std::vector<vorlix::Connection>{};
+  const int code = command(store, args);
+  store.flushPendingWrites();
+  store.waitForPendingWrites();
+  return code;
 }
 
 }  // namespace vorlix_agent

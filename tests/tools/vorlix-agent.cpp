@@ -52,6 +52,17 @@
 //       launch with its clock at ISO: the index, a project's chats newest
 //       first, a chat (or {"error": message}), or the ids cached after
 //       loading the chats in order
+//   vorlix-agent [--now ISO] [--notices] store save FILE [--window ID]
+//                [--keep-flags] [--keep-updated] | meta ID EDIT | repl
+//       save: the chat of FILE saved as a window's agent manager saves it,
+//       its index entry as it then stands; meta: one edit of an entry
+//       (--title T, --archive, --unarchive, --stick, --unstick or
+//       --detach-project), the entry after it or {"error"}; repl: one JSON
+//       array of strings a line, a store command each (and ["flush"], which
+//       writes everything pending at once), one reply line each, all in
+//       this one process. The process ends as the application quits, every
+//       pending write on disk. --notices prints each change notice as a
+//       line {"notice": "update"|"delete"|"meta", ...} where it happens.
 
 #include <cstdio>
 #include <iostream>
@@ -74,8 +85,9 @@ constexpr std::string_view usage_text =
     "       vorlix-agent identity [--platform P] [--version V] [--build B] [--arch A]\n"
     "       vorlix-agent identity sanitize PART TEXT | identity trusted HOST [--configured H]\n"
     "       vorlix-agent request-id validate|extract TEXT | error describe JSON\n"
-    "       vorlix-agent [--now ISO] store list|active [--project ID]|archived [--project ID]|load ID|\n"
-    "                                      cache-demo ID...\n";
+    "       vorlix-agent [--now ISO] [--notices] store list|active [--project ID]|archived [--project ID]|\n"
+    "           load ID|cache-demo ID...|save FILE [--window ID] [--keep-flags] [--keep-updated]|\n"
+    "           meta ID --title T|--archive|--unarchive|--stick|--unstick|--detach-project|repl\n";
 
 }  // namespace
 
@@ -115,6 +127,6 @@ int main(int argc, char** argv) {
   if (args[0] == "identity") return identity(rest);
   if (args[0] == "request-id") return requestID(rest);
   if (args[0] == "error") return error(rest);
-  if (args[0] == "store" || args[0] == "--now") return store(args);
+  if (args[0] == "store" || args[0] == "--now" || args[0] == "--notices") return store(args);
   return badUsage();
 }

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """vorlix-agent's store commands on data folders written here: the index
 read element by element with duplicates resolved, a project's chats newest
-first, a chat loaded or its failure sentence, and what the cache keeps.
+first, a chat loaded or its failure sentence, and what the cache keeps;
+saves and meta edits, their notices, and the index merged under its lock
+with what other processes wrote meanwhile.
 
 usage: vorlix_agent_store_test.py PATH-TO-vorlix-agent
 """
@@ -11,6 +13,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 import uuid
 
@@ -125,6 +128,103 @@ class Store(unittest.TestCase):
             ids.append(entry["id"])
         self.assertEqual(self.store("cache-demo", *ids), sorted(ids[1:]))
         self.assertEqual(self.store("cache-demo", ids[0], ids[1], ids[0], ids[2]), sorted([ids[0], ids[2]]))
+
+    def env(self):
+        return dict(os.environ, XDG_DATA_HOME=self.root.name, HOME=self.root.name)
+
+    def index(self):
+        with open(os.path.join(self.agent, "index.json"), encoding="utf-8") as file:
+            return json.load(file)
+
+    def repl(self):
+        return subprocess.Popen([TOOL, "--notices", "store", "repl"], env=self.env(), stdin=subprocess.PIPE,
+                                stdout=subprocess.PIPE, text=True, bufsize=1)
+
+    def step(self, process, *words):
+        """The notices the command sent, and its reply."""
+        process.stdin.write(json.dumps(list(words)) + "\n")
+        process.stdin.flush()
+        notices = []
+        while "notice" in (line := json.loads(process.stdout.readline())):
+            notices.append(line)
+        return notices, line
+
+    def end(self, *processes):
+        for process in processes:
+            process.stdin.close()
+            self.assertEqual(process.wait(), 0)
+            process.stdout.close()
+
+    def test_a_save_writes_the_chat_and_its_entry_and_says_so(self):
+        entry = meta("saved", 1, archived=True)
+        window = new_id()
+        path = self.write("chat.json", chat(entry, 3))
+        done = subprocess.run([TOOL, "--notices", "store", "save", path, "--window", window, "--keep-flags",
+                               "--keep-updated"], env=self.env(), capture_output=True, text=True, check=True)
+        notice, saved = [json.loads(line) for line in done.stdout.splitlines()]
+        self.assertEqual(notice, {"notice": "update", "sessionId": entry["id"], "sourceWindowId": window})
+        self.assertEqual(saved, dict(entry, messageCount=3, stuck=False))
+        self.assertEqual(self.index(), [saved])
+        with open(os.path.join(self.agent, "sessions", entry["id"] + ".json"), encoding="utf-8") as file:
+            self.assertEqual(json.load(file)["meta"], saved)
+
+    def test_meta_edits_keep_what_another_process_wrote_meanwhile(self):
+        mine = meta("mine", 1)
+        process = self.repl()
+        try:
+            notices, _ = self.step(process, "save", self.write("mine.json", chat(mine)))
+            self.assertEqual(notices, [{"notice": "update", "sessionId": mine["id"], "sourceWindowId": None}])
+            self.step(process, "flush")
+            theirs = meta("theirs", 2)
+            unknown = {"id": new_id(), "fromANewerVersion": [1, 2.5, None, {"deep": True}]}
+            self.write("index.json", self.index() + [theirs, unknown])
+            notices, entry = self.step(process, "meta", mine["id"], "--title", "renamed")
+            self.assertEqual([(n["notice"], n["before"]["title"], n["after"]["title"]) for n in notices],
+                             [("meta", "mine", "renamed")])
+            self.assertEqual(entry["title"], "renamed")
+            self.assertTrue(self.step(process, "meta", mine["id"], "--archive")[1]["archived"])
+            unknown_id = new_id()
+            self.assertEqual(self.step(process, "meta", unknown_id, "--stick"),
+                             ([], {"error": "no such chat: " + unknown_id}))
+        finally:
+            self.end(process)
+        index = self.index()
+        self.assertEqual([entry.get("title") for entry in index], ["renamed", "theirs", None])
+        self.assertTrue(index[0]["archived"])
+        self.assertEqual(index[2], unknown)
+
+    def test_an_index_write_waits_for_the_lock_and_keeps_what_was_added_under_it(self):
+        process = self.repl()
+        try:
+            self.step(process, "list")
+            theirs = meta("theirs", 2)
+            holder = subprocess.Popen(
+                ["flock", os.path.join(self.agent, "index.json.lock"), "sh", "-c",
+                 f"printf '%s' '{json.dumps([theirs])}' > '{self.agent}/index.json'; echo held; sleep 0.3"],
+                stdout=subprocess.PIPE, text=True)
+            self.assertEqual(holder.stdout.readline(), "held\n")
+            started = time.monotonic()
+            self.step(process, "save", self.write("mine.json", chat(meta("mine", 1))))
+            self.step(process, "flush")
+            waited = time.monotonic() - started
+            holder.wait()
+            holder.stdout.close()
+        finally:
+            self.end(process)
+        self.assertEqual([entry["title"] for entry in self.index()], ["theirs", "mine"])
+        self.assertGreater(waited, 0.15)
+
+    def test_two_processes_saving_interleaved_lose_no_entry(self):
+        processes = [self.repl(), self.repl()]
+        chats = [[meta(f"p{n} c{i}", 1) for i in range(50)] for n in range(2)]
+        try:
+            for i in range(50):
+                for n, process in enumerate(processes):
+                    self.step(process, "save", self.write(f"p{n}-{i}.json", chat(chats[n][i], 1)))
+        finally:
+            self.end(*processes)
+        self.assertEqual(sorted(entry["id"] for entry in self.index()),
+                         sorted(entry["id"] for both in chats for entry in both))
 
     def test_bad_command_lines(self):
         for args in (["load"], ["load", "not-an-id"], ["cache-demo"], ["list", "extra"], ["nothing"]):

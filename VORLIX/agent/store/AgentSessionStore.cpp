@@ -44,6 +44,11 @@ AgentSessionStore& AgentSessionStore::shared() {
   return *store;
 }
 
+bool AgentSessionStore::isSharedMade() {
+  assertMainThread("AgentSessionStore::isSharedMade");
+  return sharedSurroundings().made;
+}
+
 void AgentSessionStore::prepareShared(Environment environment, Clock clock) {
   assertMainThread("AgentSessionStore::prepareShared");
   SharedSurroundings& surroundings = sharedSurroundings();
@@ -160,11 +165,15 @@ std::filesystem::path AgentSessionStore::sessionIndexURL() const {
   return JSONFileStoreBase::directoryURL("agent", environment_) / "index.json";
 }
 
+std::filesystem::path AgentSessionStore::sessionFilePath(const UUID& id) const {
+  return JSONFileStoreBase::directoryURL("agent/sessions", environment_) / (id.string() + ".json");
+}
+
 std::optional<std::filesystem::path> AgentSessionStore::sessionFileURL(const UUID& id) const {
-  const std::filesystem::path folder = JSONFileStoreBase::directoryURL("agent/sessions", environment_);
+  std::filesystem::path url = sessionFilePath(id);
   std::error_code error;
-  if (!std::filesystem::is_directory(folder, error)) return std::nullopt;
-  return folder / (id.string() + ".json");
+  if (!std::filesystem::is_directory(url.parent_path(), error)) return std::nullopt;
+  return url;
 }
 
 std::vector<AgentSessionIndexEntry> AgentSessionStore::index() const {

@@ -12,6 +12,7 @@
 // chat file that does not decode stays as it is while its load gives a
 // sentence for the user.
 
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -25,8 +26,10 @@
 #include "agent/model/AgentSession.h"
 #include "agent/store/ProjectAgentSettings.h"
 #include "base/AppError.h"
+#include "base/AtomicWrite.h"
 #include "base/Date.h"
 #include "base/Environment.h"
+#include "base/MainQueue.h"
 #include "base/Published.h"
 #include "base/Signal.h"
 #include "base/UUID.h"
@@ -51,7 +54,15 @@ class AgentSessionStore final : public AgentSessionIndex {
   struct MetaChange {
     AgentSessionMeta before;
     AgentSessionMeta after;
+
+    // Onto a holder's own copy of the same chat: exactly the fields this
+    // change altered, so that the holder's other local edits stay. The id,
+    // the times, the message count and the queued prompts are never copied.
+    void apply(AgentSessionMeta& meta) const;
   };
+  using MetaEdit = std::function<void(AgentSessionMeta&)>;
+  // Writes one whole file; the chat and index writes go through it.
+  using FileWriter = std::function<Expected<void>(const std::filesystem::path&, std::string_view)>;
   // The saved open chat tabs per project key; filled by the open-tabs file.
   struct OpenTabsFile {
     friend bool operator==(const OpenTabsFile&, const OpenTabsFile&) = default;
@@ -71,14 +82,19 @@ class AgentSessionStore final : public AgentSessionIndex {
   // Made on first use, on the main thread, with the surroundings given to
   // `prepareShared` before that, else the process's own and the real clock.
   static AgentSessionStore& shared();
+  // Every save of a chat within this window of its first is written once.
+  static constexpr std::chrono::milliseconds writeWindow{500};
+  static constexpr double indexLockTimeout = 1.0;
   // Before the first `shared()` only; aborts after it.
   static void prepareShared(Environment environment, Clock clock);
+  static bool isSharedMade();
 
   // Reads the index and the other files of the data folder of
   // `environment` at once.
   explicit AgentSessionStore(Environment environment = Environment::process(), Clock clock = Date::now);
   AgentSessionStore(const AgentSessionStore&) = delete;
   AgentSessionStore& operator=(const AgentSessionStore&) = delete;
+  ~AgentSessionStore() override;
 
   // The index in file order; entries the store adds go at the end.
   Published<std::vector<AgentSessionMeta>> metas;
@@ -92,6 +108,8 @@ class AgentSessionStore final : public AgentSessionIndex {
   // The newest state of changed chats until their file is written; wins
   // over the cache and the file.
   std::map<UUID, AgentSession> pendingWrites;
+  // The main-queue timer that ends the current write window, while one runs.
+  std::optional<TimerId> writeDebounceTask;
   // Present only while at least one holder pins the chat.
   std::map<UUID, int> pinCounts;
   // This run's deletions, additions to and removals from the index.
@@ -103,6 +121,7 @@ class AgentSessionStore final : public AgentSessionIndex {
   std::map<UUID, std::uint64_t> cacheAccess;
   std::uint64_t cacheClock = 0;
   OpenTabsFile openTabs;
+  FileWriter writeFile = writeFileAtomically;
 
   // The unarchived (or archived) entries of the project, none matching only
   // none, newest first; equal times keep their index order.
@@ -136,6 +155,43 @@ class AgentSessionStore final : public AgentSessionIndex {
   // the whole document.
   static std::string codingPathText(std::string_view pointer);
 
+  // Stores the chat in the cache and the index at once, queues the index
+  // write and announces the save; its file is written when the current
+  // write window ends. The index keeps its own archived and stuck flags
+  // unless `keepSessionFlags`; `updatedAt` becomes now unless
+  // `keepUpdatedAt`.
+  void saveSession(const AgentSession& session, std::optional<UUID> sourceWindowId = std::nullopt,
+                   bool keepSessionFlags = false, bool keepUpdatedAt = false);
+  // Edits the chat's index entry (which also gets a new `updatedAt`) and
+  // writes a cached copy's file at once; an unknown id does nothing.
+  void updateMeta(const UUID& id, const MetaEdit& change);
+  // Saves each chat that is new or newer than its entry, as it stands;
+  // how many were saved.
+  int importSessions(const std::vector<AgentSession>& sessions);
+  // Takes the chat out of memory and the index at once and queues the
+  // removal of its file; a load of it then fails as deleted until it is
+  // saved again.
+  void deleteSession(const UUID& id, std::optional<UUID> sourceWindowId = std::nullopt);
+  void deleteSessionsOfProject(const UUID& projectId);
+  // Every chat of the project loses its project.
+  void detachSessionsFromProject(const UUID& projectId);
+  bool hasSession(const UUID& id) const;
+  // Queues the pending chat writes now; they are written once the queue
+  // gets to them.
+  void flushPendingWrites();
+  // Returns once everything queued on the write queue before it has run.
+  void waitForPendingWrites();
+  // Queues one index write: merged with the file on disk under the index
+  // lock, from copies of the index and this run's additions and removals.
+  void scheduleIndexWrite();
+
+  // The file's entries in its order, this process's newer copies in their
+  // place and its new chats at the end; entries this version cannot read
+  // stay as they are. Nothing when there is no list to merge into.
+  static std::optional<std::string> mergeIndex(const std::optional<std::string>& bytes,
+                                               const std::vector<AgentSessionMeta>& list,
+                                               const std::set<UUID>& added, const std::set<UUID>& removed);
+
   std::vector<AgentSessionIndexEntry> index() const override;
 
  private:
@@ -149,6 +205,13 @@ class AgentSessionStore final : public AgentSessionIndex {
 
   std::vector<AgentSessionMeta> listed(const std::optional<UUID>& projectId, bool archived) const;
   void stampAccess(const UUID& id);
+  // In index order.
+  std::vector<UUID> sessionsOfProject(const UUID& projectId) const;
+  void enqueueSessionWrite(const AgentSession& session);
+  // Queues the file writes of every pending chat and empties the map.
+  void drainPendingWrites();
+  // Where the chat's file goes, whether or not its folder could be made.
+  std::filesystem::path sessionFilePath(const UUID& id) const;
 
   Environment environment_;
   Clock clock_;
