@@ -110,16 +110,22 @@ std::expected<std::optional<std::string>, StreamFailure> ByteStream::next() {
   return std::optional<std::string>(std::move(chunk));
 }
 
-void ByteStream::cancel() const {
+void ByteStream::cancel() const { cancel(state_); }
+
+std::function<void()> ByteStream::canceller() const {
+  return [state = state_] { cancel(state); };
+}
+
+void ByteStream::cancel(const std::shared_ptr<ByteStreamState>& state) {
   std::function<void()> handler;
   {
-    const std::lock_guard lock(state_->mutex);
-    if (state_->failure && std::holds_alternative<StreamCanceled>(*state_->failure)) return;
-    state_->failure = StreamCanceled{};
-    state_->chunks.clear();
-    state_->buffered = 0;
-    handler = std::move(state_->on_cancel);
-    state_->changed.notify_all();
+    const std::lock_guard lock(state->mutex);
+    if (state->failure && std::holds_alternative<StreamCanceled>(*state->failure)) return;
+    state->failure = StreamCanceled{};
+    state->chunks.clear();
+    state->buffered = 0;
+    handler = std::move(state->on_cancel);
+    state->changed.notify_all();
   }
   if (handler) handler();
 }

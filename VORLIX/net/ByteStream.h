@@ -71,8 +71,11 @@ class ByteStream {
   // the cancellation. Callable from any thread.
   void cancel() const;
   bool isCancelled() const;
+  // Cancels this body later, from any thread, even after the handle went.
+  std::function<void()> canceller() const;
 
  private:
+  static void cancel(const std::shared_ptr<detail::ByteStreamState>& state);
   explicit ByteStream(std::shared_ptr<detail::ByteStreamState> state) : state_(std::move(state)) {}
   std::shared_ptr<detail::ByteStreamState> state_;
 };

@@ -123,6 +123,29 @@ TEST(ProviderEventStream, CancelEndsAWaitingReaderWithTheCancellation) {
   EXPECT_TRUE(next.error().isCancellation());
 }
 
+TEST(ProviderEventStream, DroppingTheStreamStopsTheBodysRead) {
+  auto [body, writer] = ByteStream::make();
+  writer.append("data: {\"a\":1}\n");
+  std::promise<std::string> bodyEnded;
+  {
+    const ProviderEventStream stream = providerEventStream([&, &body = body](const ProviderEventContinuation& out) {
+      out.onCancel(body.canceller());
+      while (true) {
+        auto chunk = body.next();  // the second read waits for bytes that never come
+        if (!chunk) {
+          bodyEnded.set_value(std::holds_alternative<StreamCanceled>(chunk.error()) ? "canceled" : "transport");
+          return std::expected<void, AgentFailure>(std::unexpected(AgentFailure::from(chunk.error())));
+        }
+        if (!*chunk) break;
+      }
+      bodyEnded.set_value("ended");
+      return finished();
+    });
+  }
+  EXPECT_EQ(bodyEnded.get_future().get(), "canceled");
+  EXPECT_TRUE(writer.isCancelled());
+}
+
 const TaskLocal<std::string> kTurnLabel{"none"};
 
 TEST(ProviderEventStream, AMainQueueConsumerGetsTheEventsAndTheProducerSeesItsTaskLocals) {
