@@ -22,6 +22,8 @@ std::string_view trimmedWhitespace(std::string_view text) {
 
 // The whole text as a decimal number, or none.
 std::optional<double> strictDecimal(std::string_view text) {
+  // A written plus sign is allowed, as decimal readers commonly do.
+  if (text.starts_with('+')) text.remove_prefix(1);
   if (text.empty()) return std::nullopt;
   double value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);

@@ -25,6 +25,8 @@ TEST(RetryTiming, RetryAfterSecondsReadsNumbersAndDates) {
       {"120", 60.0},
       {"  7 ", 7.0},
       {"1.5", 1.5},
+      {"+4", 4.0},
+      {"++4", std::nullopt},
       {"0", 0.0},
       {"-3", 0.0},
       {"soon", std::nullopt},
