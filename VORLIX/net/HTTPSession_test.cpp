@@ -5,6 +5,7 @@
 #include <future>
 #include <string>
 
+#include "net/ResponseBody.h"
 #include "net/testing/LoopbackServer.h"
 
 namespace vorlix {
@@ -48,15 +49,15 @@ HTTPRequest requestTo(std::string url) {
 
 HTTPRequest get(const LoopbackServer& server) { return requestTo(server.url("/v1/stream")); }
 
-// The whole body, or why it ended early.
-std::expected<std::string, StreamFailure> drain(ByteStream& body) {
-  std::string all;
-  for (;;) {
-    auto chunk = body.next();
-    if (!chunk) return std::unexpected(chunk.error());
-    if (!*chunk) return all;
-    all += **chunk;
+// Sends to a trickling server and reads its first chunk.
+std::optional<HTTPReply> startTrickle(HTTPSession& session, const LoopbackServer& server) {
+  auto reply = session.send(get(server));
+  if (!reply) {
+    ADD_FAILURE() << describe(reply.error());
+    return std::nullopt;
   }
+  EXPECT_EQ(nextText(reply->body), "some");
+  return std::move(*reply);
 }
 
 TEST(HTTPSessionTest, AStreamedBodyArrivesChunkByChunk) {
@@ -78,7 +79,7 @@ TEST(HTTPSessionTest, AStreamedBodyArrivesChunkByChunk) {
   ASSERT_TRUE(first && *first);
   EXPECT_EQ(**first, "first");
   first_read.set_value();
-  EXPECT_EQ(drain(reply->body), "second");
+  EXPECT_EQ(StreamingHTTP::collectBody(reply->body), "second");
 }
 
 TEST(HTTPSessionTest, TheRequestCarriesItsMethodHeadersAndBody) {
@@ -96,7 +97,7 @@ TEST(HTTPSessionTest, TheRequestCarriesItsMethodHeadersAndBody) {
   auto reply = session->send(request);
   ASSERT_TRUE(reply) << describe(reply.error());
   EXPECT_EQ(reply->response.status, 204);
-  EXPECT_EQ(drain(reply->body), "");
+  EXPECT_EQ(StreamingHTTP::collectBody(reply->body), "");
   const std::string text = seen.get_future().get();
   EXPECT_EQ(text.rfind("POST /v1/messages HTTP/1.1\r\n", 0), 0u) << text;
   EXPECT_NE(text.find("Content-Type: application/json\r\n"), std::string::npos) << text;
@@ -129,7 +130,7 @@ TEST(HTTPSessionTest, ABodyCutBeforeItsEndIsALostConnection) {
     const auto session = testSession();
     auto reply = session->send(get(server));
     ASSERT_TRUE(reply) << describe(reply.error());
-    const auto body = drain(reply->body);
+    const auto body = StreamingHTTP::collectBody(reply->body);
     ASSERT_FALSE(body) << cut;
     const auto* error = std::get_if<TransportError>(&body.error());
     ASSERT_NE(error, nullptr) << cut;
@@ -154,9 +155,8 @@ TEST(HTTPSessionTest, DroppingTheBodyClosesTheConnection) {
   LoopbackServer server(trickleUntilClosed(closed));
   const auto session = testSession();
   {
-    auto reply = session->send(get(server));
-    ASSERT_TRUE(reply) << describe(reply.error());
-    EXPECT_EQ(nextText(reply->body), "some");
+    const auto reply = startTrickle(*session, server);
+    ASSERT_TRUE(reply);
   }
   // Returns once the server saw the client go.
   closed.get_future().get();
@@ -175,7 +175,7 @@ TEST(HTTPSessionTest, ASlowReaderGetsTheWholeBodyThroughBackPressure) {
   const auto session = testSession();
   auto reply = session->send(get(server), 4096);
   ASSERT_TRUE(reply) << describe(reply.error());
-  const auto body = drain(reply->body);
+  const auto body = StreamingHTTP::collectBody(reply->body);
   ASSERT_TRUE(body);
   EXPECT_EQ(body->size(), payload.size());
   EXPECT_TRUE(*body == payload);
@@ -185,9 +185,8 @@ TEST(HTTPSessionTest, InvalidatingCancelsRunningTransfersAndRefusesLaterOnes) {
   std::promise<void> closed;
   LoopbackServer server(trickleUntilClosed(closed));
   const auto session = testSession();
-  auto reply = session->send(get(server));
-  ASSERT_TRUE(reply) << describe(reply.error());
-  EXPECT_EQ(nextText(reply->body), "some");
+  auto reply = startTrickle(*session, server);
+  ASSERT_TRUE(reply);
   session->invalidateAndCancel();
   const auto rest = reply->body.next();
   ASSERT_FALSE(rest);

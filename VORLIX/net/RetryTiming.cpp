@@ -59,13 +59,14 @@ double backoffDelay(int attempt, double unitFraction) {
   return base * (0.5 + std::clamp(unitFraction, 0.0, 1.0));
 }
 
-double backoffDelay(int attempt) {
+double randomUnitFraction() {
   // 53 random bits over 2^53 − 1, so both ends of 0...1 can be drawn.
   thread_local std::mt19937_64 generator{std::random_device{}()};
   constexpr std::uint64_t kTop = (std::uint64_t{1} << 53) - 1;
-  const double fraction = static_cast<double>(generator() >> 11) / static_cast<double>(kTop);
-  return backoffDelay(attempt, fraction);
+  return static_cast<double>(generator() >> 11) / static_cast<double>(kTop);
 }
+
+double backoffDelay(int attempt) { return backoffDelay(attempt, randomUnitFraction()); }
 
 std::optional<std::string> retryNoticeText(std::string_view label, std::string_view reason, int attempt,
                                            double delay) {

@@ -20,7 +20,9 @@ std::optional<double> retryAfterMilliseconds(std::optional<std::string_view> val
 // min(0.5 × 2^(attempt − 1), 8) seconds times 0.5 + unitFraction, where
 // unitFraction lies in 0...1.
 double backoffDelay(int attempt, double unitFraction);
-// The same with a fraction drawn uniformly from the system's generator.
+// Uniform in 0...1, both ends included.
+double randomUnitFraction();
+// The same with a fraction drawn by randomUnitFraction.
 double backoffDelay(int attempt);
 
 // "Anthropic: HTTP 529. Retry 2 of 3 after 3s.", or none below 2 seconds.
