@@ -236,14 +236,20 @@ struct HTTPSessionCore {
 
   void cancelAll() {
     const auto running = transfers;
-    for (const auto& [id, transfer] : running) {
-      if (!transfer->head_delivered) {
-        transfer->head.set_value(std::unexpected(StreamCanceled{}));
-      } else {
-        transfer->cancel_stream();
-      }
-      remove(id);
+    for (const auto& [id, transfer] : running) cancel(id);
+  }
+
+  // Ends the transfer with a cancellation for whoever waits on it.
+  void cancel(std::uint64_t id) {
+    const auto found = transfers.find(id);
+    if (found == transfers.end()) return;
+    const std::shared_ptr<Transfer> transfer = found->second;
+    if (!transfer->head_delivered) {
+      transfer->head.set_value(std::unexpected(StreamCanceled{}));
+    } else {
+      transfer->cancel_stream();
     }
+    remove(id);
   }
 
   void remove(std::uint64_t id) {
@@ -302,7 +308,9 @@ HTTPSession::~HTTPSession() {
   core_->thread.join();
 }
 
-std::expected<HTTPReply, StreamFailure> HTTPSession::send(const HTTPRequest& request, std::size_t bound) {
+std::expected<HTTPReply, StreamFailure> HTTPSession::send(const HTTPRequest& request, std::size_t bound,
+                                                          const CancelSignal* cancel) {
+  if (cancel != nullptr && cancel->isCancelled()) return std::unexpected(StreamCanceled{});
   auto transfer = std::make_shared<Transfer>();
   {
     const std::lock_guard lock(core_->mutex);
@@ -329,6 +337,12 @@ std::expected<HTTPReply, StreamFailure> HTTPSession::send(const HTTPRequest& req
 
   std::future<detail::Head> head = transfer->head.get_future();
   core_->post([core = core_.get(), transfer] { core->start(transfer); });
+  // After the start, which the network thread takes first.
+  if (cancel != nullptr) {
+    cancel->onCancel([weak_core, id] {
+      if (const auto core = weak_core.lock()) core->post([core = core.get(), id] { core->cancel(id); });
+    });
+  }
   return head.get();
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "net/ByteStream.h"
+#include "net/CancelSignal.h"
 #include "net/HTTPMessage.h"
 
 namespace vorlix {
@@ -49,9 +50,11 @@ class HTTPSession {
 
   // Blocks until the response head arrives or the transfer fails; the body
   // follows in the reply's stream, paused above `bound` buffered bytes.
-  // Dropping the stream ends the transfer.
+  // Dropping the stream ends the transfer; so does raising `cancel`, before
+  // the head (the send gives the cancellation) or while the body streams.
   std::expected<HTTPReply, StreamFailure> send(const HTTPRequest& request,
-                                               std::size_t bound = ByteStream::kDefaultBound);
+                                               std::size_t bound = ByteStream::kDefaultBound,
+                                               const CancelSignal* cancel = nullptr);
   // Every running transfer ends with a cancellation; later sends fail at once.
   void invalidateAndCancel();
 

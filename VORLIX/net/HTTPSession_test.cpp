@@ -212,5 +212,32 @@ TEST(HTTPSessionTest, SilenceLongerThanTheRequestTimeoutTimesOut) {
   EXPECT_EQ(error->code, TransportErrorCode::timedOut);
 }
 
+TEST(HTTPSessionTest, RaisingTheCancelSignalEndsTheTransferBeforeOrAfterTheHead) {
+  for (const bool after_head : {false, true}) {
+    const CancelSignal cancel;
+    std::promise<void> closed;
+    LoopbackServer server([&](LoopbackConnection& connection) {
+      connection.readRequest();
+      if (after_head) connection.write(std::string(kChunkedHead) + "4\r\nsome\r\n");
+      // The client is waiting for the head, or holds the body.
+      cancel.cancel();
+      connection.waitForClose();
+      closed.set_value();
+    });
+    const auto session = testSession();
+    auto reply = session->send(get(server), ByteStream::kDefaultBound, &cancel);
+    if (reply) {
+      // The chunk may have arrived before the cancellation.
+      auto rest = StreamingHTTP::collectBody(reply->body);
+      ASSERT_FALSE(rest) << after_head;
+      EXPECT_TRUE(std::holds_alternative<StreamCanceled>(rest.error())) << after_head;
+    } else {
+      EXPECT_TRUE(std::holds_alternative<StreamCanceled>(reply.error())) << after_head;
+    }
+    closed.get_future().get();
+    EXPECT_FALSE(session->send(get(server), ByteStream::kDefaultBound, &cancel)) << after_head;
+  }
+}
+
 }  // namespace
 }  // namespace vorlix

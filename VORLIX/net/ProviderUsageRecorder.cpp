@@ -2,12 +2,10 @@
 
 #include <mutex>
 
-#include "base/Logger.h"
+#include "net/StreamingLog.h"
 
 namespace vorlix {
 namespace {
-
-constexpr Logger kLog{"streaming-http"};
 
 std::mutex& recorderMutex() {
   static std::mutex mutex;
@@ -18,7 +16,9 @@ ProviderUsageRecorder& installed() {
   static ProviderUsageRecorder recorder = [](std::string_view, const std::map<std::string, std::string>&,
                                              std::chrono::system_clock::time_point) {
     static std::once_flag told;
-    std::call_once(told, [] { kLog.debug("provider usage limits need the account subsystem; not recorded"); });
+    std::call_once(told, [] {
+      StreamingHTTP::streamingLog.debug("provider usage limits need the account subsystem; not recorded");
+    });
   };
   return recorder;
 }

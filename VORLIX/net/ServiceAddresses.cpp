@@ -3,13 +3,11 @@
 #include <optional>
 
 #include "base/Defaults.h"
-#include "base/Logger.h"
 #include "net/HttpURL.h"
+#include "net/StreamingLog.h"
 
 namespace vorlix {
 namespace {
-
-constexpr Logger kLog{"streaming-http"};
 
 }  // namespace
 
@@ -18,7 +16,8 @@ std::string configuredAddress(const Defaults& defaults, const ServiceAddress& ad
   if (!value || value->empty()) return std::string(address.builtIn);
   const std::optional<HttpURL> url = parseHttpURL(*value);
   if (url && (url->scheme == "https" || isLoopbackHost(url->host))) return *value;
-  kLog.error("{} is not an https address (or http to this machine); using the built-in address", address.defaultsKey);
+  StreamingHTTP::streamingLog.error("{} is not an https address (or http to this machine); using the built-in address",
+                                    address.defaultsKey);
   return std::string(address.builtIn);
 }
 

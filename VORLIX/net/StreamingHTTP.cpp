@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "base/Defaults.h"
-#include "base/Logger.h"
 #include "base/VorlixClientIdentity.h"
 #include "net/HttpURL.h"
 #include "net/ProviderUsageRecorder.h"
@@ -15,17 +14,20 @@
 #include "net/RetryNotices.h"
 #include "net/RetryTiming.h"
 #include "net/ServiceAddresses.h"
+#include "net/StreamingLog.h"
 
 namespace vorlix::StreamingHTTP {
 
 namespace {
 
-constexpr Logger kRetryLog{"streaming-http"};
 constexpr std::size_t kDiscardLimit = 65536;
 
-bool realSleep(double seconds) {
-  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-  return true;
+Sleeper defaultSleeper(const CancelSignal* cancel) {
+  if (cancel != nullptr) return [signal = *cancel](double seconds) { return signal.waitFor(seconds); };
+  return [](double seconds) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    return true;
+  };
 }
 
 std::optional<std::string> hostOf(std::string_view url) {
@@ -48,11 +50,10 @@ std::expected<HTTPReply, BytesFailure> bytes(const HTTPRequest& request, HTTPSes
 
   const int attempts = std::max(options.maxAttempts, 1);
   const bool timeouts = timeoutsRetryable(options.retryTimeouts, session.configuration().requestTimeout);
-  const Sleeper sleep = options.sleep ? options.sleep : Sleeper(realSleep);
-  const auto cancelled = [&] { return options.isCancelled && options.isCancelled(); };
+  const Sleeper sleep = options.sleep ? options.sleep : defaultSleeper(options.cancel);
 
   for (int attempt = 1;; ++attempt) {
-    if (cancelled()) return std::unexpected(TaskCanceled{});
+    if (options.cancel != nullptr && options.cancel->isCancelled()) return std::unexpected(TaskCanceled{});
     // A failed send or a failed discard of a retried body: retried after
     // the backoff while the failure is transient and attempts remain.
     const auto transportFailed = [&](const StreamFailure& failure) -> std::optional<BytesFailure> {
@@ -60,13 +61,13 @@ std::expected<HTTPReply, BytesFailure> bytes(const HTTPRequest& request, HTTPSes
       if (error == nullptr) return StreamCanceled{};
       if (attempt >= attempts || !isRetryableTransport(error->code, timeouts)) return *error;
       const double wait = std::max(backoffDelay(attempt), kMinimumWait);
-      kRetryLog.notice("{} transport error {} (attempt {}); retrying in {:.2f}s", options.label,
+      streamingLog.notice("{} transport error {} (attempt {}); retrying in {:.2f}s", options.label,
                        static_cast<int>(error->code), attempt, wait);
       notify(options.label, "connection failed", attempt, wait);
       if (!sleep(wait)) return TaskCanceled{};
       return std::nullopt;
     };
-    auto reply = session.send(sent);
+    auto reply = session.send(sent, ByteStream::kDefaultBound, options.cancel);
     if (!reply) {
       if (auto failure = transportFailed(reply.error())) return std::unexpected(std::move(*failure));
       continue;
@@ -81,7 +82,7 @@ std::expected<HTTPReply, BytesFailure> bytes(const HTTPRequest& request, HTTPSes
     }
     const double wait =
         statusRetryWait(reply->response.headers, attempt, std::chrono::system_clock::now(), randomUnitFraction());
-    kRetryLog.notice("{} HTTP {} (attempt {}); retrying in {:.2f}s", options.label, status, attempt, wait);
+    streamingLog.notice("{} HTTP {} (attempt {}); retrying in {:.2f}s", options.label, status, attempt, wait);
     notify(options.label, statusRetryReason(status), attempt, wait);
     // The retried attempt's body goes before the wait.
     reply = std::unexpected(StreamCanceled{});

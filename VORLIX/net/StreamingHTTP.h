@@ -37,10 +37,10 @@ struct BytesOptions {
   std::string label;
   int maxAttempts = 4;
   bool retryTimeouts = false;
-  // Real waits when none.
+  // The caller's cancellation; never cancelled when none.
+  const CancelSignal* cancel = nullptr;
+  // Waits on `cancel` when none.
   Sleeper sleep;
-  // Never cancelled when none.
-  std::function<bool()> isCancelled;
   // Where "vorlix.remote.baseURL" is read; the standard defaults when none.
   const Defaults* defaults = nullptr;
 };

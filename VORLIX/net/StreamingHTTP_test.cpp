@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -67,12 +68,12 @@ struct StreamingHTTPTest : ::testing::Test {
     BytesOptions options{.label = std::move(label),
                          .maxAttempts = max_attempts,
                          .retryTimeouts = true,
+                         .cancel = nullptr,
                          .sleep =
                              [&](double seconds) {
                                outcome.waits.push_back(seconds);
                                return !wait_cancelled;
                              },
-                         .isCancelled = {},
                          .defaults = &defaults};
     const RetryNoticeSink sink{[&](const std::string& text) { outcome.notices.push_back(text); }};
     const auto send = [&]() -> Task<void> {
@@ -123,7 +124,9 @@ TEST_F(StreamingHTTPTest, TheServersWaitIsHonoured) {
   const Case cases[] = {
       {"Retry-After: 120\r\n", 60, {"OpenAI: rate limited (HTTP 429). Retry 1 of 3 after 60s."}},
       {"Retry-After: Sun, 06 Nov 1994 08:49:37 GMT\r\n", 0.1, {}},
-      {"Retry-After: soon\r\nretry-after-ms: 2500\r\n", 2.5, {"OpenAI: rate limited (HTTP 429). Retry 1 of 3 after 3s."}},
+      {"Retry-After: soon\r\nretry-after-ms: 2500\r\n",
+       2.5,
+       {"OpenAI: rate limited (HTTP 429). Retry 1 of 3 after 3s."}},
       {"Retry-After:  7 \r\n", 7, {"OpenAI: rate limited (HTTP 429). Retry 1 of 3 after 7s."}},
   };
   for (const Case& c : cases) {
@@ -265,6 +268,30 @@ TEST_F(StreamingHTTPTest, ASilentServerIsRetriedOnlyOnShortSessionsThatAllowIt) 
       EXPECT_EQ(std::get<TransportError>(sent.error()).code, TransportErrorCode::timedOut);
     }
   }
+}
+
+TEST_F(StreamingHTTPTest, CancellingDuringTheServersWaitEndsTheRequestAtOnce) {
+  const CancelSignal cancel;
+  std::atomic<int> requests = 0;
+  // Cancelled once the server answered: wherever the client is then
+  // (reading the head, discarding the body, in the 60-second wait), the
+  // request ends with the cancellation and is not sent again.
+  LoopbackServer server([&](LoopbackConnection& connection) {
+    connection.readRequest();
+    ++requests;
+    connection.write(reply(503, "Retry-After: 60\r\n"));
+    cancel.cancel();
+  });
+  HTTPRequest request;
+  request.url = server.url();
+  BytesOptions options;
+  options.label = "Anthropic";
+  options.cancel = &cancel;
+  options.defaults = &defaults;
+  const auto sent = bytes(request, *session, options);
+  ASSERT_FALSE(sent);
+  EXPECT_TRUE(std::holds_alternative<StreamCanceled>(sent.error()));
+  EXPECT_EQ(requests.load(), 1);
 }
 
 }  // namespace
