@@ -10,6 +10,13 @@ AgentFailure AgentFailure::from(const StreamFailure& failure) {
                     failure);
 }
 
+AgentFailure AgentFailure::fromRequest(const StreamingHTTP::BytesFailure& failure) {
+  return std::visit(Overloaded{[](const TransportError& error) { return AgentFailure(error); },
+                               [](const StreamCanceled&) { return AgentFailure(AgentError(AgentError::Canceled{})); },
+                               [](const StreamingHTTP::TaskCanceled&) { return AgentFailure(Canceled{}); }},
+                    failure);
+}
+
 bool AgentFailure::isCancellation() const {
   if (std::holds_alternative<Canceled>(case_)) return true;
   const auto* agent = std::get_if<AgentError>(&case_);

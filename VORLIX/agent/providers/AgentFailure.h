@@ -9,6 +9,7 @@
 
 #include "agent/model/AgentError.h"
 #include "net/ByteStream.h"
+#include "net/StreamingHTTP.h"
 #include "net/TransportError.h"
 
 namespace vorlix {
@@ -32,6 +33,9 @@ class AgentFailure {
 
   // A body that ended early: its transport failure, or the cancellation.
   static AgentFailure from(const StreamFailure& failure);
+  // A retrying request that gave no response: its transport failure, the
+  // request's cancellation as the agent's, or the caller's own.
+  static AgentFailure fromRequest(const StreamingHTTP::BytesFailure& failure);
 
   const Case& value() const { return case_; }
   bool isCancellation() const;
