@@ -45,4 +45,12 @@ std::string compactJson(const nlohmann::json& json) {
   return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+std::optional<std::string> jsonDataLenient(const nlohmann::json& json) {
+  try {
+    return compactJson(json);
+  } catch (const nlohmann::json::exception&) {
+    return std::nullopt;
+  }
+}
+
 }  // namespace vorlix

@@ -54,4 +54,9 @@ class AgentJSONValue {
 // bytes that are not UTF-8 replaced.
 std::string compactJson(const nlohmann::json& json);
 
+// A request body as compact JSON: texts that are not UTF-8 carry U+FFFD for
+// their bad bytes and non-finite numbers are written as null; none only
+// when the value still cannot be written.
+std::optional<std::string> jsonDataLenient(const nlohmann::json& json);
+
 }  // namespace vorlix

@@ -1,7 +1,13 @@
 #include "base/AgentJSONValue.h"
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +58,44 @@ TEST(AgentJSONValue, ArraysAndObjectsAreKeptAsCompactText) {
 TEST(AgentJSONValue, AnOpaqueTextThatNoLongerParsesIsNull) {
   EXPECT_TRUE(AgentJSONValue::opaque("[1,").toJson().is_null());
   EXPECT_EQ(AgentJSONValue::opaque("\"fragment\"").toJson(), "fragment");
+}
+
+}  // namespace
+}  // namespace vorlix
+
+namespace vorlix {
+namespace {
+
+// Python's json module, an independent strict reader: what it makes of the
+// text, printed with sorted keys, or "rejected".
+std::string pythonReading(const std::string& text) {
+  char path[] = "/tmp/vorlix-lenient-XXXXXX";
+  const int fd = ::mkstemp(path);
+  if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) return "unwritten";
+  ::close(fd);
+  const std::string command = std::string("python3 -c 'import json, sys\n"
+                                          "try: print(json.dumps(json.loads(open(sys.argv[1], \"rb\").read()), "
+                                          "sort_keys=True))\n"
+                                          "except ValueError: print(\"rejected\")' ") +
+                              path;
+  std::string output;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  char buffer[512];
+  while (pipe != nullptr && std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+  if (pipe != nullptr) ::pclose(pipe);
+  std::filesystem::remove(path);
+  return output;
+}
+
+TEST(JsonDataLenient, BadBytesAndNonFiniteNumbersStillGiveStrictJson) {
+  const nlohmann::json body = {{"text", "a\xFF" "b"},
+                               {"nan", std::nan("")},
+                               {"inf", std::numeric_limits<double>::infinity()},
+                               {"list", {1, "\xC3"}}};
+  const std::optional<std::string> text = jsonDataLenient(body);
+  ASSERT_TRUE(text);
+  EXPECT_EQ(pythonReading(*text),
+            "{\"inf\": null, \"list\": [1, \"\\ufffd\"], \"nan\": null, \"text\": \"a\\ufffdb\"}\n");
 }
 
 }  // namespace

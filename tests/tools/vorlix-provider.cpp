@@ -11,22 +11,54 @@
 //   vorlix-provider keychain provider-slots PROVIDER
 //                                              {"slots": [N, …]}, the key slots stored and readable
 //
+//   vorlix-provider lines --sse|--raw [--mime TYPE]
+//                                              standard input, fed in small pieces, read as
+//                                              server-sent events or JSON lines: each object
+//                                              with sorted keys, then {"done": BOOL}, or
+//                                              {"error": E} when the body failed
+//
+//   vorlix-provider http URL [--method M] [--header "Name: value"]... [--body-file F] [--label L]
+//                    [--attempts N] [--retry-timeouts] [--timeout S] [--session-timeout S]
+//                    [--service-base URL]
+//                                              the retrying request, its status check and its
+//                                              whole body: {"retryNotice": TEXT} for each long
+//                                              wait, then {"status": N, "body": TEXT} or
+//                                              {"error": E}
+//
+// E is {"kind": "http"|"decoding"|"other"|"canceled"|"transport", "status": N (http),
+// "code": N (transport), "message": TEXT}. --service-base is the service address
+// ("vorlix.remote.baseURL") for this run only.
 // Only get prints a stored value. A set that fails also prints the keyring's
 // message to standard error ("Keychain error -25291") and exits 1; a misuse
 // exits 2.
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <expected>
+#include <filesystem>
 #include <optional>
+#include <thread>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "agent/providers/AgentFailure.h"
 #include "agent/providers/ProviderKeys.h"
+#include "agent/providers/RequireOK.h"
+#include "base/Defaults.h"
 #include "base/FileDescriptor.h"
+#include "base/MainThread.h"
+#include "base/Overloaded.h"
+#include "base/testing/BlockingWait.h"
+#include "base/testing/ManualMainQueue.h"
+#include "net/JsonLineReader.h"
+#include "net/ResponseBody.h"
+#include "net/RetryNotices.h"
+#include "net/StreamingHTTP.h"
 #include "platform/KeychainStore.h"
 
 namespace {
@@ -35,14 +67,192 @@ using vorlix::KeychainStore;
 
 int badUsage() {
   std::fputs(
-      "usage: vorlix-provider keychain get|set|delete|has|resolved ACCOUNT | keychain provider-slots PROVIDER\n",
+      "usage: vorlix-provider keychain get|set|delete|has|resolved ACCOUNT | keychain provider-slots PROVIDER\n"
+      "       vorlix-provider lines --sse|--raw [--mime TYPE]\n"
+      "       vorlix-provider http URL [--method M] [--header \"Name: value\"]... [--body-file F] [--label L]\n"
+      "                            [--attempts N] [--retry-timeouts] [--timeout S] [--session-timeout S]\n"
+      "                            [--service-base URL]\n",
       stderr);
   return 2;
 }
 
 int answer(const nlohmann::json& value) {
   std::printf("%s\n", value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+  std::fflush(stdout);
   return 0;
+}
+
+nlohmann::json errorForm(const vorlix::StreamFailure& failure) {
+  if (const auto* transport = std::get_if<vorlix::TransportError>(&failure)) {
+    return {{"kind", "transport"}, {"code", static_cast<int>(transport->code)}, {"message", transport->message}};
+  }
+  return {{"kind", "canceled"}, {"message", "canceled"}};
+}
+
+nlohmann::json errorForm(const vorlix::AgentFailure& failure) {
+  using vorlix::AgentError;
+  using vorlix::AgentFailure;
+  const std::string message = failure.description();
+  return std::visit(
+      vorlix::Overloaded{
+          [&](const AgentError& error) -> nlohmann::json {
+            if (const auto* http = std::get_if<AgentError::Http>(&error.value())) {
+              return {{"kind", "http"}, {"status", http->status}, {"message", http->body}};
+            }
+            if (std::holds_alternative<AgentError::Decoding>(error.value())) {
+              return {{"kind", "decoding"}, {"message", message}};
+            }
+            if (std::holds_alternative<AgentError::Canceled>(error.value())) {
+              return {{"kind", "canceled"}, {"message", message}};
+            }
+            return {{"kind", "other"}, {"message", message}};
+          },
+          [](const vorlix::TransportError& error) { return errorForm(vorlix::StreamFailure(error)); },
+          [&](const AgentFailure::Canceled&) -> nlohmann::json { return {{"kind", "canceled"}, {"message", message}}; },
+          [&](const AgentFailure::Other&) -> nlohmann::json { return {{"kind", "other"}, {"message", message}}; }},
+      failure.value());
+}
+
+std::optional<double> number(std::string_view text) {
+  try {
+    return std::stod(std::string(text));
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<vorlix::HttpHeaderFields::Field> headerField(std::string_view line) {
+  const auto colon = line.find(':');
+  if (colon == std::string_view::npos || colon == 0) return std::nullopt;
+  std::string_view value = line.substr(colon + 1);
+  while (value.starts_with(' ')) value.remove_prefix(1);
+  return vorlix::HttpHeaderFields::Field{std::string(line.substr(0, colon)), std::string(value)};
+}
+
+// The request once, with its retries, its status check and its body.
+using Fetched = std::expected<std::pair<int, std::string>, vorlix::AgentFailure>;
+
+Fetched fetch(const vorlix::HTTPRequest& request, vorlix::HTTPSession& session,
+              const vorlix::StreamingHTTP::BytesOptions& options) {
+  using namespace vorlix::StreamingHTTP;
+  auto sent = bytes(request, session, options);
+  if (!sent) return std::unexpected(vorlix::AgentFailure::fromRequest(sent.error()));
+  if (auto ok = requireOK(sent->body, sent->response, options.label); !ok) return std::unexpected(ok.error());
+  auto body = collectBody(sent->body);
+  if (!body) return std::unexpected(vorlix::AgentFailure::from(body.error()));
+  return std::pair{sent->response.status, std::move(*body)};
+}
+
+int httpCommand(const std::vector<std::string_view>& options) {
+  using namespace vorlix::StreamingHTTP;
+  if (options.empty()) return badUsage();
+  vorlix::HTTPRequest request;
+  request.url = std::string(options[0]);
+  BytesOptions sending;
+  sending.label = "HTTP";
+  vorlix::HTTPSessionConfiguration configuration{.requestTimeout = 60, .resourceTimeout = 3600};
+  std::optional<std::string> service_base;
+  for (std::size_t i = 1; i < options.size(); ++i) {
+    const std::string_view option = options[i];
+    if (option == "--retry-timeouts") {
+      sending.retryTimeouts = true;
+      continue;
+    }
+    if (i + 1 >= options.size()) return badUsage();
+    const std::string_view value = options[++i];
+    if (option == "--method") {
+      request.method = std::string(value);
+    } else if (option == "--header") {
+      const auto field = headerField(value);
+      if (!field) return badUsage();
+      request.headers.set(field->name, field->value);
+    } else if (option == "--body-file") {
+      const vorlix::FileDescriptor file(::open(std::string(value).c_str(), O_RDONLY | O_CLOEXEC));
+      std::optional<std::string> body = file.valid() ? vorlix::readAll(file.get()) : std::nullopt;
+      if (!body) return badUsage();
+      request.body = std::move(*body);
+    } else if (option == "--label") {
+      sending.label = std::string(value);
+    } else if (option == "--attempts") {
+      const auto attempts = number(value);
+      if (!attempts) return badUsage();
+      sending.maxAttempts = static_cast<int>(*attempts);
+    } else if (option == "--timeout") {
+      request.timeout = number(value);
+      if (!request.timeout) return badUsage();
+    } else if (option == "--session-timeout") {
+      const auto seconds = number(value);
+      if (!seconds) return badUsage();
+      configuration.requestTimeout = *seconds;
+    } else if (option == "--service-base") {
+      service_base = std::string(value);
+    } else {
+      return badUsage();
+    }
+  }
+  // The service address of this run lives in a folder of its own, gone at the end.
+  char folder_template[] = "/tmp/vorlix-provider-XXXXXX";
+  const char* folder = ::mkdtemp(folder_template);
+  if (folder == nullptr) return badUsage();
+  int code = 0;
+  {
+    vorlix::testing::ManualMainQueue queue;
+    vorlix::Defaults defaults(folder, queue);
+    if (service_base) defaults.set("vorlix.remote.baseURL", *service_base);
+    sending.defaults = &defaults;
+    const auto session = vorlix::HTTPSession::make(configuration);
+    const RetryNoticeSink sink{[](const std::string& text) { answer({{"retryNotice", text}}); }};
+    std::optional<Fetched> result;
+    const auto run = [&]() -> vorlix::Task<void> {
+      result = fetch(request, *session, sending);
+      co_return;
+    };
+    vorlix::testing::blockingWait(noticeSink.withValue(sink, run()), queue);
+    if (*result) {
+      code = answer({{"status", (*result)->first}, {"body", (*result)->second}});
+    } else {
+      code = answer({{"error", errorForm(result->error())}});
+    }
+  }
+  std::filesystem::remove_all(folder);
+  return code;
+}
+
+// Standard input as a body arriving in pieces of at most 61 bytes, so
+// that lines and escapes are split as a network splits them.
+int linesCommand(const std::vector<std::string_view>& options) {
+  using namespace vorlix::StreamingHTTP;
+  std::optional<LineMode> mode;
+  std::optional<std::string_view> mime;
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    if (options[i] == "--sse") {
+      mode = LineMode::serverSentEvents;
+    } else if (options[i] == "--raw") {
+      mode = LineMode::rawLines;
+    } else if (options[i] == "--mime" && i + 1 < options.size()) {
+      mime = options[++i];
+    } else {
+      return badUsage();
+    }
+  }
+  if (!mode) return badUsage();
+  auto [stream, writer] = vorlix::ByteStream::make();
+  // Detached: after "[DONE]" the reader returns while this still waits on input.
+  std::thread([writer] {
+    char buffer[61];
+    while (true) {
+      const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
+      if (count <= 0) break;
+      writer.append(std::string_view(buffer, static_cast<std::size_t>(count)));
+    }
+    writer.finish();
+  }).detach();
+  const auto end = forEachJSONObject(stream, mime, *mode, [](nlohmann::json&& object) {
+    answer(object);
+    return true;
+  });
+  if (!end) return answer({{"error", errorForm(end.error())}});
+  return answer({{"done", *end == JsonReadEnd::done}});
 }
 
 int keychainCommand(std::string_view command, const std::string& argument) {
@@ -77,7 +287,10 @@ int keychainCommand(std::string_view command, const std::string& argument) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vorlix::MainThread::adopt();
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   if (args.size() == 3 && args[0] == "keychain") return keychainCommand(args[1], std::string(args[2]));
+  if (!args.empty() && args[0] == "lines") return linesCommand({args.begin() + 1, args.end()});
+  if (!args.empty() && args[0] == "http") return httpCommand({args.begin() + 1, args.end()});
   return badUsage();
 }
