@@ -65,6 +65,8 @@ TabButton::TabButton(WindowId window, const QString& title, QWidget* parent)
       key_equivalent_(new QLabel(this)) {
   key_equivalent_->setFont(smallSystemFont(font()));
   setCheckable(true);
+  // Short of room the tabs shrink to their least.
+  setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
   // The keyboard stays with the window's content.
   setFocusPolicy(Qt::NoFocus);
   auto* close = new QToolButton(this);

@@ -268,7 +268,8 @@ TEST_F(TabStripTest, ManyTabsShrinkAndScrollInsteadOfWideningTheFrame) {
   // sight is under no point of the strip.
   QWheelEvent wheel(QPointF(10, 10), strip->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -1200), Qt::NoButton,
                     Qt::NoModifier, Qt::NoScrollPhase, false);
-  QCoreApplication::sendEvent(strip->tabButtons()[1], &wheel);
+  // To the view the row of buttons slides in.
+  QCoreApplication::sendEvent(first.parentWidget()->parentWidget(), &wheel);
   EXPECT_FALSE(inSight(*strip, first));
   const auto left = strip->tabButtonAt(strip->mapToGlobal(QPoint(2, first.geometry().center().y())));
   EXPECT_TRUE(!left || left->second != &first);
