@@ -3,7 +3,7 @@
 # the tabs shrunk and the strip scrolled so that the selected, last one is
 # in sight; Alt+1 scrolls the first back into sight, and the wheel over the
 # strip scrolls it away again; layout-lint finds nothing cut or overlapping.
-# OVERFLOW_SHOT, when set, names a file for a grab of the window.
+# The first tab's long title is cut. OVERFLOW_SHOT, when set, names a file for a grab of the window.
 source "$(dirname "$0")/lib.sh"
 
 state() { control '{"cmd":"state"}' --get "/state$1"; }
@@ -12,6 +12,9 @@ tabs=40
 start_vorlix
 wait_state /windows/0/tabs/0/panes/0/focused true
 wait_prompt
+# A title longer than a shrunk tab, to be cut.
+type_line "printf '\\033]0;%s\\007' 'A title far longer than any tab'"
+wait_state /windows/0/tabs/0/title "A title far longer than any tab"
 read -r _ _ width_before _ <<<"$(json_numbers "$(state /windows/0/geometry)")"
 
 focus_window
