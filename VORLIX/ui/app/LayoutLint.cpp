@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+#include "ui/kit/HorizontalScroller.h"
+
 namespace vorlix::ui {
 namespace {
 
@@ -68,6 +70,7 @@ QString textOf(const QWidget& widget) {
 
 // The part of the widget's width that its ancestors show: a parent
 // narrower than its child cuts the child's text as surely as a short label.
+// A scrolled row is cut on purpose; within it the row's own width counts.
 int shownWidth(const QWidget& widget, const QWidget& window) {
   int left = 0;
   int right = widget.width();
@@ -76,6 +79,7 @@ int shownWidth(const QWidget& widget, const QWidget& window) {
     const int origin = widget.mapFrom(ancestor, QPoint(0, 0)).x();
     left = std::max(left, origin);
     right = std::min(right, origin + ancestor->width());
+    if (dynamic_cast<const HorizontalScroller*>(ancestor->parentWidget()) != nullptr) break;
   }
   return std::max(0, right - left);
 }

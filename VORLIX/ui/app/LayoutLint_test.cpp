@@ -12,6 +12,7 @@
 #include <string>
 
 #include "ui/kit/ElidedLabel.h"
+#include "ui/kit/HorizontalScroller.h"
 
 namespace {
 
@@ -97,6 +98,15 @@ TEST_F(LayoutLintTest, ATextCutByANarrowParentIsAFault) {
   ASSERT_EQ(findings.size(), 1u) << findings.dump(2);
   EXPECT_EQ(findings[0]["object"], "clipped");
   EXPECT_EQ(findings[0]["geometry"][2].get<int>(), label->width());
+}
+
+TEST_F(LayoutLintTest, TextsOfAScrolledRowOutOfSightAreNoFault) {
+  auto* const row = new QWidget;
+  auto* const labels = new QHBoxLayout(row);
+  for (int index = 0; index < 40; ++index) labels->addWidget(new QLabel(QStringLiteral("Tab number %1").arg(index)));
+  add(new vorlix::ui::HorizontalScroller(*row, 100), "scroller");
+  EXPECT_EQ(lint(), Json::array());
+  EXPECT_GT(row->width(), 600);
 }
 
 TEST_F(LayoutLintTest, WidgetsOfOneLayoutThatOverlapAreAPairOverlaysAreNot) {

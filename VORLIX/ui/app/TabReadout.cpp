@@ -45,6 +45,17 @@ Json stripRect(const TabPage& page) {
   return Json();
 }
 
+// Whether the tab's button is shown whole: neither scrolled out of the strip
+// nor cut by its edges.
+Json stripInSight(const TabPage& page) {
+  const WindowFrame* const frame = page.windowFrame();
+  if (frame == nullptr) return Json();
+  for (const TabButton* button : frame->tabStrip().tabButtons()) {
+    if (button->window() == page.id()) return button->isVisible() && button->visibleRegion() == QRegion(button->rect());
+  }
+  return Json();
+}
+
 // A widget's rectangle in global screen pixels, null while it is not shown.
 Json screenRect(const QWidget& widget) {
   if (!widget.isVisible()) return Json();
@@ -281,6 +292,10 @@ void addTabReadout() {
   TestControl::addTabStateProvider("stripRect", [](QWidget* widget) -> Json {
     const auto* const page = dynamic_cast<const TabPage*>(widget);
     return page != nullptr ? stripRect(*page) : Json();
+  });
+  TestControl::addTabStateProvider("stripInSight", [](QWidget* widget) -> Json {
+    const auto* const page = dynamic_cast<const TabPage*>(widget);
+    return page != nullptr ? stripInSight(*page) : Json();
   });
   TestControl::addTabStateProvider("sidebars", [](QWidget* widget) -> Json {
     const auto* const page = dynamic_cast<const TabPage*>(widget);

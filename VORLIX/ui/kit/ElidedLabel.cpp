@@ -39,8 +39,12 @@ void ElidedLabel::paintEvent(QPaintEvent*) {
 }
 
 QString toolTipWithWhole(const QWidget& widget, const ElidedLabel& title) {
-  if (!title.isElided()) return widget.toolTip();
-  return widget.toolTip().isEmpty() ? title.text() : title.text() + u'\n' + widget.toolTip();
+  return toolTipWithWhole(widget.toolTip(), title.text(), title.isElided());
+}
+
+QString toolTipWithWhole(const QString& own, const QString& whole, bool cut) {
+  if (!cut) return own;
+  return own.isEmpty() ? whole : whole + u'\n' + own;
 }
 
 void showToolTipWithWhole(QHelpEvent& event, QWidget& widget, const ElidedLabel& title) {

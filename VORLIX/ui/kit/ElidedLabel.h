@@ -41,6 +41,8 @@ class ElidedLabel final : public QWidget {
 // The tooltip of a widget titled by `title`: while the title is cut, the
 // whole title comes first, above the widget's own tooltip.
 QString toolTipWithWhole(const QWidget& widget, const ElidedLabel& title);
+// The same for a title `whole` drawn `cut` or not.
+QString toolTipWithWhole(const QString& own, const QString& whole, bool cut);
 // Shows that tooltip for a tooltip event. Callers test the event's type
 // first: other events also come while the title is not yet made or gone.
 void showToolTipWithWhole(QHelpEvent& event, QWidget& widget, const ElidedLabel& title);

@@ -2,17 +2,21 @@
 
 #include <QtCore/QEvent>
 #include <QtCore/QTimer>
+#include <QtGui/QHelpEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOptionButton>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QToolTip>
 #include <algorithm>
 #include <map>
 #include <memory>
 
 #include "base/NotificationCenter.h"
+#include "ui/kit/ElidedLabel.h"
+#include "ui/kit/HorizontalScroller.h"
 
 namespace vorlix::ui {
 namespace {
@@ -28,15 +32,41 @@ QFont smallSystemFont(QFont font) {
   return font;
 }
 
+// The strip asks for no more room than about one tab, whatever their count.
+constexpr int strip_minimum_width = 160;
+
+// A tab's title: it keeps its whole text, and draws it cut with an ellipsis
+// when given less room than it needs.
+class TabTitleLabel final : public QLabel {
+ public:
+  TabTitleLabel(const QString& title, QWidget* parent) : QLabel(title, parent) {}
+
+  QString shownText() const { return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width()); }
+
+  // A few letters and the ellipsis.
+  QSize minimumSizeHint() const override {
+    return {fontMetrics().horizontalAdvance(QStringLiteral("abc…")), QLabel::minimumSizeHint().height()};
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    style()->drawItemText(&painter, contentsRect(), int(alignment()), palette(), isEnabled(), shownText(),
+                          foregroundRole());
+  }
+};
+
 }  // namespace
 
 TabButton::TabButton(WindowId window, const QString& title, QWidget* parent)
     : QAbstractButton(parent),
       window_(window),
-      title_(new QLabel(title, this)),
+      title_(new TabTitleLabel(title, this)),
       key_equivalent_(new QLabel(this)) {
   key_equivalent_->setFont(smallSystemFont(font()));
   setCheckable(true);
+  // Short of room the tabs shrink to their least.
+  setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
   // The keyboard stays with the window's content.
   setFocusPolicy(Qt::NoFocus);
   auto* close = new QToolButton(this);
@@ -66,6 +96,19 @@ void TabButton::showKeyEquivalentLabel(const QString& text, bool secondary) {
 
 QSize TabButton::sizeHint() const { return layout()->sizeHint(); }
 
+bool TabButton::event(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QAbstractButton::event(event);
+  const auto* const title = static_cast<const TabTitleLabel*>(title_);
+  const QString tip = toolTipWithWhole(toolTip(), title->text(), title->shownText() != title->text());
+  if (tip.isEmpty()) {
+    QToolTip::hideText();
+    event->ignore();
+  } else {
+    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), tip, this);
+  }
+  return true;
+}
+
 void TabButton::paintEvent(QPaintEvent*) {
   QStyleOptionButton option;
   option.initFrom(this);
@@ -74,10 +117,15 @@ void TabButton::paintEvent(QPaintEvent*) {
   style()->drawPrimitive(QStyle::PE_PanelButtonTool, &option, &painter, this);
 }
 
-TabStrip::TabStrip(QWidget* parent) : QWidget(parent) {
+TabStrip::TabStrip(QWidget* parent)
+    : QWidget(parent), row_(new QWidget), scroller_(new HorizontalScroller(*row_, strip_minimum_width, this)) {
+  auto* const tabs = new QHBoxLayout(row_);
+  tabs->setContentsMargins(0, 0, 0, 0);
+  tabs->setSpacing(4);
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(4);
+  layout->addWidget(scroller_);
   auto* new_tab = new QToolButton(this);
   new_tab->setFocusPolicy(Qt::NoFocus);
   new_tab->setText(QStringLiteral("+"));
@@ -85,16 +133,16 @@ TabStrip::TabStrip(QWidget* parent) : QWidget(parent) {
   new_tab->setToolTip(tr("New Tab"));
   connect(new_tab, &QAbstractButton::clicked, this, [this] { Q_EMIT newTabRequested(); });
   new_tab_ = new_tab;
-  // The tabs go before it.
+  // After the tabs, and in sight however far they scroll.
   layout->addWidget(new_tab);
   layout->addStretch();
 }
 
 void TabStrip::showTabs(const TabGroup& group, const std::function<QString(WindowId)>& title,
                         const std::function<QString(WindowId)>& keyEquivalent) {
-  auto* row = static_cast<QHBoxLayout*>(layout());
+  auto* row = static_cast<QHBoxLayout*>(row_->layout());
   std::map<std::uint64_t, TabButton*> kept;
-  for (TabButton* button : findChildren<TabButton*>(Qt::FindDirectChildrenOnly)) {
+  for (TabButton* button : row_->findChildren<TabButton*>(Qt::FindDirectChildrenOnly)) {
     row->removeWidget(button);
     if (group.index(button->window())) {
       kept.emplace(button->window().value, button);
@@ -107,7 +155,7 @@ void TabStrip::showTabs(const TabGroup& group, const std::function<QString(Windo
   for (const WindowId window : group.windows()) {
     TabButton*& button = kept[window.value];
     if (button == nullptr) {
-      button = new TabButton(window, title(window), this);
+      button = new TabButton(window, title(window), row_);
       button->setAutoExclusive(true);
       connect(button->closeButton(), &QAbstractButton::clicked, this, [this, window] { Q_EMIT closeRequested(window); });
       connect(button, &QAbstractButton::clicked, this, [this, window] { Q_EMIT selectRequested(window); });
@@ -120,9 +168,23 @@ void TabStrip::showTabs(const TabGroup& group, const std::function<QString(Windo
     if (keyEquivalent) button->setKeyEquivalent(keyEquivalent(window), !button->isChecked());
     row->insertWidget(position++, button);
   }
-  // The buttons' order is their x, which is the layout's to give.
+  // The buttons' order is their x, which the layouts give.
   row->activate();
+  layout()->activate();
+  const bool moved = group.windows() != shown_ || group.selectedWindow() != selected_shown_;
+  selected_shown_ = group.selectedWindow();
+  if (moved) {
+    scrollToSelected();
+    // Again once the frame has laid out the strip's new width.
+    QTimer::singleShot(0, this, &TabStrip::scrollToSelected);
+  }
   if (group.windows() != shown_) postTabsChanged(group);
+}
+
+void TabStrip::scrollToSelected() {
+  for (const TabButton* const button : tabButtons()) {
+    if (button->isChecked()) scroller_->scrollIntoView(*button);
+  }
 }
 
 void TabStrip::postTabsChanged(const TabGroup& group) {
@@ -137,14 +199,15 @@ void TabStrip::postTabsChanged(const TabGroup& group) {
 }
 
 std::vector<TabButton*> TabStrip::tabButtons() const {
-  const QList<TabButton*> children = findChildren<TabButton*>(Qt::FindDirectChildrenOnly);
+  const QList<TabButton*> children = row_->findChildren<TabButton*>(Qt::FindDirectChildrenOnly);
   std::vector<TabButton*> buttons(children.begin(), children.end());
   std::ranges::stable_sort(buttons, {}, [](const TabButton* button) { return button->geometry().x(); });
   return buttons;
 }
 
 std::optional<std::pair<std::size_t, TabButton*>> TabStrip::tabButtonAt(QPoint screenPoint) const {
-  if (!rect().contains(mapFromGlobal(screenPoint))) return std::nullopt;
+  // A button scrolled out of the view is under no point.
+  if (!scroller_->rect().contains(scroller_->mapFromGlobal(screenPoint))) return std::nullopt;
   const std::vector<TabButton*> buttons = tabButtons();
   for (std::size_t index = 0; index < buttons.size(); ++index) {
     if (buttons[index]->rect().contains(buttons[index]->mapFromGlobal(screenPoint))) return std::pair{index, buttons[index]};

@@ -5,6 +5,9 @@
 // small system font after it, and a close button; the
 // group's selected window is the checked one; after the tabs, a button for a
 // new tab. The frame places the strip in a container of its title area.
+// Short of room the tabs shrink, their titles cut with an ellipsis, down to
+// a width that still shows the close button and a few letters; past that
+// the row scrolls, and the selected tab is brought into sight.
 
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QWidget>
@@ -20,6 +23,8 @@ class QHBoxLayout;
 class QLabel;
 
 namespace vorlix::ui {
+
+class HorizontalScroller;
 
 // Q_OBJECT: found by type among a window's widgets.
 class TabButton final : public QAbstractButton {
@@ -44,6 +49,8 @@ class TabButton final : public QAbstractButton {
   QSize sizeHint() const override;
 
  protected:
+  // A title cut short is shown whole in the tooltip.
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
@@ -94,9 +101,13 @@ class TabStrip final : public QWidget {
 
  private:
   void postTabsChanged(const TabGroup& group);
+  void scrollToSelected();
 
+  QWidget* row_;
+  HorizontalScroller* scroller_;
   QAbstractButton* new_tab_;
   std::vector<WindowId> shown_;
+  WindowId selected_shown_{};
 };
 
 // The container of the window's tab strip, or null when it has none.

@@ -3,6 +3,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QFontInfo>
+#include <QtGui/QWheelEvent>
 #include <QtGui/QWindow>
 #include <QtTest/QSpontaneKeyEvent>
 #include <QtCore/QPointer>
@@ -10,6 +11,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -214,6 +216,63 @@ TEST_F(TabStripTest, TheTabsChangedNoticeFollowsTheLayoutOfAddedRemovedOrMovedTa
   EXPECT_THAT(notices, IsEmpty()) << "not within the change";
   QCoreApplication::processEvents();
   EXPECT_THAT(notices, ElementsAre(&group));
+}
+
+}  // namespace
+
+namespace {
+
+// Whether `button` lies whole within the strip's sight, that is left of the
+// new-tab button and inside the strip.
+bool inSight(const TabStrip& strip, const TabButton& button) {
+  const QRect place(button.mapTo(&strip, QPoint(0, 0)), button.size());
+  return place.left() >= 0 && place.right() < strip.newTabButton()->x() && strip.rect().contains(place);
+}
+
+const TabButton& selectedButton(const TabStrip& strip) {
+  for (const TabButton* const button : strip.tabButtons()) {
+    if (button->isChecked()) return *button;
+  }
+  throw std::logic_error("no tab is selected");
+}
+
+TEST_F(TabStripTest, ManyTabsShrinkAndScrollInsteadOfWideningTheFrame) {
+  const int least = frame.minimumSizeHint().width();
+  for (std::uint64_t window = 4; window <= 50; ++window) {
+    ASSERT_TRUE(group.add(WindowId{window}, TabOrdering::above, WindowId{window - 1}));
+    ASSERT_TRUE(group.select(WindowId{window}));
+    showGroup();
+    QCoreApplication::processEvents();
+    ASSERT_LE(frame.minimumSizeHint().width(), least + 200) << window << " tabs";
+    ASSERT_LE(frame.width(), 600) << window << " tabs";
+    ASSERT_TRUE(inSight(*strip, selectedButton(*strip))) << "the new tab " << window;
+  }
+  EXPECT_TRUE(strip->rect().contains(strip->newTabButton()->geometry())) << "the new-tab button in reach";
+
+  // Shrunk: the titles cut, the close buttons whole.
+  const TabButton& first = *strip->tabButtons().front();
+  EXPECT_LT(first.width(), first.sizeHint().width());
+  EXPECT_TRUE(first.rect().contains(first.closeButton()->geometry()));
+  EXPECT_EQ(first.titleLabel()->text(), QStringLiteral("Window 1")) << "the whole title kept";
+
+  // Selecting the first tab brings it back; the order stays the x order.
+  ASSERT_TRUE(group.select(WindowId{1}));
+  showGroup();
+  EXPECT_TRUE(inSight(*strip, selectedButton(*strip)));
+  EXPECT_EQ(strip->tabButtons().front()->window(), WindowId{1});
+  const auto under = strip->tabButtonAt(first.mapToGlobal(first.rect().center()));
+  ASSERT_TRUE(under.has_value());
+  EXPECT_EQ(under->first, 0U);
+
+  // The wheel slides the row and the first tab out of sight; a tab out of
+  // sight is under no point of the strip.
+  QWheelEvent wheel(QPointF(10, 10), strip->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -1200), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  // To the view the row of buttons slides in.
+  QCoreApplication::sendEvent(first.parentWidget()->parentWidget(), &wheel);
+  EXPECT_FALSE(inSight(*strip, first));
+  const auto left = strip->tabButtonAt(strip->mapToGlobal(QPoint(2, first.geometry().center().y())));
+  EXPECT_TRUE(!left || left->second != &first);
 }
 
 }  // namespace
