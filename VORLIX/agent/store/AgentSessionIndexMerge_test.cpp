@@ -51,7 +51,7 @@ TEST(AgentSessionIndexMerge, KeepsTheFilesEntriesAndOrder) {
        {c.id},
        nlohmann::json{entry(a), entry(b), noId, entry(future), badId}},
       {"deleted here is dropped; deleted elsewhere stays gone",
-       nlohmann::json{entry(b)}.dump(),
+       nlohmann::json::array({entry(b)}).dump(),
        {a, b},
        {},
        {b.id},
@@ -61,7 +61,7 @@ TEST(AgentSessionIndexMerge, KeepsTheFilesEntriesAndOrder) {
        {a, mine},
        {mine.id},
        {},
-       nlohmann::json{entry(mine)}},
+       nlohmann::json::array({entry(mine)})},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
