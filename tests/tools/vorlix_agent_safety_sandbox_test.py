@@ -231,8 +231,14 @@ def raced_folder(driver, root):
 
     swapper = threading.Thread(target=swap)
     swapper.start()
+    # A busy machine can hold the swapping thread off while a whole batch
+    # of writes finds the link: batches go on until one write went through.
+    answers = []
     try:
-        answers = driver.run([{"op": "safeWrite", "path": work + "/file", "text": str(i)} for i in range(400)])
+        for _ in range(20):
+            answers += driver.run([{"op": "safeWrite", "path": work + "/file", "text": str(i)} for i in range(400)])
+            if any(a["ok"] for a in answers) and swaps[0] > 100:
+                break
     finally:
         stop.set()
         swapper.join()
