@@ -34,5 +34,7 @@ int requestID(const Args& args);
 int error(const Args& args);
 // Takes "[--now ISO] store ...", whole.
 int store(const Args& args);
+int memory(const Args& args);
+int marks(const Args& args);
 
 }  // namespace vorlix_agent
