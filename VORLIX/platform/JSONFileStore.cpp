@@ -6,6 +6,7 @@
 #include "base/Logger.h"
 #include "base/StoreFailureReporter.h"
 #include "base/UserFolders.h"
+#include "platform/AgentSessionWritesQueue.h"
 #include "platform/AppDataDirectory.h"
 #include "platform/CorruptedBlobBackup.h"
 
@@ -61,6 +62,8 @@ Expected<void> JSONFileStoreBase::writeEncoded(const Expected<std::string>& enco
   if (!encoded) return std::unexpected(encoded.error());
   return writeFile(url, *encoded);
 }
+
+void JSONFileStoreBase::queueWrite(std::function<void()> write) { agentSessionWritesQueue().async(std::move(write)); }
 
 void JSONFileStoreBase::reportWriteFailure(const AppError& error) const {
   json_file_store_logger.error("save failed for {}: {}", label, error.message);

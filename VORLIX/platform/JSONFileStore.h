@@ -25,7 +25,6 @@
 #include "base/AtomicWrite.h"
 #include "base/Environment.h"
 #include "base/JSONCoder.h"
-#include "platform/AgentSessionWritesQueue.h"
 
 namespace vorlix {
 
@@ -62,6 +61,8 @@ class JSONFileStoreBase {
   void keepAside(std::string_view bytes, std::string_view backupLabel, const Environment& environment) const;
   Expected<void> writeEncoded(const Expected<std::string>& encoded) const;
   void reportWriteFailure(const AppError& error) const;
+  // Onto the agent stores' write queue (AgentSessionWritesQueue.h).
+  static void queueWrite(std::function<void()> write);
 };
 
 template <class T>
@@ -101,7 +102,7 @@ class JSONFileStore : public JSONFileStoreBase {
   // merging: the file is written once per call, in call order.
   static void scheduleSave(const JSONFileStore* store, T value) {
     if (store == nullptr) return;
-    agentSessionWritesQueue().async([store = *store, value = std::move(value)] { store.save(value); });
+    queueWrite([store = *store, value = std::move(value)] { store.save(value); });
   }
 
  private:

@@ -6,28 +6,25 @@
 #include "base/MainThread.h"
 #include "base/SharedJSONCoders.h"
 #include "base/TrimmedText.h"
+#include "platform/AgentSessionWritesQueue.h"
 
 namespace vorlix {
 
 namespace {
-
-bool inScope(const AgentMemoryEntry& entry, const std::optional<UUID>& projectId) {
-  return entry.projectId == projectId;
-}
 
 bool visibleTo(const AgentMemoryEntry& entry, const std::optional<UUID>& projectId) {
   return !entry.projectId || entry.projectId == projectId;
 }
 
 bool named(const AgentMemoryEntry& entry, std::string_view trimmedName, const std::optional<UUID>& projectId) {
-  return entry.name == trimmedName && inScope(entry, projectId);
+  return entry.name == trimmedName && entry.projectId == projectId;
 }
 
 }  // namespace
 
 AgentMemoryStore& AgentMemoryStore::shared() {
   assertMainThread("AgentMemoryStore::shared");
-  // Never destroyed: a save queued as the process ends still reads its copy.
+  // Never destroyed, so that no observer outlives it as the process ends.
   static AgentMemoryStore* const store = new AgentMemoryStore();
   return *store;
 }

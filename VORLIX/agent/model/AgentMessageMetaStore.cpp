@@ -11,7 +11,7 @@ namespace vorlix {
 
 AgentMessageMetaStore& AgentMessageMetaStore::shared() {
   assertMainThread("AgentMessageMetaStore::shared");
-  // Never destroyed: a save queued as the process ends still reads its copy.
+  // Never destroyed, so that no observer outlives it as the process ends.
   static AgentMessageMetaStore* const store = new AgentMessageMetaStore();
   return *store;
 }
