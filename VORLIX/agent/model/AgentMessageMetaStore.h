@@ -31,10 +31,11 @@ class AgentMessageMetaStore {
     friend bool operator==(const Meta&, const Meta&) = default;
   };
   // The file: "metas" as an array alternating a message id and its marks.
+  // No comparison of its own: clang, given a defaulted one here, finds no
+  // JSON coding of Meta.
   struct Persisted {
     std::map<UUID, Meta> metas;
     std::vector<std::string> conversationTags;
-    friend bool operator==(const Persisted&, const Persisted&) = default;
   };
 
   static constexpr std::string_view fileName = "agent_message_meta.json";

@@ -140,7 +140,8 @@ TEST(AgentMessageMetaStore, WritesAPrettyFileWithTheConversationTagsFirstAndIdsA
             "  ]\n"
             "}");
   const AgentMessageMetaStore loaded(marks.folder.environment());
-  EXPECT_EQ(loaded.persisted(), store.persisted());
+  EXPECT_EQ(loaded.metas.get(), store.metas.get());
+  EXPECT_EQ(loaded.conversationTags.get(), store.conversationTags.get());
 }
 
 TEST(AgentMessageMetaStore, IgnoresAFileThatDoesNotDecodeAsAWholeAndKeepsItAside) {
