@@ -9,7 +9,11 @@
 
 namespace vorlix {
 
+namespace {
+
 using MetaMap = std::map<UUID, AgentMessageMetaStore::Meta>;
+
+}  // namespace
 
 namespace record_fields {
 
