@@ -9,6 +9,7 @@
 // any other: nothing here runs anything.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>

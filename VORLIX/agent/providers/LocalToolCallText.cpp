@@ -151,9 +151,13 @@ const std::vector<Marker>& markers() {
   static const std::vector<Marker> sorted = [] {
     constexpr std::string_view given[] = {"</tool_call>", "<tool_call>", "[TOOL_CALLS]", "<|python_tag|>", "```json",
                                           "```"};
+    // Each before the first shorter one: longest first, stable.
     std::vector<Marker> list;
-    for (const std::string_view text : given) list.push_back(Marker{.text = text, .lowered = asciiLowercased(text)});
-    std::ranges::stable_sort(list, std::ranges::greater(), [](const Marker& marker) { return marker.text.size(); });
+    for (const std::string_view text : given) {
+      const auto shorter =
+          std::ranges::find_if(list, [&](const Marker& marker) { return marker.text.size() < text.size(); });
+      list.insert(shorter, Marker{.text = text, .lowered = asciiLowercased(text)});
+    }
     return list;
   }();
   return sorted;
