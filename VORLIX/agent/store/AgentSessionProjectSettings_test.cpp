@@ -239,7 +239,7 @@ TEST_F(ProjectSettingsFixture, AnUndecodableEntryIsNeverOverwritten) {
   edit(store, projectA, [](ProjectAgentSettings& settings) { settings.costCapUSD = 8; });
   edit(store, projectB, [](ProjectAgentSettings& settings) { settings.costCapUSD = 9; });
   store.waitForPendingWrites();
-  const json disk = projectsOnDisk();
+  json disk = projectsOnDisk();
   EXPECT_EQ(disk["byProject"][projectA.string()], bad);
   EXPECT_FALSE(disk["ownedFields"].contains(projectA.string()));
   EXPECT_EQ(disk["byProject"][projectB.string()]["costCapUSD"], 9);
@@ -263,7 +263,7 @@ TEST_F(ProjectSettingsFixture, AnUndecodableGlobalKeepsItsDefaults) {
   edit(store, std::nullopt, [](ProjectAgentSettings& global) { global.gitLogCount = 2; });
   edit(store, projectA, [](ProjectAgentSettings& settings) { settings.gitLogCount = 5; });
   store.waitForPendingWrites();
-  const json disk = projectsOnDisk();
+  json disk = projectsOnDisk();
   EXPECT_EQ(disk["global"], bad);
   EXPECT_EQ(disk["byProject"][projectA.string()]["gitLogCount"], 5);
   EXPECT_TRUE(disk["byProject"].contains(projectB.string()));
@@ -295,7 +295,7 @@ TEST_F(ProjectSettingsFixture, UnusableFilesAreBackedUpAndReplaced) {
     EXPECT_EQ(testing::readFile(rowFolder.dataFolder() / "backups" / rowFolder.backups()[0]), row.bytes);
     edit(store, projectA, [](ProjectAgentSettings& settings) { settings.gitLogCount = 5; });
     store.waitForPendingWrites();
-    const json disk = json::parse(*testing::readFile(rowFolder.dataFolder() / "agent" / "projects.json"));
+    json disk = json::parse(*testing::readFile(rowFolder.dataFolder() / "agent" / "projects.json"));
     EXPECT_EQ(disk["global"], encoded({}));
     EXPECT_EQ(disk["byProject"][projectA.string()]["gitLogCount"], 5);
     EXPECT_EQ(disk["ownedFields"][projectA.string()], json::array({"gitLogCount"}));
@@ -309,7 +309,7 @@ TEST_F(ProjectSettingsFixture, AFileWithoutGlobalGetsOurs) {
   EXPECT_THAT(folder.reports, IsEmpty());
   edit(store, projectA, [](ProjectAgentSettings& settings) { settings.gitLogCount = 5; });
   store.waitForPendingWrites();
-  const json disk = projectsOnDisk();
+  json disk = projectsOnDisk();
   EXPECT_EQ(disk["global"], encoded({}));
   EXPECT_FALSE(disk.contains("other"));
   EXPECT_TRUE(disk["byProject"].contains(projectB.string()));
@@ -387,7 +387,7 @@ TEST_F(ProjectSettingsFixture, AFailedWriteIsWrittenByTheNextSave) {
 
   edit(store, projectB, [](ProjectAgentSettings& settings) { settings.gitLogCount = 6; });
   store.waitForPendingWrites();
-  const json disk = projectsOnDisk();
+  json disk = projectsOnDisk();
   EXPECT_EQ(disk["byProject"][projectA.string()]["gitLogCount"], 5);
   EXPECT_EQ(disk["byProject"][projectB.string()]["gitLogCount"], 6);
   EXPECT_THAT(folder.reports, SizeIs(1));
