@@ -18,14 +18,18 @@ std::optional<T> decodedOrNothing(const nlohmann::json& json, const char* key) {
   }
 }
 
-}  // namespace
-
-void to_json(nlohmann::json& json, const ProjectSettingsFile& file) {
+// The strict and the raw file write alike, members that are absent left out.
+template <class File>
+void writeMembers(nlohmann::json& json, const File& file) {
   json = nlohmann::json::object();
   put(json, "global", file.global);
   put(json, "byProject", file.byProject);
   put(json, "ownedFields", file.ownedFields);
 }
+
+}  // namespace
+
+void to_json(nlohmann::json& json, const ProjectSettingsFile& file) { writeMembers(json, file); }
 
 void from_json(const nlohmann::json& json, ProjectSettingsFile& file) {
   requireObject(json);
@@ -52,12 +56,7 @@ void from_json(const nlohmann::json& json, LenientProjectSettingsFile& file) {
   file.ownedFields = decodedOrNothing<OwnedFieldLists>(json, "ownedFields");
 }
 
-void to_json(nlohmann::json& json, const RawProjectSettingsFile& file) {
-  json = nlohmann::json::object();
-  put(json, "global", file.global);
-  put(json, "byProject", file.byProject);
-  put(json, "ownedFields", file.ownedFields);
-}
+void to_json(nlohmann::json& json, const RawProjectSettingsFile& file) { writeMembers(json, file); }
 
 void from_json(const nlohmann::json& json, RawProjectSettingsFile& file) {
   requireObject(json);

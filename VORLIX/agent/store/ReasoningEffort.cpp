@@ -13,10 +13,7 @@ constexpr std::array<std::string_view, 3> raw_values{"low", "medium", "high"};
 }  // namespace
 
 std::optional<ReasoningEffort> ReasoningEffort::fromRaw(std::string_view raw) {
-  for (std::size_t index = 0; index < raw_values.size(); ++index) {
-    if (raw_values[index] == raw) return ReasoningEffort(static_cast<Case>(index));
-  }
-  return std::nullopt;
+  return caseNamed<ReasoningEffort>(raw_values, raw);
 }
 
 std::string_view ReasoningEffort::rawValue() const { return raw_values[case_]; }
