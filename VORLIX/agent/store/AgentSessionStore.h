@@ -205,9 +205,9 @@ class AgentSessionStore final : public AgentSessionIndex {
   bool hasSession(const UUID& id) const;
   // Queues the pending chat writes now; they are written once the queue
   // gets to them.
-  void flushPendingWrites();
+  void flushPendingWrites() override;
   // Returns once everything queued on the write queue before it has run.
-  void waitForPendingWrites();
+  void waitForPendingWrites() override;
   // Queues one index write: merged with the file on disk under the index
   // lock, from copies of the index and this run's additions and removals.
   void scheduleIndexWrite();
