@@ -9,6 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
+namespace vorlix {
+class AgentSessionStore;
+}
+
 namespace vorlix_agent {
 
 using Args = std::vector<std::string_view>;
@@ -34,5 +38,7 @@ int requestID(const Args& args);
 int error(const Args& args);
 // Takes "[--now ISO] store ...", whole.
 int store(const Args& args);
+// `settings`, `settings-update`, `settings-remove` or `owned` on the store.
+int settings(vorlix::AgentSessionStore& store, const Args& args);
 
 }  // namespace vorlix_agent
