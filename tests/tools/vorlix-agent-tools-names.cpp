@@ -17,10 +17,10 @@ using nlohmann::json;
 
 json toolName(const json& request) {
   const std::string name = request.at("name").get<std::string>();
-  const std::optional<vorlix::AgentToolName> exact = vorlix::agentToolNameFromWire(name);
-  const std::string canonical = vorlix::canonicalToolName(name);
+  const std::optional<vorlix::AgentToolName> exact = vorlix::AgentToolNames::fromWireName(name);
+  const std::string canonical = vorlix::AgentToolNames::canonicalName(name);
   json answer{{"case", exact ? json(static_cast<int>(*exact)) : json(nullptr)}, {"canonical", canonical}};
-  if (const std::optional<vorlix::AgentToolName> tool = vorlix::agentToolNameFromWire(canonical)) {
+  if (const std::optional<vorlix::AgentToolName> tool = vorlix::AgentToolNames::fromWireName(canonical)) {
     answer["platform"] = vorlix::rawValue(vorlix::platform(*tool));
     answer["displayName"] = vorlix::displayName(*tool);
     answer["requiresApproval"] = vorlix::requiresApproval(*tool);
@@ -30,7 +30,7 @@ json toolName(const json& request) {
 
 json toolNames() {
   json names = json::array();
-  for (const vorlix::AgentToolName name : vorlix::allAgentToolNames()) names.push_back(vorlix::wireName(name));
+  for (const vorlix::AgentToolName name : vorlix::AgentToolNames::allCases()) names.push_back(vorlix::wireName(name));
   return {{"names", std::move(names)}};
 }
 

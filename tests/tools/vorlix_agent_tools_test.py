@@ -97,7 +97,8 @@ class ToolNames(unittest.TestCase):
 
     def test_the_list_of_names(self):
         self.assertEqual(len(self.names), 428)
-        self.assertEqual((self.names[0], self.names[-1], self.names[316]), ("read_terminal", "pane_tree", "worktree_list"))
+        self.assertEqual((self.names[0], self.names[-1], self.names[316]),
+                         ("read_terminal", "pane_tree", "worktree_list"))
         self.assertEqual(len(set(self.names)), 428)
         self.assertEqual([name for name in self.names if not re.fullmatch("[a-z_]+", name)], ["browser_a11y_tree"])
         for position, name in enumerate(self.names):

@@ -56,7 +56,9 @@ std::vector<std::shared_ptr<TerminalPane>> DesktopPaneHost::allPanes() {
   const PlatformWindow* const window = window_ ? WindowSystem::shared().window(*window_) : nullptr;
   if (const BaseTerminalController* controller =
           window ? BaseTerminalController::selectedTabController(*window) : nullptr) {
-    for (const std::shared_ptr<SurfaceViewModel>& surface : controller->surfaceTree.get()) panes.push_back(paneOf(surface));
+    for (const std::shared_ptr<SurfaceViewModel>& surface : controller->surfaceTree.get()) {
+      panes.push_back(paneOf(surface));
+    }
   }
   return panes;
 }

@@ -33,15 +33,19 @@ std::optional<TerminalProject> storedProject(const std::optional<UUID>& id) {
   return std::move(*found);
 }
 
-const ProjectWorkspace* workspaceOf(const TerminalProject& project, const std::optional<UUID>& workspaceId) {
-  if (!workspaceId || !project.workspaces) return nullptr;
-  const auto found = std::ranges::find(*project.workspaces, *workspaceId, &ProjectWorkspace::id);
-  return found == project.workspaces->end() ? nullptr : &*found;
-}
-
 std::optional<std::string> nonEmpty(const std::optional<std::string>& text) {
   if (!text || text->empty()) return std::nullopt;
   return text;
+}
+
+// The folder of the project's workspace of that id, else the project's own;
+// an empty folder counts as none.
+std::optional<std::string> folderOf(const TerminalProject& project, const std::optional<UUID>& workspaceId) {
+  if (workspaceId && project.workspaces) {
+    const auto found = std::ranges::find(*project.workspaces, *workspaceId, &ProjectWorkspace::id);
+    if (found != project.workspaces->end() && !found->folderPath.empty()) return found->folderPath;
+  }
+  return nonEmpty(project.folderPath);
 }
 
 TerminalController* terminalControllerOf(const PlatformWindow* window) {
@@ -78,19 +82,13 @@ std::optional<std::string> AgentToolContext::resolvedPwd() const {
     const auto* const controller = dynamic_cast<const TerminalController*>(owner.get());
     if (controller != nullptr && windowMatchesWorkspace(*controller, *workspaceId, *project)) return focusedPwd;
   }
-  if (const ProjectWorkspace* workspace = workspaceOf(*project, workspaceId); workspace && !workspace->folderPath.empty()) {
-    return workspace->folderPath;
-  }
-  return nonEmpty(project->folderPath);
+  // The focused pane is not asked again.
+  return folderOf(*project, workspaceId);
 }
 
 std::optional<std::string> AgentToolContext::projectFolderPath() const {
   const std::optional<TerminalProject> project = storedProject(projectId);
-  if (!project) return std::nullopt;
-  if (const ProjectWorkspace* workspace = workspaceOf(*project, workspaceId); workspace && !workspace->folderPath.empty()) {
-    return workspace->folderPath;
-  }
-  return nonEmpty(project->folderPath);
+  return project ? folderOf(*project, workspaceId) : std::nullopt;
 }
 
 PlatformWindow* AgentToolContext::resolveTerminalWindow() const {

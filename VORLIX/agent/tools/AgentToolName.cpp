@@ -43,9 +43,9 @@ const std::unordered_map<std::string_view, AgentToolName>& namesByWire() {
 
 }  // namespace
 
-std::span<const AgentToolName> allAgentToolNames() { return all_names; }
+std::span<const AgentToolName> AgentToolNames::allCases() { return all_names; }
 
-std::optional<AgentToolName> agentToolNameFromWire(std::string_view wire) {
+std::optional<AgentToolName> AgentToolNames::fromWireName(std::string_view wire) {
   const auto& table = namesByWire();
   const auto found = table.find(wire);
   if (found == table.end()) return std::nullopt;
@@ -54,7 +54,7 @@ std::optional<AgentToolName> agentToolNameFromWire(std::string_view wire) {
 
 std::string_view wireName(AgentToolName name) { return wire_names[static_cast<std::size_t>(name)]; }
 
-std::string canonicalToolName(std::string_view name) {
+std::string AgentToolNames::canonicalName(std::string_view name) {
   for (const auto& [alias, current] : legacy_aliases) {
     if (alias == name) return std::string(current);
   }

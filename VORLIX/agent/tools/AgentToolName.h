@@ -26,15 +26,18 @@ enum class AgentToolName : std::uint16_t {
 #undef VORLIX_AGENT_TOOL
 };
 
+namespace AgentToolNames {
+
 // The 428 cases in declaration order.
-std::span<const AgentToolName> allAgentToolNames();
-
+std::span<const AgentToolName> allCases();
 // The case of exactly that wire name: byte for byte, no trimming, no alias.
-std::optional<AgentToolName> agentToolNameFromWire(std::string_view wire);
-std::string_view wireName(AgentToolName name);
-
+std::optional<AgentToolName> fromWireName(std::string_view wire);
 // The current wire name for a legacy alias; any other text unchanged.
-std::string canonicalToolName(std::string_view name);
+std::string canonicalName(std::string_view name);
+
+}  // namespace AgentToolNames
+
+std::string_view wireName(AgentToolName name);
 
 // The registry entry's label and approval flag; the wire name and true for
 // a case the registry holds no entry for.

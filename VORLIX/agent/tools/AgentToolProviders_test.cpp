@@ -16,7 +16,8 @@ namespace {
 // was given.
 class LabelledProvider final : public AgentToolProvider {
  public:
-  LabelledProvider(std::string label, std::vector<std::string> names) : label_(std::move(label)), names_(std::move(names)) {}
+  LabelledProvider(std::string label, std::vector<std::string> names)
+      : label_(std::move(label)), names_(std::move(names)) {}
 
   std::vector<AnthropicToolDef> toolDefinitions() override {
     std::vector<AnthropicToolDef> definitions;

@@ -29,7 +29,9 @@ class RecordingManager final : public AgentToolApprovalTarget {
   }
 
   const AgentSession* session() const override { return &chat; }
-  void approveToolCall(const UUID&, const std::string& toolCallId) override { steps_.push_back("approve " + toolCallId); }
+  void approveToolCall(const UUID&, const std::string& toolCallId) override {
+    steps_.push_back("approve " + toolCallId);
+  }
   bool editPendingToolCallInput(const std::string& toolCallId, const UUID&, const std::string& input) override {
     steps_.push_back("edit " + toolCallId + " " + input);
     // The chat's messages move, as a save that replaces them would.

@@ -36,17 +36,21 @@ constexpr std::array<std::pair<std::string_view, std::uint32_t>, 10> modifier_na
     {"command", Mods::super},
 }};
 
+// Grouped by the key they name.
 constexpr std::array<std::pair<std::string_view, Key>, 30> key_aliases{{
-    {"esc", Key::escape},          {"escape", Key::escape},       {"return", Key::enter},
-    {"cr", Key::enter},            {"newline", Key::enter},       {"enter", Key::enter},
-    {"up", Key::arrowUp},          {"down", Key::arrowDown},      {"left", Key::arrowLeft},
-    {"right", Key::arrowRight},    {"arrowup", Key::arrowUp},     {"arrowdown", Key::arrowDown},
-    {"arrowleft", Key::arrowLeft}, {"arrowright", Key::arrowRight}, {"bs", Key::backspace},
-    {"backspace", Key::backspace}, {"del", Key::delete_},         {"delete", Key::delete_},
-    {"ins", Key::insert},          {"insert", Key::insert},       {"pgup", Key::pageUp},
-    {"pageup", Key::pageUp},       {"pgdn", Key::pageDown},       {"pagedown", Key::pageDown},
-    {"spc", Key::space},           {"space", Key::space},         {"home", Key::home},
-    {"end", Key::end},             {"tab", Key::tab},             {"-", Key::minus},
+    {"esc", Key::escape}, {"escape", Key::escape},
+    {"return", Key::enter}, {"cr", Key::enter}, {"newline", Key::enter}, {"enter", Key::enter},
+    {"up", Key::arrowUp}, {"arrowup", Key::arrowUp},
+    {"down", Key::arrowDown}, {"arrowdown", Key::arrowDown},
+    {"left", Key::arrowLeft}, {"arrowleft", Key::arrowLeft},
+    {"right", Key::arrowRight}, {"arrowright", Key::arrowRight},
+    {"bs", Key::backspace}, {"backspace", Key::backspace},
+    {"del", Key::delete_}, {"delete", Key::delete_},
+    {"ins", Key::insert}, {"insert", Key::insert},
+    {"pgup", Key::pageUp}, {"pageup", Key::pageUp},
+    {"pgdn", Key::pageDown}, {"pagedown", Key::pageDown},
+    {"spc", Key::space}, {"space", Key::space},
+    {"home", Key::home}, {"end", Key::end}, {"tab", Key::tab}, {"-", Key::minus},
 }};
 
 constexpr std::array<std::pair<Key, std::string_view>, 12> punctuation_text{{
@@ -164,7 +168,9 @@ std::optional<TerminalKeySpec> parseTerminalKeySpec(std::string_view text, std::
 
 std::optional<std::string> keyText(Key key) {
   const auto index = static_cast<int>(key);
-  if (key >= Key::a && key <= Key::z) return std::string(1, static_cast<char>('a' + (index - static_cast<int>(Key::a))));
+  if (key >= Key::a && key <= Key::z) {
+    return std::string(1, static_cast<char>('a' + (index - static_cast<int>(Key::a))));
+  }
   if (key >= Key::digit0 && key <= Key::digit9) {
     return std::string(1, static_cast<char>('0' + (index - static_cast<int>(Key::digit0))));
   }
