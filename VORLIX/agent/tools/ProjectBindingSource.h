@@ -1,10 +1,13 @@
 #pragma once
 
-// Why a tool call is bound to its project; the raw words are shown to the
+// Why a tool call is bound to its project; its raw words are shown to the
 // model.
 
+#include <array>
 #include <cstdint>
 #include <string_view>
+
+#include "bridge/RawValues.h"
 
 namespace vorlix {
 
@@ -19,8 +22,10 @@ enum class ProjectBindingSource : std::uint8_t {
   session,
 };
 
-// "named by this call", "client folder", "configured pin", "focused
-// window", "session".
-std::string_view rawValue(ProjectBindingSource source);
+template <>
+struct RawValues<ProjectBindingSource> {
+  static constexpr std::array<std::string_view, 5> texts{"named by this call", "client folder", "configured pin",
+                                                         "focused window", "session"};
+};
 
 }  // namespace vorlix
