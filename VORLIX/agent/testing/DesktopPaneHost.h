@@ -4,7 +4,8 @@
 // drivers while the application's own is not there: the pinned pane while
 // a window holds it, else the focused pane of the window's selected tab;
 // the panes of that tab; a pane by id among the panes of the focused
-// pane's tab. Its panes read their surface view and type nothing.
+// pane's tab. Its panes give their surface view's id, folder, title and
+// read-only flag; they read no screen and type nothing.
 
 #include <memory>
 #include <optional>

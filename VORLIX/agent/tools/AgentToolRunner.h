@@ -97,7 +97,6 @@ class AgentToolProviders {
   std::shared_ptr<AgentToolProvider> providerHandling(std::string_view name) const;
   // Every provider's definitions, in registration order.
   std::vector<AnthropicToolDef> providerToolDefinitions() const;
-  const std::vector<std::shared_ptr<AgentToolProvider>>& all() const { return providers_; }
 
  private:
   std::vector<std::shared_ptr<AgentToolProvider>> providers_;
