@@ -14,6 +14,7 @@ import re
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 import uuid
 
@@ -47,8 +48,14 @@ class Harness:
         return path
 
     def open_tab(self, cwd, panes=1, **scope):
+        """A tab whose shells have all reported `cwd`."""
         tab = self.ask(dict({"op": "openTab", "cwd": cwd, "command": REPORTING_SHELL, "panes": panes}, **scope))
-        self.ask({"op": "run", "ms": 600})
+        deadline = time.monotonic() + 20
+        for pane in tab["paneIds"]:
+            while self.context(pinnedSurfaceId=pane)["pwd"] != cwd:
+                if time.monotonic() > deadline:
+                    raise AssertionError(f"the shell of {pane} never reported {cwd}")
+                self.ask({"op": "run", "ms": 50})
         return tab
 
     def context(self, **fields):
