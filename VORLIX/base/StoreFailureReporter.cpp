@@ -75,6 +75,10 @@ void reportStoreFailure(std::string_view label, std::string_view operation, cons
   report(label, operation, fullDescription(error));
 }
 
+void reportStoreFailure(std::string_view label, std::string_view operation, std::string_view detail) {
+  report(label, operation, std::string(detail));
+}
+
 void reportStoreKeptAside(std::string_view label, const std::filesystem::path& copy) {
   report(label, keptAsideOperation, copy.string());
 }

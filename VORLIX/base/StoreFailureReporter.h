@@ -32,6 +32,8 @@ inline constexpr std::size_t heldStoreFailureReports = 64;
 // Calls the installed reporter, if any, on this thread and outside the
 // slot's lock, so that a reporter may use stores itself.
 void reportStoreFailure(std::string_view label, std::string_view operation, const AppError& error);
+// For a store's own finding that no error value describes.
+void reportStoreFailure(std::string_view label, std::string_view operation, std::string_view detail);
 
 // Bytes the store could not read were kept at `copy` before it went on
 // without them: reported under the label as "kept aside", the copy's path

@@ -63,6 +63,8 @@ std::string_view lastAsciiCharacters(std::string_view text, std::size_t count) {
   return text.substr(start);
 }
 
+}  // namespace
+
 // A character break iterator over the UTF-8 itself, so that its breaks are
 // byte offsets; none when ICU has no break rules.
 struct Utf8Breaks {
@@ -77,8 +79,6 @@ struct Utf8Breaks {
     if (U_FAILURE(status)) breaks.reset();
   }
 };
-
-}  // namespace
 
 std::string_view firstUserCharacters(std::string_view text, std::size_t count) {
   if (isAscii(text)) return firstAsciiCharacters(text, count);
@@ -104,6 +104,33 @@ std::string_view lastUserCharacters(std::string_view text, std::size_t count) {
     start = previous;
   }
   return text.substr(static_cast<std::size_t>(start));
+}
+
+UserCharacterReader::UserCharacterReader(std::string_view text) : text_(text) {}
+
+UserCharacterReader::~UserCharacterReader() = default;
+
+std::optional<std::string_view> UserCharacterReader::next() {
+  if (offset_ >= text_.size()) return std::nullopt;
+  const std::size_t end = nextBreak();
+  const std::string_view character = text_.substr(offset_, end - offset_);
+  offset_ = end;
+  return character;
+}
+
+// Two ASCII bytes always break apart but for "\r\n", whatever came before:
+// the rules that look back (joined emoji, flags) need other characters.
+std::size_t UserCharacterReader::nextBreak() {
+  const auto ascii = [&](std::size_t at) { return at >= text_.size() || static_cast<unsigned char>(text_[at]) < 0x80; };
+  if (ascii(offset_) && ascii(offset_ + 1)) {
+    const bool crlf = text_[offset_] == '\r' && offset_ + 1 < text_.size() && text_[offset_ + 1] == '\n';
+    return offset_ + (crlf ? 2 : 1);
+  }
+  if (!breaks_) breaks_ = std::make_unique<Utf8Breaks>(text_);
+  if (!breaks_->breaks) return offset_ + 1;
+  const std::int32_t end = breaks_->breaks->following(static_cast<std::int32_t>(offset_));
+  if (end == icu::BreakIterator::DONE || static_cast<std::size_t>(end) <= offset_) return offset_ + 1;
+  return std::min(static_cast<std::size_t>(end), text_.size());
 }
 
 bool isLetterOrNumber(char32_t codePoint) {

@@ -38,6 +38,24 @@ TEST(UserCharacters, CutsAgreeWithTheCharacterListOverRandomText) {
   }
 }
 
+// The reader's characters, fast path or not, against ICU's whole list; the
+// mixed pieces put ASCII right before joined and combining characters.
+TEST(UserCharacters, ReaderGivesTheCharacterListOneByOne) {
+  const std::string pieces[] = {"a", "\r", "\n", " ", "e\xCC\x81", "\xCC\x81", "\xE2\x80\x8D", "\xF0\x9F\x91\xA8",
+                                "\xF0\x9F\x87\xA9", "\xE2\x80\xA6", "\xFF", "\xC3", "z"};
+  std::mt19937 random(233);
+  for (int round = 0; round < 500; ++round) {
+    std::string text;
+    const int length = static_cast<int>(random() % 20);
+    for (int at = 0; at < length; ++at) text += pieces[random() % std::size(pieces)];
+    std::vector<std::string_view> read;
+    UserCharacterReader reader(text);
+    while (const auto character = reader.next()) read.push_back(*character);
+    ASSERT_EQ(read, userCharacters(text)) << text;
+    EXPECT_EQ(reader.rest(), "");
+  }
+}
+
 TEST(UserCharacters, CutsKeepJoinedCharactersWhole) {
   EXPECT_EQ(firstUserCharacters("ab\r\ncd", 3), "ab\r\n");
   EXPECT_EQ(lastUserCharacters("ab\r\ncd", 3), "\r\ncd");

@@ -6,8 +6,10 @@
 #include <optional>
 #include <vector>
 
+#include "base/HomeRelativePath.h"
 #include "base/TrimmedText.h"
 #include "base/Utf8.h"
+#include "projects/EnvFileCache.h"
 
 namespace vorlix::AgentProjectEnvironment {
 namespace {
@@ -81,6 +83,23 @@ std::map<std::string, std::string> parseDotEnv(std::string_view text) {
     values.insert_or_assign(std::string(key), std::string(value));
   }
   return values;
+}
+
+std::map<std::string, std::string> environment(const std::optional<UUID>& projectId,
+                                               const std::vector<TerminalProject>& projects,
+                                               const Environment& environment) {
+  if (!projectId) return {};
+  const auto project = std::ranges::find(projects, *projectId, &TerminalProject::id);
+  if (project == projects.end()) return {};
+  std::map<std::string, std::string> variables{{"VORLIX_PROJECT_ID", project->id.string()},
+                                               {"VORLIX_PROJECT_NAME", project->name}};
+  const std::string_view envFile = trimmingBlanks(project->envFilePath.value_or(""));
+  if (envFile.empty()) return variables;
+  if (std::optional<EnvFileCache::Values> file =
+          EnvFileCache::shared().values(expandingTilde(envFile, environment))) {
+    for (auto& [key, value] : *file) variables.insert_or_assign(key, std::move(value));
+  }
+  return variables;
 }
 
 }  // namespace vorlix::AgentProjectEnvironment

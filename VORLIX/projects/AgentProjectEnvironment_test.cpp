@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/AtomicWrite.h"
+#include "base/testing/TemporaryFolder.h"
+
 namespace vorlix {
 namespace {
 
@@ -46,6 +49,27 @@ TEST(AgentProjectEnvironment, ProtectsLoaderShellAndToolVariablesOnly) {
   for (const char* name : {"FOO", "PATHS", "XLD_PRELOAD", "GIT_AUTHOR_NAME", "HOME", "VORLIX_PROJECT_ID"}) {
     EXPECT_FALSE(AgentProjectEnvironment::isProtectedName(name)) << name;
   }
+}
+
+TEST(AgentProjectEnvironment, AProjectsCommandsGetItsNamesUnderItsEnvFile) {
+  testing::TemporaryFolder home;
+  ASSERT_TRUE(writeFileAtomically(home.path() / "app.env", "TOKEN=abc\nVORLIX_PROJECT_NAME=from file\nPATH=/evil\n"));
+  const Environment environment{.variables = {{"HOME", home.path().string()}}};
+  TerminalProject withFile{.id = UUID(), .name = "App"};
+  withFile.envFilePath = " ~/app.env\t";
+  const TerminalProject withoutFile{.id = UUID(), .name = "Docs"};
+  const TerminalProject missingFile{.id = UUID(), .name = "Old", .envFilePath = "~/gone.env"};
+  const std::vector<TerminalProject> projects{withFile, withoutFile, missingFile};
+  const auto named = [](const TerminalProject& project, std::string name) {
+    return Values{{"VORLIX_PROJECT_ID", project.id.string()}, {"VORLIX_PROJECT_NAME", std::move(name)}};
+  };
+  Values fromFile = named(withFile, "from file");
+  fromFile.emplace("TOKEN", "abc");
+  EXPECT_EQ(AgentProjectEnvironment::environment(withFile.id, projects, environment), fromFile);
+  EXPECT_EQ(AgentProjectEnvironment::environment(withoutFile.id, projects, environment), named(withoutFile, "Docs"));
+  EXPECT_EQ(AgentProjectEnvironment::environment(missingFile.id, projects, environment), named(missingFile, "Old"));
+  EXPECT_EQ(AgentProjectEnvironment::environment(UUID(), projects, environment), Values{}) << "no such project";
+  EXPECT_EQ(AgentProjectEnvironment::environment(std::nullopt, projects, environment), Values{}) << "no project";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/WindowRestoration.h"
 #include "projects/ProjectStore.h"
 #include "shell/AppDelegate.h"
+#include "terminal/agents/AgentManagerRegistry.h"
 #include "terminal/history/ScrollbackRecorder.h"
 #include "terminal/history/TerminalHistoryWriter.h"
 #include "terminal/session/SessionStore.h"
@@ -42,6 +43,9 @@ void AppDelegate::bindTerminationSteps() {
   termination_.bind("scrollback flush", [] { ScrollbackRecorder::shared().flushAll(true); });
   termination_.bind(termination::terminalHistory,
                     [] { TerminalHistoryWriter::shared().flushAllNow(Date::now()); });
+  // Each window's agent keeps its prompt queue and saves its chat before
+  // the store's pending writes go out.
+  termination_.bind("agent chats", [] { AgentManagerRegistry::shared().flushAll(); });
   // Every pending chat, then every queued chat and index write, reaches the
   // disk; a store never made has nothing pending.
   termination_.bind(termination::agentSessionWrites, [] {

@@ -14,6 +14,7 @@
 #include "base/LoopMainQueue.h"
 #include "base/MainThread.h"
 #include "base/SharedJSONCoders.h"
+#include "base/StoreFailureReporter.h"
 #include "vorlix-agent.h"
 
 namespace vorlix_agent {
@@ -126,6 +127,20 @@ int edited(AgentSessionStore& store, const Args& args) {
 
 int command(AgentSessionStore& store, const Args& args);
 
+vorlix::LoopMainQueue& mainLoop() {
+  static vorlix::LoopMainQueue queue;
+  return queue;
+}
+
+// Every pending write on disk, then what the writes handed back to the
+// main thread run: a failed write's keys, failure notices.
+void settle(AgentSessionStore& store) {
+  store.flushPendingWrites();
+  store.waitForPendingWrites();
+  mainLoop().post([] { mainLoop().stop(); });
+  mainLoop().run();
+}
+
 // One JSON array of strings a line, each run as a command of its own, with
 // one reply line each.
 int repl(AgentSessionStore& store) {
@@ -149,12 +164,12 @@ int repl(AgentSessionStore& store) {
 
 int command(AgentSessionStore& store, const Args& args) {
   if (args[0] == "list" || args[0] == "active" || args[0] == "archived") return listed(store, args);
+  if (args[0].starts_with("settings") || args[0] == "owned") return settings(store, args);
   if (args[0] == "save") return saved(store, args);
   if (args[0] == "meta") return edited(store, args);
   if (args[0] == "repl") return args.size() == 1 ? repl(store) : badUsage();
   if (args[0] == "flush" && args.size() == 1) {
-    store.flushPendingWrites();
-    store.waitForPendingWrites();
+    settle(store);
     return printed({{"flushed", true}});
   }
   const std::optional<std::vector<UUID>> named = ids(args);
@@ -190,6 +205,16 @@ std::vector<vorlix::Connection> printedNotices(AgentSessionStore& store) {
   return connections;
 }
 
+// A store failure as a line {"notice": "failure", "store", "operation"},
+// printed on the main thread when it next settles.
+void printFailures() {
+  vorlix::installStoreFailureReporter([](std::string_view label, std::string_view operation, std::string_view) {
+    mainLoop().post([label = std::string(label), operation = std::string(operation)] {
+      printed({{"notice", "failure"}, {"store", label}, {"operation", operation}});
+    });
+  });
+}
+
 }  // namespace
 
 int store(const Args& given) {
@@ -205,14 +230,13 @@ int store(const Args& given) {
   if (notices) args.erase(args.begin());
   if (args.size() < 2 || args[0] != "store") return badUsage();
   args.erase(args.begin());
-  vorlix::LoopMainQueue queue;
-  vorlix::MainQueue::install(&queue);
+  vorlix::MainQueue::install(&mainLoop());
+  if (notices) printFailures();
   AgentSessionStore& store = AgentSessionStore::shared();
   const std::vector<vorlix::Connection> connections =
       notices ? printedNotices(store) : std::vector<vorlix::Connection>{};
   const int code = command(store, args);
-  store.flushPendingWrites();
-  store.waitForPendingWrites();
+  settle(store);
   return code;
 }
 

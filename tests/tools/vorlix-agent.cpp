@@ -62,7 +62,17 @@
 //       writes everything pending at once), one reply line each, all in
 //       this one process. The process ends as the application quits, every
 //       pending write on disk. --notices prints each change notice as a
-//       line {"notice": "update"|"delete"|"meta", ...} where it happens.
+//       line {"notice": "update"|"delete"|"meta", ...} where it happens,
+//       and each store failure as {"notice": "failure", "store",
+//       "operation"} once the writes before it are done.
+//   vorlix-agent [--now ISO] [--notices] store settings [--project ID] |
+//                settings-update FILE | settings-remove ID | owned ID
+//       the effective agent settings, globally or of a project; an update
+//       with the complete settings of FILE (its projectId picks the
+//       project, none the global settings), then the effective settings
+//       of that scope; {"removed": bool} after dropping a project's
+//       settings; the names a project owns, sorted, or null when it owns
+//       no set. Each change is merged into agent/projects.json at once.
 //   vorlix-agent memory list [--project ID] | add FILE | remove NAME [--project ID]
 //       the memory store of the environment's data folder: the entries the
 //       project (or no project) sees, newest first; the entry of FILE
@@ -98,7 +108,8 @@ constexpr std::string_view usage_text =
     "       vorlix-agent request-id validate|extract TEXT | error describe JSON\n"
     "       vorlix-agent [--now ISO] [--notices] store list|active [--project ID]|archived [--project ID]|\n"
     "           load ID|cache-demo ID...|save FILE [--window ID] [--keep-flags] [--keep-updated]|\n"
-    "           meta ID --title T|--archive|--unarchive|--stick|--unstick|--detach-project|repl\n"
+    "           meta ID --title T|--archive|--unarchive|--stick|--unstick|--detach-project|repl|\n"
+    "           settings [--project ID]|settings-update FILE|settings-remove ID|owned ID\n"
     "       vorlix-agent memory list [--project ID] | add FILE | remove NAME [--project ID]\n"
     "       vorlix-agent marks pin ID | tag TAG ID | untag TAG ID | forget ID,... | show\n";
 

@@ -9,6 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
+namespace vorlix {
+class AgentSessionStore;
+}
+
 namespace vorlix_agent {
 
 using Args = std::vector<std::string_view>;
@@ -34,6 +38,8 @@ int requestID(const Args& args);
 int error(const Args& args);
 // Takes "[--now ISO] store ...", whole.
 int store(const Args& args);
+// `settings`, `settings-update`, `settings-remove` or `owned` on the store.
+int settings(vorlix::AgentSessionStore& store, const Args& args);
 int memory(const Args& args);
 int marks(const Args& args);
 

@@ -49,7 +49,7 @@ json badRequest(std::string_view message) { return {{"error", {{"code", "bad_req
 
 // The groups asked in turn before the manifest store, which answers the rest.
 constexpr std::optional<json> (*request_groups[])(const json&, PanesHarness&) = {
-    runSearchRequest, runAttentionRequest, runRuntimeRequest, runTabRequest, runQueueRequest};
+    runSearchRequest, runAttentionRequest, runRuntimeRequest, runTabRequest, runQueueRequest, runAgentRequest};
 
 json answer(const std::string& line, PanesHarness& harness, vorlix::PaneRequests& manifests) {
   const json request = json::parse(line, nullptr, false);

@@ -20,6 +20,8 @@
 #include "terminal/runtime/TabRuntime.h"
 #include "terminal/testing/TerminalWindows.h"
 
+struct AgentPanes;
+
 struct PanesHarness {
   // The fake desktop with the live panes, and its virtual main queue that
   // every store and model of the run posts to.
@@ -36,6 +38,9 @@ struct PanesHarness {
   vorlix::testing::NotificationRecorder runtimePosts{{vorlix::TabRuntime::commandFinishedNotice}};
   // The application's undo manager, which the archive's deletions use.
   vorlix::testing::RecordedAppDelegate application;
+  // The panes of the agent activity requests, made on first use; last, so
+  // that they go before the desktop.
+  std::shared_ptr<AgentPanes> agentPanes;
 };
 
 // The search history and the search over all tabs.
@@ -48,3 +53,5 @@ std::optional<nlohmann::json> runRuntimeRequest(const nlohmann::json& request, P
 std::optional<nlohmann::json> runTabRequest(const nlohmann::json& request, PanesHarness& harness);
 // The Queue panel's attachment store.
 std::optional<nlohmann::json> runQueueRequest(const nlohmann::json& request, PanesHarness& harness);
+// Agent activity detectors over panes of their own.
+std::optional<nlohmann::json> runAgentRequest(const nlohmann::json& request, PanesHarness& harness);

@@ -25,6 +25,10 @@
 //                                              wait, then {"status": N, "body": TEXT} or
 //                                              {"error": E}
 //
+//   vorlix-provider gate [--offered NAME[,NAME...]] [--flush]
+//                                              a reply's chunks (a JSON array on standard input)
+//                                              through the written-call gate: see vorlix-provider-gate.cpp
+//
 // E is {"kind": "http"|"decoding"|"other"|"canceled"|"transport", "status": N (http),
 // "code": N (transport), "message": TEXT}. --service-base is the service address
 // ("vorlix.remote.baseURL") for this run only.
@@ -60,6 +64,7 @@
 #include "net/RetryNotices.h"
 #include "net/StreamingHTTP.h"
 #include "platform/KeychainStore.h"
+#include "vorlix-provider-gate.h"
 
 namespace {
 
@@ -71,7 +76,8 @@ int badUsage() {
       "       vorlix-provider lines --sse|--raw [--mime TYPE]\n"
       "       vorlix-provider http URL [--method M] [--header \"Name: value\"]... [--body-file F] [--label L]\n"
       "                            [--attempts N] [--retry-timeouts] [--timeout S] [--session-timeout S]\n"
-      "                            [--service-base URL]\n",
+      "                            [--service-base URL]\n"
+      "       vorlix-provider gate [--offered NAME[,NAME...]] [--flush] < CHUNKS.json\n",
       stderr);
   return 2;
 }
@@ -292,5 +298,8 @@ int main(int argc, char** argv) {
   if (args.size() == 3 && args[0] == "keychain") return keychainCommand(args[1], std::string(args[2]));
   if (!args.empty() && args[0] == "lines") return linesCommand({args.begin() + 1, args.end()});
   if (!args.empty() && args[0] == "http") return httpCommand({args.begin() + 1, args.end()});
+  if (!args.empty() && args[0] == "gate") {
+    if (const std::optional<int> code = gateCommand({args.begin() + 1, args.end()})) return *code;
+  }
   return badUsage();
 }

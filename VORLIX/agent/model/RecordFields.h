@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -116,6 +117,17 @@ struct Value<std::set<T>> {
   }
 };
 
+// An object read as a map from its keys to values.
+template <class T>
+struct Value<std::map<std::string, T>> {
+  static std::map<std::string, T> read(const json& value) {
+    if (!value.is_object()) mismatch(value, "object");
+    std::map<std::string, T> map;
+    for (const auto& [key, element] : value.items()) map.emplace(key, Value<T>::read(element));
+    return map;
+  }
+};
+
 template <class T>
 T required(const json& object, const char* key) {
   const auto found = object.find(key);
@@ -155,6 +167,9 @@ inline std::optional<json> parsedObject(std::string_view text) {
 }
 
 inline json written(const UUID& id) { return id.string(); }
+
+template <class T>
+json written(const T& value);
 
 template <class T>
 json written(const std::set<T>& set) {

@@ -43,6 +43,7 @@ void AgentSessionStore::deleteSession(const UUID& id, std::optional<UUID> source
 
 void AgentSessionStore::deleteSessionsOfProject(const UUID& projectId) {
   for (const UUID& id : sessionsOfProject(projectId)) deleteSession(id, std::nullopt);
+  forgetProjectSettings(projectId);
 }
 
 std::vector<UUID> AgentSessionStore::sessionsOfProject(const UUID& projectId) const {

@@ -7,6 +7,7 @@
 
 #include "agent/store/AgentSessionStore.h"
 #include "agent/store/LenientDecodable.h"
+#include "agent/store/RawJSON.h"
 #include "base/AnyCodable.h"
 #include "base/SharedJSONCoders.h"
 
@@ -21,13 +22,6 @@ std::optional<UUID> rawId(const AnyCodable& raw) {
   if (member == object->end()) return std::nullopt;
   const auto* text = std::any_cast<std::string>(&member->second);
   return text ? UUID::fromString(*text) : std::nullopt;
-}
-
-std::optional<AnyCodable> asRaw(const AgentSessionMeta& meta) {
-  const Expected<std::string> bytes = sharedISO8601Encoder.encode(meta);
-  if (!bytes) return std::nullopt;
-  Expected<AnyCodable> raw = sharedISO8601Decoder.decode<AnyCodable>(*bytes);
-  return raw ? std::optional(std::move(*raw)) : std::nullopt;
 }
 
 // Per id the strictly newest entry of the list, the earlier on a tie.

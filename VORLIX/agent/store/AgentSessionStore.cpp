@@ -32,6 +32,11 @@ JSONFileStore<std::vector<AgentSessionMeta>> indexStore(const Environment& envir
   return {"agent/index.json", sharedISO8601Encoder, sharedISO8601Decoder, environment, "index.json"};
 }
 
+JSONFileStore<AgentSessionStore::ProjectSettingsFile> projectSettingsStore(const Environment& environment) {
+  JSONFileStoreBase::directoryURL("agent/sessions", environment);
+  return {"agent/projects.json", sharedISO8601Encoder, sharedISO8601Decoder, environment, "projects.json"};
+}
+
 }  // namespace
 
 AgentSessionStore& AgentSessionStore::shared() {
@@ -61,7 +66,11 @@ void AgentSessionStore::prepareShared(Environment environment, Clock clock) {
 }
 
 AgentSessionStore::AgentSessionStore(Environment environment, Clock clock)
-    : environment_(std::move(environment)), clock_(std::move(clock)), index_store_(indexStore(environment_)) {
+    : environment_(std::move(environment)),
+      clock_(std::move(clock)),
+      index_store_(indexStore(environment_)),
+      project_settings_store_(projectSettingsStore(environment_)),
+      project_settings_lock_{project_settings_store_.url.string() + ".lock", projectSettingsLockTimeout} {
   assertMainThread("AgentSessionStore");
   loadIndex();
   loadProjectSettings();

@@ -18,15 +18,20 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "agent/model/AgentSession.h"
 #include "agent/store/ProjectAgentSettings.h"
+#include "agent/store/ProjectSettingsFiles.h"
+#include "agent/store/ProjectSettingsInheritance.h"
 #include "base/AppError.h"
 #include "base/AtomicWrite.h"
+#include "base/CrossProcessFileLock.h"
 #include "base/Date.h"
 #include "base/Environment.h"
 #include "base/MainQueue.h"
@@ -67,6 +72,9 @@ class AgentSessionStore final : public AgentSessionIndex {
   struct OpenTabsFile {
     friend bool operator==(const OpenTabsFile&, const OpenTabsFile&) = default;
   };
+  using ProjectSettingsFile = vorlix::ProjectSettingsFile;
+  using LenientProjectSettingsFile = vorlix::LenientProjectSettingsFile;
+  using RawProjectSettingsFile = vorlix::RawProjectSettingsFile;
   // Why a chat did not load, in a sentence for the user.
   struct LoadFailure {
     std::string message;
@@ -85,6 +93,9 @@ class AgentSessionStore final : public AgentSessionIndex {
   // Every save of a chat within this window of its first is written once.
   static constexpr std::chrono::milliseconds writeWindow{500};
   static constexpr double indexLockTimeout = 1.0;
+  static constexpr double projectSettingsLockTimeout = 1.0;
+  // The key of the global settings among the project keys.
+  static constexpr std::string_view globalSettingsKey = "global";
   // Before the first `shared()` only; aborts after it.
   static void prepareShared(Environment environment, Clock clock);
   static bool isSharedMade();
@@ -98,7 +109,12 @@ class AgentSessionStore final : public AgentSessionIndex {
 
   // The index in file order; entries the store adds go at the end.
   Published<std::vector<AgentSessionMeta>> metas;
-  Published<std::map<UUID, ProjectAgentSettings>> projectSettings;
+  // Each project's settings as stored: optional fields it does not own are
+  // absent, plain ones hold whatever its last update gave. Chat creation
+  // reads them directly; everything else reads `projectSettings(id)`.
+  // Assigning here or to the global settings records no change and saves
+  // nothing.
+  Published<std::map<UUID, ProjectAgentSettings>> storedProjectSettings;
   Published<ProjectAgentSettings> globalSettings;
   Signal<const SessionUpdate&> sessionDidUpdate;
   Signal<const SessionDeletion&> sessionDidDelete;
@@ -121,6 +137,17 @@ class AgentSessionStore final : public AgentSessionIndex {
   std::map<UUID, std::uint64_t> cacheAccess;
   std::uint64_t cacheClock = 0;
   OpenTabsFile openTabs;
+  // The fields each project took over from the global settings; a project
+  // with stored settings and no entry here keeps its whole record. Names
+  // the table does not know stay and change nothing.
+  std::map<UUID, ProjectSettingsInheritance::FieldNames> ownedFieldsByProject;
+  // Project keys (and "global") changed or removed since the last save; a
+  // key is never in both.
+  std::set<std::string> changedProjectSettingsKeys;
+  std::set<std::string> removedProjectSettingsKeys;
+  // The keys agent/projects.json held at start that did not decode: this
+  // process never overwrites them, so their changes stay in memory.
+  std::set<std::string> undecodableProjectSettingsKeys;
   FileWriter writeFile = writeFileAtomically;
 
   // The unarchived (or archived) entries of the project, none matching only
@@ -172,15 +199,16 @@ class AgentSessionStore final : public AgentSessionIndex {
   // removal of its file; a load of it then fails as deleted until it is
   // saved again.
   void deleteSession(const UUID& id, std::optional<UUID> sourceWindowId = std::nullopt);
+  // Both also drop the project's agent settings, saving when it had any.
   void deleteSessionsOfProject(const UUID& projectId);
   // Every chat of the project loses its project.
   void detachSessionsFromProject(const UUID& projectId);
   bool hasSession(const UUID& id) const;
   // Queues the pending chat writes now; they are written once the queue
   // gets to them.
-  void flushPendingWrites();
+  void flushPendingWrites() override;
   // Returns once everything queued on the write queue before it has run.
-  void waitForPendingWrites();
+  void waitForPendingWrites() override;
   // Queues one index write: merged with the file on disk under the index
   // lock, from copies of the index and this run's additions and removals.
   void scheduleIndexWrite();
@@ -192,12 +220,52 @@ class AgentSessionStore final : public AgentSessionIndex {
                                                const std::vector<AgentSessionMeta>& list,
                                                const std::set<UUID>& added, const std::set<UUID>& removed);
 
+  // The effective settings: without a project the global ones; else the
+  // global ones with the fields the project owns taken from its stored
+  // record, its own approval rules and auto-approve (none while it has no
+  // stored settings), or its whole record when it owns no set of fields.
+  // Composed on every call.
+  ProjectAgentSettings projectSettings(const std::optional<UUID>& projectId) const;
+  // Replaces the global settings, or those of the value's project, and
+  // saves at once. A project's update owns every field it changes against
+  // the effective settings, and its approval rules once they change or are
+  // not empty; owned fields never return to the global value.
+  void updateProjectSettings(const ProjectAgentSettings& settings);
+  // Whether the project had stored settings. Saves nothing.
+  bool removeProjectSettings(const UUID& projectId);
+  // Merges this run's changes into agent/projects.json on the write queue,
+  // under the file's lock. A failed write puts its keys back for the next
+  // save, unless a later save carries them already.
+  void saveProjectSettings();
+
+  // agent/projects.json read strictly, else leniently; bytes that give
+  // neither a global value nor a project are first copied under backups/.
+  static std::optional<LenientProjectSettingsFile> readProjectSettingsFile(
+      const JSONFileStore<ProjectSettingsFile>& store, const Environment& environment, Date now);
+  // On the write queue: the write below, under the file's lock. False when
+  // the merged bytes could not be written.
+  static bool writeProjectSettingsLocked(const JSONFileStore<ProjectSettingsFile>& store,
+                                         const CrossProcessFileLock& lock, const FileWriter& writeFile,
+                                         const ProjectSettingsFile& file, const std::set<std::string>& keys,
+                                         const std::set<std::string>& removed);
+  static bool writeProjectSettingsFile(const JSONFileStore<ProjectSettingsFile>& store, const FileWriter& writeFile,
+                                       const ProjectSettingsFile& file, const std::set<std::string>& keys,
+                                       const std::set<std::string>& removed);
+  // The file on disk with the `keys` entries taken from `file` (or dropped
+  // where `file` has none) and the `removed` ones dropped; every other
+  // entry stays as it was. The global settings are written when named or
+  // when the file has none. Nothing when there is no object to merge into.
+  static std::optional<std::string> mergeProjectSettingsWrite(const std::optional<std::string>& bytes,
+                                                              const ProjectSettingsFile& file,
+                                                              const std::set<std::string>& keys,
+                                                              const std::set<std::string>& removed);
+
   std::vector<AgentSessionIndexEntry> index() const override;
 
  private:
   void loadIndex();
+  void loadProjectSettings();
   // Filled in with the files and the maintenance that they belong to.
-  void loadProjectSettings() {}
   void loadOpenTabs() {}
   void recoverOrphanSessions() {}
   void importLegacyConversation() {}
@@ -213,9 +281,27 @@ class AgentSessionStore final : public AgentSessionIndex {
   // Where the chat's file goes, whether or not its folder could be made.
   std::filesystem::path sessionFilePath(const UUID& id) const;
 
+  // What the save hands its writer: the settings, with only the owned
+  // names of projects that have stored settings.
+  ProjectSettingsFile projectSettingsSnapshot() const;
+  // Drops the project's settings and saves when it had any.
+  void forgetProjectSettings(const UUID& projectId);
+  // After save number `save` failed to write: its keys go back into the
+  // sets where no later save took them and no newer change contradicts.
+  void restoreUnwrittenProjectSettings(const std::set<std::string>& keys, const std::set<std::string>& removed,
+                                       std::uint64_t save);
+
   Environment environment_;
   Clock clock_;
   JSONFileStore<std::vector<AgentSessionMeta>> index_store_;
+  JSONFileStore<ProjectSettingsFile> project_settings_store_;
+  CrossProcessFileLock project_settings_lock_;
+  std::uint64_t project_settings_saves_ = 0;
+  // The number of the last save that carried each key.
+  std::map<std::string, std::uint64_t> project_settings_carried_;
+  // Seen by the write queue's failure reports, which reach the store only
+  // while it lives.
+  std::shared_ptr<AgentSessionStore*> alive_ = std::make_shared<AgentSessionStore*>(this);
 };
 
 }  // namespace vorlix

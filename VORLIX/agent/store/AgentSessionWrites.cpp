@@ -174,6 +174,7 @@ void AgentSessionStore::detachSessionsFromProject(const UUID& projectId) {
   for (const UUID& id : sessionsOfProject(projectId)) {
     updateMeta(id, [](AgentSessionMeta& meta) { meta.projectId = std::nullopt; });
   }
+  forgetProjectSettings(projectId);
 }
 
 bool AgentSessionStore::hasSession(const UUID& id) const {

@@ -15,6 +15,7 @@
 #include "terminal/intel/CommandHistoryStore.h"
 #include "terminal/intel/CommandProvenanceTracker.h"
 #include "terminal/runtime/TabRuntimeRegistry.h"
+#include "terminal/testing/NoAgentRegistry.h"
 #include "terminal/testing/RecordedSidebarPanels.h"
 #include "terminal/testing/TerminalWindows.h"
 
@@ -38,7 +39,7 @@ Tokens united(std::initializer_list<Tokens> sets) {
 }
 
 // One window's agent, found by its window; no other.
-class OneAgentRegistry final : public AgentManagerRegistry {
+class OneAgentRegistry final : public testing::NoAgentRegistry {
  public:
   void registerManager(AgentManager& manager, PlatformWindow& window) override {
     agent_ = &manager;
@@ -46,11 +47,6 @@ class OneAgentRegistry final : public AgentManagerRegistry {
   }
   void unregister(PlatformWindow& /*window*/) override { agent_ = nullptr; }
   AgentManager* manager(const PlatformWindow& window) const override { return &window == window_ ? agent_ : nullptr; }
-  std::vector<AgentManager*> allManagers() const override { return {}; }
-  bool isProjectStreaming(const UUID& /*projectId*/) const override { return false; }
-  void projectWasDeleted(const UUID& /*projectId*/) override {}
-  std::vector<AgentManager*> busyManagers() const override { return {}; }
-  void flushAll() override {}
 
  private:
   AgentManager* agent_ = nullptr;

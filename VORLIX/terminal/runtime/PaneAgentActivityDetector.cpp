@@ -9,7 +9,9 @@
 
 #include "base/TextCase.h"
 #include "bridge/SurfaceViewModel.h"
+#include "terminal/agents/AgentManagerRegistry.h"
 #include "terminal/runtime/TabRuntime.h"
+#include "terminal/windows/BaseTerminalController.h"
 
 namespace vorlix {
 namespace {
@@ -102,7 +104,10 @@ PaneAgentActivityDetector::Activity PaneAgentActivityDetector::activity(const In
   if (osc == ProgressState::pause) {
     return {AgentActivityState::waitingInput, "OSC progress paused \u2014 waiting on input"};
   }
-  if (!inputs.foregroundMatchesAgentCLI) return {};
+  if (!inputs.foregroundMatchesAgentCLI) {
+    if (!inputs.windowAgentStreaming || inputs.anotherPaneFocused) return {};
+    return {AgentActivityState::working, "VORLIX agent is mid-turn"};
+  }
 
   const std::string name = inputs.foregroundCommand.value_or("agent");
   if (inputs.cpuPercent >= busyPercent) {
@@ -128,7 +133,10 @@ bool PaneAgentActivityDetector::titleShowsWorking(std::string_view title) {
 }
 
 PaneAgentActivityDetector::PaneAgentActivityDetector(TabRuntime& runtime, SurfaceViewModel& surface)
-    : runtime_(runtime), surface_(surface.weak_from_this()) {
+    : PaneAgentActivityDetector(runtime, surface, {AgentManagerRegistry::shared(), NotificationCenter::shared()}) {}
+
+PaneAgentActivityDetector::PaneAgentActivityDetector(TabRuntime& runtime, SurfaceViewModel& surface, Sources sources)
+    : runtime_(runtime), surface_(surface.weak_from_this()), sources_(sources) {
   connections_.push_back(surface.progressReport.observe(
       [this](const std::optional<Action::ProgressReport>& report) { progressChanged(report); }));
   connections_.push_back(surface.titleState.title.observe([this](const std::string& title) { titleChanged(title); }));
@@ -138,10 +146,15 @@ PaneAgentActivityDetector::PaneAgentActivityDetector(TabRuntime& runtime, Surfac
   connections_.push_back(runtime.foregroundCommand.changed.connect([this](const auto&) { foregroundChanged(); }));
   connections_.push_back(runtime.foregroundArgv.changed.connect([this](const auto&) { foregroundChanged(); }));
   connections_.push_back(runtime.stats.cpuPercent.observe([this](double cpu) { cpuChanged(cpu); }));
+  focusObserver_ = sources_.notifications.addObserver(
+      BaseTerminalController::focusedSurfaceChanged, nullptr,
+      [this](const Notification& notification) { focusChanged(notification); });
+  attachWindowAgent();
   recompute();
 }
 
 PaneAgentActivityDetector::~PaneAgentActivityDetector() {
+  sources_.notifications.removeObserver(focusObserver_);
   if (quietGraceTimer_) MainQueue::shared().cancel(quietGraceTimer_);
 }
 
@@ -194,8 +207,69 @@ void PaneAgentActivityDetector::cpuChanged(double cpu) {
   }
 }
 
+void PaneAgentActivityDetector::focusChanged(const Notification& notification) {
+  if (!inputs_.windowAgentStreaming) return;
+  const std::shared_ptr<SurfaceViewModel> surface = surface_.lock();
+  if (surface == nullptr) return;
+  const auto* const controller = static_cast<const BaseTerminalController*>(notification.sender);
+  if (controller != nullptr && controller->surfaceTree.get().contains(*surface)) recompute();
+}
+
+bool PaneAgentActivityDetector::anotherPaneFocused() const {
+  const std::shared_ptr<SurfaceViewModel> surface = surface_.lock();
+  if (surface == nullptr) return false;
+  const std::shared_ptr<BaseTerminalController> controller = BaseTerminalController::controllerForView(*surface);
+  if (controller == nullptr) return false;
+  const std::shared_ptr<SurfaceViewModel> focused = controller->focusedSurface();
+  return focused != nullptr && focused != surface;
+}
+
+void PaneAgentActivityDetector::attachWindowAgent() {
+  const std::shared_ptr<SurfaceViewModel> surface = surface_.lock();
+  if (surface == nullptr) return;
+  const std::shared_ptr<BaseTerminalController> controller = BaseTerminalController::controllerForView(*surface);
+  if (controller == nullptr || controller->window() == nullptr) return;
+  if (AgentManager* const agent = sources_.agents.manager(*controller->window())) attach(*agent, *controller->window());
+}
+
+void PaneAgentActivityDetector::attach(AgentManager& agent, const PlatformWindow& window) {
+  observedAgent_ = agent.weak_from_this();
+  observedWindow_ = &window;
+  agentConnection_ = agent.streamingOrProjectChanged.connect([this] {
+    const std::shared_ptr<AgentManager> observed = observedAgent_.lock();
+    inputs_.windowAgentStreaming = observed != nullptr && observed->isStreaming();
+    recompute();
+  });
+  inputs_.windowAgentStreaming = agent.isStreaming();
+  recompute();
+}
+
+void PaneAgentActivityDetector::detach() {
+  agentConnection_ = {};
+  observedAgent_.reset();
+  observedWindow_ = nullptr;
+  if (std::exchange(inputs_.windowAgentStreaming, false)) recompute();
+}
+
+void PaneAgentActivityDetector::refreshAgentBinding() {
+  const std::shared_ptr<SurfaceViewModel> surface = surface_.lock();
+  if (surface == nullptr) return;
+  const std::shared_ptr<BaseTerminalController> controller = BaseTerminalController::controllerForView(*surface);
+  const PlatformWindow* const window = controller != nullptr ? controller->window() : nullptr;
+  const std::shared_ptr<AgentManager> observed = observedAgent_.lock();
+  if (window == nullptr) return;
+  AgentManager* const current = sources_.agents.manager(*window);
+  if (observed != nullptr && window == observedWindow_ && current == observed.get()) return;
+  if (current != nullptr && current != observed.get()) {
+    attach(*current, *window);
+  } else if (current == nullptr && observedWindow_ != window && observed != nullptr) {
+    detach();
+  }
+}
+
 void PaneAgentActivityDetector::recompute() {
   inputs_.graceRemaining = grace_.remaining(MainQueue::shared().now());
+  inputs_.anotherPaneFocused = inputs_.windowAgentStreaming && anotherPaneFocused();
   Activity next = activity(inputs_);
   // Inside the quiet period the agent still counts as working until it ends.
   if (inputs_.foregroundMatchesAgentCLI && inputs_.graceRemaining && next.state == AgentActivityState::working &&

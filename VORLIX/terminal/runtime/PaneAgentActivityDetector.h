@@ -2,10 +2,12 @@
 
 // What an agent in one pane is doing, worked out from the pane's progress
 // reports, its title, its foreground command and that command's CPU use,
-// and handed to the pane's runtime on every change of them. A progress
-// report decides alone until the foreground program ends or changes; a
-// known command-line agent is working while busy or showing a spinner and
-// waits for input once a busy spell is over. Main thread.
+// and whether its window's own agent is streaming a reply, and handed to
+// the pane's runtime on every change of them. A progress report decides
+// alone until the foreground program ends or changes; a known command-line
+// agent is working while busy or showing a spinner and waits for input once
+// a busy spell is over; the window's agent counts in its focused pane only.
+// Main thread.
 
 #include <chrono>
 #include <cstdint>
@@ -17,12 +19,16 @@
 
 #include "base/Connection.h"
 #include "base/MainQueue.h"
+#include "base/NotificationCenter.h"
 #include "bridge/BridgeTypes.h"
 #include "terminal/runtime/AgentActivityDetector.h"
 #include "terminal/runtime/AgentActivityState.h"
 
 namespace vorlix {
 
+class AgentManager;
+class AgentManagerRegistry;
+class PlatformWindow;
 class SurfaceViewModel;
 class TabRuntime;
 
@@ -66,16 +72,24 @@ class PaneAgentActivityDetector final : public AgentActivityDetector {
     bool foregroundMatchesAgentCLI = false;
     // What is left of the quiet period after a long busy spell.
     std::optional<std::chrono::nanoseconds> graceRemaining = {};
+    bool windowAgentStreaming = false;
+    // The pane's window has its focus in another pane.
+    bool anotherPaneFocused = false;
+  };
+
+  struct Sources {
+    AgentManagerRegistry& agents;
+    NotificationCenter& notifications;
   };
 
   PaneAgentActivityDetector(TabRuntime& runtime, SurfaceViewModel& surface);
+  PaneAgentActivityDetector(TabRuntime& runtime, SurfaceViewModel& surface, Sources sources);
   ~PaneAgentActivityDetector() override;
   PaneAgentActivityDetector(const PaneAgentActivityDetector&) = delete;
   PaneAgentActivityDetector& operator=(const PaneAgentActivityDetector&) = delete;
 
-  // No window agent reports its streaming yet, so there is nothing to
-  // re-attach to.
-  void refreshAgentBinding() override {}
+  // Follows the agent of the window the pane is in now.
+  void refreshAgentBinding() override;
 
   static Activity activity(const Inputs& inputs);
   // A known command-line agent, by its command or a word of its command
@@ -89,11 +103,22 @@ class PaneAgentActivityDetector final : public AgentActivityDetector {
   void titleChanged(const std::string& title);
   void foregroundChanged();
   void cpuChanged(double cpu);
+  void focusChanged(const Notification& notification);
   void recompute();
   void startGraceTimer(std::chrono::nanoseconds delay);
+  void attachWindowAgent();
+  void attach(AgentManager& agent, const PlatformWindow& window);
+  void detach();
+  bool anotherPaneFocused() const;
 
   TabRuntime& runtime_;
   std::weak_ptr<SurfaceViewModel> surface_;
+  Sources sources_;
+  std::weak_ptr<AgentManager> observedAgent_;
+  // Only compared, never reached through.
+  const PlatformWindow* observedWindow_ = nullptr;
+  Connection agentConnection_;
+  ObserverToken focusObserver_;
   Inputs inputs_;
   std::optional<std::string> foregroundArgv_;
   AgentQuietGrace grace_;

@@ -8,8 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "bridge/SurfaceViewModel.h"
+#include "terminal/agents/WindowAgentRegistry.h"
 #include "terminal/runtime/TabRuntime.h"
+#include "terminal/testing/RecordedSidebarPanels.h"
 #include "terminal/testing/TerminalWindows.h"
+#include "terminal/windows/TerminalController.h"
 
 namespace vorlix {
 namespace {
@@ -54,6 +57,13 @@ TEST(PaneAgentActivity, TheFirstRuleThatAppliesDecides) {
        {Agent::working, "claude is working"}},
       {"an agent without a command name", {.cpuPercent = 5, .foregroundMatchesAgentCLI = true},
        {Agent::working, "agent is working (5% CPU)"}},
+      {"the window's agent streaming", {.windowAgentStreaming = true}, {Agent::working, "VORLIX agent is mid-turn"}},
+      {"the window's agent streaming, focus elsewhere", {.windowAgentStreaming = true, .anotherPaneFocused = true}, {}},
+      {"a command-line agent before the window's agent",
+       with(claude, [](auto& i) { i.cpuPercent = 0.3, i.windowAgentStreaming = true; }),
+       {Agent::waitingInput, "claude is idle \u2014 likely waiting for input"}},
+      {"a report before the window's agent", {.oscState = Progress::State::pause, .windowAgentStreaming = true},
+       {Agent::waitingInput, "OSC progress paused \u2014 waiting on input"}},
   };
   for (const auto& row : cases) EXPECT_EQ(Detector::activity(row.inputs), row.activity) << row.name;
 }
@@ -166,6 +176,55 @@ TEST_F(PaneAgentActivityDetection, AnAgentWorksWhileBusyAndWaitsAfterItsQuietPer
   EXPECT_EQ(reported().state, Agent::waitingInput) << "at once after a short spell";
   pane->titleState.title.set("\u280B thinking");
   EXPECT_EQ(reported(), (Detector::Activity{Agent::working, "claude is working"}));
+}
+
+// The two panes of one window, each with its detector, and the window's
+// agent in a registry of their own.
+class WindowAgentActivity : public ::testing::Test {
+ protected:
+  Detector::Activity reported(const TabRuntime& runtime) const {
+    return {runtime.agentActivityState.get(), runtime.agentActivityReason.get()};
+  }
+  Detector::Sources sources() { return {registry, NotificationCenter::shared()}; }
+
+  testing::TerminalWindows windows;
+  std::shared_ptr<TerminalController> controller = windows.open();
+  std::shared_ptr<SurfaceViewModel> left = controller->surfaceTree.get().surfaceAt(0);
+  std::shared_ptr<SurfaceViewModel> right = controller->newSplit(*left, SplitInsertDirection::right);
+  std::shared_ptr<testing::RecordedAgentManager> agent = std::make_shared<testing::RecordedAgentManager>(std::nullopt);
+  WindowAgentRegistry registry{{.notifications = NotificationCenter::shared(),
+                                .backgroundHost = [] -> AgentBackgroundChatHost& {
+                                  return AgentBackgroundChatHost::shared();
+                                },
+                                .chatStore = [] { return nullptr; }}};
+  TabRuntime leftRuntime{100, left->id};
+  TabRuntime rightRuntime{101, right->id};
+};
+
+TEST_F(WindowAgentActivity, TheWindowsStreamingAgentCountsInItsFocusedPaneOnly) {
+  registry.registerManager(*agent, *windows.viewOf(*controller));
+  const Detector leftDetector{leftRuntime, *left, sources()};
+  const Detector rightDetector{rightRuntime, *right, sources()};
+  controller->focusedSurfaceDidChange(right);
+  agent->setStreaming(true);
+  const Detector::Activity midTurn{Agent::working, "VORLIX agent is mid-turn"};
+  EXPECT_EQ(reported(rightRuntime), midTurn);
+  EXPECT_EQ(reported(leftRuntime), Detector::Activity{});
+  controller->focusedSurfaceDidChange(left);
+  EXPECT_EQ(reported(leftRuntime), midTurn) << "the focus change is heard";
+  EXPECT_EQ(reported(rightRuntime), Detector::Activity{});
+  agent->setStreaming(false);
+  EXPECT_EQ(reported(leftRuntime), Detector::Activity{});
+}
+
+TEST_F(WindowAgentActivity, ADetectorMadeBeforeTheAgentFollowsItOnceRefreshed) {
+  Detector detector{rightRuntime, *right, sources()};
+  controller->focusedSurfaceDidChange(right);
+  registry.registerManager(*agent, *windows.viewOf(*controller));
+  agent->setStreaming(true);
+  EXPECT_EQ(reported(rightRuntime), Detector::Activity{}) << "not attached yet";
+  detector.refreshAgentBinding();
+  EXPECT_EQ(reported(rightRuntime), (Detector::Activity{Agent::working, "VORLIX agent is mid-turn"}));
 }
 
 }  // namespace

@@ -206,6 +206,8 @@ struct IndexedSessions final : AgentSessionIndex {
   IndexedSessions() { install(this); }
   ~IndexedSessions() override { install(nullptr); }
   std::vector<AgentSessionIndexEntry> index() const override { return sessions; }
+  void flushPendingWrites() override {}
+  void waitForPendingWrites() override {}
 
   std::vector<AgentSessionIndexEntry> sessions;
 };

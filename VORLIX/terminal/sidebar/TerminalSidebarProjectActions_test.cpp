@@ -15,6 +15,7 @@
 #include "platform/testing/ScriptedInteraction.h"
 #include "terminal/agents/AgentManagerRegistry.h"
 #include "terminal/sidebar/TerminalSidebarViewModel.h"
+#include "terminal/testing/NoAgentRegistry.h"
 #include "terminal/testing/TerminalWindows.h"
 #include "terminal/windows/TerminalController.h"
 
@@ -97,16 +98,9 @@ class RecordingProjects final : public ProjectDirectory {
   std::vector<std::pair<UUID, UUID>> removedWorkspaces;
 };
 
-class StreamingAgents final : public AgentManagerRegistry {
+class StreamingAgents final : public testing::NoAgentRegistry {
  public:
-  void registerManager(AgentManager&, PlatformWindow&) override {}
-  void unregister(PlatformWindow&) override {}
-  AgentManager* manager(const PlatformWindow&) const override { return nullptr; }
-  std::vector<AgentManager*> allManagers() const override { return {}; }
   bool isProjectStreaming(const UUID& projectId) const override { return streaming == projectId; }
-  void projectWasDeleted(const UUID&) override {}
-  std::vector<AgentManager*> busyManagers() const override { return {}; }
-  void flushAll() override {}
 
   std::optional<UUID> streaming;
 };

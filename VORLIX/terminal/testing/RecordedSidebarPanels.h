@@ -45,6 +45,7 @@ class RecordedAgentManager final : public AgentManager {
   void setProjectId(std::optional<UUID> projectId) override {
     calls.push_back("project " + (projectId ? projectId->string() : std::string("none")));
     project_id_ = projectId;
+    streamingOrProjectChanged.emit();
   }
   void projectIdDidChange(std::optional<UUID> previous) override {
     calls.push_back("project changed from " + (previous ? previous->string() : std::string("none")));
@@ -54,6 +55,15 @@ class RecordedAgentManager final : public AgentManager {
   }
   std::optional<AgentSessionIndexEntry> session() const override { return currentSession; }
   bool isStreaming() const override { return streaming; }
+  void setStreaming(bool on) {
+    streaming = on;
+    streamingOrProjectChanged.emit();
+  }
+  bool hasToolTasksInFlight() const override { return toolTasksRunning; }
+  bool isBusy(const UUID& sessionId, bool countQueued) const override {
+    const bool shown = currentSession && currentSession->id == sessionId;
+    return shown && (streaming || toolTasksRunning || (countQueued && promptsQueued));
+  }
   bool autoApprove() const override { return autoApproving; }
   bool sessionReadOnly() const override { return readOnly; }
   void setSessionReadOnly(bool on) override { readOnly = on; }
@@ -81,10 +91,15 @@ class RecordedAgentManager final : public AgentManager {
     lockedDown = true;
   }
   void retryLastReply() override { calls.emplace_back("retry"); }
+  void persistPromptQueue() override { calls.emplace_back("persist queue"); }
+  void flushPendingSave() override { calls.emplace_back("flush save"); }
+  void handleWindowClosing() override { calls.emplace_back("window closing"); }
 
   std::vector<std::string> calls;
   std::optional<AgentSessionIndexEntry> currentSession;
   bool streaming = false;
+  bool toolTasksRunning = false;
+  bool promptsQueued = false;
   bool autoApproving = false;
   bool readOnly = false;
   bool lockedDown = false;

@@ -17,6 +17,7 @@
 #include "base/testing/ManualMainQueue.h"
 #include "base/testing/TemporaryFolder.h"
 #include "platform/testing/FakeWindowSystem.h"
+#include "terminal/testing/NoAgentRegistry.h"
 #include "terminal/testing/RecordedSidebarPanels.h"
 #include "ui/terminal/sidebar/RightSidebarHeader.h"
 #include "ui/terminal/sidebar/TerminalRightSidebarHostingView.h"
@@ -27,7 +28,7 @@ namespace {
 
 // A registry of the windows' agents that keeps one per window, as the real
 // one does.
-class RecordedAgentRegistry final : public AgentManagerRegistry {
+class RecordedAgentRegistry final : public vorlix::testing::NoAgentRegistry {
  public:
   void registerManager(AgentManager& manager, PlatformWindow& window) override {
     entries[&window] = &manager;
@@ -43,10 +44,6 @@ class RecordedAgentRegistry final : public AgentManagerRegistry {
     for (const auto& [window, manager] : entries) all.push_back(manager);
     return all;
   }
-  bool isProjectStreaming(const UUID& /*projectId*/) const override { return false; }
-  void projectWasDeleted(const UUID& /*projectId*/) override {}
-  std::vector<AgentManager*> busyManagers() const override { return {}; }
-  void flushAll() override {}
 
   std::map<const PlatformWindow*, AgentManager*> entries;
   int registrations = 0;

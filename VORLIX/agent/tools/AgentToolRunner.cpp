@@ -1,0 +1,60 @@
+#include "agent/tools/AgentToolRunner.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+#include "agent/tools/AgentToolProvider.h"
+#include "base/MainThread.h"
+
+namespace vorlix {
+
+AgentToolRunner::Result AgentToolRunner::textResult(std::string text) {
+  Result result;
+  result.text = std::move(text);
+  return result;
+}
+
+AgentToolRunner::Result AgentToolRunner::errorResult(std::string text) {
+  Result result = textResult(std::move(text));
+  result.isError = true;
+  return result;
+}
+
+const std::unordered_map<AgentToolName, AgentToolRunner::Entry>& AgentToolRunner::registry() {
+  static const std::unordered_map<AgentToolName, Entry> entries;
+  return entries;
+}
+
+const AgentToolRunner::Entry* AgentToolRunner::registryEntry(AgentToolName name) {
+  const auto& entries = registry();
+  const auto found = entries.find(name);
+  return found == entries.end() ? nullptr : &found->second;
+}
+
+AgentToolProviders& AgentToolRunner::providers() {
+  static AgentToolProviders shared;
+  return shared;
+}
+
+void AgentToolProviders::registerProvider(std::shared_ptr<AgentToolProvider> provider) {
+  assertMainThread("AgentToolProviders::registerProvider");
+  providers_.push_back(std::move(provider));
+}
+
+std::shared_ptr<AgentToolProvider> AgentToolProviders::providerHandling(std::string_view name) const {
+  assertMainThread("AgentToolProviders::providerHandling");
+  const auto found = std::ranges::find_if(providers_, [name](const auto& provider) { return provider->handles(name); });
+  return found == providers_.end() ? nullptr : *found;
+}
+
+std::vector<AnthropicToolDef> AgentToolProviders::providerToolDefinitions() const {
+  assertMainThread("AgentToolProviders::providerToolDefinitions");
+  std::vector<AnthropicToolDef> definitions;
+  for (const auto& provider : providers_) {
+    std::ranges::move(provider->toolDefinitions(), std::back_inserter(definitions));
+  }
+  return definitions;
+}
+
+}  // namespace vorlix

@@ -1,0 +1,64 @@
+// vorlix-agent-tools: the agent's tool layer over the test desktop, one JSON
+// request a line on standard input and one compact JSON answer a line on
+// standard output, {"ok":true,…} or {"ok":false,"error":what}. The panes
+// are live, on a virtual main queue that each line runs until idle; the
+// user defaults and the project store are those of the environment's XDG
+// folders. Exit 0 at the end of the input.
+//
+// Tool names: see vorlix-agent-tools-names.cpp; projects, tabs and the
+// context of a call: see vorlix-agent-tools-context.cpp.
+
+#include "vorlix-agent-tools.h"
+
+#include <iostream>
+#include <string>
+
+#include "base/AgentJSONValue.h"
+#include "base/MainThread.h"
+
+namespace {
+
+using nlohmann::json;
+
+constexpr std::optional<json> (*request_groups[])(const json&, ToolsDesktop&) = {answerNameRequest,
+                                                                                answerContextRequest};
+
+json answer(const std::string& line, ToolsDesktop& desktop) {
+  const json request = json::parse(line, nullptr, false);
+  if (!request.is_object() || !request.contains("op") || !request["op"].is_string()) {
+    throw BadRequest("a request is one line of JSON, an object with an op");
+  }
+  for (const auto group : request_groups) {
+    if (std::optional<json> answered = group(request, desktop)) {
+      answered->emplace("ok", true);
+      return *answered;
+    }
+  }
+  throw BadRequest("unknown op " + request["op"].get<std::string>());
+}
+
+}  // namespace
+
+ToolsDesktop::ToolsDesktop() { projects.store.installAsDirectory(); }
+
+ToolsDesktop::~ToolsDesktop() { vorlix::ProjectDirectory::install(nullptr); }
+
+int main() {
+  vorlix::MainThread::adopt();
+  ToolsDesktop desktop;
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    if (line.empty()) continue;
+    json reply;
+    try {
+      reply = answer(line, desktop);
+    } catch (const BadRequest& failure) {
+      reply = {{"ok", false}, {"error", failure.what()}};
+    } catch (const json::exception& failure) {
+      reply = {{"ok", false}, {"error", failure.what()}};
+    }
+    desktop.windows.queue.runUntilIdle();
+    std::cout << vorlix::compactJson(reply) << '\n' << std::flush;
+  }
+  return 0;
+}

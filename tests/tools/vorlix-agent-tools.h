@@ -1,0 +1,43 @@
+#pragma once
+
+// The request groups of vorlix-agent-tools, one file each, and the desktop
+// they share.
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "ToolProjectStore.h"
+#include "agent/testing/DesktopPaneHost.h"
+#include "terminal/testing/TerminalWindows.h"
+
+// The test desktop with its live panes and virtual main queue, the project
+// store of the environment's folders installed as the windows' directory,
+// and the desktop's pane host installed for tool calls.
+struct ToolsDesktop {
+  ToolsDesktop();
+  ~ToolsDesktop();
+  ToolsDesktop(const ToolsDesktop&) = delete;
+  ToolsDesktop& operator=(const ToolsDesktop&) = delete;
+
+  vorlix::testing::TerminalWindows windows;
+  nimbrel::tools::ToolProjectStore projects{windows.queue};
+  vorlix::testing::InstalledDesktopPaneHost paneHost;
+};
+
+// A request that cannot be answered: {"ok":false,"error":what}.
+struct BadRequest : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// toolName and toolNames (vorlix-agent-tools-names.cpp); none for an op of
+// another group.
+std::optional<nlohmann::json> answerNameRequest(const nlohmann::json& request, ToolsDesktop& desktop);
+// addProject, openTab, focus, closePane, run and context
+// (vorlix-agent-tools-context.cpp).
+std::optional<nlohmann::json> answerContextRequest(const nlohmann::json& request, ToolsDesktop& desktop);
