@@ -41,8 +41,8 @@ std::expected<std::optional<UUID>, int> projectOption(const Args& args, std::siz
 }
 
 int memoryCommand(const Args& args) {
-  AgentMemoryStore& store = AgentMemoryStore::shared();
   if (args.empty()) return badUsage();
+  AgentMemoryStore& store = AgentMemoryStore::shared();
   if (args[0] == "list") {
     const auto project = projectOption(args, 1);
     if (!project) return project.error();
@@ -92,19 +92,22 @@ int marksCommand(const Args& args) {
     store.removeMetas(*ids);
     return shown();
   }
-  const std::optional<UUID> id = UUID::fromString(idText);
-  if (args[0] == "pin" && args.size() == 2) {
+  using Edit = void (*)(AgentMessageMetaStore&, const Args&, const UUID&);
+  static const struct {
+    std::string_view name;
+    std::size_t words;
+    Edit edit;
+  } edits[] = {
+      {"pin", 2, [](AgentMessageMetaStore& marks, const Args&, const UUID& id) { marks.togglePin(id); }},
+      {"tag", 3, [](AgentMessageMetaStore& marks, const Args& words, const UUID& id) { marks.addTag(words[1], id); }},
+      {"untag", 3,
+       [](AgentMessageMetaStore& marks, const Args& words, const UUID& id) { marks.removeTag(words[1], id); }},
+  };
+  for (const auto& [name, words, edit] : edits) {
+    if (args[0] != name || args.size() != words) continue;
+    const std::optional<UUID> id = UUID::fromString(idText);
     if (!id) return failed("not an id: " + std::string(idText));
-    store.togglePin(*id);
-    return shown();
-  }
-  if ((args[0] == "tag" || args[0] == "untag") && args.size() == 3) {
-    if (!id) return failed("not an id: " + std::string(idText));
-    if (args[0] == "tag") {
-      store.addTag(args[1], *id);
-    } else {
-      store.removeTag(args[1], *id);
-    }
+    edit(store, args, *id);
     return shown();
   }
   return badUsage();
