@@ -14,9 +14,9 @@
 #include "projects/ProjectRemovalSteps.h"
 #include "projects/ProjectStore.h"
 #include "projects/testing/WorkspaceStoreFixture.h"
-#include "terminal/agents/AgentManagerRegistry.h"
 #include "terminal/session/SessionStore.h"
 #include "terminal/splits/SplitLayoutPresetStore.h"
+#include "terminal/testing/NoAgentRegistry.h"
 
 namespace vorlix {
 namespace {
@@ -47,16 +47,9 @@ json workspaceJSON(const UUID& id, const std::string& folder, bool primary) {
 }
 
 // Hears which projects were deleted, as the agents' registry would be told.
-class RecordedAgents final : public AgentManagerRegistry {
+class RecordedAgents final : public vorlix::testing::NoAgentRegistry {
  public:
-  void registerManager(AgentManager& /*manager*/, PlatformWindow& /*window*/) override {}
-  void unregister(PlatformWindow& /*window*/) override {}
-  AgentManager* manager(const PlatformWindow& /*window*/) const override { return nullptr; }
-  std::vector<AgentManager*> allManagers() const override { return {}; }
-  bool isProjectStreaming(const UUID& /*projectId*/) const override { return false; }
   void projectWasDeleted(const UUID& projectId) override { deleted.push_back(projectId); }
-  std::vector<AgentManager*> busyManagers() const override { return {}; }
-  void flushAll() override {}
 
   std::vector<UUID> deleted;
 };
