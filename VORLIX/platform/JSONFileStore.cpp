@@ -2,12 +2,13 @@
 
 #include <fcntl.h>
 
-#include "base/AtomicWrite.h"
 #include "base/FileDescriptor.h"
 #include "base/Logger.h"
 #include "base/StoreFailureReporter.h"
 #include "base/UserFolders.h"
+#include "platform/AgentSessionWritesQueue.h"
 #include "platform/AppDataDirectory.h"
+#include "platform/CorruptedBlobBackup.h"
 
 namespace vorlix {
 
@@ -52,11 +53,21 @@ std::optional<std::string> JSONFileStoreBase::readBytes() const {
 
 void JSONFileStoreBase::reportDecodeFailure(const AppError& error) const { reportStoreFailure(label, "decode", error); }
 
-void JSONFileStoreBase::writeBytes(const Expected<std::string>& encoded) const {
-  const Expected<void> written = encoded ? writeFileAtomically(url, *encoded) : std::unexpected(encoded.error());
-  if (written) return;
-  json_file_store_logger.error("save failed for {}: {}", label, written.error().message);
-  reportStoreFailure(label, "write", written.error());
+void JSONFileStoreBase::keepAside(std::string_view bytes, std::string_view backupLabel,
+                                  const Environment& environment) const {
+  backupCorruptedBlob(bytes, backupLabel, environment);
+}
+
+Expected<void> JSONFileStoreBase::writeEncoded(const Expected<std::string>& encoded) const {
+  if (!encoded) return std::unexpected(encoded.error());
+  return writeFile(url, *encoded);
+}
+
+void JSONFileStoreBase::queueWrite(std::function<void()> write) { agentSessionWritesQueue().async(std::move(write)); }
+
+void JSONFileStoreBase::reportWriteFailure(const AppError& error) const {
+  json_file_store_logger.error("save failed for {}: {}", label, error.message);
+  reportStoreFailure(label, "write", error);
 }
 
 }  // namespace vorlix

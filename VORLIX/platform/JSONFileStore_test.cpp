@@ -23,7 +23,9 @@
 #include "base/StoreFailureReporter.h"
 #include "base/testing/LogCapture.h"
 #include "base/testing/TemporaryFolder.h"
+#include "platform/AgentSessionWritesQueue.h"
 #include "platform/CorruptedBlobBackup.h"
+#include "platform/testing/RecordedFileWrites.h"
 
 namespace vorlix {
 namespace {
@@ -175,6 +177,36 @@ TEST(JSONFileStore, KeepsOneValueUnderTheDataFolderAndNeverLosesOneSilently) {
          const Store store("activity/history.json", sharedISO8601Encoder, sharedISO8601Decoder, scene.environment);
          std::filesystem::remove_all(scene.data / "activity");
          store.save({{"a", 1}});
+       },
+       {},
+       {"./ 0700"},
+       {"error (JSONFileStore): save failed for activity/history.json: cannot write DATA/activity/history.json: No "
+        "such file or directory"},
+       {"activity/history.json write POSIX error 2: cannot write DATA/activity/history.json: No such file or "
+        "directory"}},
+      {"scheduled saves are written once each, whole, in call order",
+       [](Scene& scene) {
+         Store store("notes.json", sharedISO8601Encoder, sharedISO8601Decoder, scene.environment);
+         testing::RecordedFileWrites writes;
+         writes.watch(store);
+         for (int n = 1; n <= 3; ++n) Store::scheduleSave(&store, {{"n", n}});
+         for (const auto& write : writes.writes()) scene.note(write.fileName + " " + write.bytes);
+       },
+       {R"(notes.json {"n":1})", R"(notes.json {"n":2})", R"(notes.json {"n":3})"},
+       {"./ 0700", R"(notes.json 0600 {"n":3})"}},
+      {"a scheduled save without a store writes nothing",
+       [](Scene&) {
+         Store::scheduleSave(nullptr, {{"a", 1}});
+         agentSessionWritesQueue().sync();
+       },
+       {},
+       {}},
+      {"a scheduled save that fails is logged and reported as a save's failure",
+       [](Scene& scene) {
+         const Store store("activity/history.json", sharedISO8601Encoder, sharedISO8601Decoder, scene.environment);
+         std::filesystem::remove_all(scene.data / "activity");
+         Store::scheduleSave(&store, {{"a", 1}});
+         agentSessionWritesQueue().sync();
        },
        {},
        {"./ 0700"},

@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "agent/mcp/AgentMCPServerBridge.h"
+#include "agent/model/AgentMemoryRemovalStep.h"
 #include "agent/store/AgentSessionStore.h"
 #include "base/CoreFailureReports.h"
 #include "base/Date.h"
@@ -82,7 +83,8 @@ void AppDelegate::applicationDidFinishLaunching() {
 void AppDelegate::bindLaunchSteps() {
   launch_.bind("store failure hook", [this] { StoreFailureReports::install(store_failures_); });
   launch_.bind("core failure reports", [] { CoreFailureReports::setHandler(ErrorUplink::recordCoreFailure); });
-  // The sidebars read the chats through the terminal's index.
+  // The sidebars read the chats through the terminal's index; a removed
+  // project's chats and memories go or stay with it.
   launch_.bind("agent session store", [] {
     AgentSessionIndex::install(&AgentSessionStore::shared());
     ProjectRemoval::shared().install(ProjectRemoval::Step::agentSessions, [](const UUID& project, bool deleteHistory) {
@@ -93,6 +95,7 @@ void AppDelegate::bindLaunchSteps() {
         store.detachSessionsFromProject(project);
       }
     });
+    installAgentMemoryRemovalStep(ProjectRemoval::shared());
   });
   launch_.bind("launch time", [this] {
     applicationLaunchTime = uptime();

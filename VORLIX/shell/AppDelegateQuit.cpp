@@ -7,7 +7,7 @@
 #include "base/MainThread.h"
 #include "agent/mcp/AgentMCPServerBridge.h"
 #include "agent/store/AgentSessionStore.h"
-#include "agent/store/AgentSessionWritesQueue.h"
+#include "platform/AgentSessionWritesQueue.h"
 #include "platform/WindowRestoration.h"
 #include "projects/ProjectStore.h"
 #include "shell/AppDelegate.h"

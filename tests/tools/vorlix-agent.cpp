@@ -73,6 +73,17 @@
 //       of that scope; {"removed": bool} after dropping a project's
 //       settings; the names a project owns, sorted, or null when it owns
 //       no set. Each change is merged into agent/projects.json at once.
+//   vorlix-agent memory list [--project ID] | add FILE | remove NAME [--project ID]
+//       the memory store of the environment's data folder: the entries the
+//       project (or no project) sees, newest first; the entry of FILE
+//       appended and saved, printed as stored; {"removed": bool} for the
+//       name in that scope
+//   vorlix-agent marks pin ID | tag TAG ID | untag TAG ID | forget ID,... | show
+//       the message marks store of the environment's data folder: a pin
+//       toggled, a tag added or removed, the marks of the listed messages
+//       forgotten; each prints the marks as the file codes them
+//       ({"conversationTags", "metas": [ID, {"isPinned","tags"}, ...]}).
+//   Every memory and marks command ends once its writes are on disk.
 
 #include <cstdio>
 #include <iostream>
@@ -98,7 +109,9 @@ constexpr std::string_view usage_text =
     "       vorlix-agent [--now ISO] [--notices] store list|active [--project ID]|archived [--project ID]|\n"
     "           load ID|cache-demo ID...|save FILE [--window ID] [--keep-flags] [--keep-updated]|\n"
     "           meta ID --title T|--archive|--unarchive|--stick|--unstick|--detach-project|repl|\n"
-    "           settings [--project ID]|settings-update FILE|settings-remove ID|owned ID\n";
+    "           settings [--project ID]|settings-update FILE|settings-remove ID|owned ID\n"
+    "       vorlix-agent memory list [--project ID] | add FILE | remove NAME [--project ID]\n"
+    "       vorlix-agent marks pin ID | tag TAG ID | untag TAG ID | forget ID,... | show\n";
 
 }  // namespace
 
@@ -139,5 +152,7 @@ int main(int argc, char** argv) {
   if (args[0] == "request-id") return requestID(rest);
   if (args[0] == "error") return error(rest);
   if (args[0] == "store" || args[0] == "--now" || args[0] == "--notices") return store(args);
+  if (args[0] == "memory") return memory(rest);
+  if (args[0] == "marks") return marks(rest);
   return badUsage();
 }

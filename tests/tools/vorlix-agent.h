@@ -40,5 +40,7 @@ int error(const Args& args);
 int store(const Args& args);
 // `settings`, `settings-update`, `settings-remove` or `owned` on the store.
 int settings(vorlix::AgentSessionStore& store, const Args& args);
+int memory(const Args& args);
+int marks(const Args& args);
 
 }  // namespace vorlix_agent

@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "agent/store/AgentSessionStore.h"
-#include "agent/store/AgentSessionWritesQueue.h"
+#include "platform/AgentSessionWritesQueue.h"
 #include "base/Logger.h"
 
 namespace vorlix {

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "agent/store/AgentSessionStore.h"
-#include "agent/store/AgentSessionWritesQueue.h"
+#include "platform/AgentSessionWritesQueue.h"
 
 namespace vorlix {
 

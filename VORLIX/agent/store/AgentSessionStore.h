@@ -67,7 +67,7 @@ class AgentSessionStore final : public AgentSessionIndex {
   };
   using MetaEdit = std::function<void(AgentSessionMeta&)>;
   // Writes one whole file; the chat and index writes go through it.
-  using FileWriter = std::function<Expected<void>(const std::filesystem::path&, std::string_view)>;
+  using FileWriter = JSONFileStoreBase::FileWriter;
   // The saved open chat tabs per project key; filled by the open-tabs file.
   struct OpenTabsFile {
     friend bool operator==(const OpenTabsFile&, const OpenTabsFile&) = default;

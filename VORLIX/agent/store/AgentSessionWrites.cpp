@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "agent/store/AgentSessionStore.h"
-#include "agent/store/AgentSessionWritesQueue.h"
+#include "platform/AgentSessionWritesQueue.h"
 #include "base/CrossProcessFileLock.h"
 #include "base/Logger.h"
 #include "base/SharedJSONCoders.h"

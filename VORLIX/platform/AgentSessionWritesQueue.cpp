@@ -1,4 +1,4 @@
-#include "agent/store/AgentSessionWritesQueue.h"
+#include "platform/AgentSessionWritesQueue.h"
 
 namespace vorlix {
 
