@@ -1,7 +1,6 @@
 #include "base/UUID.h"
 
 #include <pthread.h>
-#include <sys/random.h>
 
 #include <algorithm>
 #include <array>
@@ -14,23 +13,17 @@
 
 #include "base/Logger.h"
 #include "base/Sha1.h"
+#include "base/SystemRandom.h"
 
 namespace vorlix {
 
 namespace {
 
 void fillFromKernel(std::uint8_t* bytes, std::size_t size) {
-  std::size_t filled = 0;
-  while (filled < size) {
-    const ssize_t got = ::getrandom(bytes + filled, size - filled, 0);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      // An identifier that may repeat would merge two panes: never hand one out.
-      Logger("UUID").fault("getrandom failed: errno {}", errno);
-      std::abort();
-    }
-    filled += static_cast<std::size_t>(got);
-  }
+  if (systemRandomBytes({bytes, size})) return;
+  // An identifier that may repeat would merge two panes: never hand one out.
+  Logger("UUID").fault("getrandom failed: errno {}", errno);
+  std::abort();
 }
 
 // Kernel randomness fetched 256 identifiers at a time: a call per identifier

@@ -84,6 +84,17 @@
 //       forgotten; each prints the marks as the file codes them
 //       ({"conversationTags", "metas": [ID, {"isPinned","tags"}, ...]}).
 //   Every memory and marks command ends once its writes are on disk.
+//   vorlix-agent ws encode --opcode N [--fin 0|1] [--mask HEX8]
+//       the frame of the payload on stdin, its bytes on stdout: the server
+//       form, or the client form masked with the key given
+//   vorlix-agent ws decode --max N [--require-masked] [--chunk K]
+//       the bytes on stdin fed K at a time (all at once by default): a line
+//       {"fin", "opcode", "payload": hex} per frame, then {"rest": bytes
+//       left}, or {"error": case, "text", "rest"} and exit 1
+//   vorlix-agent ws assemble --max N   (frames on stdin, one JSON line each)
+//       a line per frame to act on, in the frame form, or {"error", "text"}
+//   vorlix-agent ws accept KEY
+//       {"accept": the Sec-WebSocket-Accept value}
 
 #include <cstdio>
 #include <iostream>
@@ -111,7 +122,9 @@ constexpr std::string_view usage_text =
     "           meta ID --title T|--archive|--unarchive|--stick|--unstick|--detach-project|repl|\n"
     "           settings [--project ID]|settings-update FILE|settings-remove ID|owned ID\n"
     "       vorlix-agent memory list [--project ID] | add FILE | remove NAME [--project ID]\n"
-    "       vorlix-agent marks pin ID | tag TAG ID | untag TAG ID | forget ID,... | show\n";
+    "       vorlix-agent marks pin ID | tag TAG ID | untag TAG ID | forget ID,... | show\n"
+    "       vorlix-agent ws encode --opcode N [--fin 0|1] [--mask HEX8] | ws accept KEY\n"
+    "       vorlix-agent ws decode --max N [--require-masked] [--chunk K] | ws assemble --max N\n";
 
 }  // namespace
 
@@ -154,5 +167,6 @@ int main(int argc, char** argv) {
   if (args[0] == "store" || args[0] == "--now" || args[0] == "--notices") return store(args);
   if (args[0] == "memory") return memory(rest);
   if (args[0] == "marks") return marks(rest);
+  if (args[0] == "ws") return ws(rest);
   return badUsage();
 }

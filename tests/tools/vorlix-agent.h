@@ -42,5 +42,6 @@ int store(const Args& args);
 int settings(vorlix::AgentSessionStore& store, const Args& args);
 int memory(const Args& args);
 int marks(const Args& args);
+int ws(const Args& args);
 
 }  // namespace vorlix_agent

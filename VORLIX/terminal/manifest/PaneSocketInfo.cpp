@@ -1,9 +1,6 @@
 #include "terminal/manifest/PaneSocketInfo.h"
 
-#include <sys/random.h>
-
 #include <array>
-#include <cerrno>
 
 #include "base/Environment.h"
 #include "base/UUID.h"
@@ -43,17 +40,6 @@ const PaneSocketInfo& PaneSocketInfo::shared() {
 }
 
 void PaneSocketInfo::install(const PaneSocketInfo* info) { installedInfo() = info; }
-
-bool systemRandomBytes(std::span<std::uint8_t> bytes) {
-  std::size_t filled = 0;
-  while (filled < bytes.size()) {
-    const ssize_t got = ::getrandom(bytes.data() + filled, bytes.size() - filled, 0);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    filled += static_cast<std::size_t>(got);
-  }
-  return true;
-}
 
 std::string makeLocalToken(const RandomBytes& random) {
   std::array<std::uint8_t, 32> bytes{};

@@ -12,6 +12,8 @@
 #include <span>
 #include <string>
 
+#include "base/SystemRandom.h"
+
 namespace vorlix {
 
 class PaneSocketInfo {
@@ -29,7 +31,6 @@ class PaneSocketInfo {
 
 // Fills all of the span with random bytes; false when the source failed.
 using RandomBytes = std::function<bool(std::span<std::uint8_t>)>;
-bool systemRandomBytes(std::span<std::uint8_t> bytes);
 
 // 32 random bytes as 64 lower-case hexadecimal digits; two new UUIDs'
 // texts without their hyphens when the random source fails.
