@@ -63,6 +63,12 @@
 //       this one process. The process ends as the application quits, every
 //       pending write on disk. --notices prints each change notice as a
 //       line {"notice": "update"|"delete"|"meta", ...} where it happens.
+//   vorlix-agent [--now ISO] store search QUERY [--project ID | --no-project |
+//                --all] [--limit N] [--archived]
+//       {"hits": [ids], "truncated", "decodeFailures", "includedArchived"}:
+//       the chats whose title or contents hold QUERY, titles first, each
+//       part newest first; every chat unless scoped, archived ones only
+//       with --archived, at most N hits (80)
 
 #include <cstdio>
 #include <iostream>
@@ -87,7 +93,8 @@ constexpr std::string_view usage_text =
     "       vorlix-agent request-id validate|extract TEXT | error describe JSON\n"
     "       vorlix-agent [--now ISO] [--notices] store list|active [--project ID]|archived [--project ID]|\n"
     "           load ID|cache-demo ID...|save FILE [--window ID] [--keep-flags] [--keep-updated]|\n"
-    "           meta ID --title T|--archive|--unarchive|--stick|--unstick|--detach-project|repl\n";
+    "           meta ID --title T|--archive|--unarchive|--stick|--unstick|--detach-project|repl|\n"
+    "           search QUERY [--project ID|--no-project|--all] [--limit N] [--archived]\n";
 
 }  // namespace
 
