@@ -9,6 +9,7 @@ of their rule written here with Python's own lowercasing and NFC.
 usage: vorlix_agent_store_test.py PATH-TO-vorlix-agent
 """
 
+import itertools
 import json
 import os
 import random
@@ -304,20 +305,17 @@ class Store(unittest.TestCase):
         queries = ["plan", "  PLAN\n", "café", "cafe", "οδος", "ΟΔΟΣ", "strasse", "STRAẞE", "i̇stanbul", "istanbul",
                    "notes", "résumé", "read_file", "path", "a", "nothing at all", " \n "]
         scopes = [("all", []), (None, ["--no-project"]), (projects[1], ["--project", projects[1]])]
-        for query in queries:
-            for project, flags in scopes:
-                for limit in (1, 5, 80):
-                    for archived in (False, True):
-                        options = [*flags, "--limit", str(limit)] + (["--archived"] if archived else [])
-                        with self.subTest(query=query, options=options):
-                            self.assertEqual(self.store("search", query, *options),
-                                             searched(index, readable, query, project, limit, archived))
+        for query, (project, flags), limit, archived in itertools.product(queries, scopes, (1, 5, 80), (False, True)):
+            options = [*flags, "--limit", str(limit)] + (["--archived"] if archived else [])
+            with self.subTest(query=query, options=options):
+                self.assertEqual(self.store("search", query, *options),
+                                 searched(index, readable, query, project, limit, archived))
         self.assertEqual(self.store("search", "plan"), self.store("search", "plan", "--all", "--limit", "80"))
         self.assertFalse(os.path.exists(os.path.join(self.root.name, "vorlix", "backups")))
 
     def test_search_usage(self):
-        for args, code in ((["search"], 2), (["search", "q", "--limit"], 2), (["search", "q", "--all", "--no-project"], 2),
-                           (["search", "q", "--bogus"], 2), (["search", "q", "--limit", "many"], 1),
+        for args, code in ((["search"], 2), (["search", "q", "--limit"], 2), (["search", "q", "--bogus"], 2),
+                           (["search", "q", "--all", "--no-project"], 2), (["search", "q", "--limit", "many"], 1),
                            (["search", "q", "--project", "nope"], 1)):
             with self.subTest(args=args):
                 done = subprocess.run([TOOL, "store", *args], env=self.env(), capture_output=True, text=True,

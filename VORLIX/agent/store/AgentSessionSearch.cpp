@@ -41,6 +41,32 @@ std::optional<std::string> readChatFile(const std::filesystem::path& file) {
   return readAll(fd.get());
 }
 
+AgentSessionTitleMatches matchTitles(const std::vector<AgentSessionMeta>& index, const AgentSessionSearchScope& scope,
+                                     std::string_view preparedQuery, std::size_t limit, bool includeArchived) {
+  // Sorting places rather than whole entries, each entry in scope is
+  // copied once, into the hits or the candidates.
+  std::vector<const AgentSessionMeta*> newestFirst;
+  newestFirst.reserve(index.size());
+  for (const AgentSessionMeta& meta : index) newestFirst.push_back(&meta);
+  std::ranges::stable_sort(newestFirst, std::ranges::greater(),
+                           [](const AgentSessionMeta* meta) { return meta->updatedAt; });
+  AgentSessionTitleMatches matches;
+  matches.candidates.reserve(index.size());
+  for (const AgentSessionMeta* meta : newestFirst) {
+    if (!scope.covers(*meta) || (meta->archived && !includeArchived)) continue;
+    if (!searchTextMatches(meta->title, preparedQuery)) {
+      matches.candidates.push_back(*meta);
+      continue;
+    }
+    matches.hits.push_back(*meta);
+    if (matches.hits.size() >= limit) {
+      matches.truncated = true;
+      break;
+    }
+  }
+  return matches;
+}
+
 bool AgentSessionStore::sessionMatchesQuery(const AgentSession& session, std::string_view preparedQuery) {
   const auto matches = [preparedQuery](std::string_view text) { return searchTextMatches(text, preparedQuery); };
   if (session.summary && matches(*session.summary)) return true;
@@ -86,24 +112,12 @@ Task<AgentSessionStore::SearchResults> AgentSessionStore::search(std::string que
   const std::optional<std::string> prepared = preparedSearchQuery(query);
   // No limit allows no hit.
   if (!prepared || limit < 1) co_return results;
-  const auto allowed = static_cast<std::size_t>(limit);
-
-  std::vector<AgentSessionMeta> newestFirst = metas.get();
-  std::ranges::stable_sort(newestFirst, std::ranges::greater(), &AgentSessionMeta::updatedAt);
-  std::vector<AgentSessionMeta> candidates;
-  for (AgentSessionMeta& meta : newestFirst) {
-    if (!scope.covers(meta) || (meta.archived && !includeArchived)) continue;
-    if (!searchTextMatches(meta.title, *prepared)) {
-      candidates.push_back(std::move(meta));
-      continue;
-    }
-    results.hits.push_back(std::move(meta));
-    if (results.hits.size() >= allowed) {
-      results.truncated = true;
-      co_return results;
-    }
-  }
-  if (candidates.empty()) co_return results;
+  AgentSessionTitleMatches titles =
+      matchTitles(metas.get(), scope, *prepared, static_cast<std::size_t>(limit), includeArchived);
+  results.hits = std::move(titles.hits);
+  results.truncated = titles.truncated;
+  const std::vector<AgentSessionMeta>& candidates = titles.candidates;
+  if (results.truncated || candidates.empty()) co_return results;
 
   // Asking for the folder makes it when missing, as a load would.
   const ChatFileReader chatFile = [folder = JSONFileStoreBase::directoryURL("agent/sessions", environment_),
@@ -111,10 +125,11 @@ Task<AgentSessionStore::SearchResults> AgentSessionStore::search(std::string que
     return read(folder / (id.string() + ".json"));
   };
   // The worker reads the frame's candidates while this task waits for it.
-  const std::function<DetachedResult()> contentStage = [&candidates, pending = pendingWrites, cache = sessionCache, &prepared, &chatFile,
-                             remaining = allowed - results.hits.size()] {
-    return searchSessionBodies(candidates, pending, cache, *prepared, remaining, chatFile);
-  };
+  const std::function<DetachedResult()> contentStage =
+      [&candidates, pending = pendingWrites, cache = sessionCache, &prepared, &chatFile,
+       remaining = static_cast<std::size_t>(limit) - results.hits.size()] {
+        return searchSessionBodies(candidates, pending, cache, *prepared, remaining, chatFile);
+      };
   const DetachedResult detached = co_await awaitBlocking(Qos::userInitiated, contentStage);
 
   // From here on only the frame's copies: the store may be gone.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "agent/model/AgentSession.h"
@@ -48,6 +49,17 @@ struct AgentSessionSearchDetachedResult {
   int failures = 0;
   bool truncated = false;
 };
+
+// The title stage: copies of the index's chats in scope (archived ones only
+// when included), newest first with equal times in index order, as title
+// hits and the candidates of the content stage; truncated at `limit` hits.
+struct AgentSessionTitleMatches {
+  std::vector<AgentSessionMeta> hits;
+  std::vector<AgentSessionMeta> candidates;
+  bool truncated = false;
+};
+AgentSessionTitleMatches matchTitles(const std::vector<AgentSessionMeta>& index, const AgentSessionSearchScope& scope,
+                                     std::string_view preparedQuery, std::size_t limit, bool includeArchived);
 
 // A chat file's bytes; nothing when it is missing or cannot be read.
 std::optional<std::string> readChatFile(const std::filesystem::path& file);
