@@ -6,12 +6,14 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <functional>
 #include <unordered_map>
 
 #include "agent/store/AgentSessionSearchText.h"
 #include "agent/store/AgentSessionStore.h"
 #include "base/AwaitBlocking.h"
 #include "base/FileDescriptor.h"
+#include "base/MainThread.h"
 #include "base/SharedJSONCoders.h"
 
 namespace vorlix {

@@ -3,6 +3,7 @@
 // What a search of the stored chats covers and what it hands back. The
 // search itself is the store's: AgentSessionStore::search.
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
