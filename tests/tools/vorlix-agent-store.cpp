@@ -4,6 +4,7 @@
 // application quits: every pending write reaches the disk first.
 
 #include <algorithm>
+#include <charconv>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -15,6 +16,7 @@
 #include "base/MainThread.h"
 #include "base/SharedJSONCoders.h"
 #include "base/StoreFailureReporter.h"
+#include "base/Task.h"
 #include "vorlix-agent.h"
 
 namespace vorlix_agent {
@@ -125,6 +127,61 @@ int edited(AgentSessionStore& store, const Args& args) {
   return entry != list.end() ? printed(stored(*entry)) : failed("no such chat: " + std::string(args[1]));
 }
 
+struct SearchRequest {
+  std::string query;
+  AgentSessionStore::SearchScope scope = AgentSessionStore::SearchScope::all();
+  int limit = 80;
+  bool includeArchived = false;
+};
+
+vorlix::Task<void> searchThenStop(AgentSessionStore& store, SearchRequest request, json& reply,
+                                  vorlix::LoopMainQueue& loop) {
+  const AgentSessionStore::SearchResults results =
+      co_await store.search(request.query, request.scope, request.limit, request.includeArchived);
+  json hits = json::array();
+  for (const vorlix::AgentSessionMeta& meta : results.hits) hits.push_back(meta.id.string());
+  reply = {{"hits", hits},
+           {"truncated", results.truncated},
+           {"decodeFailures", results.decodeFailures},
+           {"includedArchived", results.includedArchived}};
+  loop.stop();
+}
+
+// `search QUERY [--project ID | --no-project | --all] [--limit N]
+// [--archived]`: the ids of the hits in their order, run to the end on the
+// process's main loop.
+int searched(AgentSessionStore& store, const Args& args) {
+  if (args.size() < 2) return badUsage();
+  SearchRequest request{std::string(args[1])};
+  bool scoped = false;
+  for (std::size_t index = 2; index < args.size(); ++index) {
+    const std::string_view option = args[index];
+    const bool scopeOption = option == "--project" || option == "--no-project" || option == "--all";
+    if (scopeOption && std::exchange(scoped, true)) return badUsage();
+    if (option == "--project" && index + 1 < args.size()) {
+      const std::optional<UUID> project = UUID::fromString(args[++index]);
+      if (!project) return failed("not an id: " + std::string(args[index]));
+      request.scope = AgentSessionStore::SearchScope::project(project);
+    } else if (option == "--no-project") {
+      request.scope = AgentSessionStore::SearchScope::project(std::nullopt);
+    } else if (option == "--limit" && index + 1 < args.size()) {
+      const std::string_view text = args[++index];
+      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), request.limit);
+      if (error != std::errc() || end != text.data() + text.size()) return failed("not a limit: " + std::string(text));
+    } else if (option == "--archived") {
+      request.includeArchived = true;
+    } else if (option != "--all") {
+      return badUsage();
+    }
+  }
+  auto* const loop = dynamic_cast<vorlix::LoopMainQueue*>(&vorlix::MainQueue::shared());
+  if (loop == nullptr) return failed("no main loop");
+  json reply;
+  (void)vorlix::spawn(searchThenStop(store, std::move(request), reply, *loop), vorlix::TaskContext(*loop));
+  loop->run();
+  return printed(reply);
+}
+
 int command(AgentSessionStore& store, const Args& args);
 
 vorlix::LoopMainQueue& mainLoop() {
@@ -167,6 +224,7 @@ int command(AgentSessionStore& store, const Args& args) {
   if (args[0].starts_with("settings") || args[0] == "owned") return settings(store, args);
   if (args[0] == "save") return saved(store, args);
   if (args[0] == "meta") return edited(store, args);
+  if (args[0] == "search") return searched(store, args);
   if (args[0] == "repl") return args.size() == 1 ? repl(store) : badUsage();
   if (args[0] == "flush" && args.size() == 1) {
     settle(store);

@@ -65,6 +65,12 @@
 //       line {"notice": "update"|"delete"|"meta", ...} where it happens,
 //       and each store failure as {"notice": "failure", "store",
 //       "operation"} once the writes before it are done.
+//   vorlix-agent [--now ISO] store search QUERY [--project ID | --no-project |
+//                --all] [--limit N] [--archived]
+//       {"hits": [ids], "truncated", "decodeFailures", "includedArchived"}:
+//       the chats whose title or contents hold QUERY, titles first, each
+//       part newest first; every chat unless scoped, archived ones only
+//       with --archived, at most N hits (80)
 //   vorlix-agent [--now ISO] [--notices] store settings [--project ID] |
 //                settings-update FILE | settings-remove ID | owned ID
 //       the effective agent settings, globally or of a project; an update
@@ -120,6 +126,7 @@ constexpr std::string_view usage_text =
     "       vorlix-agent [--now ISO] [--notices] store list|active [--project ID]|archived [--project ID]|\n"
     "           load ID|cache-demo ID...|save FILE [--window ID] [--keep-flags] [--keep-updated]|\n"
     "           meta ID --title T|--archive|--unarchive|--stick|--unstick|--detach-project|repl|\n"
+    "           search QUERY [--project ID|--no-project|--all] [--limit N] [--archived]|\n"
     "           settings [--project ID]|settings-update FILE|settings-remove ID|owned ID\n"
     "       vorlix-agent memory list [--project ID] | add FILE | remove NAME [--project ID]\n"
     "       vorlix-agent marks pin ID | tag TAG ID | untag TAG ID | forget ID,... | show\n"

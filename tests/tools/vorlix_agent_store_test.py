@@ -3,17 +3,21 @@
 read element by element with duplicates resolved, a project's chats newest
 first, a chat loaded or its failure sentence, and what the cache keeps;
 saves and meta edits, their notices, and the index merged under its lock
-with what other processes wrote meanwhile.
+with what other processes wrote meanwhile; searches checked against a model
+of their rule written here with Python's own lowercasing and NFC.
 
 usage: vorlix_agent_store_test.py PATH-TO-vorlix-agent
 """
 
+import itertools
 import json
 import os
+import random
 import subprocess
 import sys
 import tempfile
 import time
+import unicodedata
 import unittest
 import uuid
 
@@ -39,6 +43,51 @@ def chat(entry, messages=2):
     return {"meta": entry, "usage": {},
             "messages": [{"id": new_id(), "role": "user", "text": f"message {n}", "toolCalls": [],
                           "timestamp": "2024-05-01T12:00:00Z"} for n in range(messages)]}
+
+
+def comparable(text):
+    return unicodedata.normalize("NFC", text.lower())
+
+
+def contents(session):
+    yield session.get("summary") or ""
+    for message in session["messages"]:
+        yield message["text"]
+        for call in message["toolCalls"]:
+            yield call["inputJSON"]
+            yield call.get("resultText") or ""
+
+
+def searched(index, readable, query, project, limit, archived):
+    """The search as its rule reads: titles of the newest-first index,
+    then the other chats' contents until the limit; `project` is "all",
+    None or an id, `readable` the chats by id whose files decode."""
+    wanted = comparable(query.strip())
+    result = {"hits": [], "truncated": False, "decodeFailures": 0, "includedArchived": archived}
+    if not wanted or limit < 1:
+        return result
+    candidates = []
+    for entry in sorted(index, key=lambda entry: entry["updatedAt"], reverse=True):
+        if project != "all" and entry.get("projectId") != project or entry["archived"] and not archived:
+            continue
+        if wanted not in comparable(entry["title"]):
+            candidates.append(entry)
+            continue
+        result["hits"].append(entry["id"])
+        if len(result["hits"]) >= limit:
+            result["truncated"] = True
+            return result
+    for entry in candidates:
+        session = readable.get(entry["id"])
+        if session is None:
+            result["decodeFailures"] += 1
+            continue
+        if any(wanted in comparable(text) for text in contents(session)):
+            result["hits"].append(entry["id"])
+            if len(result["hits"]) >= limit:
+                result["truncated"] = True
+                break
+    return result
 
 
 class Store(unittest.TestCase):
@@ -225,6 +274,55 @@ class Store(unittest.TestCase):
             self.end(*processes)
         self.assertEqual(sorted(entry["id"] for entry in self.index()),
                          sorted(entry["id"] for both in chats for entry in both))
+
+    def test_search_follows_its_rule(self):
+        words = ["Plan", "PLAN", "plan", "café", "cafe\u0301", "CAFE", "ΟΔΟΣ", "οδος", "straße", "STRAẞE",
+                 "İstanbul", "istanbul", "notes", "deploy", "ｐｌａｎ", "résumé"]
+        projects = [None, new_id(), new_id()]
+        draw = random.Random(272)
+        index, readable = [], {}
+        for n in range(60):
+            entry = meta(" ".join(draw.sample(words, 2)), draw.randrange(0, 20), draw.choice(projects),
+                         draw.random() < 0.2)
+            session = chat(entry, 3)
+            for message in session["messages"]:
+                message["text"] = " ".join(draw.sample(words, 2))
+            session["messages"][1]["toolCalls"] = [{
+                "id": "call", "name": "read_file", "inputJSON": json.dumps({"path": draw.choice(words)}),
+                "originalInputJSON": "{}", "status": {"completed": {}}, "isResultError": False,
+                "resultText": draw.choice(words)}]
+            session["messages"][2]["thinking"] = [{"text": draw.choice(words)}]
+            if draw.random() < 0.3:
+                session["summary"] = draw.choice(words)
+            index.append(entry)
+            fate = draw.random()
+            if fate < 0.05:
+                continue
+            self.write(f"sessions/{entry['id']}.json", "{}" if fate < 0.1 else session)
+            if fate >= 0.1:
+                readable[entry["id"]] = session
+        self.write("index.json", index)
+        queries = ["plan", "  PLAN\n", "café", "cafe", "οδος", "ΟΔΟΣ", "strasse", "STRAẞE", "i̇stanbul", "istanbul",
+                   "notes", "résumé", "read_file", "path", "a", "nothing at all", " \n "]
+        scopes = [("all", []), (None, ["--no-project"]), (projects[1], ["--project", projects[1]])]
+        for query, (project, flags), limit, archived in itertools.product(queries, scopes, (1, 5, 80), (False, True)):
+            options = [*flags, "--limit", str(limit)] + (["--archived"] if archived else [])
+            with self.subTest(query=query, options=options):
+                self.assertEqual(self.store("search", query, *options),
+                                 searched(index, readable, query, project, limit, archived))
+        self.assertEqual(self.store("search", "plan"), self.store("search", "plan", "--all", "--limit", "80"))
+        self.assertFalse(os.path.exists(os.path.join(self.root.name, "vorlix", "backups")))
+
+    def test_search_usage(self):
+        for args, code in ((["search"], 2), (["search", "q", "--limit"], 2), (["search", "q", "--bogus"], 2),
+                           (["search", "q", "--all", "--no-project"], 2), (["search", "q", "--limit", "many"], 1),
+                           (["search", "q", "--project", "nope"], 1)):
+            with self.subTest(args=args):
+                done = subprocess.run([TOOL, "store", *args], env=self.env(), capture_output=True, text=True,
+                                      check=False)
+                self.assertEqual(done.returncode, code, done.stdout)
+                if code == 1:
+                    self.assertIn("error", json.loads(done.stdout))
 
     def test_bad_command_lines(self):
         for args in (["load"], ["load", "not-an-id"], ["cache-demo"], ["list", "extra"], ["nothing"]):

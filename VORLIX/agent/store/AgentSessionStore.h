@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "agent/model/AgentSession.h"
+#include "agent/store/AgentSessionSearch.h"
 #include "agent/store/ProjectAgentSettings.h"
 #include "agent/store/ProjectSettingsFiles.h"
 #include "agent/store/ProjectSettingsInheritance.h"
@@ -37,6 +38,7 @@
 #include "base/MainQueue.h"
 #include "base/Published.h"
 #include "base/Signal.h"
+#include "base/Task.h"
 #include "base/UUID.h"
 #include "platform/JSONFileStore.h"
 #include "terminal/agents/AgentSessionIndex.h"
@@ -75,6 +77,12 @@ class AgentSessionStore final : public AgentSessionIndex {
   using ProjectSettingsFile = vorlix::ProjectSettingsFile;
   using LenientProjectSettingsFile = vorlix::LenientProjectSettingsFile;
   using RawProjectSettingsFile = vorlix::RawProjectSettingsFile;
+  using SearchScope = AgentSessionSearchScope;
+  using SearchResults = AgentSessionSearchResults;
+  using DetachedResult = AgentSessionSearchDetachedResult;
+  using FileReader = std::function<std::optional<std::string>(const std::filesystem::path&)>;
+  // A chat file's bytes by the chat's id, for the content stage of a search.
+  using ChatFileReader = std::function<std::optional<std::string>(const UUID&)>;
   // Why a chat did not load, in a sentence for the user.
   struct LoadFailure {
     std::string message;
@@ -149,6 +157,8 @@ class AgentSessionStore final : public AgentSessionIndex {
   // process never overwrites them, so their changes stay in memory.
   std::set<std::string> undecodableProjectSettingsKeys;
   FileWriter writeFile = writeFileAtomically;
+  // How searches read chat files, off the main thread.
+  FileReader searchFileReader = readChatFile;
 
   // The unarchived (or archived) entries of the project, none matching only
   // none, newest first; equal times keep their index order.
@@ -261,6 +271,23 @@ class AgentSessionStore final : public AgentSessionIndex {
                                                               const std::set<std::string>& removed);
 
   std::vector<AgentSessionIndexEntry> index() const override;
+
+  // The chats in scope whose title or contents contain the query, case
+  // aside: the title matches of the index first, then, while fewer than
+  // `limit`, the other chats' contents, their files read off the main
+  // thread. Archived chats only with `includeArchived`. A blank query finds
+  // nothing at once. Changes nothing of the store.
+  Task<SearchResults> search(std::string query, SearchScope scope, int limit, bool includeArchived);
+  // The content stage, on copies of the candidates (newest first) and of
+  // the pending writes and the cache, which win over the files: the ids of
+  // the chats that match, up to `remaining`, and how many could not be read.
+  static DetachedResult searchSessionBodies(const std::vector<AgentSessionMeta>& candidates,
+                                            const std::map<UUID, AgentSession>& pendingWrites,
+                                            const std::map<UUID, AgentSession>& sessionCache,
+                                            std::string_view preparedQuery, std::size_t remaining,
+                                            const ChatFileReader& chatFile);
+  // The summary, then each message's text and its calls' inputs and results.
+  static bool sessionMatchesQuery(const AgentSession& session, std::string_view preparedQuery);
 
  private:
   void loadIndex();
