@@ -34,7 +34,8 @@ std::optional<json> run(const json& call, vorlix::testing::ManualMainQueue& queu
   const auto mtime = [&call] { return call.at("mtime").get<double>(); };
   const auto size = [&call] { return call.at("size").get<std::int64_t>(); };
   if (fn == "lookup") {
-    const std::optional<std::string> contents = blockingWait(cache.lookup(turnOf(call), path(), mtime(), size()), queue);
+    const std::optional<std::string> contents =
+        blockingWait(cache.lookup(turnOf(call), path(), mtime(), size()), queue);
     return json{{"contents", contents ? json(*contents) : json(nullptr)}};
   }
   if (fn == "insert") {

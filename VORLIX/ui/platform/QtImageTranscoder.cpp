@@ -39,7 +39,8 @@ QtImageTranscoder::~QtImageTranscoder() { install(previous_); }
 // The reader decodes the image itself, never a thumbnail embedded in it, and
 // gives the first frame of an animation.
 std::unique_ptr<ImageTranscoder::Picture> QtImageTranscoder::decode(std::span<const std::uint8_t> bytes) const {
-  QByteArray file = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+  QByteArray file =
+      QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
   QBuffer buffer(&file);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);

@@ -71,7 +71,8 @@ Bytes twoFrameGif() {
     for (std::size_t code = 0; code < 3 * 8 * 16; ++code) {
       const std::uint64_t value = code % 3 == 0 ? 4 : colour;
       for (std::size_t bit = 0; bit < 3; ++bit) {
-        if ((value >> bit & 1) != 0) data[(3 * code + bit) / 8] |= static_cast<std::uint8_t>(1 << ((3 * code + bit) % 8));
+        const std::size_t at = 3 * code + bit;
+        if ((value >> bit & 1) != 0) data[at / 8] |= static_cast<std::uint8_t>(1 << (at % 8));
       }
     }
     data.push_back(0x05);

@@ -8,13 +8,12 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
-#include <utility>
 #include <vector>
 
+#include "base/AsciiText.h"
 #include "base/Base64.h"
 #include "base/FileDescriptor.h"
 #include "base/Logger.h"
-#include "base/AsciiText.h"
 
 namespace vorlix::AgentToolImageAttachment {
 namespace {
@@ -63,7 +62,9 @@ bool passesThrough(const std::optional<std::string>& sniffed, const std::optiona
 ImageTranscoder* transcoderOrLog() {
   ImageTranscoder* const transcoder = ImageTranscoder::installed();
   static std::atomic<bool> logged{false};
-  if (transcoder == nullptr && !logged.exchange(true)) image_log.notice("image fitting is not available in this process");
+  if (transcoder == nullptr && !logged.exchange(true)) {
+    image_log.notice("image fitting is not available in this process");
+  }
   return transcoder;
 }
 

@@ -274,8 +274,8 @@ TEST(AgentToolImageAttachmentFitting, WithoutATranscoderNothingIsFittedAndThatIs
   const Bytes header = jpegHeader(0xc0, 4000, 3000);
   EXPECT_EQ(fitForModel(header, "image/jpeg"), std::nullopt);
   EXPECT_EQ(fitForModel(header, "image/jpeg"), std::nullopt);
-  EXPECT_THAT(log.lines(),
-              ::testing::ElementsAre("notice (AgentToolImageAttachment): image fitting is not available in this process"));
+  EXPECT_THAT(log.lines(), ::testing::ElementsAre(
+                              "notice (AgentToolImageAttachment): image fitting is not available in this process"));
 }
 
 }  // namespace
