@@ -1,5 +1,7 @@
 #include "agent/tools/files/AgentReadFileCache.h"
 
+#include <pthread.h>
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -94,8 +96,8 @@ TEST_F(ReadFileCache, TurnsKeepSeparateBucketsAndDroppingOneLeavesTheOther) {
   EXPECT_EQ(buckets().size(), 1u) << "an unknown turn";
 }
 
-// Under the address checker a recursive release of this chain would
-// overflow the stack.
+// The chain is released on a thread of 256 KiB of stack, which a release
+// by recursion, a frame per node, would overflow.
 TEST(ReadFileCacheNode, AChainOfAHundredThousandNodesIsReleasedInALoop) {
   using Node = AgentReadFileCache::Node;
   auto head = std::make_shared<Node>("/0", 0, 0, "");
@@ -108,7 +110,18 @@ TEST(ReadFileCacheNode, AChainOfAHundredThousandNodesIsReleasedInALoop) {
   }
   const std::weak_ptr<Node> last = previous;
   previous.reset();
-  head.reset();
+
+  pthread_attr_t attributes;
+  ASSERT_EQ(pthread_attr_init(&attributes), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&attributes, 256 * 1024), 0);
+  pthread_t releaser;
+  const auto release = [](void* chain) -> void* {
+    static_cast<std::shared_ptr<Node>*>(chain)->reset();
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&releaser, &attributes, release, &head), 0);
+  ASSERT_EQ(pthread_join(releaser, nullptr), 0);
+  pthread_attr_destroy(&attributes);
   EXPECT_TRUE(last.expired());
 }
 
