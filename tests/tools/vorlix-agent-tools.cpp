@@ -6,22 +6,28 @@
 // folders. Exit 0 at the end of the input.
 //
 // Tool names: see vorlix-agent-tools-names.cpp; projects, tabs and the
-// context of a call: see vorlix-agent-tools-context.cpp.
+// context of a call: see vorlix-agent-tools-context.cpp; images: see
+// vorlix-agent-tools-images.cpp, fitted by Qt's image plug-ins offscreen as
+// in the application; the read-file cache: see vorlix-agent-tools-files.cpp.
 
 #include "vorlix-agent-tools.h"
 
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
+#include <QtGui/QGuiApplication>
+
 #include "base/AgentJSONValue.h"
 #include "base/MainThread.h"
+#include "ui/platform/QtImageTranscoder.h"
 
 namespace {
 
 using nlohmann::json;
 
-constexpr std::optional<json> (*request_groups[])(const json&, ToolsDesktop&) = {answerNameRequest,
-                                                                                answerContextRequest};
+constexpr std::optional<json> (*request_groups[])(const json&, ToolsDesktop&) = {
+    answerNameRequest, answerContextRequest, answerImageRequest, answerFileRequest};
 
 json answer(const std::string& line, ToolsDesktop& desktop) {
   const json request = json::parse(line, nullptr, false);
@@ -43,7 +49,10 @@ ToolsDesktop::ToolsDesktop() { projects.store.installAsDirectory(); }
 
 ToolsDesktop::~ToolsDesktop() { vorlix::ProjectDirectory::install(nullptr); }
 
-int main() {
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  const QGuiApplication application(argc, argv);
+  const vorlix::ui::QtImageTranscoder imageTranscoder;
   vorlix::MainThread::adopt();
   ToolsDesktop desktop;
   std::string line;

@@ -41,3 +41,7 @@ std::optional<nlohmann::json> answerNameRequest(const nlohmann::json& request, T
 // addProject, openTab, focus, closePane, run and context
 // (vorlix-agent-tools-context.cpp).
 std::optional<nlohmann::json> answerContextRequest(const nlohmann::json& request, ToolsDesktop& desktop);
+// loadImage and fittedCache (vorlix-agent-tools-images.cpp).
+std::optional<nlohmann::json> answerImageRequest(const nlohmann::json& request, ToolsDesktop& desktop);
+// readCache (vorlix-agent-tools-files.cpp).
+std::optional<nlohmann::json> answerFileRequest(const nlohmann::json& request, ToolsDesktop& desktop);

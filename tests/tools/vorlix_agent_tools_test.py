@@ -3,12 +3,16 @@
 over the test desktop with live panes. Each pane runs a shell that reports
 its own working directory (OSC 7 of its $PWD) before it waits, so the folder
 a context resolves through a pane is the one the shell itself reports.
+Images named by tool results, fitted by the Qt backend, with `file` as the
+reader of what comes back; the read-file cache against a model of its own.
 
 usage: vorlix_agent_tools_test.py PATH-TO-vorlix-agent-tools
 """
 
+import base64
 import collections
 import json
+import math
 import os
 import re
 import subprocess
@@ -17,6 +21,8 @@ import tempfile
 import time
 import unittest
 import uuid
+
+import image_files
 
 # Prints the shell's folder as the working-directory report, then waits.
 REPORTING_SHELL = "/bin/sh -c 'printf \"\\033]7;file://localhost%s\\007\" \"$PWD\"; exec /bin/sh'"
@@ -242,6 +248,224 @@ class ToolContext(unittest.TestCase):
         unbound = h.context()["env"]
         self.assertEqual((unbound["mode"], unbound["projectId"], unbound["projectEnvironment"]), ("full", None, {}))
         self.assertEqual(unbound["surfaceId"], tab["paneIds"][0])
+
+
+# The limits images sent to a model keep.
+LONGEST_SIDE = 2000
+MOST_BYTES = 3_932_160
+
+
+class ToolImages(unittest.TestCase):
+    """Each test with a tool of its own, so that the fitted cache starts empty."""
+
+    def setUp(self):
+        self.harness = Harness()
+        self.folder = self.harness.subfolder("images")
+
+    def tearDown(self):
+        self.harness.close()
+
+    def write(self, name, data, mtime_ns=None):
+        path = os.path.join(self.folder, name)
+        with open(path, "wb") as out:
+            out.write(data)
+        if mtime_ns is not None:
+            os.utime(path, ns=(mtime_ns, mtime_ns))
+        return path
+
+    def load(self, path):
+        return self.harness.ask({"op": "loadImage", "path": path})
+
+    def fitted(self, path):
+        """(media type, what `file` reads of the bytes, byte count) of a loaded image."""
+        answer = self.load(path)
+        self.assertNotIn("none", answer, path)
+        data = base64.b64decode(answer["base64"], validate=True)
+        return answer["mediaType"], image_files.described(data, self.harness.folder.name), len(data)
+
+    def cached(self):
+        return [(entry["path"], entry["stamp"]) for entry in self.harness.ask({"op": "fittedCache"})["entries"]]
+
+    def test_images_within_the_limits_pass_through_as_they_are(self):
+        png = image_files.png(800, 600)
+        answer = self.load(self.write("screenshot.jpg", png))
+        self.assertEqual(answer["mediaType"], "image/png")
+        self.assertEqual(base64.b64decode(answer["base64"], validate=True), png)
+        small_gif = image_files.gif(16, 16, [0, 1])
+        self.assertEqual(base64.b64decode(self.load(self.write("two.GIF", small_gif))["base64"]), small_gif)
+        self.assertEqual(self.cached(), [])
+
+    def test_no_image_for_other_extensions_and_unreadable_files(self):
+        table = [
+            ("scan.tiff", image_files.png(10, 10)),
+            ("notes.png", b"not an image at all"),
+            ("empty.png", b""),
+        ]
+        for name, data in table:
+            with self.subTest(name=name):
+                self.assertEqual(self.load(self.write(name, data)), {"none": True})
+        self.assertEqual(self.load(os.path.join(self.folder, "missing.png")), {"none": True})
+
+    def test_large_images_are_scaled_and_encoded_within_the_limits(self):
+        # (name, bytes, media type, format and size as `file` reads them)
+        table = [
+            ("photo.jpg", image_files.flat_jpeg(4000, 3000), "image/jpeg", ("JPEG", 2000, 1500)),
+            ("turned.jpeg", image_files.flat_jpeg(4000, 3000, orientation=6), "image/jpeg", ("JPEG", 1500, 2000)),
+            ("noise.png", image_files.png(1500, 1500, noise=True), "image/jpeg", ("JPEG", 1500, 1500)),
+            ("animation.gif", image_files.gif(2512, 2512, [0, 1]), "image/png", ("PNG", 2000, 2000)),
+            # No known signature, yet an image: JPEG only, though a PNG of it would be small.
+            ("bitmap.png", image_files.bmp(2500, 100), "image/jpeg", ("JPEG", 2000, 80)),
+        ]
+        for name, data, media_type, expected in table:
+            with self.subTest(name=name):
+                _, width, height = image_files.described(data, self.harness.folder.name)
+                self.assertTrue(max(width, height) > LONGEST_SIDE or len(data) > MOST_BYTES, "beyond a limit")
+                media, seen, count = self.fitted(self.write(name, data))
+                self.assertEqual((media, seen), (media_type, expected))
+                self.assertLessEqual(count, MOST_BYTES)
+        self.assertEqual([os.path.basename(path) for path, _ in self.cached()], [row[0] for row in table])
+
+    def test_the_cache_serves_an_unchanged_file_and_a_new_stamp_replaces_its_entry(self):
+        stamped = 1_700_000_000_500_000_000
+        wide = image_files.flat_jpeg(4000, 3000)
+        path = self.write("shot.jpg", wide, mtime_ns=stamped)
+        self.assertEqual(self.fitted(path)[1], ("JPEG", 2000, 1500))
+        # Other pixels of the same byte count at the same time: the stamp is the same, so the cached image comes back.
+        tall = image_files.flat_jpeg(3000, 4000)
+        self.assertEqual(len(tall), len(wide))
+        self.write("shot.jpg", tall, mtime_ns=stamped)
+        self.assertEqual(self.fitted(path)[1], ("JPEG", 2000, 1500))
+        self.assertEqual(self.cached(), [(path, f"1700000000.5:{len(wide)}")])
+
+        other = self.write("other.jpg", wide)
+        self.fitted(other)
+        os.utime(path, ns=(1_700_000_100 * 10**9, 1_700_000_100 * 10**9))
+        self.assertEqual(self.fitted(path)[1], ("JPEG", 1500, 2000))
+        self.assertEqual(self.cached()[0][0], other)
+        self.assertEqual(self.cached()[1], (path, f"1700000100.0:{len(tall)}"))
+
+    def test_a_ninth_large_file_pushes_out_the_first(self):
+        paths = [self.write(f"shot{index}.jpg", image_files.flat_jpeg(4000 + 8 * index, 3000)) for index in range(9)]
+        for path in paths:
+            self.fitted(path)
+        self.assertEqual([path for path, _ in self.cached()], paths[1:])
+
+
+class ReadFileCache(unittest.TestCase):
+    """The shared cache of one tool, kept from one request to the next, against a model of least-recently-used
+    buckets written again here."""
+
+    ENTRIES = 128
+    BYTES = 16 * 1024 * 1024
+
+    @classmethod
+    def setUpClass(cls):
+        cls.harness = Harness()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.harness.close()
+
+    def run_calls(self, calls):
+        return self.harness.ask({"op": "readCache", "calls": calls})
+
+    @staticmethod
+    def insert(turn, path, contents, mtime=1.5):
+        return {"fn": "insert", "turn": turn, "path": path, "size": len(contents.encode()), "mtime": mtime,
+                "contents": contents}
+
+    @staticmethod
+    def lookup(turn, path, mtime, size):
+        return {"fn": "lookup", "turn": turn, "path": path, "mtime": mtime, "size": size}
+
+    def model_run(self, model, call):
+        """Applies one call to `model` (turn: list of [path, mtime, size, contents], most recent first); a lookup
+        gives its answer."""
+        turn = call["turn"].upper()
+        if call["fn"] == "removeBucket":
+            model.pop(turn, None)
+            return None
+        bucket = model.get(turn)
+        if call["fn"] == "lookup":
+            for index, (path, mtime, size, contents) in enumerate(bucket or []):
+                if path == call["path"]:
+                    if (mtime, size) != (call["mtime"], call["size"]):
+                        return {"contents": None}
+                    bucket.insert(0, bucket.pop(index))
+                    return {"contents": contents}
+            return {"contents": None}
+        bucket = model.setdefault(turn, [])
+        bucket[:] = [node for node in bucket if node[0] != call["path"]]
+        bucket.insert(0, [call["path"], call["mtime"], call["size"], call["contents"]])
+        del bucket[self.ENTRIES:]
+        while len(bucket) >= 2 and sum(len(node[3].encode()) for node in bucket) > self.BYTES:
+            bucket.pop()
+        return None
+
+    @staticmethod
+    def model_buckets(model):
+        return {turn: {"paths": [node[0] for node in bucket], "bytes": sum(len(node[3].encode()) for node in bucket)}
+                for turn, bucket in model.items()}
+
+    def test_random_calls_agree_with_the_model(self):
+        rng = __import__("random").Random(223)
+        turns = [str(uuid.uuid4()) for _ in range(3)]
+        texts = ["", "plain", "caf\u00e9", "\u65e5\u672c\u8a9e", "\U0001f642 smile", "line\nbreak" * 40]
+        times = [1.5, 1_700_000_000.123456, math.nextafter(1_700_000_000.123456, 2e9)]
+        model = {}
+        calls = []
+        stored = {}  # (turn, path): the time and size last stored, which a lookup mostly asks for
+        for _ in range(3000):
+            turn = rng.choice(turns)
+            path = f"/src/f{rng.randrange(150)}.txt"
+            choice = rng.random()
+            if choice < 0.55:
+                calls.append(self.insert(turn, path, rng.choice(texts), rng.choice(times)))
+                stored[(turn, path)] = (calls[-1]["mtime"], calls[-1]["size"])
+            elif choice < 0.995:
+                mtime, size = rng.choice(times), rng.choice([len(text.encode()) for text in texts])
+                if (turn, path) in stored and rng.random() < 0.8:
+                    mtime, size = stored[(turn, path)]
+                calls.append(self.lookup(turn, path, mtime, size))
+            else:
+                calls.append({"fn": "removeBucket", "turn": turn})
+        expected = [answer for answer in (self.model_run(model, call) for call in calls) if answer is not None]
+        answer = self.run_calls(calls)
+        self.assertEqual(answer["answers"], expected)
+        self.assertGreater(sum(1 for one in expected if one["contents"] is not None), 100)
+        self.assertEqual(answer["buckets"], self.model_buckets(model))
+        self.run_calls([{"fn": "removeBucket", "turn": turn} for turn in turns])
+
+    def test_edge_cases(self):
+        turn, other = str(uuid.uuid4()), str(uuid.uuid4())
+        fraction = 1_700_000_000.123456
+        later = math.nextafter(fraction, 2e9)
+        answer = self.run_calls([
+            self.insert(turn, "/a", "caf\u00e9", fraction),
+            self.lookup(turn, "/a", later, 5),
+            self.lookup(turn, "/a", fraction, 5),
+            self.insert(turn, "/b", "b"),
+            self.insert(turn, "/a", "\u65e5\u672c", fraction),
+            self.insert(other, "/a", "other turn"),
+        ])
+        self.assertEqual(answer["answers"], [{"contents": None}, {"contents": "caf\u00e9"}])
+        self.assertEqual(answer["buckets"][turn.upper()], {"paths": ["/a", "/b"], "bytes": 6 + 1})
+        self.assertEqual(answer["buckets"][other.upper()], {"paths": ["/a"], "bytes": 10})
+
+        # 126 more make 128, "/b" the least recently used; a lookup saves it, and the 129th path evicts "/a".
+        fill = [self.insert(turn, f"/many/{index}", "x") for index in range(self.ENTRIES - 1)]
+        answer = self.run_calls(fill[:-1] + [self.lookup(turn, "/b", 1.5, 1)] + fill[-1:])
+        self.assertEqual(answer["answers"], [{"contents": "b"}])
+        paths = answer["buckets"][turn.upper()]["paths"]
+        self.assertEqual((len(paths), paths[:2], paths[-1]), (self.ENTRIES, ["/many/126", "/b"], "/many/0"))
+        self.assertNotIn("/a", paths)
+
+        huge = "y" * (self.BYTES + 1)
+        answer = self.run_calls([self.insert(turn, "/huge", huge)])
+        self.assertEqual(answer["buckets"][turn.upper()], {"paths": ["/huge"], "bytes": self.BYTES + 1})
+        answer = self.run_calls([self.insert(turn, "/next", "n"), {"fn": "removeBucket", "turn": other}])
+        self.assertEqual(answer["buckets"], {turn.upper(): {"paths": ["/next"], "bytes": 1}})
+        self.run_calls([{"fn": "removeBucket", "turn": turn}])
 
 
 if __name__ == "__main__":

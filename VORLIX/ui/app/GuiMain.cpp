@@ -113,6 +113,7 @@
 #include "ui/kit/QtMainQueue.h"
 #include "ui/platform/CanberraBellOutput.h"
 #include "ui/platform/QtImageFileProbe.h"
+#include "ui/platform/QtImageTranscoder.h"
 #include "ui/platform/QtSystemSound.h"
 #include "ui/terminal/ClipboardConfirmationController.h"
 #include "ui/terminal/addons/PaneAddOnActions.h"
@@ -230,6 +231,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   vorlix::ui::CanberraBellOutput bell(vorlix::ui::preferredTerminalFrame);
   const vorlix::ui::QtSystemSound systemSound;
   const vorlix::ui::QtImageFileProbe imageFileProbe;
+  const vorlix::ui::QtImageTranscoder imageTranscoder;
   vorlix::ui::KeyDownMonitor::attach(vorlix::KeyDownMonitorCoordinator::shared());
   vorlix::ui::PaneClickMonitor::attach(vorlix::PaneAddOns::shared());
   vorlix::ui::installExitCodeChips();
