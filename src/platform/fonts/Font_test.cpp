@@ -256,7 +256,8 @@ TEST_F(FontTest, ADrawRightAfterAMeasureDrawsWhatAFreshLoadDraws) {
     for (const char32_t codepoint : {U'A', U'g', U'@', U'\u00e9'}) {
       const std::uint16_t glyph = *font->glyphForCodepoint(codepoint);
       const std::uint16_t other = *font->glyphForCodepoint(codepoint == U'A' ? U'B' : U'A');
-      const std::vector<std::uint8_t> fresh = drawnAfter(*font, glyph, [&] { (void)font->boundingRect(std::array{other}); });
+      const std::vector<std::uint8_t> fresh =
+          drawnAfter(*font, glyph, [&] { (void)font->boundingRect(std::array{other}); });
       EXPECT_NE(std::ranges::count(fresh, 0), std::ssize(fresh)) << std::uint32_t(codepoint);
       EXPECT_EQ(drawnAfter(*font, glyph, [] {}), fresh) << std::uint32_t(codepoint);
       EXPECT_EQ(drawnAfter(*font, glyph, [&] { (void)font->advance(other); }), fresh) << std::uint32_t(codepoint);
