@@ -218,16 +218,19 @@ std::optional<std::uint16_t> Font::glyphForCodepoint(char32_t codepoint) const n
 double Font::advance(std::uint16_t glyph) const noexcept {
   const std::lock_guard lock(state_->mutex);
   FT_Fixed units = 0;
+  state_->unscaled_outline.reset();
   if (FT_Get_Advance(state_->face, glyph, FT_LOAD_NO_SCALE, &units) == 0) return double(units) * state_->scale();
   if (FT_Load_Glyph(state_->face, glyph, FT_LOAD_COLOR | FT_LOAD_BITMAP_METRICS_ONLY) != 0) return 0;
   return state_->face->glyph->metrics.horiAdvance / 64.0 * state_->strike_scale;
 }
 
-std::optional<Box> Font::State::glyphBox(FT_UInt glyph) const {
+std::optional<Box> Font::State::glyphBox(FT_UInt glyph) {
   if (!FT_IS_SCALABLE(face)) return strikeGlyphBox(glyph);
+  unscaled_outline.reset();
   if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE) != 0) return std::nullopt;
   const FT_GlyphSlot slot = face->glyph;
   if (slot->format != FT_GLYPH_FORMAT_OUTLINE || slot->outline.n_points == 0) return std::nullopt;
+  unscaled_outline = glyph;
   const double k = scale();
   if (shear != 0) {
     // Leaning points in font units would round them; leaning the box
@@ -246,7 +249,8 @@ std::optional<Box> Font::State::glyphBox(FT_UInt glyph) const {
   return Box{box.xMin * k, box.yMin * k, box.xMax * k, box.yMax * k};
 }
 
-std::optional<Box> Font::State::strikeGlyphBox(FT_UInt glyph) const {
+std::optional<Box> Font::State::strikeGlyphBox(FT_UInt glyph) {
+  unscaled_outline.reset();
   if (!FT_HAS_FIXED_SIZES(face) || FT_Load_Glyph(face, glyph, FT_LOAD_COLOR | FT_LOAD_BITMAP_METRICS_ONLY) != 0) {
     return std::nullopt;
   }

@@ -143,8 +143,11 @@ Result<void> Font::draw(std::uint16_t glyph, const GlyphDrawing& drawing) const 
   const std::lock_guard lock(state_->mutex);
   const FT_Face face = state_->face;
   const FT_Library library = state_->system->library();
+  // Every way of drawing below loads into the slot or changes its outline.
+  const bool measured = state_->holdsUnscaledOutline(glyph);
+  state_->unscaled_outline.reset();
   if (FT_IS_SCALABLE(face) && !drawing.color) {
-    if (!loadOutline(face, glyph)) return {};
+    if (!measured && !loadOutline(face, glyph)) return {};
     return rasterise(library, face->glyph->outline, state_->scale(), state_->shear, drawing, drawing.pixels);
   }
   if (FT_IS_SCALABLE(face)) {

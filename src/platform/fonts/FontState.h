@@ -36,11 +36,19 @@ struct Font::State {
   // For a font without outlines: pixels over the selected strike's.
   double strike_scale = 1;
   std::mutex mutex;
+  // The glyph whose outline the face's slot holds as loaded, in font units
+  // and unchanged since: a draw right after measuring the glyph (as every
+  // new glyph is) loads it once. Whatever else loads or changes the slot
+  // clears it.
+  std::optional<FT_UInt> unscaled_outline;
 
   double scale() const { return units_per_em == 0 ? 0 : pixels / units_per_em; }
+  bool holdsUnscaledOutline(FT_UInt glyph) const {
+    return unscaled_outline == glyph && face->glyph->glyph_index == glyph;
+  }
 
-  std::optional<Box> glyphBox(FT_UInt glyph) const;
-  std::optional<Box> strikeGlyphBox(FT_UInt glyph) const;
+  std::optional<Box> glyphBox(FT_UInt glyph);
+  std::optional<Box> strikeGlyphBox(FT_UInt glyph);
   void configure();
   std::size_t readAxes(std::span<VariationAxis> axes) const;
 };

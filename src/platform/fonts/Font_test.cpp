@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <fstream>
@@ -229,6 +230,44 @@ TEST_F(FontTest, AShearedCopyLeansItsBoxes) {
   ASSERT_TRUE(larger);
   EXPECT_EQ(larger->shear(), 0.25);
   expectRect(larger->boundingRect(a), {0, 0, 15.5, 14});
+}
+
+// A glyph's coverage, drawn at 3x its box and placed off the origin (as
+// cells place glyphs), after `before` ran on the font.
+template <class Before>
+std::vector<std::uint8_t> drawnAfter(const Font& font, std::uint16_t glyph, Before&& before) {
+  const Rect box = font.boundingRect(std::array{glyph});
+  std::vector<std::uint8_t> pixels(40 * 40);
+  before();
+  const GlyphDrawing drawing{.pixels = pixels, .width = 40, .height = 40, .origin_x = box.x, .origin_y = box.y,
+                             .scale_x = 3, .scale_y = 3, .offset_x = 1.5, .offset_y = 2.25, .embolden = 0.5,
+                             .thicken = 0.25};
+  EXPECT_TRUE(font.draw(glyph, drawing));
+  return pixels;
+}
+
+TEST_F(FontTest, ADrawRightAfterAMeasureDrawsWhatAFreshLoadDraws) {
+  // The measure leaves the glyph's outline loaded; a draw takes it only while
+  // nothing has loaded or changed the slot since. The oracle draws after
+  // another glyph's measure, which makes the draw load its own.
+  const Font upright = *Font::open(*system_, std::string(testing::dejavu_sans), 0, 13);
+  const Font leaning = *upright.copyWithShear(0.25);
+  for (const Font* font : {&upright, &leaning}) {
+    for (const char32_t codepoint : {U'A', U'g', U'@', U'\u00e9'}) {
+      const std::uint16_t glyph = *font->glyphForCodepoint(codepoint);
+      const std::uint16_t other = *font->glyphForCodepoint(codepoint == U'A' ? U'B' : U'A');
+      const std::vector<std::uint8_t> fresh =
+          drawnAfter(*font, glyph, [&] { (void)font->boundingRect(std::array{other}); });
+      EXPECT_NE(std::ranges::count(fresh, 0), std::ssize(fresh)) << std::uint32_t(codepoint);
+      EXPECT_EQ(drawnAfter(*font, glyph, [] {}), fresh) << std::uint32_t(codepoint);
+      EXPECT_EQ(drawnAfter(*font, glyph, [&] { (void)font->advance(other); }), fresh) << std::uint32_t(codepoint);
+      // A draw in between has changed the outline it drew.
+      EXPECT_EQ(drawnAfter(*font, glyph, [&] {
+        std::vector<std::uint8_t> scratch(40 * 40);
+        EXPECT_TRUE(font->draw(glyph, {.pixels = scratch, .width = 40, .height = 40, .scale_x = 2, .scale_y = 2}));
+      }), fresh) << std::uint32_t(codepoint);
+    }
+  }
 }
 
 TEST_F(FontTest, ABitmapFontsBoxesLeanToo) {
