@@ -103,7 +103,7 @@ class RendererOnItsThread : public testing::GpuTest {
     if (thread_ != nullptr) {
       thread_->stopAndJoin();
       thread_->destroy();
-      ASSERT_TRUE(context().makeCurrent());
+      ASSERT_TRUE(context().egl().makeCurrent());
     }
     adapter_.reset();
     renderer_.reset();
@@ -123,7 +123,7 @@ class RendererOnItsThread : public testing::GpuTest {
 
   // The renderer's context goes to its thread.
   void startThread() {
-    context().releaseCurrent();
+    context().egl().releaseCurrent();
     thread_ = *Thread::create(heapAllocator(), {.renderer = &*adapter_, .mailbox = &mailbox_});
     ASSERT_TRUE(thread_->spawn());
   }
