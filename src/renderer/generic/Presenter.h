@@ -91,6 +91,8 @@ class Presenter {
   bool completionParked() const noexcept { return !completion_thread_; }
 
   std::mutex& drawLock() noexcept { return draw_lock_; }
+  // The shader set drawn with; none before start and after teardown.
+  const OpenGL::Shaders* shaders() const noexcept { return shaders_.get(); }
   SwapChain& swapChain() noexcept { return swap_chain_; }
 
   // The padding of the last resize; under the draw lock.
