@@ -11,21 +11,15 @@ start_vorlix
 wait_state /windows/0/tabs/0/panes/0/focused true
 focus_window
 wait_prompt
-for ((tab = 1; tab < tabs; ++tab)); do
-  control '{"cmd":"perform","action":"newWindowForTab:"}' >/dev/null || fail "the new-tab action fails"
-  wait_state "/windows/0/tabs/$tab/panes/0/focused" true
-done
-
-focus_window
-xdotool key alt+1
-wait_state /windows/0/tabs/0/selected true
+open_tabs $tabs
 [[ "$(list 1)" == null ]] || fail "tab 2, behind the first, keeps its list: $(list 1 | jq -c '.rows | length') rows"
 # The list, taller than the window, scrolled down by the wheel over its
 # first row.
 read -r x y < <(list 0 | jq -r '.rows[0].centre | "\(.[0]) \(.[1])"')
 xdotool mousemove "$x" "$y"
 for _ in 1 2 3 4 5; do xdotool click 5; done
-wait_for "the list scrolls" bash -c "(( \$($VORLIX_CONTROL $VORLIX_SOCKET '{\"cmd\":\"state\"}' --get /state/windows/0/tabs/0/tabList/scroll) > 0 ))"
+scrolled_down() { (($(list 0 | jq .scroll) > 0)); }
+wait_for "the list scrolls" scrolled_down
 scrolled=$(list 0 | jq .scroll)
 
 xdotool key alt+2
