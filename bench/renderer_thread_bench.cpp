@@ -39,6 +39,7 @@
 #include "platform/gpu/EglContext.h"
 #include "renderer/Thread.h"
 #include "renderer/generic/HeadlessLayer.h"
+#include "renderer/generic/RenderContext.h"
 #include "renderer/generic/ThreadAdapter.h"
 #include "surface/CoreSurface.h"
 #include "surface/EmbeddedApp.h"
@@ -95,7 +96,7 @@ struct Rig {
   std::unique_ptr<platform::fonts::FontSystem> fonts;
   font::SharedGrid grid;
   bool grid_ready = false;
-  std::optional<platform::gpu::EglContext> context;
+  std::optional<renderer::generic::RenderContext> context;
   FrameTimes frames;
   renderer::generic::HeadlessLayer layer{heapAllocator(), frames.queue()};
   std::optional<renderer::generic::Renderer> renderer;
@@ -143,7 +144,7 @@ struct Rig {
   }
 
   bool startThread() {
-    context->releaseCurrent();
+    context->egl().releaseCurrent();
     auto made = renderer::Thread::create(heapAllocator(), {.renderer = &*adapter, .mailbox = &mailbox});
     if (!made) return false;
     thread = *made;
@@ -154,7 +155,7 @@ struct Rig {
     thread->stopAndJoin();
     thread->destroy();
     thread = nullptr;
-    (void)context->makeCurrent();
+    (void)context->egl().makeCurrent();
   }
 
   ~Rig() {

@@ -49,9 +49,11 @@ void drawStep(Gl& gl, const Step& step) noexcept {
     if (step.textures[i] == nullptr) continue;
     gl.activeTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
     gl.bindTexture(GL_TEXTURE_2D, step.textures[i]->texture.name());
-  }
-  for (std::size_t i = 0; i < step.samplers.size(); ++i) {
-    if (step.samplers[i] != nullptr) gl.bindSampler(static_cast<GLuint>(i), step.samplers[i]->name());
+    // A unit without a sampler of the step's samples by the texture's own
+    // settings, whatever an earlier step (of any renderer sharing the
+    // context) left bound there.
+    const Sampler* const sampler = i < step.samplers.size() ? step.samplers[i] : nullptr;
+    gl.bindSampler(static_cast<GLuint>(i), sampler != nullptr ? sampler->name() : 0);
   }
   const GLenum mode = step.primitive == Primitive::triangle ? GL_TRIANGLES : GL_TRIANGLE_STRIP;
   gl.drawArraysInstanced(mode, 0, static_cast<GLsizei>(step.vertex_count), static_cast<GLsizei>(step.instance_count));

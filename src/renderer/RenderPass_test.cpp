@@ -86,9 +86,11 @@ TEST(DrawStep, TexturesAndSamplersTakeTheUnitsOfTheirPositions) {
   for (const GlCall& call : gl.calls) {
     if (call.name == "activeTexture" || call.name == "bindTexture" || call.name == "bindSampler") bound.push_back(call);
   }
+  // A unit without a sampler of the step's has none: another step (or
+  // another renderer in the same context) may have left one there.
   EXPECT_THAT(bound, ElementsAre(GlCall{"activeTexture", {GL_TEXTURE0}}, GlCall{"bindTexture", {GL_TEXTURE_2D, 41}},
-                                 GlCall{"activeTexture", {GL_TEXTURE2}}, GlCall{"bindTexture", {GL_TEXTURE_2D, 43}},
-                                 GlCall{"bindSampler", {0, 50}}));
+                                 GlCall{"bindSampler", {0, 50}}, GlCall{"activeTexture", {GL_TEXTURE2}},
+                                 GlCall{"bindTexture", {GL_TEXTURE_2D, 43}}, GlCall{"bindSampler", {2, 0}}));
 }
 
 TEST(DrawStep, NoInstancesMakesNoCallAtAll) {

@@ -22,7 +22,7 @@ TEST_F(TargetTest, AnotherThreadSharingTheContextReadsATexturesPixels) {
   std::vector<std::uint8_t> rgba(3 * 2 * 4);
   bool read = false;
   std::thread reader([&] {
-    Result<platform::gpu::EglContext> shared = platform::gpu::EglContext::openHeadless(&context());
+    Result<platform::gpu::EglContext> shared = platform::gpu::EglContext::openHeadless(&context().egl());
     ASSERT_TRUE(shared);
     read = readPixels(platform::gpu::systemGl(), target->texture, rgba).has_value();
   });

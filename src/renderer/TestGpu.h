@@ -16,6 +16,7 @@
 #include "platform/gpu/Gl.h"
 #include "renderer/Buffer.h"
 #include "renderer/Target.h"
+#include "renderer/generic/RenderContext.h"
 
 namespace nimbrel::renderer::testing {
 
@@ -34,7 +35,9 @@ class GpuTest : public ::testing::Test {
   }
 
   platform::gpu::Gl& gl() { return platform::gpu::systemGl(); }
-  const platform::gpu::EglContext& context() const { return *context_; }
+  // Current on the test's thread from the start, as a renderer's render
+  // context.
+  generic::RenderContext& context() { return *context_; }
 
   template <class T>
   OpenGL::Buffer buffer(std::span<const T> items) {
@@ -56,7 +59,7 @@ class GpuTest : public ::testing::Test {
   }
 
  private:
-  std::optional<platform::gpu::EglContext> context_;
+  std::optional<generic::RenderContext> context_;
 };
 
 // The pixel at column x, row y (0 the top) of RGBA bytes `width` pixels wide.

@@ -20,6 +20,7 @@
 #include "platform/gpu/DisplayLink.h"
 #include "surface/AppAction.h"
 #include "surface/AppFonts.h"
+#include "surface/RenderContexts.h"
 #include "termio/AppMailbox.h"
 
 namespace nimbrel::config {
@@ -132,6 +133,8 @@ class CoreApp {
   config::ConditionalState conditional_state;
   // The refresh rates the embedder reports, by display.
   platform::gpu::DisplayRates display_rates;
+  // The GL context the surfaces' renderers share.
+  RenderContexts render_contexts;
 
  private:
   GrowableArray<SurfaceEntry> surfaces_;

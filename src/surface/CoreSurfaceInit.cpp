@@ -1,11 +1,10 @@
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "config/Config.h"
-#include "platform/gpu/DeviceChoice.h"
 #include "platform/gpu/Gl.h"
-#include "platform/gpu/KeptCurrent.h"
 #include "platform/log/Log.h"
 #include "renderer/Thread.h"
 #include "surface/CoreSurface.h"
@@ -145,31 +144,32 @@ Result<CoreSurface*> CoreSurface::init(Allocator& allocator, EmbeddedApp& app, c
   const termio::SurfaceRef ref{&s, entry.serial};
   s.search_target = ref;
 
-  // The device, a context on it current here while the renderer is built;
-  // the application's own is current again afterwards.
-  const platform::gpu::KeptCurrent kept_current;
-  platform::gpu::EglContext context =
-      options.share_group
-          ? TRY(platform::gpu::EglContext::openSharing(options.share_group->display, options.share_group->context))
-          : TRY(platform::gpu::openChosenDevice(allocator));
-  s.parts = TRY(allocator.create<SurfaceParts>(allocator, std::move(context), layer));
+  // The app's render context, held here while the renderer is built.
+  const std::optional<RenderContexts::ShareGroup> share_group =
+      options.share_group ? std::optional(RenderContexts::ShareGroup{options.share_group->display,
+                                                                     options.share_group->context})
+                          : std::nullopt;
+  s.parts = TRY(allocator.create<SurfaceParts>(allocator, TRY(app.core.render_contexts.acquire(allocator, share_group)),
+                                               layer));
   SurfaceParts& parts = *s.parts;
-  TRY(parts.context.makeCurrent());
   TRY(copySettings(parts, config));
-
-  font::Shaper shaper = TRY(font::Shaper::init(allocator, config.font_feature.list.items()));
-  parts.renderer = TRY(allocator.create<renderer::generic::Renderer>(
-      allocator, s.font_grid.grid(), std::move(shaper), renderer::generic::DerivedConfig::from(config)));
-  // Without vsync frames follow wakeups and the draw timer only.
-  if (config.window_vsync) parts.display_link.emplace(app.core.display_rates);
-  TRY(parts.renderer->startPresenting({.gl = &platform::gpu::systemGl(),
-                                       .context = &parts.context,
-                                       .layer = &layer,
-                                       .mailbox = &app.core.mailbox,
-                                       .surface = ref,
-                                       .alpha_blending = config.alpha_blending,
-                                       .custom_shaders = parts.custom_shaders.items()}));
-  TRY(parts.renderer->loadBackgroundImage());
+  {
+    const renderer::generic::RenderContext::Current current(*parts.context);
+    TRY(current.made());
+    font::Shaper shaper = TRY(font::Shaper::init(allocator, config.font_feature.list.items()));
+    parts.renderer = TRY(allocator.create<renderer::generic::Renderer>(
+        allocator, s.font_grid.grid(), std::move(shaper), renderer::generic::DerivedConfig::from(config)));
+    // Without vsync frames follow wakeups and the draw timer only.
+    if (config.window_vsync) parts.display_link.emplace(app.core.display_rates);
+    TRY(parts.renderer->startPresenting({.gl = &platform::gpu::systemGl(),
+                                         .context = parts.context.get(),
+                                         .layer = &layer,
+                                         .mailbox = &app.core.mailbox,
+                                         .surface = ref,
+                                         .alpha_blending = config.alpha_blending,
+                                         .custom_shaders = parts.custom_shaders.items()}));
+    TRY(parts.renderer->loadBackgroundImage());
+  }
 
   // The renderer thread's record.
   parts.adapter.emplace(*parts.renderer, s.render_state);
@@ -210,8 +210,6 @@ Result<CoreSurface*> CoreSurface::init(Allocator& allocator, EmbeddedApp& app, c
   app.performAction({&s}, sizeLimits(metrics));
   s.setScreenSize(pixel_width, pixel_height);
 
-  // The renderer thread makes the context current for its life.
-  parts.context.releaseCurrent();
   TRY(startSurfaceThreads(*s.renderer_thread, &startIo, &parts));
   s.io_thread = &*parts.io_thread;
   return surface.release();

@@ -1,6 +1,5 @@
 #include "surface/SurfaceParts.h"
 
-#include "platform/gpu/KeptCurrent.h"
 #include "platform/log/Log.h"
 
 namespace nimbrel::surface {
@@ -14,17 +13,15 @@ SurfaceParts::~SurfaceParts() {
   subprocess.reset();
   termio.reset();
   adapter.reset();
-  // The application's context, if it had one current here, is current again
-  // at the end.
-  const platform::gpu::KeptCurrent kept_current;
   if (renderer != nullptr) {
-    // Its GL objects go with it, in the context they were made in.
-    if (const Result<void> current = context.makeCurrent(); !current) {
-      log(Level::warning, "surface", "freeing the renderer without its context err={}", current.error());
+    // Its GL objects go with it, in the context they were made in; the
+    // calling thread's own context is current again afterwards.
+    const renderer::generic::RenderContext::Current current(*context);
+    if (const Result<void> made = current.made(); !made) {
+      log(Level::warning, "surface", "freeing the renderer without its context err={}", made.error());
     }
     allocator.destroy(renderer);
   }
-  context.releaseCurrent();
 }
 
 }  // namespace nimbrel::surface

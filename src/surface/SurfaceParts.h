@@ -4,6 +4,7 @@
 // renderer with its GL context and thread records, and the io side. The
 // records the threads use are freed only after both threads were joined.
 
+#include <memory>
 #include <optional>
 
 #include "base/Arena.h"
@@ -11,9 +12,9 @@
 #include "config/Input.h"
 #include "config/Path.h"
 #include "platform/gpu/DisplayLink.h"
-#include "platform/gpu/EglContext.h"
 #include "renderer/Message.h"
 #include "renderer/RenderState.h"
+#include "renderer/generic/RenderContext.h"
 #include "renderer/generic/Renderer.h"
 #include "renderer/generic/ThreadAdapter.h"
 #include "surface/RendererMailboxInbox.h"
@@ -24,11 +25,10 @@
 namespace nimbrel::surface {
 
 struct SurfaceParts {
-  SurfaceParts(Allocator& allocator, platform::gpu::EglContext context,
+  SurfaceParts(Allocator& allocator, std::shared_ptr<renderer::generic::RenderContext> context,
                renderer::generic::PresentLayer& layer) noexcept
       : allocator(allocator), context(std::move(context)), layer(&layer) {}
-  // Frees in reverse order of making; the renderer with its context current
-  // on the calling thread, which no other thread has current any more.
+  // Frees in reverse order of making; the renderer in its render context.
   ~SurfaceParts();
   SurfaceParts(const SurfaceParts&) = delete;
   SurfaceParts& operator=(const SurfaceParts&) = delete;
@@ -40,7 +40,8 @@ struct SurfaceParts {
   config::Arena arena{allocator};
   ArenaArray<config::Path> custom_shaders;
   ArenaArray<config::Input> input;
-  platform::gpu::EglContext context;
+  // Shared with the app's other surfaces.
+  std::shared_ptr<renderer::generic::RenderContext> context;
   renderer::generic::PresentLayer* layer = nullptr;
   // Only with window-vsync.
   std::optional<platform::gpu::DisplayLink> display_link;

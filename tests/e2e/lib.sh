@@ -25,6 +25,8 @@
 #   pane POINTER                  the focused pane's state at POINTER (/grid)
 #   wait_row TEXT [SECONDS]       wait until a row of the pane's text is TEXT
 #   wait_prompt                   wait until the pane's last row is sh's prompt
+#   open_tabs COUNT               open tabs until the window has COUNT, each
+#                                 focused in turn, then show the first again
 #   type_line LINE                type LINE and a return into the focused pane
 #   lint_clean WHAT               layout-lint finds nothing cut and nothing
 #                                 overlapping in the window; WHAT tells where
@@ -201,6 +203,17 @@ wait_prompt() {
     ((SECONDS < deadline)) || fail "no prompt after 10s in the pane's text:"$'\n'"$text"
     sleep 0.1
   done
+}
+
+open_tabs() {
+  local tab
+  for ((tab = 1; tab < $1; ++tab)); do
+    control '{"cmd":"perform","action":"newWindowForTab:"}' >/dev/null || fail "the new-tab action fails"
+    wait_state "/windows/0/tabs/$tab/panes/0/focused" true
+  done
+  focus_window
+  xdotool key alt+1
+  wait_state /windows/0/tabs/0/selected true
 }
 
 type_line() {

@@ -16,14 +16,7 @@ start_vorlix
 wait_state /windows/0/tabs/0/panes/0/focused true
 focus_window
 wait_prompt
-for tab in 1 2 3; do
-  control '{"cmd":"perform","action":"newWindowForTab:"}' >/dev/null || fail "the new-tab action fails"
-  wait_state "/windows/0/tabs/$tab/panes/0/focused" true
-done
-
-focus_window
-xdotool key alt+1
-wait_state /windows/0/tabs/0/selected true
+open_tabs 4
 check_list 0 4 0
 xdotool key alt+3
 wait_state /windows/0/tabs/2/selected true

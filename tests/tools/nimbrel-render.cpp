@@ -28,6 +28,7 @@
 #include "platform/fonts/FontSystem.h"
 #include "platform/gpu/EglContext.h"
 #include "renderer/generic/HeadlessLayer.h"
+#include "renderer/generic/RenderContext.h"
 #include "renderer/generic/Renderer.h"
 #include "terminal/Terminal.h"
 #include "terminal/TerminalStream.h"
@@ -132,8 +133,9 @@ int run(const Arguments& args) {
   if (!input) return fail("the input cannot be read");
 
   ::setenv("EGL_PLATFORM", "surfaceless", 1);
-  Result<platform::gpu::EglContext> context = platform::gpu::EglContext::openHeadless();
-  if (!context) return fail(fmt::format("no OpenGL context: {}", errorName(context.error())));
+  Result<platform::gpu::EglContext> opened = platform::gpu::EglContext::openHeadless();
+  if (!opened) return fail(fmt::format("no OpenGL context: {}", errorName(opened.error())));
+  renderer::generic::RenderContext context(std::move(*opened));
 
   auto fonts = platform::fonts::FontSystem::create();
   if (!fonts) return fail("no font system");
@@ -171,7 +173,7 @@ int run(const Arguments& args) {
     renderer::State state{.mutex = terminal_lock, .terminal = *term, .preedit = {}, .mouse = {}};
     const Result<void> drawn = [&]() -> Result<void> {
       TRY(renderer.startPresenting({.gl = &platform::gpu::systemGl(),
-                                    .context = &*context,
+                                    .context = &context,
                                     .layer = &layer,
                                     .alpha_blending = config->alpha_blending,
                                     .custom_shaders = config->custom_shader.paths()}));

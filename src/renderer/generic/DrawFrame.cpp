@@ -137,10 +137,16 @@ Result<void> Renderer::drawLocked(bool sync, bool wait_for_frame) noexcept {
   }
 
   if (chain.defunct.load(std::memory_order_acquire)) return fail(Error::Defunct);
-  TRY(p.resumeCompletion());
   const std::optional<platform::FrameSemaphore::Frame> taken = chain.in_flight.wait();
   if (!taken) return fail(Error::Defunct);
   PermitGuard permit(chain, *taken);
+  // Taken only once the permit is: the embedder may give a permit back
+  // while it waits for the context to make a surface of its own.
+  const RenderContext::Current current(*p.setup_.context);
+  TRY(current.made());
+  // A parked completion thread had completed every frame: the wait above
+  // never needed it.
+  TRY(p.resumeCompletion());
   SwapFrame& frame = chain.frames[*taken];
   if (frame.release_fence != nullptr) {
     // The embedder's last read of the target, on the GPU.
@@ -151,8 +157,7 @@ Result<void> Renderer::drawLocked(bool sync, bool wait_for_frame) noexcept {
 
   if (std::exchange(p.reload_shaders_, false) || !p.shaders_) {
     p.shaders_.reset();
-    p.shaders_.emplace(
-        TRY(OpenGL::Shaders::init(gl, p.setup_.shaderVariant(), p.setup_.custom_shaders, allocator_)));
+    p.shaders_ = TRY(p.setup_.context->shaders(gl, p.setup_.shaderVariant(), p.setup_.custom_shaders, allocator_));
   }
   const bool has_custom = p.shaders_->hasCustomShaders();
   frame_.custom_shaders_loaded = has_custom;

@@ -23,8 +23,13 @@ Presenter::~Presenter() { teardown(); }
 Result<void> Presenter::start(const PresentSetup& setup, Allocator& allocator) noexcept {
   setup_ = setup;
   allocator_ = &allocator;
-  shaders_.emplace(TRY(OpenGL::Shaders::init(*setup.gl, setup.shaderVariant(), setup.custom_shaders, allocator)));
-  TRY(resumeCompletion());
+  const RenderContext::Current current(*setup.context);
+  TRY(current.made());
+  shaders_ = TRY(setup.context->shaders(*setup.gl, setup.shaderVariant(), setup.custom_shaders, allocator));
+  if (Result<void> resumed = resumeCompletion(); !resumed) {
+    shaders_.reset();
+    return resumed;
+  }
   started_ = true;
   return {};
 }
@@ -32,8 +37,8 @@ Result<void> Presenter::start(const PresentSetup& setup, Allocator& allocator) n
 Result<void> Presenter::resumeCompletion() noexcept {
   if (completion_thread_) return {};
   // Opening a context makes it current: the renderer's is made current again.
-  Result<platform::gpu::EglContext> shared = platform::gpu::EglContext::openHeadless(setup_.context);
-  TRY(setup_.context->makeCurrent());
+  Result<platform::gpu::EglContext> shared = platform::gpu::EglContext::openHeadless(&setup_.context->egl());
+  TRY(setup_.context->egl().makeCurrent());
   if (!shared) return fail(shared.error());
   completion_context_.emplace(std::move(*shared));
   {
@@ -69,12 +74,16 @@ void Presenter::stopDrawing() noexcept {
 
 void Presenter::teardown() noexcept {
   if (!std::exchange(started_, false)) return;
+  const RenderContext::Current current(*setup_.context);
+  if (const Result<void> made = current.made(); !made) {
+    log(Level::warning, "metal", "tearing the renderer down without its context err={}", made.error());
+  }
   stopDrawing();
   waitForCompletions();
   setup_.layer->close();
   swap_chain_.in_flight.waitAll();
   stopCompletion();
-  // The GPU objects go here, in the context current on this thread.
+  // The GPU objects go here, in the context they were made in.
   for (SwapFrame& frame : swap_chain_.frames) {
     if (frame.release_fence != nullptr) setup_.gl->deleteSync(frame.release_fence);
     frame = SwapFrame{};

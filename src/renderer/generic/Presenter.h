@@ -2,7 +2,9 @@
 
 // What a renderer needs to draw frames and present them: the draw lock, the
 // swap chain, the shader set, the screen size, and the completion thread.
-// That thread has its own context sharing the renderer's objects; it waits on
+// The renderer draws in the application's render context, which it holds
+// only while it calls GL. The completion thread has a context of its own
+// sharing that context's objects; it waits on
 // each committed frame's fence in order, presents the frame, reports the
 // renderer's health when it changed, and gives the frame's permit back. It
 // never takes the draw lock and never waits on the app mailbox, so a main
@@ -17,6 +19,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -30,6 +33,7 @@
 #include "renderer/ShadertoyGlobals.h"
 #include "renderer/generic/FrameUpdateState.h"
 #include "renderer/generic/PresentLayer.h"
+#include "renderer/generic/RenderContext.h"
 #include "renderer/generic/ScreenUniforms.h"
 #include "renderer/generic/ShaderGlobals.h"
 #include "renderer/generic/SwapChain.h"
@@ -39,9 +43,9 @@
 namespace nimbrel::renderer::generic {
 
 struct PresentSetup {
-  // The calls the renderer's thread draws with, on `context`.
+  // The calls the renderer's thread draws with, in `context`.
   platform::gpu::Gl* gl = nullptr;
-  const platform::gpu::EglContext* context = nullptr;
+  RenderContext* context = nullptr;
   PresentLayer* layer = nullptr;
   // Where health and scrollbar reports go; none are sent without one.
   termio::AppMailbox* mailbox = nullptr;
@@ -63,21 +67,22 @@ class Presenter {
   using Health = termio::SurfaceMessage::RendererHealth;
 
   Presenter() noexcept = default;
-  // Tears down when not done yet; the renderer's context must be current.
+  // Tears down when not done yet.
   ~Presenter();
   Presenter(const Presenter&) = delete;
   Presenter& operator=(const Presenter&) = delete;
 
   // Builds the shader set and starts the completion thread. The errors of
-  // the shaders (MetalFailed), of the shared context, and of the thread.
+  // the shaders (MetalFailed), of the completion thread's context, and of
+  // the thread.
   [[nodiscard]] Result<void> start(const PresentSetup& setup, Allocator& allocator) noexcept;
   // Any thread: every draw from now fails with Defunct, one waiting for a
   // permit too.
   void stopDrawing() noexcept;
   // Stops drawing, waits for the frames in flight to complete, closes the
   // layer, which gives back the targets it holds, stops the completion
-  // thread and frees the frames' and shaders' GPU objects; the renderer's
-  // context must be current. It never waits for the embedder.
+  // thread and frees the frames' GPU objects and lets the shaders go, in
+  // the render context. It never waits for the embedder.
   void teardown() noexcept;
 
   // Hidden: once every committed frame has completed, the completion
@@ -85,12 +90,9 @@ class Presenter {
   void parkCompletion() noexcept;
   bool completionParked() const noexcept { return !completion_thread_; }
 
-  // The renderer's context, current on the calling thread from now on, or
-  // released by it; after start.
-  [[nodiscard]] Result<void> makeContextCurrent() const noexcept { return setup_.context->makeCurrent(); }
-  void releaseContext() const noexcept { setup_.context->releaseCurrent(); }
-
   std::mutex& drawLock() noexcept { return draw_lock_; }
+  // The shader set drawn with; none before start and after teardown.
+  const OpenGL::Shaders* shaders() const noexcept { return shaders_.get(); }
   SwapChain& swapChain() noexcept { return swap_chain_; }
 
   // The padding of the last resize; under the draw lock.
@@ -111,8 +113,8 @@ class Presenter {
     bool sync = false;
   };
 
-  // Starts the completion thread and its context unless they run; the
-  // renderer's context is current again afterwards. The errors of the
+  // Starts the completion thread and its context unless they run; under
+  // the render context, current again afterwards. The errors of the
   // context and of the thread.
   [[nodiscard]] Result<void> resumeCompletion() noexcept;
   void stopCompletion() noexcept;
@@ -132,7 +134,7 @@ class Presenter {
   PresentSetup setup_;
   std::mutex draw_lock_;
   SwapChain swap_chain_;
-  std::optional<OpenGL::Shaders> shaders_;
+  std::shared_ptr<const OpenGL::Shaders> shaders_;
   Allocator* allocator_ = nullptr;
   bool reload_shaders_ = false;
   ScreenSize screen_;

@@ -3,10 +3,12 @@
 // hidden view.
 
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "platform/FreeMemory.h"
+#include "platform/log/Log.h"
 #include "renderer/PixelFormat.h"
 #include "renderer/generic/HiddenTargets.h"
 #include "renderer/generic/Renderer.h"
@@ -22,6 +24,9 @@ void Renderer::applyConfigUniforms() noexcept {
 
 void Renderer::changeFontGrid(font::SharedGrid& grid) noexcept {
   std::lock_guard lock(presenter_.drawLock());
+  // The atlas copies' textures go in the context they were made in.
+  std::optional<RenderContext::Current> current;
+  if (presenter_.setup_.context != nullptr) current.emplace(*presenter_.setup_.context);
   grid_ = &grid;
   for (SwapFrame& frame : presenter_.swap_chain_.frames) {
     frame.grayscale_atlas.forget();
@@ -93,6 +98,11 @@ void Renderer::releaseTargets() noexcept {
     std::lock_guard lock(presenter_.drawLock());
     const PresentSetup& setup = presenter_.setup_;
     if (setup.gl == nullptr) return;
+    const RenderContext::Current current(*setup.context);
+    if (const Result<void> made = current.made(); !made) {
+      log(Level::warning, "generic_renderer", "releasing hidden frames without the context err={}", made.error());
+      return;
+    }
     releaseHiddenFrames(*setup.gl, presenter_.swap_chain_, OpenGL::targetPixelFormat(setup.alpha_blending));
     setup.layer->releaseHidden();
     presenter_.parkCompletion();

@@ -4,13 +4,8 @@
 
 namespace nimbrel::renderer::generic {
 
-Result<void> ThreadAdapter::threadStarted() noexcept { return renderer_.presenter().makeContextCurrent(); }
-
-void ThreadAdapter::threadEnding() noexcept {
-  // The swap chain goes on the thread that drew with it, before the context leaves.
-  renderer_.presenter().teardown();
-  renderer_.presenter().releaseContext();
-}
+// The swap chain goes on the thread that drew with it.
+void ThreadAdapter::threadEnding() noexcept { renderer_.presenter().teardown(); }
 
 Result<void> ThreadAdapter::updateFrame(bool cursor_blink_visible) noexcept {
   return renderer_.updateFrame(state_, cursor_blink_visible);

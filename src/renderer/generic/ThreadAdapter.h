@@ -11,13 +11,12 @@ namespace nimbrel::renderer::generic {
 
 class ThreadAdapter final : public ThreadRenderer {
  public:
-  // Both outlive the adapter; the renderer has started presenting, its
-  // context released by the creating thread before the renderer thread
-  // starts.
+  // Both outlive the adapter; the renderer has started presenting, and the
+  // creating thread holds its render context no more.
   ThreadAdapter(Renderer& renderer, State& state) noexcept : renderer_(renderer), state_(state) {}
 
-  // The renderer's context is current on the renderer thread for its life.
-  [[nodiscard]] Result<void> threadStarted() noexcept override;
+  // The renderer takes its render context for each of its GL calls, not
+  // for the thread's life: the thread starts with none.
   void threadEnding() noexcept override;
 
   [[nodiscard]] Result<void> updateFrame(bool cursor_blink_visible) noexcept override;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
@@ -103,7 +104,7 @@ class RendererOnItsThread : public testing::GpuTest {
     if (thread_ != nullptr) {
       thread_->stopAndJoin();
       thread_->destroy();
-      ASSERT_TRUE(context().makeCurrent());
+      ASSERT_TRUE(context().egl().makeCurrent());
     }
     adapter_.reset();
     renderer_.reset();
@@ -123,7 +124,7 @@ class RendererOnItsThread : public testing::GpuTest {
 
   // The renderer's context goes to its thread.
   void startThread() {
-    context().releaseCurrent();
+    context().egl().releaseCurrent();
     thread_ = *Thread::create(heapAllocator(), {.renderer = &*adapter_, .mailbox = &mailbox_});
     ASSERT_TRUE(thread_->spawn());
   }
@@ -291,6 +292,72 @@ TEST_F(RendererOnItsThread, NewCustomShadersCountAsLoadedBeforeTheDrawThatBuilds
 
   ASSERT_TRUE(renderer_->changeConfig(configWith({})));
   EXPECT_FALSE(renderer_->hasCustomShaders());
+}
+
+// Panes drawing at once, each on its renderer thread, all in the one render
+// context: each frame shows its own pane's screen, never another's.
+TEST_F(RendererOnItsThread, PanesOnTheirThreadsDrawTheirOwnScreensInOneContext) {
+  struct Pane {
+    std::mutex terminal_mutex;
+    std::optional<terminal::Terminal> terminal;
+    std::optional<State> state;
+    ShownFrames shown;
+    HeadlessLayer layer{heapAllocator(), shown.queue()};
+    std::optional<Renderer> renderer;
+    std::optional<ThreadAdapter> adapter;
+    Mailbox mailbox;
+    Thread* thread = nullptr;
+  };
+  constexpr std::uint32_t pane_count = 4;
+  constexpr std::uint32_t rounds = 20;
+  std::array<Pane, pane_count> panes;
+  // Pane i shows its green cell in column i.
+  for (std::uint32_t i = 0; i < pane_count; ++i) {
+    Pane& pane = panes[i];
+    pane.terminal.emplace(*terminal::Terminal::init(heapAllocator(), {.cols = pane_count, .rows = 2}));
+    pane.state.emplace(State{.mutex = pane.terminal_mutex, .terminal = *pane.terminal, .preedit = {}, .mouse = {}});
+    terminal::TerminalStream stream{terminal::StreamHandler(*pane.terminal)};
+    stream.nextSlice("\x1b[1;" + std::to_string(i + 1) + "H");
+    stream.nextSlice(green_cell);
+    // The cursor out of the way, on the second row.
+    stream.nextSlice("\x1b[2;1H");
+    pane.layer.setGeometry({.width = 160, .height = 90, .scale = 1});
+    pane.renderer.emplace(heapAllocator(), small_.grid, *font::Shaper::init(heapAllocator(), {}), configWith({}));
+    ASSERT_TRUE(pane.renderer->startPresenting(
+        {.gl = &gl(), .context = &context(), .layer = &pane.layer, .custom_shaders = {}}));
+    pane.adapter.emplace(*pane.renderer, *pane.state);
+  }
+  // One shader set serves them all.
+  for (Pane& pane : panes) EXPECT_EQ(pane.renderer->presenter().shaders(), panes[0].renderer->presenter().shaders());
+  context().egl().releaseCurrent();
+  for (Pane& pane : panes) {
+    pane.thread = *Thread::create(heapAllocator(), {.renderer = &*pane.adapter, .mailbox = &pane.mailbox});
+    ASSERT_TRUE(pane.thread->spawn());
+  }
+  // Round by round every pane moves its grid a pixel right, so that all of
+  // them keep drawing while the others do.
+  for (std::uint32_t round = 1; round <= rounds; ++round) {
+    for (Pane& pane : panes) {
+      ASSERT_NE(pane.mailbox.push(Message{.resize = {.size = {.padding_left = round}}}, platform::PushMode::forever()),
+                0u);
+      ASSERT_TRUE(pane.thread->notifyWakeup());
+    }
+  }
+  const font::Metrics& metrics = smallMetrics();
+  for (std::uint32_t i = 0; i < pane_count; ++i) {
+    const GreenRun expected{rounds + i * metrics.cell_width, metrics.cell_width};
+    std::optional<GreenRun> last;
+    EXPECT_TRUE(panes[i].shown.waitFor(panes[i].layer, [&](const HeadlessLayer::Frame& frame) {
+      last = greenRun(frame, metrics.cell_height / 2);
+      return *last == expected;
+    })) << "pane " << i << " last showed green from x " << (last ? last->start : 0);
+  }
+  for (Pane& pane : panes) {
+    pane.thread->stopAndJoin();
+    pane.thread->destroy();
+  }
+  const RenderContext::Current current(context());
+  for (Pane& pane : panes) pane.renderer.reset();
 }
 
 }  // namespace
