@@ -72,3 +72,4 @@ int mdFromHtml(Arguments arguments) {
 }
 
 }  // namespace vorlix::kit
+

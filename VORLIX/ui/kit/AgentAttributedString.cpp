@@ -1,7 +1,6 @@
 // The selectable text's builder of styled text from inline Markdown, read
 // with Qt's Markdown reader and set again in the application's fonts.
 
-#include <QtGui/QFontDatabase>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextDocument>
@@ -37,8 +36,7 @@ QTextCharFormat restyled(const QTextCharFormat& read, const QTextCharFormat& bas
   if (read.fontItalic()) format.setFontItalic(true);
   if (read.fontStrikeOut()) format.setFontStrikeOut(true);
   if (read.fontFixedPitch()) {
-    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    fixed.setPointSizeF(std::max(pointSize - 1, least_code_points));
+    QFont fixed = AgentSelectableText::fixedFont(std::max(pointSize - 1, least_code_points));
     fixed.setWeight(static_cast<QFont::Weight>(format.fontWeight()));
     fixed.setItalic(format.fontItalic());
     fixed.setStrikeOut(format.fontStrikeOut());
@@ -73,7 +71,7 @@ AttributedString AgentSelectableText::makeAttributedString(std::string_view text
     if (block != read.begin()) built.text += QChar::LineSeparator;
     for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
       const QTextFragment piece = fragment.fragment();
-      built.formats.append({static_cast<int>(built.text.size()), piece.length(),
+      built.formats.push_back({static_cast<int>(built.text.size()), piece.length(),
                             restyled(piece.charFormat(), base, pointSize, weight)});
       built.text += piece.text();
     }

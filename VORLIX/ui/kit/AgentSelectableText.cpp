@@ -1,6 +1,7 @@
 #include "ui/kit/AgentSelectableText.h"
 
 #include <QtGui/QAbstractTextDocumentLayout>
+#include <QtGui/QFontDatabase>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
@@ -52,6 +53,14 @@ QFont AgentSelectableText::systemFont(double pointSize, QFont::Weight weight) {
   return font;
 }
 
+QFont AgentSelectableText::fixedFont(double pointSize) {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  font.setStyleHint(QFont::Monospace);
+  font.setFixedPitch(true);
+  font.setPointSizeF(pointSize);
+  return font;
+}
+
 QSizeF AgentSelectableText::naturalSize(const AttributedString& attributed) {
   QTextDocument document;
   document.setDocumentMargin(0);
@@ -88,8 +97,10 @@ QSize AgentSelectableText::sizeHint() const {
 }
 
 QSize AgentSelectableText::minimumSizeHint() const {
-  if (!wraps_) return sizeHint();
-  return {0, heightForWidth(width() > 0 ? width() : sizeHint().width())};
+  // Wrapping, it can go as narrow as asked; its height then comes from
+  // heightForWidth, not from the narrowest width's.
+  const QSize natural = sizeHint();
+  return wraps_ ? QSize(0, natural.height()) : natural;
 }
 
 int AgentSelectableText::heightForWidth(int width) const {

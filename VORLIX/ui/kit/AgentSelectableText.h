@@ -30,6 +30,8 @@ class AgentSelectableText : public QWidget {
                                                QFont::Weight weight);
   // The application's font at `pointSize` and `weight`.
   static QFont systemFont(double pointSize, QFont::Weight weight = QFont::Normal);
+  // The desktop's fixed-pitch font at `pointSize`.
+  static QFont fixedFont(double pointSize);
   // The size of the string laid out on lines of their natural width.
   static QSizeF naturalSize(const AttributedString& attributed);
 

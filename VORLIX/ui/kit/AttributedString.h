@@ -5,8 +5,8 @@
 // when it has one of its own. A line separator (U+2028) breaks a line.
 
 #include <optional>
+#include <vector>
 
-#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtGui/QTextLayout>
 
@@ -16,8 +16,8 @@ namespace vorlix::ui {
 
 struct AttributedString {
   QString text;
-  QList<QTextLayout::FormatRange> formats;
-  std::optional<Qt::Alignment> alignment;
+  std::vector<QTextLayout::FormatRange> formats;
+  std::optional<Qt::AlignmentFlag> alignment;
 
   bool isEmpty() const { return text.isEmpty(); }
   // The whole text in one format.

@@ -92,12 +92,13 @@ std::unique_ptr<QWidget> codeView(const md::Code& code, double size) {
   scroller->viewport()->setAutoFillBackground(false);
   scroller->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
   std::unique_ptr<QWidget> content = padded(sourceText(code.body, size), QMargins(code_padding, code_padding, code_padding, code_padding));
-  content->setAutoFillBackground(false);
   content->resize(content->sizeHint());
   scroller->setFixedHeight(content->sizeHint().height());
   scroller->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-  scroller->setWidget(content.release());
-  scroller->setWidgetResizable(false);
+  QWidget* const shown = content.release();
+  scroller->setWidget(shown);
+  // The scroll area fills what it shows; the rounded fill behind must show.
+  shown->setAutoFillBackground(false);
   auto box = sourceBox(scroller);
   box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   return box;
@@ -107,7 +108,11 @@ std::unique_ptr<QWidget> mermaidView(const md::Mermaid& mermaid, double size) {
   auto box = sourceBox(padded(sourceText(mermaid.source, size),
                               QMargins(code_padding, code_padding, code_padding, code_padding))
                            .release());
-  box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  // Its natural width where there is room; cut off where there is not,
+  // rather than widening the whole column.
+  box->layout()->setSizeConstraint(QLayout::SetNoConstraint);
+  box->setMinimumWidth(1);
+  box->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
   return box;
 }
 

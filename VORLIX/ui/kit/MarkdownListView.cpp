@@ -1,6 +1,5 @@
 #include "ui/kit/MarkdownListView.h"
 
-#include <QtGui/QFontDatabase>
 #include <QtGui/QFontMetricsF>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
@@ -49,7 +48,7 @@ class ItemRow final : public QWidget {
     const int width = textLeft() + text_->sizeHint().width();
     return {width, heightForWidth(width)};
   }
-  QSize minimumSizeHint() const override { return {textLeft(), heightForWidth(textLeft())}; }
+  QSize minimumSizeHint() const override { return {textLeft(), sizeHint().height()}; }
 
  protected:
   void resizeEvent(QResizeEvent*) override {
@@ -94,8 +93,7 @@ MarkdownListView::MarkdownListView(std::vector<AgentMarkdown::ListItem> items, d
     qreal marker_baseline = 0;
     std::string_view text = item.text;
     if (view.task == Task::none) {
-      QFont marker_font = item.ordered ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : body;
-      marker_font.setPointSizeF(fontSize);
+      const QFont marker_font = item.ordered ? AgentSelectableText::fixedFont(fontSize) : body;
       view.marker->setFont(marker_font);
       view.marker->setText(QString::fromStdString(markers_[i]));
       setColour(*view.marker, semanticColor(SemanticColor::secondaryLabel, colours));

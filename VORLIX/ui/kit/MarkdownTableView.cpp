@@ -22,7 +22,7 @@ constexpr double cell_line_opacity = 0.45;
 constexpr double outline_opacity = 0.10;
 constexpr double hairline = 0.5;
 
-std::optional<Qt::Alignment> paragraphAlignment(ColumnAlignment alignment) {
+std::optional<Qt::AlignmentFlag> paragraphAlignment(ColumnAlignment alignment) {
   switch (alignment) {
     case ColumnAlignment::leading: return std::nullopt;
     case ColumnAlignment::center: return Qt::AlignHCenter;
@@ -38,6 +38,7 @@ class TableCell final : public QWidget {
   TableCell(const AttributedString& text, bool last, QWidget* parent) : QWidget(parent), last_(last) {
     auto* const stack = new QVBoxLayout(this);
     stack->setContentsMargins(6, 2, 6, 2);
+    stack->setSpacing(0);
     stack->addWidget(new AgentSelectableText(text, true, 0, this));
     stack->addStretch();
   }
