@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/TrimmedText.h"
 #include "base/UserCharacters.h"
 #include "base/Utf8.h"
 
@@ -25,23 +26,6 @@ StyledRun styled(const AttributedRun& run) {
   const AttributedFont font = run.font.value_or(AttributedFont{});
   return {.text = run.text, .bold = font.bold, .italic = font.italic, .code = run.font && font.fixedPitch,
           .strike = run.strikethrough, .link = run.link};
-}
-
-// The byte lengths of the white space at the text's start and end.
-std::pair<std::size_t, std::size_t> whiteSpaceAround(std::string_view text) {
-  std::size_t leading = 0;
-  while (leading < text.size()) {
-    const Utf8Scalar scalar = decodeUtf8Scalar(text, leading);
-    if (!isWhiteSpace(scalar.value)) break;
-    leading += scalar.length;
-  }
-  std::size_t core_end = leading;
-  for (std::size_t at = leading; at < text.size();) {
-    const Utf8Scalar scalar = decodeUtf8Scalar(text, at);
-    at += scalar.length;
-    if (!isWhiteSpace(scalar.value)) core_end = at;
-  }
-  return {leading, text.size() - core_end};
 }
 
 std::string escaped(std::string_view text) {
@@ -190,10 +174,11 @@ std::optional<int> headingLevel(const AttributedParagraph& paragraph, double bod
 }
 
 std::string renderRun(const StyledRun& run, bool suppressBold) {
-  const auto [leading, trailing] = whiteSpaceAround(run.text);
-  if (leading == run.text.size()) return run.text;
   const std::string_view text = run.text;
-  const std::string_view core = text.substr(leading, text.size() - leading - trailing);
+  const std::string_view core = trimming(text, isWhiteSpace);
+  if (core.empty()) return run.text;
+  const std::size_t leading = static_cast<std::size_t>(core.data() - text.data());
+  const std::size_t trailing = text.size() - leading - core.size();
   std::string out;
   if (run.code) {
     out = "`" + std::string(core) + "`";

@@ -59,13 +59,17 @@ QPainterPath pin() {
   return path;
 }
 
+void addCheckMark(QPainterPath& path) {
+  path.moveTo(5, 8.2);
+  path.lineTo(7.2, 10.4);
+  path.lineTo(11, 5.8);
+}
+
 // A circle with a check mark in it.
 QPainterPath checkmarkCircle() {
   QPainterPath path;
   path.addEllipse(QPointF(8, 8), 6.5, 6.5);
-  path.moveTo(5, 8.2);
-  path.lineTo(7.2, 10.4);
-  path.lineTo(11, 5.8);
+  addCheckMark(path);
   return path;
 }
 
@@ -79,9 +83,7 @@ QPainterPath square() {
 // A task box with a check mark in it.
 QPainterPath checkmarkSquare() {
   QPainterPath path = square();
-  path.moveTo(5, 8.2);
-  path.lineTo(7.2, 10.4);
-  path.lineTo(11, 5.8);
+  addCheckMark(path);
   return path;
 }
 
