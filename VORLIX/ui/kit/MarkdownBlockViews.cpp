@@ -1,5 +1,6 @@
 // The view of each kind of Markdown block in a body view.
 
+#include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
