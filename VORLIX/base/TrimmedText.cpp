@@ -27,20 +27,22 @@ bool isBlank(char32_t c) { return c == '\t' || u_charType(static_cast<UChar32>(c
 
 }  // namespace
 
-std::string_view trimmingBlanks(std::string_view text) {
+std::string_view trimming(std::string_view text, bool (*trims)(char32_t)) {
   std::size_t start = 0;
   while (start < text.size()) {
     const Utf8Scalar scalar = decodeUtf8Scalar(text, start);
-    if (!isBlank(scalar.value)) break;
+    if (!trims(scalar.value)) break;
     start += scalar.length;
   }
   std::size_t end = start;
   for (std::size_t at = start; at < text.size();) {
     const Utf8Scalar scalar = decodeUtf8Scalar(text, at);
     at += scalar.length;
-    if (!isBlank(scalar.value)) end = at;
+    if (!trims(scalar.value)) end = at;
   }
   return text.substr(start, end - start);
 }
+
+std::string_view trimmingBlanks(std::string_view text) { return trimming(text, isBlank); }
 
 }  // namespace vorlix

@@ -17,6 +17,7 @@ namespace vorlix {
 namespace PasteboardType {
 inline constexpr std::string_view plainText = "text/plain";
 inline constexpr std::string_view uriList = "text/uri-list";
+inline constexpr std::string_view html = "text/html";
 }  // namespace PasteboardType
 
 // The in-process pasteboard that stands for the selection where the desktop

@@ -117,6 +117,7 @@ std::optional<std::string> readOption(Arguments arguments, RenderOptions& option
 
 int render(Arguments arguments) {
   if (arguments.size() < 2) return usageError("render takes a view's name and the PNG file to write");
+  if (arguments[0] == "markdown") return renderMarkdown(arguments.subspan(1));
   RenderOptions options;
   bool reduce_motion = false;
   if (const std::optional<std::string> error = readOption(arguments.subspan(2), options, reduce_motion)) {
@@ -127,12 +128,16 @@ int render(Arguments arguments) {
   vorlix::testing::FakeAccessibilitySettings settings;
   settings.setReduceMotion(reduce_motion);
   const std::unique_ptr<QWidget> widget = view->make(options);
-  QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-  const QString out = QString::fromUtf8(arguments[1].data(), static_cast<qsizetype>(arguments[1].size()));
-  if (!image.convertToFormat(QImage::Format_ARGB32).save(out, "PNG")) {
-    std::fprintf(stderr, "vorlix-kit: cannot write %s\n", out.toLocal8Bit().constData());
+  return writeWidgetPng(*widget, arguments[1]);
+}
+
+int writeWidgetPng(QWidget& widget, std::string_view out, const QColor& background) {
+  QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(background);
+  widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+  const QString path = QString::fromUtf8(out.data(), static_cast<qsizetype>(out.size()));
+  if (!image.convertToFormat(QImage::Format_ARGB32).save(path, "PNG")) {
+    std::fprintf(stderr, "vorlix-kit: cannot write %s\n", path.toLocal8Bit().constData());
     return 1;
   }
   return 0;

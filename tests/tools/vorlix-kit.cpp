@@ -10,6 +10,8 @@
 //   vorlix-kit tint IN.png OUT.png #1E90FF
 //   vorlix-kit composite OUT.png base.png:normal top.png:hue
 //   vorlix-kit render spinner OUT.png --size 32 --line 3 --time 0.25
+//   vorlix-kit render markdown OUT.png --width 480 BLOCKS.json
+//   vorlix-kit md-from-html PASTE.html  the Markdown a rich paste gives
 //   vorlix-kit mic-tap                 48000
 //   vorlix-kit palette --options FILE type:new key:Down key:Return
 
@@ -40,7 +42,9 @@ constexpr std::array subcommands = {
     Subcommand{"tint", "tint IN.png OUT.png #RRGGBB", vorlix::kit::tint},
     Subcommand{"composite", "composite OUT.png IN.png:MODE…", vorlix::kit::composite},
     Subcommand{"render", "render spinner|pulsing-dot|status-dot|status-ring|empty-state|url-banner OUT.png "
-                         "[--size N] [--line W] [--time S] [--reduce-motion]", vorlix::kit::render},
+                         "[--size N] [--line W] [--time S] [--reduce-motion] | render markdown OUT.png --width N FILE",
+               vorlix::kit::render},
+    Subcommand{"md-from-html", "md-from-html FILE", vorlix::kit::mdFromHtml},
     Subcommand{"mic-tap", "mic-tap", vorlix::kit::micTap},
     Subcommand{"palette", "palette --options FILE [--background #RRGGBB] [--usage FILE] [--shot OUT.png] "
                           "type:TEXT|key:NAME|click:ROW|menu:ROW|focusout…", vorlix::kit::palette},

@@ -6,6 +6,10 @@
 #include <span>
 #include <string_view>
 
+#include <QtGui/QColor>
+
+class QWidget;
+
 namespace vorlix::kit {
 
 using Arguments = std::span<const std::string_view>;
@@ -37,6 +41,17 @@ int composite(Arguments arguments);
 // animation (still with --reduce-motion); N is the square's side (the width
 // of the empty state and the banner), W the spinner's line width.
 int render(Arguments arguments);
+// render markdown OUT.png --width N FILE: a Markdown body view N pixels wide
+// of the blocks FILE gives as a JSON list (MarkdownJson.h), as a parser
+// would give them, on the window's background.
+int renderMarkdown(Arguments arguments);
+// md-from-html FILE: the Markdown of the HTML in FILE as a paste reads it
+// from the clipboard; exit 1 with nothing when it gives none.
+int mdFromHtml(Arguments arguments);
+
+// Writes the widget as drawn on `background` to the PNG file `out`; the
+// exit status.
+int writeWidgetPng(QWidget& widget, std::string_view out, const QColor& background = Qt::transparent);
 // mic-tap: the sample rate of the default microphone's tap; without one,
 // "Couldn't start audio: " and why on standard error, exit 1.
 int micTap(Arguments arguments);

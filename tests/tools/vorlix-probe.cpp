@@ -19,7 +19,7 @@
 //   vorlix-probe debounce SCRIPT          the debouncer, likewise (vorlix-probe-undo-timers.cpp)
 //   vorlix-probe cache SCRIPT             the cached value, likewise
 //   and the subcommands of vorlix-probe-colours.h, vorlix-probe-presentation.h,
-//   vorlix-probe-fullscreen.h and vorlix-probe-close.h.
+//   vorlix-probe-fullscreen.h, vorlix-probe-close.h and vorlix-probe-markdown.h.
 //
 // Exit 2 for a bad command line.
 
@@ -45,6 +45,7 @@
 #include "vorlix-probe-close.h"
 #include "vorlix-probe-colours.h"
 #include "vorlix-probe-fullscreen.h"
+#include "vorlix-probe-markdown.h"
 #include "vorlix-probe-presentation.h"
 #include "vorlix-probe-undo.h"
 #include "vorlix-probe.h"
@@ -259,6 +260,8 @@ struct Subcommand {
   std::string_view operands;
   std::size_t arity;
   int (*run)(Arguments);
+  // Whether it takes more operands than its arity.
+  bool variadic = false;
 };
 
 constexpr Subcommand subcommands[] = {
@@ -286,6 +289,8 @@ constexpr Subcommand subcommands[] = {
     {"cache", "SCRIPT", 1, vorlix::probe::cacheScript},
     {"fullscreen", "SCRIPT", 1, vorlix::probe::fullscreenScript},
     {"close-coordinator", "SCRIPT", 1, vorlix::probe::closeCoordinator},
+    {"table-widths", "AVAILABLE NATURAL…", 1, vorlix::probe::tableWidths, true},
+    {"number-list", "JSON", 1, vorlix::probe::numberList},
 };
 
 }  // namespace
@@ -304,7 +309,7 @@ int main(int argc, char** argv) {
   const auto* subcommand = std::ranges::find(subcommands, name, &Subcommand::name);
   if (subcommand == std::end(subcommands)) return badUsage(name.empty() ? "no command" : "unknown command");
   const Arguments arguments(argv + 2, argv + argc);
-  if (arguments.size() != subcommand->arity) {
+  if (subcommand->variadic ? arguments.size() < subcommand->arity : arguments.size() != subcommand->arity) {
     return badUsage(fmt::format("{} takes {}", subcommand->name, subcommand->operands));
   }
   return subcommand->run(arguments);

@@ -59,21 +59,55 @@ QPainterPath pin() {
   return path;
 }
 
+void addCheckMark(QPainterPath& path) {
+  path.moveTo(5, 8.2);
+  path.lineTo(7.2, 10.4);
+  path.lineTo(11, 5.8);
+}
+
 // A circle with a check mark in it.
 QPainterPath checkmarkCircle() {
   QPainterPath path;
   path.addEllipse(QPointF(8, 8), 6.5, 6.5);
-  path.moveTo(5, 8.2);
-  path.lineTo(7.2, 10.4);
-  path.lineTo(11, 5.8);
+  addCheckMark(path);
+  return path;
+}
+
+// A task box, open.
+QPainterPath square() {
+  QPainterPath path;
+  path.addRoundedRect(QRectF(2, 2, 12, 12), 2.5, 2.5);
+  return path;
+}
+
+// A task box with a check mark in it.
+QPainterPath checkmarkSquare() {
+  QPainterPath path = square();
+  addCheckMark(path);
+  return path;
+}
+
+// A picture: its frame, a hill and the sun.
+QPainterPath photo() {
+  QPainterPath path;
+  path.addRoundedRect(QRectF(1.5, 3, 13, 10), 1.5, 1.5);
+  path.moveTo(1.5, 12);
+  path.lineTo(6, 7.5);
+  path.lineTo(9, 10.5);
+  path.lineTo(11, 8.5);
+  path.lineTo(14.5, 12);
+  path.addEllipse(QPointF(10.5, 5.8), 1.1, 1.1);
   return path;
 }
 
 constexpr std::pair<std::string_view, QPainterPath (*)()> shapes[] = {
     {"checkmark.circle.fill", checkmarkCircle},
+    {"checkmark.square.fill", checkmarkSquare},
     {"eye.slash", eyeSlash},
+    {"photo", photo},
     {"pin.fill", pin},
     {"rectangle.split.2x1", splitRectangle},
+    {"square", square},
     {"tray", tray},
 };
 
