@@ -13,7 +13,6 @@
 #include "surface/FontSizeAt.h"
 #include "surface/IoConfig.h"
 #include "surface/SurfaceParts.h"
-#include "surface/SurfaceThreads.h"
 #include "termio/Exec.h"
 #include "termio/InheritedEnvironment.h"
 
@@ -26,6 +25,10 @@ namespace {
 struct Undo {
   bool listed = false;
   void operator()(CoreSurface* surface) const noexcept {
+    // A child already started goes with its io thread, whose pushes to the
+    // renderer that never ran must not hold the stop up.
+    surface->stopping = true;
+    if (surface->io_thread != nullptr) surface->io_thread->stop();
     if (listed) surface->app.core.deleteSurface(surface->app, *surface);
     surface->allocator.destroy(surface);
   }
@@ -88,11 +91,6 @@ Result<termio::Exec::ChildSpec> childSpec(Allocator& allocator, const CoreSurfac
   return termio::Exec::setupChild(allocator, exec);
 }
 
-Result<void> startIo(void* data) noexcept {
-  SurfaceParts& parts = *static_cast<SurfaceParts*>(data);
-  return parts.io_thread->start(*parts.termio, *parts.subprocess);
-}
-
 }  // namespace
 
 Result<CoreSurface*> CoreSurface::init(Allocator& allocator, EmbeddedApp& app, const SurfaceOptions& options) noexcept {
@@ -145,47 +143,26 @@ Result<CoreSurface*> CoreSurface::init(Allocator& allocator, EmbeddedApp& app, c
   const termio::SurfaceRef ref{&s, entry.serial};
   s.search_target = ref;
 
-  // The device, a context on it current here while the renderer is built;
-  // the application's own is current again afterwards.
-  const platform::gpu::KeptCurrent kept_current;
-  platform::gpu::EglContext context =
-      options.share_group
-          ? TRY(platform::gpu::EglContext::openSharing(options.share_group->display, options.share_group->context))
-          : TRY(platform::gpu::openChosenDevice(allocator));
-  s.parts = TRY(allocator.create<SurfaceParts>(allocator, std::move(context), layer));
+  s.parts = TRY(allocator.create<SurfaceParts>(allocator, layer));
   SurfaceParts& parts = *s.parts;
-  TRY(parts.context.makeCurrent());
   TRY(copySettings(parts, config));
 
-  font::Shaper shaper = TRY(font::Shaper::init(allocator, config.font_feature.list.items()));
-  parts.renderer = TRY(allocator.create<renderer::generic::Renderer>(
-      allocator, s.font_grid.grid(), std::move(shaper), renderer::generic::DerivedConfig::from(config)));
-  // Without vsync frames follow wakeups and the draw timer only.
-  if (config.window_vsync) parts.display_link.emplace(app.core.display_rates);
-  TRY(parts.renderer->startPresenting({.gl = &platform::gpu::systemGl(),
-                                       .context = &parts.context,
-                                       .layer = &layer,
-                                       .mailbox = &app.core.mailbox,
-                                       .surface = ref,
-                                       .alpha_blending = config.alpha_blending,
-                                       .custom_shaders = parts.custom_shaders.items()}));
-  TRY(parts.renderer->loadBackgroundImage());
-
-  // The renderer thread's record.
-  parts.adapter.emplace(*parts.renderer, s.render_state);
-  s.renderer_thread = TRY(renderer::Thread::create(
-      allocator, {.renderer = &*parts.adapter,
-                  .mailbox = &parts.mailbox,
-                  .display_link = parts.display_link ? &*parts.display_link : nullptr,
-                  .custom_shader_animation = config.custom_shader_animation,
-                  .crash_size = &s.crash_size}));
-  s.renderer_mailbox = &parts.mailbox;
-  s.renderer_highlights = &parts.inbox;
+  // The child starts first: it loads while the renderer is built, and its
+  // first output is in the renderer's first frame. Until the renderer
+  // thread runs, the io side's wakeups and messages wait for it.
+  platform::Async renderer_wakeup = TRY(platform::Async::init());
   // The surface's own handle on the wakeup: the io thread keeps notifying
   // it after the teardown freed the renderer thread's record.
-  s.renderer_wakeup = TRY(s.renderer_thread->wakeupHandle().duplicate());
-
-  // The io thread's record and the child.
+  s.renderer_wakeup = TRY(renderer_wakeup.duplicate());
+  s.renderer_mailbox = &parts.mailbox;
+  s.renderer_highlights = &parts.inbox;
+  if (options.working_directory) {
+    if (const Result<void> set = s.terminal.setPwd(*options.working_directory); !set) {
+      log(Level::warning, "io_exec", "error setting initial pwd err={}", set.error());
+    }
+  }
+  app.performAction({&s}, sizeLimits(metrics));
+  s.setScreenSize(pixel_width, pixel_height);
   parts.termio.emplace(allocator,
                        termio::Termio::Links{.terminal = s.terminal,
                                              .renderer_state = s.renderer_state_mutex,
@@ -201,19 +178,44 @@ Result<CoreSurface*> CoreSurface::init(Allocator& allocator, EmbeddedApp& app, c
   parts.io_thread.emplace(TRY(termio::IoThread::init()));
   parts.subprocess.emplace(termio::Exec::Subprocess::Options{.spec = TRY(childSpec(allocator, s, config, options)),
                                                             .input = parts.input.items()});
-  if (options.working_directory) {
-    if (const Result<void> set = s.terminal.setPwd(*options.working_directory); !set) {
-      log(Level::warning, "io_exec", "error setting initial pwd err={}", set.error());
-    }
-  }
-
-  app.performAction({&s}, sizeLimits(metrics));
-  s.setScreenSize(pixel_width, pixel_height);
-
-  // The renderer thread makes the context current for its life.
-  parts.context.releaseCurrent();
-  TRY(startSurfaceThreads(*s.renderer_thread, &startIo, &parts));
+  TRY(parts.io_thread->start(*parts.termio, *parts.subprocess));
   s.io_thread = &*parts.io_thread;
+
+  // The device, a context on it current here while the renderer is built;
+  // the application's own is current again afterwards.
+  const platform::gpu::KeptCurrent kept_current;
+  platform::gpu::EglContext& context = parts.context.emplace(
+      options.share_group
+          ? TRY(platform::gpu::EglContext::openSharing(options.share_group->display, options.share_group->context))
+          : TRY(platform::gpu::openChosenDevice(allocator)));
+  TRY(context.makeCurrent());
+
+  font::Shaper shaper = TRY(font::Shaper::init(allocator, config.font_feature.list.items()));
+  parts.renderer = TRY(allocator.create<renderer::generic::Renderer>(
+      allocator, s.font_grid.grid(), std::move(shaper), renderer::generic::DerivedConfig::from(config)));
+  // Without vsync frames follow wakeups and the draw timer only.
+  if (config.window_vsync) parts.display_link.emplace(app.core.display_rates);
+  TRY(parts.renderer->startPresenting({.gl = &platform::gpu::systemGl(),
+                                       .context = &context,
+                                       .layer = &layer,
+                                       .mailbox = &app.core.mailbox,
+                                       .surface = ref,
+                                       .alpha_blending = config.alpha_blending,
+                                       .custom_shaders = parts.custom_shaders.items()}));
+  TRY(parts.renderer->loadBackgroundImage());
+
+  parts.adapter.emplace(*parts.renderer, s.render_state);
+  s.renderer_thread = TRY(renderer::Thread::create(
+      allocator,
+      {.renderer = &*parts.adapter,
+       .mailbox = &parts.mailbox,
+       .display_link = parts.display_link ? &*parts.display_link : nullptr,
+       .custom_shader_animation = config.custom_shader_animation,
+       .crash_size = &s.crash_size},
+      std::move(renderer_wakeup)));
+  // The renderer thread makes the context current for its life.
+  context.releaseCurrent();
+  TRY(s.renderer_thread->spawn());
   return surface.release();
 }
 

@@ -17,14 +17,15 @@ SurfaceParts::~SurfaceParts() {
   // The application's context, if it had one current here, is current again
   // at the end.
   const platform::gpu::KeptCurrent kept_current;
+  if (!context) return;
   if (renderer != nullptr) {
     // Its GL objects go with it, in the context they were made in.
-    if (const Result<void> current = context.makeCurrent(); !current) {
+    if (const Result<void> current = context->makeCurrent(); !current) {
       log(Level::warning, "surface", "freeing the renderer without its context err={}", current.error());
     }
     allocator.destroy(renderer);
   }
-  context.releaseCurrent();
+  context->releaseCurrent();
 }
 
 }  // namespace nimbrel::surface

@@ -24,9 +24,8 @@
 namespace nimbrel::surface {
 
 struct SurfaceParts {
-  SurfaceParts(Allocator& allocator, platform::gpu::EglContext context,
-               renderer::generic::PresentLayer& layer) noexcept
-      : allocator(allocator), context(std::move(context)), layer(&layer) {}
+  SurfaceParts(Allocator& allocator, renderer::generic::PresentLayer& layer) noexcept
+      : allocator(allocator), layer(&layer) {}
   // Frees in reverse order of making; the renderer with its context current
   // on the calling thread, which no other thread has current any more.
   ~SurfaceParts();
@@ -40,7 +39,8 @@ struct SurfaceParts {
   config::Arena arena{allocator};
   ArenaArray<config::Path> custom_shaders;
   ArenaArray<config::Input> input;
-  platform::gpu::EglContext context;
+  // Made after the child started.
+  std::optional<platform::gpu::EglContext> context;
   renderer::generic::PresentLayer* layer = nullptr;
   // Only with window-vsync.
   std::optional<platform::gpu::DisplayLink> display_link;
