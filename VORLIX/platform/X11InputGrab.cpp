@@ -88,7 +88,7 @@ std::expected<void, GrabRefusal> X11InputGrab::grab() {
   return grabbed;
 }
 
-std::expected<void, GrabRefusal> X11InputGrab::grabBoth() {
+std::expected<void, GrabRefusal> X11InputGrab::grabBoth() const {
   const Window root = DefaultRootWindow(display_);
   const int keyboard = XGrabKeyboard(display_, root, False, GrabModeAsync, GrabModeAsync, CurrentTime);
   const int pointer = keyboard == GrabSuccess
@@ -104,7 +104,7 @@ std::expected<void, GrabRefusal> X11InputGrab::grabBoth() {
                                                                                 : GrabRefusal::failed);
 }
 
-void X11InputGrab::ungrabBoth() {
+void X11InputGrab::ungrabBoth() const {
   XUngrabPointer(display_, CurrentTime);
   XUngrabKeyboard(display_, CurrentTime);
   XSync(display_, False);
@@ -122,7 +122,7 @@ bool X11InputGrab::isHeld() const {
   if (display_ == nullptr || !held_) return false;
   // Grabbing what this client holds succeeds again; a grab another client
   // broke or took does not.
-  return const_cast<X11InputGrab*>(this)->grabBoth().has_value();
+  return grabBoth().has_value();
 }
 
 void X11InputGrab::beat() { last_beat_ = Clock::now().time_since_epoch().count(); }

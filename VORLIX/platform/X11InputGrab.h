@@ -40,8 +40,8 @@ class X11InputGrab final : public InputGrab {
   using Clock = std::chrono::steady_clock;
 
   bool connect();  // under mutex_
-  std::expected<void, GrabRefusal> grabBoth();  // under mutex_
-  void ungrabBoth();  // under mutex_
+  std::expected<void, GrabRefusal> grabBoth() const;  // under mutex_
+  void ungrabBoth() const;  // under mutex_
   void serve();
   void readEvents();  // under mutex_
   bool stalled();  // under mutex_

@@ -20,16 +20,9 @@
 #include <memory>
 
 #include "agent/safety/lock/AgentLockController.h"
-#include "agent/testing/FakeLockFailsafe.h"
-#include "agent/testing/FakeLockWindowSet.h"
-#include "base/BlockingPool.h"
+#include "agent/testing/FakeLockDesktop.h"
 #include "base/Date.h"
 #include "base/testing/LogCapture.h"
-#include "base/testing/ManualMainQueue.h"
-#include "platform/testing/FakeIdleSleepInhibitor.h"
-#include "platform/testing/FakeInputGrab.h"
-#include "platform/testing/FakePasswordCheck.h"
-#include "platform/testing/FakeSessionEvents.h"
 #include "vorlix-agent-safety.h"
 
 namespace {
@@ -43,44 +36,19 @@ const std::map<std::string, vorlix::DisplaySession, std::less<>> sessions = {
     {"offscreen", vorlix::DisplaySession::offscreen},
 };
 
-struct LockDesk {
+struct LockDesk : vorlix::testing::FakeLockDesktop {
   explicit LockDesk(vorlix::MainQueue& driverQueue) {
     // The lock's clock is its own; the other groups keep the driver's queue.
     vorlix::MainQueue::install(driverQueue);
-  }
-  ~LockDesk() {
-    passwords.letAnswersGo();
-    settle();
   }
 
   void configure(vorlix::DisplaySession session, const std::string& password, bool grabTaken) {
     lock.reset();
     passwords.setPassword(password);
     grab.heldElsewhere = grabTaken;
-    lock = std::make_unique<AgentLockController>(vorlix::agentlock::LockPlatform{
-        .queue = queue,
-        .session = session,
-        .grab = grab,
-        .sessionEvents = events,
-        .sleepInhibitor = inhibitor,
-        .passwordCheck = passwords,
-        .failsafe = failsafe,
-        .windows = windows,
-        .userName = "driver",
-    });
-  }
-  void settle() {
-    queue.runUntil([] { return vorlix::BlockingPool::shared().inFlight() == 0; });
-    queue.runUntilIdle();
+    lock = std::make_unique<AgentLockController>(platform(session, "driver"));
   }
 
-  vorlix::testing::ManualMainQueue queue;
-  vorlix::testing::FakeInputGrab grab{queue};
-  vorlix::testing::FakeSessionEvents events;
-  vorlix::testing::FakeIdleSleepInhibitor inhibitor;
-  vorlix::testing::FakePasswordCheck passwords;
-  vorlix::testing::FakeLockFailsafe failsafe;
-  vorlix::testing::FakeLockWindowSet windows;
   vorlix::testing::LogCapture captured;
   std::size_t lines_reported = 0;
   std::unique_ptr<AgentLockController> lock;
@@ -127,7 +95,7 @@ json act(const std::string& what, const json& request, LockDesk& desk) {
     lock.cancelPasswordFallback();
   } else if (what == "submit") {
     lock.submitFallbackPassword(stringMember(request, "password"));
-    desk.settle();
+    desk.settleVerifications();
   } else if (what == "advance") {
     desk.queue.advance(std::chrono::milliseconds(request.at("ms").get<std::int64_t>()));
   } else if (what == "sleep") {

@@ -3,15 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "agent/testing/FakeLockFailsafe.h"
-#include "agent/testing/FakeLockWindowSet.h"
-#include "base/BlockingPool.h"
+#include "agent/testing/FakeLockDesktop.h"
 #include "base/testing/LogCapture.h"
-#include "base/testing/ManualMainQueue.h"
-#include "platform/testing/FakeIdleSleepInhibitor.h"
-#include "platform/testing/FakeInputGrab.h"
-#include "platform/testing/FakePasswordCheck.h"
-#include "platform/testing/FakeSessionEvents.h"
 
 namespace vorlix::agentlock {
 namespace {
@@ -26,37 +19,24 @@ using ::testing::Not;
 constexpr std::string_view password = "correct horse";
 
 struct AgentLockControllerTest : ::testing::Test {
-  vorlix::testing::ManualMainQueue queue;
-  vorlix::testing::FakeInputGrab grab{queue};
-  vorlix::testing::FakeSessionEvents session;
-  vorlix::testing::FakeIdleSleepInhibitor inhibitor;
-  vorlix::testing::FakePasswordCheck passwords;
-  vorlix::testing::FakeLockFailsafe failsafe;
-  vorlix::testing::FakeLockWindowSet windows;
+  vorlix::testing::FakeLockDesktop desktop;
+  vorlix::testing::ManualMainQueue& queue = desktop.queue;
+  vorlix::testing::FakeInputGrab& grab = desktop.grab;
+  vorlix::testing::FakeSessionEvents& session = desktop.events;
+  vorlix::testing::FakeIdleSleepInhibitor& inhibitor = desktop.inhibitor;
+  vorlix::testing::FakePasswordCheck& passwords = desktop.passwords;
+  vorlix::testing::FakeLockFailsafe& failsafe = desktop.failsafe;
+  vorlix::testing::FakeLockWindowSet& windows = desktop.windows;
   vorlix::testing::LogCapture captured;
   std::unique_ptr<AgentLockController> lock;
   int changes = 0;
   Connection counting_;
 
   AgentLockControllerTest() { passwords.setPassword(std::string(password)); }
-  ~AgentLockControllerTest() override {
-    passwords.letAnswersGo();
-    settleVerifications();
-  }
 
   AgentLockController& make(DisplaySession kind = DisplaySession::x11) {
     lock.reset();  // its handlers go before the next one's come
-    lock = std::make_unique<AgentLockController>(LockPlatform{
-        .queue = queue,
-        .session = kind,
-        .grab = grab,
-        .sessionEvents = session,
-        .sleepInhibitor = inhibitor,
-        .passwordCheck = passwords,
-        .failsafe = failsafe,
-        .windows = windows,
-        .userName = "alice",
-    });
+    lock = std::make_unique<AgentLockController>(desktop.platform(kind, "alice"));
     counting_ = lock->changed.connect([this] { ++changes; });
     return *lock;
   }
@@ -71,14 +51,8 @@ struct AgentLockControllerTest : ::testing::Test {
     queue.runUntilIdle();
     return made;
   }
-  // Lets the verifications on the blocking pool finish and their answers land.
-  void settleVerifications() {
-    queue.runUntil([] { return BlockingPool::shared().inFlight() == 0; });
-    queue.runUntilIdle();
-  }
-  bool holdsAnything() const {
-    return grab.held || inhibitor.held || failsafe.holdsAnything() || !windows.windows.empty();
-  }
+  void settleVerifications() { desktop.settleVerifications(); }
+  bool holdsAnything() const { return desktop.holdsAnything(); }
   std::vector<std::string> lockLines() const {
     std::vector<std::string> lines;
     for (const auto& entry : captured.entries()) {
