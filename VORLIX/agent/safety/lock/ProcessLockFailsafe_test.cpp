@@ -131,8 +131,11 @@ TEST(ProcessLockFailsafe, ACrashWithoutAWatchdogStartsALockingChild) {
 }
 
 TEST(ProcessLockFailsafe, DisarmingPutsTheCrashHandlersBack) {
+  // The crash recorder's handler stands before arming.
   struct sigaction before = {};
-  ::sigaction(SIGBUS, nullptr, &before);
+  before.sa_handler = mark;
+  struct sigaction untouched = {};
+  ::sigaction(SIGBUS, &before, &untouched);
   ProcessLockFailsafe failsafe("/nonexistent");
   EXPECT_FALSE(failsafe.start()) << "no child, but the crash handlers stand";
   EXPECT_TRUE(failsafe.holdsAnything());
@@ -142,8 +145,9 @@ TEST(ProcessLockFailsafe, DisarmingPutsTheCrashHandlersBack) {
   failsafe.stop();
   struct sigaction after = {};
   ::sigaction(SIGBUS, nullptr, &after);
-  EXPECT_EQ(after.sa_handler, before.sa_handler);
+  EXPECT_EQ(after.sa_handler, mark);
   EXPECT_FALSE(failsafe.holdsAnything());
+  ::sigaction(SIGBUS, &untouched, nullptr);
 }
 
 }  // namespace
