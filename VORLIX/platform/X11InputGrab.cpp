@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace vorlix {
@@ -72,7 +73,11 @@ bool X11InputGrab::connect() {
   if (display_ != nullptr) return true;
   if (display_name_.empty()) return false;
   display_ = XOpenDisplay(display_name_.c_str());
-  if (display_ == nullptr || ::pipe2(wake_fds_, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+  if (display_ == nullptr) return false;
+  if (::pipe2(wake_fds_, O_CLOEXEC | O_NONBLOCK) != 0) {
+    XCloseDisplay(std::exchange(display_, nullptr));
+    return false;
+  }
   thread_ = std::thread([this] { serve(); });
   return true;
 }
