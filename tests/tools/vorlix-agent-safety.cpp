@@ -18,6 +18,7 @@
 //   {"op":"nearestExistingAncestor","path"}
 //                                 {"path":S|null}
 //   Secrets: see vorlix-agent-safety-secrets.cpp.
+//   The input lock: see vorlix-agent-safety-lock.cpp.
 //
 // A line it cannot read, or a request it cannot answer, is answered
 // {"ok":false,"error":what}.
@@ -42,8 +43,8 @@ vorlix::Defaults& standardDefaultsOn(vorlix::MainQueue& queue) {
   return vorlix::Defaults::standard();
 }
 
-constexpr std::optional<json> (*request_groups[])(const json&, SafetySession&) = {answerSandboxRequest,
-                                                                                  runSecretsRequest};
+constexpr std::optional<json> (*request_groups[])(const json&, SafetySession&) = {
+    answerSandboxRequest, runSecretsRequest, runLockRequest};
 
 json answer(const std::string& line, SafetySession& session) {
   const json request = json::parse(line, nullptr, false);

@@ -41,3 +41,6 @@ std::optional<nlohmann::json> answerSandboxRequest(const nlohmann::json& request
 // Secret scrubbing, findings, detectors and the outbound check
 // (vorlix-agent-safety-secrets.cpp).
 std::optional<nlohmann::json> runSecretsRequest(const nlohmann::json& request, SafetySession& session);
+
+// The input lock over a fake desktop (vorlix-agent-safety-lock.cpp).
+std::optional<nlohmann::json> runLockRequest(const nlohmann::json& request, SafetySession& session);
