@@ -105,8 +105,10 @@ GitWorktreeRunner::EnvCopy GitWorktreeRunner::copyEnvFiles(const std::string& so
   EnvCopy copy;
   if (globs.empty()) return copy;
   for (const std::string& candidate : copyCandidates(source, globs, git)) {
-    const fs::path from = fs::path(source) / candidate;
-    const fs::path to = fs::path(target) / candidate;
+    // A listed folder ends in "/"; without it, its parent is the parent folder.
+    const std::string_view entry = std::string_view(candidate).substr(0, candidate.find_last_not_of('/') + 1);
+    const fs::path from = fs::path(source) / entry;
+    const fs::path to = fs::path(target) / entry;
     std::error_code error;
     if (fs::exists(fs::symlink_status(to, error))) continue;
     try {

@@ -69,6 +69,8 @@ TEST(WorktreeRunnerTest, AFailedRunIsToldByWhatItSaidElseByHowItEnded) {
       {"then the status", run("", " ", 3), "", "exit 3"},
       {"labelled", run("", "fatal: x", 128), "worktree add", "worktree add: fatal: x"},
       {"labelled status", run("", "", 2), "worktree remove", "worktree remove: exit 2"},
+      {"labelled time-out", run("", "", -1, true), "worktree add", "worktree add: timed out"},
+      {"exit 128 with a line of output", run("not a repo\n", "", 128), "", "not a repo"},
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.name);
