@@ -27,17 +27,6 @@ bool isSameOrAncestor(const fs::path& folder, const fs::path& of) {
   return end == folder.end();
 }
 
-// A broken workspace record could name the checkout itself, one of its
-// parents or the home folder; deleting any of those would lose the user's work.
-bool mustNotDelete(const std::string& folder, const std::string& repository) {
-  const fs::path target = normalFormOf(folder);
-  if (target == target.root_path()) return true;
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0' && target == normalFormOf(home)) {
-    return true;
-  }
-  return isSameOrAncestor(target, normalFormOf(repository));
-}
-
 }  // namespace
 
 std::optional<std::vector<WorktreeRunner::WorktreeInfo>> GitWorktreeRunner::listWorktrees(
@@ -50,9 +39,20 @@ std::optional<std::vector<WorktreeRunner::WorktreeInfo>> GitWorktreeRunner::list
   return parseWorktreeList(run.output);
 }
 
+// A broken workspace record could name the checkout itself, one of its
+// parents or the home folder; deleting any of those would lose the user's work.
+bool GitWorktreeRunner::refusesToDelete(const std::string& folder, const std::string& repository) {
+  const fs::path target = normalFormOf(folder);
+  if (target == target.root_path()) return true;
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0' && target == normalFormOf(home)) {
+    return true;
+  }
+  return isSameOrAncestor(target, normalFormOf(repository));
+}
+
 void GitWorktreeRunner::removeWorktree(const std::string& repository, const std::string& worktreeFolder) {
   const std::string git = requireGit();
-  if (mustNotDelete(worktreeFolder, repository)) {
+  if (refusesToDelete(worktreeFolder, repository)) {
     throw RunnerError(RunnerError::Kind::gitFailed, "refusing to delete " + worktreeFolder);
   }
   if (const std::optional<std::string> top = git_runs::topLevel(git, repository)) {

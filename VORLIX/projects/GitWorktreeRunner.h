@@ -54,6 +54,9 @@ class GitWorktreeRunner final : public WorktreeRunner {
   static std::optional<std::string> pickRemote(const std::string& repository, const std::string& git);
   static PushResult pushBranch(const std::string& branch, const std::string& repository, const std::string& git);
 
+  // "/", the home folder, the repository and its ancestors: what removing a
+  // worktree never deletes.
+  static bool refusesToDelete(const std::string& folder, const std::string& repository);
   std::optional<std::vector<WorktreeInfo>> listWorktrees(const std::string& repository) const;
   // None on success, else why not.
   std::optional<std::string> deleteBranch(const std::string& repository, bool force, const std::string& branch) const;
