@@ -18,8 +18,10 @@ constexpr double branch_delete_timeout_seconds = 15;
 
 fs::path normalFormOf(const std::string& path) {
   std::error_code error;
-  fs::path absolute = fs::weakly_canonical(fs::absolute(path, error), error);
-  return absolute.lexically_normal();
+  fs::path normal = fs::weakly_canonical(fs::absolute(path, error), error).lexically_normal();
+  // "/src/app/" and "/src/app" name one folder; the trailing empty part would hide it.
+  if (!normal.has_filename() && normal != normal.root_path()) normal = normal.parent_path();
+  return normal;
 }
 
 bool isSameOrAncestor(const fs::path& folder, const fs::path& of) {

@@ -1,4 +1,3 @@
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -59,29 +58,15 @@ TEST_F(GitWorktreeRemovalTest, AWorktreeGoesWithItsFolderAlsoWhenGitForgotItOrTh
   EXPECT_NO_THROW(runner_.removeWorktree(app_.string(), path("never").string()));
 }
 
-TEST_F(GitWorktreeRemovalTest, TheCheckoutItsParentsAndTheHomeFolderAreNeverDeleted) {
-  const fs::path home = path("home");
-  fs::create_directories(home);
-  testing::ScopedVariables homeIs({{"HOME", home.string()}});
-  // "/" is only asked of the check below: a regression must not reach the file system.
-  for (const fs::path& folder : {app_, app_.parent_path(), home, app_ / "."}) {
-    SCOPED_TRACE(folder.string());
-    try {
-      runner_.removeWorktree(app_.string(), folder.string());
-      ADD_FAILURE() << "removed";
-    } catch (const RunnerError& error) {
-      EXPECT_EQ(error, RunnerError(RunnerError::Kind::gitFailed, "refusing to delete " + folder.string()));
-    }
-  }
-  EXPECT_TRUE(fs::exists(app_ / "README"));
-  EXPECT_TRUE(fs::exists(home));
-
+// Only the predicate is asked: a regression must never reach a deleting call.
+TEST(GitWorktreeRemovalRefusalTest, TheRootTheCheckoutItsParentsAndTheHomeFolderAreRefused) {
   const struct {
     const char* folder;
     bool refused;
   } cases[] = {{"/", true}, {"/.", true}, {"/src/..", true}, {"/src", true}, {"/src/app", true},
-               {"/src/app/", true}, {"/src/app/../app", true}, {"/src/app-fix", false}, {"/src/app/sub", false},
-               {"/other", false}, {"/home/u", true}, {"/home/u/w", false}};
+               {"/src/app/", true}, {"/src/app/.", true}, {"/src/app/../app", true}, {"/src/app-fix", false},
+               {"/src/app/sub", false}, {"/other", false}, {"/home/u", true}, {"/home/u/", true},
+               {"/home/u/w", false}};
   testing::ScopedVariables homeOfU({{"HOME", std::string("/home/u")}});
   for (const auto& test : cases) {
     SCOPED_TRACE(test.folder);
