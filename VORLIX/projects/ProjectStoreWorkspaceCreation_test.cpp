@@ -69,6 +69,12 @@ struct WorkspaceCreationTest : testing::WorkspaceStoreFixture {
       return error.description();
     }
   }
+  // A repository on "trunk" with one commit.
+  static void makeRepository(const fs::path& repository) {
+    fs::create_directories(repository);
+    ASSERT_TRUE(runGit(repository, {"init", "-q", "-b", "trunk"}));
+    ASSERT_TRUE(runGit(repository, {"commit", "-q", "--allow-empty", "-m", "start"}));
+  }
   std::string failureOf(const UUID& projectId, std::string branch, std::optional<std::string> target = std::nullopt) {
     std::variant<Result, std::string> outcome = create(projectId, std::move(branch), std::nullopt, std::move(target));
     return std::holds_alternative<std::string>(outcome) ? std::get<std::string>(outcome) : "created";
@@ -156,9 +162,7 @@ TEST_F(WorkspaceCreationTest, AWorkspacesFolderInTheHomeFolderTakesTheBranchsFol
 TEST_F(WorkspaceCreationTest, TheFirstWorktreeListsThePrimaryCheckoutOnItsBranchAndBecomesActive) {
   ASSERT_TRUE(fs::is_regular_file("/usr/bin/git")) << "this test needs Debian's git";
   const fs::path repository = windows.folder.path() / "repo";
-  fs::create_directories(repository);
-  ASSERT_TRUE(runGit(repository, {"init", "-q", "-b", "trunk"}));
-  ASSERT_TRUE(runGit(repository, {"commit", "-q", "--allow-empty", "-m", "start"}));
+  ASSERT_NO_FATAL_FAILURE(makeRepository(repository));
   store->updateProject(shopId, [&](TerminalProject& shop) { shop.folderPath = repository.string(); });
   git->probeNow(*store->project(shopId));
   ASSERT_TRUE(windows.queue.runUntil([&] { return git->snapshots.get().contains(shopId); }));
@@ -252,9 +256,7 @@ TEST_F(WorkspaceCreationTest, AProjectRemovedWhileGitWorkedLosesItsNewWorktreeAg
 TEST_F(WorkspaceCreationTest, WithGitInstalledAWorkspaceIsARealWorktreeAndRemovingItDeletesItsFolder) {
   ASSERT_TRUE(fs::is_regular_file("/usr/bin/git")) << "this test needs Debian's git";
   const fs::path repository = windows.folder.path() / "repo";
-  fs::create_directories(repository);
-  ASSERT_TRUE(runGit(repository, {"init", "-q", "-b", "trunk"}));
-  ASSERT_TRUE(runGit(repository, {"commit", "-q", "--allow-empty", "-m", "start"}));
+  ASSERT_NO_FATAL_FAILURE(makeRepository(repository));
   GitWorktreeRunner gitRunner;
   WorktreeRunner::install(&gitRunner);
   const std::shared_ptr<void> uninstall(nullptr, [](void*) { WorktreeRunner::install(nullptr); });
