@@ -1,5 +1,8 @@
+#include <atomic>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -56,6 +59,26 @@ TEST_F(GitWorktreeRemovalTest, AWorktreeGoesWithItsFolderAlsoWhenGitForgotItOrTh
   EXPECT_FALSE(fs::exists(orphan));
 
   EXPECT_NO_THROW(runner_.removeWorktree(app_.string(), path("never").string()));
+}
+
+// The runner keeps nothing between calls, so threads may share it.
+TEST_F(GitWorktreeRemovalTest, ManyThreadsAskOneRunnerAtOnce) {
+  const std::string fix = addWorktree("fix");
+  writeFile(fs::path(fix) / "draft", "x");
+  std::vector<std::jthread> threads;
+  std::atomic<int> wrong = 0;
+  for (int thread = 0; thread < 6; ++thread) {
+    threads.emplace_back([&] {
+      for (int round = 0; round < 3; ++round) {
+        const auto listed = runner_.listWorktrees(app_.string());
+        if (!listed || listed->size() != 2) ++wrong;
+        if (runner_.hasUncommittedChanges(fix) != true) ++wrong;
+        if (runner_.currentBranch(fix) != "fix") ++wrong;
+      }
+    });
+  }
+  threads.clear();
+  EXPECT_EQ(wrong.load(), 0);
 }
 
 // Only the predicate is asked: a regression must never reach a deleting call.
