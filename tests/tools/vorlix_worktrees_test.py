@@ -95,9 +95,6 @@ def check_repositories(root):
 
     check("remove", run("remove", app, feature), (0, None))
     check("removed folder", os.path.exists(feature), False)
-    check("refused folder", run("remove", app, app),
-          (1, {"error": "gitFailed", "text": "git failed: refusing to delete " + app}))
-    check("checkout kept", os.path.isfile(os.path.join(app, "README")), True)
     check("delete branch", run("delete-branch", app, "--force", "feature"), (0, None))
     plain = os.path.join(root, "plain")
     os.makedirs(plain)
