@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 
 #include "base/TrimmedText.h"
 #include "base/process/ProcessRunner.h"
+#include "projects/GitWorktreeRunner.h"
 #include "projects/ProjectModel.h"
 #include "projects/ProjectStore.h"
 #include "projects/testing/FixtureGit.h"
@@ -66,6 +68,12 @@ struct WorkspaceCreationTest : testing::WorkspaceStoreFixture {
     } catch (const RunnerError& error) {
       return error.description();
     }
+  }
+  // A repository on "trunk" with one commit.
+  static void makeRepository(const fs::path& repository) {
+    fs::create_directories(repository);
+    ASSERT_TRUE(runGit(repository, {"init", "-q", "-b", "trunk"}));
+    ASSERT_TRUE(runGit(repository, {"commit", "-q", "--allow-empty", "-m", "start"}));
   }
   std::string failureOf(const UUID& projectId, std::string branch, std::optional<std::string> target = std::nullopt) {
     std::variant<Result, std::string> outcome = create(projectId, std::move(branch), std::nullopt, std::move(target));
@@ -154,9 +162,7 @@ TEST_F(WorkspaceCreationTest, AWorkspacesFolderInTheHomeFolderTakesTheBranchsFol
 TEST_F(WorkspaceCreationTest, TheFirstWorktreeListsThePrimaryCheckoutOnItsBranchAndBecomesActive) {
   ASSERT_TRUE(fs::is_regular_file("/usr/bin/git")) << "this test needs Debian's git";
   const fs::path repository = windows.folder.path() / "repo";
-  fs::create_directories(repository);
-  ASSERT_TRUE(runGit(repository, {"init", "-q", "-b", "trunk"}));
-  ASSERT_TRUE(runGit(repository, {"commit", "-q", "--allow-empty", "-m", "start"}));
+  ASSERT_NO_FATAL_FAILURE(makeRepository(repository));
   store->updateProject(shopId, [&](TerminalProject& shop) { shop.folderPath = repository.string(); });
   git->probeNow(*store->project(shopId));
   ASSERT_TRUE(windows.queue.runUntil([&] { return git->snapshots.get().contains(shopId); }));
@@ -244,6 +250,38 @@ TEST_F(WorkspaceCreationTest, AProjectRemovedWhileGitWorkedLosesItsNewWorktreeAg
   EXPECT_EQ(rollbacks.front().second.folderPath, "/a/shop-worktrees/fix");
   EXPECT_TRUE(rollbacks.front().second.createdBranch);
   EXPECT_FALSE(store->project(shopId));
+}
+
+// Everything it makes and deletes lies in the fixture's temporary folder.
+TEST_F(WorkspaceCreationTest, WithGitInstalledAWorkspaceIsARealWorktreeAndRemovingItDeletesItsFolder) {
+  ASSERT_TRUE(fs::is_regular_file("/usr/bin/git")) << "this test needs Debian's git";
+  const fs::path repository = windows.folder.path() / "repo";
+  ASSERT_NO_FATAL_FAILURE(makeRepository(repository));
+  GitWorktreeRunner gitRunner;
+  WorktreeRunner::install(&gitRunner);
+  const std::shared_ptr<void> uninstall(nullptr, [](void*) { WorktreeRunner::install(nullptr); });
+  ProjectStore::Services installed = services();
+  installed.gitState = [this] { return git.get(); };
+  store.emplace(installed);
+  settle(*store);
+  store->updateProject(shopId, [&](TerminalProject& shop) { shop.folderPath = repository.string(); });
+
+  std::variant<Result, std::string> outcome = create(shopId, "feature");
+  ASSERT_TRUE(std::holds_alternative<Result>(outcome)) << std::get<std::string>(outcome);
+  const ProjectWorkspace added = std::get<Result>(outcome).workspace;
+  const fs::path target = windows.folder.path() / "repo-worktrees" / "feature";
+  EXPECT_EQ(added.folderPath, target.string());
+  EXPECT_THAT(testing::runFixtureGit(repository, {"worktree", "list", "--porcelain"}).output,
+              ::testing::HasSubstr("worktree " + target.string() + "\nHEAD "));
+  EXPECT_TRUE(fs::is_directory(target));
+
+  TaskHandle<void> removed = spawn(store->removeWorkspace(shopId, added.id), TaskContext(windows.queue));
+  finish(removed);
+  EXPECT_NO_THROW(removed.result());
+  EXPECT_FALSE(fs::exists(target));
+  EXPECT_THAT(testing::runFixtureGit(repository, {"worktree", "list"}).output,
+              ::testing::Not(::testing::HasSubstr("feature")));
+  EXPECT_TRUE(fs::is_directory(repository / ".git"));
 }
 
 TEST_F(WorkspaceCreationTest, WithTheStandInRunnerNothingIsMade) {

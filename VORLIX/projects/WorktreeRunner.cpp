@@ -1,29 +1,15 @@
 #include "projects/WorktreeRunner.h"
 
-#include <unistd.h>
-
-#include <array>
-#include <cstdint>
-#include <filesystem>
 #include <functional>
-#include <system_error>
 #include <utility>
 
 #include "base/AwaitBlocking.h"
 #include "base/MainThread.h"
 #include "base/TrimmedText.h"
+#include "projects/GitLocator.h"
 
 namespace vorlix {
 namespace {
-
-constexpr std::array<const char*, 3> install_places = {"/usr/bin/git", "/opt/homebrew/bin/git", "/usr/local/bin/git"};
-constexpr double which_timeout_seconds = 3;
-constexpr std::int64_t which_output_cap = 4096;
-
-bool isExecutableFile(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::is_regular_file(path, error) && ::access(path.c_str(), X_OK) == 0;
-}
 
 std::string describe(WorktreeRunner::RunnerError::Kind kind, const std::string& message) {
   using Kind = WorktreeRunner::RunnerError::Kind;
@@ -64,11 +50,30 @@ class WorktreesUnavailable final : public WorktreeRunner {
   static RunnerError unavailable() { return {RunnerError::Kind::gitFailed, "worktrees are not available yet"}; }
 };
 
+std::string describe(WorktreeRunner::PRError::Kind kind, const std::string& message) {
+  using Kind = WorktreeRunner::PRError::Kind;
+  switch (kind) {
+    case Kind::folderMissing: return "Worktree folder does not exist: " + message;
+    case Kind::pushFailed: return "git push failed: " + message;
+    case Kind::createFailed: return "gh pr create failed: " + message;
+    case Kind::mergeFailed: return "gh pr merge failed: " + message;
+    case Kind::viewFailed: return "gh pr view failed: " + message;
+    case Kind::unparseableOutput: return "Could not parse gh output: " + message;
+    case Kind::ghNotFound: return "`gh` CLI not found. Install with `brew install gh`, then `gh auth login`.";
+    case Kind::noBranch: return "Worktree is in detached HEAD — open a branch first.";
+    case Kind::noRemote: return "Repo has no remote to push to. Add `origin` and try again.";
+  }
+  return message;
+}
+
 WorktreeRunner* installed_runner = nullptr;
 
 }  // namespace
 
 WorktreeRunner::RunnerError::RunnerError(Kind kind, std::string message)
+    : kind_(kind), message_(std::move(message)), description_(describe(kind_, message_)) {}
+
+WorktreeRunner::PRError::PRError(Kind kind, std::string message)
     : kind_(kind), message_(std::move(message)), description_(describe(kind_, message_)) {}
 
 Task<void> WorktreeRunner::removeWorktreeAsync(std::string primaryFolder, std::string worktreeFolder) {
@@ -90,29 +95,9 @@ void WorktreeRunner::install(WorktreeRunner* runner) {
   installed_runner = runner;
 }
 
-std::optional<std::string> WorktreeRunner::gitExecutablePath() {
-  for (const char* place : install_places) {
-    if (isExecutableFile(place)) {
-      return place;
-    }
-  }
-  ProcessRunner::Spec spec;
-  spec.launchPath = "/usr/bin/env";
-  spec.arguments = {"which", "git"};
-  spec.timeout = which_timeout_seconds;
-  spec.outputCap = which_output_cap;
-  const ProcessRunner::Result which = ProcessRunner::run(spec, ProcessRunner::OutputHandling::collect());
-  if (which.startFailed || which.timedOut) {
-    return std::nullopt;
-  }
-  std::optional<std::string> named = trimmedNonEmpty(which.output);
-  if (named && isExecutableFile(*named)) {
-    return named;
-  }
-  return std::nullopt;
-}
+std::optional<std::string> WorktreeRunner::gitExecutablePath() { return GitLocator::system().locate(); }
 
-std::string WorktreeRunner::failureText(const ProcessRunner::Result& run, std::optional<std::string_view> label) {
+std::string WorktreeRunner::describeFailure(std::string_view label, const ProcessRunner::Result& run) {
   std::string detail;
   if (std::optional<std::string> error = trimmedNonEmpty(run.stderrOutput)) {
     detail = std::move(*error);
@@ -125,7 +110,7 @@ std::string WorktreeRunner::failureText(const ProcessRunner::Result& run, std::o
   } else {
     detail = "exit " + std::to_string(run.exitCode);
   }
-  return label ? std::string(*label) + ": " + detail : detail;
+  return label.empty() ? detail : std::string(label) + ": " + detail;
 }
 
 }  // namespace vorlix

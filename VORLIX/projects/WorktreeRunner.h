@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,6 +69,17 @@ class WorktreeRunner {
     friend bool operator==(const CreateOutcome&, const CreateOutcome&) = default;
   };
 
+  // One worktree of a repository, as git lists it.
+  struct WorktreeInfo {
+    std::string path;
+    // None: detached or bare.
+    std::optional<std::string> branch;
+    // Git lists the main worktree first.
+    bool isMain = false;
+
+    friend bool operator==(const WorktreeInfo&, const WorktreeInfo&) = default;
+  };
+
   // What the workspace operations throw; the user reads its description.
   class RunnerError final : public std::exception {
    public:
@@ -94,6 +106,36 @@ class WorktreeRunner {
     friend bool operator==(const RunnerError& a, const RunnerError& b) {
       return a.kind_ == b.kind_ && a.message_ == b.message_;
     }
+
+   private:
+    Kind kind_;
+    std::string message_;
+    std::string description_;
+  };
+
+  // What the commit, push and pull-request operations throw besides a
+  // RunnerError; the user reads its description.
+  class PRError final : public std::exception {
+   public:
+    enum class Kind : std::uint8_t {
+      folderMissing,
+      pushFailed,
+      createFailed,
+      mergeFailed,
+      viewFailed,
+      unparseableOutput,
+      ghNotFound,
+      noBranch,
+      noRemote,
+    };
+
+    // `ghNotFound`, `noBranch` and `noRemote` keep no message.
+    PRError(Kind kind, std::string message = {});
+
+    Kind kind() const { return kind_; }
+    const std::string& message() const { return message_; }
+    const std::string& description() const { return description_; }
+    const char* what() const noexcept override { return description_.c_str(); }
 
    private:
     Kind kind_;
@@ -131,8 +173,24 @@ class WorktreeRunner {
   static std::optional<std::string> gitExecutablePath();
   // What a failed git run says: its error output, else its output (each
   // trimmed), else "timed out", "failed to start" or "exit N"; after
-  // "<label>: " when the step has a label.
-  static std::string failureText(const ProcessRunner::Result& run, std::optional<std::string_view> label = {});
+  // "<label>: " when the label is not empty.
+  static std::string describeFailure(std::string_view label, const ProcessRunner::Result& run);
+
+  // The text of the first branch-name rule the trimmed name breaks; none
+  // when git takes it.
+  static std::optional<std::string> brokenBranchRule(std::string_view name);
+  static const std::vector<std::string>& reservedRefNames();
+  static constexpr std::string_view forbiddenBranchCharacters = "~^:?*[\\";
+
+  // "*" matches any run (also across "/"), "?" one character, the rest
+  // itself; both must be consumed whole.
+  static bool globMatches(std::string_view pattern, std::string_view text);
+  // A glob with "/" matches the whole path; any other matches its last
+  // component or any component, so a folder's entries follow the folder.
+  static bool pathMatchesAnyGlob(std::string_view relativePath, const std::vector<std::string>& globs);
+
+  // The records of `git worktree list --porcelain`, in its order.
+  static std::vector<WorktreeInfo> parseWorktreeList(std::string_view porcelain);
 };
 
 }  // namespace vorlix

@@ -59,20 +59,22 @@ TEST(WorktreeRunnerTest, AFailedRunIsToldByWhatItSaidElseByHowItEnded) {
   const struct {
     const char* name;
     ProcessRunner::Result result;
-    std::optional<std::string_view> label;
+    std::string_view label;
     const char* text;
   } cases[] = {
-      {"error output first", run("out", "  fatal: bad\n", 128), std::nullopt, "fatal: bad"},
-      {"then the output", run(" out \n", "\n", 1), std::nullopt, "out"},
-      {"then a time-out", run("", "", -1, true), std::nullopt, "timed out"},
-      {"then no start", run("", "", -1, false, true), std::nullopt, "failed to start"},
-      {"then the status", run("", " ", 3), std::nullopt, "exit 3"},
+      {"error output first", run("out", "  fatal: bad\n", 128), "", "fatal: bad"},
+      {"then the output", run(" out \n", "\n", 1), "", "out"},
+      {"then a time-out", run("", "", -1, true), "", "timed out"},
+      {"then no start", run("", "", -1, false, true), "", "failed to start"},
+      {"then the status", run("", " ", 3), "", "exit 3"},
       {"labelled", run("", "fatal: x", 128), "worktree add", "worktree add: fatal: x"},
       {"labelled status", run("", "", 2), "worktree remove", "worktree remove: exit 2"},
+      {"labelled time-out", run("", "", -1, true), "worktree add", "worktree add: timed out"},
+      {"exit 128 with a line of output", run("not a repo\n", "", 128), "", "not a repo"},
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.name);
-    EXPECT_EQ(WorktreeRunner::failureText(test.result, test.label), test.text);
+    EXPECT_EQ(WorktreeRunner::describeFailure(test.label, test.result), test.text);
   }
 }
 

@@ -90,6 +90,8 @@ AppDelegate::AppDelegate(Private, Options options, std::shared_ptr<App> app)
 AppDelegate::~AppDelegate() {
   if (nimbrel->delegate == this) nimbrel->delegate = nullptr;
   AppDelegateActions::install(nullptr);
+  if (workspace_runner_) WorkspaceRunner::install(nullptr);
+  if (worktree_runner_) WorktreeRunner::install(nullptr);
   PaletteMainMenu::installed() = {};
   current_delegate = nullptr;
 }

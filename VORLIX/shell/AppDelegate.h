@@ -29,6 +29,8 @@
 #include "base/UUID.h"
 #include "bridge/App.h"
 #include "bridge/AppDelegateActions.h"
+#include "projects/GitWorktreeRunner.h"
+#include "projects/WorktreeWorkspaceRunner.h"
 #include "shell/ActivationController.h"
 #include "shell/AppCrashSentinel.h"
 #include "shell/AppDerivedConfig.h"
@@ -431,6 +433,9 @@ class AppDelegate : public AppMenuOutlets,
   ProjectStore* const project_store_;
   // The stores' failures from the early launch on.
   const std::shared_ptr<StoreFailureReports> store_failures_;
+  // Installed at launch, so workspaces are made and removed with git.
+  std::unique_ptr<GitWorktreeRunner> worktree_runner_;
+  std::unique_ptr<WorktreeWorkspaceRunner> workspace_runner_;
 };
 
 // Relabels the tabs of each controller, in order, when the tab key

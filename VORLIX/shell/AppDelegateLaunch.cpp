@@ -103,6 +103,14 @@ void AppDelegate::bindLaunchSteps() {
     });
     installAgentMemoryRemovalStep(ProjectRemoval::shared());
   });
+  launch_.bind("worktree runner", [this] {
+    if (worktree_runner_) return;
+    worktree_runner_ = std::make_unique<GitWorktreeRunner>();
+    // The pull-request flow stays with the runner that had it.
+    workspace_runner_ = std::make_unique<WorktreeWorkspaceRunner>(*worktree_runner_, WorkspaceRunner::shared());
+    WorktreeRunner::install(worktree_runner_.get());
+    WorkspaceRunner::install(workspace_runner_.get());
+  });
   launch_.bind("launch time", [this] {
     applicationLaunchTime = uptime();
   });

@@ -26,6 +26,9 @@
 #include "platform/testing/FakeDesktopAppearance.h"
 #include "platform/testing/FakeUserNotifications.h"
 #include "projects/ProjectRemoval.h"
+#include "base/process/ProcessRunner.h"
+#include "projects/WorktreeRunner.h"
+#include "terminal/sidebar/WorkspaceRunner.h"
 #include "shell/testing/AppDelegateFixture.h"
 #include "terminal/BroadcastInputController.h"
 
@@ -503,6 +506,26 @@ TEST_F(AppDelegateTest, TheProjectRemovalReachesTheAgentChats) {
   // The window this test's queue opened must not outlive it.
   store.flushPendingWrites();
   store.waitForPendingWrites();
+}
+
+TEST_F(AppDelegateTest, TheLaunchInstallsGitForWorkspacesAndTheDelegateTakesItBack) {
+  testing::TemporaryFolder checkout;
+  ProcessRunner::Spec init;
+  init.launchPath = "/usr/bin/git";
+  init.arguments = {"-C", checkout.path().string(), "init", "-q"};
+  init.stdin = "";
+  init.timeout = 10;
+  ASSERT_EQ(ProcessRunner::run(init, ProcessRunner::OutputHandling::collect()).exitCode, 0);
+  testing::writeFile(checkout.path() / "draft", "x");
+
+  make();
+  launch();
+  EXPECT_EQ(WorktreeRunner::installed().validateBranchName("fix/login"), std::nullopt);
+  EXPECT_EQ(WorktreeRunner::installed().validateBranchName("-x"), "Cannot start with '-' (git treats it as a flag)");
+  EXPECT_EQ(WorkspaceRunner::shared().hasUncommittedChanges(checkout.path().string()), true);
+  delegate.reset();
+  EXPECT_EQ(WorktreeRunner::installed().validateBranchName("fix/login"), "Branch names cannot be checked yet");
+  EXPECT_EQ(WorkspaceRunner::shared().hasUncommittedChanges(checkout.path().string()), std::nullopt);
 }
 
 // A chat saved just before the quit, still inside its write window, is on

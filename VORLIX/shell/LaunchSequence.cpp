@@ -26,6 +26,8 @@ constexpr auto launch_entries = std::to_array<LaunchEntry>({
     earlyStep("core failure reports"),
     // After the failure hook, which its index load may report to.
     earlyStep("agent session store"),
+    // Before any window, whose sidebar asks workspaces' git status.
+    earlyStep("worktree runner"),
     finishedStep("launch time"),
     finishedStep("secure keyboard entry"),
     finishedStep("configuration"),
