@@ -109,7 +109,14 @@ def stop(process):
 home = Home()
 code = os.path.join(os.path.dirname(VORLIX), "vorlix-code")
 
-# The watchdog comes first, whatever the name.
+# The watchdog comes first, whatever the name. Its screen-lock commands are
+# stand-ins that fail, so that no test ever locks the machine's session.
+failing_locks = tempfile.mkdtemp()
+for command in ["loginctl", "xdg-screensaver"]:
+    stand_in = os.path.join(failing_locks, command)
+    with open(stand_in, "w") as script:
+        script.write("#!/bin/sh\nexit 1\n")
+    os.chmod(stand_in, 0o755)
 for program, text, status, stderr in [
     (VORLIX, "x\ndisarmed\n", 1, WATCHDOG),
     (VORLIX, "disarmed\n", 0, ""),
@@ -117,7 +124,7 @@ for program, text, status, stderr in [
     (code, "armed", 1, WATCHDOG),
     (code, "disarmed", 0, ""),
 ]:
-    result = home.run("--lock-failsafe-watchdog", program=program, stdin=text)
+    result = home.run("--lock-failsafe-watchdog", program=program, stdin=text, extra={"PATH": failing_locks})
     check((result.returncode, result.stderr) == (status, stderr),
           f"{os.path.basename(program)} watchdog {text!r}: {result.returncode} {result.stderr!r}")
 
