@@ -5,7 +5,6 @@
 // platform's lifecycle notices, which the interface hands it. One exists
 // at a time, made when the application starts. Main thread.
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -264,9 +263,7 @@ class AppDelegate : public AppMenuOutlets,
   // Makes this application the desktop's one for shell scripts, telling the
   // user when the desktop refuses.
   void setAsDefaultTerminal();
-  // Whether this application is the default terminal, as last asked: first
-  // this long after the launch finished, then after each setting of it.
-  static constexpr std::chrono::seconds defaultTerminalQueryDelay{2};
+  // Whether this application is the default terminal, as last asked.
   const DefaultTerminalAnswer& defaultTerminalAnswer() const { return default_terminal_; }
   // The settings window at the coding-agent CLI's install setting.
   void installVorlixCodeCLIAction();

@@ -5,7 +5,6 @@
 #include <QtGui/QOpenGLContext>
 #include <QtGui/QOpenGLFunctions>
 #include <QtGui/QSurfaceFormat>
-#include <nimbrel/nimbrel.h>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
@@ -64,12 +63,7 @@ bool textureForced() {
 void SurfaceRendering::prepare() {
   ::setenv("QT_XCB_GL_INTEGRATION", "xcb_egl", 0);
   shares_contexts = textureForced() || !eglHasOnlySoftwareDevices();
-  if (shares_contexts) {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  } else {
-    // The panes' device loads its driver while Qt starts.
-    nimbrel_renderer_prepare();
-  }
+  if (shares_contexts) QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QSurfaceFormat format;
   format.setRenderableType(QSurfaceFormat::OpenGL);
   format.setVersion(gl_major, gl_minor);

@@ -114,7 +114,7 @@ Result<GrowableArray<ProbedDevice>> probeDevices(Allocator& allocator, std::stri
   return probed;
 }
 
-Result<EGLDeviceEXT> chosenDevice(Allocator& allocator, std::string_view sysfs) noexcept {
+Result<EglContext> openChosenDevice(Allocator& allocator, std::string_view sysfs) noexcept {
   GrowableArray<ProbedDevice> devices = TRY(probeDevices(allocator, sysfs));
   std::array<DeviceTraits, max_devices> traits{};
   for (std::size_t index = 0; index < devices.size(); ++index) traits[index] = devices[index].traits;
@@ -122,11 +122,7 @@ Result<EGLDeviceEXT> chosenDevice(Allocator& allocator, std::string_view sysfs) 
   const EGLDeviceEXT device = chosen ? devices[*chosen].device : EGL_NO_DEVICE_EXT;
   devices.release(allocator);
   if (!chosen) return fail(Error::NoMetalDevice);
-  return device;
-}
-
-Result<EglContext> openChosenDevice(Allocator& allocator, std::string_view sysfs) noexcept {
-  EglContext context = TRY(EglContext::openOnDevice(TRY(chosenDevice(allocator, sysfs))));
+  EglContext context = TRY(EglContext::openOnDevice(device));
   context.releaseCurrent();
   return context;
 }
