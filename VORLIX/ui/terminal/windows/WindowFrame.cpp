@@ -203,7 +203,7 @@ void WindowFrame::showRowAccessories() {
   if (button == nullptr || page == nullptr) return;
   button->setVisible(page->viewModel.isSurfaceZoomed.get());
   const SemanticColor tint = page->viewModel.isMainWindow.get() ? SemanticColor::accent : SemanticColor::secondaryLabel;
-  button->setIcon(resetZoomIcon(semanticColor(tint, button->palette())));
+  showResetZoomIcon(*button, semanticColor(tint, button->palette()));
 }
 
 void WindowFrame::showLook() {
@@ -211,8 +211,8 @@ void WindowFrame::showLook() {
   if (page == nullptr || closing_) return;
   showRowAccessories();
   if (page->chrome) {
-    applyAppearance(strip_row_, page->chrome->dark ? Appearance::dark : Appearance::light);
-    QPalette row = strip_row_->palette();
+    // Set whole, once: an equal palette then costs no walk through the strip.
+    QPalette row = appearancePalette(page->chrome->dark ? Appearance::dark : Appearance::light);
     row.setColor(QPalette::Window, qColorOf(page->chrome->background));
     strip_row_->setPalette(row);
     strip_row_->setAutoFillBackground(true);
