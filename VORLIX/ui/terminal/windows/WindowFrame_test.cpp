@@ -193,7 +193,8 @@ TEST_F(WindowFrameTest, OnlyTheSelectedPageTakesUpdates) {
   EXPECT_TRUE(pages[1]->updatesEnabled());
 }
 
-TEST_F(WindowFrameTest, APageShownAgainGivesTheFocusBackToTheViewItsHidingTookItFrom) {
+// A page of one line edit, hidden while its page is, added to the frame.
+QLineEdit* addPageWithAView(WindowFrame& frame, const TabPage& anchor) {
   auto* const page = new TabPage;
   auto* const view = new QLineEdit(page);
   page->layout()->addWidget(view);
@@ -201,7 +202,13 @@ TEST_F(WindowFrameTest, APageShownAgainGivesTheFocusBackToTheViewItsHidingTookIt
   controller->page = page;
   controller->view = view;
   page->setController(controller);
-  ASSERT_TRUE(frame->addPage(*page, TabOrdering::above, *pages[2]));
+  EXPECT_TRUE(frame.addPage(*page, TabOrdering::above, anchor));
+  return view;
+}
+
+TEST_F(WindowFrameTest, APageShownAgainGivesTheFocusBackToTheViewItsHidingTookItFrom) {
+  QLineEdit* const view = addPageWithAView(*frame, *pages[2]);
+  auto* const page = static_cast<TabPage*>(view->parentWidget());
   frame->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
   ASSERT_TRUE(frame->selectPage(*page));
@@ -232,18 +239,7 @@ struct FocusTrail final : QObject {
 // widget that takes it by the tab key; a switch hands it straight over.
 TEST_F(WindowFrameTest, ASwitchHandsTheFocusToTheShownPageWithoutATourOfTheWindow) {
   std::vector<QLineEdit*> views;
-  for (int index = 0; index < 2; ++index) {
-    auto* const page = new TabPage;
-    auto* const view = new QLineEdit(page);
-    page->layout()->addWidget(view);
-    auto controller = std::make_shared<HidingController>();
-    controller->page = page;
-    controller->view = view;
-    page->setController(controller);
-    ASSERT_TRUE(frame->addPage(*page, TabOrdering::above, *pages[2]));
-    ASSERT_TRUE(frame->selectPage(*page));
-    views.push_back(view);
-  }
+  for (int index = 0; index < 2; ++index) views.push_back(addPageWithAView(*frame, *pages[2]));
   // A widget the tab key reaches, outside every page.
   auto* const outside = new QLineEdit(frame->centralWidget());
   outside->show();
