@@ -145,7 +145,7 @@ class WindowSystem {
   virtual std::optional<Screen> mainScreen() const = 0;
 
   // One of windows(), or none.
-  PlatformWindow* window(WindowId id) const;
+  virtual PlatformWindow* window(WindowId id) const;
 
   // The installed system; until one is, a desktop without windows or
   // screens.

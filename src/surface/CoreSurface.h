@@ -433,6 +433,9 @@ class CoreSurface {
   ContentScale content_scale;
   termio::IoMailbox io_mailbox;
   bool readonly = false;  // nothing is written to the child
+  // The view is on the screen; a hidden one's renderer draws the whole
+  // screen anew once shown, so changes meanwhile need not wake it.
+  bool view_shown = true;
   bool child_exited = false;
   KeyTableStack key_tables;
   // The binding set the next key of a pending sequence is looked up in, and

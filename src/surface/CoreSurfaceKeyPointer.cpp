@@ -66,6 +66,8 @@ void CoreSurface::modsChanged(input::Mods mods) noexcept {
     render_state.mouse.mods = shown.bits;
     terminal.screen().dirty = true;
   }
+  // Every tab's pane hears of a modifier: a hidden one only keeps it.
+  if (!view_shown) return;
   if (const Result<void> woken = notifyRenderer(); !woken) {
     log(Level::warning, "surface", "failed to notify renderer of mods change err={}", woken.error());
   }

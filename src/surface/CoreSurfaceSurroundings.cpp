@@ -116,6 +116,7 @@ void CoreSurface::releaseHeldKeys() noexcept {
 
 Result<void> CoreSurface::occlusionCallback(bool visible) noexcept {
   const crash::ThreadContextScope crash_context(crash::ThreadType::main, &crash_size);
+  view_shown = visible;
   pushRenderer(renderer::Message{.flag = {renderer::Message::Tag::visible, visible}});
   if (renderer_wakeup) TRY(renderer_wakeup->notify());
   return {};

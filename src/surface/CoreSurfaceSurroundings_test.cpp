@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <poll.h>
+
 #include <tuple>
 #include <vector>
 
@@ -164,6 +166,21 @@ TEST(Renderer, HearsOfVisibilityAndTheDisplayEveryTime) {
   EXPECT_THAT(seen, ElementsAre(std::pair{Tag::visible, 0u}, std::pair{Tag::visible, 0u},
                                 std::pair{Tag::macos_display_id, 7u}));
   s.surface->renderer_mailbox = nullptr;
+}
+
+// A modifier reaches every tab's pane; a hidden pane's renderer, parked
+// until its view shows and then drawing the whole screen, is not woken.
+TEST(Occlusion, AModifierWakesTheRendererOfAShownViewOnly) {
+  for (const bool visible : {true, false}) {
+    TestSurface s(20, 5);
+    s.surface->renderer_wakeup = *platform::Async::init();
+    ASSERT_TRUE(s.surface->occlusionCallback(visible));
+    s.surface->renderer_wakeup->drain();
+    ASSERT_TRUE(s.surface->keyCallback(press(Key::alt_left, {}, Mods::alt)));
+    pollfd woken{.fd = s.surface->renderer_wakeup->fd(), .events = POLLIN, .revents = 0};
+    EXPECT_EQ(poll(&woken, 1, 0), visible ? 1 : 0) << "visible " << visible;
+    EXPECT_EQ(s.surface->render_state.mouse.mods, Mods::alt) << "visible " << visible;
+  }
 }
 
 TEST(Padding, PointsBecomeWholePixelsAtTheScale) {

@@ -91,7 +91,9 @@ void TabButton::setKeyEquivalent(const QString& glyphs, bool secondary) {
 
 void TabButton::showKeyEquivalentLabel(const QString& text, bool secondary) {
   key_equivalent_->setText(text);
-  key_equivalent_->setForegroundRole(secondary ? QPalette::PlaceholderText : QPalette::WindowText);
+  // Shown again at every switch: only a change is worth the label's update.
+  const QPalette::ColorRole role = secondary ? QPalette::PlaceholderText : QPalette::WindowText;
+  if (key_equivalent_->foregroundRole() != role) key_equivalent_->setForegroundRole(role);
 }
 
 QSize TabButton::sizeHint() const { return layout()->sizeHint(); }
@@ -140,6 +142,44 @@ TabStrip::TabStrip(QWidget* parent)
 
 void TabStrip::showTabs(const TabGroup& group, const std::function<QString(WindowId)>& title,
                         const std::function<QString(WindowId)>& keyEquivalent) {
+  // A switch or a new title keeps the buttons where they are: taking them
+  // all out of the row and back would lay out every tab again.
+  const std::vector<TabButton*> buttons = placed(group) ? placedButtons() : placeButtons(group, title);
+  for (TabButton* const button : buttons) {
+    button->titleLabel()->setText(title(button->window()));
+    button->setChecked(button->window() == group.selectedWindow());
+    if (keyEquivalent) button->setKeyEquivalent(keyEquivalent(button->window()), !button->isChecked());
+  }
+  // The buttons' order is their x, which the layouts give.
+  row_->layout()->activate();
+  layout()->activate();
+  const bool moved = group.windows() != shown_ || group.selectedWindow() != selected_shown_;
+  selected_shown_ = group.selectedWindow();
+  if (moved) {
+    scrollToSelected();
+    // Again once the frame has laid out the strip's new width.
+    QTimer::singleShot(0, this, &TabStrip::scrollToSelected);
+  }
+  if (group.windows() != shown_) postTabsChanged(group);
+}
+
+// The row's buttons in its order.
+std::vector<TabButton*> TabStrip::placedButtons() const {
+  const QLayout* const row = row_->layout();
+  std::vector<TabButton*> buttons;
+  for (int index = 0; index < row->count(); ++index) {
+    if (auto* const button = qobject_cast<TabButton*>(row->itemAt(index)->widget())) buttons.push_back(button);
+  }
+  return buttons;
+}
+
+bool TabStrip::placed(const TabGroup& group) const {
+  const std::vector<TabButton*> buttons = placedButtons();
+  return std::ranges::equal(buttons, group.windows(), {}, &TabButton::window) &&
+         std::ssize(buttons) == std::ssize(row_->findChildren<TabButton*>(Qt::FindDirectChildrenOnly));
+}
+
+std::vector<TabButton*> TabStrip::placeButtons(const TabGroup& group, const std::function<QString(WindowId)>& title) {
   auto* row = static_cast<QHBoxLayout*>(row_->layout());
   std::map<std::uint64_t, TabButton*> kept;
   for (TabButton* button : row_->findChildren<TabButton*>(Qt::FindDirectChildrenOnly)) {
@@ -151,6 +191,7 @@ void TabStrip::showTabs(const TabGroup& group, const std::function<QString(Windo
     button->setParent(nullptr);
     button->deleteLater();
   }
+  std::vector<TabButton*> buttons;
   int position = 0;
   for (const WindowId window : group.windows()) {
     TabButton*& button = kept[window.value];
@@ -161,24 +202,11 @@ void TabStrip::showTabs(const TabGroup& group, const std::function<QString(Windo
       connect(button, &QAbstractButton::clicked, this, [this, window] { Q_EMIT selectRequested(window); });
       // At once, so that the layout places it now.
       button->show();
-    } else {
-      button->titleLabel()->setText(title(window));
     }
-    button->setChecked(window == group.selectedWindow());
-    if (keyEquivalent) button->setKeyEquivalent(keyEquivalent(window), !button->isChecked());
     row->insertWidget(position++, button);
+    buttons.push_back(button);
   }
-  // The buttons' order is their x, which the layouts give.
-  row->activate();
-  layout()->activate();
-  const bool moved = group.windows() != shown_ || group.selectedWindow() != selected_shown_;
-  selected_shown_ = group.selectedWindow();
-  if (moved) {
-    scrollToSelected();
-    // Again once the frame has laid out the strip's new width.
-    QTimer::singleShot(0, this, &TabStrip::scrollToSelected);
-  }
-  if (group.windows() != shown_) postTabsChanged(group);
+  return buttons;
 }
 
 void TabStrip::scrollToSelected() {

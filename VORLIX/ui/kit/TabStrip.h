@@ -100,6 +100,10 @@ class TabStrip final : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
+  std::vector<TabButton*> placedButtons() const;
+  // Whether the row holds a button for each of the group's tabs, in order, and no other.
+  bool placed(const TabGroup& group) const;
+  std::vector<TabButton*> placeButtons(const TabGroup& group, const std::function<QString(WindowId)>& title);
   void postTabsChanged(const TabGroup& group);
   void scrollToSelected();
 

@@ -47,7 +47,9 @@ constexpr std::array disabledColours = {
     RoleColours{QPalette::Highlight, 0x919191, 0x505050},
 };
 
-QPalette palette(Appearance appearance) {
+}  // namespace
+
+QPalette appearancePalette(Appearance appearance) {
   const auto colour = [appearance](const RoleColours& entry) {
     return QColor(appearance == Appearance::dark ? entry.dark : entry.light);
   };
@@ -57,8 +59,6 @@ QPalette palette(Appearance appearance) {
   return palette;
 }
 
-}  // namespace
-
-void applyAppearance(QWidget* topLevel, Appearance appearance) { topLevel->setPalette(palette(appearance)); }
+void applyAppearance(QWidget* topLevel, Appearance appearance) { topLevel->setPalette(appearancePalette(appearance)); }
 
 }  // namespace vorlix::ui

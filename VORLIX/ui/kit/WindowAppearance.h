@@ -6,10 +6,13 @@
 
 #include "base/Appearance.h"
 
+#include <QtGui/QPalette>
+
 class QWidget;
 
 namespace vorlix::ui {
 
+QPalette appearancePalette(Appearance appearance);
 void applyAppearance(QWidget* topLevel, Appearance appearance);
 
 }  // namespace vorlix::ui

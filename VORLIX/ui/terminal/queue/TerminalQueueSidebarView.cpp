@@ -464,8 +464,15 @@ void TerminalQueueSidebarView::showDraft() {
   if (composer_->toPlainText() != draft) composer_->setPlainText(draft);
   const bool possible = state_->canQueue();
   queue_->setEnabled(possible);
-  queue_colour_ = semanticColor(possible ? SemanticColor::accent : SemanticColor::secondaryLabel, palette());
-  queue_->setIcon(QIcon(tintedSymbol("plus.circle.fill", queue_colour_, 20, devicePixelRatioF())));
+  const QColor colour = semanticColor(possible ? SemanticColor::accent : SemanticColor::secondaryLabel, palette());
+  // Shown again at every change of focus: the symbol is drawn anew only in
+  // another colour or at another scale.
+  const qreal scale = devicePixelRatioF();
+  if (colour != queue_colour_ || scale != queue_icon_scale_ || queue_->icon().isNull()) {
+    queue_colour_ = colour;
+    queue_icon_scale_ = scale;
+    queue_->setIcon(QIcon(tintedSymbol("plus.circle.fill", queue_colour_, 20, scale)));
+  }
   showHeader();
 }
 

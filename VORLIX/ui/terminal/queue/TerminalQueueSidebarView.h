@@ -121,6 +121,7 @@ class TerminalQueueSidebarView final : public QWidget {
   QToolButton* attach_ = nullptr;
   QToolButton* queue_ = nullptr;
   QColor queue_colour_;
+  qreal queue_icon_scale_ = 0;
   QWidget* strip_ = nullptr;
   QWidget* chip_row_ = nullptr;
   QCheckBox* press_enter_ = nullptr;

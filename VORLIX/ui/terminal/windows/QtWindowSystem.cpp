@@ -69,6 +69,14 @@ std::vector<PlatformWindow*> QtWindowSystem::windows() const {
   return windows;
 }
 
+// Looked up often, with many tabs: without listing every window first.
+PlatformWindow* QtWindowSystem::window(WindowId id) const {
+  for (const WindowFrame* frame : WindowFrame::all()) {
+    if (TabPage* const page = frame->pageOf(id)) return page;
+  }
+  return nullptr;
+}
+
 PlatformWindow* QtWindowSystem::keyWindow() const {
   for (const WindowFrame* frame : WindowFrame::all()) {
     if (frame->isActiveWindow()) return frame->selectedPage();

@@ -33,6 +33,7 @@ class QtWindowSystem final : public WindowSystem {
   QtWindowSystem& operator=(const QtWindowSystem&) = delete;
 
   std::vector<PlatformWindow*> windows() const override;
+  PlatformWindow* window(WindowId id) const override;
   PlatformWindow* keyWindow() const override;
   PlatformWindow* mainWindow() const override;
   bool isActive() const override;

@@ -3,10 +3,13 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtGui/QPixmap>
+#include <QtWidgets/QAbstractButton>
+#include <map>
 
 namespace vorlix::ui {
+namespace {
 
-QIcon resetZoomIcon(const QColor& tint) {
+QIcon drawnResetZoomIcon(const QColor& tint) {
   constexpr int side = 32;
   QPixmap pixmap(side, side);
   pixmap.fill(Qt::transparent);
@@ -20,6 +23,23 @@ QIcon resetZoomIcon(const QColor& tint) {
   painter.drawLine(QPointF(5, 27), QPointF(14, 18));
   painter.drawPolyline(QPolygonF({QPointF(7, 18), QPointF(14, 18), QPointF(14, 25)}));
   return QIcon(pixmap);
+}
+
+}  // namespace
+
+// Every tab's button asks for it at every switch, in one of a few tints:
+// drawn once per tint, the same icon comes back.
+QIcon resetZoomIcon(const QColor& tint) {
+  constexpr std::size_t tints_kept = 16;
+  static std::map<QRgb, QIcon> drawn;
+  if (const auto found = drawn.find(tint.rgba()); found != drawn.end()) return found->second;
+  if (drawn.size() >= tints_kept) drawn.clear();
+  return drawn.emplace(tint.rgba(), drawnResetZoomIcon(tint)).first->second;
+}
+
+void showResetZoomIcon(QAbstractButton& button, const QColor& tint) {
+  const QIcon icon = resetZoomIcon(tint);
+  if (icon.cacheKey() != button.icon().cacheKey()) button.setIcon(icon);
 }
 
 }  // namespace vorlix::ui

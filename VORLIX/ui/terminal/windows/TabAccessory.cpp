@@ -81,7 +81,7 @@ void showTabAccessory(TabButton& button, const TabPage& page, const std::functio
   dot->setTabColor(page.tabColor);
   reset->setVisible(page.surfaceIsZoomed);
   const SemanticColor tint = page.isMain() ? SemanticColor::accent : SemanticColor::secondaryLabel;
-  reset->setIcon(resetZoomIcon(semanticColor(tint, button.palette())));
+  showResetZoomIcon(*reset, semanticColor(tint, button.palette()));
 }
 
 }  // namespace vorlix::ui

@@ -172,8 +172,12 @@ void TabPage::reportOcclusion() {
   if (!visible || hasFocusedView()) return;
   // Else the view that last had the focus in the page, when another page
   // took it first.
-  QWidget* const restored = focus_before_hiding_ != nullptr ? focus_before_hiding_ : focusWidget();
+  QWidget* const restored = focusToRestore();
   if (restored != nullptr && restored->isVisible()) restored->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* TabPage::focusToRestore() const {
+  return focus_before_hiding_ != nullptr ? focus_before_hiding_ : focusWidget();
 }
 
 bool TabPage::isDecorated() const {

@@ -148,6 +148,9 @@ class TabPage final : public QWidget, public TerminalWindowView {
   // was.
   void reportOcclusion();
   void rememberFocusBeforeHiding(QWidget* widget);
+  // The widget that takes the focus when the page shows again: the one that
+  // last had it in the page.
+  QWidget* focusToRestore() const;
 
   WindowId id_;
   WindowFrame* frame_ = nullptr;

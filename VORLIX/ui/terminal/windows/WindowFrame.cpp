@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include "base/Logger.h"
@@ -203,7 +204,7 @@ void WindowFrame::showRowAccessories() {
   if (button == nullptr || page == nullptr) return;
   button->setVisible(page->viewModel.isSurfaceZoomed.get());
   const SemanticColor tint = page->viewModel.isMainWindow.get() ? SemanticColor::accent : SemanticColor::secondaryLabel;
-  button->setIcon(resetZoomIcon(semanticColor(tint, button->palette())));
+  showResetZoomIcon(*button, semanticColor(tint, button->palette()));
 }
 
 void WindowFrame::showLook() {
@@ -211,8 +212,8 @@ void WindowFrame::showLook() {
   if (page == nullptr || closing_) return;
   showRowAccessories();
   if (page->chrome) {
-    applyAppearance(strip_row_, page->chrome->dark ? Appearance::dark : Appearance::light);
-    QPalette row = strip_row_->palette();
+    // Set whole, once: an equal palette then costs no walk through the strip.
+    QPalette row = appearancePalette(page->chrome->dark ? Appearance::dark : Appearance::light);
     row.setColor(QPalette::Window, qColorOf(page->chrome->background));
     strip_row_->setPalette(row);
     strip_row_->setAutoFillBackground(true);
@@ -298,10 +299,17 @@ void WindowFrame::mergeAllWindows() {
   });
 }
 
+// One pass over the stack: looking each tab up in it would take the square
+// of the tabs, at every listing.
 std::vector<TabPage*> WindowFrame::pages() const {
+  std::unordered_map<std::uint64_t, TabPage*> stacked;
+  for (int index = 0; index < stack_->count(); ++index) {
+    auto* const page = static_cast<TabPage*>(stack_->widget(index));
+    stacked.emplace(page->id().value, page);
+  }
   std::vector<TabPage*> pages;
   for (const WindowId window : group_.windows()) {
-    if (TabPage* const page = pageOf(window)) pages.push_back(page);
+    if (const auto found = stacked.find(window.value); found != stacked.end()) pages.push_back(found->second);
   }
   return pages;
 }
@@ -400,11 +408,24 @@ void WindowFrame::showSelected() {
 // off, so that the walk takes the two pages switched alone.
 void WindowFrame::switchStackTo(TabPage& page) {
   page.setUpdatesEnabled(true);
+  handFocusTo(page);
   stack_->setCurrentWidget(&page);
   for (int index = 0; index < stack_->count(); ++index) {
     QWidget* const other = stack_->widget(index);
     if (other != &page && other->updatesEnabled()) other->setUpdatesEnabled(false);
   }
+}
+
+// Hiding the page that holds the focus sends Qt down the focus chain,
+// through every tab's widgets, for a widget to take it. Held by the stack
+// meanwhile, the focus leaves Qt nothing to look for; the page shown gives
+// it to its view once its panes show (its views are hidden until then).
+void WindowFrame::handFocusTo(const TabPage& page) {
+  const QWidget* const focused = focusWidget();
+  const QWidget* const shown = stack_->currentWidget();
+  if (focused == nullptr || shown == nullptr || shown == &page || !shown->isAncestorOf(focused)) return;
+  const QWidget* const next = page.focusToRestore();
+  if (next != nullptr && page.isAncestorOf(next)) stack_->setFocus(Qt::OtherFocusReason);
 }
 
 void WindowFrame::reportOcclusion() const {

@@ -51,6 +51,8 @@ class WindowFrame final : public QMainWindow, private TabTitleEditorDelegate {
 
   const TabGroup& tabGroup() const { return group_; }
   std::vector<TabPage*> pages() const;
+  // The frame's page of this window, or none.
+  TabPage* pageOf(WindowId window) const;
   TabPage* selectedPage() const;
   TabStrip& tabStrip() const { return *strip_; }
   TabTitleEditor& tabTitleEditor() const { return *title_editor_; }
@@ -122,7 +124,6 @@ class WindowFrame final : public QMainWindow, private TabTitleEditorDelegate {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  TabPage* pageOf(WindowId window) const;
   void join(TabPage& page);
   void leave(TabPage& page);
   void showSelected();
@@ -134,6 +135,7 @@ class WindowFrame final : public QMainWindow, private TabTitleEditorDelegate {
   void tellTabGroupChanged() const;
   void reportOcclusion() const;
   void switchStackTo(TabPage& page);
+  void handFocusTo(const TabPage& page);
 
   bool canRenameTab(TabTitleEditor& editor, WindowId window) override;
   QString currentTitle(TabTitleEditor& editor, WindowId window) override;

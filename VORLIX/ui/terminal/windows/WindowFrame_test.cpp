@@ -193,7 +193,8 @@ TEST_F(WindowFrameTest, OnlyTheSelectedPageTakesUpdates) {
   EXPECT_TRUE(pages[1]->updatesEnabled());
 }
 
-TEST_F(WindowFrameTest, APageShownAgainGivesTheFocusBackToTheViewItsHidingTookItFrom) {
+// A page of one line edit, hidden while its page is, added to the frame.
+QLineEdit* addPageWithAView(WindowFrame& frame, const TabPage& anchor) {
   auto* const page = new TabPage;
   auto* const view = new QLineEdit(page);
   page->layout()->addWidget(view);
@@ -201,7 +202,13 @@ TEST_F(WindowFrameTest, APageShownAgainGivesTheFocusBackToTheViewItsHidingTookIt
   controller->page = page;
   controller->view = view;
   page->setController(controller);
-  ASSERT_TRUE(frame->addPage(*page, TabOrdering::above, *pages[2]));
+  EXPECT_TRUE(frame.addPage(*page, TabOrdering::above, anchor));
+  return view;
+}
+
+TEST_F(WindowFrameTest, APageShownAgainGivesTheFocusBackToTheViewItsHidingTookItFrom) {
+  QLineEdit* const view = addPageWithAView(*frame, *pages[2]);
+  auto* const page = static_cast<TabPage*>(view->parentWidget());
   frame->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
   ASSERT_TRUE(frame->selectPage(*page));
@@ -212,6 +219,46 @@ TEST_F(WindowFrameTest, APageShownAgainGivesTheFocusBackToTheViewItsHidingTookIt
   EXPECT_FALSE(view->isVisible());
   ASSERT_TRUE(frame->selectPage(*page));
   EXPECT_TRUE(view->hasFocus());
+}
+
+// Every widget the focus passes through, with the reason it came.
+struct FocusTrail final : QObject {
+  FocusTrail() { QCoreApplication::instance()->installEventFilter(this); }
+  ~FocusTrail() override { QCoreApplication::instance()->removeEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
+      taken.emplace_back(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event)->reason());
+    }
+    return false;
+  }
+  std::vector<std::pair<QWidget*, Qt::FocusReason>> taken;
+};
+
+// Hiding the page that holds the focus would send Qt through the focus
+// chain of every tab's widgets, which gives it for a moment to the next
+// widget that takes it by the tab key; a switch hands it straight over.
+TEST_F(WindowFrameTest, ASwitchHandsTheFocusToTheShownPageWithoutATourOfTheWindow) {
+  std::vector<QLineEdit*> views;
+  for (int index = 0; index < 2; ++index) views.push_back(addPageWithAView(*frame, *pages[2]));
+  // A widget the tab key reaches, outside every page.
+  auto* const outside = new QLineEdit(frame->centralWidget());
+  outside->show();
+  frame->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+  const auto pageOf = [](QWidget* view) { return static_cast<TabPage*>(view->parentWidget()); };
+  ASSERT_TRUE(frame->selectPage(*pageOf(views[0])));
+  views[0]->setFocus();
+  ASSERT_TRUE(frame->selectPage(*pageOf(views[1])));
+  views[1]->setFocus();
+  ASSERT_TRUE(views[1]->hasFocus());
+
+  const FocusTrail trail;
+  ASSERT_TRUE(frame->selectPage(*pageOf(views[0])));
+  EXPECT_TRUE(views[0]->hasFocus());
+  for (const auto& [widget, reason] : trail.taken) {
+    EXPECT_NE(widget, outside);
+    EXPECT_NE(reason, Qt::TabFocusReason);
+  }
 }
 
 TEST_F(WindowFrameTest, TheSelectedPagesResizeStepsAreTheFramesAroundItsChrome) {
