@@ -1,7 +1,6 @@
 #include "ui/app/TabListReadout.h"
 
 #include <QtWidgets/QMenu>
-#include <QtWidgets/QScrollBar>
 
 #include "ui/app/TestControl.h"
 #include "ui/terminal/sidebar/BroadcastInputBar.h"
@@ -45,7 +44,6 @@ Json tabListOf(const TerminalSidebarTabListContent& list) {
           {"rows", rows},
           {"closeTabsBar", bar != nullptr ? centreOf(*bar) : Json()},
           {"closeMenu", bar != nullptr ? closeMenuOf(*bar) : Json()},
-          {"scroll", list.verticalScrollBar()->value()},
           {"broadcast", list.broadcastBar()->title().toStdString()},
           {"broadcastHeight", list.broadcastBar()->height()},
           {"closeTabsBarHeight", bar != nullptr ? Json(bar->height()) : Json()}};

@@ -2,8 +2,6 @@
 
 #include <QtCore/QEvent>
 #include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QScrollBar>
-#include <utility>
 
 #include "terminal/sidebar/TerminalSidebarViewModel.h"
 #include "ui/terminal/sidebar/SidebarWindow.h"
@@ -33,13 +31,9 @@ TerminalSidebarTabListColumn* TerminalSidebarView::tabListColumn() const {
 }
 
 void TerminalSidebarView::followCollapse() {
-  // Out of sight, the list keeps no rows: a window's every tab holding a
-  // row for every tab costs the square of the tab count.
-  const bool collapsed = model_->isCollapsed.get() || out_of_sight_;
+  const bool collapsed = model_->isCollapsed.get();
   if (collapsed == (column_ == nullptr)) return;
   if (collapsed) {
-    // Shown again, the list scrolls back to where it was.
-    list_scroll_ = out_of_sight_ ? tabListColumn()->content().verticalScrollBar()->value() : 0;
     // The list may be running the click that collapsed it.
     column_->hide();
     column_->deleteLater();
@@ -47,12 +41,6 @@ void TerminalSidebarView::followCollapse() {
   } else {
     column_ = new TerminalSidebarTabListColumn(model_, list_services_, this);
     layout()->addWidget(column_);
-    // Made while its tab shows, it shows with it, not a turn later.
-    if (isVisible()) {
-      column_->show();
-      layout()->activate();
-      tabListColumn()->content().verticalScrollBar()->setValue(std::exchange(list_scroll_, 0));
-    }
   }
   updateGeometry();
 }
@@ -61,11 +49,7 @@ bool TerminalSidebarView::event(QEvent* event) {
   const bool handled = QWidget::event(event);
   if (event->type() == QEvent::ParentChange) bindToWindow();
   // Its tab shows: the list catches up with what changed behind it.
-  if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
-    out_of_sight_ = event->type() == QEvent::Hide;
-    if (!out_of_sight_) model_->refreshIfDeferred();
-    followCollapse();
-  }
+  if (event->type() == QEvent::Show) model_->refreshIfDeferred();
   return handled;
 }
 

@@ -39,10 +39,6 @@ class TerminalSidebarView final : public QWidget {
   TerminalSidebarTabListContent::Services list_services_;
   // Held as a plain widget: the column's type is hidden.
   QWidget* column_ = nullptr;
-  // Its tab behind the selected one (or its window hidden): the list goes
-  // until it shows again.
-  bool out_of_sight_ = false;
-  int list_scroll_ = 0;
   PlatformWindow* bound_ = nullptr;
   Connection collapsed_;
 };
