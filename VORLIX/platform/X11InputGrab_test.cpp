@@ -16,7 +16,14 @@ namespace {
 // Another client of the same display: the oracle of what the grab holds.
 struct OtherClient {
   Display* display = XOpenDisplay(nullptr);
-  ~OtherClient() { XCloseDisplay(display); }
+  // Its grabs go before it does: the server frees those of a closed
+  // connection in its own time, and the next test's grab would race that.
+  ~OtherClient() {
+    XUngrabKeyboard(display, CurrentTime);
+    XUngrabPointer(display, CurrentTime);
+    XSync(display, False);
+    XCloseDisplay(display);
+  }
 
   int grabKeyboard() const {
     const int result =
