@@ -93,7 +93,8 @@ std::map<std::string, std::string> environment(const std::optional<UUID>& projec
   if (project == projects.end()) return {};
   std::map<std::string, std::string> variables{{"VORLIX_PROJECT_ID", project->id.string()},
                                                {"VORLIX_PROJECT_NAME", project->name}};
-  const std::string_view envFile = trimmingBlanks(project->envFilePath.value_or(""));
+  const std::string envFilePath = project->envFilePath.value_or("");
+  const std::string_view envFile = trimmingBlanks(envFilePath);
   if (envFile.empty()) return variables;
   if (std::optional<EnvFileCache::Values> file =
           EnvFileCache::shared().values(expandingTilde(envFile, environment))) {
