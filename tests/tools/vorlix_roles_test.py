@@ -111,7 +111,8 @@ code = os.path.join(os.path.dirname(VORLIX), "vorlix-code")
 
 # The watchdog comes first, whatever the name. Its screen-lock commands are
 # stand-ins that fail, so that no test ever locks the machine's session.
-failing_locks = tempfile.mkdtemp()
+failing_locks_folder = tempfile.TemporaryDirectory()
+failing_locks = failing_locks_folder.name
 for command in ["loginctl", "xdg-screensaver"]:
     stand_in = os.path.join(failing_locks, command)
     with open(stand_in, "w") as script:
