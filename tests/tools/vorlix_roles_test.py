@@ -75,7 +75,9 @@ class Home:
     """A home of its own, with no display and no agent variables."""
 
     def __init__(self):
-        self.folder = tempfile.mkdtemp(prefix="vorlix-roles-")
+        # Removed when the test's process ends.
+        self.removed_at_exit = tempfile.TemporaryDirectory(prefix="vorlix-roles-")
+        self.folder = self.removed_at_exit.name
         self.data = os.path.join(self.folder, "data")
         os.makedirs(os.path.join(self.data, "vorlix"))
         self.lock = os.path.join(self.data, "vorlix", "instance" + SUFFIX + ".lock")
