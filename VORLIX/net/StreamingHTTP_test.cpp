@@ -21,11 +21,7 @@ namespace {
 
 using vorlix::testing::LoopbackConnection;
 using vorlix::testing::LoopbackServer;
-
-std::string reply(int status, std::string_view extra_headers = "", std::string_view body = "") {
-  return "HTTP/1.1 " + std::to_string(status) + " Status\r\nConnection: close\r\nContent-Length: " +
-         std::to_string(body.size()) + "\r\n" + std::string(extra_headers) + "\r\n" + std::string(body);
-}
+using vorlix::testing::closingReply;
 
 // Answers the n-th connection with the n-th reply (the last one after the
 // list), and keeps every request it was sent.
@@ -96,7 +92,7 @@ struct StreamingHTTPTest : ::testing::Test {
 };
 
 TEST_F(StreamingHTTPTest, ServerErrorsAreRetriedWithGrowingBackoff) {
-  ScriptedServer server({reply(503), reply(503), reply(503), reply(200, "", "done")});
+  ScriptedServer server({closingReply(503), closingReply(503), closingReply(503), closingReply(200, "", "done")});
   const Outcome outcome = run(server.server.url());
   EXPECT_EQ(outcome.status, 200);
   EXPECT_EQ(server.seen().size(), 4u);
@@ -130,7 +126,7 @@ TEST_F(StreamingHTTPTest, TheServersWaitIsHonoured) {
       {"Retry-After:  7 \r\n", 7, {"OpenAI: rate limited (HTTP 429). Retry 1 of 3 after 7s."}},
   };
   for (const Case& c : cases) {
-    ScriptedServer server({reply(429, c.headers), reply(200)});
+    ScriptedServer server({closingReply(429, c.headers), closingReply(200)});
     const Outcome outcome = run(server.server.url(), "OpenAI");
     EXPECT_EQ(outcome.status, 200) << c.headers;
     EXPECT_EQ(outcome.waits, std::vector<double>{c.wait}) << c.headers;
@@ -146,7 +142,7 @@ TEST_F(StreamingHTTPTest, AttemptsEndWithTheLastResponseOrTheFirstFinalOne) {
   };
   const Case cases[] = {{500, 4, 4}, {404, 4, 1}, {503, 0, 1}, {503, 1, 1}};
   for (const Case& c : cases) {
-    ScriptedServer server({reply(c.status)});
+    ScriptedServer server({closingReply(c.status)});
     const Outcome outcome = run(server.server.url(), "Anthropic", c.max_attempts);
     EXPECT_EQ(outcome.status, c.status) << c.status;
     EXPECT_EQ(server.seen().size(), c.requests) << c.status;
@@ -165,7 +161,7 @@ TEST_F(StreamingHTTPTest, AClosedPortFailsAfterTheBackoffRetries) {
 }
 
 TEST_F(StreamingHTTPTest, ACancelledWaitEndsTheRequest) {
-  ScriptedServer retried_status({reply(503), reply(200)});
+  ScriptedServer retried_status({closingReply(503), closingReply(200)});
   const Outcome after_status = run(retried_status.server.url(), "Anthropic", 4, true);
   ASSERT_FALSE(after_status.status);
   EXPECT_TRUE(std::holds_alternative<StreamCanceled>(after_status.status.error()));
@@ -195,7 +191,7 @@ TEST_F(StreamingHTTPTest, ABodyCutAfterTheHeadReachesTheReaderUnretried) {
 }
 
 TEST_F(StreamingHTTPTest, TheClientIdentityGoesOnlyToTheServiceHost) {
-  ScriptedServer server({reply(200)});
+  ScriptedServer server({closingReply(200)});
   const int port = server.server.port();
   defaults.set("vorlix.remote.baseURL", std::string("http://localhost:" + std::to_string(port)));
   run("http://localhost:" + std::to_string(port) + "/v1/sessions");
@@ -207,7 +203,7 @@ TEST_F(StreamingHTTPTest, TheClientIdentityGoesOnlyToTheServiceHost) {
 }
 
 TEST_F(StreamingHTTPTest, LogLinesNameTheRetryAndNothingOfTheRequest) {
-  ScriptedServer server({reply(503, "X-Secret: reply-secret\r\n", "body-secret"), reply(200)});
+  ScriptedServer server({closingReply(503, "X-Secret: reply-secret\r\n", "body-secret"), closingReply(200)});
   HTTPRequest request;
   request.url = server.server.url("/v1/messages?key=query-secret");
   request.headers.set("Authorization", "Bearer header-secret");
@@ -246,7 +242,7 @@ TEST_F(StreamingHTTPTest, ASilentServerIsRetriedOnlyOnShortSessionsThatAllowIt) 
       if (++connections == 1) {
         connection.waitForClose();
       } else {
-        connection.write(reply(200));
+        connection.write(closingReply(200));
       }
     });
     const auto timing = HTTPSession::make({.requestTimeout = c.session_timeout, .resourceTimeout = 3600});
@@ -279,7 +275,7 @@ TEST_F(StreamingHTTPTest, CancellingDuringTheServersWaitEndsTheRequestAtOnce) {
   LoopbackServer server([&](LoopbackConnection& connection) {
     connection.readRequest();
     ++requests;
-    connection.write(reply(503, "Retry-After: 60\r\n"));
+    connection.write(closingReply(503, "Retry-After: 60\r\n"));
     cancel.cancel();
   });
   HTTPRequest request;

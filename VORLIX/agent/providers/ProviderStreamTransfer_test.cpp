@@ -27,12 +27,8 @@ namespace {
 using stream_event::TextDelta;
 using testing::LoopbackConnection;
 using testing::LoopbackServer;
+using testing::closingReply;
 using namespace std::chrono_literals;
-
-std::string reply(int status, std::string_view extra_headers = "", std::string_view body = "") {
-  return "HTTP/1.1 " + std::to_string(status) + " Status\r\nConnection: close\r\nContent-Length: " +
-         std::to_string(body.size()) + "\r\n" + std::string(extra_headers) + "\r\n" + std::string(body);
-}
 
 struct ProviderStreamTransferTest : ::testing::Test {
   // A body as a client writes it: the request bound to the stream's
@@ -99,7 +95,7 @@ TEST_F(ProviderStreamTransferTest, DroppingTheStreamDuringARetryWaitEndsItAsTheA
   std::promise<void> answered;
   LoopbackServer server([&](LoopbackConnection& connection) {
     connection.readRequest();
-    connection.write(reply(503, "Retry-After: 60\r\n"));
+    connection.write(closingReply(503, "Retry-After: 60\r\n"));
     answered.set_value();
   });
   std::promise<std::optional<AgentFailure>> body_ended;
@@ -141,9 +137,9 @@ TEST_F(ProviderStreamTransferTest, EachStreamsRetryNoticesReachOnlyItsOwnSink) {
       connection.readRequest();
       if (requests++ == 0) {
         both.arriveAndWait();
-        connection.write(reply(429, "Retry-After: 3\r\n"));
+        connection.write(closingReply(429, "Retry-After: 3\r\n"));
       } else {
-        connection.write(reply(200, "", "ok"));
+        connection.write(closingReply(200, "", "ok"));
       }
     };
   };

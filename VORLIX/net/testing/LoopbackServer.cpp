@@ -95,4 +95,9 @@ int closedLoopbackPort() {
   return port;
 }
 
+std::string closingReply(int status, std::string_view extra_headers, std::string_view body) {
+  return fmt::format("HTTP/1.1 {} Status\r\nConnection: close\r\nContent-Length: {}\r\n{}\r\n{}", status, body.size(),
+                     extra_headers, body);
+}
+
 }  // namespace vorlix::testing

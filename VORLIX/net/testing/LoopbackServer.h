@@ -51,4 +51,8 @@ class LoopbackServer {
 // A port on 127.0.0.1 that nothing listens on.
 int closedLoopbackPort();
 
+// A whole response that closes its connection: the status line, the
+// headers given (each ending in CRLF) and the body with its length.
+std::string closingReply(int status, std::string_view extra_headers = "", std::string_view body = "");
+
 }  // namespace vorlix::testing
