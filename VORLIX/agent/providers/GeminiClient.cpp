@@ -63,7 +63,7 @@ StreamingHTTP::BytesOptions sendingOptions(const GeminiClient::Endpoint& endpoin
   options.maxAttempts = kAttempts;
   options.retryTimeouts = retryTimeouts;
   options.cancel = cancel;
-  options.defaults = endpoint.defaults;
+  options.serviceBaseURL = endpoint.serviceBaseURL;
   return options;
 }
 
@@ -101,10 +101,11 @@ Task<std::expected<std::string, AgentFailure>> sideCall(GeminiClient::Endpoint e
 
 GeminiClient::GeminiClient(std::string apiKey, std::shared_ptr<HTTPSession> lent, const Defaults* defaults)
     : owned_(OwnedURLSession::make(std::move(lent))) {
+  const Defaults& settings = defaults != nullptr ? *defaults : Defaults::standard();
   endpoint_.apiKey = std::move(apiKey);
-  endpoint_.baseURL = baseAddress(defaults != nullptr ? *defaults : Defaults::standard());
+  endpoint_.baseURL = baseAddress(settings);
   endpoint_.session = owned_.session;
-  endpoint_.defaults = defaults;
+  endpoint_.serviceBaseURL = remoteServiceBaseURL(settings);
 }
 
 GeminiClient::~GeminiClient() { owned_.tearDown(); }

@@ -59,12 +59,13 @@ class GeminiClient final : public AgentLLMProvider {
     // The service address, ending in "/".
     std::string baseURL;
     std::shared_ptr<HTTPSession> session;
-    // Where the service address settings are read; the standard defaults when none.
-    const Defaults* defaults = nullptr;
+    // The maker's service, which gets the client identity (never a Gemini request).
+    std::string serviceBaseURL;
   };
 
-  // The base address is "vorlix.providers.gemini.baseURL", read now. Without
-  // a lent session the client makes the standard one and owns it.
+  // The addresses are read now, from the standard defaults when none are
+  // given: the base is "vorlix.providers.gemini.baseURL". Without a lent
+  // session the client makes the standard one and owns it.
   explicit GeminiClient(std::string apiKey, std::shared_ptr<HTTPSession> lent = nullptr,
                         const Defaults* defaults = nullptr);
   GeminiClient(const GeminiClient&) = delete;
