@@ -356,6 +356,17 @@ TEST_F(GeminiClientTest, ReleasingAnOwningClientEndsItsStream) {
   EXPECT_TRUE(next.error().isCancellation()) << next.error().description();
 }
 
+TEST_F(GeminiClientTest, ReleasingAClientLeavesALentSessionUsable) {
+  GeminiServer server({kTextReply});
+  defaults.set("vorlix.providers.gemini.baseURL", server.base());
+  const auto lent = HTTPSession::make(standardProviderSessionConfiguration());
+  EXPECT_FALSE(GeminiClient(std::string(kKey), lent, &defaults).owned().ownsSession);
+  GeminiClient next(std::string(kKey), lent, &defaults);
+  const Outcome outcome = drain(next.streamReply(model("gemini-2.5-flash"), {}, {}, {}, 100, 0, true));
+  EXPECT_FALSE(outcome.failure);
+  EXPECT_EQ(outcome.events.back(), AnthropicStreamEvent(MessageStopped{CanonicalStopReason::endTurn}));
+}
+
 TEST_F(GeminiClientTest, StreamsAtOnceShareTheSignatureMap) {
   constexpr int kStreams = 4;
   constexpr int kCalls = 30;
