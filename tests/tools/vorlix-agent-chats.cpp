@@ -106,10 +106,10 @@ int imported(AgentSessionStore& store, const Args& args) {
       project = UUID::fromString(*text);
       if (!project) return failed("not an id: " + *text);
     }
-    const vorlix::AgentSession chat = store.importConversation(
-        member<std::string>(request, "externalId"), member<std::string>(request, "source"),
-        member<std::string>(request, "title"), project,
-        vorlix::AgentModel::fromStorageKey(request["model"].get<std::string>()), *messages);
+    const vorlix::AgentSession chat =
+        store.importConversation(member<std::string>(request, "externalId"), member<std::string>(request, "source"),
+                                 member<std::string>(request, "title"), project,
+                                 vorlix::AgentModel::fromStorageKey(request["model"].get<std::string>()), *messages);
     return printed(stored(chat));
   } catch (const json::exception& error) {
     return failed(error.what());

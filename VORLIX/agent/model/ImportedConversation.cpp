@@ -17,9 +17,7 @@ namespace {
 
 constexpr std::string_view imported_session_prefix = "vorlix.imported-session:";
 
-bool isNewline(char32_t c) {
-  return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
-}
+bool isNewline(char32_t c) { return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029; }
 
 // The first line with anything in it; the whole text when there is none.
 std::string_view firstNonEmptyLine(std::string_view text) {

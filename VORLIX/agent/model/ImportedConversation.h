@@ -5,6 +5,8 @@
 // the caller gives none, and how the stored messages keep their identity
 // (and with it their pins and tags) over the part that did not change.
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 

@@ -38,8 +38,8 @@ std::vector<UUID> idsOf(const std::vector<AgentMessage>& messages) {
 TEST_F(AgentSessionImport, SavesANewExternalChatUnderTheKeysId) {
   const UUID project;
   const std::vector<AgentMessage> messages = transcript({"How do I build this?\nDetails", "Run make."}, now);
-  const AgentSession chat = store.importConversation("conversation-7", " Other Agent\n", std::nullopt, project,
-                                                     model, messages);
+  const AgentSession chat =
+      store.importConversation("conversation-7", " Other Agent\n", std::nullopt, project, model, messages);
   EXPECT_EQ(chat.meta.id, importedSessionID("conversation-7"));
   EXPECT_EQ(chat.meta.title, "How do I build this?");
   EXPECT_EQ(chat.meta.origin, AgentSessionOrigin::external);
@@ -56,8 +56,8 @@ TEST_F(AgentSessionImport, SavesANewExternalChatUnderTheKeysId) {
 }
 
 TEST_F(AgentSessionImport, BlankSourceAndTitleCountAsNone) {
-  const AgentSession chat = store.importConversation("k", "  \n", " \t ", std::nullopt, model,
-                                                     transcript({"Question"}, now));
+  const AgentSession chat =
+      store.importConversation("k", "  \n", " \t ", std::nullopt, model, transcript({"Question"}, now));
   EXPECT_EQ(chat.meta.externalSource, std::nullopt);
   EXPECT_EQ(chat.meta.title, "Question");
   const AgentSession titled = store.importConversation("k", std::nullopt, "  Named  ", std::nullopt, model, {});
@@ -66,10 +66,10 @@ TEST_F(AgentSessionImport, BlankSourceAndTitleCountAsNone) {
 }
 
 TEST_F(AgentSessionImport, WithoutAKeyEverySaveIsANewChat) {
-  const AgentSession first = store.importConversation(std::nullopt, std::nullopt, std::nullopt, std::nullopt, model,
-                                                      transcript({"a"}, now));
-  const AgentSession second = store.importConversation(std::nullopt, std::nullopt, std::nullopt, std::nullopt, model,
-                                                       transcript({"a"}, now));
+  const AgentSession first =
+      store.importConversation(std::nullopt, std::nullopt, std::nullopt, std::nullopt, model, transcript({"a"}, now));
+  const AgentSession second =
+      store.importConversation(std::nullopt, std::nullopt, std::nullopt, std::nullopt, model, transcript({"a"}, now));
   EXPECT_NE(first.meta.id, second.meta.id);
   EXPECT_EQ(first.meta.externalId, std::nullopt);
   EXPECT_EQ(store.metas.get().size(), 2u);
@@ -77,8 +77,8 @@ TEST_F(AgentSessionImport, WithoutAKeyEverySaveIsANewChat) {
 
 TEST_F(AgentSessionImport, TheSameTranscriptAgainChangesOnlyTheUpdateTime) {
   const std::vector<std::string> texts{"Plan the release", "Here is a plan"};
-  const AgentSession first = store.importConversation("k", std::nullopt, "First title", std::nullopt, model,
-                                                      transcript(texts, now));
+  const AgentSession first =
+      store.importConversation("k", std::nullopt, "First title", std::nullopt, model, transcript(texts, now));
   for (const AgentMessage& message : first.messages) marks.togglePin(message.id);
   advanceClock(std::chrono::seconds(90));
   const AgentSession second =
@@ -132,9 +132,16 @@ struct DroppedCase {
 TEST_F(AgentSessionImport, ForgetsTheMarksOfDroppedMessagesUnlessAForkHoldsThem) {
   const DroppedCase rows[] = {
       {"the second changed", {"a", "B", "c", "d"}, false, {true, false, false, false}, {true, false, false, false}},
-      {"the second changed, forked", {"a", "B", "c", "d"}, true, {true, false, false, false}, {true, true, true, false}},
+      {"the second changed, forked",
+       {"a", "B", "c", "d"},
+       true,
+       {true, false, false, false},
+       {true, true, true, false}},
       {"shorter", {"a", "b"}, false, {true, true}, {true, true, false, false}},
-      {"a role change at the start", {"a", "b", "c", "d"}, false, {false, false, false, false},
+      {"a role change at the start",
+       {"a", "b", "c", "d"},
+       false,
+       {false, false, false, false},
        {false, false, false, false}},
   };
   for (const DroppedCase& row : rows) {
@@ -177,8 +184,8 @@ TEST_F(AgentSessionImport, AReimportReplacesTheProjectAndSummaryAndKeepsTheRest)
     meta.personaId = "critic";
   });
   const AgentModel other = AgentModel::fromStorageKey("gpt-4o");
-  const AgentSession again = store.importConversation("k", std::nullopt, std::nullopt, std::nullopt, other,
-                                                      transcript({"a"}, now));
+  const AgentSession again =
+      store.importConversation("k", std::nullopt, std::nullopt, std::nullopt, other, transcript({"a"}, now));
   EXPECT_EQ(again.meta.projectId, std::nullopt);
   EXPECT_EQ(again.meta.model, other);
   EXPECT_EQ(again.meta.externalSource, std::nullopt);

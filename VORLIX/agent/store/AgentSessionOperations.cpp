@@ -57,7 +57,8 @@ AgentSession AgentSessionStore::createSession(std::optional<UUID> projectId, std
   const Date now = clock_();
   AgentSession session;
   AgentSessionMeta& meta = session.meta;
-  meta.title = title ? std::move(*title) : std::string(defaultTitlePrefix) + formatDate(SharedDateFormat::shortDateClock, now);
+  meta.title =
+      title ? std::move(*title) : std::string(defaultTitlePrefix) + formatDate(SharedDateFormat::shortDateClock, now);
   meta.projectId = projectId;
   if (model) {
     meta.model = std::move(*model);
@@ -68,8 +69,8 @@ AgentSession AgentSessionStore::createSession(std::optional<UUID> projectId, std
   }
   meta.createdAt = now;
   meta.updatedAt = now;
-  meta.contextScope = contextScopeForNewChat(
-      projectId, stored ? stored->defaultContextScope : std::nullopt, global.defaultContextScope);
+  meta.contextScope = contextScopeForNewChat(projectId, stored ? stored->defaultContextScope : std::nullopt,
+                                             global.defaultContextScope);
   saveSession(session, sourceWindowId);
   return session;
 }

@@ -13,9 +13,9 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using ::testing::StartsWith;
 using testing::sessionMeta;
 using testing::sessionWith;
+using ::testing::StartsWith;
 
 using AgentSessionOperations = testing::ChatStoreFixture;
 
@@ -83,7 +83,8 @@ TEST_F(AgentSessionOperations, CreatesAChatWithTheSettingsOfItsProject) {
     EXPECT_EQ(chat.meta.model.displayName, row.expectedModel.displayName);
     EXPECT_EQ(chat.meta.contextScope, row.expectedScope);
     EXPECT_EQ(chat.meta.projectId, row.project);
-    EXPECT_EQ(chat.meta.title, "Chat " + formatDate(SharedDateFormat::shortDateClock, testing::SessionStoreFolder::now));
+    EXPECT_EQ(chat.meta.title,
+              "Chat " + formatDate(SharedDateFormat::shortDateClock, testing::SessionStoreFolder::now));
     ASSERT_EQ(rowStore.metas.get().size(), 2u);
     EXPECT_EQ(rowStore.metas.get().back(), chat.meta);
     EXPECT_TRUE(rowStore.indexAddedIds.contains(chat.meta.id));
@@ -107,8 +108,8 @@ TEST_F(AgentSessionOperations, TheBuiltInModelIsTheCataloguesFirstRow) {
 
 TEST_F(AgentSessionOperations, CreatesAnEmptyChatUnderTheTitleGiven) {
   std::vector<AgentSessionStore::SessionUpdate> updates;
-  const Connection subscription =
-      store.sessionDidUpdate.connect([&](const AgentSessionStore::SessionUpdate& update) { updates.push_back(update); });
+  const Connection subscription = store.sessionDidUpdate.connect(
+      [&](const AgentSessionStore::SessionUpdate& update) { updates.push_back(update); });
   const UUID window;
   const AgentSession chat = store.createSession(std::nullopt, "  Plan  ", std::nullopt, window);
   EXPECT_EQ(chat.meta.title, "  Plan  ");
@@ -161,7 +162,8 @@ TEST_F(AgentSessionOperations, ForksThroughAMessageAndClosesItsOpenCalls) {
   const AgentSession source = planChat();
   folder.writeSession(source);
   const UUID window;
-  const std::optional<AgentSession> fork = store.forkSession(source.meta.id, source.messages[2].id, std::nullopt, window);
+  const std::optional<AgentSession> fork =
+      store.forkSession(source.meta.id, source.messages[2].id, std::nullopt, window);
   ASSERT_TRUE(fork);
   ASSERT_EQ(fork->messages.size(), 3u);
   for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(fork->messages[i].id, source.messages[i].id);
@@ -237,8 +239,8 @@ TEST_F(AgentSessionOperations, RenamesToTheTrimmedTitleAndIgnoresBlanks) {
   const AgentSessionMeta meta = sessionMeta("Old", 1);
   store.saveSession(sessionWith(meta));
   std::vector<AgentSessionStore::MetaChange> changes;
-  const Connection subscription =
-      store.sessionMetaDidChange.connect([&](const AgentSessionStore::MetaChange& change) { changes.push_back(change); });
+  const Connection subscription = store.sessionMetaDidChange.connect(
+      [&](const AgentSessionStore::MetaChange& change) { changes.push_back(change); });
   advanceClock(std::chrono::seconds(60));
   store.renameSession(meta.id, "   ");
   store.renameSession(meta.id, "\n\t");
@@ -276,8 +278,8 @@ TEST_F(AgentSessionOperations, DeletingKeepsTheMarksOfMessagesAForkHolds) {
 // A family as other runs left it on disk: B branched from A, C from B, and
 // D from A with a file that no longer decodes.
 TEST_F(AgentSessionOperations, TheFamilyIsEveryConnectedFork) {
-  AgentSessionMeta a = sessionMeta("A", 1), b = sessionMeta("B", 2), c = sessionMeta("C", 3),
-                   d = sessionMeta("D", 4), stranger = sessionMeta("stranger", 5);
+  AgentSessionMeta a = sessionMeta("A", 1), b = sessionMeta("B", 2), c = sessionMeta("C", 3), d = sessionMeta("D", 4),
+                   stranger = sessionMeta("stranger", 5);
   b.forkedFromSessionId = a.id;
   c.forkedFromSessionId = b.id;
   d.forkedFromSessionId = a.id;
@@ -292,8 +294,8 @@ TEST_F(AgentSessionOperations, TheFamilyIsEveryConnectedFork) {
 
   EXPECT_EQ(reopened.forkFamilyMessageIds(a),
             (std::set<UUID>{chatB.messages[0].id, chatC.messages[0].id, chatA.messages[1].id}));
-  EXPECT_EQ(reopened.forkFamilyMessageIds(c), (std::set<UUID>{chatA.messages[0].id, chatA.messages[1].id,
-                                                                chatB.messages[0].id}));
+  EXPECT_EQ(reopened.forkFamilyMessageIds(c),
+            (std::set<UUID>{chatA.messages[0].id, chatA.messages[1].id, chatB.messages[0].id}));
   EXPECT_THAT(reopened.forkFamilyMessageIds(stranger), IsEmpty());
   EXPECT_TRUE(reopened.sessionCache.empty()) << "relatives read for the family are not cached";
 
@@ -317,7 +319,8 @@ TEST_F(AgentSessionOperations, DeletesEverythingOfTheChatWithOneNotice) {
   AgentSessionToolGates::shared().grant(AgentSessionToolGates::Flag::allowEval, chat.meta.id);
   AgentSessionToolGates::shared().grant(AgentSessionToolGates::Flag::allowEval, fileless.id);
   std::vector<std::string> hooked;
-  Connection first = ChatDeletionHooks::shared().install([&](const UUID& id) { hooked.push_back("first " + id.string()); });
+  Connection first =
+      ChatDeletionHooks::shared().install([&](const UUID& id) { hooked.push_back("first " + id.string()); });
   const Connection second =
       ChatDeletionHooks::shared().install([&](const UUID& id) { hooked.push_back("second " + id.string()); });
   std::vector<AgentSessionStore::SessionDeletion> deletions;
