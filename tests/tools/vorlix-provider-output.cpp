@@ -25,22 +25,25 @@ nlohmann::json errorForm(const vorlix::AgentFailure& failure) {
   using vorlix::AgentFailure;
   const std::string message = failure.description();
   return std::visit(
-      vorlix::Overloaded{
-          [&](const AgentError& error) -> nlohmann::json {
-            if (const auto* http = std::get_if<AgentError::Http>(&error.value())) {
-              return {{"kind", "http"}, {"status", http->status}, {"message", http->body}};
-            }
-            if (std::holds_alternative<AgentError::Decoding>(error.value())) {
-              return {{"kind", "decoding"}, {"message", message}};
-            }
-            if (std::holds_alternative<AgentError::Canceled>(error.value())) {
-              return {{"kind", "canceled"}, {"message", message}};
-            }
-            return {{"kind", "other"}, {"message", message}};
-          },
-          [](const vorlix::TransportError& error) { return errorForm(vorlix::StreamFailure(error)); },
-          [&](const AgentFailure::Canceled&) -> nlohmann::json { return {{"kind", "canceled"}, {"message", message}}; },
-          [&](const AgentFailure::Other&) -> nlohmann::json { return {{"kind", "other"}, {"message", message}}; }},
+      vorlix::Overloaded{[&](const AgentError& error) -> nlohmann::json {
+                           if (const auto* http = std::get_if<AgentError::Http>(&error.value())) {
+                             return {{"kind", "http"}, {"status", http->status}, {"message", http->body}};
+                           }
+                           if (std::holds_alternative<AgentError::Decoding>(error.value())) {
+                             return {{"kind", "decoding"}, {"message", message}};
+                           }
+                           if (std::holds_alternative<AgentError::Canceled>(error.value())) {
+                             return {{"kind", "canceled"}, {"message", message}};
+                           }
+                           return {{"kind", "other"}, {"message", message}};
+                         },
+                         [](const vorlix::TransportError& error) { return errorForm(vorlix::StreamFailure(error)); },
+                         [&](const AgentFailure::Canceled&) -> nlohmann::json {
+                           return {{"kind", "canceled"}, {"message", message}};
+                         },
+                         [&](const AgentFailure::Other&) -> nlohmann::json {
+                           return {{"kind", "other"}, {"message", message}};
+                         }},
       failure.value());
 }
 

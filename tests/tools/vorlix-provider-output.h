@@ -4,10 +4,9 @@
 // a line, the one form of an error, and the settings of one run.
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "agent/providers/AgentFailure.h"
 #include "base/Defaults.h"

@@ -37,7 +37,8 @@ AnthropicToolDef toolDefinition(const json& entry) {
   AnthropicToolDef tool{entry.at("name").get<std::string>(), valueOr<std::string>(entry, "description", ""),
                         valueOr(entry, "inputSchema", json::object()), AnthropicToolDef::Loading::eager};
   const std::string loading = valueOr<std::string>(entry, "loading", "eager");
-  const auto found = std::ranges::find(kLoadings, loading, &std::pair<std::string_view, AnthropicToolDef::Loading>::first);
+  const auto found =
+      std::ranges::find(kLoadings, loading, &std::pair<std::string_view, AnthropicToolDef::Loading>::first);
   if (found == kLoadings.end()) throw std::invalid_argument("unknown loading " + loading);
   tool.loading = found->second;
   return tool;
@@ -51,8 +52,8 @@ AnthropicContentBlock contentBlock(const json& entry) {
                                  valueOr<std::string>(entry, "inputJSON", "{}"), std::nullopt};
   }
   if (type == "toolResult") {
-    return AnthropicToolResultBlock{entry.at("toolUseId").get<std::string>(), valueOr<std::string>(entry, "content", ""),
-                                    valueOr(entry, "isError", false),
+    return AnthropicToolResultBlock{entry.at("toolUseId").get<std::string>(),
+                                    valueOr<std::string>(entry, "content", ""), valueOr(entry, "isError", false),
                                     valueOr(entry, "imagePaths", std::vector<std::string>())};
   }
   if (type == "image") return AnthropicImageBlock{entry.at("path").get<std::string>()};
@@ -69,8 +70,10 @@ AgentNativeReply nativeReply(const json& entry) {
 AnthropicMessage message(const json& entry) {
   const std::string role = entry.at("role").get<std::string>();
   if (role != "user" && role != "assistant") throw std::invalid_argument("unknown role " + role);
-  AnthropicMessage made{role == "user" ? AgentRole::user : AgentRole::assistant, {},
-                        valueOr(entry, "thinking", std::vector<AgentThinkingBlock>()), std::nullopt};
+  AnthropicMessage made{role == "user" ? AgentRole::user : AgentRole::assistant,
+                        {},
+                        valueOr(entry, "thinking", std::vector<AgentThinkingBlock>()),
+                        std::nullopt};
   for (const json& block : entry.at("blocks")) made.blocks.push_back(contentBlock(block));
   if (entry.contains("native")) made.native = nativeReply(entry.at("native"));
   return made;
@@ -79,14 +82,17 @@ AnthropicMessage message(const json& entry) {
 json orNull(const std::optional<std::string>& text) { return text ? json(*text) : json(nullptr); }
 
 json usageJSON(const char* name, const LLMUsage& usage) {
-  return {{"event", name},           {"input", usage.input},
-          {"output", usage.output},  {"cacheRead", usage.cacheRead},
-          {"cacheCreation", usage.cacheCreation}, {"reasoning", usage.reasoning}};
+  return {{"event", name},
+          {"input", usage.input},
+          {"output", usage.output},
+          {"cacheRead", usage.cacheRead},
+          {"cacheCreation", usage.cacheCreation},
+          {"reasoning", usage.reasoning}};
 }
 
 json reasonJSON(const std::optional<CanonicalStopReason>& reason) {
   static constexpr std::array<std::string_view, 8> kCases = {"other",        "endTurn",   "toolUse",  "maxTokens",
-                                                              "stopSequence", "pauseTurn", "canceled", "error"};
+                                                             "stopSequence", "pauseTurn", "canceled", "error"};
   if (!reason) return nullptr;
   if (reason->value() == CanonicalStopReason::other) return {{"other", reason->otherText()}};
   return kCases[reason->value()];
@@ -116,23 +122,33 @@ json eventJSON(const AnthropicStreamEvent& event) {
   using namespace stream_event;
   return std::visit(
       Overloaded{
-          [](const TextDelta& e) -> json { return {{"event", "textDelta"}, {"text", e.text}}; },
+          [](const TextDelta& e) -> json {
+            return {{"event", "textDelta"}, {"text", e.text}};
+          },
           [](const ToolUse& e) -> json {
             return {{"event", "toolUse"}, {"id", e.id}, {"name", e.name}, {"inputJSON", e.inputJSON}};
           },
-          [](const MessageStopped& e) -> json { return {{"event", "messageStopped"}, {"reason", reasonJSON(e.reason)}}; },
+          [](const MessageStopped& e) -> json {
+            return {{"event", "messageStopped"}, {"reason", reasonJSON(e.reason)}};
+          },
           [](const Usage& e) { return usageJSON("usage", e.usage); },
           [](const UsageRequest& e) { return usageJSON("usageRequest", e.usage); },
-          [](const ModelReported& e) -> json { return {{"event", "modelReported"}, {"id", e.id}}; },
+          [](const ModelReported& e) -> json {
+            return {{"event", "modelReported"}, {"id", e.id}};
+          },
           [](const UsageCumulative& e) { return usageJSON("usageCumulative", e.usage); },
-          [](const Notice& e) -> json { return {{"event", "notice"}, {"text", e.text}}; },
+          [](const Notice& e) -> json {
+            return {{"event", "notice"}, {"text", e.text}};
+          },
           [](const Thinking& e) -> json {
             return {{"event", "thinking"},
                     {"text", e.block.text},
                     {"signature", orNull(e.block.signature)},
                     {"redactedData", orNull(e.block.redactedData)}};
           },
-          [](const ContextWindowReported& e) -> json { return {{"event", "contextWindowReported"}, {"tokens", e.tokens}}; },
+          [](const ContextWindowReported& e) -> json {
+            return {{"event", "contextWindowReported"}, {"tokens", e.tokens}};
+          },
           [](const HarnessToolStarted& e) -> json {
             return {{"event", "harnessToolStarted"}, {"id", e.id}, {"name", e.name}, {"inputJSON", e.inputJSON}};
           },
@@ -150,7 +166,11 @@ json eventJSON(const AnthropicStreamEvent& event) {
           [](const Citation& e) -> json {
             return {{"event", "citation"}, {"json", e.citation.json}, {"url", e.citation.url}};
           },
-          [](const WebSearchRequests& e) -> json { return {{"event", "webSearchRequests"}, {"count", e.count}}; },
-          [](const TextBlockStarted&) -> json { return {{"event", "textBlockStarted"}}; }},
+          [](const WebSearchRequests& e) -> json {
+            return {{"event", "webSearchRequests"}, {"count", e.count}};
+          },
+          [](const TextBlockStarted&) -> json {
+            return {{"event", "textBlockStarted"}};
+          }},
       event);
 }

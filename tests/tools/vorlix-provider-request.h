@@ -12,10 +12,9 @@
 // with blocks {"type": "text", "text"}, {"type": "toolUse", "id", "name", "inputJSON"},
 // {"type": "toolResult", "toolUseId", "content", "isError", "imagePaths"} and {"type": "image", "path"}.
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "agent/model/AgentModel.h"
 #include "agent/providers/AnthropicMessage.h"

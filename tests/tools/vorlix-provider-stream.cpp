@@ -58,7 +58,8 @@ struct Options {
 };
 
 // "PROVIDER --name value ..." with only the names given; none for a misuse.
-std::optional<Options> parsed(const std::vector<std::string_view>& args, std::initializer_list<std::string_view> names) {
+std::optional<Options> parsed(const std::vector<std::string_view>& args,
+                              std::initializer_list<std::string_view> names) {
   if (args.empty() || args.front().starts_with("--")) return std::nullopt;
   Options options{std::string(args.front()), {}};
   for (std::size_t i = 1; i < args.size(); i += 2) {
@@ -117,8 +118,8 @@ std::optional<Run> started(const Options& options) {
   Run run{std::make_unique<RunSettings>(options.value("--service-base")), nullptr, {}};
   run.client = kind->make(options, std::move(key), run.settings->defaults());
   if (!run.client) return std::nullopt;
-  run.model = AgentModel::findForProvider(kind->provider, *modelID)
-                  .value_or(AgentModel::synthesized(*modelID, kind->provider));
+  run.model =
+      AgentModel::findForProvider(kind->provider, *modelID).value_or(AgentModel::synthesized(*modelID, kind->provider));
   return run;
 }
 
@@ -127,8 +128,8 @@ std::optional<std::string> streamOnce(Run& run, const ProviderRequest& request, 
   const StreamingHTTP::RetryNoticeSink sink{[](const std::string& text) { answer({{"retryNotice", text}}); }};
   std::optional<ProviderEventStream> stream;
   const auto start = [&]() -> Task<void> {
-    stream.emplace(run.client->streamReply(request.applied(run.model), request.blocks, request.tools,
-                                           request.messages, request.maxTokens, request.thinkingBudget.value_or(0),
+    stream.emplace(run.client->streamReply(request.applied(run.model), request.blocks, request.tools, request.messages,
+                                           request.maxTokens, request.thinkingBudget.value_or(0),
                                            !request.thinkingBudget));
     co_return;
   };
@@ -174,8 +175,8 @@ std::optional<ProviderRequest> requestFrom(const std::string& path, const std::o
 }  // namespace
 
 std::optional<int> streamCommand(const std::vector<std::string_view>& args) {
-  const auto options = parsed(args, {"--endpoint", "--model", "--request", "--key-env", "--service-base",
-                                     "--cancel-after", "--then"});
+  const auto options =
+      parsed(args, {"--endpoint", "--model", "--request", "--key-env", "--service-base", "--cancel-after", "--then"});
   if (!options || !options->value("--request")) return std::nullopt;
   const std::optional<int> cancelAfter = options->integer("--cancel-after");
   if (options->value("--cancel-after") && (!cancelAfter || *cancelAfter < 0)) return std::nullopt;
@@ -193,8 +194,8 @@ std::optional<int> streamCommand(const std::vector<std::string_view>& args) {
 }
 
 std::optional<int> onceCommand(const std::vector<std::string_view>& args) {
-  const auto options = parsed(args, {"--endpoint", "--model", "--system", "--user-file", "--max-tokens", "--key-env",
-                                     "--service-base"});
+  const auto options =
+      parsed(args, {"--endpoint", "--model", "--system", "--user-file", "--max-tokens", "--key-env", "--service-base"});
   if (!options || !options->value("--system") || !options->value("--user-file")) return std::nullopt;
   const std::optional<int> maxTokens = options->integer("--max-tokens");
   const std::optional<std::string> user = fileText(*options->value("--user-file"));

@@ -16,14 +16,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "agent/model/AgentError.h"
 #include "agent/model/AgentModel.h"
@@ -166,8 +165,7 @@ class AnthropicClient final : public AgentLLMProvider {
 
  private:
   // The request of either operation, its headers in the order sent.
-  HTTPRequest request(std::string body, const std::map<std::string, std::string>& extraHeaders,
-                      bool streamed) const;
+  HTTPRequest request(std::string body, const std::map<std::string, std::string>& extraHeaders, bool streamed) const;
 
   std::string api_key_;
   std::string endpoint_;

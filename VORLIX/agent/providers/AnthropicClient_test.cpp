@@ -3,13 +3,12 @@
 
 #include "agent/providers/AnthropicClient.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <future>
 #include <mutex>
-
-#include <fmt/format.h>
 
 #include "agent/testing/ProviderMessages.h"
 #include "base/Defaults.h"
@@ -22,9 +21,9 @@
 namespace vorlix {
 namespace {
 
+using testing::closingReply;
 using testing::LoopbackConnection;
 using testing::LoopbackServer;
-using testing::closingReply;
 using namespace stream_event;
 
 // The head of each request the server saw, lower-cased, with its body.
@@ -71,18 +70,20 @@ TEST_F(AnthropicClientTest, AStreamedTurnSendsItsHeadersAndYieldsTheReplysEvents
     seen.add(connection.readRequest());
     connection.write(
         "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nConnection: close\r\n\r\n"
-        "event: message_start\r\ndata: {\"type\":\"message_start\",\"message\":{\"usage\":{\"input_tokens\":5}}}\r\n\r\n"
+        "event: message_start\r\ndata: "
+        "{\"type\":\"message_start\",\"message\":{\"usage\":{\"input_tokens\":5}}}\r\n\r\n"
         "event: content_block_start\ndata: {\"type\":\"content_block_start\",\"index\":0,"
         "\"content_block\":{\"type\":\"text\",\"text\":\"\"}}\n\n"
         "event: ping\ndata: {\"type\":\"ping\"}\n\n"
         "data: {\"type\":\"content_block_delta\",\"index\":0,\"delta\":{\"type\":\"text_delta\",\"text\":\"Hi\"}}\n\n"
-        "data: {\"type\":\"message_delta\",\"delta\":{\"stop_reason\":\"end_turn\"},\"usage\":{\"output_tokens\":2}}\n\n"
+        "data: "
+        "{\"type\":\"message_delta\",\"delta\":{\"stop_reason\":\"end_turn\"},\"usage\":{\"output_tokens\":2}}\n\n"
         "data: {\"type\":\"message_stop\"}\n\n");
   });
   const auto client = userClient(server);
-  ProviderEventStream stream = client->streamReply(modelNamed("claude-opus-5"), {{"Be kind.", true, std::nullopt}}, {},
-                                                   {testing::providerMessage(AgentRole::user, {AnthropicTextBlock{"hello"}})},
-                                                   1000);
+  ProviderEventStream stream =
+      client->streamReply(modelNamed("claude-opus-5"), {{"Be kind.", true, std::nullopt}}, {},
+                          {testing::providerMessage(AgentRole::user, {AnthropicTextBlock{"hello"}})}, 1000);
   std::vector<AnthropicStreamEvent> events;
   while (true) {
     auto next = stream.next();
@@ -90,15 +91,16 @@ TEST_F(AnthropicClientTest, AStreamedTurnSendsItsHeadersAndYieldsTheReplysEvents
     if (!*next) break;
     events.push_back(std::move(**next));
   }
-  EXPECT_EQ(events, (std::vector<AnthropicStreamEvent>{Usage{{.input = 5}}, TextBlockStarted{}, TextDelta{"Hi"},
-                                                       MessageStopped{CanonicalStopReason::endTurn}, Usage{{.output = 2}}}));
+  EXPECT_EQ(events,
+            (std::vector<AnthropicStreamEvent>{Usage{{.input = 5}}, TextBlockStarted{}, TextDelta{"Hi"},
+                                               MessageStopped{CanonicalStopReason::endTurn}, Usage{{.output = 2}}}));
   const auto requests = seen.all();
   ASSERT_EQ(requests.size(), 1U);
   const std::string& request = requests[0];
   EXPECT_TRUE(request.starts_with("POST /v1/messages HTTP/1.1\r\n")) << request;
-  for (const char* header : {"x-api-key: sk-test-key\r\n", "anthropic-version: 2023-06-01\r\n",
-                             "Accept: text/event-stream\r\n", "Content-Type: application/json\r\n",
-                             "anthropic-beta: thinking-binding-controls-2026-08-01\r\n"}) {
+  for (const char* header :
+       {"x-api-key: sk-test-key\r\n", "anthropic-version: 2023-06-01\r\n", "Accept: text/event-stream\r\n",
+        "Content-Type: application/json\r\n", "anthropic-beta: thinking-binding-controls-2026-08-01\r\n"}) {
     EXPECT_NE(request.find(header), std::string::npos) << header << " in " << request;
   }
   const nlohmann::json body = nlohmann::json::parse(request.substr(request.find("\r\n\r\n") + 4));
@@ -179,9 +181,9 @@ TEST_F(AnthropicClientTest, ASideCallsFailureKeepsTheStatusBodyAndRequestID) {
   });
   const auto client = userClient(server);
   const auto reply = client->sendOnceNow(modelNamed("claude-haiku-4-5"), "S", "U", 50);
-  EXPECT_EQ(reply, std::unexpected(AgentFailure(AgentError(AgentError::Http{529, "overloaded\n[vorlix request id: r-12ab]"}))));
+  EXPECT_EQ(reply, std::unexpected(
+                       AgentFailure(AgentError(AgentError::Http{529, "overloaded\n[vorlix request id: r-12ab]"}))));
   EXPECT_EQ(requests.load(), 4) << "retried as any overloaded answer";
-
 }
 
 }  // namespace

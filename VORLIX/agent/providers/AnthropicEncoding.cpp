@@ -106,26 +106,24 @@ std::vector<json> AnthropicClient::nativeContentParts(const AgentNativeReply& na
 
 std::optional<json> AnthropicClient::contentBlocksJSON(const AnthropicContentBlock& block,
                                                        const AnthropicMessage& message) {
-  return std::visit(
-      Overloaded{
-          [&](const AnthropicTextBlock& text) -> std::optional<json> {
-            if (message.role == AgentRole::assistant && message.native) return std::nullopt;
-            return textPart(text.text);
-          },
-          [](const AnthropicToolUseBlock& call) -> std::optional<json> {
-            return json::object({{"type", "tool_use"},
-                                 {"id", sanitizedToolUseID(call.id)},
-                                 {"name", call.name},
-                                 {"input", toolInput(call)}});
-          },
-          [](const AnthropicToolResultBlock& result) -> std::optional<json> {
-            return json::object({{"type", "tool_result"},
-                                 {"tool_use_id", sanitizedToolUseID(result.toolUseId)},
-                                 {"content", toolResultContent(result)},
-                                 {"is_error", result.isError}});
-          },
-          [](const AnthropicImageBlock& image) { return imagePart(image.path); }},
-      block);
+  return std::visit(Overloaded{[&](const AnthropicTextBlock& text) -> std::optional<json> {
+                                 if (message.role == AgentRole::assistant && message.native) return std::nullopt;
+                                 return textPart(text.text);
+                               },
+                               [](const AnthropicToolUseBlock& call) -> std::optional<json> {
+                                 return json::object({{"type", "tool_use"},
+                                                      {"id", sanitizedToolUseID(call.id)},
+                                                      {"name", call.name},
+                                                      {"input", toolInput(call)}});
+                               },
+                               [](const AnthropicToolResultBlock& result) -> std::optional<json> {
+                                 return json::object({{"type", "tool_result"},
+                                                      {"tool_use_id", sanitizedToolUseID(result.toolUseId)},
+                                                      {"content", toolResultContent(result)},
+                                                      {"is_error", result.isError}});
+                               },
+                               [](const AnthropicImageBlock& image) { return imagePart(image.path); }},
+                    block);
 }
 
 json AnthropicClient::messagesJSON(const AnthropicMessage& message, bool thinkingOn) {

@@ -24,8 +24,8 @@ AgentCitation citationAt(std::int64_t start, std::string url) {
 
 TEST(AnthropicEncodingTest, ToolUseIDsKeepOnlyTheAlphabetPerCharacter) {
   const std::pair<std::string, std::string> cases[] = {
-      {"call:1/\xC3\xA4", "call_1__"},    // precomposed a-umlaut
-      {"call:1/a\xCC\x88", "call_1__"},   // a and a combining diaeresis: one character
+      {"call:1/\xC3\xA4", "call_1__"},   // precomposed a-umlaut
+      {"call:1/a\xCC\x88", "call_1__"},  // a and a combining diaeresis: one character
       {"toolu_01-AbZ", "toolu_01-AbZ"},
       {"", "toolu_empty"},
       {"\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9", "_"},  // joined emoji
@@ -33,18 +33,19 @@ TEST(AnthropicEncodingTest, ToolUseIDsKeepOnlyTheAlphabetPerCharacter) {
   };
   for (const auto& [id, sent] : cases) EXPECT_EQ(AnthropicClient::sanitizedToolUseID(id), sent) << id;
 
-  const AnthropicMessage call = testing::providerMessage(AgentRole::assistant, {AnthropicToolUseBlock{"", "run", "not json", std::nullopt}});
+  const AnthropicMessage call =
+      testing::providerMessage(AgentRole::assistant, {AnthropicToolUseBlock{"", "run", "not json", std::nullopt}});
   EXPECT_EQ(content(call)[0], json::parse(R"({"type":"tool_use","id":"toolu_empty","name":"run","input":{}})"));
-  const AnthropicMessage result = testing::providerMessage(AgentRole::user, {AnthropicToolResultBlock{"", "done", true, {}}});
+  const AnthropicMessage result =
+      testing::providerMessage(AgentRole::user, {AnthropicToolResultBlock{"", "done", true, {}}});
   EXPECT_EQ(content(result)[0],
             json::parse(R"({"type":"tool_result","tool_use_id":"toolu_empty","content":"done","is_error":true})"));
 }
 
 TEST(AnthropicEncodingTest, ToolInputPrefersTheDecodedObject) {
   const AnthropicMessage call = testing::providerMessage(
-      AgentRole::assistant,
-      {AnthropicToolUseBlock{"a", "run", R"({"cmd":"ls"})", std::nullopt},
-       AnthropicToolUseBlock{"b", "run", R"({"cmd":"stale"})", json::object({{"cmd", "pwd"}})}});
+      AgentRole::assistant, {AnthropicToolUseBlock{"a", "run", R"({"cmd":"ls"})", std::nullopt},
+                             AnthropicToolUseBlock{"b", "run", R"({"cmd":"stale"})", json::object({{"cmd", "pwd"}})}});
   EXPECT_EQ(content(call)[0]["input"], json::object({{"cmd", "ls"}}));
   EXPECT_EQ(content(call)[1]["input"], json::object({{"cmd", "pwd"}}));
 }
@@ -59,34 +60,37 @@ TEST(AnthropicEncodingTest, ImagesGoInlineAndUnusableOnesAreLeftOut) {
   const json imagePart = {{"type", "image"},
                           {"source", {{"type", "base64"}, {"media_type", "image/png"}, {"data", kPixelPng}}}};
 
-  const AnthropicMessage onlyImage = testing::providerMessage(AgentRole::user, {AnthropicToolResultBlock{"t1", "", false, {missing, png}}});
+  const AnthropicMessage onlyImage =
+      testing::providerMessage(AgentRole::user, {AnthropicToolResultBlock{"t1", "", false, {missing, png}}});
   EXPECT_EQ(content(onlyImage)[0]["content"], json::array({imagePart}));
-  const AnthropicMessage withText = testing::providerMessage(AgentRole::user, {AnthropicToolResultBlock{"t1", "see", false, {png}}});
+  const AnthropicMessage withText =
+      testing::providerMessage(AgentRole::user, {AnthropicToolResultBlock{"t1", "see", false, {png}}});
   EXPECT_EQ(content(withText)[0]["content"], json::array({json::parse(R"({"type":"text","text":"see"})"), imagePart}));
-  const AnthropicMessage imageMissing = testing::providerMessage(AgentRole::user, {AnthropicToolResultBlock{"t1", "see", false, {missing}}});
+  const AnthropicMessage imageMissing =
+      testing::providerMessage(AgentRole::user, {AnthropicToolResultBlock{"t1", "see", false, {missing}}});
   EXPECT_EQ(content(imageMissing)[0]["content"], "see");
 
-  const AnthropicMessage attached = testing::providerMessage(AgentRole::user, {AnthropicImageBlock{png}, AnthropicTextBlock{"what is it?"}});
+  const AnthropicMessage attached =
+      testing::providerMessage(AgentRole::user, {AnthropicImageBlock{png}, AnthropicTextBlock{"what is it?"}});
   EXPECT_EQ(content(attached), json::array({imagePart, json::parse(R"({"type":"text","text":"what is it?"})")}));
   const AnthropicMessage unusable = testing::providerMessage(AgentRole::user, {AnthropicImageBlock{missing}});
-  EXPECT_EQ(AnthropicClient::messagesJSON(unusable, false),
-            json::parse(R"({"role":"user","content":[{"type":"text",
+  EXPECT_EQ(AnthropicClient::messagesJSON(unusable, false), json::parse(R"({"role":"user","content":[{"type":"text",
                 "text":"[An attached image could not be loaded and was left out.]"}]})"));
   const AnthropicMessage emptyReply = testing::providerMessage(AgentRole::assistant, {AnthropicImageBlock{missing}});
   EXPECT_EQ(AnthropicClient::messagesJSON(emptyReply, false), json::parse(R"({"role":"assistant","content":[]})"));
 }
 
 TEST(AnthropicEncodingTest, ReasoningGoesFirstAndOnlyWithThinkingOn) {
-  const AnthropicMessage reply = testing::providerMessage(AgentRole::assistant,
-                               {AnthropicTextBlock{"answer"}},
-                               {{"plain", "sig", std::nullopt},
-                                {"hidden", "sig", "opaque"},
-                                {"unsigned", std::nullopt, std::nullopt},
-                                {"empty", "", ""}});
+  const AnthropicMessage reply = testing::providerMessage(AgentRole::assistant, {AnthropicTextBlock{"answer"}},
+                                                          {{"plain", "sig", std::nullopt},
+                                                           {"hidden", "sig", "opaque"},
+                                                           {"unsigned", std::nullopt, std::nullopt},
+                                                           {"empty", "", ""}});
   EXPECT_EQ(content(reply, true), json::parse(R"([{"type":"thinking","thinking":"plain","signature":"sig"},
       {"type":"redacted_thinking","data":"opaque"},{"type":"text","text":"answer"}])"));
   EXPECT_EQ(content(reply, false), json::parse(R"([{"type":"text","text":"answer"}])"));
-  const AnthropicMessage user = testing::providerMessage(AgentRole::user, {AnthropicTextBlock{"q"}}, {{"plain", "sig", std::nullopt}});
+  const AnthropicMessage user =
+      testing::providerMessage(AgentRole::user, {AnthropicTextBlock{"q"}}, {{"plain", "sig", std::nullopt}});
   EXPECT_EQ(content(user, true), json::parse(R"([{"type":"text","text":"q"}])"));
 }
 
@@ -119,7 +123,11 @@ TEST(AnthropicEncodingTest, ANativeReplyIsCutBackIntoItsBlocks) {
        {"\xF0\x9F\x98\x80 ab", {}, {}, {3}},
        json::parse(R"([{"type":"text","text":"\ud83d\ude00 "},{"type":"text","text":"ab"}])")},
       {"a cut inside a surrogate pair moves to its start",
-       {"a\xF0\x9F\x98\x80" "b", {}, {citationAt(2, "https://b.example")}, {}},
+       {"a\xF0\x9F\x98\x80"
+        "b",
+        {},
+        {citationAt(2, "https://b.example")},
+        {}},
        json::parse(R"([{"type":"text","text":"a"},{"type":"text","text":"\ud83d\ude00b",
            "citations":[{"type":"web_search_result_location","url":"https://b.example"}]}])")},
   };
@@ -129,10 +137,9 @@ TEST(AnthropicEncodingTest, ANativeReplyIsCutBackIntoItsBlocks) {
 }
 
 TEST(AnthropicEncodingTest, AReplyWithNativePartsSendsItsTextOnlyOnce) {
-  const AnthropicMessage reply = testing::providerMessage(AgentRole::assistant,
-                               {AnthropicTextBlock{"Hello world"}, AnthropicToolUseBlock{"c1", "run", "{}", std::nullopt}},
-                               {},
-                               AgentNativeReply{"Hello world", {}, {}, {}});
+  const AnthropicMessage reply = testing::providerMessage(
+      AgentRole::assistant, {AnthropicTextBlock{"Hello world"}, AnthropicToolUseBlock{"c1", "run", "{}", std::nullopt}},
+      {}, AgentNativeReply{"Hello world", {}, {}, {}});
   EXPECT_EQ(content(reply), json::parse(R"([{"type":"text","text":"Hello world"},
       {"type":"tool_use","id":"c1","name":"run","input":{}}])"));
 }

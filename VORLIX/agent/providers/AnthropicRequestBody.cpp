@@ -36,7 +36,8 @@ json toolEntry(const AnthropicToolDef& tool) {
 
 std::ptrdiff_t cacheMarked(const json& list) {
   if (!list.is_array()) return 0;
-  return std::ranges::count_if(list, [](const json& entry) { return entry.is_object() && entry.contains("cache_control"); });
+  return std::ranges::count_if(list,
+                               [](const json& entry) { return entry.is_object() && entry.contains("cache_control"); });
 }
 
 }  // namespace
@@ -72,9 +73,8 @@ std::optional<json> AnthropicClient::toolSearchDefinitions(std::span<const Anthr
 
   json result = json::array();
   if (nativeSearch) {
-    result.push_back(json::object({{"type", webSearchToolType(model)},
-                                   {"name", "web_search"},
-                                   {"max_uses", std::max(webSearch->maxUses(), 1)}}));
+    result.push_back(json::object(
+        {{"type", webSearchToolType(model)}, {"name", "web_search"}, {"max_uses", std::max(webSearch->maxUses(), 1)}}));
   }
   if (!deferred.empty()) {
     result.push_back(json::object({{"type", "tool_search_tool_bm25_20251119"}, {"name", "tool_search_tool_bm25"}}));
@@ -117,12 +117,12 @@ AnthropicClient::RequestBody AnthropicClient::requestBody(const AgentModel& mode
   const ThinkingStyle style = thinkingStyle(model);
   bool thinkingOn = false;
   if (style == ThinkingStyle::budgeted && budget > 0) {
-    const int tokens = budget < kSmallestBudget ? kSmallestBudget
-                                                : std::min(budget, std::max(maxTokens - kReplyReserve, kSmallestBudget));
+    const int tokens = budget < kSmallestBudget
+                           ? kSmallestBudget
+                           : std::min(budget, std::max(maxTokens - kReplyReserve, kSmallestBudget));
     body["thinking"] = json::object({{"type", "enabled"}, {"budget_tokens", tokens}});
     thinkingOn = true;
-  } else if ((style == ThinkingStyle::adaptiveWhenBudgeted && budget > 0) ||
-             style == ThinkingStyle::adaptiveAlways) {
+  } else if ((style == ThinkingStyle::adaptiveWhenBudgeted && budget > 0) || style == ThinkingStyle::adaptiveAlways) {
     json thinking = json::object(
         {{"type", "adaptive"}, {"block_binding", json::object({{"prefix_mismatch_behavior", "drop_block"}})}});
     std::string beta(kBindingBeta);
@@ -151,9 +151,9 @@ json AnthropicClient::oneShotBody(const AgentModel& model, std::string_view syst
       {{"model", model.rawValue},
        {"max_tokens", maxTokens},
        {"system", system},
-       {"messages", json::array({json::object(
-                        {{"role", "user"},
-                         {"content", json::array({json::object({{"type", "text"}, {"text", user}})})}})})}});
+       {"messages",
+        json::array({json::object(
+            {{"role", "user"}, {"content", json::array({json::object({{"type", "text"}, {"text", user}})})}})})}});
   if (thinkingStyle(model) == ThinkingStyle::adaptiveAlways) {
     body["max_tokens"] = std::max(maxTokens, kOneShotAdaptiveMinimum);
     body["output_config"] = json::object({{"effort", "low"}});

@@ -16,7 +16,9 @@ AgentModel modelNamed(std::string id) {
 
 const json kAdaptive = json::parse(R"({"type":"adaptive","block_binding":{"prefix_mismatch_behavior":"drop_block"}})");
 
-std::vector<AnthropicMessage> oneUserText() { return {testing::providerMessage(AgentRole::user, {AnthropicTextBlock{"hi"}})}; }
+std::vector<AnthropicMessage> oneUserText() {
+  return {testing::providerMessage(AgentRole::user, {AnthropicTextBlock{"hi"}})};
+}
 
 AnthropicClient::RequestBody bodyFor(const std::string& model, std::optional<int> budget, int maxTokens,
                                      std::span<const LLMSystemBlock> blocks = {},
@@ -88,11 +90,12 @@ TEST(AnthropicRequestBodyTest, ToolsWithNativeSearchAndToolSearch) {
   lastEager["cache_control"] = {{"type", "ephemeral"}};
   const json toolSearch = json::parse(R"({"type":"tool_search_tool_bm25_20251119","name":"tool_search_tool_bm25"})");
 
-  const auto native = bodyFor("claude-sonnet-4-6", std::nullopt, 1000, {}, tools, AgentWebSearchMode::anthropicNative(0));
-  EXPECT_EQ(native.body["tools"],
-            json::array({json::parse(R"({"type":"web_search_20260209","name":"web_search","max_uses":1})"), toolSearch,
-                         entry("read_file", "Reads"), lastEager, deferred("grep", "Greps"),
-                         deferred("kanban", "Cards")}));
+  const auto native =
+      bodyFor("claude-sonnet-4-6", std::nullopt, 1000, {}, tools, AgentWebSearchMode::anthropicNative(0));
+  EXPECT_EQ(
+      native.body["tools"],
+      json::array({json::parse(R"({"type":"web_search_20260209","name":"web_search","max_uses":1})"), toolSearch,
+                   entry("read_file", "Reads"), lastEager, deferred("grep", "Greps"), deferred("kanban", "Cards")}));
 
   // The app's own search tool stays when the search is not native; older
   // models get the older search type.
@@ -104,10 +107,12 @@ TEST(AnthropicRequestBodyTest, ToolsWithNativeSearchAndToolSearch) {
 
   const std::vector<AnthropicToolDef> onlyDeferred = {tools[2], tools[4]};
   const auto deferredOnly = bodyFor("claude-sonnet-4-5", std::nullopt, 1000, {}, onlyDeferred);
-  EXPECT_EQ(deferredOnly.body["tools"], json::array({toolSearch, deferred("grep", "Greps"), deferred("kanban", "Cards")}));
+  EXPECT_EQ(deferredOnly.body["tools"],
+            json::array({toolSearch, deferred("grep", "Greps"), deferred("kanban", "Cards")}));
 
   EXPECT_FALSE(bodyFor("claude-sonnet-4-5", std::nullopt, 1000).body.contains("tools"));
-  EXPECT_FALSE(bodyFor("claude-sonnet-4-5", std::nullopt, 1000, {}, {}, AgentWebSearchMode::off()).body.contains("tools"));
+  EXPECT_FALSE(
+      bodyFor("claude-sonnet-4-5", std::nullopt, 1000, {}, {}, AgentWebSearchMode::off()).body.contains("tools"));
 }
 
 TEST(AnthropicRequestBodyTest, SystemBlocksAndTheConversationBreakpoint) {
@@ -121,12 +126,17 @@ TEST(AnthropicRequestBodyTest, SystemBlocksAndTheConversationBreakpoint) {
   const auto three = blocks(3);
   const auto built = bodyFor("claude-sonnet-4-5", std::nullopt, 1000, three);
   ASSERT_EQ(built.body["system"].size(), 4U) << "the blank block is left out";
-  EXPECT_EQ(built.body["system"][0], json::parse(R"({"type":"text","text":"rules 0","cache_control":{"type":"ephemeral"}})"));
+  EXPECT_EQ(built.body["system"][0],
+            json::parse(R"({"type":"text","text":"rules 0","cache_control":{"type":"ephemeral"}})"));
   EXPECT_EQ(built.body["system"][3], json::parse(R"({"type":"text","text":"  plain  "})"));
   EXPECT_EQ(built.body["messages"].back()["content"].back()["cache_control"], ephemeral);
 
   const auto four = blocks(4);
-  EXPECT_FALSE(bodyFor("claude-sonnet-4-5", std::nullopt, 1000, four).body["messages"].back()["content"].back().contains("cache_control"));
+  EXPECT_FALSE(bodyFor("claude-sonnet-4-5", std::nullopt, 1000, four)
+                   .body["messages"]
+                   .back()["content"]
+                   .back()
+                   .contains("cache_control"));
 
   // An eager tool's breakpoint counts too.
   const std::vector<AnthropicToolDef> tools = {{"run", "Runs", json::object(), AnthropicToolDef::Loading::eager}};
@@ -164,7 +174,8 @@ TEST(AnthropicRequestBodyTest, TheBreakpointGoesOnlyOnMarkableParts) {
 }
 
 TEST(AnthropicRequestBodyTest, ThinkingOnDecidesWhetherReasoningGoesBack) {
-  AnthropicMessage reply = testing::providerMessage(AgentRole::assistant, {AnthropicTextBlock{"answer"}}, {{"mulling", "sig", std::nullopt}});
+  AnthropicMessage reply = testing::providerMessage(AgentRole::assistant, {AnthropicTextBlock{"answer"}},
+                                                    {{"mulling", "sig", std::nullopt}});
   const auto reasoningSent = [&](const std::string& model, std::optional<int> budget) {
     const std::vector<AnthropicMessage> messages = {reply};
     const json body = bodyFor(model, budget, 8000, {}, {}, std::nullopt, messages).body;

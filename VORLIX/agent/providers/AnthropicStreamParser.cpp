@@ -164,7 +164,8 @@ void messageDelta(const json& event, const EventSink& yield, StreamState& state)
       }
     }
     state.heldToolCalls.clear();
-    if (std::optional<std::string> notice = AnthropicClient::stopNotice(*reason, objectMember(*delta, "stop_details"))) {
+    if (std::optional<std::string> notice =
+            AnthropicClient::stopNotice(*reason, objectMember(*delta, "stop_details"))) {
       yield(Notice{std::move(*notice)});
     }
     yield(MessageStopped{CanonicalStopReason::fromAnthropic(*reason)});
@@ -322,8 +323,8 @@ std::expected<std::string, AgentFailure> AnthropicClient::decodeOneShotReply(std
   if (trimmedNonEmpty(text)) return text;
   const std::string* reason = textMember(reply, "stop_reason");
   if (reason != nullptr && *reason == "max_tokens") {
-    return std::unexpected(AgentError(
-        AgentError::Other{"The model used its whole output budget before writing any text (max_tokens)."}));
+    return std::unexpected(
+        AgentError(AgentError::Other{"The model used its whole output budget before writing any text (max_tokens)."}));
   }
   if (reason != nullptr && *reason == "refusal") {
     return std::unexpected(AgentError(AgentError::Other{CanonicalStopReason::noticeText("refusal")}));

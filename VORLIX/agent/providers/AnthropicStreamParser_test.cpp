@@ -17,7 +17,9 @@ struct Parsed {
 Parsed parse(const std::vector<std::string>& objects) {
   Parsed parsed;
   AnthropicClient::StreamState state;
-  const AnthropicClient::EventSink yield = [&](AnthropicStreamEvent event) { parsed.events.push_back(std::move(event)); };
+  const AnthropicClient::EventSink yield = [&](AnthropicStreamEvent event) {
+    parsed.events.push_back(std::move(event));
+  };
   for (const std::string& object : objects) {
     auto handled = AnthropicClient::handleStreamEvent(json::parse(object), yield, state);
     if (!handled) {
@@ -29,9 +31,10 @@ Parsed parse(const std::vector<std::string>& objects) {
 }
 
 std::string toolStart(int index, const char* id) {
-  return json::object({{"type", "content_block_start"},
-                       {"index", index},
-                       {"content_block", {{"type", "tool_use"}, {"id", id}, {"name", "read_file"}, {"input", json::object()}}}})
+  return json::object(
+             {{"type", "content_block_start"},
+              {"index", index},
+              {"content_block", {{"type", "tool_use"}, {"id", id}, {"name", "read_file"}, {"input", json::object()}}}})
       .dump();
 }
 std::string delta(int index, json body) {
@@ -48,7 +51,8 @@ std::string stopReason(const char* reason) {
 TEST(AnthropicStreamParserTest, EventsOfTheProvidersObjects) {
   const std::string refusal =
       R"({"type":"message_delta","delta":{"stop_reason":"refusal","stop_details":{"category":"cyber"}}})";
-  const std::string thinkingStart = R"({"type":"content_block_start","index":0,"content_block":{"type":"thinking","thinking":""}})";
+  const std::string thinkingStart =
+      R"({"type":"content_block_start","index":0,"content_block":{"type":"thinking","thinking":""}})";
   const std::string searchStart =
       R"({"type":"content_block_start","index":2,"content_block":{"type":"server_tool_use","id":"srv_1","name":"web_search","input":{}}})";
   const std::string citation =
@@ -77,12 +81,16 @@ TEST(AnthropicStreamParserTest, EventsOfTheProvidersObjects) {
        {MessageStopped{CanonicalStopReason::maxTokens}, MessageStopped{CanonicalStopReason::endTurn}}},
       {"thinking with its signature",
        {thinkingStart, delta(0, {{"type", "thinking_delta"}, {"thinking", "a"}}),
-        delta(0, {{"type", "thinking_delta"}, {"thinking", "b"}}), delta(0, {{"type", "signature_delta"}, {"signature", "s1"}}),
+        delta(0, {{"type", "thinking_delta"}, {"thinking", "b"}}),
+        delta(0, {{"type", "signature_delta"}, {"signature", "s1"}}),
         delta(0, {{"type", "signature_delta"}, {"signature", "s2"}}), stop(0)},
        {Thinking{{"ab", "s1s2", std::nullopt}}}},
-      {"thinking without a signature", {thinkingStart, delta(0, {{"type", "thinking_delta"}, {"thinking", "a"}}), stop(0)}, {}},
+      {"thinking without a signature",
+       {thinkingStart, delta(0, {{"type", "thinking_delta"}, {"thinking", "a"}}), stop(0)},
+       {}},
       {"redacted thinking",
-       {R"({"type":"content_block_start","index":4,"content_block":{"type":"redacted_thinking","data":"opaque"}})", stop(4)},
+       {R"({"type":"content_block_start","index":4,"content_block":{"type":"redacted_thinking","data":"opaque"}})",
+        stop(4)},
        {Thinking{{"", std::nullopt, "opaque"}}}},
       {"a refusal's notice",
        {refusal},
@@ -112,7 +120,8 @@ TEST(AnthropicStreamParserTest, EventsOfTheProvidersObjects) {
                      R"({"id":"srv_1","input":{"query":"vorlix"},"name":"web_search","type":"server_tool_use"})", 0}}}},
       {"a server block whose input never parses",
        {searchStart, inputDelta(2, R"({"query":)"), stop(2)},
-       {ServerBlock{{"server_tool_use", R"({"id":"srv_1","input":{},"name":"web_search","type":"server_tool_use"})", 0}}}},
+       {ServerBlock{
+           {"server_tool_use", R"({"id":"srv_1","input":{},"name":"web_search","type":"server_tool_use"})", 0}}}},
       {"noise: pings, stops, unknown indexes, no type",
        {R"({"type":"ping"})", R"({"type":"message_stop"})", inputDelta(9, "{}"), stop(9), R"({"index":1})",
         R"({"type":"content_block_start","index":"1","content_block":{"type":"text"}})",
@@ -123,7 +132,8 @@ TEST(AnthropicStreamParserTest, EventsOfTheProvidersObjects) {
            {"type":"thinking","thinking":"t"},{"type":"thinking","thinking":"t","signature":"s"},{"type":"redacted_thinking","data":"d"},
            {"type":"tool_use","id":"toolu_9","name":"run"},{"text":"untyped"}],"stop_reason":"end_turn"})"},
        {Usage{{.input = 4, .output = 2}}, TextBlockStarted{}, TextDelta{"Hi"}, Thinking{{"t", "s", std::nullopt}},
-        Thinking{{"", std::nullopt, "d"}}, ToolUse{"toolu_9", "run", "{}"}, MessageStopped{CanonicalStopReason::endTurn}}},
+        Thinking{{"", std::nullopt, "d"}}, ToolUse{"toolu_9", "run", "{}"},
+        MessageStopped{CanonicalStopReason::endTurn}}},
   };
   for (const Case& c : cases) {
     const Parsed parsed = parse(c.objects);
@@ -138,13 +148,16 @@ TEST(AnthropicStreamParserTest, AnErrorEventEndsTheStreamAfterWhatCameBefore) {
     AgentError expected;
   };
   const Case cases[] = {
-      {R"({"type":"error","error":{"type":"overloaded_error","message":"Overloaded"}})", AgentError::Http{529, "Overloaded"}},
+      {R"({"type":"error","error":{"type":"overloaded_error","message":"Overloaded"}})",
+       AgentError::Http{529, "Overloaded"}},
       {R"({"type":"error","error":{"type":"request_too_large"}})", AgentError::Http{413, "Stream error"}},
-      {R"({"type":"error","error":{"type":"teapot_error","message":"Short and stout"}})", AgentError::Other{"Short and stout"}},
+      {R"({"type":"error","error":{"type":"teapot_error","message":"Short and stout"}})",
+       AgentError::Other{"Short and stout"}},
       {R"({"type":"error"})", AgentError::Other{"Stream error"}},
   };
   for (const Case& c : cases) {
-    const Parsed parsed = parse({delta(0, {{"type", "text_delta"}, {"text", "partial"}}), c.error, stopReason("end_turn")});
+    const Parsed parsed =
+        parse({delta(0, {{"type", "text_delta"}, {"text", "partial"}}), c.error, stopReason("end_turn")});
     EXPECT_EQ(parsed.events, std::vector<AnthropicStreamEvent>{TextDelta{"partial"}}) << c.error;
     EXPECT_EQ(parsed.error, c.expected) << c.error;
   }
