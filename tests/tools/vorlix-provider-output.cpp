@@ -53,7 +53,12 @@ RunSettings::RunSettings(const std::optional<std::string>& serviceBase) {
   if (folder == nullptr) throw std::runtime_error("no temporary folder for the run's settings");
   folder_ = folder;
   defaults_.emplace(folder_, queue);
-  if (serviceBase) defaults_->set("vorlix.remote.baseURL", *serviceBase);
+  if (!serviceBase) return;
+  defaults_->set("vorlix.remote.baseURL", *serviceBase);
+  // Written and its own change seen now: requests read the settings from
+  // their threads while this one runs the queue.
+  defaults_->flush();
+  queue.runUntilIdle();
 }
 
 RunSettings::~RunSettings() {

@@ -218,6 +218,24 @@ if then_sent:
     check(then_sent[0]["body"]["output_config"] == {"effort": "medium"}, "the budget's effort")
 
 
+# A rate limit long enough to be told: the notice, then the retried reply;
+# the retries are logged, the key never.
+def limited_script(connection, count):
+    if count == 1:
+        connection.sendall(b"HTTP/1.1 429 Too Many Requests\r\nRetry-After: 2\r\nConnection: close\r\n"
+                           b"Content-Length: 0\r\n\r\n")
+    else:
+        after_tool_script(connection, count)
+
+
+server.scripts["/limited/v1/messages"] = limited_script
+done, lines = stream("/limited/v1/messages", HELLO, env_extra={"VORLIX_LOG": "stderr"})
+check(lines[0] == {"retryNotice": "Anthropic: rate limited (HTTP 429). Retry 1 of 3 after 2s."} and
+      lines[-1] == {"end": "finished"}, f"the retry's notice, then the reply: {lines}")
+check(b"retrying" in done.stderr and KEY.encode() not in done.stdout + done.stderr,
+      f"the retry logged without the key: {done.stderr!r}")
+
+
 # A refused key: the status and the interface's JSON error body.
 ERROR_BODY = '{"type":"error","error":{"type":"authentication_error","message":"invalid x-api-key"}}'
 

@@ -53,6 +53,14 @@ struct AnthropicClientTest : ::testing::Test {
                                              AgentCredentialSource::userKey, OwnedURLSession::make(nullptr), &settings);
   }
 
+  // Written and seen at once: requests read the settings from their own
+  // threads while this one runs the queue.
+  void setting(std::string key, std::string value) {
+    settings.set(std::move(key), DefaultsValue(std::move(value)));
+    settings.flush();
+    queue.runUntilIdle();
+  }
+
   testing::ManualMainQueue queue;
   testing::TemporaryFolder folder;
   Defaults settings{folder.path(), queue};
@@ -61,7 +69,7 @@ struct AnthropicClientTest : ::testing::Test {
 
 TEST_F(AnthropicClientTest, TheDefaultEndpointFollowsItsSetting) {
   EXPECT_EQ(AnthropicClient::defaultEndpoint(settings), "https://api.anthropic.com/v1/messages");
-  settings.set("vorlix.providers.anthropic.baseURL", DefaultsValue(std::string("http://127.0.0.1:9/proxy/")));
+  setting("vorlix.providers.anthropic.baseURL", "http://127.0.0.1:9/proxy/");
   EXPECT_EQ(AnthropicClient::defaultEndpoint(settings), "http://127.0.0.1:9/proxy/v1/messages");
 }
 
@@ -136,7 +144,7 @@ TEST_F(AnthropicClientTest, TheManagedClientPostsToTheServiceWithTheDeviceToken)
     connection.write(closingReply(200, "Content-Type: application/json\r\n",
                                   R"({"content":[{"type":"text","text":"A title"}],"stop_reason":"end_turn"})"));
   });
-  settings.set("vorlix.remote.baseURL", DefaultsValue(server.url("/")));
+  setting("vorlix.remote.baseURL", server.url("/"));
   const auto client = AnthropicClient::managedClient("device-token-1", nullptr, &settings);
   EXPECT_EQ(client->credentialSource(), AgentCredentialSource::vorlixManaged);
   EXPECT_TRUE(client->owned().ownsSession);
