@@ -236,6 +236,27 @@ check(b"retrying" in done.stderr and KEY.encode() not in done.stdout + done.stde
       f"the retry logged without the key: {done.stderr!r}")
 
 
+# A whole message object instead of a stream reads as the same events.
+WHOLE = '{"type":"message","content":[{"type":"text","text":"Hi"}],"stop_reason":"end_turn"}'
+server.scripts["/whole/v1/messages"] = lambda connection, _: connection.sendall(
+    ("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n"
+     f"Content-Length: {len(WHOLE)}\r\n\r\n{WHOLE}").encode())
+done, lines = stream("/whole/v1/messages", HELLO)
+check(lines == [{"event": "textBlockStarted"}, {"event": "textDelta", "text": "Hi"},
+                {"event": "messageStopped", "reason": "endTurn"}, {"end": "finished"}], f"a whole message: {lines}")
+
+
+# A refusal: its notice, then the stop with the provider's own word.
+server.scripts["/refusal/v1/messages"] = lambda connection, _: connection.sendall(
+    b"HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nConnection: close\r\n\r\n" +
+    event({"type": "message_delta", "delta": {"stop_reason": "refusal", "stop_details": {"category": "cyber"}}}))
+done, lines = stream("/refusal/v1/messages", HELLO)
+check(lines == [{"event": "notice", "text": "The model declined to continue this reply (cyber). Rephrase the request, "
+                                            "or switch to another model."},
+                {"event": "messageStopped", "reason": {"other": "refusal"}}, {"end": "finished"}],
+      f"a refusal: {lines}")
+
+
 # A refused key: the status and the interface's JSON error body.
 ERROR_BODY = '{"type":"error","error":{"type":"authentication_error","message":"invalid x-api-key"}}'
 
