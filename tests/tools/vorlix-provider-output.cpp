@@ -1,9 +1,9 @@
-// The output forms shared by vorlix-provider's commands.
+#include "vorlix-provider-output.h"
 
-#include "vorlix-provider.h"
+#include <stdlib.h>
 
 #include <cstdio>
-#include <string>
+#include <stdexcept>
 
 #include "base/Overloaded.h"
 
@@ -25,21 +25,44 @@ nlohmann::json errorForm(const vorlix::AgentFailure& failure) {
   using vorlix::AgentFailure;
   const std::string message = failure.description();
   return std::visit(
-      vorlix::Overloaded{
-          [&](const AgentError& error) -> nlohmann::json {
-            if (const auto* http = std::get_if<AgentError::Http>(&error.value())) {
-              return {{"kind", "http"}, {"status", http->status}, {"message", http->body}};
-            }
-            if (std::holds_alternative<AgentError::Decoding>(error.value())) {
-              return {{"kind", "decoding"}, {"message", message}};
-            }
-            if (std::holds_alternative<AgentError::Canceled>(error.value())) {
-              return {{"kind", "canceled"}, {"message", message}};
-            }
-            return {{"kind", "other"}, {"message", message}};
-          },
-          [](const vorlix::TransportError& error) { return errorForm(vorlix::StreamFailure(error)); },
-          [&](const AgentFailure::Canceled&) -> nlohmann::json { return {{"kind", "canceled"}, {"message", message}}; },
-          [&](const AgentFailure::Other&) -> nlohmann::json { return {{"kind", "other"}, {"message", message}}; }},
+      vorlix::Overloaded{[&](const AgentError& error) -> nlohmann::json {
+                           if (const auto* http = std::get_if<AgentError::Http>(&error.value())) {
+                             return {{"kind", "http"}, {"status", http->status}, {"message", http->body}};
+                           }
+                           if (std::holds_alternative<AgentError::Decoding>(error.value())) {
+                             return {{"kind", "decoding"}, {"message", message}};
+                           }
+                           if (std::holds_alternative<AgentError::Canceled>(error.value())) {
+                             return {{"kind", "canceled"}, {"message", message}};
+                           }
+                           return {{"kind", "other"}, {"message", message}};
+                         },
+                         [](const vorlix::TransportError& error) { return errorForm(vorlix::StreamFailure(error)); },
+                         [&](const AgentFailure::Canceled&) -> nlohmann::json {
+                           return {{"kind", "canceled"}, {"message", message}};
+                         },
+                         [&](const AgentFailure::Other&) -> nlohmann::json {
+                           return {{"kind", "other"}, {"message", message}};
+                         }},
       failure.value());
+}
+
+RunSettings::RunSettings(const std::optional<std::string>& serviceBase) {
+  char folder_template[] = "/tmp/vorlix-provider-XXXXXX";
+  const char* folder = ::mkdtemp(folder_template);
+  if (folder == nullptr) throw std::runtime_error("no temporary folder for the run's settings");
+  folder_ = folder;
+  defaults_.emplace(folder_, queue);
+  if (!serviceBase) return;
+  defaults_->set("vorlix.remote.baseURL", *serviceBase);
+  // Written and its own change seen now: requests read the settings from
+  // their threads while this one runs the queue.
+  defaults_->flush();
+  queue.runUntilIdle();
+}
+
+RunSettings::~RunSettings() {
+  defaults_.reset();
+  // Only the folder this run made.
+  if (folder_.string().starts_with("/tmp/vorlix-provider-")) std::filesystem::remove_all(folder_);
 }

@@ -1,407 +1,223 @@
 // vorlix-provider stream PROVIDER --endpoint URL --model ID --request FILE [--key-env NAME]
 //                        [--service-base URL] [--cancel-after N] [--then FILE]
-//   One streamed reply: a line per event, {"event": CASE, ...payload}, retry notices as
-//   {"retryNotice": TEXT}, then {"end": "finished"}, {"end": "error", "error": E} or, once
-//   N events were printed, the stream dropped and two seconds passed, {"end": "canceled"}.
-//   --then runs the request of FILE next in the same process, every "{{toolUse0}}" in it
-//   replaced by the id of the first reply's first tool call; its lines and end follow.
-//
+//   one streamed turn of the request file (see vorlix-provider-request.h):
+//   {"event": CASE, ...} for each event, {"retryNotice": TEXT} for each long
+//   wait, then {"end": "finished"}, {"end": "error", "error": E} or, after
+//   N events, {"end": "canceled"} once the stream was dropped and two seconds
+//   passed. --then runs a second request in the same process after the first
+//   ends, every "{{toolUse0}}" in its file replaced by the id of the first
+//   stream's first tool call; its events and end line follow.
 // vorlix-provider once PROVIDER --endpoint URL --model ID --system TEXT --user-file F
 //                      --max-tokens N [--key-env NAME] [--service-base URL]
-//   One side call: {"text": TEXT} or {"error": E}.
+//   one side call: {"text": TEXT} or {"error": E}.
 //
-// PROVIDER: gemini, whose endpoint is its base address ending in "/". The key is read
-// from the environment variable NAME, none without it. The request FILE is one object:
-// "system": [{"text", "cacheable"}], "tools": [{"name", "description", "inputSchema",
-// "loading"}], "messages": [{"role", "blocks"}] with blocks {"type": "text", "text"},
-// {"type": "toolUse", "id", "name", "inputJSON"}, {"type": "toolResult", "toolUseId",
-// "content", "isError", "imagePaths"}, {"type": "image", "path"}; "maxTokens", and
-// optionally "thinkingBudget" and "supportsVision".
+// PROVIDER: anthropic (the key from --key-env in "x-api-key"),
+// anthropic-managed (the device token from --key-env, posted under
+// --service-base; --endpoint is not used), or gemini (the key from --key-env
+// in "x-goog-api-key"; --endpoint is the base address, ending in "/"). The
+// key is never printed.
 
 #include "vorlix-provider-stream.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
+#include <cstdio>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 
-#include <nlohmann/json.hpp>
-
-#include "agent/model/AgentModel.h"
-#include "agent/providers/AnthropicMessage.h"
+#include "agent/providers/AnthropicClient.h"
 #include "agent/providers/GeminiClient.h"
-#include "base/Defaults.h"
-#include "base/FileDescriptor.h"
-#include "base/Overloaded.h"
 #include "base/testing/BlockingWait.h"
-#include "base/testing/ManualMainQueue.h"
 #include "net/RetryNotices.h"
 #include "net/ServiceAddresses.h"
-#include "vorlix-provider.h"
+#include "vorlix-provider-output.h"
+#include "vorlix-provider-request.h"
 
 namespace {
 
-using nlohmann::json;
 using namespace vorlix;
 
-struct RunOptions {
+struct Options {
   std::string provider;
-  std::string endpoint;
-  std::string model;
-  std::string key;
-  std::optional<std::string> serviceBase;
-  // stream
-  std::string requestFile;
-  std::optional<int> cancelAfter;
-  std::optional<std::string> thenFile;
-  // once
-  std::string system;
-  std::string userFile;
-  int maxTokens = 0;
-};
+  std::map<std::string, std::string, std::less<>> values;
 
-using ProviderMaker = std::function<std::unique_ptr<AgentLLMProvider>(const RunOptions&, Defaults&)>;
-
-struct ProviderEntry {
-  std::string_view name;
-  AgentProviderID id;
-  ProviderMaker make;
-};
-
-const ProviderEntry kProviders[] = {
-    {"gemini", AgentProviderID::gemini,
-     [](const RunOptions& options, Defaults& defaults) -> std::unique_ptr<AgentLLMProvider> {
-       defaults.set(std::string(ServiceAddresses::gemini.defaultsKey), options.endpoint);
-       return std::make_unique<GeminiClient>(options.key, nullptr, &defaults);
-     }},
-};
-
-const ProviderEntry* providerNamed(std::string_view name) {
-  for (const ProviderEntry& entry : kProviders) {
-    if (entry.name == name) return &entry;
+  std::optional<std::string> value(std::string_view name) const {
+    const auto found = values.find(name);
+    return found == values.end() ? std::nullopt : std::optional(found->second);
   }
-  return nullptr;
-}
-
-std::optional<std::string> fileText(const std::string& path) {
-  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  return file.valid() ? readAll(file.get()) : std::nullopt;
-}
-
-std::optional<int> wholeNumber(std::string_view text) {
-  try {
-    std::size_t used = 0;
-    const int value = std::stoi(std::string(text), &used);
-    return used == text.size() ? std::optional<int>(value) : std::nullopt;
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-}
-
-// PROVIDER then --name value pairs; none for a misuse.
-std::optional<RunOptions> runOptions(const std::vector<std::string_view>& arguments, bool streamed) {
-  if (arguments.empty() || providerNamed(arguments[0]) == nullptr) return std::nullopt;
-  RunOptions options;
-  options.provider = std::string(arguments[0]);
-  std::optional<std::string> keyEnv;
-  std::optional<int> maxTokens;
-  for (std::size_t i = 1; i < arguments.size(); i += 2) {
-    if (i + 1 >= arguments.size()) return std::nullopt;
-    const std::string_view name = arguments[i];
-    const std::string value(arguments[i + 1]);
-    if (name == "--endpoint") {
-      options.endpoint = value;
-    } else if (name == "--model") {
-      options.model = value;
-    } else if (name == "--key-env") {
-      keyEnv = value;
-    } else if (name == "--service-base") {
-      options.serviceBase = value;
-    } else if (streamed && name == "--request") {
-      options.requestFile = value;
-    } else if (streamed && name == "--cancel-after") {
-      options.cancelAfter = wholeNumber(value);
-      if (!options.cancelAfter || *options.cancelAfter < 0) return std::nullopt;
-    } else if (streamed && name == "--then") {
-      options.thenFile = value;
-    } else if (!streamed && name == "--system") {
-      options.system = value;
-    } else if (!streamed && name == "--user-file") {
-      options.userFile = value;
-    } else if (!streamed && name == "--max-tokens") {
-      maxTokens = wholeNumber(value);
-      if (!maxTokens) return std::nullopt;
-    } else {
+  std::optional<int> integer(std::string_view name) const {
+    const auto text = value(name);
+    if (!text) return std::nullopt;
+    try {
+      return std::stoi(*text);
+    } catch (const std::exception&) {
       return std::nullopt;
     }
   }
-  if (options.endpoint.empty() || options.model.empty()) return std::nullopt;
-  if (streamed ? options.requestFile.empty() : (options.userFile.empty() || !maxTokens)) return std::nullopt;
-  options.maxTokens = maxTokens.value_or(0);
-  if (keyEnv) {
-    const char* key = std::getenv(keyEnv->c_str());
-    options.key = key != nullptr ? key : "";
+};
+
+// "PROVIDER --name value ..." with only the names given; none for a misuse.
+std::optional<Options> parsed(const std::vector<std::string_view>& args,
+                              std::initializer_list<std::string_view> names) {
+  if (args.empty() || args.front().starts_with("--")) return std::nullopt;
+  Options options{std::string(args.front()), {}};
+  for (std::size_t i = 1; i < args.size(); i += 2) {
+    if (i + 1 >= args.size() || std::ranges::find(names, args[i]) == names.end()) return std::nullopt;
+    options.values[std::string(args[i])] = std::string(args[i + 1]);
   }
   return options;
 }
 
-struct StreamRequest {
-  std::vector<LLMSystemBlock> system;
-  std::vector<AnthropicToolDef> tools;
-  std::vector<AnthropicMessage> messages;
-  int maxTokens = 0;
-  std::optional<int> thinkingBudget;
-  std::optional<bool> supportsVision;
+std::optional<std::string> fileText(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// The client a provider's name stands for, with the key and the addresses of the run.
+struct ClientKind {
+  std::string_view name;
+  AgentProviderID provider;
+  std::function<std::unique_ptr<AgentLLMProvider>(const Options&, std::string key, Defaults&)> make;
 };
 
-AnthropicContentBlock blockFrom(const json& block) {
-  const std::string type = block.at("type").get<std::string>();
-  if (type == "text") return AnthropicTextBlock{block.at("text").get<std::string>()};
-  if (type == "toolUse") {
-    return AnthropicToolUseBlock{block.at("id").get<std::string>(), block.at("name").get<std::string>(),
-                                 block.value("inputJSON", std::string("{}")), std::nullopt};
+std::unique_ptr<AgentLLMProvider> anthropic(const Options& options, std::string key, Defaults& settings) {
+  const auto endpoint = options.value("--endpoint");
+  if (!endpoint) return nullptr;
+  return std::make_unique<AnthropicClient>(std::move(key), *endpoint, false, AgentCredentialSource::userKey,
+                                           OwnedURLSession::make(nullptr), &settings);
+}
+
+std::unique_ptr<AgentLLMProvider> anthropicManaged(const Options& options, std::string key, Defaults& settings) {
+  if (!options.value("--service-base")) return nullptr;
+  return AnthropicClient::managedClient(std::move(key), nullptr, &settings);
+}
+
+// The endpoint is the base address, given as its setting.
+std::unique_ptr<AgentLLMProvider> gemini(const Options& options, std::string key, Defaults& settings) {
+  const auto endpoint = options.value("--endpoint");
+  if (!endpoint) return nullptr;
+  settings.set(std::string(ServiceAddresses::gemini.defaultsKey), *endpoint);
+  return std::make_unique<GeminiClient>(std::move(key), nullptr, &settings);
+}
+
+const ClientKind kClients[] = {
+    {"anthropic", AgentProviderID::anthropic, anthropic},
+    {"anthropic-managed", AgentProviderID::anthropic, anthropicManaged},
+    {"gemini", AgentProviderID::gemini, gemini},
+};
+
+struct Run {
+  std::unique_ptr<RunSettings> settings;
+  std::unique_ptr<AgentLLMProvider> client;
+  AgentModel model;
+};
+
+std::optional<Run> started(const Options& options) {
+  const auto kind = std::ranges::find(kClients, options.provider, &ClientKind::name);
+  const auto modelID = options.value("--model");
+  if (kind == std::end(kClients) || !modelID) return std::nullopt;
+  std::string key;
+  if (const auto variable = options.value("--key-env")) {
+    if (const char* value = ::getenv(variable->c_str())) key = value;
   }
-  if (type == "toolResult") {
-    return AnthropicToolResultBlock{block.at("toolUseId").get<std::string>(), block.value("content", std::string()),
-                                    block.value("isError", false),
-                                    block.value("imagePaths", std::vector<std::string>())};
-  }
-  if (type == "image") return AnthropicImageBlock{block.at("path").get<std::string>()};
-  throw std::invalid_argument("unknown block type " + type);
+  Run run{std::make_unique<RunSettings>(options.value("--service-base")), nullptr, {}};
+  run.client = kind->make(options, std::move(key), run.settings->defaults());
+  if (!run.client) return std::nullopt;
+  run.model =
+      AgentModel::findForProvider(kind->provider, *modelID).value_or(AgentModel::synthesized(*modelID, kind->provider));
+  return run;
 }
 
-AnthropicToolDef::Loading loadingFrom(std::string_view name) {
-  if (name == "deferred") return AnthropicToolDef::Loading::deferred;
-  if (name == "deferredLoaded") return AnthropicToolDef::Loading::deferredLoaded;
-  return AnthropicToolDef::Loading::eager;
-}
-
-// The request of the file's JSON text; none when it is not one.
-std::optional<StreamRequest> streamRequest(const std::string& text) {
-  try {
-    const json file = json::parse(text);
-    StreamRequest request;
-    for (const json& block : file.value("system", json::array())) {
-      request.system.push_back({block.at("text").get<std::string>(), block.value("cacheable", false), std::nullopt});
-    }
-    for (const json& tool : file.value("tools", json::array())) {
-      request.tools.push_back({tool.at("name").get<std::string>(), tool.value("description", std::string()),
-                               tool.value("inputSchema", json::object()),
-                               loadingFrom(tool.value("loading", std::string("eager")))});
-    }
-    for (const json& message : file.value("messages", json::array())) {
-      AnthropicMessage made;
-      made.role = message.at("role").get<std::string>() == "assistant" ? AgentRole::assistant : AgentRole::user;
-      for (const json& block : message.at("blocks")) made.blocks.push_back(blockFrom(block));
-      request.messages.push_back(std::move(made));
-    }
-    request.maxTokens = file.at("maxTokens").get<int>();
-    if (file.contains("thinkingBudget")) request.thinkingBudget = file.at("thinkingBudget").get<int>();
-    if (file.contains("supportsVision")) request.supportsVision = file.at("supportsVision").get<bool>();
-    return request;
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-}
-
-json usageForm(const LLMUsage& usage) {
-  return {{"input", usage.input},
-          {"output", usage.output},
-          {"cacheRead", usage.cacheRead},
-          {"cacheCreation", usage.cacheCreation},
-          {"reasoning", usage.reasoning}};
-}
-
-json orNull(const std::optional<std::string>& text) { return text ? json(*text) : json(nullptr); }
-
-json reasonForm(const std::optional<CanonicalStopReason>& reason) {
-  static constexpr std::string_view kNames[] = {"other",        "endTurn",   "toolUse",  "maxTokens",
-                                                "stopSequence", "pauseTurn", "canceled", "error"};
-  if (!reason) return nullptr;
-  if (reason->value() == CanonicalStopReason::other) return {{"other", reason->otherText()}};
-  return kNames[reason->value()];
-}
-
-json eventForm(const AnthropicStreamEvent& event) {
-  using namespace stream_event;
-  const auto named = [](std::string_view name, json payload) {
-    payload["event"] = name;
-    return payload;
+// One streamed turn to its end line; the id of its first tool call, if any.
+std::optional<std::string> streamOnce(Run& run, const ProviderRequest& request, std::optional<int> cancelAfter) {
+  const StreamingHTTP::RetryNoticeSink sink{[](const std::string& text) { answer({{"retryNotice", text}}); }};
+  std::optional<ProviderEventStream> stream;
+  const auto start = [&]() -> Task<void> {
+    stream.emplace(run.client->streamReply(request.applied(run.model), request.blocks, request.tools, request.messages,
+                                           request.maxTokens, request.thinkingBudget.value_or(0),
+                                           !request.thinkingBudget));
+    co_return;
   };
-  return std::visit(
-      Overloaded{
-          [&](const TextDelta& e) { return named("textDelta", {{"text", e.text}}); },
-          [&](const ToolUse& e) { return named("toolUse", {{"id", e.id}, {"name", e.name}, {"inputJSON", e.inputJSON}}); },
-          [&](const MessageStopped& e) { return named("messageStopped", {{"reason", reasonForm(e.reason)}}); },
-          [&](const Usage& e) { return named("usage", usageForm(e.usage)); },
-          [&](const UsageRequest& e) { return named("usageRequest", usageForm(e.usage)); },
-          [&](const ModelReported& e) { return named("modelReported", {{"id", e.id}}); },
-          [&](const UsageCumulative& e) { return named("usageCumulative", usageForm(e.usage)); },
-          [&](const Notice& e) { return named("notice", {{"text", e.text}}); },
-          [&](const Thinking& e) {
-            return named("thinking", {{"text", e.block.text},
-                                      {"signature", orNull(e.block.signature)},
-                                      {"redactedData", orNull(e.block.redactedData)}});
-          },
-          [&](const ContextWindowReported& e) { return named("contextWindowReported", {{"tokens", e.tokens}}); },
-          [&](const HarnessToolStarted& e) {
-            return named("harnessToolStarted", {{"id", e.id}, {"name", e.name}, {"inputJSON", e.inputJSON}});
-          },
-          [&](const HarnessToolFinished& e) {
-            return named("harnessToolFinished", {{"id", e.id}, {"isError", e.isError}, {"output", e.output}});
-          },
-          [&](const ReportedCost& e) {
-            return named("reportedCost", {{"usd", e.usd ? json(*e.usd) : json(nullptr)},
-                                          {"subscription", e.subscription ? json(*e.subscription) : json(nullptr)}});
-          },
-          [&](const ServerBlock& e) { return named("serverBlock", {{"type", e.block.type}, {"json", e.block.json}}); },
-          [&](const Citation& e) { return named("citation", {{"json", e.citation.json}, {"url", e.citation.url}}); },
-          [&](const WebSearchRequests& e) { return named("webSearchRequests", {{"count", e.count}}); },
-          [&](const TextBlockStarted&) { return named("textBlockStarted", json::object()); }},
-      event);
-}
+  testing::blockingWait(StreamingHTTP::noticeSink.withValue(sink, start()), run.settings->queue);
 
-AgentModel modelFor(const RunOptions& options, AgentProviderID provider, const StreamRequest* request) {
-  AgentModel model =
-      AgentModel::findForProvider(provider, options.model).value_or(AgentModel::synthesized(options.model, provider));
-  if (request != nullptr && request->supportsVision) model.supportsVision = *request->supportsVision;
-  return model;
-}
-
-// One reply printed to its end; the id of its first tool call, if any.
-std::string printReply(AgentLLMProvider& client, const AgentModel& model, const StreamRequest& request,
-                       std::optional<int> cancelAfter) {
-  std::string firstCall;
-  int printed = 0;
-  auto stream = std::make_unique<ProviderEventStream>(client.streamReply(
-      model, request.system, request.tools, request.messages, request.maxTokens, request.thinkingBudget.value_or(0),
-      !request.thinkingBudget));
-  while (true) {
-    if (cancelAfter && printed >= *cancelAfter) {
+  std::optional<std::string> firstToolUse;
+  for (int events = 0;; ++events) {
+    if (cancelAfter && events >= *cancelAfter) {
       stream.reset();
       std::this_thread::sleep_for(std::chrono::seconds(2));
       answer({{"end", "canceled"}});
-      return firstCall;
+      return firstToolUse;
     }
     auto next = stream->next();
     if (!next) {
       answer({{"end", "error"}, {"error", errorForm(next.error())}});
-      return firstCall;
+      return firstToolUse;
     }
-    if (!*next) {
-      answer({{"end", "finished"}});
-      return firstCall;
+    if (!*next) break;
+    if (const auto* call = std::get_if<stream_event::ToolUse>(&**next); call != nullptr && !firstToolUse) {
+      firstToolUse = call->id;
     }
-    if (const auto* use = std::get_if<stream_event::ToolUse>(&**next); use != nullptr && firstCall.empty()) {
-      firstCall = use->id;
-    }
-    answer(eventForm(**next));
-    ++printed;
+    answer(eventJSON(**next));
   }
+  answer({{"end", "finished"}});
+  return firstToolUse;
 }
 
-std::string replacedAll(std::string text, std::string_view from, std::string_view to) {
-  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
+std::optional<ProviderRequest> requestFrom(const std::string& path, const std::optional<std::string>& toolUse0) {
+  std::optional<std::string> text = fileText(path);
+  if (!text) return std::nullopt;
+  for (std::size_t at; (at = text->find("{{toolUse0}}")) != std::string::npos;) {
+    text->replace(at, 12, toolUse0.value_or(""));
   }
-  return text;
-}
-
-// A folder of the run's own, removed with what it holds when the run ends.
-class RunFolder {
- public:
-  RunFolder() {
-    std::string name = "/tmp/vorlix-provider-XXXXXX";
-    if (::mkdtemp(name.data()) != nullptr) path_ = std::move(name);
-  }
-  RunFolder(const RunFolder&) = delete;
-  RunFolder& operator=(const RunFolder&) = delete;
-  ~RunFolder() {
-    if (path_.starts_with("/tmp/vorlix-provider-")) std::filesystem::remove_all(path_);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-// The client of one run, made on the run's own settings, and the queue its
-// tasks run on with the run's retry notices printed.
-class ProviderRun {
- public:
-  explicit ProviderRun(const RunOptions& options)
-      : entry_(*providerNamed(options.provider)), defaults_(folder_.path(), queue_) {
-    if (options.serviceBase) defaults_.set("vorlix.remote.baseURL", *options.serviceBase);
-    client_ = entry_.make(options, defaults_);
-  }
-
-  AgentLLMProvider& client() { return *client_; }
-  AgentProviderID provider() const { return entry_.id; }
-
-  void run(Task<void> task) {
-    const StreamingHTTP::RetryNoticeSink sink{[](const std::string& text) { answer({{"retryNotice", text}}); }};
-    testing::blockingWait(StreamingHTTP::noticeSink.withValue(sink, std::move(task)), queue_);
-  }
-
- private:
-  // First, so that it goes last.
-  RunFolder folder_;
-  const ProviderEntry& entry_;
-  testing::ManualMainQueue queue_;
-  Defaults defaults_;
-  std::unique_ptr<AgentLLMProvider> client_;
-};
-
-// The streams are read on this thread: the producers run on their own.
-Task<void> printStreams(ProviderRun& run, const RunOptions& options, StreamRequest first,
-                        std::optional<std::string> then) {
-  const std::string firstCall =
-      printReply(run.client(), modelFor(options, run.provider(), &first), first, options.cancelAfter);
-  if (!then) co_return;
-  const std::optional<StreamRequest> next = streamRequest(replacedAll(*then, "{{toolUse0}}", firstCall));
-  if (!next) {
-    answer({{"end", "error"}, {"error", {{"kind", "other"}, {"message", "the --then request is not valid"}}}});
-    co_return;
-  }
-  printReply(run.client(), modelFor(options, run.provider(), &*next), *next, std::nullopt);
-}
-
-Task<void> printSideCall(ProviderRun& run, const RunOptions& options, std::string user) {
-  const AgentModel model = modelFor(options, run.provider(), nullptr);
-  const auto reply = co_await run.client().sendOnce(model, options.system, user, options.maxTokens);
-  if (reply) {
-    answer({{"text", *reply}});
-  } else {
-    answer({{"error", errorForm(reply.error())}});
+  try {
+    return ProviderRequest::fromJSON(nlohmann::json::parse(*text));
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "vorlix-provider: %s: %s\n", path.c_str(), error.what());
+    return std::nullopt;
   }
 }
 
 }  // namespace
 
-std::optional<int> streamCommand(const std::vector<std::string_view>& arguments) {
-  const std::optional<RunOptions> options = runOptions(arguments, true);
-  if (!options) return std::nullopt;
-  const std::optional<std::string> first = fileText(options->requestFile);
-  std::optional<StreamRequest> request = first ? streamRequest(*first) : std::nullopt;
-  std::optional<std::string> then = options->thenFile ? fileText(*options->thenFile) : std::nullopt;
-  if (!request || (options->thenFile && !then)) return std::nullopt;
-  ProviderRun run(*options);
-  run.run(printStreams(run, *options, std::move(*request), std::move(then)));
+std::optional<int> streamCommand(const std::vector<std::string_view>& args) {
+  const auto options =
+      parsed(args, {"--endpoint", "--model", "--request", "--key-env", "--service-base", "--cancel-after", "--then"});
+  if (!options || !options->value("--request")) return std::nullopt;
+  const std::optional<int> cancelAfter = options->integer("--cancel-after");
+  if (options->value("--cancel-after") && (!cancelAfter || *cancelAfter < 0)) return std::nullopt;
+  const auto first = requestFrom(*options->value("--request"), std::nullopt);
+  if (!first) return std::nullopt;
+  std::optional<Run> run = started(*options);
+  if (!run) return std::nullopt;
+  const std::optional<std::string> toolUse0 = streamOnce(*run, *first, cancelAfter);
+  if (const auto then = options->value("--then")) {
+    const auto second = requestFrom(*then, toolUse0);
+    if (!second) return std::nullopt;
+    streamOnce(*run, *second, std::nullopt);
+  }
   return 0;
 }
 
-std::optional<int> onceCommand(const std::vector<std::string_view>& arguments) {
-  const std::optional<RunOptions> options = runOptions(arguments, false);
-  if (!options) return std::nullopt;
-  std::optional<std::string> user = fileText(options->userFile);
-  if (!user) return std::nullopt;
-  ProviderRun run(*options);
-  run.run(printSideCall(run, *options, std::move(*user)));
-  return 0;
+std::optional<int> onceCommand(const std::vector<std::string_view>& args) {
+  const auto options =
+      parsed(args, {"--endpoint", "--model", "--system", "--user-file", "--max-tokens", "--key-env", "--service-base"});
+  if (!options || !options->value("--system") || !options->value("--user-file")) return std::nullopt;
+  const std::optional<int> maxTokens = options->integer("--max-tokens");
+  const std::optional<std::string> user = fileText(*options->value("--user-file"));
+  if (!maxTokens || !user) return std::nullopt;
+  std::optional<Run> run = started(*options);
+  if (!run) return std::nullopt;
+  const auto reply = testing::blockingWait(
+      run->client->sendOnce(run->model, *options->value("--system"), *user, *maxTokens), run->settings->queue);
+  if (!reply) return answer({{"error", errorForm(reply.error())}});
+  return answer({{"text", *reply}});
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-// vorlix-provider stream|once: a provider client's streamed reply and side
-// call against the endpoint given, in the process of its own settings.
+// vorlix-provider stream and once: a provider's client against an endpoint.
 
 #include <optional>
 #include <string_view>

@@ -29,8 +29,12 @@
 //                                              a reply's chunks (a JSON array on standard input)
 //                                              through the written-call gate: see vorlix-provider-gate.cpp
 //
-//   vorlix-provider stream|once PROVIDER ...   a client's streamed reply or side call against
-//                                              an endpoint: see vorlix-provider-stream.cpp
+//   vorlix-provider stream PROVIDER --endpoint URL --model ID --request FILE [--key-env NAME]
+//                    [--service-base URL] [--cancel-after N] [--then FILE]
+//   vorlix-provider once PROVIDER --endpoint URL --model ID --system TEXT --user-file F
+//                    --max-tokens N [--key-env NAME] [--service-base URL]
+//                                              a streamed turn or a side call of a provider's
+//                                              client: see vorlix-provider-stream.cpp
 //
 // E is {"kind": "http"|"decoding"|"other"|"canceled"|"transport", "status": N (http),
 // "code": N (transport), "message": TEXT}. --service-base is the service address
@@ -59,6 +63,7 @@
 #include "base/Defaults.h"
 #include "base/FileDescriptor.h"
 #include "base/MainThread.h"
+#include "base/Overloaded.h"
 #include "base/testing/BlockingWait.h"
 #include "base/testing/ManualMainQueue.h"
 #include "net/JsonLineReader.h"
@@ -67,8 +72,8 @@
 #include "net/StreamingHTTP.h"
 #include "platform/KeychainStore.h"
 #include "vorlix-provider-gate.h"
+#include "vorlix-provider-output.h"
 #include "vorlix-provider-stream.h"
-#include "vorlix-provider.h"
 
 namespace {
 
@@ -84,8 +89,8 @@ int badUsage() {
       "       vorlix-provider gate [--offered NAME[,NAME...]] [--flush] < CHUNKS.json\n"
       "       vorlix-provider stream PROVIDER --endpoint URL --model ID --request FILE [--key-env NAME]\n"
       "                              [--service-base URL] [--cancel-after N] [--then FILE]\n"
-      "       vorlix-provider once PROVIDER --endpoint URL --model ID --system TEXT --user-file F\n"
-      "                            --max-tokens N [--key-env NAME] [--service-base URL]\n",
+      "       vorlix-provider once PROVIDER --endpoint URL --model ID --system TEXT --user-file F --max-tokens N\n"
+      "                            [--key-env NAME] [--service-base URL]\n",
       stderr);
   return 2;
 }
@@ -167,32 +172,18 @@ int httpCommand(const std::vector<std::string_view>& options) {
       return badUsage();
     }
   }
-  // The service address of this run lives in a folder of its own, gone at the end.
-  char folder_template[] = "/tmp/vorlix-provider-XXXXXX";
-  const char* folder = ::mkdtemp(folder_template);
-  if (folder == nullptr) return badUsage();
-  int code = 0;
-  {
-    vorlix::testing::ManualMainQueue queue;
-    vorlix::Defaults defaults(folder, queue);
-    if (service_base) defaults.set("vorlix.remote.baseURL", *service_base);
-    sending.defaults = &defaults;
-    const auto session = vorlix::HTTPSession::make(configuration);
-    const RetryNoticeSink sink{[](const std::string& text) { answer({{"retryNotice", text}}); }};
-    std::optional<Fetched> result;
-    const auto run = [&]() -> vorlix::Task<void> {
-      result = fetch(request, *session, sending);
-      co_return;
-    };
-    vorlix::testing::blockingWait(noticeSink.withValue(sink, run()), queue);
-    if (*result) {
-      code = answer({{"status", (*result)->first}, {"body", (*result)->second}});
-    } else {
-      code = answer({{"error", errorForm(result->error())}});
-    }
-  }
-  std::filesystem::remove_all(folder);
-  return code;
+  RunSettings settings(service_base);
+  sending.defaults = &settings.defaults();
+  const auto session = vorlix::HTTPSession::make(configuration);
+  const RetryNoticeSink sink{[](const std::string& text) { answer({{"retryNotice", text}}); }};
+  std::optional<Fetched> result;
+  const auto run = [&]() -> vorlix::Task<void> {
+    result = fetch(request, *session, sending);
+    co_return;
+  };
+  vorlix::testing::blockingWait(noticeSink.withValue(sink, run()), settings.queue);
+  if (*result) return answer({{"status", (*result)->first}, {"body", (*result)->second}});
+  return answer({{"error", errorForm(result->error())}});
 }
 
 // Standard input as a body arriving in pieces of at most 61 bytes, so
@@ -269,14 +260,14 @@ int main(int argc, char** argv) {
   if (args.size() == 3 && args[0] == "keychain") return keychainCommand(args[1], std::string(args[2]));
   if (!args.empty() && args[0] == "lines") return linesCommand({args.begin() + 1, args.end()});
   if (!args.empty() && args[0] == "http") return httpCommand({args.begin() + 1, args.end()});
+  if (!args.empty() && args[0] == "gate") {
+    if (const std::optional<int> code = gateCommand({args.begin() + 1, args.end()})) return *code;
+  }
   if (!args.empty() && args[0] == "stream") {
     if (const std::optional<int> code = streamCommand({args.begin() + 1, args.end()})) return *code;
   }
   if (!args.empty() && args[0] == "once") {
     if (const std::optional<int> code = onceCommand({args.begin() + 1, args.end()})) return *code;
-  }
-  if (!args.empty() && args[0] == "gate") {
-    if (const std::optional<int> code = gateCommand({args.begin() + 1, args.end()})) return *code;
   }
   return badUsage();
 }

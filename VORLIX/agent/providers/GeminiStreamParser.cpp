@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "agent/providers/GeminiClient.h"
+#include "agent/providers/ProviderJSONMembers.h"
 #include "base/AsciiText.h"
 #include "base/TextCase.h"
 #include "base/UUID.h"
@@ -15,32 +16,7 @@ namespace vorlix {
 namespace {
 
 using nlohmann::json;
-
-const json* member(const json& object, std::string_view key) {
-  if (!object.is_object()) return nullptr;
-  const auto found = object.find(key);
-  return found == object.end() ? nullptr : &*found;
-}
-
-const json* objectMember(const json& object, std::string_view key) {
-  const json* value = member(object, key);
-  return value != nullptr && value->is_object() ? value : nullptr;
-}
-
-const json* listMember(const json& object, std::string_view key) {
-  const json* value = member(object, key);
-  return value != nullptr && value->is_array() ? value : nullptr;
-}
-
-const std::string* textMember(const json& object, std::string_view key) {
-  const json* value = member(object, key);
-  return value != nullptr && value->is_string() ? &value->get_ref<const std::string&>() : nullptr;
-}
-
-std::int64_t countMember(const json& object, std::string_view key) {
-  const json* value = member(object, key);
-  return value != nullptr && value->is_number_integer() ? value->get<std::int64_t>() : 0;
-}
+using namespace provider_json;
 
 // "PROMPT_BLOCKED:" and the reason, when the prompt was blocked.
 std::optional<std::string> blockedPromptReason(const json& object) {
@@ -155,10 +131,8 @@ std::optional<AgentError> GeminiClient::errorKind(const json& object) {
   if (error == nullptr) return std::nullopt;
   const std::string* text = textMember(*error, "message");
   std::string message = text != nullptr ? *text : std::string("Stream error");
-  const json* code = member(*error, "code");
-  if (code != nullptr && code->is_number_integer()) {
-    const std::int64_t value = code->get<std::int64_t>();
-    if (value >= 400 && value <= 599) return AgentError::Http{static_cast<int>(value), std::move(message)};
+  if (const std::optional<std::int64_t> code = integerMember(*error, "code"); code && *code >= 400 && *code <= 599) {
+    return AgentError::Http{static_cast<int>(*code), std::move(message)};
   }
   if (const std::string* status = textMember(*error, "status")) {
     const auto row = std::ranges::find(kStatusCodes, *status, &StatusCode::status);
@@ -168,11 +142,12 @@ std::optional<AgentError> GeminiClient::errorKind(const json& object) {
 }
 
 LLMUsage GeminiClient::parseUsage(const json& metadata) {
-  const std::int64_t prompt = countMember(metadata, "promptTokenCount");
-  const std::int64_t toolUsePrompt = countMember(metadata, "toolUsePromptTokenCount");
-  const std::int64_t candidates = countMember(metadata, "candidatesTokenCount");
-  const std::int64_t thoughts = countMember(metadata, "thoughtsTokenCount");
-  const std::int64_t cached = countMember(metadata, "cachedContentTokenCount");
+  const auto count = [&](std::string_view key) { return integerMember(metadata, key).value_or(0); };
+  const std::int64_t prompt = count("promptTokenCount");
+  const std::int64_t toolUsePrompt = count("toolUsePromptTokenCount");
+  const std::int64_t candidates = count("candidatesTokenCount");
+  const std::int64_t thoughts = count("thoughtsTokenCount");
+  const std::int64_t cached = count("cachedContentTokenCount");
   LLMUsage usage;
   usage.input = std::max<std::int64_t>(prompt + toolUsePrompt - cached, 0);
   usage.output = candidates + thoughts;
