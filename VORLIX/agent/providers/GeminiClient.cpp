@@ -20,9 +20,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr double kRequestTimeout = 60;
-constexpr int kAttempts = 4;
-
 std::string baseAddress(const Defaults& defaults) {
   std::string base = configuredAddress(defaults, ServiceAddresses::gemini);
   if (!base.ends_with('/')) base.push_back('/');
@@ -50,17 +47,17 @@ std::expected<HTTPRequest, AgentFailure> modelRequest(const GeminiClient::Endpoi
   std::optional<std::string> data = jsonDataLenient(body);
   if (!data) return std::unexpected(AgentError(AgentError::Other{"Request body is not valid JSON"}));
   request.method = "POST";
-  request.timeout = kRequestTimeout;
+  request.timeout = GeminiClient::requestTimeout;
   request.headers.set(GeminiClient::keyHeader, endpoint.apiKey);
   request.body = std::move(*data);
   return request;
 }
 
-StreamingHTTP::BytesOptions sendingOptions(const GeminiClient::Endpoint& endpoint, bool retryTimeouts,
+StreamingHTTP::BytesOptions requestOptions(const GeminiClient::Endpoint& endpoint, bool retryTimeouts,
                                            const CancelSignal* cancel) {
   StreamingHTTP::BytesOptions options;
   options.label = std::string(GeminiClient::label);
-  options.maxAttempts = kAttempts;
+  options.maxAttempts = GeminiClient::attempts;
   options.retryTimeouts = retryTimeouts;
   options.cancel = cancel;
   options.serviceBaseURL = endpoint.serviceBaseURL;
@@ -135,7 +132,7 @@ std::expected<void, AgentFailure> GeminiClient::streamGenerate(const Endpoint& e
 
   const CancelSignal cancel;
   out.onCancel([cancel] { cancel.cancel(); });
-  auto sent = StreamingHTTP::bytes(*request, *endpoint.session, sendingOptions(endpoint, true, &cancel));
+  auto sent = StreamingHTTP::bytes(*request, *endpoint.session, requestOptions(endpoint, true, &cancel));
   if (!sent) return std::unexpected(AgentFailure::fromRequest(sent.error()));
   out.onCancel(sent->body.canceller());
   if (auto ok = StreamingHTTP::requireOK(sent->body, sent->response, label); !ok) return ok;
@@ -163,7 +160,7 @@ std::expected<std::string, AgentFailure> GeminiClient::generateOnce(const Endpoi
   if (!request) return std::unexpected(std::move(request.error()));
   request->headers.set("Content-Type", "application/json");
 
-  auto sent = StreamingHTTP::bytes(*request, *endpoint.session, sendingOptions(endpoint, false, cancel));
+  auto sent = StreamingHTTP::bytes(*request, *endpoint.session, requestOptions(endpoint, false, cancel));
   if (!sent) return std::unexpected(AgentFailure::fromRequest(sent.error()));
   if (auto ok = StreamingHTTP::requireOK(sent->body, sent->response, label); !ok) return std::unexpected(ok.error());
   auto body = StreamingHTTP::collectBody(sent->body);

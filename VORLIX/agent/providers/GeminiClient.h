@@ -51,6 +51,8 @@ class GeminiClient final : public AgentLLMProvider {
  public:
   static constexpr std::string_view label = "Gemini";
   static constexpr std::string_view keyHeader = "x-goog-api-key";
+  static constexpr double requestTimeout = 60;
+  static constexpr int attempts = 4;
 
   // What a request needs, copied into each stream so that its producer may
   // outlive the client; releasing an owning client still ends the stream.

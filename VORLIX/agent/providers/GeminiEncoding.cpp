@@ -21,11 +21,11 @@ using AgentToolImageAttachment::Encoded;
 constexpr std::string_view kSkipSignatureCheck = "skip_thought_signature_validator";
 constexpr std::string_view kToolImagesNotice = "Image(s) attached from the preceding tool result.";
 
-json imagePart(const Encoded& image) {
+json inlineImagePart(const Encoded& image) {
   return json::object({{"inlineData", json::object({{"mimeType", image.mediaType}, {"data", image.base64}})}});
 }
 
-json callArguments(const AnthropicToolUseBlock& use) {
+json argumentsOf(const AnthropicToolUseBlock& use) {
   if (use.decodedInput) return *use.decodedInput;
   json parsed = json::parse(use.inputJSON, nullptr, false);
   return parsed.is_object() ? parsed : json::object();
@@ -48,7 +48,7 @@ class ContentsEncoder {
         json::object({{"role", message.role == AgentRole::assistant ? "model" : "user"}, {"parts", std::move(parts)}}));
     if (images.empty()) return;
     json imageParts = json::array({json::object({{"text", kToolImagesNotice}})});
-    for (const Encoded& image : images) imageParts.push_back(imagePart(image));
+    for (const Encoded& image : images) imageParts.push_back(inlineImagePart(image));
     contents.push_back(json::object({{"role", "user"}, {"parts", std::move(imageParts)}}));
   }
 
@@ -59,7 +59,7 @@ class ContentsEncoder {
 
   void encode(const AnthropicToolUseBlock& block, json& parts, std::vector<Encoded>&) {
     toolNames_.insert_or_assign(block.id, block.name);
-    json part = json::object({{"functionCall", json::object({{"name", block.name}, {"args", callArguments(block)}})}});
+    json part = json::object({{"functionCall", json::object({{"name", block.name}, {"args", argumentsOf(block)}})}});
     if (std::optional<std::string> signature = signatures_.lookup(block.id)) {
       part["thoughtSignature"] = std::move(*signature);
     } else if (isGemini3_) {
@@ -84,7 +84,7 @@ class ContentsEncoder {
   void encode(const AnthropicImageBlock& block, json& parts, std::vector<Encoded>&) {
     if (!supportsVision_) return;
     if (std::optional<Encoded> image = AgentToolImageAttachment::loadInlineImage(block.path)) {
-      parts.push_back(imagePart(*image));
+      parts.push_back(inlineImagePart(*image));
     }
   }
 
