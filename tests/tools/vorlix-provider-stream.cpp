@@ -11,9 +11,11 @@
 //                      --max-tokens N [--key-env NAME] [--service-base URL]
 //   one side call: {"text": TEXT} or {"error": E}.
 //
-// PROVIDER: anthropic (the key from --key-env in "x-api-key"), or
+// PROVIDER: anthropic (the key from --key-env in "x-api-key"),
 // anthropic-managed (the device token from --key-env, posted under
-// --service-base; --endpoint is not used). The key is never printed.
+// --service-base; --endpoint is not used), or gemini (the key from --key-env
+// in "x-goog-api-key"; --endpoint is the base address, ending in "/"). The
+// key is never printed.
 
 #include "vorlix-provider-stream.h"
 
@@ -30,8 +32,10 @@
 #include <thread>
 
 #include "agent/providers/AnthropicClient.h"
+#include "agent/providers/GeminiClient.h"
 #include "base/testing/BlockingWait.h"
 #include "net/RetryNotices.h"
+#include "net/ServiceAddresses.h"
 #include "vorlix-provider-output.h"
 #include "vorlix-provider-request.h"
 
@@ -97,9 +101,18 @@ std::unique_ptr<AgentLLMProvider> anthropicManaged(const Options& options, std::
   return AnthropicClient::managedClient(std::move(key), nullptr, &settings);
 }
 
+// The endpoint is the base address, given as its setting.
+std::unique_ptr<AgentLLMProvider> gemini(const Options& options, std::string key, Defaults& settings) {
+  const auto endpoint = options.value("--endpoint");
+  if (!endpoint) return nullptr;
+  settings.set(std::string(ServiceAddresses::gemini.defaultsKey), *endpoint);
+  return std::make_unique<GeminiClient>(std::move(key), nullptr, &settings);
+}
+
 const ClientKind kClients[] = {
     {"anthropic", AgentProviderID::anthropic, anthropic},
     {"anthropic-managed", AgentProviderID::anthropic, anthropicManaged},
+    {"gemini", AgentProviderID::gemini, gemini},
 };
 
 struct Run {
