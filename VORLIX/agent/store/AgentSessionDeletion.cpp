@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "agent/store/AgentSessionStore.h"
+#include "agent/store/ChatDeletionHooks.h"
 #include "platform/AgentSessionWritesQueue.h"
 #include "base/Logger.h"
 
@@ -38,6 +39,7 @@ void AgentSessionStore::deleteSession(const UUID& id, std::optional<UUID> source
     agentSessionWritesQueue().async([url = std::move(*url)] { deleteSessionFile(url); });
   }
   scheduleIndexWrite();
+  ChatDeletionHooks::shared().run(id);
   sessionDidDelete.emit({id, sourceWindowId});
 }
 
