@@ -31,7 +31,11 @@ AgentBrowserTabPinning& AgentBrowserTabPinning::shared() {
 }
 
 void AgentBrowserTabPinning::releaseDeletedChats() {
-  ChatDeletionHooks::shared().install([](const UUID& chat) { shared().releaseSession(chat); });
+  static const bool installed = [] {
+    ChatDeletionHooks::shared().install([](const UUID& chat) { shared().releaseSession(chat); });
+    return true;
+  }();
+  (void)installed;
 }
 
 void AgentBrowserTabPinning::removeFromOrder(const Session& session) { std::erase(pinOrder, session); }

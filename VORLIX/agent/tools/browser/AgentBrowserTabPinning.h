@@ -40,7 +40,7 @@ class AgentBrowserTabPinning {
 
   // Over the MCP server's clients and the application's session store.
   static AgentBrowserTabPinning& shared();
-  // Makes deleting a chat release its pins; once, at launch.
+  // Makes deleting a chat release its pins; later calls do nothing.
   static void releaseDeletedChats();
 
   std::map<Session, UUID> pins;

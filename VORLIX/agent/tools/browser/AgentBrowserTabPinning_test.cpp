@@ -154,11 +154,7 @@ TEST(AgentBrowserTabPinning, ReleasingForgetsTheSessionAndNothingElse) {
 }
 
 TEST(AgentBrowserTabPinning, DeletingAChatReleasesItsPins) {
-  static const bool installed = [] {
-    AgentBrowserTabPinning::releaseDeletedChats();
-    return true;
-  }();
-  ASSERT_TRUE(installed);
+  AgentBrowserTabPinning::releaseDeletedChats();
   testing::ManualMainQueue queue;
   testing::SessionStoreFolder folder;
   AgentSessionStore store = folder.makeStore();
