@@ -44,6 +44,7 @@ class Driver:
     def close(self):
         self.process.stdin.close()
         assert self.process.wait(timeout=30) == 0
+        self.process.stdout.close()
 
 
 def git(folder, *arguments):
