@@ -1,6 +1,5 @@
 #include "agent/tools/guide/AgentVorlixMdInstaller.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -8,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "agent/testing/IsolatedGit.h"
 #include "base/testing/TemporaryFolder.h"
 
 namespace vorlix {
@@ -16,7 +16,9 @@ namespace {
 namespace fs = std::filesystem;
 using Result = VorlixMdInstaller::InstallResult;
 using Kind = ClaudeCodeIntegration::StepOutcome::Kind;
+using testing::quoted;
 using testing::readFile;
+using testing::runIsolated;
 using testing::writeFile;
 
 // Without a final line feed, naming the server twice over.
@@ -26,20 +28,6 @@ std::string guideFor(std::string_view server) {
   return "Tools: `mcp__" + std::string(server) + "__read_terminal`, `mcp__" + std::string(server) +
          "__bash`.\nServer " + std::string(server) + ".\n";
 }
-
-// The command's standard output; git runs without the machine's or the
-// user's configuration.
-std::string run(const std::string& command) {
-  const std::string isolated = "GIT_CONFIG_GLOBAL=/dev/null GIT_CONFIG_NOSYSTEM=1 " + command + " 2>&1";
-  FILE* pipe = ::popen(isolated.c_str(), "r");
-  std::string output;
-  char buffer[4096];
-  for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, read);
-  ::pclose(pipe);
-  return output;
-}
-
-std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
 struct GuideInstallerTest : ::testing::Test {
   testing::TemporaryFolder folder;
@@ -55,8 +43,8 @@ struct GuideInstallerTest : ::testing::Test {
     writeFile(templates / "VORLIX.md", template_text);
   }
 
-  void gitInit() const { run("git init -q -b main " + quoted(project)); }
-  std::string gitStatus() const { return run("git -C " + quoted(project) + " status --porcelain"); }
+  void gitInit() const { runIsolated("git init -q -b main " + quoted(project)); }
+  std::string gitStatus() const { return runIsolated("git -C " + quoted(project) + " status --porcelain"); }
 };
 
 TEST_F(GuideInstallerTest, WritesKeepsOrReplacesTheGuideAndBringsTheOtherTwoUpToDate) {
@@ -99,7 +87,7 @@ TEST_F(GuideInstallerTest, WritesKeepsOrReplacesTheGuideAndBringsTheOtherTwoUpTo
 
 TEST_F(GuideInstallerTest, ALinkedGitFolderGetsTheExcludeEntries) {
   const fs::path git_folder = root / "elsewhere.git";
-  run("git init -q -b main --separate-git-dir=" + quoted(git_folder) + " " + quoted(project));
+  runIsolated("git init -q -b main --separate-git-dir=" + quoted(git_folder) + " " + quoted(project));
   ASSERT_THAT(readFile(project / ".git").value_or(""), ::testing::StartsWith("gitdir:"));
 
   const std::optional<ClaudeCodeIntegration::ProjectSetupReport> report =
