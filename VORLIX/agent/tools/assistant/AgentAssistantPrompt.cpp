@@ -1,5 +1,6 @@
 // The fixed head of the sidebar agent's system prompt. The map's shortcuts
-// are those the application's menus bind, in the keys of this desktop.
+// are those the application's menus bind, in the keys of this desktop; the
+// Settings window has none, so the map names its menu item.
 
 #include <string>
 #include <string_view>
@@ -36,9 +37,10 @@ std::string bodyText() {
          "Jobs, Conn, Keys, Docker, Devices, Flows, Local LLM, Activity, Plugins and Help. The menu bar has "
          "VORLIX, File, Edit, View, Worktree, Window and Help. " +
          key("p", shift_command) + " opens the command palette, " + key("o", shift_command) +
-         " the quick switcher, " + key("?", command) + " the in-app help and " + key(",", command) +
-         " the Settings window with its seventeen panes (model keys under API Keys; agent behaviour, External "
-         "MCP clients and Remote Control under AI Agent). This map leaves things out.\n"
+         " the quick switcher and " + key("?", command) +
+         " the in-app help; Edit › Preferences… opens the Settings window with its seventeen panes (model keys "
+         "under API Keys; agent behaviour, External MCP clients and Remote Control under AI Agent). This map "
+         "leaves things out.\n"
          "\n"
          "Other agents may be working on the same project: a Claude Code session, a fleet worker or the cloud "
          "workspace. The project chat room (`chat_threads`, `chat_read`, `chat_post`) is where all of them talk "
