@@ -1,11 +1,12 @@
 # e2e-screen: 1440x900
 # The wake window: a 320 by 80 panel 20 pixels from the screen's right and
 # top edges that says it is listening, floats above the terminal without
-# taking the keyboard from it, and closes once the voice state returns to
-# idle after a recording, or turns out denied after the state it opened
-# on. Voice input comes later; the test control opens the panel as the
-# voice controller will and sets the controller's state. SHOT, when set,
-# names a file for a grab of the screen with the panel open.
+# taking the keyboard from it, moves with a drag of its background, and
+# closes once the voice state returns to idle after a recording, or turns
+# out denied after the state it opened on. Voice input comes later; the
+# test control opens the panel as the voice controller will and sets the
+# controller's state. SHOT, when set, names a file for a grab of the
+# screen with the panel open.
 source "$(dirname "$0")/lib.sh"
 
 wake() { control '{"cmd":"state"}' --get "/state/wakeWindow$1"; }
@@ -30,6 +31,11 @@ wait_row "still typing"
   sleep 0.5
   control "{\"cmd\":\"grab\",\"path\":\"$(realpath -m "$SHOT")\",\"screen\":true}" >/dev/null || fail "no grab"
 }
+# A drag of its background moves it.
+xdotool mousemove --sync 1200 30 mousedown 1
+for step in 1 2 3 4 5; do xdotool mousemove --sync $((1200 - step * 20)) $((30 + step * 20)); sleep 0.05; done
+xdotool mouseup 1
+wait_for "the panel moved by the drag" test "$(wake /frame | jq -c .)" == "[1000,120,320,80]"
 voice recording
 sleep 0.3
 [[ "$(wake /open)" == true ]] || fail "the panel closed when the recording started"

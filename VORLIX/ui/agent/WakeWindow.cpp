@@ -7,6 +7,7 @@
 #include <QtGui/QScreen>
 #include <QtGui/QWindow>
 #include <QtWidgets/QLabel>
+#include <optional>
 
 namespace vorlix::ui {
 namespace {
@@ -26,6 +27,10 @@ class WakePanel final : public QWidget {
 
   std::function<void()> willClose;
 
+ private:
+  // Where the pointer holds it while it follows a drag.
+  std::optional<QPoint> grab_offset_;
+
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
@@ -34,12 +39,23 @@ class WakePanel final : public QWidget {
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
   }
 
+  // The window manager moves it where it can; without one it follows the
+  // pointer itself.
   void mousePressEvent(QMouseEvent* event) override {
-    if (event->button() == Qt::LeftButton && windowHandle() != nullptr && windowHandle()->startSystemMove()) {
-      event->accept();
-      return;
-    }
-    QWidget::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    event->accept();
+    const bool managed = windowHandle() != nullptr && windowHandle()->startSystemMove();
+    grab_offset_ = managed ? std::nullopt : std::optional(event->globalPosition().toPoint() - pos());
+  }
+
+  void mouseMoveEvent(QMouseEvent* event) override {
+    if (!grab_offset_ || !event->buttons().testFlag(Qt::LeftButton)) return QWidget::mouseMoveEvent(event);
+    move(event->globalPosition().toPoint() - *grab_offset_);
+  }
+
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    grab_offset_.reset();
+    QWidget::mouseReleaseEvent(event);
   }
 
   void closeEvent(QCloseEvent* event) override {
