@@ -7,7 +7,6 @@ pinned to chats.
 usage: vorlix_agent_tools_guide_test.py PATH-TO-vorlix-agent-tools BUILT-DOCS-FOLDER
 """
 
-import json
 import os
 import re
 import subprocess
@@ -16,35 +15,16 @@ import tempfile
 import unittest
 import uuid
 
+import vorlix_agent_tools_test
+
 GIT_ENV = dict(GIT_CONFIG_GLOBAL="/dev/null", GIT_CONFIG_NOSYSTEM="1")
+DOCS = None
 
 
-class Driver:
-    """One driver process over folders of its own, its template folder named
-    by VORLIX_DOCS_DIR."""
-
-    def __init__(self, root, docs):
-        environment = dict(os.environ, HOME=root + "/home", XDG_CONFIG_HOME=root + "/config",
-                           XDG_DATA_HOME=root + "/data", XDG_STATE_HOME=root + "/state",
-                           XDG_CACHE_HOME=root + "/cache", VORLIX_DOCS_DIR=docs,
-                           NIMBREL_RESOURCES_DIR=root + "/no-resources")
-        for name in ("home", "config", "data", "state", "cache", "no-resources"):
-            os.makedirs(os.path.join(root, name), exist_ok=True)
-        self.process = subprocess.Popen([TOOL], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
-                                        env=environment)
-
-    def ask(self, request):
-        self.process.stdin.write(json.dumps(request) + "\n")
-        self.process.stdin.flush()
-        answer = json.loads(self.process.stdout.readline())
-        if not answer.pop("ok"):
-            raise AssertionError(f"{request} failed: {answer['error']}")
-        return answer
-
-    def close(self):
-        self.process.stdin.close()
-        assert self.process.wait(timeout=30) == 0
-        self.process.stdout.close()
+def driver(docs):
+    """A driver over folders of its own, its template folder named by
+    VORLIX_DOCS_DIR and no resources folder beside it."""
+    return vorlix_agent_tools_test.Harness(VORLIX_DOCS_DIR=docs, NIMBREL_RESOURCES_DIR="/nonexistent")
 
 
 def git(folder, *arguments):
@@ -64,14 +44,12 @@ def write(path, text):
 
 class GuideTest(unittest.TestCase):
     def setUp(self):
-        self.folder = tempfile.TemporaryDirectory()
-        self.root = os.path.realpath(self.folder.name)
-        self.driver = Driver(self.root, DOCS)
+        self.driver = driver(DOCS)
+        self.root = os.path.realpath(self.driver.folder.name)
         self.template = read(os.path.join(DOCS, "claude-skill", "VORLIX.md"))
 
     def tearDown(self):
         self.driver.close()
-        self.folder.cleanup()
 
     def guide_for(self, server):
         text = self.template.replace("mcp__vorlix__", f"mcp__{server}__").replace("{{SERVER}}", server)
@@ -163,12 +141,12 @@ class TemplateTest(unittest.TestCase):
         self.folder.cleanup()
 
     def written_with(self, docs):
-        driver = Driver(self.root, docs)
+        harness = driver(docs)
         try:
-            self.assertEqual(driver.ask({"op": "installGuide", "folder": self.project, "server": "vorlix",
-                                         "overwrite": True, "setUp": False})["result"], "written")
+            self.assertEqual(harness.ask({"op": "installGuide", "folder": self.project, "server": "vorlix",
+                                          "overwrite": True, "setUp": False})["result"], "written")
         finally:
-            driver.close()
+            harness.close()
         return read(os.path.join(self.project, "VORLIX.md"))
 
     def test_a_template_without_a_final_line_feed_is_written_with_one(self):
@@ -186,11 +164,10 @@ class TemplateTest(unittest.TestCase):
 
 class PromptTest(unittest.TestCase):
     def test_the_prompt_lists_every_topic_once_before_the_closing(self):
-        with tempfile.TemporaryDirectory() as root:
-            driver = Driver(root, DOCS)
-            text = driver.ask({"op": "assistantPrompt"})["text"]
-            self.assertEqual(driver.ask({"op": "assistantPrompt"})["text"], text)
-            driver.close()
+        harness = driver(DOCS)
+        text = harness.ask({"op": "assistantPrompt"})["text"]
+        self.assertEqual(harness.ask({"op": "assistantPrompt"})["text"], text)
+        harness.close()
         listed = re.search(r"Available topic ids: ((?:`[a-z-]+`(?:, )?)+)\. Call `help_list` if you need", text)
         self.assertIsNotNone(listed)
         ids = re.findall(r"`([a-z-]+)`", listed.group(1))
@@ -205,12 +182,10 @@ class PromptTest(unittest.TestCase):
 
 class PinningTest(unittest.TestCase):
     def setUp(self):
-        self.folder = tempfile.TemporaryDirectory()
-        self.driver = Driver(os.path.realpath(self.folder.name), DOCS)
+        self.driver = driver(DOCS)
 
     def tearDown(self):
         self.driver.close()
-        self.folder.cleanup()
 
     def run_steps(self, steps, live_clients=(), known_chats=()):
         answer = self.driver.ask({"op": "tabPinning", "liveClients": list(live_clients),
@@ -272,5 +247,6 @@ class PinningTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    TOOL, DOCS = sys.argv[1], sys.argv[2]
+    vorlix_agent_tools_test.TOOL = os.path.realpath(sys.argv[1])
+    DOCS = sys.argv[2]
     unittest.main(argv=sys.argv[:1])

@@ -57,6 +57,8 @@ TEST(AgentBrowserTabPinning, PinsMoveToTheEndAndClearWithoutATrace) {
   ASSERT_EQ(p.pinning.markStale(other), t1);
   p.pinning.pin(other, t2);
   EXPECT_EQ(p.pinning.markStale(other), t2);
+  // A stale pin the browser tools left beside a pin goes with it.
+  p.pinning.stalePins[s] = t2;
   p.pinning.pin(s, std::nullopt);
   EXPECT_EQ(p.pinning.pinnedTab(s), std::nullopt);
   EXPECT_FALSE(p.pinning.stalePins.contains(s));
