@@ -1,22 +1,17 @@
 #include "agent/store/ChatDeletionHooks.h"
 
-#include "base/MainThread.h"
+#include <utility>
 
 namespace vorlix {
 
 ChatDeletionHooks& ChatDeletionHooks::shared() {
-  static ChatDeletionHooks hooks;
-  return hooks;
+  // Never destroyed: stores made at launch hold their connections to the end.
+  static ChatDeletionHooks* const hooks = new ChatDeletionHooks();
+  return *hooks;
 }
 
-void ChatDeletionHooks::install(Hook hook) {
-  assertMainThread("ChatDeletionHooks::install");
-  hooks_.push_back(std::move(hook));
-}
+Connection ChatDeletionHooks::install(Hook hook) { return hooks_.connect(std::move(hook)); }
 
-void ChatDeletionHooks::run(const UUID& chatId) const {
-  assertMainThread("ChatDeletionHooks::run");
-  for (const Hook& hook : hooks_) hook(chatId);
-}
+void ChatDeletionHooks::run(const UUID& sessionId) const { hooks_.emit(sessionId); }
 
 }  // namespace vorlix

@@ -1,28 +1,30 @@
 #pragma once
 
-// What other stores drop when a chat is deleted: each store that keeps
-// something per chat installs its step once, at launch, and the session
-// store runs every step with the deleted chat's id. Main thread.
+// The other agent stores' share of deleting a chat: each store that keeps
+// something per chat (its traces, pinned tabs, scratchpad) installs the
+// step that drops it, once, when it is made; deleting a chat runs every
+// installed step with the chat's id, in the order installed. A step stays
+// installed for as long as its connection lives. Main thread.
 
 #include <functional>
-#include <vector>
 
+#include "base/Connection.h"
+#include "base/Signal.h"
 #include "base/UUID.h"
 
 namespace vorlix {
 
 class ChatDeletionHooks {
  public:
-  using Hook = std::function<void(const UUID& chatId)>;
+  using Hook = std::function<void(const UUID& sessionId)>;
 
   static ChatDeletionHooks& shared();
 
-  void install(Hook hook);
-  // In the order they were installed.
-  void run(const UUID& chatId) const;
+  Connection install(Hook hook);
+  void run(const UUID& sessionId) const;
 
  private:
-  std::vector<Hook> hooks_;
+  Signal<const UUID&> hooks_;
 };
 
 }  // namespace vorlix

@@ -31,11 +31,8 @@ AgentBrowserTabPinning& AgentBrowserTabPinning::shared() {
 }
 
 void AgentBrowserTabPinning::releaseDeletedChats() {
-  static const bool installed = [] {
-    ChatDeletionHooks::shared().install([](const UUID& chat) { shared().releaseSession(chat); });
-    return true;
-  }();
-  (void)installed;
+  static const Connection installed =
+      ChatDeletionHooks::shared().install([](const UUID& chat) { shared().releaseSession(chat); });
 }
 
 void AgentBrowserTabPinning::removeFromOrder(const Session& session) { std::erase(pinOrder, session); }
