@@ -21,6 +21,7 @@
 #include <QtGui/QGuiApplication>
 
 #include "base/AgentJSONValue.h"
+#include "base/BlockingPool.h"
 #include "base/MainThread.h"
 #include "ui/platform/QtImageTranscoder.h"
 
@@ -49,7 +50,12 @@ json answer(const std::string& line, ToolsDesktop& desktop) {
 
 ToolsDesktop::ToolsDesktop() { projects.store.installAsDirectory(); }
 
-ToolsDesktop::~ToolsDesktop() { vorlix::ProjectDirectory::install(nullptr); }
+// Work the stores left on the blocking pool (the project kinds' probes) would
+// otherwise run on while the process exits and its libraries unload.
+ToolsDesktop::~ToolsDesktop() {
+  windows.queue.runUntil([] { return vorlix::BlockingPool::shared().inFlight() == 0; });
+  vorlix::ProjectDirectory::install(nullptr);
+}
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
