@@ -1,0 +1,103 @@
+// A local compatible server's small model: tool calls it writes as text are
+// recovered, a call of a tool it was not offered is asked again without
+// tools, and held text is not lost when the connection fails.
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "agent/providers/OllamaEncoding.h"
+#include "agent/providers/OpenAIClient.h"
+#include "agent/testing/ChatCompletionsServer.h"
+#include "agent/testing/OpenAIClientHarness.h"
+
+namespace vorlix {
+namespace {
+
+using nlohmann::json;
+using testing::ChatCompletionsServer;
+using testing::OpenAIClientHarness;
+using Lines = std::vector<std::string>;
+
+// The reply's text in pieces, as a stream delivers it.
+std::vector<json> contentChunks(const std::vector<std::string>& pieces, std::string_view finish = "stop") {
+  std::vector<json> chunks;
+  for (const std::string& piece : pieces) {
+    chunks.push_back(json::object({{"choices", json::array({json::object({{"delta", {{"content", piece}}}})})}}));
+  }
+  chunks.push_back(json::object(
+      {{"choices", json::array({json::object({{"delta", json::object()}, {"finish_reason", finish}})})}}));
+  return chunks;
+}
+
+class OpenAIClientLocalTest : public ::testing::Test {
+ protected:
+  testing::ProviderStreamRecord streamed(const ChatCompletionsServer& server) {
+    return harness.streamHi(harness.configuration(server.url(), AgentProviderID::ollama),
+                            {OpenAIClientHarness::tool("read_file")});
+  }
+
+  OpenAIClientHarness harness;
+};
+
+TEST_F(OpenAIClientLocalTest, AWrittenCallOfAnOfferedToolIsAToolUse) {
+  const ChatCompletionsServer server({ChatCompletionsServer::eventStream(
+      contentChunks({"<tool_", "call>{\"name\": \"read_file\", \"arguments\": {\"path\": \"a.txt\"}}", "</tool_call>"}))});
+  const testing::ProviderStreamRecord record = streamed(server);
+  EXPECT_FALSE(record.failure);
+  const Lines lines = record.lines();
+  ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
+  const std::regex recovered(R"(tool ollama_call_[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12} )"
+                             R"(read_file \{"path":"a.txt"\})");
+  EXPECT_TRUE(std::regex_match(lines[0], recovered)) << lines[0];
+  EXPECT_EQ(lines[1], "stop toolUse");
+
+  // The local server's request: its own limit key, the guidance, no parallel calls.
+  const json body = server.requests().at(0).body;
+  EXPECT_EQ(body["max_tokens"], 1000);
+  EXPECT_FALSE(body.contains("max_completion_tokens"));
+  EXPECT_FALSE(body.contains("parallel_tool_calls"));
+  EXPECT_EQ(body["tools"].size(), 1u);
+  EXPECT_EQ(body["messages"][0]["content"], "Be brief.\n\n" + std::string(OllamaClient::smallModelToolGuidance));
+  EXPECT_FALSE(server.requests().at(0).headers.value("Authorization"));
+}
+
+TEST_F(OpenAIClientLocalTest, AWrittenCallOfAToolNotOfferedIsAskedAgainWithoutTools) {
+  const ChatCompletionsServer server({
+      ChatCompletionsServer::eventStream(contentChunks({"{\"name\": \"delete_all\", \"arguments\": {}}"})),
+      ChatCompletionsServer::eventStream(contentChunks({"I cannot ", "do that."})),
+  });
+  const testing::ProviderStreamRecord record = streamed(server);
+  EXPECT_FALSE(record.failure);
+  // Only the repeat's events: the first request ends without its stop.
+  EXPECT_EQ(record.lines(), (Lines{"text I cannot ", "text do that.", "stop endTurn"}));
+  const std::vector<testing::ChatRequest> requests = server.requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_TRUE(requests[0].body.contains("tools"));
+  EXPECT_FALSE(requests[1].body.contains("tools"));
+  EXPECT_EQ(requests[1].body["messages"][0]["content"], "Be brief.");
+}
+
+TEST_F(OpenAIClientLocalTest, HeldTextIsDeliveredBeforeTheFailureOfACutConnection) {
+  const ChatCompletionsServer server({ChatCompletionsServer::cutEventStream(
+      {json::object({{"choices", json::array({json::object({{"delta", {{"content", "{\"name\": \"read"}}}})})}})})});
+  const testing::ProviderStreamRecord record = streamed(server);
+  EXPECT_EQ(record.lines(), Lines{"text {\"name\": \"read"});
+  ASSERT_TRUE(record.failure);
+  EXPECT_TRUE(std::holds_alternative<TransportError>(record.failure->value())) << record.failure->description();
+}
+
+TEST_F(OpenAIClientLocalTest, ProseIsNotHeldAndOtherServersNeverHoldText) {
+  const ChatCompletionsServer local({ChatCompletionsServer::eventStream(contentChunks({"Hello", " there"}))});
+  EXPECT_EQ(streamed(local).lines(), (Lines{"text Hello", "text  there", "stop endTurn"}));
+  // OpenAI's own models are never second-guessed: the text passes at once.
+  const ChatCompletionsServer hosted({ChatCompletionsServer::eventStream(
+      contentChunks({"<tool_call>{\"name\": \"read_file\", \"arguments\": {}}</tool_call>"}))});
+  EXPECT_EQ(harness.streamHi(harness.configuration(hosted.url()), {OpenAIClientHarness::tool("read_file")}).lines(),
+            (Lines{"text <tool_call>{\"name\": \"read_file\", \"arguments\": {}}</tool_call>", "stop endTurn"}));
+}
+
+}  // namespace
+}  // namespace vorlix
