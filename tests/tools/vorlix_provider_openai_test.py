@@ -84,11 +84,16 @@ def request_file(name, request):
     return path
 
 
+logged = []
+
+
 def run(*arguments):
+    # The log goes to standard error, where the key is looked for too.
     done = subprocess.run([TOOL, *arguments], capture_output=True, timeout=60,
-                          env={**os.environ, "OPENAI_KEY": KEY})
-    out = done.stdout.decode()
-    check(KEY not in out and KEY not in done.stderr.decode(), f"the key is never printed ({arguments[:2]})")
+                          env={**os.environ, "OPENAI_KEY": KEY, "VORLIX_LOG": "stderr"})
+    out, err = done.stdout.decode(), done.stderr.decode()
+    logged.append(err)
+    check(KEY not in out and KEY not in err, f"the key is neither printed nor logged ({arguments[:2]})")
     return done.returncode, [json.loads(line) for line in out.splitlines()]
 
 
@@ -149,6 +154,7 @@ code, lines = run("stream", "openai", "--endpoint", BASE + "/limited", "--model"
                   "--key-env", "OPENAI_KEY")
 check(lines == EXPECTED, f"a 429 is retried and the reply then streams: {lines}")
 check(len(seen("/limited")) == 2 and time.monotonic() - started >= 1, "it waited the server's second")
+check("OpenAI HTTP 429 (attempt 1)" in logged[-1], f"the retry is logged: {logged[-1]}")
 
 # An error object inside a 200 stream ends it like the HTTP error would.
 Handler.script["/error"] = [(200, {}, sse(delta(content="Hi"),
