@@ -146,6 +146,25 @@ check(body["parallel_tool_calls"] is True and body["tools"][0]["function"]["name
 check(body["messages"] == [{"role": "system", "content": "Be brief."}, {"role": "user", "content": "Read a.txt"}],
       "the conversation is sent as entries")
 
+# A second request after the first, answering its first tool call.
+Handler.script["/then"] = [(200, {}, REPLY), (200, {}, sse(delta(content="Read."), finish("stop")))]
+ANSWER = request_file("answer.json", {
+    "messages": [{"role": "user", "blocks": [{"type": "text", "text": "Read a.txt"}]},
+                 {"role": "assistant", "blocks": [{"type": "toolUse", "id": "{{toolUse0}}", "name": "read_file",
+                                                   "inputJSON": "{\"path\": \"a.txt\"}"}]},
+                 {"role": "user", "blocks": [{"type": "toolResult", "toolUseId": "{{toolUse0}}",
+                                              "content": "hello", "isError": False}]}],
+    "maxTokens": 900,
+})
+code, lines = run("stream", "openai", "--endpoint", BASE + "/then", "--model", "gpt-5", "--request", TURN,
+                  "--then", ANSWER, "--key-env", "OPENAI_KEY")
+check(lines == EXPECTED + [{"event": "textDelta", "text": "Read."}, {"event": "messageStopped", "reason": "endTurn"},
+                           {"end": "finished"}], f"--then streams a second turn: {lines}")
+check(seen("/then")[-1][2]["messages"][1:] == [
+    {"role": "assistant", "content": None, "tool_calls": [
+        {"id": "call_1", "type": "function", "function": {"name": "read_file", "arguments": "{\"path\": \"a.txt\"}"}}]},
+    {"role": "tool", "tool_call_id": "call_1", "content": "hello"}], "the second turn answers the first one's call")
+
 # A rate limit with a short wait is retried, then the reply streams.
 Handler.script["/limited"] = [(429, {"Retry-After": "1", "Content-Type": "application/json"},
                                '{"error":{"message":"slow down"}}'), (200, {}, REPLY)]

@@ -107,8 +107,6 @@ std::string OpenAIClient::defaultEndpoint(const Defaults& defaults) {
   return base + "/v1/chat/completions";
 }
 
-std::string OpenAIClient::defaultEndpoint() { return defaultEndpoint(Defaults::standard()); }
-
 std::unique_ptr<OpenAIClient> OpenAIClient::managedClient(std::string token, const AgentModel& model,
                                                           std::shared_ptr<HTTPSession> session,
                                                           const Defaults* defaults) {

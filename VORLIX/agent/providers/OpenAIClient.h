@@ -98,7 +98,6 @@ class OpenAIClient final : public AgentLLMProvider {
   // The setting "vorlix.providers.openai.baseURL" (the public API when it is
   // unset or unacceptable) with "/v1/chat/completions".
   static std::string defaultEndpoint(const Defaults& defaults);
-  static std::string defaultEndpoint();
 
   // The hosted-credit client: the service's inference path, the device
   // token as key, the model's id sent. A lent session is left alone.

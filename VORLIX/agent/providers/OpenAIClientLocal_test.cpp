@@ -80,6 +80,22 @@ TEST_F(OpenAIClientLocalTest, AWrittenCallOfAToolNotOfferedIsAskedAgainWithoutTo
   EXPECT_EQ(requests[1].body["messages"][0]["content"], "Be brief.");
 }
 
+TEST_F(OpenAIClientLocalTest, ARelayYieldsTheEventsIntoItsOwnStream) {
+  const ChatCompletionsServer server({
+      ChatCompletionsServer::eventStream(contentChunks({"{\"name\": \"delete_all\", \"arguments\": {}}"})),
+      ChatCompletionsServer::eventStream(contentChunks({"No."})),
+  });
+  const OpenAIClient client(harness.configuration(server.url(), AgentProviderID::ollama));
+  const std::vector<AnthropicToolDef> tools = {OpenAIClientHarness::tool("read_file")};
+  const std::vector<AnthropicMessage> messages = {OpenAIClientHarness::userSays("Hi")};
+  ProviderEventStream relay = providerEventStream([&](const ProviderEventContinuation& out) {
+    out.yield(stream_event::Notice{"relayed"});
+    return client.streamChat(OpenAIClientHarness::model("qwen3"), {}, tools, messages, 100, out);
+  });
+  EXPECT_EQ(testing::readToEnd(relay).lines(),
+            (Lines{"notice relayed", "text No.", "stop endTurn"}));
+}
+
 TEST_F(OpenAIClientLocalTest, HeldTextIsDeliveredBeforeTheFailureOfACutConnection) {
   const ChatCompletionsServer server({ChatCompletionsServer::cutEventStream(
       {json::object({{"choices", json::array({json::object({{"delta", {{"content", "{\"name\": \"read"}}}})})}})})});

@@ -1,7 +1,5 @@
 #include "agent/testing/ProviderStreamRecord.h"
 
-#include <typeinfo>
-
 #include <fmt/format.h>
 
 #include "base/Overloaded.h"
@@ -31,7 +29,8 @@ std::string describe(const AnthropicStreamEvent& event) {
                    return fmt::format("usage {}/{}/{}/{}/{}", u.input, u.output, u.cacheRead, u.cacheCreation,
                                       u.reasoning);
                  },
-                 [](const auto& other) { return fmt::format("event {}", typeid(other).name()); }},
+                 [](const Notice& notice) { return "notice " + notice.text; },
+                 [&event](const auto&) { return fmt::format("event {}", event.index()); }},
       event);
 }
 

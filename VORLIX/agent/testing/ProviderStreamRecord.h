@@ -17,7 +17,8 @@ struct ProviderStreamRecord {
 
   // One line per event: "text Hi", "tool ID NAME INPUT", "usage 1/2/3/4/5"
   // (input, output, cache read, cache creation, reasoning), "stop toolUse",
-  // "stop none", "stop other content_filter"; other cases by their name.
+  // "stop none", "stop other content_filter", "notice TEXT"; other cases by
+  // their index in the event variant.
   std::vector<std::string> lines() const;
 };
 
