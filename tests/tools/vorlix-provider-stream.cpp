@@ -20,6 +20,7 @@
 
 #include "vorlix-provider-stream.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
@@ -80,7 +81,8 @@ std::optional<ClientOptions> parseOptions(const std::vector<std::string_view>& o
     } else if (option == "--extra-header") {
       const auto colon = value.find(':');
       if (colon == std::string::npos || colon == 0) return std::nullopt;
-      parsed.extraHeaders[value.substr(0, colon)] = value.substr(value.find_first_not_of(' ', colon + 1));
+      const std::size_t start = std::min(value.find_first_not_of(' ', colon + 1), value.size());
+      parsed.extraHeaders[value.substr(0, colon)] = value.substr(start);
     } else if (std::ranges::find(own, option) != own.end()) {
       parsed.rest[std::string(option)] = value;
     } else {
