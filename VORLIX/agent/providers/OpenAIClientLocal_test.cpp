@@ -2,8 +2,10 @@
 // recovered, a call of a tool it was not offered is asked again without
 // tools, and held text is not lost when the connection fails.
 
+#include <chrono>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include "agent/providers/OpenAIClient.h"
 #include "agent/testing/ChatCompletionsServer.h"
 #include "agent/testing/OpenAIClientHarness.h"
+#include "net/testing/LoopbackServer.h"
 
 namespace vorlix {
 namespace {
@@ -97,9 +100,18 @@ TEST_F(OpenAIClientLocalTest, ARelayYieldsTheEventsIntoItsOwnStream) {
 }
 
 TEST_F(OpenAIClientLocalTest, HeldTextIsDeliveredBeforeTheFailureOfACutConnection) {
-  const ChatCompletionsServer server({ChatCompletionsServer::cutEventStream(
-      {json::object({{"choices", json::array({json::object({{"delta", {{"content", "{\"name\": \"read"}}}})})}})})});
-  const testing::ProviderStreamRecord record = streamed(server);
+  // The cut comes a while after the chunk, so that the chunk has reached
+  // the gate: the transport drops a body's unread bytes when it fails.
+  const std::string reply = ChatCompletionsServer::cutEventStream(
+      {json::object({{"choices", json::array({json::object({{"delta", {{"content", "{\"name\": \"read"}}}})})}})});
+  testing::LoopbackServer server([&reply](testing::LoopbackConnection& connection) {
+    connection.readRequest();
+    connection.write(reply);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  });
+  const testing::ProviderStreamRecord record =
+      harness.streamHi(harness.configuration(server.url("/v1/chat/completions"), AgentProviderID::ollama),
+                       {OpenAIClientHarness::tool("read_file")});
   EXPECT_EQ(record.lines(), Lines{"text {\"name\": \"read"});
   ASSERT_TRUE(record.failure);
   EXPECT_TRUE(std::holds_alternative<TransportError>(record.failure->value())) << record.failure->description();
