@@ -1,7 +1,8 @@
 #include "vorlix-provider-request.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <array>
+#include <string>
+#include <string_view>
 
 #include "base/Overloaded.h"
 
@@ -10,245 +11,166 @@ namespace {
 using nlohmann::json;
 using namespace vorlix;
 
-// Reading stops at the first member of the wrong type.
-struct BadRequest {
-  std::string what;
-};
-
-const json& field(const json& object, const char* key) {
-  if (!object.is_object() || !object.contains(key)) throw BadRequest{std::string("missing \"") + key + "\""};
-  return object.at(key);
-}
-
-template <class T>
-T value(const json& object, const char* key) {
-  try {
-    return field(object, key).get<T>();
-  } catch (const json::exception&) {
-    throw BadRequest{std::string("\"") + key + "\" has the wrong type"};
-  }
-}
-
 template <class T>
 T valueOr(const json& object, const char* key, T fallback) {
-  return object.is_object() && object.contains(key) ? value<T>(object, key) : fallback;
-}
-
-template <class T>
-std::optional<T> optionalValue(const json& object, const char* key) {
-  if (!object.is_object() || !object.contains(key) || object.at(key).is_null()) return std::nullopt;
-  return value<T>(object, key);
-}
-
-const json& list(const json& object, const char* key) {
-  static const json none = json::array();
-  if (!object.contains(key)) return none;
-  const json& found = object.at(key);
-  if (!found.is_array()) throw BadRequest{std::string("\"") + key + "\" is not a list"};
-  return found;
+  return object.contains(key) ? object.at(key).get<T>() : fallback;
 }
 
 LLMSystemBlock systemBlock(const json& entry) {
-  LLMSystemBlock block{value<std::string>(entry, "text"), valueOr(entry, "cacheable", false), std::nullopt};
-  if (!entry.contains("webSearch")) return block;
-  const json& search = entry.at("webSearch");
-  LLMChatContext context;
-  context.webSearch = search == "off" ? AgentWebSearchMode::off()
-                                      : AgentWebSearchMode::anthropicNative(value<int>(search, "maxUses"));
-  block.chat = context;
+  LLMSystemBlock block{entry.at("text").get<std::string>(), valueOr(entry, "cacheable", false), std::nullopt};
+  if (entry.contains("webSearch")) {
+    const json& search = entry.at("webSearch");
+    LLMChatContext chat;
+    chat.webSearch = search == "off" ? AgentWebSearchMode::off()
+                                     : AgentWebSearchMode::anthropicNative(search.at("maxUses").get<int>());
+    block.chat = chat;
+  }
   return block;
 }
 
-AnthropicToolDef toolDef(const json& entry) {
+AnthropicToolDef toolDefinition(const json& entry) {
+  static constexpr std::array<std::pair<std::string_view, AnthropicToolDef::Loading>, 3> kLoadings = {{
+      {"eager", AnthropicToolDef::Loading::eager},
+      {"deferred", AnthropicToolDef::Loading::deferred},
+      {"deferredLoaded", AnthropicToolDef::Loading::deferredLoaded},
+  }};
+  AnthropicToolDef tool{entry.at("name").get<std::string>(), valueOr<std::string>(entry, "description", ""),
+                        valueOr(entry, "inputSchema", json::object()), AnthropicToolDef::Loading::eager};
   const std::string loading = valueOr<std::string>(entry, "loading", "eager");
-  using Loading = AnthropicToolDef::Loading;
-  if (loading != "eager" && loading != "deferred" && loading != "deferredLoaded") throw BadRequest{"unknown loading"};
-  return AnthropicToolDef{value<std::string>(entry, "name"), valueOr<std::string>(entry, "description", ""),
-                          valueOr(entry, "inputSchema", json::object()),
-                          loading == "eager" ? Loading::eager
-                                             : (loading == "deferred" ? Loading::deferred : Loading::deferredLoaded)};
+  const auto found =
+      std::ranges::find(kLoadings, loading, &std::pair<std::string_view, AnthropicToolDef::Loading>::first);
+  if (found == kLoadings.end()) throw std::invalid_argument("unknown loading " + loading);
+  tool.loading = found->second;
+  return tool;
 }
 
 AnthropicContentBlock contentBlock(const json& entry) {
-  const std::string type = value<std::string>(entry, "type");
-  if (type == "text") return AnthropicTextBlock{value<std::string>(entry, "text")};
+  const std::string type = entry.at("type").get<std::string>();
+  if (type == "text") return AnthropicTextBlock{entry.at("text").get<std::string>()};
   if (type == "toolUse") {
-    return AnthropicToolUseBlock{value<std::string>(entry, "id"), value<std::string>(entry, "name"),
-                                 valueOr<std::string>(entry, "inputJSON", ""), std::nullopt};
+    return AnthropicToolUseBlock{entry.at("id").get<std::string>(), entry.at("name").get<std::string>(),
+                                 valueOr<std::string>(entry, "inputJSON", "{}"), std::nullopt};
   }
   if (type == "toolResult") {
-    return AnthropicToolResultBlock{value<std::string>(entry, "toolUseId"), valueOr<std::string>(entry, "content", ""),
-                                    valueOr(entry, "isError", false),
-                                    valueOr(entry, "imagePaths", std::vector<std::string>{})};
+    return AnthropicToolResultBlock{entry.at("toolUseId").get<std::string>(),
+                                    valueOr<std::string>(entry, "content", ""), valueOr(entry, "isError", false),
+                                    valueOr(entry, "imagePaths", std::vector<std::string>())};
   }
-  if (type == "image") return AnthropicImageBlock{value<std::string>(entry, "path")};
-  throw BadRequest{"unknown block type " + type};
+  if (type == "image") return AnthropicImageBlock{entry.at("path").get<std::string>()};
+  throw std::invalid_argument("unknown block type " + type);
 }
 
 AgentNativeReply nativeReply(const json& entry) {
-  AgentNativeReply native;
-  native.text = valueOr<std::string>(entry, "text", "");
-  for (const json& block : list(entry, "serverBlocks")) {
-    native.serverBlocks.push_back({value<std::string>(block, "type"), value<std::string>(block, "json"),
-                                   valueOr<std::int64_t>(block, "textOffset", 0)});
-  }
-  for (const json& citation : list(entry, "citations")) {
-    native.citations.push_back({value<std::string>(citation, "json"), valueOr<std::int64_t>(citation, "textStart", 0),
-                                value<std::string>(citation, "url"), optionalValue<std::string>(citation, "title"),
-                                optionalValue<std::string>(citation, "citedText")});
-  }
-  native.textBreaks = valueOr(entry, "textBreaks", std::vector<std::int64_t>{});
-  return native;
+  return AgentNativeReply{valueOr<std::string>(entry, "text", ""),
+                          valueOr(entry, "serverBlocks", std::vector<AgentServerBlock>()),
+                          valueOr(entry, "citations", std::vector<AgentCitation>()),
+                          valueOr(entry, "textBreaks", std::vector<std::int64_t>())};
 }
 
 AnthropicMessage message(const json& entry) {
-  const std::string role = value<std::string>(entry, "role");
-  if (role != "user" && role != "assistant") throw BadRequest{"unknown role " + role};
-  AnthropicMessage message{role == "user" ? AgentRole::user : AgentRole::assistant, {}, {}, std::nullopt};
-  for (const json& block : list(entry, "blocks")) message.blocks.push_back(contentBlock(block));
-  for (const json& thinking : list(entry, "thinking")) {
-    message.thinking.push_back({valueOr<std::string>(thinking, "text", ""),
-                                optionalValue<std::string>(thinking, "signature"),
-                                optionalValue<std::string>(thinking, "redactedData")});
-  }
-  if (entry.contains("native")) message.native = nativeReply(entry.at("native"));
-  return message;
+  const std::string role = entry.at("role").get<std::string>();
+  if (role != "user" && role != "assistant") throw std::invalid_argument("unknown role " + role);
+  AnthropicMessage made{role == "user" ? AgentRole::user : AgentRole::assistant,
+                        {},
+                        valueOr(entry, "thinking", std::vector<AgentThinkingBlock>()),
+                        std::nullopt};
+  for (const json& block : entry.at("blocks")) made.blocks.push_back(contentBlock(block));
+  if (entry.contains("native")) made.native = nativeReply(entry.at("native"));
+  return made;
 }
 
-json usageForm(std::string_view name, const LLMUsage& usage) {
-  return json::object({{"event", name},
-                       {"input", usage.input},
-                       {"output", usage.output},
-                       {"cacheRead", usage.cacheRead},
-                       {"cacheCreation", usage.cacheCreation},
-                       {"reasoning", usage.reasoning}});
+json orNull(const std::optional<std::string>& text) { return text ? json(*text) : json(nullptr); }
+
+json usageJSON(const char* name, const LLMUsage& usage) {
+  return {{"event", name},
+          {"input", usage.input},
+          {"output", usage.output},
+          {"cacheRead", usage.cacheRead},
+          {"cacheCreation", usage.cacheCreation},
+          {"reasoning", usage.reasoning}};
 }
 
-json optionalForm(const auto& value) { return value ? json(*value) : json(nullptr); }
-
-json reasonForm(const std::optional<CanonicalStopReason>& reason) {
+json reasonJSON(const std::optional<CanonicalStopReason>& reason) {
+  static constexpr std::array<std::string_view, 8> kCases = {"other",        "endTurn",   "toolUse",  "maxTokens",
+                                                             "stopSequence", "pauseTurn", "canceled", "error"};
   if (!reason) return nullptr;
-  if (reason->value() == CanonicalStopReason::other) return json::object({{"other", reason->otherText()}});
-  static constexpr const char* names[] = {"other",        "endTurn",   "toolUse",  "maxTokens",
-                                          "stopSequence", "pauseTurn", "canceled", "error"};
-  return names[reason->value()];
+  if (reason->value() == CanonicalStopReason::other) return {{"other", reason->otherText()}};
+  return kCases[reason->value()];
 }
 
 }  // namespace
 
-std::optional<ProviderRequest> readProviderRequest(const std::string& text) {
-  const json file = json::parse(text, nullptr, false);
-  try {
-    if (!file.is_object()) throw BadRequest{"not a JSON object"};
-    ProviderRequest request;
-    for (const json& entry : list(file, "system")) request.system.push_back(systemBlock(entry));
-    for (const json& entry : list(file, "tools")) request.tools.push_back(toolDef(entry));
-    for (const json& entry : list(file, "messages")) request.messages.push_back(message(entry));
-    request.maxTokens = value<int>(file, "maxTokens");
-    request.thinkingBudget = valueOr(file, "thinkingBudget", 0);
-    request.supportsVision = optionalValue<bool>(file, "supportsVision");
-    request.contextWindow = optionalValue<std::int64_t>(file, "contextWindow");
-    return request;
-  } catch (const BadRequest& bad) {
-    std::fprintf(stderr, "vorlix-provider: the request file is not a request: %s\n", bad.what.c_str());
-    return std::nullopt;
-  }
+ProviderRequest ProviderRequest::fromJSON(const json& json) {
+  ProviderRequest request;
+  for (const auto& entry : json.value("system", json::array())) request.blocks.push_back(systemBlock(entry));
+  for (const auto& entry : json.value("tools", json::array())) request.tools.push_back(toolDefinition(entry));
+  for (const auto& entry : json.value("messages", json::array())) request.messages.push_back(message(entry));
+  request.maxTokens = json.at("maxTokens").get<int>();
+  if (json.contains("thinkingBudget")) request.thinkingBudget = json.at("thinkingBudget").get<int>();
+  if (json.contains("supportsVision")) request.supportsVision = json.at("supportsVision").get<bool>();
+  if (json.contains("contextWindow")) request.contextWindow = json.at("contextWindow").get<std::int64_t>();
+  return request;
 }
 
-nlohmann::json eventForm(const AnthropicStreamEvent& event) {
+AgentModel ProviderRequest::applied(AgentModel model) const {
+  if (supportsVision) model.supportsVision = *supportsVision;
+  if (contextWindow) model.contextWindow = *contextWindow;
+  return model;
+}
+
+json eventJSON(const AnthropicStreamEvent& event) {
   using namespace stream_event;
   return std::visit(
       Overloaded{
-          [](const TextDelta& e) { return json::object({{"event", "textDelta"}, {"text", e.text}}); },
-          [](const ToolUse& e) {
-            return json::object({{"event", "toolUse"}, {"id", e.id}, {"name", e.name}, {"inputJSON", e.inputJSON}});
+          [](const TextDelta& e) -> json {
+            return {{"event", "textDelta"}, {"text", e.text}};
           },
-          [](const MessageStopped& e) { return json::object({{"event", "messageStopped"}, {"reason", reasonForm(e.reason)}}); },
-          [](const Usage& e) { return usageForm("usage", e.usage); },
-          [](const UsageRequest& e) { return usageForm("usageRequest", e.usage); },
-          [](const ModelReported& e) { return json::object({{"event", "modelReported"}, {"id", e.id}}); },
-          [](const UsageCumulative& e) { return usageForm("usageCumulative", e.usage); },
-          [](const Notice& e) { return json::object({{"event", "notice"}, {"text", e.text}}); },
-          [](const Thinking& e) {
-            return json::object({{"event", "thinking"},
-                                 {"text", e.block.text},
-                                 {"signature", optionalForm(e.block.signature)},
-                                 {"redactedData", optionalForm(e.block.redactedData)}});
+          [](const ToolUse& e) -> json {
+            return {{"event", "toolUse"}, {"id", e.id}, {"name", e.name}, {"inputJSON", e.inputJSON}};
           },
-          [](const ContextWindowReported& e) {
-            return json::object({{"event", "contextWindowReported"}, {"tokens", e.tokens}});
+          [](const MessageStopped& e) -> json {
+            return {{"event", "messageStopped"}, {"reason", reasonJSON(e.reason)}};
           },
-          [](const HarnessToolStarted& e) {
-            return json::object(
-                {{"event", "harnessToolStarted"}, {"id", e.id}, {"name", e.name}, {"inputJSON", e.inputJSON}});
+          [](const Usage& e) { return usageJSON("usage", e.usage); },
+          [](const UsageRequest& e) { return usageJSON("usageRequest", e.usage); },
+          [](const ModelReported& e) -> json {
+            return {{"event", "modelReported"}, {"id", e.id}};
           },
-          [](const HarnessToolFinished& e) {
-            return json::object(
-                {{"event", "harnessToolFinished"}, {"id", e.id}, {"isError", e.isError}, {"output", e.output}});
+          [](const UsageCumulative& e) { return usageJSON("usageCumulative", e.usage); },
+          [](const Notice& e) -> json {
+            return {{"event", "notice"}, {"text", e.text}};
           },
-          [](const ReportedCost& e) {
-            return json::object(
-                {{"event", "reportedCost"}, {"usd", optionalForm(e.usd)}, {"subscription", optionalForm(e.subscription)}});
+          [](const Thinking& e) -> json {
+            return {{"event", "thinking"},
+                    {"text", e.block.text},
+                    {"signature", orNull(e.block.signature)},
+                    {"redactedData", orNull(e.block.redactedData)}};
           },
-          [](const ServerBlock& e) {
-            return json::object({{"event", "serverBlock"}, {"type", e.block.type}, {"json", e.block.json}});
+          [](const ContextWindowReported& e) -> json {
+            return {{"event", "contextWindowReported"}, {"tokens", e.tokens}};
           },
-          [](const Citation& e) {
-            return json::object({{"event", "citation"}, {"json", e.citation.json}, {"url", e.citation.url}});
+          [](const HarnessToolStarted& e) -> json {
+            return {{"event", "harnessToolStarted"}, {"id", e.id}, {"name", e.name}, {"inputJSON", e.inputJSON}};
           },
-          [](const WebSearchRequests& e) { return json::object({{"event", "webSearchRequests"}, {"count", e.count}}); },
-          [](const TextBlockStarted&) { return json::object({{"event", "textBlockStarted"}}); }},
+          [](const HarnessToolFinished& e) -> json {
+            return {{"event", "harnessToolFinished"}, {"id", e.id}, {"isError", e.isError}, {"output", e.output}};
+          },
+          [](const ReportedCost& e) -> json {
+            return {{"event", "reportedCost"},
+                    {"usd", e.usd ? json(*e.usd) : json(nullptr)},
+                    {"subscription", e.subscription ? json(*e.subscription) : json(nullptr)}};
+          },
+          [](const ServerBlock& e) -> json {
+            return {{"event", "serverBlock"}, {"type", e.block.type}, {"json", e.block.json}};
+          },
+          [](const Citation& e) -> json {
+            return {{"event", "citation"}, {"json", e.citation.json}, {"url", e.citation.url}};
+          },
+          [](const WebSearchRequests& e) -> json {
+            return {{"event", "webSearchRequests"}, {"count", e.count}};
+          },
+          [](const TextBlockStarted&) -> json {
+            return {{"event", "textBlockStarted"}};
+          }},
       event);
-}
-
-nlohmann::json errorForm(const StreamFailure& failure) {
-  if (const auto* transport = std::get_if<TransportError>(&failure)) {
-    return {{"kind", "transport"}, {"code", static_cast<int>(transport->code)}, {"message", transport->message}};
-  }
-  return {{"kind", "canceled"}, {"message", "canceled"}};
-}
-
-nlohmann::json errorForm(const AgentFailure& failure) {
-  const std::string message = failure.description();
-  return std::visit(
-      Overloaded{[&](const AgentError& error) -> json {
-                   if (const auto* http = std::get_if<AgentError::Http>(&error.value())) {
-                     return {{"kind", "http"}, {"status", http->status}, {"message", http->body}};
-                   }
-                   if (std::holds_alternative<AgentError::Decoding>(error.value())) {
-                     return {{"kind", "decoding"}, {"message", message}};
-                   }
-                   if (std::holds_alternative<AgentError::Canceled>(error.value())) {
-                     return {{"kind", "canceled"}, {"message", message}};
-                   }
-                   return {{"kind", "other"}, {"message", message}};
-                 },
-                 [](const TransportError& error) { return errorForm(StreamFailure(error)); },
-                 [&](const AgentFailure::Canceled&) -> json { return {{"kind", "canceled"}, {"message", message}}; },
-                 [&](const AgentFailure::Other&) -> json { return {{"kind", "other"}, {"message", message}}; }},
-      failure.value());
-}
-
-int printLine(const nlohmann::json& value) {
-  std::printf("%s\n", value.dump(-1, ' ', false, json::error_handler_t::replace).c_str());
-  std::fflush(stdout);
-  return 0;
-}
-
-RunDefaults::RunDefaults(const std::optional<std::string>& serviceBase) {
-  char folder_template[] = "/tmp/vorlix-provider-XXXXXX";
-  const char* made = ::mkdtemp(folder_template);
-  if (made == nullptr) {
-    std::perror("vorlix-provider: mkdtemp");
-    std::exit(1);
-  }
-  folder_ = made;
-  defaults_.emplace(folder_, queue_);
-  if (serviceBase) defaults_->set("vorlix.remote.baseURL", *serviceBase);
-}
-
-RunDefaults::~RunDefaults() {
-  defaults_.reset();
-  // Only the folder this run made.
-  if (folder_.string().starts_with("/tmp/vorlix-provider-")) std::filesystem::remove_all(folder_);
 }

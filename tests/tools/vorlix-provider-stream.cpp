@@ -1,220 +1,286 @@
-// vorlix-provider stream PROVIDER --model ID --request FILE [--endpoint URL] [--key-env NAME]
-//                 [--service-base URL] [--cancel-after N] [--then FILE]
-//                 [--provider-override openrouter|ollama] [--extra-header "Name: value"]...
-//   One streamed turn: each event as {"event": CASE, ...}, each long retry
-//   wait as {"retryNotice": TEXT}, then {"end": "finished"}, {"end": "error",
-//   "error": E} or, once N events were read, the stream dropped and two
-//   seconds passed, {"end": "canceled"}. --then runs a second request from
-//   FILE afterwards, every "{{toolUse0}}" in it replaced by the first
-//   stream's first tool call id.
-// vorlix-provider once PROVIDER --model ID --system TEXT --user-file F --max-tokens N [the options
-//                 of stream]
-//   One side call: {"text": TEXT} or {"error": E}.
+// vorlix-provider stream PROVIDER --endpoint URL --model ID --request FILE [--key-env NAME]
+//                        [--service-base URL] [--cancel-after N] [--then FILE]
+//                        [--provider-override openrouter|ollama] [--extra-header "Name: value"]...
+//   one streamed turn of the request file (see vorlix-provider-request.h):
+//   {"event": CASE, ...} for each event, {"retryNotice": TEXT} for each long
+//   wait, then {"end": "finished"}, {"end": "error", "error": E} or, after
+//   N events, {"end": "canceled"} once the stream was dropped and two seconds
+//   passed. --then runs a second request in the same process after the first
+//   ends, every "{{toolUse0}}" in its file replaced by the id of the first
+//   stream's first tool call; its events and end line follow.
+// vorlix-provider once PROVIDER --endpoint URL --model ID --system TEXT --user-file F
+//                      --max-tokens N [--key-env NAME] [--service-base URL]
+//                      [--provider-override openrouter|ollama] [--extra-header "Name: value"]...
+//   one side call: {"text": TEXT} or {"error": E}.
 //
-// PROVIDER is openai (the user's key from --key-env, posted to --endpoint or
-// the default endpoint) or openai-managed (the device token from --key-env,
-// posted to the service at --service-base). --provider-override makes the
-// OpenRouter or local-server configuration of the same client, which sends
-// the model id as given. The key is read from the environment, never from
-// the command line, and never printed.
+// PROVIDER: anthropic (the key from --key-env in "x-api-key"),
+// anthropic-managed (the device token from --key-env, posted under
+// --service-base; --endpoint is not used), gemini (the key from --key-env
+// in "x-goog-api-key"; --endpoint is the base address, ending in "/"),
+// openai (the key from --key-env as the bearer; --endpoint is the whole
+// chat-completions address, its setting's when not given) or openai-managed
+// (as anthropic-managed). Only openai takes --provider-override, which makes
+// the OpenRouter or local-server configuration of its client, sending the
+// model id as given, and --extra-header, added to every request, an
+// "Authorization" among them replacing the bearer. The key is never printed.
 
 #include "vorlix-provider-stream.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <fcntl.h>
+#include <cstdio>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 
-#include "agent/model/AgentModel.h"
+#include "agent/providers/AnthropicClient.h"
+#include "agent/providers/GeminiClient.h"
 #include "agent/providers/OpenAIClient.h"
-#include "base/FileDescriptor.h"
 #include "base/testing/BlockingWait.h"
 #include "net/RetryNotices.h"
+#include "net/ServiceAddresses.h"
+#include "vorlix-provider-output.h"
 #include "vorlix-provider-request.h"
 
 namespace {
 
 using namespace vorlix;
 
-struct ClientOptions {
+struct Options {
   std::string provider;
-  std::string model;
-  std::optional<std::string> endpoint;
-  std::optional<std::string> keyEnv;
-  std::optional<std::string> serviceBase;
-  std::optional<AgentProviderID> providerOverride;
-  std::map<std::string, std::string> extraHeaders;
-  // The command's own options, by name.
-  std::map<std::string, std::string> rest;
-};
+  // In the order given; a name given twice keeps both.
+  std::multimap<std::string, std::string, std::less<>> values;
 
-std::optional<std::string> readFileText(const std::string& path) {
-  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  return file.valid() ? readAll(file.get()) : std::nullopt;
-}
-
-// None for a misuse.
-std::optional<ClientOptions> parseOptions(const std::vector<std::string_view>& options,
-                                          std::initializer_list<std::string_view> own) {
-  if (options.empty()) return std::nullopt;
-  ClientOptions parsed;
-  parsed.provider = std::string(options[0]);
-  for (std::size_t i = 1; i < options.size(); i += 2) {
-    if (i + 1 >= options.size()) return std::nullopt;
-    const std::string_view option = options[i];
-    const std::string value(options[i + 1]);
-    if (option == "--model") {
-      parsed.model = value;
-    } else if (option == "--endpoint") {
-      parsed.endpoint = value;
-    } else if (option == "--key-env") {
-      parsed.keyEnv = value;
-    } else if (option == "--service-base") {
-      parsed.serviceBase = value;
-    } else if (option == "--provider-override") {
-      if (value != "openrouter" && value != "ollama") return std::nullopt;
-      parsed.providerOverride = AgentProviderID::fromRaw(value);
-    } else if (option == "--extra-header") {
-      const auto colon = value.find(':');
-      if (colon == std::string::npos || colon == 0) return std::nullopt;
-      const std::size_t start = std::min(value.find_first_not_of(' ', colon + 1), value.size());
-      parsed.extraHeaders[value.substr(0, colon)] = value.substr(start);
-    } else if (std::ranges::find(own, option) != own.end()) {
-      parsed.rest[std::string(option)] = value;
-    } else {
+  std::vector<std::string> all(std::string_view name) const {
+    const auto [first, last] = values.equal_range(name);
+    std::vector<std::string> given;
+    for (auto at = first; at != last; ++at) given.push_back(at->second);
+    return given;
+  }
+  // The last one given.
+  std::optional<std::string> value(std::string_view name) const {
+    std::vector<std::string> given = all(name);
+    return given.empty() ? std::nullopt : std::optional(std::move(given.back()));
+  }
+  std::optional<int> integer(std::string_view name) const {
+    const auto text = value(name);
+    if (!text) return std::nullopt;
+    try {
+      return std::stoi(*text);
+    } catch (const std::exception&) {
       return std::nullopt;
     }
   }
-  if (parsed.model.empty()) return std::nullopt;
-  return parsed;
+};
+
+// "PROVIDER --name value ..." with only the names given; none for a misuse.
+std::optional<Options> parsed(const std::vector<std::string_view>& args,
+                              std::initializer_list<std::string_view> names) {
+  if (args.empty() || args.front().starts_with("--")) return std::nullopt;
+  Options options{std::string(args.front()), {}};
+  for (std::size_t i = 1; i < args.size(); i += 2) {
+    if (i + 1 >= args.size() || std::ranges::find(names, args[i]) == names.end()) return std::nullopt;
+    options.values.emplace(std::string(args[i]), std::string(args[i + 1]));
+  }
+  return options;
 }
 
-std::string key(const ClientOptions& options) {
-  const char* value = options.keyEnv ? std::getenv(options.keyEnv->c_str()) : nullptr;
-  return value != nullptr ? std::string(value) : std::string();
+std::optional<std::string> fileText(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
 }
 
-AgentModel modelOf(const ClientOptions& options, const ProviderRequest* request) {
-  AgentModel model = AgentModel::findForProvider(AgentProviderID::openai, options.model)
-                         .value_or(AgentModel::synthesized(options.model, AgentProviderID::openai));
-  if (request != nullptr && request->supportsVision) model.supportsVision = *request->supportsVision;
-  if (request != nullptr && request->contextWindow) model.contextWindow = *request->contextWindow;
-  return model;
+// The client a provider's name stands for, with the key, the model and the addresses of the run.
+struct ClientKind {
+  std::string_view name;
+  AgentProviderID provider;
+  std::function<std::unique_ptr<AgentLLMProvider>(const Options&, std::string key, const AgentModel&, Defaults&)>
+      make;
+  // Takes --provider-override and --extra-header.
+  bool configurable = false;
+};
+
+std::unique_ptr<AgentLLMProvider> anthropic(const Options& options, std::string key, const AgentModel&,
+                                            Defaults& settings) {
+  const auto endpoint = options.value("--endpoint");
+  if (!endpoint) return nullptr;
+  return std::make_unique<AnthropicClient>(std::move(key), *endpoint, false, AgentCredentialSource::userKey,
+                                           OwnedURLSession::make(nullptr), &settings);
 }
 
-// The client the options name; none for a provider this tool does not know.
-std::unique_ptr<AgentLLMProvider> makeClient(const ClientOptions& options, const AgentModel& model,
-                                             Defaults& defaults) {
-  if (options.provider == "openai-managed") return OpenAIClient::managedClient(key(options), model, nullptr, &defaults);
-  if (options.provider != "openai") return nullptr;
+std::unique_ptr<AgentLLMProvider> anthropicManaged(const Options& options, std::string key, const AgentModel&,
+                                                   Defaults& settings) {
+  if (!options.value("--service-base")) return nullptr;
+  return AnthropicClient::managedClient(std::move(key), nullptr, &settings);
+}
+
+// The endpoint is the base address, given as its setting.
+std::unique_ptr<AgentLLMProvider> gemini(const Options& options, std::string key, const AgentModel&,
+                                         Defaults& settings) {
+  const auto endpoint = options.value("--endpoint");
+  if (!endpoint) return nullptr;
+  settings.set(std::string(ServiceAddresses::gemini.defaultsKey), *endpoint);
+  return std::make_unique<GeminiClient>(std::move(key), nullptr, &settings);
+}
+
+std::unique_ptr<AgentLLMProvider> openai(const Options& options, std::string key, const AgentModel& model,
+                                         Defaults& settings) {
+  std::optional<AgentProviderID> providerOverride;
+  if (const auto name = options.value("--provider-override")) {
+    if (*name != "openrouter" && *name != "ollama") return nullptr;
+    providerOverride = AgentProviderID::fromRaw(*name);
+  }
+  std::map<std::string, std::string> extraHeaders;
+  for (const std::string& given : options.all("--extra-header")) {
+    const auto field = headerField(given);
+    if (!field) return nullptr;
+    extraHeaders[field->name] = field->value;
+  }
   return std::make_unique<OpenAIClient>(OpenAIClient::Configuration{
-      .apiKey = key(options),
-      .endpoint = options.endpoint.value_or(OpenAIClient::defaultEndpoint(defaults)),
+      .apiKey = std::move(key),
+      .endpoint = options.value("--endpoint").value_or(OpenAIClient::defaultEndpoint(settings)),
       // The builders of these configurations send the model's id as given.
-      .concreteModelOverride = options.providerOverride ? std::optional(model.rawValue) : std::nullopt,
-      .providerOverride = options.providerOverride,
-      .extraHeaders = options.extraHeaders,
+      .concreteModelOverride = providerOverride ? std::optional(model.rawValue) : std::nullopt,
+      .providerOverride = providerOverride,
+      .extraHeaders = std::move(extraHeaders),
       .owned = OwnedURLSession::make(nullptr),
       .source = AgentCredentialSource::userKey,
-      .defaults = &defaults,
+      .defaults = &settings,
+      .serviceBaseURL = std::nullopt,
   });
 }
 
-const StreamingHTTP::RetryNoticeSink printedNotices{[](const std::string& text) { printLine({{"retryNotice", text}}); }};
-
-// The stream is made in a task, whose retry-notice sink its producer takes;
-// it is then read on this thread, waiting as long as the server takes.
-std::unique_ptr<ProviderEventStream> startStream(AgentLLMProvider& client, const AgentModel& model,
-                                                 const ProviderRequest& request, testing::ManualMainQueue& queue) {
-  const auto start = [&]() -> Task<std::unique_ptr<ProviderEventStream>> {
-    co_return std::make_unique<ProviderEventStream>(client.streamReply(
-        model, request.system, request.tools, request.messages, request.maxTokens, request.thinkingBudget, false));
-  };
-  return testing::blockingWait(StreamingHTTP::noticeSink.withValue(printedNotices, start()), queue);
+std::unique_ptr<AgentLLMProvider> openaiManaged(const Options& options, std::string key, const AgentModel& model,
+                                                Defaults& settings) {
+  if (!options.value("--service-base")) return nullptr;
+  return OpenAIClient::managedClient(std::move(key), model, nullptr, &settings);
 }
 
-// One request's events and its end line; the id of its first tool call.
-std::optional<std::string> runStream(std::unique_ptr<ProviderEventStream> stream, std::optional<long> cancelAfter) {
+const ClientKind kClients[] = {
+    {"anthropic", AgentProviderID::anthropic, anthropic},
+    {"anthropic-managed", AgentProviderID::anthropic, anthropicManaged},
+    {"gemini", AgentProviderID::gemini, gemini},
+    {"openai", AgentProviderID::openai, openai, true},
+    {"openai-managed", AgentProviderID::openai, openaiManaged},
+};
+
+struct Run {
+  std::unique_ptr<RunSettings> settings;
+  std::unique_ptr<AgentLLMProvider> client;
+  AgentModel model;
+};
+
+std::optional<Run> started(const Options& options) {
+  const auto kind = std::ranges::find(kClients, options.provider, &ClientKind::name);
+  const auto modelID = options.value("--model");
+  if (kind == std::end(kClients) || !modelID) return std::nullopt;
+  if (!kind->configurable && (options.value("--provider-override") || options.value("--extra-header"))) {
+    return std::nullopt;
+  }
+  std::string key;
+  if (const auto variable = options.value("--key-env")) {
+    if (const char* value = ::getenv(variable->c_str())) key = value;
+  }
+  Run run{std::make_unique<RunSettings>(options.value("--service-base")), nullptr,
+          AgentModel::findForProvider(kind->provider, *modelID)
+              .value_or(AgentModel::synthesized(*modelID, kind->provider))};
+  run.client = kind->make(options, std::move(key), run.model, run.settings->defaults());
+  if (!run.client) return std::nullopt;
+  return run;
+}
+
+// One streamed turn to its end line; the id of its first tool call, if any.
+std::optional<std::string> streamOnce(Run& run, const ProviderRequest& request, std::optional<int> cancelAfter) {
+  const StreamingHTTP::RetryNoticeSink sink{[](const std::string& text) { answer({{"retryNotice", text}}); }};
+  std::optional<ProviderEventStream> stream;
+  const auto start = [&]() -> Task<void> {
+    stream.emplace(run.client->streamReply(request.applied(run.model), request.blocks, request.tools, request.messages,
+                                           request.maxTokens, request.thinkingBudget.value_or(0),
+                                           !request.thinkingBudget));
+    co_return;
+  };
+  testing::blockingWait(StreamingHTTP::noticeSink.withValue(sink, start()), run.settings->queue);
+
   std::optional<std::string> firstToolUse;
-  for (long read = 0;; ++read) {
-    if (cancelAfter && read >= *cancelAfter) {
+  for (int events = 0;; ++events) {
+    if (cancelAfter && events >= *cancelAfter) {
       stream.reset();
       std::this_thread::sleep_for(std::chrono::seconds(2));
-      printLine({{"end", "canceled"}});
+      answer({{"end", "canceled"}});
       return firstToolUse;
     }
-    ProviderEventStream::Next next = stream->next();
+    auto next = stream->next();
     if (!next) {
-      printLine({{"end", "error"}, {"error", errorForm(next.error())}});
+      answer({{"end", "error"}, {"error", errorForm(next.error())}});
       return firstToolUse;
     }
     if (!*next) break;
-    if (const auto* use = std::get_if<stream_event::ToolUse>(&**next); use != nullptr && !firstToolUse) {
-      firstToolUse = use->id;
+    if (const auto* call = std::get_if<stream_event::ToolUse>(&**next); call != nullptr && !firstToolUse) {
+      firstToolUse = call->id;
     }
-    printLine(eventForm(**next));
+    answer(eventJSON(**next));
   }
-  printLine({{"end", "finished"}});
+  answer({{"end", "finished"}});
   return firstToolUse;
 }
 
 std::optional<ProviderRequest> requestFrom(const std::string& path, const std::optional<std::string>& toolUse0) {
-  std::optional<std::string> text = readFileText(path);
+  std::optional<std::string> text = fileText(path);
   if (!text) return std::nullopt;
-  for (std::size_t at = 0; toolUse0 && (at = text->find("{{toolUse0}}", at)) != std::string::npos;) {
-    text->replace(at, 12, *toolUse0);
-    at += toolUse0->size();
+  for (std::size_t at; (at = text->find("{{toolUse0}}")) != std::string::npos;) {
+    text->replace(at, 12, toolUse0.value_or(""));
   }
-  return readProviderRequest(*text);
+  try {
+    return ProviderRequest::fromJSON(nlohmann::json::parse(*text));
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "vorlix-provider: %s: %s\n", path.c_str(), error.what());
+    return std::nullopt;
+  }
 }
 
 }  // namespace
 
-std::optional<int> streamCommand(const std::vector<std::string_view>& arguments) {
-  const std::optional<ClientOptions> options = parseOptions(arguments, {"--request", "--cancel-after", "--then"});
-  if (!options || !options->rest.contains("--request")) return std::nullopt;
-  std::optional<ProviderRequest> request = requestFrom(options->rest.at("--request"), std::nullopt);
-  if (!request) return std::nullopt;
-  std::optional<long> cancelAfter;
-  if (options->rest.contains("--cancel-after")) {
-    cancelAfter = std::strtol(options->rest.at("--cancel-after").c_str(), nullptr, 10);
+std::optional<int> streamCommand(const std::vector<std::string_view>& args) {
+  const auto options =
+      parsed(args, {"--endpoint", "--model", "--request", "--key-env", "--service-base", "--cancel-after", "--then",
+                    "--provider-override", "--extra-header"});
+  if (!options || !options->value("--request")) return std::nullopt;
+  const std::optional<int> cancelAfter = options->integer("--cancel-after");
+  if (options->value("--cancel-after") && (!cancelAfter || *cancelAfter < 0)) return std::nullopt;
+  const auto first = requestFrom(*options->value("--request"), std::nullopt);
+  if (!first) return std::nullopt;
+  std::optional<Run> run = started(*options);
+  if (!run) return std::nullopt;
+  const std::optional<std::string> toolUse0 = streamOnce(*run, *first, cancelAfter);
+  if (const auto then = options->value("--then")) {
+    const auto second = requestFrom(*then, toolUse0);
+    if (!second) return std::nullopt;
+    streamOnce(*run, *second, std::nullopt);
   }
-
-  RunDefaults run(options->serviceBase);
-  const AgentModel model = modelOf(*options, &*request);
-  const std::unique_ptr<AgentLLMProvider> client = makeClient(*options, model, run.defaults());
-  if (!client) return std::nullopt;
-  const std::optional<std::string> firstToolUse =
-      runStream(startStream(*client, model, *request, run.queue()), cancelAfter);
-  if (!options->rest.contains("--then")) return 0;
-  const std::optional<ProviderRequest> then = requestFrom(options->rest.at("--then"), firstToolUse);
-  if (!then) return std::nullopt;
-  runStream(startStream(*client, model, *then, run.queue()), std::nullopt);
   return 0;
 }
 
-std::optional<int> onceCommand(const std::vector<std::string_view>& arguments) {
-  const std::optional<ClientOptions> options =
-      parseOptions(arguments, {"--system", "--user-file", "--max-tokens"});
-  if (!options || !options->rest.contains("--user-file") || !options->rest.contains("--max-tokens")) {
-    return std::nullopt;
-  }
-  std::optional<std::string> user = readFileText(options->rest.at("--user-file"));
-  if (!user) return std::nullopt;
-  const std::string system = options->rest.contains("--system") ? options->rest.at("--system") : std::string();
-  const int maxTokens = std::atoi(options->rest.at("--max-tokens").c_str());
-
-  RunDefaults run(options->serviceBase);
-  const AgentModel model = modelOf(*options, nullptr);
-  const std::unique_ptr<AgentLLMProvider> client = makeClient(*options, model, run.defaults());
-  if (!client) return std::nullopt;
-  const auto result = testing::blockingWait(
-      StreamingHTTP::noticeSink.withValue(printedNotices, client->sendOnce(model, system, std::move(*user), maxTokens)),
-      run.queue());
-  if (!result) return printLine({{"error", errorForm(result.error())}});
-  return printLine({{"text", *result}});
+std::optional<int> onceCommand(const std::vector<std::string_view>& args) {
+  const auto options =
+      parsed(args, {"--endpoint", "--model", "--system", "--user-file", "--max-tokens", "--key-env", "--service-base",
+                    "--provider-override", "--extra-header"});
+  if (!options || !options->value("--system") || !options->value("--user-file")) return std::nullopt;
+  const std::optional<int> maxTokens = options->integer("--max-tokens");
+  const std::optional<std::string> user = fileText(*options->value("--user-file"));
+  if (!maxTokens || !user) return std::nullopt;
+  std::optional<Run> run = started(*options);
+  if (!run) return std::nullopt;
+  const auto reply = testing::blockingWait(
+      run->client->sendOnce(run->model, *options->value("--system"), *user, *maxTokens), run->settings->queue);
+  if (!reply) return answer({{"error", errorForm(reply.error())}});
+  return answer({{"text", *reply}});
 }

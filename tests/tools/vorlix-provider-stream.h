@@ -1,7 +1,6 @@
 #pragma once
 
-// vorlix-provider stream|once: one streamed turn or one side call through a
-// provider client; see vorlix-provider-stream.cpp.
+// vorlix-provider stream and once: a provider's client against an endpoint.
 
 #include <optional>
 #include <string_view>

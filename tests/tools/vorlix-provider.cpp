@@ -25,12 +25,18 @@
 //                                              wait, then {"status": N, "body": TEXT} or
 //                                              {"error": E}
 //
-//   vorlix-provider stream|once PROVIDER ...   one streamed turn or one side call through a
-//                                              provider client: see vorlix-provider-stream.cpp
-//
 //   vorlix-provider gate [--offered NAME[,NAME...]] [--flush]
 //                                              a reply's chunks (a JSON array on standard input)
 //                                              through the written-call gate: see vorlix-provider-gate.cpp
+//
+//   vorlix-provider stream PROVIDER --endpoint URL --model ID --request FILE [--key-env NAME]
+//                    [--service-base URL] [--cancel-after N] [--then FILE]
+//                    [--provider-override openrouter|ollama] [--extra-header "Name: value"]...
+//   vorlix-provider once PROVIDER --endpoint URL --model ID --system TEXT --user-file F
+//                    --max-tokens N [--key-env NAME] [--service-base URL]
+//                    [--provider-override openrouter|ollama] [--extra-header "Name: value"]...
+//                                              a streamed turn or a side call of a provider's
+//                                              client: see vorlix-provider-stream.cpp
 //
 // E is {"kind": "http"|"decoding"|"other"|"canceled"|"transport", "status": N (http),
 // "code": N (transport), "message": TEXT}. --service-base is the service address
@@ -68,7 +74,7 @@
 #include "net/StreamingHTTP.h"
 #include "platform/KeychainStore.h"
 #include "vorlix-provider-gate.h"
-#include "vorlix-provider-request.h"
+#include "vorlix-provider-output.h"
 #include "vorlix-provider-stream.h"
 
 namespace {
@@ -82,19 +88,15 @@ int badUsage() {
       "       vorlix-provider http URL [--method M] [--header \"Name: value\"]... [--body-file F] [--label L]\n"
       "                            [--attempts N] [--retry-timeouts] [--timeout S] [--session-timeout S]\n"
       "                            [--service-base URL]\n"
-      "       vorlix-provider stream PROVIDER --model ID --request FILE [--endpoint URL] [--key-env NAME]\n"
+      "       vorlix-provider gate [--offered NAME[,NAME...]] [--flush] < CHUNKS.json\n"
+      "       vorlix-provider stream PROVIDER --endpoint URL --model ID --request FILE [--key-env NAME]\n"
       "                              [--service-base URL] [--cancel-after N] [--then FILE]\n"
       "                              [--provider-override openrouter|ollama] [--extra-header \"Name: value\"]...\n"
-      "       vorlix-provider once PROVIDER --model ID --system TEXT --user-file F --max-tokens N [options of stream]\n"
-      "       vorlix-provider gate [--offered NAME[,NAME...]] [--flush] < CHUNKS.json\n",
+      "       vorlix-provider once PROVIDER --endpoint URL --model ID --system TEXT --user-file F --max-tokens N\n"
+      "                            [--key-env NAME] [--service-base URL]\n"
+      "                            [--provider-override openrouter|ollama] [--extra-header \"Name: value\"]...\n",
       stderr);
   return 2;
-}
-
-int answer(const nlohmann::json& value) {
-  std::printf("%s\n", value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
-  std::fflush(stdout);
-  return 0;
 }
 
 std::optional<double> number(std::string_view text) {
@@ -103,14 +105,6 @@ std::optional<double> number(std::string_view text) {
   } catch (const std::exception&) {
     return std::nullopt;
   }
-}
-
-std::optional<vorlix::HttpHeaderFields::Field> headerField(std::string_view line) {
-  const auto colon = line.find(':');
-  if (colon == std::string_view::npos || colon == 0) return std::nullopt;
-  std::string_view value = line.substr(colon + 1);
-  while (value.starts_with(' ')) value.remove_prefix(1);
-  return vorlix::HttpHeaderFields::Field{std::string(line.substr(0, colon)), std::string(value)};
 }
 
 // The request once, with its retries, its status check and its body.
@@ -174,17 +168,16 @@ int httpCommand(const std::vector<std::string_view>& options) {
       return badUsage();
     }
   }
-  // The service address of this run lives in a folder of its own, gone at the end.
-  RunDefaults run(service_base);
-  sending.defaults = &run.defaults();
+  RunSettings settings(service_base);
+  sending.defaults = &settings.defaults();
   const auto session = vorlix::HTTPSession::make(configuration);
   const RetryNoticeSink sink{[](const std::string& text) { answer({{"retryNotice", text}}); }};
   std::optional<Fetched> result;
-  const auto fetchOnce = [&]() -> vorlix::Task<void> {
+  const auto run = [&]() -> vorlix::Task<void> {
     result = fetch(request, *session, sending);
     co_return;
   };
-  vorlix::testing::blockingWait(noticeSink.withValue(sink, fetchOnce()), run.queue());
+  vorlix::testing::blockingWait(noticeSink.withValue(sink, run()), settings.queue);
   if (*result) return answer({{"status", (*result)->first}, {"body", (*result)->second}});
   return answer({{"error", errorForm(result->error())}});
 }
@@ -263,14 +256,14 @@ int main(int argc, char** argv) {
   if (args.size() == 3 && args[0] == "keychain") return keychainCommand(args[1], std::string(args[2]));
   if (!args.empty() && args[0] == "lines") return linesCommand({args.begin() + 1, args.end()});
   if (!args.empty() && args[0] == "http") return httpCommand({args.begin() + 1, args.end()});
+  if (!args.empty() && args[0] == "gate") {
+    if (const std::optional<int> code = gateCommand({args.begin() + 1, args.end()})) return *code;
+  }
   if (!args.empty() && args[0] == "stream") {
     if (const std::optional<int> code = streamCommand({args.begin() + 1, args.end()})) return *code;
   }
   if (!args.empty() && args[0] == "once") {
     if (const std::optional<int> code = onceCommand({args.begin() + 1, args.end()})) return *code;
-  }
-  if (!args.empty() && args[0] == "gate") {
-    if (const std::optional<int> code = gateCommand({args.begin() + 1, args.end()})) return *code;
   }
   return badUsage();
 }

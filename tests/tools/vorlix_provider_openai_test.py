@@ -263,6 +263,10 @@ check(closed.wait(1), "the dropped stream closed the connection")
 
 check(run("stream", "openai", "--model", "gpt-5")[0] == 2, "a stream without a request file is a misuse")
 check(run("stream", "nosuch", "--model", "gpt-5", "--request", TURN)[0] == 2, "an unknown provider is a misuse")
+check(run("stream", "openai", "--endpoint", BASE + "/x", "--model", "gpt-5", "--request", TURN,
+          "--provider-override", "azure")[0] == 2, "an override of another name is a misuse")
+check(run("stream", "anthropic", "--endpoint", BASE + "/x", "--model", "m", "--request", TURN,
+          "--extra-header", "X-Title: VORLIX")[0] == 2, "only the OpenAI client takes the configuration options")
 
 server.shutdown()
 if failures:

@@ -6,8 +6,7 @@ namespace vorlix {
 
 ProviderEventStream AgentLLMProvider::streamReply(const AgentModel& model, const std::vector<LLMSystemBlock>& blocks,
                                                   const std::vector<AnthropicToolDef>& tools,
-                                                  const std::vector<AnthropicMessage>& messages,
-                                                  int maxOutputTokens) {
+                                                  const std::vector<AnthropicMessage>& messages, int maxOutputTokens) {
   return streamReply(model, blocks, tools, messages, maxOutputTokens, 0, true);
 }
 

@@ -46,6 +46,7 @@ StreamingHTTP::BytesOptions streamOptions(const OpenAIClient::Configuration& con
   options.retryTimeouts = true;
   options.cancel = &cancel;
   options.defaults = configuration.defaults;
+  options.serviceBaseURL = configuration.serviceBaseURL;
   return options;
 }
 
@@ -96,8 +97,21 @@ std::expected<void, AgentFailure> runStream(const OpenAIClient::Configuration& c
 
 }  // namespace openai_request
 
+namespace openai_request {
+
+OpenAIClient::Configuration withServiceBase(OpenAIClient::Configuration configuration) {
+  if (!configuration.serviceBaseURL) {
+    configuration.serviceBaseURL =
+        remoteServiceBaseURL(configuration.defaults != nullptr ? *configuration.defaults : Defaults::standard());
+  }
+  return configuration;
+}
+
+}  // namespace openai_request
+
 OpenAIClient::OpenAIClient(Configuration configuration)
-    : configuration_(std::make_shared<const Configuration>(std::move(configuration))) {}
+    : configuration_(
+          std::make_shared<const Configuration>(openai_request::withServiceBase(std::move(configuration)))) {}
 
 OpenAIClient::~OpenAIClient() { configuration_->owned.tearDown(); }
 
@@ -110,8 +124,8 @@ std::string OpenAIClient::defaultEndpoint(const Defaults& defaults) {
 std::unique_ptr<OpenAIClient> OpenAIClient::managedClient(std::string token, const AgentModel& model,
                                                           std::shared_ptr<HTTPSession> session,
                                                           const Defaults* defaults) {
-  std::string base = remoteServiceBaseURL(defaults != nullptr ? *defaults : Defaults::standard());
-  if (!base.ends_with('/')) base.push_back('/');
+  const std::string serviceBase = remoteServiceBaseURL(defaults != nullptr ? *defaults : Defaults::standard());
+  const std::string base = serviceBase.ends_with('/') ? serviceBase : serviceBase + "/";
   return std::make_unique<OpenAIClient>(Configuration{
       .apiKey = std::move(token),
       .endpoint = base + "api/v1/inference/openai/chat/completions",
@@ -121,6 +135,7 @@ std::unique_ptr<OpenAIClient> OpenAIClient::managedClient(std::string token, con
       .owned = OwnedURLSession::make(std::move(session)),
       .source = AgentCredentialSource::vorlixManaged,
       .defaults = defaults,
+      .serviceBaseURL = serviceBase,
   });
 }
 

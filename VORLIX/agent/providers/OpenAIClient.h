@@ -57,9 +57,12 @@ class OpenAIClient final : public AgentLLMProvider {
     OwnedURLSession owned;
     AgentCredentialSource source = AgentCredentialSource::userKey;
     // Where the service address is read, which decides where the client
-    // identity goes; the standard defaults when none. Must outlive the
-    // client's requests.
+    // identity goes; the standard defaults when none.
     const Defaults* defaults = nullptr;
+    // That address; the client reads it from `defaults` when it is made, on
+    // the main thread that owns them, as its requests run on threads of
+    // their own.
+    std::optional<std::string> serviceBaseURL;
   };
 
   // A tool call being assembled from a stream's fragments.
@@ -87,6 +90,7 @@ class OpenAIClient final : public AgentLLMProvider {
   // indexes servers send.
   static constexpr std::int64_t syntheticIndexBase = std::int64_t{1} << 40;
 
+  // Reads the service address now unless the configuration has it.
   explicit OpenAIClient(Configuration configuration);
   // An owned session cancels its transfers and takes no more.
   ~OpenAIClient() override;

@@ -12,16 +12,16 @@
 
 #include "agent/providers/OllamaEncoding.h"
 #include "agent/providers/OpenAIClient.h"
-#include "agent/testing/ChatCompletionsServer.h"
 #include "agent/testing/OpenAIClientHarness.h"
+#include "agent/testing/ScriptedServer.h"
 #include "net/testing/LoopbackServer.h"
 
 namespace vorlix {
 namespace {
 
 using nlohmann::json;
-using testing::ChatCompletionsServer;
 using testing::OpenAIClientHarness;
+using testing::ScriptedServer;
 using Lines = std::vector<std::string>;
 
 // The reply's text in pieces, as a stream delivers it.
@@ -37,8 +37,8 @@ std::vector<json> contentChunks(const std::vector<std::string>& pieces, std::str
 
 class OpenAIClientLocalTest : public ::testing::Test {
  protected:
-  testing::ProviderStreamRecord streamed(const ChatCompletionsServer& server) {
-    return harness.streamHi(harness.configuration(server.url(), AgentProviderID::ollama),
+  testing::ProviderStreamRecord streamed(const ScriptedServer& server) {
+    return harness.streamHi(harness.configuration(server.url(testing::kChatPath), AgentProviderID::ollama),
                             {OpenAIClientHarness::tool("read_file")});
   }
 
@@ -46,7 +46,7 @@ class OpenAIClientLocalTest : public ::testing::Test {
 };
 
 TEST_F(OpenAIClientLocalTest, AWrittenCallOfAnOfferedToolIsAToolUse) {
-  const ChatCompletionsServer server({ChatCompletionsServer::eventStream(
+  const ScriptedServer server({ScriptedServer::eventStream(
       contentChunks({"<tool_", "call>{\"name\": \"read_file\", \"arguments\": {\"path\": \"a.txt\"}}", "</tool_call>"}))});
   const testing::ProviderStreamRecord record = streamed(server);
   EXPECT_FALSE(record.failure);
@@ -68,15 +68,15 @@ TEST_F(OpenAIClientLocalTest, AWrittenCallOfAnOfferedToolIsAToolUse) {
 }
 
 TEST_F(OpenAIClientLocalTest, AWrittenCallOfAToolNotOfferedIsAskedAgainWithoutTools) {
-  const ChatCompletionsServer server({
-      ChatCompletionsServer::eventStream(contentChunks({"{\"name\": \"delete_all\", \"arguments\": {}}"})),
-      ChatCompletionsServer::eventStream(contentChunks({"I cannot ", "do that."})),
+  const ScriptedServer server({
+      ScriptedServer::eventStream(contentChunks({"{\"name\": \"delete_all\", \"arguments\": {}}"})),
+      ScriptedServer::eventStream(contentChunks({"I cannot ", "do that."})),
   });
   const testing::ProviderStreamRecord record = streamed(server);
   EXPECT_FALSE(record.failure);
   // Only the repeat's events: the first request ends without its stop.
   EXPECT_EQ(record.lines(), (Lines{"text I cannot ", "text do that.", "stop endTurn"}));
-  const std::vector<testing::ChatRequest> requests = server.requests();
+  const std::vector<testing::SeenRequest> requests = server.requests();
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_TRUE(requests[0].body.contains("tools"));
   EXPECT_FALSE(requests[1].body.contains("tools"));
@@ -84,25 +84,25 @@ TEST_F(OpenAIClientLocalTest, AWrittenCallOfAToolNotOfferedIsAskedAgainWithoutTo
 }
 
 TEST_F(OpenAIClientLocalTest, ARelayYieldsTheEventsIntoItsOwnStream) {
-  const ChatCompletionsServer server({
-      ChatCompletionsServer::eventStream(contentChunks({"{\"name\": \"delete_all\", \"arguments\": {}}"})),
-      ChatCompletionsServer::eventStream(contentChunks({"No."})),
+  const ScriptedServer server({
+      ScriptedServer::eventStream(contentChunks({"{\"name\": \"delete_all\", \"arguments\": {}}"})),
+      ScriptedServer::eventStream(contentChunks({"No."})),
   });
-  const OpenAIClient client(harness.configuration(server.url(), AgentProviderID::ollama));
+  const OpenAIClient client(harness.configuration(server.url(testing::kChatPath), AgentProviderID::ollama));
   const std::vector<AnthropicToolDef> tools = {OpenAIClientHarness::tool("read_file")};
   const std::vector<AnthropicMessage> messages = {OpenAIClientHarness::userSays("Hi")};
   ProviderEventStream relay = providerEventStream([&](const ProviderEventContinuation& out) {
     out.yield(stream_event::Notice{"relayed"});
     return client.streamChat(OpenAIClientHarness::model("qwen3"), {}, tools, messages, 100, out);
   });
-  EXPECT_EQ(testing::readToEnd(relay).lines(),
+  EXPECT_EQ(testing::readToEnd(std::move(relay)).lines(),
             (Lines{"notice relayed", "text No.", "stop endTurn"}));
 }
 
 TEST_F(OpenAIClientLocalTest, HeldTextIsDeliveredBeforeTheFailureOfACutConnection) {
   // The cut comes a while after the chunk, so that the chunk has reached
   // the gate: the transport drops a body's unread bytes when it fails.
-  const std::string reply = ChatCompletionsServer::cutEventStream(
+  const std::string reply = ScriptedServer::cutEventStream(
       {json::object({{"choices", json::array({json::object({{"delta", {{"content", "{\"name\": \"read"}}}})})}})});
   testing::LoopbackServer server([&reply](testing::LoopbackConnection& connection) {
     connection.readRequest();
@@ -118,12 +118,15 @@ TEST_F(OpenAIClientLocalTest, HeldTextIsDeliveredBeforeTheFailureOfACutConnectio
 }
 
 TEST_F(OpenAIClientLocalTest, ProseIsNotHeldAndOtherServersNeverHoldText) {
-  const ChatCompletionsServer local({ChatCompletionsServer::eventStream(contentChunks({"Hello", " there"}))});
+  const ScriptedServer local({ScriptedServer::eventStream(contentChunks({"Hello", " there"}))});
   EXPECT_EQ(streamed(local).lines(), (Lines{"text Hello", "text  there", "stop endTurn"}));
   // OpenAI's own models are never second-guessed: the text passes at once.
-  const ChatCompletionsServer hosted({ChatCompletionsServer::eventStream(
+  const ScriptedServer hosted({ScriptedServer::eventStream(
       contentChunks({"<tool_call>{\"name\": \"read_file\", \"arguments\": {}}</tool_call>"}))});
-  EXPECT_EQ(harness.streamHi(harness.configuration(hosted.url()), {OpenAIClientHarness::tool("read_file")}).lines(),
+  EXPECT_EQ(harness
+                .streamHi(harness.configuration(hosted.url(testing::kChatPath)),
+                          {OpenAIClientHarness::tool("read_file")})
+                .lines(),
             (Lines{"text <tool_call>{\"name\": \"read_file\", \"arguments\": {}}</tool_call>", "stop endTurn"}));
 }
 

@@ -7,6 +7,7 @@
 
 #include "agent/providers/OpenAIClient.h"
 #include "agent/testing/OpenAIClientHarness.h"
+#include "agent/testing/ProviderMessages.h"
 #include "base/Base64.h"
 #include "base/testing/TemporaryFolder.h"
 
@@ -19,9 +20,11 @@ using nlohmann::json;
 constexpr std::string_view kPixelPNGBase64 =
     "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==";
 
-AnthropicMessage user(std::vector<AnthropicContentBlock> blocks) { return {AgentRole::user, std::move(blocks), {}, {}}; }
+AnthropicMessage user(std::vector<AnthropicContentBlock> blocks) {
+  return testing::providerMessage(AgentRole::user, std::move(blocks));
+}
 AnthropicMessage assistant(std::vector<AnthropicContentBlock> blocks) {
-  return {AgentRole::assistant, std::move(blocks), {}, {}};
+  return testing::providerMessage(AgentRole::assistant, std::move(blocks));
 }
 
 class OpenAIClientMessagesTest : public ::testing::Test {

@@ -124,6 +124,7 @@ std::expected<std::string, AgentFailure> OpenAIClient::sendOnceWith(const Config
   options.label = "OpenAI";
   options.cancel = cancel;
   options.defaults = configuration.defaults;
+  options.serviceBaseURL = configuration.serviceBaseURL;
   auto sent = StreamingHTTP::bytes(*request, *configuration.owned.session, options);
   if (!sent) return std::unexpected(AgentFailure::fromRequest(sent.error()));
   if (auto ok = StreamingHTTP::requireOK(sent->body, sent->response, "OpenAI"); !ok) {

@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "agent/providers/OpenAIClient.h"
-#include "agent/testing/ChatCompletionsServer.h"
 #include "agent/testing/OpenAIClientHarness.h"
+#include "agent/testing/ScriptedServer.h"
 #include "base/VorlixClientIdentity.h"
 #include "base/testing/BlockingWait.h"
 #include "net/testing/LoopbackServer.h"
@@ -20,12 +20,12 @@ namespace vorlix {
 namespace {
 
 using nlohmann::json;
-using testing::ChatCompletionsServer;
 using testing::OpenAIClientHarness;
+using testing::ScriptedServer;
 using namespace std::chrono_literals;
 
 std::string reply(const json& content, const json& finish = "stop") {
-  return ChatCompletionsServer::jsonReply(
+  return ScriptedServer::jsonReply(
       200, json::object({{"choices", json::array({json::object({{"message", json::object({{"role", "assistant"},
                                                                                            {"content", content}})},
                                                                 {"finish_reason", finish}})})}}));
@@ -58,8 +58,8 @@ TEST_F(OpenAIClientOnceTest, ReasoningModelsGetAFloorAndALowEffortWhereTheyTakeO
       {"gpt-4.1", 1000, std::nullopt, 1000, false},       {"o3-mini", 1000, AgentProviderID::openrouter, 1000, false},
   };
   for (const Case& each : cases) {
-    const ChatCompletionsServer server({reply("A title")});
-    OpenAIClient client(harness.configuration(server.url(), each.providerOverride));
+    const ScriptedServer server({reply("A title")});
+    OpenAIClient client(harness.configuration(server.url(testing::kChatPath), each.providerOverride));
     EXPECT_EQ(once(client, each.model, each.limit), "A title") << each.model;
     const json body = server.requests().at(0).body;
     EXPECT_EQ(body["max_completion_tokens"], each.expected_limit) << each.model;
@@ -86,10 +86,10 @@ TEST_F(OpenAIClientOnceTest, TheRequestAsksForNoEventStream) {
 }
 
 TEST_F(OpenAIClientOnceTest, ALocalServerGetsItsOwnLimitKeyAndNoReasoning) {
-  const ChatCompletionsServer server({reply("ok")});
-  OpenAIClient client(harness.configuration(server.url(), AgentProviderID::ollama));
+  const ScriptedServer server({reply("ok")});
+  OpenAIClient client(harness.configuration(server.url(testing::kChatPath), AgentProviderID::ollama));
   EXPECT_EQ(once(client, "o3-mini"), "ok");
-  const testing::ChatRequest seen = server.requests().at(0);
+  const testing::SeenRequest seen = server.requests().at(0);
   EXPECT_EQ(seen.body["max_tokens"], 1000);
   EXPECT_FALSE(seen.body.contains("max_completion_tokens"));
   EXPECT_FALSE(seen.body.contains("reasoning_effort"));
@@ -108,14 +108,14 @@ TEST_F(OpenAIClientOnceTest, RepliesWithoutUsableTextFailByTheirFinishReason) {
        failure(AgentError::Other{"The model used its whole output budget before writing any text (length)."})},
       {reply(nullptr, "content_filter"), failure(AgentError::Other{CanonicalStopReason::noticeText("content_filter")})},
       {reply(nullptr, "stop"), failure(AgentError::Decoding{"OpenAI: missing content"})},
-      {ChatCompletionsServer::jsonReply(200, json::object({{"choices", json::array()}})),
+      {ScriptedServer::jsonReply(200, json::object({{"choices", json::array()}})),
        failure(AgentError::Decoding{"OpenAI: missing content"})},
-      {ChatCompletionsServer::jsonReply(201, json::object({{"id", "x"}})),
+      {ScriptedServer::jsonReply(201, json::object({{"id", "x"}})),
        failure(AgentError::Http{201, R"({"id":"x"})"})},
   };
   for (const Case& each : cases) {
-    const ChatCompletionsServer server({each.reply});
-    OpenAIClient client(harness.configuration(server.url()));
+    const ScriptedServer server({each.reply});
+    OpenAIClient client(harness.configuration(server.url(testing::kChatPath)));
     EXPECT_EQ(once(client, "gpt-4.1"), each.expected) << each.reply;
   }
   const auto notJSON = OpenAIClient::decodeOneShotReply("not json");
@@ -124,7 +124,7 @@ TEST_F(OpenAIClientOnceTest, RepliesWithoutUsableTextFailByTheirFinishReason) {
 }
 
 TEST_F(OpenAIClientOnceTest, TheHostedCreditClientPostsToTheServiceWithTheDeviceToken) {
-  const ChatCompletionsServer server({reply("credited")});
+  const ScriptedServer server({reply("credited")});
   harness.defaults.set("vorlix.remote.baseURL", server.url(""));
   const std::unique_ptr<OpenAIClient> client =
       OpenAIClient::managedClient("device-token-1", OpenAIClientHarness::model("gpt-5-mini"), nullptr,
@@ -132,7 +132,7 @@ TEST_F(OpenAIClientOnceTest, TheHostedCreditClientPostsToTheServiceWithTheDevice
   EXPECT_EQ(client->providerID(), AgentProviderID::openai);
   EXPECT_EQ(client->credentialSource(), AgentCredentialSource::vorlixManaged);
   EXPECT_EQ(once(*client, "gpt-5-mini"), "credited");
-  const testing::ChatRequest seen = server.requests().at(0);
+  const testing::SeenRequest seen = server.requests().at(0);
   EXPECT_EQ(seen.path, "/api/v1/inference/openai/chat/completions");
   EXPECT_EQ(seen.headers.value("Authorization"), "Bearer device-token-1");
   EXPECT_EQ(seen.headers.value(VorlixClientIdentity::headerName), VorlixClientIdentity::current());
@@ -140,7 +140,7 @@ TEST_F(OpenAIClientOnceTest, TheHostedCreditClientPostsToTheServiceWithTheDevice
 }
 
 TEST_F(OpenAIClientOnceTest, ALentSessionOutlivesTheClientAnOwnedOneDoesNot) {
-  const ChatCompletionsServer server({reply("first"), reply("second")});
+  const ScriptedServer server({reply("first"), reply("second")});
   harness.defaults.set("vorlix.remote.baseURL", server.url(""));
   const std::shared_ptr<HTTPSession> lent = HTTPSession::make(standardProviderSessionConfiguration());
   const AgentModel model = OpenAIClientHarness::model("gpt-5");
@@ -148,7 +148,7 @@ TEST_F(OpenAIClientOnceTest, ALentSessionOutlivesTheClientAnOwnedOneDoesNot) {
     const std::unique_ptr<OpenAIClient> client = OpenAIClient::managedClient("t", model, lent, &harness.defaults);
     EXPECT_EQ(once(*client, "gpt-5"), "first");
   }
-  OpenAIClient::Configuration borrowing = harness.configuration(server.url());
+  OpenAIClient::Configuration borrowing = harness.configuration(server.url(testing::kChatPath));
   borrowing.owned = OwnedURLSession::make(lent);
   OpenAIClient again(borrowing);
   EXPECT_EQ(once(again, "gpt-5"), "second");

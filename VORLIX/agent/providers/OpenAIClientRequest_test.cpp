@@ -8,15 +8,15 @@
 
 #include "agent/providers/OllamaEncoding.h"
 #include "agent/providers/OpenAIClient.h"
-#include "agent/testing/ChatCompletionsServer.h"
 #include "agent/testing/OpenAIClientHarness.h"
+#include "agent/testing/ScriptedServer.h"
 
 namespace vorlix {
 namespace {
 
 using nlohmann::json;
-using testing::ChatCompletionsServer;
 using testing::OpenAIClientHarness;
+using testing::ScriptedServer;
 
 const std::vector<AnthropicMessage> hello = {
     OpenAIClientHarness::userSays("Hi")};
@@ -123,7 +123,7 @@ TEST_F(OpenAIClientRequestTest, EachConfigurationReachesItsServerAsItself) {
       {"a local server", AgentProviderID::ollama, AgentCredentialSource::userKey, AgentProviderID::ollama},
   };
   for (const Case& each : cases) {
-    const ChatCompletionsServer server({ChatCompletionsServer::eventStream(
+    const ScriptedServer server({ScriptedServer::eventStream(
         {json::parse(R"({"choices":[{"delta":{"content":"ok"},"finish_reason":"stop"}]})")})});
     OpenAIClient::Configuration configuration = harness.configuration(server.url("/api/v1/chat/completions"),
                                                                       each.providerOverride);
@@ -136,7 +136,7 @@ TEST_F(OpenAIClientRequestTest, EachConfigurationReachesItsServerAsItself) {
 
     EXPECT_EQ(harness.streamHi(configuration).lines(), (std::vector<std::string>{"text ok", "stop endTurn"}))
         << each.name;
-    const testing::ChatRequest seen = server.requests().at(0);
+    const testing::SeenRequest seen = server.requests().at(0);
     EXPECT_EQ(seen.path, "/api/v1/chat/completions") << each.name;
     EXPECT_EQ(seen.body["model"], "vendor/model-1") << each.name;
     EXPECT_EQ(seen.headers.value("X-Title"), "VORLIX") << each.name;

@@ -8,14 +8,14 @@
 #include <gtest/gtest.h>
 
 #include "agent/providers/OpenAIClient.h"
-#include "agent/testing/ChatCompletionsServer.h"
 #include "agent/testing/OpenAIClientHarness.h"
+#include "agent/testing/ScriptedServer.h"
 
 namespace vorlix {
 namespace {
 
 using nlohmann::json;
-using testing::ChatCompletionsServer;
+using testing::ScriptedServer;
 using Lines = std::vector<std::string>;
 
 json chunk(std::string_view text) { return json::parse(text); }
@@ -50,8 +50,9 @@ struct StreamCase {
 class OpenAIClientStreamTest : public ::testing::Test {
  protected:
   testing::ProviderStreamRecord streamed(std::string reply) {
-    ChatCompletionsServer server({std::move(reply)});
-    return harness.streamHi(harness.configuration(server.url()), {testing::OpenAIClientHarness::tool("read")});
+    ScriptedServer server({std::move(reply)});
+    return harness.streamHi(harness.configuration(server.url(testing::kChatPath)),
+                            {testing::OpenAIClientHarness::tool("read")});
   }
 
   testing::OpenAIClientHarness harness;
@@ -117,14 +118,14 @@ TEST_F(OpenAIClientStreamTest, RepliesGiveTheirEventsInOrder) {
        {"usage 5/25/0/0/25", "text Hi", "stop endTurn"}},
   };
   for (const StreamCase& each : cases) {
-    const testing::ProviderStreamRecord record = streamed(ChatCompletionsServer::eventStream(each.chunks, each.done));
+    const testing::ProviderStreamRecord record = streamed(ScriptedServer::eventStream(each.chunks, each.done));
     EXPECT_FALSE(record.failure) << each.name << ": " << record.failure->description();
     EXPECT_EQ(record.lines(), each.expected) << each.name;
   }
 }
 
 TEST_F(OpenAIClientStreamTest, CallsWithoutIdsGetIdsOfTheirOwn) {
-  const testing::ProviderStreamRecord record = streamed(ChatCompletionsServer::eventStream(
+  const testing::ProviderStreamRecord record = streamed(ScriptedServer::eventStream(
       {fragments(json::array({fragment(0, std::nullopt, "read", "{}"), fragment(1, std::nullopt, "list", "{}")})),
        finish("tool_calls")}));
   const Lines lines = record.lines();
@@ -139,7 +140,7 @@ TEST_F(OpenAIClientStreamTest, AWholeCompletionGivesTheEventsOfAStream) {
   const json completion = json::parse(R"({"choices":[{"message":{"role":"assistant","content":"Done.",
       "tool_calls":[{"id":"c1","type":"function","function":{"name":"read","arguments":{"p":1}}}]},
       "finish_reason":"tool_calls"}],"usage":{"prompt_tokens":9,"completion_tokens":3}})");
-  const testing::ProviderStreamRecord record = streamed(ChatCompletionsServer::jsonReply(200, completion));
+  const testing::ProviderStreamRecord record = streamed(ScriptedServer::jsonReply(200, completion));
   EXPECT_FALSE(record.failure);
   EXPECT_EQ(record.lines(), (Lines{"usage 9/3/0/0/0", "text Done.", R"(tool c1 read {"p":1})", "stop toolUse"}));
 }
@@ -157,7 +158,7 @@ TEST_F(OpenAIClientStreamTest, AnErrorInsideTheStreamEndsItClassifiedLikeAnHTTPE
       {R"("plain words")", AgentError::Other{"plain words"}},
   };
   for (const ErrorCase& each : cases) {
-    const testing::ProviderStreamRecord record = streamed(ChatCompletionsServer::eventStream(
+    const testing::ProviderStreamRecord record = streamed(ScriptedServer::eventStream(
         {chunk(R"({"choices":[{"delta":{"content":"Hi"}}]})"), chunk(R"({"error":)" + each.error + "}"),
          chunk(R"({"choices":[{"delta":{"content":" never"}}]})")}));
     EXPECT_EQ(record.lines(), Lines{"text Hi"}) << each.error;
@@ -168,7 +169,7 @@ TEST_F(OpenAIClientStreamTest, AnErrorInsideTheStreamEndsItClassifiedLikeAnHTTPE
 
 TEST_F(OpenAIClientStreamTest, AStatusOtherThan200EndsTheStreamWithItsBody) {
   const testing::ProviderStreamRecord record =
-      streamed(ChatCompletionsServer::jsonReply(401, json::object({{"error", "bad key"}})));
+      streamed(ScriptedServer::jsonReply(401, json::object({{"error", "bad key"}})));
   EXPECT_TRUE(record.events.empty());
   ASSERT_TRUE(record.failure);
   EXPECT_EQ(record.failure->value(), AgentFailure::Case(AgentError(AgentError::Http{401, R"({"error":"bad key"})"})));

@@ -1,5 +1,7 @@
 #include "agent/testing/OpenAIClientHarness.h"
 
+#include "agent/testing/ProviderMessages.h"
+
 namespace vorlix::testing {
 
 AgentModel OpenAIClientHarness::model(std::string id, bool supportsVision) {
@@ -18,7 +20,7 @@ AnthropicToolDef OpenAIClientHarness::tool(std::string name) {
 LLMSystemBlock OpenAIClientHarness::systemBlock(std::string text) { return {std::move(text), false, std::nullopt}; }
 
 AnthropicMessage OpenAIClientHarness::userSays(std::string text) {
-  return {AgentRole::user, {AnthropicTextBlock{std::move(text)}}, {}, std::nullopt};
+  return providerMessage(AgentRole::user, {AnthropicTextBlock{std::move(text)}});
 }
 
 OpenAIClient::Configuration OpenAIClientHarness::configuration(std::string endpoint,
@@ -33,15 +35,14 @@ OpenAIClient::Configuration OpenAIClientHarness::configuration(std::string endpo
       .owned = OwnedURLSession::make(nullptr),
       .source = AgentCredentialSource::userKey,
       .defaults = &defaults,
+      .serviceBaseURL = std::nullopt,
   };
 }
 
 ProviderStreamRecord OpenAIClientHarness::streamHi(OpenAIClient::Configuration configuration,
                                                    const std::vector<AnthropicToolDef>& tools) const {
   OpenAIClient client(std::move(configuration));
-  ProviderEventStream stream = client.streamReply(model("gpt-5"), {systemBlock("Be brief.")}, tools,
-                                                  {userSays("Hi")}, 1000);
-  return readToEnd(stream);
+  return readToEnd(client.streamReply(model("gpt-5"), {systemBlock("Be brief.")}, tools, {userSays("Hi")}, 1000));
 }
 
 }  // namespace vorlix::testing

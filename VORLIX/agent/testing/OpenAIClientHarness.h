@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "agent/model/AgentModel.h"
@@ -16,6 +17,9 @@
 #include "base/testing/TemporaryFolder.h"
 
 namespace vorlix::testing {
+
+// Where a test server takes the chat completions.
+inline constexpr std::string_view kChatPath = "/v1/chat/completions";
 
 struct OpenAIClientHarness {
   // The key of every test configuration; no output may show it.

@@ -40,7 +40,7 @@ std::vector<std::string> ProviderStreamRecord::lines() const {
   return described;
 }
 
-ProviderStreamRecord readToEnd(ProviderEventStream& stream) {
+ProviderStreamRecord readToEnd(ProviderEventStream stream) {
   ProviderStreamRecord record;
   while (true) {
     ProviderEventStream::Next next = stream.next();

@@ -23,7 +23,7 @@ struct ProviderStreamRecord {
 };
 
 // Blocks until the stream ends.
-ProviderStreamRecord readToEnd(ProviderEventStream& stream);
+ProviderStreamRecord readToEnd(ProviderEventStream stream);
 
 std::string describe(const AnthropicStreamEvent& event);
 

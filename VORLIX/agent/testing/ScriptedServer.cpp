@@ -1,4 +1,4 @@
-#include "agent/testing/ChatCompletionsServer.h"
+#include "agent/testing/ScriptedServer.h"
 
 #include <algorithm>
 
@@ -18,8 +18,8 @@ std::string head(int status, std::string_view type, std::size_t length) {
          "\r\nContent-Length: " + std::to_string(length) + "\r\nConnection: close\r\n\r\n";
 }
 
-ChatRequest parsed(const std::string& raw) {
-  ChatRequest request;
+SeenRequest parsed(const std::string& raw) {
+  SeenRequest request;
   const std::size_t head_end = raw.find("\r\n\r\n");
   std::string_view lines = std::string_view(raw).substr(0, head_end);
   const std::size_t first_end = lines.find("\r\n");
@@ -47,7 +47,7 @@ ChatRequest parsed(const std::string& raw) {
 
 }  // namespace
 
-ChatCompletionsServer::ChatCompletionsServer(std::vector<std::string> replies)
+ScriptedServer::ScriptedServer(std::vector<std::string> replies)
     : replies_(std::move(replies)), server_([this](LoopbackConnection& connection) {
         const std::string raw = connection.readRequest();
         std::string reply;
@@ -59,22 +59,22 @@ ChatCompletionsServer::ChatCompletionsServer(std::vector<std::string> replies)
         connection.write(reply);
       }) {}
 
-std::string ChatCompletionsServer::eventStream(const std::vector<nlohmann::json>& chunks, bool done) {
+std::string ScriptedServer::eventStream(const std::vector<nlohmann::json>& chunks, bool done) {
   const std::string body = events(chunks, done);
   return head(200, "text/event-stream", body.size()) + body;
 }
 
-std::string ChatCompletionsServer::cutEventStream(const std::vector<nlohmann::json>& chunks) {
+std::string ScriptedServer::cutEventStream(const std::vector<nlohmann::json>& chunks) {
   const std::string body = events(chunks, false);
   return head(200, "text/event-stream", body.size() + 1000) + body;
 }
 
-std::string ChatCompletionsServer::jsonReply(int status, const nlohmann::json& body) {
+std::string ScriptedServer::jsonReply(int status, const nlohmann::json& body) {
   const std::string text = body.dump();
   return head(status, "application/json", text.size()) + text;
 }
 
-std::vector<ChatRequest> ChatCompletionsServer::requests() const {
+std::vector<SeenRequest> ScriptedServer::requests() const {
   const std::lock_guard lock(mutex_);
   return requests_;
 }

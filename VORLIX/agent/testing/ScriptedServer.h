@@ -1,8 +1,8 @@
 #pragma once
 
-// A Chat Completions server on 127.0.0.1 for the OpenAI client's tests: it
-// answers each connection with the next scripted reply (the last one for
-// every connection after) and records what each request carried.
+// A server on 127.0.0.1 for the provider clients' tests: it answers each
+// connection with the next scripted reply (the last one for every
+// connection after) and records what each request carried.
 
 #include <mutex>
 #include <string>
@@ -16,7 +16,7 @@
 
 namespace vorlix::testing {
 
-struct ChatRequest {
+struct SeenRequest {
   std::string method;
   std::string path;
   HttpHeaderFields headers;
@@ -24,10 +24,10 @@ struct ChatRequest {
   nlohmann::json body;
 };
 
-class ChatCompletionsServer {
+class ScriptedServer {
  public:
   // Raw response bytes, written whole before the connection closes.
-  explicit ChatCompletionsServer(std::vector<std::string> replies);
+  explicit ScriptedServer(std::vector<std::string> replies);
 
   // A 200 of server-sent events, one "data:" event per chunk, then "[DONE]"
   // when asked.
@@ -37,13 +37,14 @@ class ChatCompletionsServer {
   static std::string cutEventStream(const std::vector<nlohmann::json>& chunks);
   static std::string jsonReply(int status, const nlohmann::json& body);
 
-  std::string url(std::string_view path = "/v1/chat/completions") const { return server_.url(path); }
-  std::vector<ChatRequest> requests() const;
+  std::string url(std::string_view path) const { return server_.url(path); }
+  int connections() const { return server_.connections(); }
+  std::vector<SeenRequest> requests() const;
 
  private:
   mutable std::mutex mutex_;
   std::vector<std::string> replies_;
-  std::vector<ChatRequest> requests_;
+  std::vector<SeenRequest> requests_;
   // Last: its thread reads the members above.
   LoopbackServer server_;
 };
