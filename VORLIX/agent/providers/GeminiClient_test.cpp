@@ -1,17 +1,18 @@
 // The Gemini client against a server on 127.0.0.1 that speaks the
-// interface's wire format: the requests it sends (request line, header
+// interface's wire format: the requests it sends (method, path, header
 // fields and parsed body), the events of a streamed reply, side calls, and
 // what the key never reaches.
 
 #include "agent/providers/GeminiClient.h"
 
 #include <future>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "agent/testing/ProviderStreamRecord.h"
+#include "agent/testing/ScriptedServer.h"
 #include "base/Defaults.h"
 #include "base/testing/BlockingWait.h"
 #include "base/testing/LogCapture.h"
@@ -25,35 +26,12 @@ namespace {
 using nlohmann::json;
 using testing::LoopbackConnection;
 using testing::LoopbackServer;
+using testing::readToEnd;
+using testing::ScriptedServer;
 using namespace stream_event;
 using namespace std::chrono_literals;
 
 constexpr std::string_view kKey = "AIzaSy-test_KEY-0123456789";
-
-struct SeenRequest {
-  std::string line;
-  HttpHeaderFields headers;
-  json body;
-};
-
-SeenRequest parseRequest(const std::string& raw) {
-  SeenRequest seen;
-  const auto head_end = raw.find("\r\n\r\n");
-  std::string_view head = std::string_view(raw).substr(0, head_end);
-  auto line_end = head.find("\r\n");
-  seen.line = std::string(head.substr(0, line_end));
-  while (line_end != std::string_view::npos) {
-    head.remove_prefix(line_end + 2);
-    line_end = head.find("\r\n");
-    const std::string_view field = head.substr(0, line_end);
-    const auto colon = field.find(": ");
-    if (colon != std::string_view::npos) {
-      seen.headers.add(std::string(field.substr(0, colon)), std::string(field.substr(colon + 2)));
-    }
-  }
-  seen.body = json::parse(raw.substr(head_end + 4), nullptr, false);
-  return seen;
-}
 
 // One server-sent event per object, each a single "data:" line, with CRLF
 // line ends; the connection closes after the last.
@@ -63,60 +41,13 @@ std::string eventStream(const std::vector<std::string>& objects) {
   return reply;
 }
 
-// A server that records each request and answers it with the next reply.
-class GeminiServer {
- public:
-  explicit GeminiServer(std::vector<std::string> replies)
-      : replies_(std::move(replies)), server_([this](LoopbackConnection& connection) {
-          const SeenRequest seen = parseRequest(connection.readRequest());
-          std::string reply;
-          {
-            const std::lock_guard lock(mutex_);
-            reply = replies_[std::min(seen_.size(), replies_.size() - 1)];
-            seen_.push_back(seen);
-          }
-          connection.write(reply);
-        }) {}
-
-  std::string base() const { return server_.url("/"); }
-  int connections() const { return server_.connections(); }
-  std::vector<SeenRequest> seen() const {
-    const std::lock_guard lock(mutex_);
-    return seen_;
-  }
-
- private:
-  std::vector<std::string> replies_;
-  mutable std::mutex mutex_;
-  std::vector<SeenRequest> seen_;
-  LoopbackServer server_;
-};
-
-struct Outcome {
-  std::vector<AnthropicStreamEvent> events;
-  std::optional<AgentFailure> failure;
-};
-
-Outcome drain(ProviderEventStream stream) {
-  Outcome outcome;
-  while (true) {
-    auto next = stream.next();
-    if (!next) {
-      outcome.failure = next.error();
-      return outcome;
-    }
-    if (!*next) return outcome;
-    outcome.events.push_back(std::move(**next));
-  }
-}
-
 const std::string kTextReply = eventStream({R"({"candidates": [{"content": {"role": "model", "parts": [{"text": "Hi"}]},
                                                  "finishReason": "STOP"}],
                                                  "usageMetadata": {"promptTokenCount": 3, "candidatesTokenCount": 1}})"});
 
 struct GeminiClientTest : ::testing::Test {
-  std::unique_ptr<GeminiClient> clientFor(const GeminiServer& server, std::string_view key = kKey) {
-    defaults.set("vorlix.providers.gemini.baseURL", server.base());
+  std::unique_ptr<GeminiClient> clientFor(const ScriptedServer& server, std::string_view key = kKey) {
+    defaults.set("vorlix.providers.gemini.baseURL", server.url("/"));
     return std::make_unique<GeminiClient>(std::string(key), nullptr, &defaults);
   }
 
@@ -168,17 +99,17 @@ TEST_F(GeminiClientTest, AStreamedRequestsLineHeadersAndBody) {
        json::object({{"thinkingBudget", 1}, {"includeThoughts", false}})},
   };
   for (const Case& test : cases) {
-    GeminiServer server({kTextReply});
+    ScriptedServer server({kTextReply});
     const auto client = clientFor(server);
     const std::vector<AnthropicMessage> messages = {{AgentRole::user, {AnthropicTextBlock{"Hello"}}, {}, std::nullopt}};
-    const Outcome outcome =
-        drain(client->streamReply(model("gemini-2.5-flash"), test.system, test.tools, messages, 2048, test.budget,
-                                  test.thinkingOff));
+    const auto outcome = readToEnd(client->streamReply(model("gemini-2.5-flash"), test.system, test.tools, messages,
+                                                       2048, test.budget, test.thinkingOff));
     ASSERT_FALSE(outcome.failure) << test.name << ": " << outcome.failure->description();
-    const auto seen = server.seen();
+    const auto seen = server.requests();
     ASSERT_EQ(seen.size(), 1u) << test.name;
-    const SeenRequest& request = seen[0];
-    EXPECT_EQ(request.line, "POST /v1beta/models/gemini-2.5-flash:streamGenerateContent?alt=sse HTTP/1.1") << test.name;
+    const testing::SeenRequest& request = seen[0];
+    EXPECT_EQ(request.method, "POST") << test.name;
+    EXPECT_EQ(request.path, "/v1beta/models/gemini-2.5-flash:streamGenerateContent?alt=sse") << test.name;
     EXPECT_EQ(request.headers.value("x-goog-api-key"), kKey) << test.name;
     EXPECT_EQ(request.headers.value("Accept"), "text/event-stream") << test.name;
     EXPECT_EQ(request.headers.value("Content-Type"), "application/json") << test.name;
@@ -201,7 +132,7 @@ TEST_F(GeminiClientTest, AStreamedRequestsLineHeadersAndBody) {
 }
 
 TEST_F(GeminiClientTest, AStreamedReplysEventsEndWithTheStopReason) {
-  GeminiServer server({eventStream({
+  ScriptedServer server({eventStream({
       R"({"candidates": [{"content": {"role": "model", "parts": [{"text": "Let me "}]}}],
           "usageMetadata": {"promptTokenCount": 12}})",
       R"({"candidates": [{"content": {"role": "model", "parts": [{"text": "look."},
@@ -209,7 +140,7 @@ TEST_F(GeminiClientTest, AStreamedReplysEventsEndWithTheStopReason) {
           "finishReason": "STOP"}], "usageMetadata": {"promptTokenCount": 12, "candidatesTokenCount": 9}})",
   })});
   const auto client = clientFor(server);
-  const Outcome outcome = drain(client->streamReply(model("gemini-3-pro-preview"), {}, {}, {}, 100, 0, true));
+  const auto outcome = readToEnd(client->streamReply(model("gemini-3-pro-preview"), {}, {}, {}, 100, 0, true));
   ASSERT_FALSE(outcome.failure) << outcome.failure->description();
   ASSERT_EQ(outcome.events.size(), 6u);
   const auto& call = std::get<ToolUse>(outcome.events[4]);
@@ -243,9 +174,9 @@ TEST_F(GeminiClientTest, FailuresOfAStream) {
        AgentError(AgentError::Http{400, R"({"error": {"code": 400}})"})},
   };
   for (const Case& test : cases) {
-    GeminiServer server({test.reply});
+    ScriptedServer server({test.reply});
     const auto client = clientFor(server);
-    const Outcome outcome = drain(client->streamReply(model("gemini-2.5-pro"), {}, {}, {}, 100, 0, true));
+    const auto outcome = readToEnd(client->streamReply(model("gemini-2.5-pro"), {}, {}, {}, 100, 0, true));
     EXPECT_EQ(outcome.events, test.events) << test.name;
     EXPECT_EQ(outcome.failure, test.failure) << test.name;
     EXPECT_EQ(server.connections(), 1) << test.name;
@@ -267,14 +198,15 @@ TEST_F(GeminiClientTest, OneShotBodiesByModel) {
       {"gemini-2.0-flash", 1000, 1000, nullptr},
   };
   for (const Case& test : cases) {
-    GeminiServer server({testing::closingReply(
+    ScriptedServer server({testing::closingReply(
         200, "Content-Type: application/json\r\n",
         R"({"candidates": [{"content": {"parts": [{"text": "Chat title"}]}, "finishReason": "STOP"}]})")});
     const auto client = clientFor(server);
     EXPECT_EQ(sideCall(*client, model(test.model), test.maxTokens), "Chat title") << test.model;
-    const auto seen = server.seen();
+    const auto seen = server.requests();
     ASSERT_EQ(seen.size(), 1u) << test.model;
-    EXPECT_EQ(seen[0].line, "POST /v1beta/models/" + std::string(test.model) + ":generateContent HTTP/1.1");
+    EXPECT_EQ(seen[0].method, "POST") << test.model;
+    EXPECT_EQ(seen[0].path, "/v1beta/models/" + std::string(test.model) + ":generateContent");
     EXPECT_EQ(seen[0].headers.value("x-goog-api-key"), kKey) << test.model;
     // The transport's own "*/*": the client asks for no stream.
     EXPECT_EQ(seen[0].headers.value("Accept"), "*/*") << test.model;
@@ -293,7 +225,7 @@ TEST_F(GeminiClientTest, OneShotBodiesByModel) {
 }
 
 TEST_F(GeminiClientTest, OneShotStatusesOtherThan200AreErrorsWithTheBody) {
-  GeminiServer server({testing::closingReply(400, "x-vorlix-request-id: r-7\r\n", "bad model"),
+  ScriptedServer server({testing::closingReply(400, "x-vorlix-request-id: r-7\r\n", "bad model"),
                        testing::closingReply(201, "", R"({"candidates": []})")});
   const auto client = clientFor(server);
   EXPECT_EQ(sideCall(*client, model("gemini-2.5-flash"), 100),
@@ -304,18 +236,18 @@ TEST_F(GeminiClientTest, OneShotStatusesOtherThan200AreErrorsWithTheBody) {
 
 TEST_F(GeminiClientTest, TheKeyTravelsOnlyInItsHeaderFieldAndIsNeverLogged) {
   const std::string key = "AIza-secret&x=1#frag";
-  GeminiServer server({"HTTP/1.1 503 Busy\r\nRetry-After: 0\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
+  ScriptedServer server({"HTTP/1.1 503 Busy\r\nRetry-After: 0\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
                        kTextReply});
   const auto client = clientFor(server, key);
   const testing::LogCapture log;
-  const Outcome outcome = drain(client->streamReply(model("gemini-2.5-flash"), {}, {}, {}, 100, 0, true));
+  const auto outcome = readToEnd(client->streamReply(model("gemini-2.5-flash"), {}, {}, {}, 100, 0, true));
   ASSERT_FALSE(outcome.failure) << outcome.failure->description();
-  const auto seen = server.seen();
+  const auto seen = server.requests();
   ASSERT_EQ(seen.size(), 2u) << "the 503 was retried";
-  for (const SeenRequest& request : seen) {
+  for (const testing::SeenRequest& request : seen) {
     EXPECT_EQ(request.headers.value("x-goog-api-key"), key);
-    EXPECT_EQ(request.line.find("key"), std::string::npos) << request.line;
-    EXPECT_EQ(request.line.find("x=1"), std::string::npos) << request.line;
+    EXPECT_EQ(request.path.find("key"), std::string::npos) << request.path;
+    EXPECT_EQ(request.path.find("x=1"), std::string::npos) << request.path;
   }
   const auto lines = log.lines();
   EXPECT_FALSE(lines.empty()) << "the retry was logged";
@@ -323,13 +255,13 @@ TEST_F(GeminiClientTest, TheKeyTravelsOnlyInItsHeaderFieldAndIsNeverLogged) {
 }
 
 TEST_F(GeminiClientTest, NothingIsSentForABadAddressOrAKeyThatWouldAddFields) {
-  GeminiServer server({kTextReply});
+  ScriptedServer server({kTextReply});
   const auto client = clientFor(server);
   const auto injecting = clientFor(server, "AIza-key\r\nX-Injected: 1");
   const AgentFailure badURL = AgentError(AgentError::Other{"Invalid Gemini URL"});
-  EXPECT_EQ(drain(client->streamReply(model("gemini 2.5"), {}, {}, {}, 100, 0, true)).failure, badURL);
+  EXPECT_EQ(readToEnd(client->streamReply(model("gemini 2.5"), {}, {}, {}, 100, 0, true)).failure, badURL);
   EXPECT_EQ(sideCall(*client, model("gemini\"x"), 100), std::unexpected(badURL));
-  const Outcome refused = drain(injecting->streamReply(model("gemini-2.5-flash"), {}, {}, {}, 100, 0, true));
+  const auto refused = readToEnd(injecting->streamReply(model("gemini-2.5-flash"), {}, {}, {}, 100, 0, true));
   ASSERT_TRUE(refused.failure);
   EXPECT_EQ(refused.failure->description().find("X-Injected"), std::string::npos);
   EXPECT_EQ(server.connections(), 0);
@@ -357,12 +289,12 @@ TEST_F(GeminiClientTest, ReleasingAnOwningClientEndsItsStream) {
 }
 
 TEST_F(GeminiClientTest, ReleasingAClientLeavesALentSessionUsable) {
-  GeminiServer server({kTextReply});
-  defaults.set("vorlix.providers.gemini.baseURL", server.base());
+  ScriptedServer server({kTextReply});
+  defaults.set("vorlix.providers.gemini.baseURL", server.url("/"));
   const auto lent = HTTPSession::make(standardProviderSessionConfiguration());
   EXPECT_FALSE(GeminiClient(std::string(kKey), lent, &defaults).owned().ownsSession);
   GeminiClient next(std::string(kKey), lent, &defaults);
-  const Outcome outcome = drain(next.streamReply(model("gemini-2.5-flash"), {}, {}, {}, 100, 0, true));
+  const auto outcome = readToEnd(next.streamReply(model("gemini-2.5-flash"), {}, {}, {}, 100, 0, true));
   EXPECT_FALSE(outcome.failure);
   EXPECT_EQ(outcome.events.back(), AnthropicStreamEvent(MessageStopped{CanonicalStopReason::endTurn}));
 }
@@ -379,16 +311,16 @@ TEST_F(GeminiClientTest, StreamsAtOnceShareTheSignatureMap) {
     }
     return eventStream(objects);
   };
-  std::vector<std::unique_ptr<GeminiServer>> servers;
+  std::vector<std::unique_ptr<ScriptedServer>> servers;
   std::vector<std::unique_ptr<GeminiClient>> clients;
   std::vector<ProviderEventStream> streams;
   for (int stream = 0; stream < kStreams; ++stream) {
-    servers.push_back(std::make_unique<GeminiServer>(std::vector<std::string>{callsReply(stream)}));
+    servers.push_back(std::make_unique<ScriptedServer>(std::vector<std::string>{callsReply(stream)}));
     clients.push_back(clientFor(*servers.back()));
     streams.push_back(clients.back()->streamReply(model("gemini-3-pro"), {}, {}, {}, 100, 0, true));
   }
   for (int stream = 0; stream < kStreams; ++stream) {
-    const Outcome outcome = drain(std::move(streams[stream]));
+    const auto outcome = readToEnd(std::move(streams[stream]));
     ASSERT_FALSE(outcome.failure) << outcome.failure->description();
     AnthropicMessage reply{AgentRole::assistant, {}, {}, std::nullopt};
     for (const auto& event : outcome.events) {
