@@ -13,13 +13,13 @@ namespace vorlix {
 
 struct AgentAuditEntry {
   AgentRecordKind kind = AgentRecordKind::toolCall;
-  std::string toolName;
+  std::string toolName = {};
   // The argument text as the caller passed it.
-  std::string input;
-  std::string result;
+  std::string input = {};
+  std::string result = {};
   AgentRecordStatus status = AgentRecordStatus::success;
-  std::optional<std::string> cwd;
-  std::optional<UUID> projectId;
+  std::optional<std::string> cwd = {};
+  std::optional<UUID> projectId = {};
 
   friend bool operator==(const AgentAuditEntry&, const AgentAuditEntry&) = default;
 };
