@@ -1,7 +1,8 @@
 // The one path a tool call runs by: the runner's gates, project routing, key
 // placeholders, the run with its retries, then the shaped result and its
-// audit record. The early refusals are returned as they are, unaudited,
-// but for the browser throttle.
+// audit record. The gates are passed as the call is made; the early
+// refusals are returned as they are, unaudited, but for the browser
+// throttle.
 
 #include <expected>
 #include <string>
@@ -27,51 +28,55 @@ constexpr std::string_view browser_throttled =
     "Browser tool throttled: too many `browser_*` calls in a short window. Pause for ~1s and retry. If this fires "
     "repeatedly, your loop is the bug — stop and rethink the approach.";
 
-// What every call carries from its caller to its audit record.
-struct Call {
+// What a call's audit record says besides its outcome.
+struct Record {
   std::string name;
+  // As the caller passed them.
   std::string arguments;
-  AgentToolContext context;
-  std::shared_ptr<AgentBashRunner::Handle> cancelHandle;
-  std::function<void(std::string)> onPartial;
   bool skipRedaction = false;
   // The caller's folder, before routing.
   std::optional<std::string> callerPwd = {};
+  // The routed context's.
+  std::optional<UUID> projectId = {};
 };
 
 Result refused(std::string_view text) { return AgentToolRunner::errorResult(std::string(text)); }
 
-void audit(const Call& call, const Result& result, AgentRecordStatus status, const std::optional<UUID>& projectId) {
+void audit(const Record& record, const Result& result, AgentRecordStatus status) {
   AgentAuditEntry entry;
   entry.kind = AgentRecordKind::toolCall;
-  entry.toolName = call.name;
-  entry.input = call.arguments;
+  entry.toolName = record.name;
+  entry.input = record.arguments;
   entry.result = result.text;
   entry.status = status;
-  entry.cwd = call.callerPwd;
-  entry.projectId = projectId;
+  entry.cwd = record.callerPwd;
+  entry.projectId = record.projectId;
   AgentAuditLog::shared().record(std::move(entry));
 }
 
-// Shapes the result of a run, records it and gives it back.
-Result finished(const Call& call, Result result, const std::optional<UUID>& projectId) {
-  Result shaped = AgentToolShaping::shaped(std::move(result), call.name, call.skipRedaction);
+Task<Result> answered(Result result) { co_return result; }
+
+// Awaits the run, then shapes its result and records it.
+Task<Result> finishing(Task<Result> run, Record record) {
+  Result result = co_await std::move(run);
+  Result shaped = AgentToolShaping::shaped(std::move(result), record.name, record.skipRedaction);
   const AgentRecordStatus status = TaskContext::current().isCancelled() ? AgentRecordStatus::canceled
                                    : shaped.isError                     ? AgentRecordStatus::error
                                                                         : AgentRecordStatus::success;
-  audit(call, shaped, status, projectId);
-  return shaped;
+  audit(record, shaped, status);
+  co_return shaped;
 }
 
 nlohmann::json decodedInput(std::string_view arguments) {
   nlohmann::json input = nlohmann::json::parse(arguments, nullptr, false);
-  return input.is_object() ? input : nlohmann::json::object();
+  if (!input.is_object()) return nlohmann::json::object();
+  return input;
 }
 
 // The input with its key placeholders substituted, or the store's refusal.
-std::expected<nlohmann::json, std::string> withKeys(const Call& call, nlohmann::json input,
+std::expected<nlohmann::json, std::string> withKeys(const Record& record, nlohmann::json input,
                                                     const AgentToolContext& routed) {
-  if (call.name.starts_with("access_key_") || !AccessKeyStore::holdsPlaceholder(call.arguments)) return input;
+  if (record.name.starts_with("access_key_") || !AccessKeyStore::holdsPlaceholder(record.arguments)) return input;
   AccessKeyStore& store = AccessKeyStore::shared();
   AccessKeyStore::Substitution substitution =
       store.substitutePlaceholders(input, routed.projectId, routed.mcpClientId);
@@ -85,67 +90,77 @@ std::expected<nlohmann::json, std::string> withKeys(const Call& call, nlohmann::
   return input;
 }
 
-Task<Result> runProvided(Call call) {
-  const std::shared_ptr<AgentToolProvider> provider = AgentToolRunner::providers().providerHandling(call.name);
-  if (!provider) co_return refused("Unknown tool: " + call.name);
-  if (call.context.mode == AgentMode::observe && provider->requiresApproval(call.name)) {
-    co_return refused(observe_refusal);
+Task<Result> runProvided(Record record, AgentToolContext context) {
+  const std::shared_ptr<AgentToolProvider> provider = AgentToolRunner::providers().providerHandling(record.name);
+  if (!provider) return answered(refused("Unknown tool: " + record.name));
+  if (context.mode == AgentMode::observe && provider->requiresApproval(record.name)) {
+    return answered(refused(observe_refusal));
   }
-  if (AccessKeyStore::holdsPlaceholder(call.arguments)) {
-    co_return refused("`{{key:NAME}}` placeholders are only substituted for VORLIX's built-in tools, not for "
-                      "external tools like '" +
-                      call.name +
-                      "'. Pass the credential another way, or use the key's environment variable if this tool runs "
-                      "a local process.");
+  if (AccessKeyStore::holdsPlaceholder(record.arguments)) {
+    return answered(refused("`{{key:NAME}}` placeholders are only substituted for VORLIX's built-in tools, not for "
+                            "external tools like '" +
+                            record.name +
+                            "'. Pass the credential another way, or use the key's environment variable if this "
+                            "tool runs a local process."));
   }
-  call.callerPwd = call.context.resolvedPwd();
-  Task<Result> run = provider->run(call.name, call.arguments, call.context);
-  Result result = co_await std::move(run);
-  co_return finished(call, std::move(result), call.context.projectId);
+  record.callerPwd = context.resolvedPwd();
+  record.projectId = context.projectId;
+  Task<Result> run = provider->run(record.name, record.arguments, std::move(context));
+  return finishing(std::move(run), std::move(record));
 }
 
-Task<Result> runBuiltIn(AgentToolName tool, Call call) {
-  const AgentToolRunner::Entry* const entry = AgentToolRunner::registryEntry(tool);
-  if (entry == nullptr) co_return refused("Built-in tool " + call.name + " has no registry entry.");
+// A built-in call through its gates, routing and keys: the invocation it
+// runs with, or the result it ends with unrun.
+std::expected<AgentToolRunner::Invocation, Result> prepared(AgentToolName tool, const AgentToolRunner::Entry& entry,
+                                                            Record& record, AgentToolContext context) {
   if (std::optional<std::string> reason = AgentToolRunner::hostCapabilities().refusal(platform(tool))) {
-    co_return refused(call.name + " is unavailable here. " + *reason);
+    return std::unexpected(refused(record.name + " is unavailable here. " + *reason));
   }
-  if (call.context.mode == AgentMode::observe && entry->requiresApproval) co_return refused(observe_refusal);
-  call.callerPwd = call.context.resolvedPwd();
-  const bool isBrowserTool = call.name.starts_with("browser_");
-  if (isBrowserTool && !AgentBrowserRateLimiter::shared().allow(call.context.sessionId)) {
-    const Result throttled = refused(browser_throttled);
-    audit(call, throttled, AgentRecordStatus::blocked, call.context.projectId);
-    co_return throttled;
+  if (context.mode == AgentMode::observe && entry.requiresApproval) return std::unexpected(refused(observe_refusal));
+  const bool isBrowserTool = record.name.starts_with("browser_");
+  if (isBrowserTool && !AgentBrowserRateLimiter::shared().allow(context.sessionId)) {
+    record.callerPwd = context.resolvedPwd();
+    record.projectId = context.projectId;
+    Result throttled = refused(browser_throttled);
+    audit(record, throttled, AgentRecordStatus::blocked);
+    return std::unexpected(std::move(throttled));
   }
-  nlohmann::json input = decodedInput(call.arguments);
-  AgentToolRunner::Routing routing = AgentToolRunner::routeProject(tool, call.context, input);
-  if (routing.refusal) co_return refused(*routing.refusal);
-  std::expected<nlohmann::json, std::string> keyed = withKeys(call, std::move(input), routing.context);
-  if (!keyed) co_return refused(keyed.error());
+  nlohmann::json input = decodedInput(record.arguments);
+  // Only a "project" argument can move the call away from the caller's folder.
+  const bool mayRoute = input.contains("project");
+  if (mayRoute) record.callerPwd = context.resolvedPwd();
+  // From here on the routed context stands in for the caller's.
+  AgentToolRunner::Routing routing = AgentToolRunner::routeProject(tool, std::move(context), input);
+  if (routing.refusal) return std::unexpected(refused(*routing.refusal));
+  std::expected<nlohmann::json, std::string> keyed = withKeys(record, std::move(input), routing.context);
+  if (!keyed) return std::unexpected(refused(keyed.error()));
   AgentToolRunner::Invocation invocation;
   invocation.input = std::move(*keyed);
   invocation.env = AgentToolEnvironment::of(routing.context);
+  if (!mayRoute) record.callerPwd = invocation.env.pwd();
   invocation.context = std::move(routing.context);
-  invocation.cancelHandle = call.cancelHandle;
-  invocation.onPartial = call.onPartial;
+  record.projectId = invocation.context.projectId;
   if (isBrowserTool) {
-    AgentBrowserRecorders::recordSavedActionStep(call.name, invocation.input);
+    AgentBrowserRecorders::recordSavedActionStep(record.name, invocation.input);
     if (AgentBrowserRecorders::isRecordingStepThrough(invocation.context.sessionId)) {
-      AgentBrowserRecorders::recordStepThroughCall(call.name, invocation.input, invocation.context);
+      AgentBrowserRecorders::recordStepThroughCall(record.name, invocation.input, invocation.context);
     }
   }
-  const std::optional<UUID> routedProject = invocation.context.projectId;
-  Task<Result> run = AgentToolRunner::runWithRetry(tool, *entry, std::move(invocation));
-  Result result = co_await std::move(run);
-  co_return finished(call, std::move(result), routedProject);
+  return invocation;
 }
 
-Task<Result> dispatch(Call call) {
-  if (const std::optional<AgentToolName> tool = AgentToolNames::fromWireName(call.name)) {
-    co_return co_await runBuiltIn(*tool, std::move(call));
-  }
-  co_return co_await runProvided(std::move(call));
+Task<Result> runBuiltIn(AgentToolName tool, Record record, AgentToolContext context,
+                        std::shared_ptr<AgentBashRunner::Handle> cancelHandle,
+                        std::function<void(std::string)> onPartial) {
+  const AgentToolRunner::Entry* const entry = AgentToolRunner::registryEntry(tool);
+  if (entry == nullptr) return answered(refused("Built-in tool " + record.name + " has no registry entry."));
+  std::expected<AgentToolRunner::Invocation, Result> invocation =
+      prepared(tool, *entry, record, std::move(context));
+  if (!invocation) return answered(std::move(invocation.error()));
+  invocation->cancelHandle = std::move(cancelHandle);
+  invocation->onPartial = std::move(onPartial);
+  Task<Result> run = AgentToolRunner::runWithRetry(tool, *entry, std::move(*invocation));
+  return finishing(std::move(run), std::move(record));
 }
 
 }  // namespace
@@ -154,13 +169,14 @@ Task<Result> AgentToolRunner::execute(std::string name, std::string arguments, A
                                       std::shared_ptr<AgentBashRunner::Handle> cancelHandle,
                                       std::function<void(std::string)> onPartial, bool skipRedaction) {
   std::optional<std::string> projectRoot = context.projectFolderPath();
-  Call call{.name = std::move(name),
-            .arguments = std::move(arguments),
-            .context = std::move(context),
-            .cancelHandle = std::move(cancelHandle),
-            .onPartial = std::move(onPartial),
-            .skipRedaction = skipRedaction};
-  return AgentSandbox::boundProjectRoot.withValue(std::move(projectRoot), dispatch(std::move(call)));
+  const std::optional<AgentToolName> tool = AgentToolNames::fromWireName(name);
+  Record record{.name = std::move(name), .arguments = std::move(arguments), .skipRedaction = skipRedaction};
+  Task<Result> run = tool ? runBuiltIn(*tool, std::move(record), std::move(context), std::move(cancelHandle),
+                                       std::move(onPartial))
+                          : runProvided(std::move(record), std::move(context));
+  // Binding the root the caller already sees would change nothing.
+  if (AgentSandbox::boundProjectRoot.get() == projectRoot) return run;
+  return AgentSandbox::boundProjectRoot.withValue(std::move(projectRoot), std::move(run));
 }
 
 }  // namespace vorlix

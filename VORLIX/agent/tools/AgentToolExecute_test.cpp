@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "agent/testing/ToolRunFixture.h"
+#include "agent/tools/AgentMCPProvider.h"
 #include "agent/tools/AgentToolProvider.h"
 #include "agent/tools/keys/AccessKeyStore.h"
 
@@ -38,9 +39,11 @@ class ListedProvider final : public AgentToolProvider {
   std::vector<std::string> acting_;
 };
 
-// The provider list only grows: one provider serves every test here.
+// The provider list only grows: one provider serves every test here, after
+// the outbound servers' provider, which claims no name.
 ListedProvider& provider() {
   static const std::shared_ptr<ListedProvider> shared = [] {
+    AgentToolRunner::providers().registerProvider(AgentMCPProvider::shared());
     auto made = std::make_shared<ListedProvider>(std::vector<std::string>{"find_tools", "mcp_deploy", "read_file"},
                                                  std::vector<std::string>{"mcp_deploy", "read_file"});
     AgentToolRunner::providers().registerProvider(made);

@@ -18,11 +18,11 @@ bool holds(const std::array<std::string_view, count>& names, std::string_view na
   return std::ranges::find(names, name) != names.end();
 }
 
-bool mayRetry(AgentToolName tool, const AgentToolRunner::Entry& entry, std::string_view failure) {
+// Whether any failure of the tool may be tried again.
+bool isRepeatable(AgentToolName tool, const AgentToolRunner::Entry& entry) {
   const std::string_view name = wireName(tool);
   return !entry.requiresApproval && !holds(AgentToolRunner::waitingTools, name) &&
-         !holds(AgentToolRunner::nonIdempotentTools, name) && AgentToolRunner::isTransientFailure(failure) &&
-         !TaskContext::current().isCancelled();
+         !holds(AgentToolRunner::nonIdempotentTools, name);
 }
 
 }  // namespace
@@ -76,10 +76,12 @@ bool AgentToolRunner::isTransientFailure(std::string_view text) {
 
 Task<AgentToolRunner::Result> AgentToolRunner::runWithRetry(AgentToolName tool, const Entry& entry,
                                                             Invocation invocation) {
-  Task<Result> first = entry.run(invocation);
+  const bool repeatable = isRepeatable(tool, entry);
+  // What is never repeated needs no copy kept for another attempt.
+  Task<Result> first = repeatable ? entry.run(invocation) : entry.run(std::move(invocation));
   Result result = co_await std::move(first);
-  for (std::size_t retry = 0; result.isError && retry < retry_waits.size(); ++retry) {
-    if (!mayRetry(tool, entry, result.text)) break;
+  for (std::size_t retry = 0; repeatable && result.isError && retry < retry_waits.size(); ++retry) {
+    if (!isTransientFailure(result.text) || TaskContext::current().isCancelled()) break;
     // A cancelled task wakes early and keeps the failure it has.
     if (!co_await sleepFor(retry_waits[retry])) break;
     Task<Result> again = entry.run(invocation);

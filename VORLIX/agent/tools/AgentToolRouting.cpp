@@ -75,9 +75,9 @@ std::string joined(const std::vector<std::string>& names) {
 
 }  // namespace
 
-AgentToolRunner::Routing AgentToolRunner::routeProject(AgentToolName tool, const AgentToolContext& context,
+AgentToolRunner::Routing AgentToolRunner::routeProject(AgentToolName tool, AgentToolContext context,
                                                        const nlohmann::json& input) {
-  if (!namedProject(wireName(tool), input)) return {.context = context, .refusal = std::nullopt};
+  if (!namedProject(wireName(tool), input)) return {.context = std::move(context), .refusal = std::nullopt};
   const std::vector<TerminalProject> projects = storedProjects();
   const Match match = matchProject(wireName(tool), input, projects, context.projectId, context.scopedProjectIds);
   const auto inScope = [&] { return joined(context.inScopeProjectNames(projects)); };

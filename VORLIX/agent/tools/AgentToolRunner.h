@@ -125,6 +125,8 @@ struct AgentToolRunner {
   // Runs the tool of that wire name (aliases already mapped by the caller)
   // with the argument text and the caller's context; every failure comes
   // back as an error result. `skipRedaction` keeps secrets in the result.
+  // The gates, routing and key substitution are passed as it is called, the
+  // run and its shaping when the task is awaited.
   static Task<Result> execute(std::string name, std::string arguments, AgentToolContext context,
                               std::shared_ptr<AgentBashRunner::Handle> cancelHandle = nullptr,
                               std::function<void(std::string)> onPartial = nullptr, bool skipRedaction = false);
@@ -135,7 +137,7 @@ struct AgentToolRunner {
     AgentToolContext context;
     std::optional<std::string> refusal;
   };
-  static Routing routeProject(AgentToolName tool, const AgentToolContext& context, const nlohmann::json& input);
+  static Routing routeProject(AgentToolName tool, AgentToolContext context, const nlohmann::json& input);
   // The project the call is to act on, by the rules of routeProject: the
   // named project where routing would move the call there, else `projectId`.
   static std::optional<UUID> resolveProjectBinding(std::string_view tool, std::string_view arguments,

@@ -1,5 +1,7 @@
 #include "agent/tools/audit/AgentAuditLog.h"
 
+#include <string>
+
 #include "base/Logger.h"
 #include "base/MainThread.h"
 
@@ -17,8 +19,9 @@ void AgentAuditLog::record(AgentAuditEntry entry) {
     audit_log.notice("auditing is not available in this build: records are not kept");
   }
   // Inputs and results may hold secrets: only the words and the ids go out.
+  const std::string project = entry.projectId ? entry.projectId->string() : std::string();
   audit_log.info("{} {} {} project={}", rawValue(entry.kind), entry.toolName, rawValue(entry.status),
-                 entry.projectId ? entry.projectId->string() : std::string("none"));
+                 entry.projectId ? std::string_view(project) : std::string_view("none"));
 }
 
 }  // namespace vorlix
