@@ -2,10 +2,10 @@
 
 namespace vorlix::testing {
 
-UUID ListedProjects::add(std::string name, std::optional<std::string> folder) {
+UUID addProject(ListedProjects& projects, std::string name, std::optional<std::string> folder) {
   TerminalProject project{.id = UUID(), .name = std::move(name)};
   project.folderPath = std::move(folder);
-  list.push_back(project);
+  projects.list.push_back(project);
   return project.id;
 }
 

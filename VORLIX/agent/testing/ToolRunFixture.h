@@ -15,24 +15,12 @@
 #include "agent/tools/AgentToolRunner.h"
 #include "base/testing/BlockingWait.h"
 #include "base/testing/ManualMainQueue.h"
-#include "terminal/windows/ProjectDirectory.h"
+#include "terminal/testing/SidebarDesktop.h"
 
 namespace vorlix::testing {
 
-class ListedProjects final : public ProjectDirectory {
- public:
-  ListedProjects() { install(this); }
-  ~ListedProjects() override { install(nullptr); }
-
-  std::optional<UUID> currentProjectId() const override { return std::nullopt; }
-  std::optional<TerminalProject> currentProject() const override { return std::nullopt; }
-  std::vector<TerminalProject> projects() const override { return list; }
-
-  // Appended; its id.
-  UUID add(std::string name, std::optional<std::string> folder);
-
-  std::vector<TerminalProject> list;
-};
+// Appends a project of that name and folder; its id.
+UUID addProject(ListedProjects& projects, std::string name, std::optional<std::string> folder);
 
 // Each "SECRET" in a text becomes "[REDACTED:fake]".
 AgentSecretsScrubber::Scrubbed redactingTheWordSecret(std::string_view text);

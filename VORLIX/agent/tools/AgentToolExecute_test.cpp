@@ -231,7 +231,7 @@ TEST(AgentToolExecute, TheRunSeesTheCallersProjectFolderAsItsBoundRoot) {
   testing::ToolRunFixture fixture;
   const testing::ScriptedToolEntries::Script& script = fixture.entries.set(AgentToolName::readFile, false, {ok("")});
   AgentToolContext context;
-  context.projectId = fixture.projects.add("web", "/projects/web");
+  context.projectId = testing::addProject(fixture.projects, "web", "/projects/web");
   fixture.execute("read_file", "{}", context);
   fixture.execute("read_file", "{}");
   EXPECT_EQ(script.boundRoots, (std::vector<std::optional<std::string>>{"/projects/web", std::nullopt}));

@@ -15,12 +15,12 @@ using Result = AgentToolRunner::Result;
 // "api", and "outside", which the chat's scope leaves out.
 struct RoutingProjects {
   explicit RoutingProjects(testing::ListedProjects& projects)
-      : home(projects.add("home", "/projects/home")),
-        web(projects.add("web", "/projects/web")),
-        docs(projects.add("docs", "")),
-        upper(projects.add("API", "/projects/api-1")),
-        lower(projects.add("api", "/projects/api-2")),
-        outside(projects.add("outside", "/projects/outside")) {}
+      : home(testing::addProject(projects, "home", "/projects/home")),
+        web(testing::addProject(projects, "web", "/projects/web")),
+        docs(testing::addProject(projects, "docs", "")),
+        upper(testing::addProject(projects, "API", "/projects/api-1")),
+        lower(testing::addProject(projects, "api", "/projects/api-2")),
+        outside(testing::addProject(projects, "outside", "/projects/outside")) {}
 
   AgentToolContext chat() const {
     AgentToolContext context;
