@@ -1,10 +1,14 @@
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "agent/store/AgentSessionStore.h"
+#include "agent/testing/SessionStoreFolder.h"
 #include "agent/testing/ToolRunFixture.h"
+#include "agent/tools/AgentSubAgentRunner.h"
 #include "agent/tools/AgentMCPProvider.h"
 #include "agent/tools/AgentToolProvider.h"
 #include "agent/tools/keys/AccessKeyStore.h"
@@ -270,6 +274,46 @@ TEST(AgentToolExecute, TheRunnersOwnBodiesNotInThisBuildSaySo) {
   }
   ASSERT_EQ(fixture.audit.entries.size(), 4u);
   EXPECT_EQ(fixture.audit.entries[0].status, AgentRecordStatus::error);
+}
+
+// Keeps what it is asked to run and answers with the prompt.
+class RecordingSubAgents final : public AgentSubAgentRunner {
+ public:
+  RecordingSubAgents() { install(this); }
+  ~RecordingSubAgents() override { install(nullptr); }
+
+  Task<Result> runSubAgent(std::string prompt, std::optional<std::string> persona,
+                           std::optional<std::set<std::string>> allowedTools, ProjectAgentSettings settings,
+                           AgentToolContext) override {
+    personas.push_back(persona);
+    tools.push_back(allowedTools);
+    projects.push_back(settings.projectId);
+    co_return ok("sub-agent: " + prompt);
+  }
+
+  std::vector<std::optional<std::string>> personas;
+  std::vector<std::optional<std::set<std::string>>> tools;
+  std::vector<std::optional<UUID>> projects;
+};
+
+TEST(AgentToolExecute, SpawnSubagentHandsItsInputAndTheProjectsSettingsToTheInstalledRunner) {
+  // The shared session store reads a data folder of this test's own.
+  static const testing::SessionStoreFolder folder;
+  if (!AgentSessionStore::isSharedMade()) AgentSessionStore::prepareShared(folder.environment(), Date::now);
+  testing::ToolRunFixture fixture;
+  RecordingSubAgents runner;
+  AgentToolContext context;
+  context.projectId = UUID();
+  EXPECT_EQ(fixture.execute("spawn_subagent",
+                            R"({"prompt":"find it","persona":"  reviewer\n","allowed_tools":["grep","read_file"]})",
+                            context),
+            ok("sub-agent: find it"));
+  fixture.execute("spawn_subagent", R"({"prompt":7,"persona":" ","allowed_tools":["grep",3]})");
+  EXPECT_EQ(runner.personas, (std::vector<std::optional<std::string>>{"reviewer", std::nullopt}));
+  EXPECT_EQ(runner.tools, (std::vector<std::optional<std::set<std::string>>>{
+                              std::set<std::string>{"grep", "read_file"}, std::nullopt}));
+  EXPECT_EQ(runner.projects, (std::vector<std::optional<UUID>>{context.projectId, std::nullopt}));
+  EXPECT_EQ(fixture.audit.entries.back().result, "sub-agent: ");
 }
 
 }  // namespace
