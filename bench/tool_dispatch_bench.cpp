@@ -2,8 +2,9 @@
 // runner's one execution path, beside the same number of direct calls of the
 // entry, in the same run. A direct caller makes the invocation the entry
 // takes: it decodes the argument text, as every caller holds it, and derives
-// the environment from the call's context. Counters are calls per second of each
-// (execute_per_s, direct_per_s) and vs_direct, execute's time over theirs.
+// the environment from the call's context. Counters are calls per second of
+// each (execute_per_s, direct_per_s) and vs_direct, execute's time over
+// theirs.
 // The audit stand-in writes its line per call to a log sink that drops it,
 // so the journal's own cost stays out of the figure.
 
@@ -54,15 +55,15 @@ vorlix::Task<int> executed() {
   co_return errors;
 }
 
-vorlix::Task<void> countThenStop(vorlix::Task<int> calls, int& errors, vorlix::LoopMainQueue& queue) {
-  errors += co_await std::move(calls);
+vorlix::Task<void> countThenStop(vorlix::Task<int> run, int& errors, vorlix::LoopMainQueue& queue) {
+  errors += co_await std::move(run);
   queue.stop();
 }
 
 // Runs the calls to their end on the loop; their time.
-double timed(vorlix::Task<int> calls, int& errors, vorlix::LoopMainQueue& queue) {
+double timed(vorlix::Task<int> run, int& errors, vorlix::LoopMainQueue& queue) {
   const Clock::time_point start = Clock::now();
-  (void)vorlix::spawn(countThenStop(std::move(calls), errors, queue), vorlix::TaskContext(queue));
+  (void)vorlix::spawn(countThenStop(std::move(run), errors, queue), vorlix::TaskContext(queue));
   queue.run();
   return std::chrono::duration<double>(Clock::now() - start).count();
 }

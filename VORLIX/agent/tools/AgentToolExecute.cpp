@@ -90,7 +90,7 @@ std::expected<nlohmann::json, std::string> withKeys(const Record& record, nlohma
   return input;
 }
 
-Task<Result> runProvided(Record record, AgentToolContext context) {
+Task<Result> runProvided(Record record, AgentToolContext&& context) {
   const std::shared_ptr<AgentToolProvider> provider = AgentToolRunner::providers().providerHandling(record.name);
   if (!provider) return answered(refused("Unknown tool: " + record.name));
   if (context.mode == AgentMode::observe && provider->requiresApproval(record.name)) {
@@ -112,7 +112,7 @@ Task<Result> runProvided(Record record, AgentToolContext context) {
 // A built-in call through its gates, routing and keys: the invocation it
 // runs with, or the result it ends with unrun.
 std::expected<AgentToolRunner::Invocation, Result> prepared(AgentToolName tool, const AgentToolRunner::Entry& entry,
-                                                            Record& record, AgentToolContext context) {
+                                                            Record& record, AgentToolContext&& context) {
   if (std::optional<std::string> reason = AgentToolRunner::hostCapabilities().refusal(platform(tool))) {
     return std::unexpected(refused(record.name + " is unavailable here. " + *reason));
   }
@@ -149,7 +149,7 @@ std::expected<AgentToolRunner::Invocation, Result> prepared(AgentToolName tool, 
   return invocation;
 }
 
-Task<Result> runBuiltIn(AgentToolName tool, Record record, AgentToolContext context,
+Task<Result> runBuiltIn(AgentToolName tool, Record record, AgentToolContext&& context,
                         std::shared_ptr<AgentBashRunner::Handle> cancelHandle,
                         std::function<void(std::string)> onPartial) {
   const AgentToolRunner::Entry* const entry = AgentToolRunner::registryEntry(tool);
