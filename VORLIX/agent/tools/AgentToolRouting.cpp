@@ -80,8 +80,8 @@ AgentToolRunner::Routing AgentToolRunner::routeProject(AgentToolName tool, Agent
   if (!namedProject(wireName(tool), input)) return {.context = std::move(context), .refusal = std::nullopt};
   const std::vector<TerminalProject> projects = storedProjects();
   const Match match = matchProject(wireName(tool), input, projects, context.projectId, context.scopedProjectIds);
-  const auto inScope = [&] { return joined(context.inScopeProjectNames(projects)); };
-  Routing routing{.context = context, .refusal = std::nullopt};
+  Routing routing{.context = std::move(context), .refusal = std::nullopt};
+  const auto inScope = [&] { return joined(routing.context.inScopeProjectNames(projects)); };
   switch (match.verdict) {
     case Verdict::unchanged:
       break;

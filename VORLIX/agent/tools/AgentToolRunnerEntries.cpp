@@ -6,7 +6,7 @@
 
 #include "agent/store/AgentSessionStore.h"
 #include "agent/tools/AgentSubAgentRunner.h"
-#include "base/TrimmedText.h"
+#include "agent/tools/ToolInput.h"
 
 namespace vorlix::AgentToolRunnerEntries {
 namespace {
@@ -44,10 +44,10 @@ Task<AgentToolRunner::Result> notAvailable(std::string name) {
   co_return AgentToolRunner::errorResult(name + " is not available in this build.");
 }
 
-std::optional<std::string> textInput(const nlohmann::json& input, std::string_view key) {
-  const auto found = input.find(key);
-  if (found == input.end() || !found->is_string()) return std::nullopt;
-  return found->get<std::string>();
+// The prompt as given; empty when missing or not text.
+std::string promptInput(const nlohmann::json& input) {
+  const auto found = input.find("prompt");
+  return found != input.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
 std::optional<std::set<std::string>> allowedToolsInput(const nlohmann::json& input) {
@@ -64,13 +64,10 @@ std::optional<std::set<std::string>> allowedToolsInput(const nlohmann::json& inp
 Task<AgentToolRunner::Result> spawnSubagent(AgentToolRunner::Invocation invocation) {
   AgentSubAgentRunner* const runner = AgentSubAgentRunner::installed();
   if (runner == nullptr) co_return AgentToolRunner::errorResult("spawn_subagent is not available in this build.");
-  std::string prompt = textInput(invocation.input, "prompt").value_or("");
-  const std::optional<std::string> persona = textInput(invocation.input, "persona");
-  std::optional<std::string> trimmedPersona = persona ? trimmedNonEmpty(*persona) : std::nullopt;
   ProjectAgentSettings settings = AgentSessionStore::shared().projectSettings(invocation.context.projectId);
-  Task<AgentToolRunner::Result> run =
-      runner->runSubAgent(std::move(prompt), std::move(trimmedPersona), allowedToolsInput(invocation.input),
-                          std::move(settings), std::move(invocation.context));
+  Task<AgentToolRunner::Result> run = runner->runSubAgent(
+      promptInput(invocation.input), toolInputString(invocation.input, "persona"),
+      allowedToolsInput(invocation.input), std::move(settings), std::move(invocation.context));
   co_return co_await std::move(run);
 }
 
