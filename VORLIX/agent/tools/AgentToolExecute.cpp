@@ -174,8 +174,6 @@ Task<Result> AgentToolRunner::execute(std::string name, std::string arguments, A
   Task<Result> run = tool ? runBuiltIn(*tool, std::move(record), std::move(context), std::move(cancelHandle),
                                        std::move(onPartial))
                           : runProvided(std::move(record), std::move(context));
-  // Binding the root the caller already sees would change nothing.
-  if (AgentSandbox::boundProjectRoot.get() == projectRoot) return run;
   return AgentSandbox::boundProjectRoot.withValue(std::move(projectRoot), std::move(run));
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "agent/safety/files/AgentSandbox.h"
 #include "agent/store/AgentSessionStore.h"
 #include "agent/testing/SessionStoreFolder.h"
 #include "agent/testing/ToolRunFixture.h"
@@ -238,7 +239,12 @@ TEST(AgentToolExecute, TheRunSeesTheCallersProjectFolderAsItsBoundRoot) {
   context.projectId = testing::addProject(fixture.projects, "web", "/projects/web");
   fixture.execute("read_file", "{}", context);
   fixture.execute("read_file", "{}");
-  EXPECT_EQ(script.boundRoots, (std::vector<std::optional<std::string>>{"/projects/web", std::nullopt}));
+  // A call without a project inside a run bound to another root sees none.
+  testing::blockingWait(AgentSandbox::boundProjectRoot.withValue(std::string("/outer"),
+                                                                 AgentToolRunner::execute("read_file", "{}", {})),
+                        fixture.queue);
+  EXPECT_EQ(script.boundRoots,
+            (std::vector<std::optional<std::string>>{"/projects/web", std::nullopt, std::nullopt}));
 }
 
 TEST(AgentToolExecute, BrowserCallsOfOneChatAreThrottledAfterThirtyAndTheThrottleIsAudited) {
