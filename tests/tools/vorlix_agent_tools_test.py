@@ -4,7 +4,9 @@ over the test desktop with live panes. Each pane runs a shell that reports
 its own working directory (OSC 7 of its $PWD) before it waits, so the folder
 a context resolves through a pane is the one the shell itself reports.
 Images named by tool results, fitted by the Qt backend, with `file` as the
-reader of what comes back; the read-file cache against a model of its own.
+reader of what comes back; the read-file cache against a model of its own;
+tool calls through the runner with test entries under real wire names, and
+the audit records they leave.
 
 usage: vorlix_agent_tools_test.py PATH-TO-vorlix-agent-tools
 """
