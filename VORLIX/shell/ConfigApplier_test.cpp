@@ -121,6 +121,15 @@ TEST_F(ConfigApplierTest, MenuItemsShowTheConfiguredShortcutsAndUnboundOnesNone)
   EXPECT_TRUE(delegate->menuShortcutManager().performMenuShortcut("Y", {.shift = true, .command = true}));
 }
 
+TEST_F(ConfigApplierTest, EnterFullScreenShowsTheKeyTheBindingsGiveIt) {
+  make("");
+  launch();
+  EXPECT_EQ(delegate->menuToggleFullScreen->keyEquivalent, (KeyboardShortcut{KeyEquivalent::functionKey(11), {}}));
+  reload("keybind = ctrl+shift+u=toggle_fullscreen\n");
+  EXPECT_EQ(delegate->menuToggleFullScreen->keyEquivalent,
+            (KeyboardShortcut{KeyEquivalent("u"), {.control = true, .shift = true}}));
+}
+
 TEST_F(ConfigApplierTest, AFixedKeyYieldsToTheBindingThatTakesItUntilTheBindingGoes) {
   make("keybind = ctrl+alt+shift+o=new_tab\n");
   launch();

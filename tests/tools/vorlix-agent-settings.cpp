@@ -2,8 +2,6 @@
 // effective settings, an update with a complete settings value, a
 // project's removal and the names a project owns.
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "agent/store/AgentSessionStore.h"
@@ -21,12 +19,6 @@ namespace {
 
 json written(const ProjectAgentSettings& settings) {
   return json::parse(*vorlix::sharedISO8601Encoder.encode(settings));
-}
-
-std::optional<std::string> fileText(std::string_view path) {
-  std::ifstream file{std::string(path), std::ios::binary};
-  if (!file) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 // `settings [--project ID]`.

@@ -5,9 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 
 #include "agent/store/AgentSessionStore.h"
@@ -83,12 +81,6 @@ std::optional<AgentSessionStore::MetaEdit> metaEdit(const Args& args) {
   return std::nullopt;
 }
 
-std::optional<std::string> fileText(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 // `save FILE [--window ID] [--keep-flags] [--keep-updated]`: the chat's
 // index entry as it now stands.
 int saved(AgentSessionStore& store, const Args& args) {
@@ -107,7 +99,7 @@ int saved(AgentSessionStore& store, const Args& args) {
       return badUsage();
     }
   }
-  const std::optional<std::string> bytes = fileText(std::string(args[1]));
+  const std::optional<std::string> bytes = fileText(args[1]);
   if (!bytes) return failed("cannot read " + std::string(args[1]));
   const vorlix::Expected<vorlix::AgentSession> chat = vorlix::sharedISO8601Decoder.decode<vorlix::AgentSession>(*bytes);
   if (!chat) return failed(chat.error().message);
@@ -225,6 +217,10 @@ int command(AgentSessionStore& store, const Args& args) {
   if (args[0] == "save") return saved(store, args);
   if (args[0] == "meta") return edited(store, args);
   if (args[0] == "search") return searched(store, args);
+  if (args[0] == "create" || args[0] == "fork" || args[0] == "rename" || args[0] == "delete" ||
+      args[0] == "import") {
+    return chats(store, args);
+  }
   if (args[0] == "repl") return args.size() == 1 ? repl(store) : badUsage();
   if (args[0] == "flush" && args.size() == 1) {
     settle(store);

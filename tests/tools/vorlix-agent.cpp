@@ -79,6 +79,25 @@
 //       of that scope; {"removed": bool} after dropping a project's
 //       settings; the names a project owns, sorted, or null when it owns
 //       no set. Each change is merged into agent/projects.json at once.
+//   vorlix-agent [--now ISO] [--notices] store create [--project ID] [--title T] |
+//                fork ID MESSAGE_ID [--title T] | rename ID TITLE | delete ID |
+//                import FILE
+//       create: a new chat with the settings of its project (or none),
+//       printed as its file holds it; fork: a new chat of the source's
+//       messages through MESSAGE_ID, or {"error"}; rename: the entry after
+//       the rename (a blank title changes nothing), or {"error"} for an
+//       unknown chat; delete: {"deleted": ID} once the chat and everything
+//       of it is gone; import: FILE is {"externalId", "source", "title",
+//       "projectId", "model" (its storage key), "messages" (stored
+//       messages)}, any but the last two null or left out, and the chat
+//       the import built is printed
+//   vorlix-agent import-id KEY | import-title FILE
+//       {"id": the chat id KEY names}; {"title": the title of the stored
+//       messages of FILE, a JSON list}
+//   vorlix-agent gates   (one call a line: {"flag", "tool", "input", "session"})
+//       a line per call, all through one registry of grants: {"ran": true},
+//       or the gate's answer {"text", "isError"}; "session" null or left
+//       out for a call without a chat
 //   vorlix-agent memory list [--project ID] | add FILE | remove NAME [--project ID]
 //       the memory store of the environment's data folder: the entries the
 //       project (or no project) sees, newest first; the entry of FILE
@@ -103,6 +122,7 @@
 //       {"accept": the Sec-WebSocket-Accept value}
 
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <iterator>
 
@@ -127,7 +147,10 @@ constexpr std::string_view usage_text =
     "           load ID|cache-demo ID...|save FILE [--window ID] [--keep-flags] [--keep-updated]|\n"
     "           meta ID --title T|--archive|--unarchive|--stick|--unstick|--detach-project|repl|\n"
     "           search QUERY [--project ID|--no-project|--all] [--limit N] [--archived]|\n"
-    "           settings [--project ID]|settings-update FILE|settings-remove ID|owned ID\n"
+    "           settings [--project ID]|settings-update FILE|settings-remove ID|owned ID|\n"
+    "           create [--project ID] [--title T]|fork ID MESSAGE_ID [--title T]|rename ID TITLE|\n"
+    "           delete ID|import FILE\n"
+    "       vorlix-agent import-id KEY | import-title FILE | gates\n"
     "       vorlix-agent memory list [--project ID] | add FILE | remove NAME [--project ID]\n"
     "       vorlix-agent marks pin ID | tag TAG ID | untag TAG ID | forget ID,... | show\n"
     "       vorlix-agent ws encode --opcode N [--fin 0|1] [--mask HEX8] | ws accept KEY\n"
@@ -137,6 +160,12 @@ constexpr std::string_view usage_text =
 
 std::string standardInput() {
   return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+}
+
+std::optional<std::string> fileText(std::string_view path) {
+  std::ifstream file{std::string(path), std::ios::binary};
+  if (!file) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 int printed(const nlohmann::json& value) {
@@ -174,6 +203,8 @@ int main(int argc, char** argv) {
   if (args[0] == "store" || args[0] == "--now" || args[0] == "--notices") return store(args);
   if (args[0] == "memory") return memory(rest);
   if (args[0] == "marks") return marks(rest);
+  if (args[0] == "import-id" || args[0] == "import-title") return imports(args);
+  if (args[0] == "gates") return gates(rest);
   if (args[0] == "ws") return ws(rest);
   return badUsage();
 }

@@ -3,6 +3,7 @@
 // What the command groups of vorlix-agent share: reading the input, and
 // printing one JSON value a line or an error.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,8 @@ using Args = std::vector<std::string_view>;
 
 // Standard input, whole.
 std::string standardInput();
+// The whole file; nothing when it cannot be read.
+std::optional<std::string> fileText(std::string_view path);
 // Prints `value` compact on one line; 0.
 int printed(const nlohmann::json& value);
 // Prints {"error": text}; 1.
@@ -40,6 +43,11 @@ int error(const Args& args);
 int store(const Args& args);
 // `settings`, `settings-update`, `settings-remove` or `owned` on the store.
 int settings(vorlix::AgentSessionStore& store, const Args& args);
+// `create`, `fork`, `rename`, `delete` or `import` on the store.
+int chats(vorlix::AgentSessionStore& store, const Args& args);
+// `import-id KEY` or `import-title FILE`.
+int imports(const Args& args);
+int gates(const Args& args);
 int memory(const Args& args);
 int marks(const Args& args);
 int ws(const Args& args);

@@ -1,12 +1,15 @@
-// Removing chats: memory and the index at once, the file and the index
-// write on the write queue.
+// Removing chats: the marks only the chat held, memory, the index and the
+// other stores' share of it at once; the file and the index write on the
+// write queue.
 
 #include <algorithm>
 #include <system_error>
 
 #include "agent/store/AgentSessionStore.h"
-#include "platform/AgentSessionWritesQueue.h"
+#include "agent/store/AgentSessionToolGates.h"
+#include "agent/store/ChatDeletionHooks.h"
 #include "base/Logger.h"
+#include "platform/AgentSessionWritesQueue.h"
 
 namespace vorlix {
 
@@ -26,6 +29,13 @@ void deleteSessionFile(const std::filesystem::path& url) {
 }  // namespace
 
 void AgentSessionStore::deleteSession(const UUID& id, std::optional<UUID> sourceWindowId) {
+  // A chat that does not load keeps its messages' marks: which they are is
+  // unknown.
+  if (const std::optional<AgentSession> chat = sessionForID(id)) {
+    std::vector<UUID> messageIds;
+    for (const AgentMessage& message : chat->messages) messageIds.push_back(message.id);
+    forgetMarksOfDropped(chat->meta, std::move(messageIds));
+  }
   pendingWrites.erase(id);
   sessionCache.erase(id);
   std::vector<AgentSessionMeta> list = metas.get();
@@ -34,6 +44,8 @@ void AgentSessionStore::deleteSession(const UUID& id, std::optional<UUID> source
   deletedIds.insert(id);
   indexRemovedIds.insert(id);
   indexAddedIds.erase(id);
+  ChatDeletionHooks::shared().run(id);
+  AgentSessionToolGates::shared().revoke(id);
   if (std::optional<std::filesystem::path> url = sessionFileURL(id)) {
     agentSessionWritesQueue().async([url = std::move(*url)] { deleteSessionFile(url); });
   }

@@ -45,6 +45,8 @@
 
 namespace vorlix {
 
+class AgentMessageMetaStore;
+
 class AgentSessionStore final : public AgentSessionIndex {
  public:
   using Clock = std::function<Date()>;
@@ -94,6 +96,13 @@ class AgentSessionStore final : public AgentSessionIndex {
   static constexpr const char* undecodablePrefix =
       "This conversation couldn't be opened — its file may be from a newer "
       "version of VORLIX, or damaged. The file was left untouched. (";
+  // The results a fork gives the calls it copies still open.
+  static constexpr const char* forkRunningReason =
+      "Still running when this conversation was branched; its result belongs to the original conversation.";
+  static constexpr const char* forkApprovalReason =
+      "Awaiting approval when this conversation was branched; it can be approved in the original conversation.";
+  // What begins the title of a chat nobody named.
+  static constexpr std::string_view defaultTitlePrefix = "Chat ";
 
   // Made on first use, on the main thread, with the surroundings given to
   // `prepareShared` before that, else the process's own and the real clock.
@@ -157,6 +166,9 @@ class AgentSessionStore final : public AgentSessionIndex {
   // process never overwrites them, so their changes stay in memory.
   std::set<std::string> undecodableProjectSettingsKeys;
   FileWriter writeFile = writeFileAtomically;
+  // The marks of messages that deletions and imports drop; none: the
+  // shared store's.
+  AgentMessageMetaStore* messageMetaStore = nullptr;
   // How searches read chat files, off the main thread.
   FileReader searchFileReader = readChatFile;
 
@@ -205,10 +217,50 @@ class AgentSessionStore final : public AgentSessionIndex {
   // Saves each chat that is new or newer than its entry, as it stands;
   // how many were saved.
   int importSessions(const std::vector<AgentSession>& sessions);
-  // Takes the chat out of memory and the index at once and queues the
-  // removal of its file; a load of it then fails as deleted until it is
-  // saved again.
+  // The model a chat gets when neither the call nor any settings name one.
+  static AgentModel builtInDefaultModel();
+  // The scope of a new chat: without a project the global default, with
+  // one the project's own (none when it has none), without that project
+  // among the selected ones and with no panes.
+  static std::optional<AgentSessionContextScope> contextScopeForNewChat(
+      const std::optional<UUID>& projectId, const std::optional<AgentSessionContextScope>& projectDefault,
+      const std::optional<AgentSessionContextScope>& globalDefault);
+  // A new empty chat, saved: the model given, else the project's stored
+  // default, else the global one, else the built-in one; the title given
+  // as it is, else "Chat " and the time.
+  AgentSession createSession(std::optional<UUID> projectId = std::nullopt,
+                             std::optional<std::string> title = std::nullopt,
+                             std::optional<AgentModel> model = std::nullopt,
+                             std::optional<UUID> sourceWindowId = std::nullopt);
+  // A new chat of the source's messages through `messageId`, its open calls
+  // closed, titled "Fork of " and the source's title unless given, made
+  // unique, and saved. Nothing, and no change, when the source does not
+  // load or lacks the message.
+  std::optional<AgentSession> forkSession(const UUID& sourceId, const UUID& messageId,
+                                          std::optional<std::string> title = std::nullopt,
+                                          std::optional<UUID> sourceWindowId = std::nullopt);
+  // The title, else with " (2)" up to " (999)", else with four characters
+  // of a new id, so that no index entry has it yet.
+  std::string uniqueTitle(const std::string& title) const;
+  // The title trimmed through `updateMeta`; a blank one does nothing.
+  void renameSession(const UUID& id, std::string_view title);
+  // The message ids the other chats of the chat's whole fork family hold:
+  // from their pending writes, cache or file; one that cannot be read
+  // holds none.
+  std::set<UUID> forkFamilyMessageIds(const AgentSessionMeta& meta) const;
+  // Drops the marks of the chat's messages no fork holds, the chat itself
+  // from memory and the index, and every other store's share of it, and
+  // queues the removal of its file; a load of it then fails as deleted
+  // until it is saved again. One notice, loadable or not.
   void deleteSession(const UUID& id, std::optional<UUID> sourceWindowId = std::nullopt);
+  // An outside agent's whole transcript saved as an external chat: the
+  // key's chat updated in place (its stored messages kept over the part
+  // that did not change, the marks of the others dropped unless a fork
+  // holds them), else a new one. A chat without a key is always new.
+  AgentSession importConversation(const std::optional<std::string>& externalId,
+                                  const std::optional<std::string>& source, const std::optional<std::string>& title,
+                                  const std::optional<UUID>& projectId, const AgentModel& model,
+                                  const std::vector<AgentMessage>& messages);
   // Both also drop the project's agent settings, saving when it had any.
   void deleteSessionsOfProject(const UUID& projectId);
   // Every chat of the project loses its project.
@@ -303,6 +355,9 @@ class AgentSessionStore final : public AgentSessionIndex {
   // In index order.
   std::vector<UUID> sessionsOfProject(const UUID& projectId) const;
   void enqueueSessionWrite(const AgentSession& session);
+  AgentMessageMetaStore& messageMarks() const;
+  // The marks of `dropped` that no other chat of the family holds go.
+  void forgetMarksOfDropped(const AgentSessionMeta& meta, std::vector<UUID> dropped);
   // Queues the file writes of every pending chat and empties the map.
   void drainPendingWrites();
   // Where the chat's file goes, whether or not its folder could be made.

@@ -272,7 +272,10 @@ TEST_F(AgentSessionWrites, DeletesAProjectsChatsAndTheirFiles) {
   EXPECT_TRUE(std::filesystem::exists(folder.sessionFile(out.id)));
   ASSERT_EQ(indexOnDisk(folder).size(), 1u);
   EXPECT_EQ(indexOnDisk(folder)[0].id, out.id);
-  EXPECT_THAT(log.lines(), IsEmpty()) << "a file already gone is no failure";
+  // The load that looks for the marks to drop says the file is missing;
+  // removing a file already gone is no failure.
+  EXPECT_THAT(log.lines(), ElementsAre("error (agent-session-store): Failed to read session " + fileless.id.string() +
+                                       ": No such file or directory"));
   EXPECT_EQ(store.loadSession(in.id).error().message, AgentSessionStore::deletedMessage);
 }
 

@@ -2,9 +2,9 @@
 
 namespace vorlix {
 
-const std::array<MenuShortcutBinding, 50>& menuShortcutBindings() {
+const std::array<MenuShortcutBinding, 51>& menuShortcutBindings() {
   using O = AppMenuOutlets;
-  static constexpr std::array<MenuShortcutBinding, 50> bindings{{
+  static constexpr std::array<MenuShortcutBinding, 51> bindings{{
       {"check_for_updates", &O::menuCheckForUpdates},
       {"open_config", &O::menuOpenConfig},
       {"reload_config", &O::menuReloadConfig},
@@ -55,6 +55,7 @@ const std::array<MenuShortcutBinding, 50>& menuShortcutBindings() {
       {"inspector:toggle", &O::menuTerminalInspector},
       {"toggle_command_palette", &O::menuCommandPalette},
       {"toggle_secure_input", &O::menuSecureInput},
+      {"toggle_fullscreen", &O::menuToggleFullScreen},
   }};
   return bindings;
 }

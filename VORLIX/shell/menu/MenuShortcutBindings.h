@@ -17,6 +17,6 @@ struct MenuShortcutBinding {
   AppMenuOutlet outlet;
 };
 
-const std::array<MenuShortcutBinding, 50>& menuShortcutBindings();
+const std::array<MenuShortcutBinding, 51>& menuShortcutBindings();
 
 }  // namespace vorlix
