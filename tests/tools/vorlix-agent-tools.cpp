@@ -10,7 +10,8 @@
 // vorlix-agent-tools-images.cpp, fitted by Qt's image plug-ins offscreen as
 // in the application; the read-file cache: see vorlix-agent-tools-files.cpp;
 // the fixed prompt, the agent guide and the browser tab pins: see
-// vorlix-agent-tools-guide.cpp.
+// vorlix-agent-tools-guide.cpp; running tool calls: see
+// vorlix-agent-tools-execute.cpp.
 
 #include "vorlix-agent-tools.h"
 
@@ -30,7 +31,8 @@ namespace {
 using nlohmann::json;
 
 constexpr std::optional<json> (*request_groups[])(const json&, ToolsDesktop&) = {
-    answerNameRequest, answerContextRequest, answerImageRequest, answerFileRequest, answerGuideRequest};
+    answerNameRequest, answerContextRequest, answerImageRequest,
+    answerFileRequest, answerGuideRequest,   answerExecuteRequest};
 
 json answer(const std::string& line, ToolsDesktop& desktop) {
   const json request = json::parse(line, nullptr, false);

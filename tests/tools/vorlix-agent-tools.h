@@ -14,11 +14,15 @@
 
 #include "ToolProjectStore.h"
 #include "agent/testing/DesktopPaneHost.h"
+#include "agent/testing/RecordingAuditLog.h"
+#include "agent/testing/ScriptedToolEntries.h"
+#include "agent/tools/AgentToolContext.h"
 #include "terminal/testing/TerminalWindows.h"
 
 // The test desktop with its live panes and virtual main queue, the project
 // store of the environment's folders installed as the windows' directory,
-// and the desktop's pane host installed for tool calls.
+// and the desktop's pane host installed for tool calls; the tool entries the
+// requests register and the audit log that keeps what tool calls record.
 struct ToolsDesktop {
   ToolsDesktop();
   ~ToolsDesktop();
@@ -28,6 +32,8 @@ struct ToolsDesktop {
   vorlix::testing::TerminalWindows windows;
   nimbrel::tools::ToolProjectStore projects{windows.queue};
   vorlix::testing::InstalledDesktopPaneHost paneHost;
+  vorlix::testing::ScriptedToolEntries testTools;
+  vorlix::testing::RecordingAuditLog audit;
 };
 
 // A request that cannot be answered: {"ok":false,"error":what}.
@@ -47,3 +53,9 @@ std::optional<nlohmann::json> answerImageRequest(const nlohmann::json& request, 
 std::optional<nlohmann::json> answerFileRequest(const nlohmann::json& request, ToolsDesktop& desktop);
 // assistantPrompt, installGuide and tabPinning (vorlix-agent-tools-guide.cpp).
 std::optional<nlohmann::json> answerGuideRequest(const nlohmann::json& request, ToolsDesktop& desktop);
+// execute, audit and registerTestTool (vorlix-agent-tools-execute.cpp).
+std::optional<nlohmann::json> answerExecuteRequest(const nlohmann::json& request, ToolsDesktop& desktop);
+
+// The context of a call as the "context" member of a request gives it
+// (vorlix-agent-tools-context.cpp).
+vorlix::AgentToolContext contextOf(const nlohmann::json& fields);
