@@ -25,7 +25,8 @@ using Options = std::map<std::string_view, std::string>;
 
 // The first `positional` words, then "--name value" pairs of the names
 // allowed, each at most once; nothing for anything else.
-std::optional<Options> options(const Args& args, std::size_t positional, std::initializer_list<std::string_view> names) {
+std::optional<Options> options(const Args& args, std::size_t positional,
+                               std::initializer_list<std::string_view> names) {
   if (args.size() < positional) return std::nullopt;
   Options found;
   for (std::size_t index = positional; index < args.size(); index += 2) {

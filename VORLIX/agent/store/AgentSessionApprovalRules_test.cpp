@@ -80,8 +80,16 @@ const MatchCase match_cases[] = {
      std::nullopt,
      2},
     {"one character of prefix beats a host", {{.originHost = "h.io"}, {.pathPrefix = "/"}}, "/x", "h.io", 1},
-    {"equal scores: the earlier deny", {{.pathPrefix = "/p", .allow = false}, {.pathPrefix = "/p"}}, "/p", std::nullopt, 0},
-    {"equal scores: the earlier allow", {{.pathPrefix = "/p"}, {.pathPrefix = "/p", .allow = false}}, "/p", std::nullopt, 0},
+    {"equal scores: the earlier deny",
+     {{.pathPrefix = "/p", .allow = false}, {.pathPrefix = "/p"}},
+     "/p",
+     std::nullopt,
+     0},
+    {"equal scores: the earlier allow",
+     {{.pathPrefix = "/p"}, {.pathPrefix = "/p", .allow = false}},
+     "/p",
+     std::nullopt,
+     0},
     // The combining accent joins the "/" before it: the second prefix has
     // more bytes but no more characters than the first.
     {"characters, not bytes",
