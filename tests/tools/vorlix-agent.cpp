@@ -91,6 +91,14 @@
 //       "projectId", "model" (its storage key), "messages" (stored
 //       messages)}, any but the last two null or left out, and the chat
 //       the import built is printed
+//   vorlix-agent [--now ISO] [--notices] store tabs-save [--project ID] --open ID,...
+//                [--current ID] | tabs-restore [--project ID]
+//       tabs-save: the open chat tabs of a project (or of none) saved as
+//       its agent manager saves them and merged into agent/open_tabs.json,
+//       then {"key", "dirtyKeys": the keys this process saved, sorted};
+//       an empty --open text saves no tab; tabs-restore: {"openSessionIds",
+//       "currentSessionId"} of the saved tabs still in the index and not
+//       archived, or null
 //   vorlix-agent import-id KEY | import-title FILE
 //       {"id": the chat id KEY names}; {"title": the title of the stored
 //       messages of FILE, a JSON list}
@@ -149,7 +157,8 @@ constexpr std::string_view usage_text =
     "           search QUERY [--project ID|--no-project|--all] [--limit N] [--archived]|\n"
     "           settings [--project ID]|settings-update FILE|settings-remove ID|owned ID|\n"
     "           create [--project ID] [--title T]|fork ID MESSAGE_ID [--title T]|rename ID TITLE|\n"
-    "           delete ID|import FILE\n"
+    "           delete ID|import FILE|tabs-save [--project ID] --open ID,... [--current ID]|\n"
+    "           tabs-restore [--project ID]\n"
     "       vorlix-agent import-id KEY | import-title FILE | gates\n"
     "       vorlix-agent memory list [--project ID] | add FILE | remove NAME [--project ID]\n"
     "       vorlix-agent marks pin ID | tag TAG ID | untag TAG ID | forget ID,... | show\n"

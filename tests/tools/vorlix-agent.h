@@ -45,6 +45,8 @@ int store(const Args& args);
 int settings(vorlix::AgentSessionStore& store, const Args& args);
 // `create`, `fork`, `rename`, `delete` or `import` on the store.
 int chats(vorlix::AgentSessionStore& store, const Args& args);
+// `tabs-save` or `tabs-restore` on the store.
+int tabs(vorlix::AgentSessionStore& store, const Args& args);
 // `import-id KEY` or `import-title FILE`.
 int imports(const Args& args);
 int gates(const Args& args);
