@@ -8,7 +8,9 @@
 // Tool names: see vorlix-agent-tools-names.cpp; projects, tabs and the
 // context of a call: see vorlix-agent-tools-context.cpp; images: see
 // vorlix-agent-tools-images.cpp, fitted by Qt's image plug-ins offscreen as
-// in the application; the read-file cache: see vorlix-agent-tools-files.cpp.
+// in the application; the read-file cache: see vorlix-agent-tools-files.cpp;
+// the fixed prompt, the agent guide and the browser tab pins: see
+// vorlix-agent-tools-guide.cpp.
 
 #include "vorlix-agent-tools.h"
 
@@ -27,7 +29,7 @@ namespace {
 using nlohmann::json;
 
 constexpr std::optional<json> (*request_groups[])(const json&, ToolsDesktop&) = {
-    answerNameRequest, answerContextRequest, answerImageRequest, answerFileRequest};
+    answerNameRequest, answerContextRequest, answerImageRequest, answerFileRequest, answerGuideRequest};
 
 json answer(const std::string& line, ToolsDesktop& desktop) {
   const json request = json::parse(line, nullptr, false);

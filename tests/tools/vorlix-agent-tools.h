@@ -45,3 +45,5 @@ std::optional<nlohmann::json> answerContextRequest(const nlohmann::json& request
 std::optional<nlohmann::json> answerImageRequest(const nlohmann::json& request, ToolsDesktop& desktop);
 // readCache (vorlix-agent-tools-files.cpp).
 std::optional<nlohmann::json> answerFileRequest(const nlohmann::json& request, ToolsDesktop& desktop);
+// assistantPrompt, installGuide and tabPinning (vorlix-agent-tools-guide.cpp).
+std::optional<nlohmann::json> answerGuideRequest(const nlohmann::json& request, ToolsDesktop& desktop);

@@ -29,6 +29,13 @@
 //                                              a reply's chunks (a JSON array on standard input)
 //                                              through the written-call gate: see vorlix-provider-gate.cpp
 //
+//   vorlix-provider stream PROVIDER --endpoint URL --model ID --request FILE [--key-env NAME]
+//                    [--service-base URL] [--cancel-after N] [--then FILE]
+//   vorlix-provider once PROVIDER --endpoint URL --model ID --system TEXT --user-file F
+//                    --max-tokens N [--key-env NAME] [--service-base URL]
+//                                              a streamed turn or a side call of a provider's
+//                                              client: see vorlix-provider-stream.cpp
+//
 // E is {"kind": "http"|"decoding"|"other"|"canceled"|"transport", "status": N (http),
 // "code": N (transport), "message": TEXT}. --service-base is the service address
 // ("vorlix.remote.baseURL") for this run only.
@@ -65,6 +72,8 @@
 #include "net/StreamingHTTP.h"
 #include "platform/KeychainStore.h"
 #include "vorlix-provider-gate.h"
+#include "vorlix-provider-output.h"
+#include "vorlix-provider-stream.h"
 
 namespace {
 
@@ -77,46 +86,13 @@ int badUsage() {
       "       vorlix-provider http URL [--method M] [--header \"Name: value\"]... [--body-file F] [--label L]\n"
       "                            [--attempts N] [--retry-timeouts] [--timeout S] [--session-timeout S]\n"
       "                            [--service-base URL]\n"
-      "       vorlix-provider gate [--offered NAME[,NAME...]] [--flush] < CHUNKS.json\n",
+      "       vorlix-provider gate [--offered NAME[,NAME...]] [--flush] < CHUNKS.json\n"
+      "       vorlix-provider stream PROVIDER --endpoint URL --model ID --request FILE [--key-env NAME]\n"
+      "                              [--service-base URL] [--cancel-after N] [--then FILE]\n"
+      "       vorlix-provider once PROVIDER --endpoint URL --model ID --system TEXT --user-file F --max-tokens N\n"
+      "                            [--key-env NAME] [--service-base URL]\n",
       stderr);
   return 2;
-}
-
-int answer(const nlohmann::json& value) {
-  std::printf("%s\n", value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
-  std::fflush(stdout);
-  return 0;
-}
-
-nlohmann::json errorForm(const vorlix::StreamFailure& failure) {
-  if (const auto* transport = std::get_if<vorlix::TransportError>(&failure)) {
-    return {{"kind", "transport"}, {"code", static_cast<int>(transport->code)}, {"message", transport->message}};
-  }
-  return {{"kind", "canceled"}, {"message", "canceled"}};
-}
-
-nlohmann::json errorForm(const vorlix::AgentFailure& failure) {
-  using vorlix::AgentError;
-  using vorlix::AgentFailure;
-  const std::string message = failure.description();
-  return std::visit(
-      vorlix::Overloaded{
-          [&](const AgentError& error) -> nlohmann::json {
-            if (const auto* http = std::get_if<AgentError::Http>(&error.value())) {
-              return {{"kind", "http"}, {"status", http->status}, {"message", http->body}};
-            }
-            if (std::holds_alternative<AgentError::Decoding>(error.value())) {
-              return {{"kind", "decoding"}, {"message", message}};
-            }
-            if (std::holds_alternative<AgentError::Canceled>(error.value())) {
-              return {{"kind", "canceled"}, {"message", message}};
-            }
-            return {{"kind", "other"}, {"message", message}};
-          },
-          [](const vorlix::TransportError& error) { return errorForm(vorlix::StreamFailure(error)); },
-          [&](const AgentFailure::Canceled&) -> nlohmann::json { return {{"kind", "canceled"}, {"message", message}}; },
-          [&](const AgentFailure::Other&) -> nlohmann::json { return {{"kind", "other"}, {"message", message}}; }},
-      failure.value());
 }
 
 std::optional<double> number(std::string_view text) {
@@ -196,32 +172,18 @@ int httpCommand(const std::vector<std::string_view>& options) {
       return badUsage();
     }
   }
-  // The service address of this run lives in a folder of its own, gone at the end.
-  char folder_template[] = "/tmp/vorlix-provider-XXXXXX";
-  const char* folder = ::mkdtemp(folder_template);
-  if (folder == nullptr) return badUsage();
-  int code = 0;
-  {
-    vorlix::testing::ManualMainQueue queue;
-    vorlix::Defaults defaults(folder, queue);
-    if (service_base) defaults.set("vorlix.remote.baseURL", *service_base);
-    sending.defaults = &defaults;
-    const auto session = vorlix::HTTPSession::make(configuration);
-    const RetryNoticeSink sink{[](const std::string& text) { answer({{"retryNotice", text}}); }};
-    std::optional<Fetched> result;
-    const auto run = [&]() -> vorlix::Task<void> {
-      result = fetch(request, *session, sending);
-      co_return;
-    };
-    vorlix::testing::blockingWait(noticeSink.withValue(sink, run()), queue);
-    if (*result) {
-      code = answer({{"status", (*result)->first}, {"body", (*result)->second}});
-    } else {
-      code = answer({{"error", errorForm(result->error())}});
-    }
-  }
-  std::filesystem::remove_all(folder);
-  return code;
+  RunSettings settings(service_base);
+  sending.defaults = &settings.defaults();
+  const auto session = vorlix::HTTPSession::make(configuration);
+  const RetryNoticeSink sink{[](const std::string& text) { answer({{"retryNotice", text}}); }};
+  std::optional<Fetched> result;
+  const auto run = [&]() -> vorlix::Task<void> {
+    result = fetch(request, *session, sending);
+    co_return;
+  };
+  vorlix::testing::blockingWait(noticeSink.withValue(sink, run()), settings.queue);
+  if (*result) return answer({{"status", (*result)->first}, {"body", (*result)->second}});
+  return answer({{"error", errorForm(result->error())}});
 }
 
 // Standard input as a body arriving in pieces of at most 61 bytes, so
@@ -300,6 +262,12 @@ int main(int argc, char** argv) {
   if (!args.empty() && args[0] == "http") return httpCommand({args.begin() + 1, args.end()});
   if (!args.empty() && args[0] == "gate") {
     if (const std::optional<int> code = gateCommand({args.begin() + 1, args.end()})) return *code;
+  }
+  if (!args.empty() && args[0] == "stream") {
+    if (const std::optional<int> code = streamCommand({args.begin() + 1, args.end()})) return *code;
+  }
+  if (!args.empty() && args[0] == "once") {
+    if (const std::optional<int> code = onceCommand({args.begin() + 1, args.end()})) return *code;
   }
   return badUsage();
 }

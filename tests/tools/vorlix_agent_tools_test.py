@@ -29,12 +29,15 @@ REPORTING_SHELL = "/bin/sh -c 'printf \"\\033]7;file://localhost%s\\007\" \"$PWD
 
 
 class Harness:
-    def __init__(self):
+    """The driver over folders of its own, with `variables` added to its
+    environment."""
+
+    def __init__(self, **variables):
         self.folder = tempfile.TemporaryDirectory()
         root = self.folder.name
         environment = dict(os.environ, HOME=root + "/home", XDG_CONFIG_HOME=root + "/config",
                            XDG_DATA_HOME=root + "/data", XDG_STATE_HOME=root + "/state",
-                           XDG_CACHE_HOME=root + "/cache")
+                           XDG_CACHE_HOME=root + "/cache", **variables)
         for name in ("home", "config", "data", "state", "cache"):
             os.mkdir(os.path.join(root, name))
         self.process = subprocess.Popen([TOOL], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,

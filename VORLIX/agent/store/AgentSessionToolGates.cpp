@@ -12,7 +12,7 @@ namespace {
 
 using Flag = AgentSessionToolGates::Flag;
 
-constexpr std::array<std::pair<Flag, std::string_view>, 3> raw_values{{
+constexpr std::array<std::pair<Flag, std::string_view>, 3> flag_raw_values{{
     {Flag::allowEval, "allow_eval"},
     {Flag::allowInitScript, "allow_init_script"},
     {Flag::allowHandleEval, "allow_handle_eval"},
@@ -27,14 +27,14 @@ bool holdsTrue(const nlohmann::json& input, std::string_view key) {
 }  // namespace
 
 std::string_view AgentSessionToolGates::rawValue(Flag flag) {
-  for (const auto& [each, raw] : raw_values) {
+  for (const auto& [each, raw] : flag_raw_values) {
     if (each == flag) return raw;
   }
   return {};
 }
 
 std::optional<Flag> AgentSessionToolGates::flagFromRaw(std::string_view raw) {
-  for (const auto& [flag, each] : raw_values) {
+  for (const auto& [flag, each] : flag_raw_values) {
     if (each == raw) return flag;
   }
   return std::nullopt;

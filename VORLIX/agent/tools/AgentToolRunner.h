@@ -85,6 +85,13 @@ struct AgentToolRunner {
 
   // The application's providers.
   static class AgentToolProviders& providers();
+
+  // The fixed head of the sidebar agent's and the sub-agents' system
+  // prompt, the same for every project, model and window; built once, any
+  // thread.
+  static const std::string& inAppAssistantPrompt();
+  // The help topics' ids in backticks, joined by ", ", in catalogue order.
+  static const std::string& helpTopicIDList();
 };
 
 // Providers in registration order; a name two providers claim goes to the

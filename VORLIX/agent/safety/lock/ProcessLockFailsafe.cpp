@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "agent/safety/AgentLockCrashSpawn.h"
 
