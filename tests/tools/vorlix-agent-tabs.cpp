@@ -15,19 +15,6 @@ using vorlix::UUID;
 
 namespace {
 
-// "A,B,C"; an empty text is no id at all.
-std::optional<std::vector<UUID>> idList(std::string_view text) {
-  std::vector<UUID> ids;
-  while (!text.empty()) {
-    const std::size_t comma = text.find(',');
-    const std::optional<UUID> id = UUID::fromString(text.substr(0, comma));
-    if (!id) return std::nullopt;
-    ids.push_back(*id);
-    text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
-  }
-  return ids;
-}
-
 struct TabsRequest {
   std::optional<UUID> project;
   std::optional<std::vector<UUID>> open;

@@ -16,7 +16,7 @@ namespace {
 
 constexpr Logger stale_log{"agent-session-store"};
 
-bool isEmpty(const std::optional<std::vector<QueuedPrompt>>& prompts) { return !prompts || prompts->empty(); }
+bool noneQueued(const std::optional<std::vector<QueuedPrompt>>& prompts) { return !prompts || prompts->empty(); }
 
 bool untouchedForADay(const AgentSessionMeta& meta, Date now) {
   return now.secondsSince1970() - meta.updatedAt.secondsSince1970() >= double(AgentSessionStore::staleAge.count());
@@ -25,9 +25,9 @@ bool untouchedForADay(const AgentSessionMeta& meta, Date now) {
 }  // namespace
 
 bool AgentSessionStore::isEmptyChatCandidate(const AgentSessionMeta& meta) {
+  const bool native = meta.origin.value_or(AgentSessionOrigin::native) == AgentSessionOrigin::native;
   return meta.messageCount == 0 && !meta.stuck && meta.title.starts_with(defaultTitlePrefix) &&
-         isEmpty(meta.queuedPrompts) && meta.origin.value_or(AgentSessionOrigin::native) == AgentSessionOrigin::native &&
-         !meta.externalId && !meta.forkedFromSessionId;
+         noneQueued(meta.queuedPrompts) && native && !meta.externalId && !meta.forkedFromSessionId;
 }
 
 std::set<UUID> AgentSessionStore::idsInOpenTabs() const {
@@ -83,7 +83,8 @@ std::optional<AgentSessionStore::StaleChatCheck> AgentSessionStore::confirmEmpty
     StaleChatCheck check, const ChatFileReader& chatFile) {
   std::erase_if(check.ids, [&chatFile](const UUID& id) {
     const std::optional<AgentSession> chat = decodedChatFile(chatFile(id));
-    return !chat || !chat->messages.empty() || !isEmpty(chat->queuedPrompts) || (chat->summary && !chat->summary->empty());
+    const bool summarised = chat && chat->summary && !chat->summary->empty();
+    return !chat || !chat->messages.empty() || !noneQueued(chat->queuedPrompts) || summarised;
   });
   if (check.ids.empty()) return std::nullopt;
   return check;

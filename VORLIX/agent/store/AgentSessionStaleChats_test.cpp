@@ -135,7 +135,8 @@ TEST_F(AgentSessionStaleChats, RemovesOnlyWhatNothingHolds) {
        25,
        as,
        [](const SessionStoreFolder& folder, const Chat& chat) {
-         writeOpenTabs(folder, {{"openSessionIds", nlohmann::json::array()}, {"currentSessionId", chat.meta.id.string()}});
+         writeOpenTabs(folder,
+                       {{"openSessionIds", nlohmann::json::array()}, {"currentSessionId", chat.meta.id.string()}});
        },
        still,
        still,
