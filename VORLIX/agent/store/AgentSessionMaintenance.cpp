@@ -36,6 +36,20 @@ Expected<std::unordered_set<UUID>> idsOnDisk(const std::filesystem::path& folder
   return ids;
 }
 
+// The indexed chats without a file, but none updated after `cutoff`: its
+// first write may be on its way.
+std::unordered_set<UUID> phantomIds(const std::vector<AgentSessionMeta>& list, const std::unordered_set<UUID>& indexed,
+                                    const std::unordered_set<UUID>& onDisk, Date cutoff) {
+  std::unordered_set<UUID> phantoms;
+  for (const AgentSessionMeta& meta : list) {
+    if (indexed.contains(meta.id) && !onDisk.contains(meta.id)) phantoms.insert(meta.id);
+  }
+  for (const AgentSessionMeta& meta : list) {
+    if (meta.updatedAt > cutoff) phantoms.erase(meta.id);
+  }
+  return phantoms;
+}
+
 }  // namespace
 
 void from_json(const nlohmann::json& json, AgentSessionStore::LegacyConversation& conversation) {
@@ -51,40 +65,33 @@ void AgentSessionStore::recoverOrphanSessions() {
   for (const AgentSessionMeta& meta : metas.get()) indexed.insert(meta.id);
 
   std::vector<AgentSessionMeta> list = metas.get();
-  bool recovered = false;
+  const std::size_t listed = list.size();
   for (const UUID& id : onDisk.value_or(std::unordered_set<UUID>{})) {
     if (indexed.contains(id)) continue;
     std::optional<AgentSession> chat = decodedChatFile(readChatFile(folder / (id.string() + ".json")));
     if (!chat) continue;
     list.push_back(std::move(chat->meta));
     indexAddedIds.insert(id);
-    recovered = true;
     maintenance_log.notice("Recovered orphan agent session: {}", id.string());
   }
+  const bool recovered = list.size() > listed;
   if (recovered) metas.set(list);
 
-  // With no names at hand every entry would look like a phantom.
-  if (!onDisk) {
-    maintenance_log.error("Skipped phantom pruning: could not list agent/sessions: {}", onDisk.error().message);
-  } else {
+  std::unordered_set<UUID> phantoms;
+  if (onDisk) {
     const Date cutoff = Date::fromSecondsSince1970(clock_().secondsSince1970() - double(phantomAge.count()));
-    std::unordered_set<UUID> phantoms;
-    for (const AgentSessionMeta& meta : list) {
-      if (indexed.contains(meta.id) && !onDisk->contains(meta.id)) phantoms.insert(meta.id);
-    }
-    for (const AgentSessionMeta& meta : list) {
-      if (meta.updatedAt > cutoff) phantoms.erase(meta.id);
-    }
-    if (!phantoms.empty()) {
-      std::erase_if(list, [&phantoms](const AgentSessionMeta& meta) { return phantoms.contains(meta.id); });
-      metas.set(std::move(list));
-      indexRemovedIds.insert(phantoms.begin(), phantoms.end());
-      maintenance_log.notice("Pruned {} phantom session(s) with missing JSON", phantoms.size());
-      scheduleIndexWrite();
-      return;
-    }
+    phantoms = phantomIds(list, indexed, *onDisk, cutoff);
+  } else {
+    // With no names at hand every entry would look like a phantom.
+    maintenance_log.error("Skipped phantom pruning: could not list agent/sessions: {}", onDisk.error().message);
   }
-  if (recovered) scheduleIndexWrite();
+  if (!phantoms.empty()) {
+    std::erase_if(list, [&phantoms](const AgentSessionMeta& meta) { return phantoms.contains(meta.id); });
+    metas.set(std::move(list));
+    indexRemovedIds.insert(phantoms.begin(), phantoms.end());
+    maintenance_log.notice("Pruned {} phantom session(s) with missing JSON", phantoms.size());
+  }
+  if (recovered || !phantoms.empty()) scheduleIndexWrite();
 }
 
 void AgentSessionStore::importLegacyConversation() {
