@@ -37,19 +37,6 @@ std::optional<std::int64_t> integer(std::string_view text) {
   return value;
 }
 
-// "ID,ID,...", in order; an empty text lists none.
-std::optional<std::vector<UUID>> idList(std::string_view text) {
-  std::vector<UUID> ids;
-  while (!text.empty()) {
-    const std::size_t comma = std::min(text.find(','), text.size());
-    const std::optional<UUID> id = UUID::fromString(text.substr(0, comma));
-    if (!id) return std::nullopt;
-    ids.push_back(*id);
-    text.remove_prefix(std::min(comma + 1, text.size()));
-  }
-  return ids;
-}
-
 // The options after the scope, each given at most once.
 std::optional<std::map<std::string_view, std::string_view>> options(const Args& args, std::size_t from) {
   std::map<std::string_view, std::string_view> found;
@@ -96,6 +83,18 @@ int summary(const AgentSessionContextScope& scope, const std::map<std::string_vi
 }
 
 }  // namespace
+
+std::optional<std::vector<UUID>> idList(std::string_view text) {
+  std::vector<UUID> ids;
+  while (!text.empty()) {
+    const std::size_t comma = std::min(text.find(','), text.size());
+    const std::optional<UUID> id = UUID::fromString(text.substr(0, comma));
+    if (!id) return std::nullopt;
+    ids.push_back(*id);
+    text.remove_prefix(std::min(comma + 1, text.size()));
+  }
+  return ids;
+}
 
 int session(const Args& args) {
   if (args.size() != 1 || args[0] != "decode") return badUsage();

@@ -222,6 +222,7 @@ int command(AgentSessionStore& store, const Args& args) {
       args[0] == "import") {
     return chats(store, args);
   }
+  if (args[0] == "tabs-save" || args[0] == "tabs-restore") return tabs(store, args);
   if (args[0] == "repl") return args.size() == 1 ? repl(store) : badUsage();
   if (args[0] == "flush" && args.size() == 1) {
     settle(store);

@@ -102,6 +102,14 @@
 //   vorlix-agent resolve-path PATH [--cwd D]
 //       {"path": the path a call's approval rules are matched against, or
 //       null}, "~" taken from HOME
+//   vorlix-agent [--now ISO] [--notices] store tabs-save [--project ID] --open ID,...
+//                [--current ID] | tabs-restore [--project ID]
+//       tabs-save: the open chat tabs of a project (or of none) saved as
+//       its agent manager saves them and merged into agent/open_tabs.json,
+//       then {"key", "dirtyKeys": the keys this process saved, sorted};
+//       an empty --open text saves no tab; tabs-restore: {"openSessionIds",
+//       "currentSessionId"} of the saved tabs still in the index and not
+//       archived, or null
 //   vorlix-agent import-id KEY | import-title FILE
 //       {"id": the chat id KEY names}; {"title": the title of the stored
 //       messages of FILE, a JSON list}
@@ -161,7 +169,8 @@ constexpr std::string_view usage_text =
     "           settings [--project ID]|settings-update FILE|settings-remove ID|owned ID|\n"
     "           create [--project ID] [--title T]|fork ID MESSAGE_ID [--title T]|rename ID TITLE|\n"
     "           delete ID|import FILE|rule-match TOOL [--path P] [--cwd D] [--host H] [--project ID]|\n"
-    "           rule-save FILE [--project ID]|rule-clear TOOL [--project ID]\n"
+    "           rule-save FILE [--project ID]|rule-clear TOOL [--project ID]|\n"
+    "           tabs-save [--project ID] --open ID,... [--current ID]|tabs-restore [--project ID]\n"
     "       vorlix-agent resolve-path PATH [--cwd D]\n"
     "       vorlix-agent import-id KEY | import-title FILE | gates\n"
     "       vorlix-agent memory list [--project ID] | add FILE | remove NAME [--project ID]\n"

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/UUID.h"
+
 namespace vorlix {
 class AgentSessionStore;
 }
@@ -22,6 +24,8 @@ using Args = std::vector<std::string_view>;
 std::string standardInput();
 // The whole file; nothing when it cannot be read.
 std::optional<std::string> fileText(std::string_view path);
+// "ID,ID,...", in order; an empty text lists none. Nothing when one is no id.
+std::optional<std::vector<vorlix::UUID>> idList(std::string_view text);
 // Prints `value` compact on one line; 0.
 int printed(const nlohmann::json& value);
 // Prints {"error": text}; 1.
@@ -49,6 +53,8 @@ int rules(vorlix::AgentSessionStore& store, const Args& args);
 int resolvePath(const Args& args);
 // `create`, `fork`, `rename`, `delete` or `import` on the store.
 int chats(vorlix::AgentSessionStore& store, const Args& args);
+// `tabs-save` or `tabs-restore` on the store.
+int tabs(vorlix::AgentSessionStore& store, const Args& args);
 // `import-id KEY` or `import-title FILE`.
 int imports(const Args& args);
 int gates(const Args& args);

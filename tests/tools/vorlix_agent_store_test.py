@@ -13,6 +13,7 @@ import itertools
 import json
 import os
 import random
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -105,6 +106,12 @@ class Store(unittest.TestCase):
             file.write(value if isinstance(value, str) else json.dumps(value))
         return path
 
+    def write_chats(self, *entries):
+        """A file for each index entry, so that the start's repairs take
+        none of them for a chat whose file is gone."""
+        for entry in entries:
+            self.write(f"sessions/{entry['id']}.json", chat(entry, 0))
+
     def store(self, *args, code=0):
         env = dict(os.environ, XDG_DATA_HOME=self.root.name, HOME=self.root.name)
         done = subprocess.run([TOOL, "--now", "2024-05-01T13:00:00Z", "store", *args], env=env,
@@ -123,7 +130,9 @@ class Store(unittest.TestCase):
         same = dict(first, title="same time")
         untitled = meta("untitled", 2)
         del untitled["title"]
-        self.write("index.json", [first, "a string", untitled, meta("other", 3), newer, same, None])
+        other = meta("other", 3)
+        self.write("index.json", [first, "a string", untitled, other, newer, same, None])
+        self.write_chats(first, other)
         self.assertEqual(self.titles("list"), ["other", "newer"])
         self.assertFalse(os.path.exists(os.path.join(self.root.name, "vorlix", "backups")))
 
@@ -135,8 +144,10 @@ class Store(unittest.TestCase):
 
     def test_lists_a_projects_chats_newest_first(self):
         project = new_id()
-        self.write("index.json", [meta("old", 1, project), meta("loose", 9), meta("tie one", 4, project),
-                                  meta("archived", 8, project, True), meta("tie two", 4, project)])
+        index = [meta("old", 1, project), meta("loose", 9), meta("tie one", 4, project),
+                 meta("archived", 8, project, True), meta("tie two", 4, project)]
+        self.write("index.json", index)
+        self.write_chats(*index)
         cases = [(("active", "--project", project), ["tie one", "tie two", "old"]),
                  (("archived", "--project", project), ["archived"]),
                  (("active",), ["loose"]),
@@ -280,7 +291,7 @@ class Store(unittest.TestCase):
                  "İstanbul", "istanbul", "notes", "deploy", "ｐｌａｎ", "résumé"]
         projects = [None, new_id(), new_id()]
         draw = random.Random(272)
-        index, readable = [], {}
+        index, kept, readable = [], [], {}
         for n in range(60):
             entry = meta(" ".join(draw.sample(words, 2)), draw.randrange(0, 20), draw.choice(projects),
                          draw.random() < 0.2)
@@ -297,7 +308,9 @@ class Store(unittest.TestCase):
             index.append(entry)
             fate = draw.random()
             if fate < 0.05:
+                # The start prunes an old entry whose file is gone.
                 continue
+            kept.append(entry)
             self.write(f"sessions/{entry['id']}.json", "{}" if fate < 0.1 else session)
             if fate >= 0.1:
                 readable[entry["id"]] = session
@@ -309,9 +322,34 @@ class Store(unittest.TestCase):
             options = [*flags, "--limit", str(limit)] + (["--archived"] if archived else [])
             with self.subTest(query=query, options=options):
                 self.assertEqual(self.store("search", query, *options),
-                                 searched(index, readable, query, project, limit, archived))
+                                 searched(kept, readable, query, project, limit, archived))
         self.assertEqual(self.store("search", "plan"), self.store("search", "plan", "--all", "--limit", "80"))
         self.assertFalse(os.path.exists(os.path.join(self.root.name, "vorlix", "backups")))
+
+    def test_an_unreadable_sessions_folder_prunes_nothing(self):
+        """Without the folder's names every old entry would look like a chat
+        whose file is gone; run as an unprivileged user, since root reads
+        any folder."""
+        if os.geteuid() != 0 or not shutil.which("setpriv"):
+            self.skipTest("needs root to run the store as another user")
+        listed, gone = meta("listed", 1), meta("gone", 2)
+        self.write("index.json", [listed, gone])
+        self.write_chats(listed)
+        sessions = os.path.join(self.agent, "sessions")
+        for folder in (self.root.name, os.path.dirname(self.agent), self.agent):
+            os.chmod(folder, 0o755)
+        os.chmod(os.path.join(self.agent, "index.json"), 0o644)
+        os.chmod(sessions, 0o711)
+        env = dict(self.env(), VORLIX_LOG="stderr")
+        done = subprocess.run(["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", TOOL,
+                               "--now", "2024-05-01T13:00:00Z", "store", "list"],
+                              env=env, capture_output=True, text=True, check=False)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual([entry["title"] for entry in json.loads(done.stdout)], ["listed", "gone"])
+        self.assertIn("error (agent-session-store): Skipped phantom pruning: could not list agent/sessions: "
+                      "Permission denied", done.stderr)
+        os.chmod(sessions, 0o700)
+        self.assertEqual(self.titles("list"), ["listed"], "a readable folder prunes the old entry")
 
     def test_search_usage(self):
         for args, code in ((["search"], 2), (["search", "q", "--limit"], 2), (["search", "q", "--bogus"], 2),

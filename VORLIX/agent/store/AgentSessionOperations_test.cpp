@@ -310,7 +310,8 @@ TEST_F(AgentSessionOperations, TheFamilyIsEveryConnectedFork) {
 
 TEST_F(AgentSessionOperations, DeletesEverythingOfTheChatWithOneNotice) {
   const AgentSession chat = sessionWith(sessionMeta("Doomed", 1), 2);
-  const AgentSessionMeta fileless = sessionMeta("No file", 2);
+  // Too recent to be pruned for its missing file.
+  const AgentSessionMeta fileless = sessionMeta("No file", 30);
   folder.writeIndex({chat.meta, fileless});
   folder.writeSession(chat);
   AgentSessionStore reopened{folder.environment(), [this] { return now; }};

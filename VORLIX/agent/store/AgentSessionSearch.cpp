@@ -20,16 +20,6 @@ namespace vorlix {
 
 namespace {
 
-// Read and decoded strictly, without a log line, a report or a backup: a
-// search only counts what it cannot read.
-std::optional<AgentSession> chatOnDisk(const AgentSessionStore::ChatFileReader& chatFile, const UUID& id) {
-  const std::optional<std::string> bytes = chatFile(id);
-  if (!bytes) return std::nullopt;
-  Expected<AgentSession> session = sharedISO8601Decoder.decode<AgentSession>(*bytes);
-  if (!session) return std::nullopt;
-  return std::move(*session);
-}
-
 const AgentSession* inMemory(const std::map<UUID, AgentSession>& sessions, const UUID& id) {
   const auto found = sessions.find(id);
   return found != sessions.end() ? &found->second : nullptr;
@@ -41,6 +31,18 @@ std::optional<std::string> readChatFile(const std::filesystem::path& file) {
   const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd.valid()) return std::nullopt;
   return readAll(fd.get());
+}
+
+// Asking for the folder makes it when missing, as a load would.
+AgentSessionStore::ChatFileReader AgentSessionStore::chatFileReader(FileReader read) const {
+  return [folder = JSONFileStoreBase::directoryURL("agent/sessions", environment_),
+          read = std::move(read)](const UUID& id) { return read(folder / (id.string() + ".json")); };
+}
+
+std::optional<AgentSession> decodedChatFile(const std::optional<std::string>& bytes) {
+  if (!bytes) return std::nullopt;
+  Expected<AgentSession> session = sharedISO8601Decoder.decode<AgentSession>(*bytes);
+  return session ? std::optional(std::move(*session)) : std::nullopt;
 }
 
 AgentSessionTitleMatches matchTitles(const std::vector<AgentSessionMeta>& index, const AgentSessionSearchScope& scope,
@@ -89,7 +91,7 @@ AgentSessionStore::DetachedResult AgentSessionStore::searchSessionBodies(
     if (session == nullptr) session = inMemory(sessionCache, meta.id);
     std::optional<AgentSession> read;
     if (session == nullptr) {
-      read = chatOnDisk(chatFile, meta.id);
+      read = decodedChatFile(chatFile(meta.id));
       if (!read) {
         ++result.failures;
         continue;
@@ -121,11 +123,7 @@ Task<AgentSessionStore::SearchResults> AgentSessionStore::search(std::string que
   const std::vector<AgentSessionMeta>& candidates = titles.candidates;
   if (results.truncated || candidates.empty()) co_return results;
 
-  // Asking for the folder makes it when missing, as a load would.
-  const ChatFileReader chatFile = [folder = JSONFileStoreBase::directoryURL("agent/sessions", environment_),
-                                   read = searchFileReader](const UUID& id) {
-    return read(folder / (id.string() + ".json"));
-  };
+  const ChatFileReader chatFile = chatFileReader(searchFileReader);
   // The worker reads the frame's candidates while this task waits for it.
   const std::function<DetachedResult()> contentStage =
       [&candidates, pending = pendingWrites, cache = sessionCache, &prepared, &chatFile,

@@ -64,5 +64,8 @@ AgentSessionTitleMatches matchTitles(const std::vector<AgentSessionMeta>& index,
 
 // A chat file's bytes; nothing when it is missing or cannot be read.
 std::optional<std::string> readChatFile(const std::filesystem::path& file);
+// The chat a file's bytes hold, decoded strictly, without a log line, a
+// report or a backup; nothing for no bytes or bytes that do not decode.
+std::optional<AgentSession> decodedChatFile(const std::optional<std::string>& bytes);
 
 }  // namespace vorlix

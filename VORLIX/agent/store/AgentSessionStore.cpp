@@ -37,6 +37,11 @@ JSONFileStore<AgentSessionStore::ProjectSettingsFile> projectSettingsStore(const
   return {"agent/projects.json", sharedISO8601Encoder, sharedISO8601Decoder, environment, "projects.json"};
 }
 
+JSONFileStore<AgentSessionStore::OpenTabsFile> openTabsStore(const Environment& environment) {
+  JSONFileStoreBase::directoryURL("agent/sessions", environment);
+  return {"agent/open_tabs.json", sharedISO8601Encoder, sharedISO8601Decoder, environment, "open_tabs.json"};
+}
+
 }  // namespace
 
 AgentSessionStore& AgentSessionStore::shared() {
@@ -70,7 +75,9 @@ AgentSessionStore::AgentSessionStore(Environment environment, Clock clock)
       clock_(std::move(clock)),
       index_store_(indexStore(environment_)),
       project_settings_store_(projectSettingsStore(environment_)),
-      project_settings_lock_{project_settings_store_.url.string() + ".lock", projectSettingsLockTimeout} {
+      project_settings_lock_{project_settings_store_.url.string() + ".lock", projectSettingsLockTimeout},
+      open_tabs_store_(openTabsStore(environment_)),
+      open_tabs_lock_{open_tabs_store_.url.string() + ".lock", openTabsLockTimeout} {
   assertMainThread("AgentSessionStore");
   loadIndex();
   loadProjectSettings();

@@ -27,6 +27,7 @@
 
 #include "agent/model/AgentSession.h"
 #include "agent/store/AgentSessionSearch.h"
+#include "agent/store/OpenTabsFile.h"
 #include "agent/store/ProjectAgentSettings.h"
 #include "agent/store/ProjectSettingsFiles.h"
 #include "agent/store/ProjectSettingsInheritance.h"
@@ -72,9 +73,21 @@ class AgentSessionStore final : public AgentSessionIndex {
   using MetaEdit = std::function<void(AgentSessionMeta&)>;
   // Writes one whole file; the chat and index writes go through it.
   using FileWriter = JSONFileStoreBase::FileWriter;
-  // The saved open chat tabs per project key; filled by the open-tabs file.
-  struct OpenTabsFile {
-    friend bool operator==(const OpenTabsFile&, const OpenTabsFile&) = default;
+  // The saved open chat tabs per project key.
+  using SavedOpenTabs = vorlix::SavedOpenTabs;
+  using OpenTabsFile = vorlix::OpenTabsFile;
+  // agent.json, the one conversation of the application's older format.
+  struct LegacyConversation {
+    std::vector<AgentMessage> messages;
+    std::optional<AgentModel> model;
+  };
+  // What the steps of the stale empty chat removal hand on: the chats
+  // still in question, in index order, what nothing may remove, and the
+  // time the removal started at.
+  struct StaleChatCheck {
+    std::vector<UUID> ids;
+    std::set<UUID> protectedIds;
+    Date now;
   };
   using ProjectSettingsFile = vorlix::ProjectSettingsFile;
   using LenientProjectSettingsFile = vorlix::LenientProjectSettingsFile;
@@ -111,6 +124,14 @@ class AgentSessionStore final : public AgentSessionIndex {
   static constexpr std::chrono::milliseconds writeWindow{500};
   static constexpr double indexLockTimeout = 1.0;
   static constexpr double projectSettingsLockTimeout = 1.0;
+  static constexpr double openTabsLockTimeout = 1.0;
+  // Index entries without a file younger than this may be a chat whose
+  // first write is on its way, so they are never pruned.
+  static constexpr std::chrono::seconds phantomAge{120};
+  // An empty chat is removed once it went this long without an update.
+  static constexpr std::chrono::seconds staleAge{86'400};
+  // The key of the open tabs of a manager without a project.
+  static constexpr std::string_view globalTabsKey = "global";
   // The key of the global settings among the project keys.
   static constexpr std::string_view globalSettingsKey = "global";
   // Before the first `shared()` only; aborts after it.
@@ -154,6 +175,9 @@ class AgentSessionStore final : public AgentSessionIndex {
   std::map<UUID, std::uint64_t> cacheAccess;
   std::uint64_t cacheClock = 0;
   OpenTabsFile openTabs;
+  // The keys of `openTabs` this process saved: every write puts their
+  // values (or their absence) over the file's. Only grows.
+  std::set<std::string> openTabsDirtyKeys;
   // The fields each project took over from the global settings; a project
   // with stored settings and no entry here keeps its whole record. Names
   // the table does not know stay and change nothing.
@@ -266,6 +290,40 @@ class AgentSessionStore final : public AgentSessionIndex {
   // Every chat of the project loses its project.
   void detachSessionsFromProject(const UUID& projectId);
   bool hasSession(const UUID& id) const;
+
+  // "global", or the project id's text.
+  static std::string openTabsKey(const std::optional<UUID>& projectId);
+  // Remembers the project's open tabs and current chat, and queues their
+  // merge into agent/open_tabs.json under its lock; the same value as
+  // already held does nothing.
+  void saveOpenTabs(const std::optional<UUID>& projectId, std::vector<UUID> openSessionIds,
+                    std::optional<UUID> currentSessionId);
+  // The project's saved tabs that are still in the index and not archived,
+  // in their order, with the saved current chat while it is such a chat,
+  // else the first of them; nothing when none is left. Memory only.
+  std::optional<SavedOpenTabs> restoreOpenTabs(const std::optional<UUID>& projectId) const;
+  // On the write queue: the file on disk (an empty map when it cannot be
+  // read or decoded) with each of `keys` set from `tabs`, or dropped where
+  // `tabs` has none, saved whole.
+  static void writeOpenTabs(const JSONFileStore<OpenTabsFile>& store, const std::set<std::string>& keys,
+                            const std::map<std::string, SavedOpenTabs>& tabs);
+
+  // A chat made with the default title and never used: no messages, no
+  // queued prompts, not stuck, not imported from an outside agent and not
+  // forked from another chat.
+  static bool isEmptyChatCandidate(const AgentSessionMeta& meta);
+  // The launch's removal of stale empty chats, in three steps: the index
+  // here, the candidates' files on the blocking pool, the removal back on
+  // the main queue, each step on what the one before handed it.
+  void removeStaleEmptyChatsLater(Date now);
+  // Step one: the unprotected, unarchived candidates at least a day old.
+  std::optional<StaleChatCheck> findStaleEmptyChats(Date now) const;
+  // Step two, off the main thread: the ids whose files decode and hold no
+  // message, queued prompt or summary.
+  static std::optional<StaleChatCheck> confirmEmptyChatFiles(StaleChatCheck check, const ChatFileReader& chatFile);
+  // Step three: deletes each confirmed chat that still passes every test
+  // of step one; how many it deleted.
+  int removeStaleEmptyChats(const StaleChatCheck& confirmed);
   // Queues the pending chat writes now; they are written once the queue
   // gets to them.
   void flushPendingWrites() override;
@@ -377,11 +435,20 @@ class AgentSessionStore final : public AgentSessionIndex {
  private:
   void loadIndex();
   void loadProjectSettings();
-  // Filled in with the files and the maintenance that they belong to.
-  void loadOpenTabs() {}
-  void recoverOrphanSessions() {}
-  void importLegacyConversation() {}
-  void startStaleSessionRemoval() {}
+  void loadOpenTabs();
+  // Takes chat files without an index entry into the index and prunes
+  // entries whose file is gone, unless the folder could not be listed.
+  void recoverOrphanSessions();
+  // agent.json into a chat of its own, once, while the index is empty.
+  void importLegacyConversation();
+  // Posts the removal of stale empty chats onto the main queue; a process
+  // without one runs no loop to run it.
+  void startStaleSessionRemoval();
+  // Every chat that some saved tabs list open or current.
+  std::set<UUID> idsInOpenTabs() const;
+  // Reads chat files by id from the sessions folder through `read`, on
+  // any thread.
+  ChatFileReader chatFileReader(FileReader read) const;
 
   std::vector<AgentSessionMeta> listed(const std::optional<UUID>& projectId, bool archived) const;
   void stampAccess(const UUID& id);
@@ -411,6 +478,8 @@ class AgentSessionStore final : public AgentSessionIndex {
   JSONFileStore<std::vector<AgentSessionMeta>> index_store_;
   JSONFileStore<ProjectSettingsFile> project_settings_store_;
   CrossProcessFileLock project_settings_lock_;
+  JSONFileStore<OpenTabsFile> open_tabs_store_;
+  CrossProcessFileLock open_tabs_lock_;
   std::uint64_t project_settings_saves_ = 0;
   // The number of the last save that carried each key.
   std::map<std::string, std::uint64_t> project_settings_carried_;
@@ -418,5 +487,7 @@ class AgentSessionStore final : public AgentSessionIndex {
   // while it lives.
   std::shared_ptr<AgentSessionStore*> alive_ = std::make_shared<AgentSessionStore*>(this);
 };
+
+void from_json(const nlohmann::json& json, AgentSessionStore::LegacyConversation& conversation);
 
 }  // namespace vorlix

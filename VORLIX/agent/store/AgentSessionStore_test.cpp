@@ -51,6 +51,7 @@ TEST(AgentSessionStore, LoadsTheIndexLeniently) {
     SCOPED_TRACE(row.name);
     SessionStoreFolder folder;
     if (row.file) folder.writeIndex(*row.file);
+    if (!row.titles.empty()) folder.writeChats({b, c});
     const AgentSessionStore store = folder.makeStore();
     EXPECT_THAT(titlesOf(store.metas.get()), ElementsAreArray(row.titles));
     EXPECT_THAT(folder.reports, ElementsAreArray(row.reports));
@@ -72,6 +73,7 @@ TEST(AgentSessionStore, KeepsOneEntryPerId) {
   same.title = "same time";
   SessionStoreFolder folder;
   folder.writeIndex(std::vector{first, other, newer, same});
+  folder.writeChats({first, other});
   EXPECT_THAT(titlesOf(folder.makeStore().metas.get()), ElementsAre("other", "newer"));
   EXPECT_THAT(titlesOf(AgentSessionStore::dedupeMetas({first, other, same})), ElementsAre("first", "other"));
   EXPECT_THAT(folder.reports, IsEmpty());
@@ -80,9 +82,11 @@ TEST(AgentSessionStore, KeepsOneEntryPerId) {
 TEST(AgentSessionStore, ListsAProjectsChatsNewestFirst) {
   const UUID project;
   SessionStoreFolder folder;
-  folder.writeIndex(std::vector{sessionMeta("old", 1, project), sessionMeta("loose", 9),
-                                sessionMeta("tie one", 4, project), sessionMeta("archived", 8, project, true),
-                                sessionMeta("tie two", 4, project), sessionMeta("new", 6, project)});
+  const std::vector index{sessionMeta("old", 1, project),       sessionMeta("loose", 9),
+                          sessionMeta("tie one", 4, project),   sessionMeta("archived", 8, project, true),
+                          sessionMeta("tie two", 4, project),   sessionMeta("new", 6, project)};
+  folder.writeIndex(index);
+  folder.writeChats(index);
   const AgentSessionStore store = folder.makeStore();
   EXPECT_THAT(titlesOf(store.activeMetas(project)), ElementsAre("new", "tie one", "tie two", "old"));
   EXPECT_THAT(titlesOf(store.archivedMetas(project)), ElementsAre("archived"));
@@ -175,6 +179,7 @@ TEST(AgentSessionStore, ServesTheIndexToTheSidebars) {
   const AgentSessionMeta a = sessionMeta("A", 1, project), b = sessionMeta("B", 2);
   SessionStoreFolder folder;
   folder.writeIndex(std::vector{a, b});
+  folder.writeChats({a, b});
   const AgentSessionStore store = folder.makeStore();
   EXPECT_THAT(store.index(), ElementsAre(AgentSessionIndexEntry{a.id, project}, AgentSessionIndexEntry{b.id, {}}));
 }

@@ -79,6 +79,7 @@ TEST_F(AgentSessionWrites, SavesIntoTheIndex) {
     SCOPED_TRACE(row.name);
     SessionStoreFolder rowFolder;
     rowFolder.writeIndex({kept, flagged});
+    rowFolder.writeChats({kept, flagged});
     AgentSessionStore rowStore = rowFolder.makeStore();
     AgentSession saved = sessionWith(flagged, 3);
     saved.meta.archived = saved.meta.stuck = false;
@@ -167,6 +168,7 @@ TEST_F(AgentSessionWrites, FlushWritesEverythingAndALaterSaveOpensANewWindow) {
 TEST_F(AgentSessionWrites, UpdatesMetaAtOnce) {
   const AgentSessionMeta cached = sessionMeta("cached", 1), onDisk = sessionMeta("on disk", 2);
   folder.writeIndex({cached, onDisk});
+  folder.writeChats({cached, onDisk});
   AgentSessionStore edited = folder.makeStore();
   writes.install(edited);
   std::vector<AgentSessionStore::MetaChange> changes;
@@ -226,7 +228,9 @@ TEST_F(AgentSessionWrites, AnnouncesSavesWithTheirWindow) {
 
 TEST_F(AgentSessionWrites, DetachesAProjectsChats) {
   const UUID project = UUID();
-  folder.writeIndex({sessionMeta("in", 1, project), sessionMeta("out", 2), sessionMeta("in too", 3, project)});
+  const std::vector index{sessionMeta("in", 1, project), sessionMeta("out", 2), sessionMeta("in too", 3, project)};
+  folder.writeIndex(index);
+  folder.writeChats(index);
   AgentSessionStore detached = folder.makeStore();
   std::vector<AgentSessionStore::MetaChange> changes;
   const auto subscription = detached.sessionMetaDidChange.connect(

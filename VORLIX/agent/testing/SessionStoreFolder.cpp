@@ -8,6 +8,7 @@
 
 #include "base/SharedJSONCoders.h"
 #include "base/StoreFailureReporter.h"
+#include "platform/AgentSessionWritesQueue.h"
 
 namespace vorlix::testing {
 
@@ -43,7 +44,12 @@ SessionStoreFolder::SessionStoreFolder() {
   });
 }
 
-SessionStoreFolder::~SessionStoreFolder() { installStoreFailureReporter(nullptr); }
+// The writes a store queued reach this folder, and report here, before it
+// goes.
+SessionStoreFolder::~SessionStoreFolder() {
+  agentSessionWritesQueue().sync();
+  installStoreFailureReporter(nullptr);
+}
 
 Environment SessionStoreFolder::environment() const {
   return {.variables = {{"XDG_DATA_HOME", (root_.path() / "data").string()}},
@@ -80,6 +86,10 @@ void SessionStoreFolder::writeIndex(const std::vector<AgentSessionMeta>& metas) 
 void SessionStoreFolder::writeSession(const AgentSession& session) const {
   std::filesystem::create_directories(sessionFile(session.meta.id).parent_path());
   writeFile(sessionFile(session.meta.id), *sharedISO8601Encoder.encode(session));
+}
+
+void SessionStoreFolder::writeChats(const std::vector<AgentSessionMeta>& metas) const {
+  for (const AgentSessionMeta& meta : metas) writeSession(sessionWith(meta, 0));
 }
 
 AgentSessionStore SessionStoreFolder::makeStore() const {

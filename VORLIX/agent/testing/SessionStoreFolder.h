@@ -23,7 +23,8 @@ AgentSession sessionWith(const AgentSessionMeta& meta, int messages = 1);
 
 class SessionStoreFolder {
  public:
-  // Records the store failures reported while it lives.
+  // Records the store failures reported while it lives, and waits for the
+  // write queue when it goes.
   SessionStoreFolder();
   ~SessionStoreFolder();
 
@@ -37,6 +38,9 @@ class SessionStoreFolder {
   void writeIndex(std::string_view bytes) const;
   void writeIndex(const std::vector<AgentSessionMeta>& metas) const;
   void writeSession(const AgentSession& session) const;
+  // A file without messages for each entry, so that the index entries are
+  // no phantoms to the start's repairs.
+  void writeChats(const std::vector<AgentSessionMeta>& metas) const;
 
   AgentSessionStore makeStore() const;
 
