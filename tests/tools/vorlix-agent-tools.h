@@ -13,7 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ToolProjectStore.h"
-#include "agent/testing/DesktopPaneHost.h"
+#include "agent/tools/terminal/WindowPaneHost.h"
 #include "terminal/testing/TerminalWindows.h"
 
 // The test desktop with its live panes and virtual main queue, the project
@@ -27,7 +27,7 @@ struct ToolsDesktop {
 
   vorlix::testing::TerminalWindows windows;
   nimbrel::tools::ToolProjectStore projects{windows.queue};
-  vorlix::testing::InstalledDesktopPaneHost paneHost;
+  vorlix::InstalledWindowPaneHost paneHost;
 };
 
 // A request that cannot be answered: {"ok":false,"error":what}.
