@@ -8,7 +8,8 @@
 // Tool names: see vorlix-agent-tools-names.cpp; projects, tabs and the
 // context of a call: see vorlix-agent-tools-context.cpp; images: see
 // vorlix-agent-tools-images.cpp, fitted by Qt's image plug-ins offscreen as
-// in the application; the read-file cache: see vorlix-agent-tools-files.cpp.
+// in the application; the read-file cache: see vorlix-agent-tools-files.cpp;
+// terminal panes as the tools see them: see vorlix-agent-tools-panes.cpp.
 
 #include "vorlix-agent-tools.h"
 
@@ -27,7 +28,7 @@ namespace {
 using nlohmann::json;
 
 constexpr std::optional<json> (*request_groups[])(const json&, ToolsDesktop&) = {
-    answerNameRequest, answerContextRequest, answerImageRequest, answerFileRequest};
+    answerNameRequest, answerContextRequest, answerImageRequest, answerFileRequest, answerPaneRequest};
 
 json answer(const std::string& line, ToolsDesktop& desktop) {
   const json request = json::parse(line, nullptr, false);
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
   while (std::getline(std::cin, line)) {
     if (line.empty()) continue;
     json reply;
+    desktop.recordPaneInput();
     try {
       reply = answer(line, desktop);
     } catch (const BadRequest& failure) {

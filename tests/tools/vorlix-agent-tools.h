@@ -3,6 +3,7 @@
 // The request groups of vorlix-agent-tools, one file each, and the desktop
 // they share.
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -14,6 +15,7 @@
 
 #include "ToolProjectStore.h"
 #include "agent/tools/terminal/WindowPaneHost.h"
+#include "terminal/testing/PaneInputRecorder.h"
 #include "terminal/testing/TerminalWindows.h"
 
 // The test desktop with its live panes and virtual main queue, the project
@@ -28,6 +30,11 @@ struct ToolsDesktop {
   vorlix::testing::TerminalWindows windows;
   nimbrel::tools::ToolProjectStore projects{windows.queue};
   vorlix::InstalledWindowPaneHost paneHost;
+  // What each pane of a window was sent since it was first seen
+  // (vorlix-agent-tools-panes.cpp).
+  std::map<vorlix::UUID, std::unique_ptr<vorlix::testing::PaneInputRecorder>> paneInput;
+  // Starts recording the panes not recorded yet; run before each request.
+  void recordPaneInput();
 };
 
 // A request that cannot be answered: {"ok":false,"error":what}.
@@ -45,3 +52,6 @@ std::optional<nlohmann::json> answerContextRequest(const nlohmann::json& request
 std::optional<nlohmann::json> answerImageRequest(const nlohmann::json& request, ToolsDesktop& desktop);
 // readCache (vorlix-agent-tools-files.cpp).
 std::optional<nlohmann::json> answerFileRequest(const nlohmann::json& request, ToolsDesktop& desktop);
+// stagedLines, keepLastLines, sent and readScreenVT
+// (vorlix-agent-tools-panes.cpp).
+std::optional<nlohmann::json> answerPaneRequest(const nlohmann::json& request, ToolsDesktop& desktop);
