@@ -51,7 +51,9 @@ def trimmed(text):
     return lines
 
 
-class StagedLines(unittest.TestCase):
+class DriverTest(unittest.TestCase):
+    """One driver process for the tests of a class."""
+
     @classmethod
     def setUpClass(cls):
         cls.harness = tools.Harness()
@@ -60,6 +62,8 @@ class StagedLines(unittest.TestCase):
     def tearDownClass(cls):
         cls.harness.close()
 
+
+class StagedLines(DriverTest):
     def steps(self, steps, guard=None):
         request = {"op": "stagedLines", "steps": steps}
         if guard:
@@ -96,15 +100,7 @@ class StagedLines(unittest.TestCase):
             self.steps([{"do": "append", "pane": "not-a-uuid", "text": "ls"}])
 
 
-class ScreenVT(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.harness = tools.Harness()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.harness.close()
-
+class ScreenVT(DriverTest):
     def test_the_cut_keeps_whole_last_lines_behind_a_style_reset(self):
         record = {"vt": base64.b64encode(b"a\r\nb\r\nc").decode(), "cols": 80, "rows": 3, "lines": 3,
                   "cursorX": 1, "cursorY": 2, "cursorVisible": True}
