@@ -38,11 +38,11 @@ TEST(TerminalScreenVT, KeepingTheLastLinesCutsWholeRowsAndFollowsTheCursor) {
 }
 
 TEST(TerminalScreenVT, ThePayloadIsCompactWithSortedKeysAndBase64Bytes) {
-  const TerminalScreenVT screen{.vt = "a/b\x1b[0m", .cols = 80, .rows = 24, .lines = 1, .cursorX = 3, .cursorY = 0,
+  const TerminalScreenVT screen{.vt = "?\xff\x1b[0m", .cols = 80, .rows = 24, .lines = 1, .cursorX = 3, .cursorY = 0,
                                 .cursorVisible = true};
   EXPECT_EQ(screen.payloadText(),
             R"({"cols":80,"cursor":{"visible":true,"x":3,"y":0},"encoding":"base64","format":"vt","lines":1,)"
-            R"("rows":24,"vt":"YS9iG1swbQ=="})");
+            R"("rows":24,"vt":"P/8bWzBt"})");
   EXPECT_EQ(TerminalScreenVT{}.payload().at("vt"), "");
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "agent/tools/AgentToolRunner.h"
 #include "agent/tools/terminal/SurfaceTerminalPane.h"
 #include "bridge/InputKeys.h"
 #include "bridge/SurfaceViewModel.h"
@@ -73,6 +74,23 @@ TEST_F(WindowPaneHostTest, TheHostFindsTheFocusedPinnedAndNamedPanes) {
 
   WindowPaneHost pinnedClosed = hostOfSplit(UUID());
   EXPECT_EQ(idOf(pinnedClosed.focusedPane()), right->id) << "a pin that is gone falls back to the tab's focus";
+}
+
+TEST_F(WindowPaneHostTest, ACallsTargetIsItsPaneIdInTheContextsHost) {
+  AgentToolContext context;
+  context.injectedPaneHost = std::make_shared<WindowPaneHost>(split->window()->id(), std::nullopt);
+  struct Case {
+    nlohmann::json input;
+    std::optional<UUID> target;
+  };
+  const std::vector<Case> cases{
+      {nlohmann::json::object(), right->id},
+      {{{"pane_id", "  " + left->id.string() + "\n"}}, left->id},
+      {{{"pane_id", "   "}}, right->id},
+      {{{"pane_id", 7}}, right->id},
+      {{{"pane_id", elsewhere->id.string()}}, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(idOf(AgentToolRunner::resolveTargetPane(c.input, context)), c.target) << c.input;
 }
 
 TEST_F(WindowPaneHostTest, AClosedWindowHasNoPanesUnlessThePinLivesElsewhere) {
