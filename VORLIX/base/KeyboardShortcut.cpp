@@ -86,6 +86,8 @@ const std::vector<KeyRow>& keyRows() {
       {K("0"), command, KeyboardShortcut{K("0"), ctrl}},
       {K(","), command, KeyboardShortcut{K(","), ctrl}},
       {K(","), shift_command, KeyboardShortcut{K(","), ctrl_shift}},
+      // The command palette keeps the key every Linux terminal gives it.
+      {K("p"), shift_command, KeyboardShortcut{K("p"), ctrl_shift}},
       // Ctrl+Shift+E splits down.
       {K("e"), command, std::nullopt},
       {K("w"), option_command, KeyboardShortcut{K("w"), ctrl_alt}},

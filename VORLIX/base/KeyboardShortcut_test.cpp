@@ -98,6 +98,7 @@ TEST(KeyboardShortcut, LinuxShortcutLeavesSuperToTheDesktopAndCtrlToTheShell) {
       {{K("="), cmd}, "Ctrl+="},
       {{K("+"), cmd}, "Ctrl++"},
       {{K(","), shift_cmd}, "Ctrl+Shift+,"},
+      {{K("p"), shift_cmd}, "Ctrl+Shift+P"},
       {{K("e"), cmd}, std::nullopt},
       {{K("w"), option_cmd}, "Ctrl+Alt+W"},
       {{K("i"), shift_cmd}, std::nullopt},

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 
 #include "base/AsciiText.h"
@@ -44,6 +45,21 @@ std::optional<HttpURL> parseHttpURL(std::string_view text) {
   url.host = asciiLowercased(host);
   url.rest = std::string(port_part) + std::string(rest);
   return url;
+}
+
+bool isWellFormedHttpURL(std::string_view text) {
+  static constexpr std::string_view kAllowed =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~:/?#[]@!$&'()*+,;=";
+  const auto isHex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%') {
+      if (i + 2 >= text.size() || !isHex(text[i + 1]) || !isHex(text[i + 2])) return false;
+      i += 2;
+    } else if (kAllowed.find(text[i]) == std::string_view::npos) {
+      return false;
+    }
+  }
+  return parseHttpURL(text).has_value();
 }
 
 bool isLoopbackHost(std::string_view host) {

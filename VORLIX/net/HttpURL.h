@@ -19,6 +19,10 @@ struct HttpURL {
 };
 
 std::optional<HttpURL> parseHttpURL(std::string_view text);
+// An http(s) address whose every character may stand in an address as
+// written (no blank, quote or control character) and whose every "%" opens
+// two hexadecimal digits.
+bool isWellFormedHttpURL(std::string_view text);
 // 127.0.0.0/8, ::1 and "localhost".
 bool isLoopbackHost(std::string_view host);
 

@@ -25,6 +25,18 @@ TEST(HttpURL, ReadsSchemeAndHost) {
   for (const auto& [text, url] : cases) EXPECT_EQ(parseHttpURL(text), url) << text;
 }
 
+TEST(HttpURL, WellFormedAddressesHoldOnlyAddressCharacters) {
+  for (const char* text : {"https://host/v1beta/models/gemini-2.5-pro:streamGenerateContent?alt=sse",
+                           "http://127.0.0.1:9/a%2Fb?x=1&y=~#top", "https://host/[a]@!$'()*+,;="}) {
+    EXPECT_TRUE(isWellFormedHttpURL(text)) << text;
+  }
+  for (const char* text : {"https://host/a b", "https://host/a\"b", "https://host/a\nb", "https://host/%zz",
+                           "https://host/%4", "https://host/\xc3\xa4", "https://host/{id}", "ftp://host/",
+                           "https:///path"}) {
+    EXPECT_FALSE(isWellFormedHttpURL(text)) << text;
+  }
+}
+
 TEST(HttpURL, LoopbackHostsAreThisMachineOnly) {
   for (const char* host : {"localhost", "127.0.0.1", "127.8.9.10", "::1"}) EXPECT_TRUE(isLoopbackHost(host)) << host;
   for (const char* host : {"128.0.0.1", "10.0.0.1", "localhost.example.com", "::2", "127.0.0.1.nip.io", ""}) {

@@ -23,7 +23,7 @@ namespace ServiceAddresses {
 inline constexpr ServiceAddress remoteService{"vorlix.remote.baseURL", "https://vorlix.app"};
 inline constexpr ServiceAddress anthropic{"vorlix.providers.anthropic.baseURL", "https://api.anthropic.com"};
 inline constexpr ServiceAddress openAI{"vorlix.providers.openai.baseURL", "https://api.openai.com"};
-inline constexpr ServiceAddress gemini{"vorlix.providers.gemini.baseURL", "https://generativelanguage.googleapis.com"};
+inline constexpr ServiceAddress gemini{"vorlix.providers.gemini.baseURL", "https://generativelanguage.googleapis.com/"};
 inline constexpr ServiceAddress openRouter{"vorlix.providers.openrouter.baseURL", "https://openrouter.ai/api"};
 
 }  // namespace ServiceAddresses

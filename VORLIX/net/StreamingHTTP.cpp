@@ -44,9 +44,12 @@ void notify(const std::string& label, const std::string& reason, int attempt, do
 
 std::expected<HTTPReply, BytesFailure> bytes(const HTTPRequest& request, HTTPSession& session,
                                              const BytesOptions& options) {
-  const Defaults& defaults = options.defaults != nullptr ? *options.defaults : Defaults::standard();
+  const std::string serviceBase =
+      options.serviceBaseURL
+          ? *options.serviceBaseURL
+          : remoteServiceBaseURL(options.defaults != nullptr ? *options.defaults : Defaults::standard());
   HTTPRequest sent = request;
-  VorlixClientIdentity::applyIfTrusted(sent.headers, hostOf(sent.url), hostOf(remoteServiceBaseURL(defaults)));
+  VorlixClientIdentity::applyIfTrusted(sent.headers, hostOf(sent.url), hostOf(serviceBase));
 
   const int attempts = std::max(options.maxAttempts, 1);
   const bool timeouts = timeoutsRetryable(options.retryTimeouts, session.configuration().requestTimeout);

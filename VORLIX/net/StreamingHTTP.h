@@ -7,6 +7,7 @@
 
 #include <expected>
 #include <functional>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -43,6 +44,9 @@ struct BytesOptions {
   Sleeper sleep;
   // Where "vorlix.remote.baseURL" is read; the standard defaults when none.
   const Defaults* defaults = nullptr;
+  // That address read already, on the main thread, for requests sent from
+  // another: the defaults belong to the main thread.
+  std::optional<std::string> serviceBaseURL;
 };
 
 std::expected<HTTPReply, BytesFailure> bytes(const HTTPRequest& request, HTTPSession& session,

@@ -70,7 +70,8 @@ struct StreamingHTTPTest : ::testing::Test {
                                outcome.waits.push_back(seconds);
                                return !wait_cancelled;
                              },
-                         .defaults = &defaults};
+                         .defaults = &defaults,
+                         .serviceBaseURL = std::nullopt};
     const RetryNoticeSink sink{[&](const std::string& text) { outcome.notices.push_back(text); }};
     const auto send = [&]() -> Task<void> {
       auto sent = bytes(request, *session, options);
@@ -196,6 +197,25 @@ TEST_F(StreamingHTTPTest, TheClientIdentityGoesOnlyToTheServiceHost) {
   defaults.set("vorlix.remote.baseURL", std::string("http://localhost:" + std::to_string(port)));
   run("http://localhost:" + std::to_string(port) + "/v1/sessions");
   run("http://127.0.0.1:" + std::to_string(port) + "/v1/sessions");
+  const auto requests = server.seen();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_NE(requests[0].find("\r\nX-VORLIX-Client: "), std::string::npos) << requests[0];
+  EXPECT_EQ(requests[1].find("X-VORLIX-Client"), std::string::npos) << requests[1];
+}
+
+TEST_F(StreamingHTTPTest, AServiceAddressReadBeforehandStandsForTheSetting) {
+  ScriptedServer server({closingReply(200)});
+  const std::string service = "http://localhost:" + std::to_string(server.server.port());
+  defaults.set("vorlix.remote.baseURL", std::string("https://elsewhere.example"));
+  for (const std::optional<std::string>& read : {std::optional<std::string>(service), std::optional<std::string>()}) {
+    HTTPRequest request;
+    request.url = service + "/v1/sessions";
+    BytesOptions options;
+    options.label = "Anthropic";
+    options.defaults = &defaults;
+    options.serviceBaseURL = read;
+    ASSERT_TRUE(bytes(request, *session, options));
+  }
   const auto requests = server.seen();
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_NE(requests[0].find("\r\nX-VORLIX-Client: "), std::string::npos) << requests[0];

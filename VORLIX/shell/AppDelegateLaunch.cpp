@@ -9,6 +9,8 @@
 #include "agent/mcp/AgentMCPServerBridge.h"
 #include "agent/model/AgentMemoryRemovalStep.h"
 #include "agent/store/AgentSessionStore.h"
+#include "agent/tools/browser/AgentBrowserTabPinning.h"
+#include "agent/tools/guide/AgentVorlixMdInstaller.h"
 #include "base/CoreFailureReports.h"
 #include "base/Date.h"
 #include "base/Defaults.h"
@@ -96,6 +98,9 @@ void AppDelegate::bindLaunchSteps() {
       }
     });
     installAgentMemoryRemovalStep(ProjectRemoval::shared());
+    AgentBrowserTabPinning::releaseDeletedChats();
+    // Projects opened from now on get the agent guide.
+    VorlixMdInstaller::install(&AgentVorlixMdInstaller::shared());
   });
   launch_.bind("worktree runner", [this] {
     if (worktree_runner_) return;

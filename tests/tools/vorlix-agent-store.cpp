@@ -214,6 +214,7 @@ int repl(AgentSessionStore& store) {
 int command(AgentSessionStore& store, const Args& args) {
   if (args[0] == "list" || args[0] == "active" || args[0] == "archived") return listed(store, args);
   if (args[0].starts_with("settings") || args[0] == "owned") return settings(store, args);
+  if (args[0].starts_with("rule-")) return rules(store, args);
   if (args[0] == "save") return saved(store, args);
   if (args[0] == "meta") return edited(store, args);
   if (args[0] == "search") return searched(store, args);

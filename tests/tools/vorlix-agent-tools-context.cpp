@@ -163,31 +163,6 @@ json run(const json& request, ToolsDesktop& desktop) {
   return json::object();
 }
 
-vorlix::AgentToolContext contextOf(const json& fields) {
-  vorlix::AgentToolContext context;
-  if (const std::optional<std::string> mode = optionalText(fields, "mode")) {
-    const std::optional<vorlix::AgentMode> known = vorlix::agentModeFromRaw(*mode);
-    if (!known) throw BadRequest("no mode " + *mode);
-    context.mode = *known;
-  }
-  context.projectId = optionalUUID(fields, "projectId");
-  context.workspaceId = optionalUUID(fields, "workspaceId");
-  context.sessionId = optionalUUID(fields, "sessionId");
-  context.turnId = optionalUUID(fields, "turnId");
-  context.pinnedSurfaceID = optionalUUID(fields, "pinnedSurfaceId");
-  context.pwdOverride = optionalText(fields, "pwdOverride");
-  if (const auto scoped = fields.find("scopedProjectIds"); scoped != fields.end() && !scoped->is_null()) {
-    std::set<UUID> ids;
-    for (const json& id : *scoped) ids.insert(uuidOf(id));
-    context.scopedProjectIds = std::move(ids);
-  }
-  if (const std::optional<UUID> host = optionalUUID(fields, "hostTab")) {
-    const vorlix::TerminalController& controller = controllerOfTab(*host);
-    if (controller.window() != nullptr) context.hostWindow = controller.window()->id();
-  }
-  return context;
-}
-
 json context(const json& request, ToolsDesktop& desktop) {
   const vorlix::AgentToolContext context = contextOf(request.value("context", json::object()));
   const vorlix::PlatformWindow* const window = context.resolveTerminalWindow();
@@ -214,6 +189,31 @@ json context(const json& request, ToolsDesktop& desktop) {
 }
 
 }  // namespace
+
+vorlix::AgentToolContext contextOf(const json& fields) {
+  vorlix::AgentToolContext context;
+  if (const std::optional<std::string> mode = optionalText(fields, "mode")) {
+    const std::optional<vorlix::AgentMode> known = vorlix::agentModeFromRaw(*mode);
+    if (!known) throw BadRequest("no mode " + *mode);
+    context.mode = *known;
+  }
+  context.projectId = optionalUUID(fields, "projectId");
+  context.workspaceId = optionalUUID(fields, "workspaceId");
+  context.sessionId = optionalUUID(fields, "sessionId");
+  context.turnId = optionalUUID(fields, "turnId");
+  context.pinnedSurfaceID = optionalUUID(fields, "pinnedSurfaceId");
+  context.pwdOverride = optionalText(fields, "pwdOverride");
+  if (const auto scoped = fields.find("scopedProjectIds"); scoped != fields.end() && !scoped->is_null()) {
+    std::set<UUID> ids;
+    for (const json& id : *scoped) ids.insert(uuidOf(id));
+    context.scopedProjectIds = std::move(ids);
+  }
+  if (const std::optional<UUID> host = optionalUUID(fields, "hostTab")) {
+    const vorlix::TerminalController& controller = controllerOfTab(*host);
+    if (controller.window() != nullptr) context.hostWindow = controller.window()->id();
+  }
+  return context;
+}
 
 std::optional<json> answerContextRequest(const json& request, ToolsDesktop& desktop) {
   const std::string op = request.at("op").get<std::string>();

@@ -9,7 +9,10 @@
 // context of a call: see vorlix-agent-tools-context.cpp; images: see
 // vorlix-agent-tools-images.cpp, fitted by Qt's image plug-ins offscreen as
 // in the application; the read-file cache: see vorlix-agent-tools-files.cpp;
-// terminal panes as the tools see them: see vorlix-agent-tools-panes.cpp.
+// the fixed prompt, the agent guide and the browser tab pins: see
+// vorlix-agent-tools-guide.cpp; running tool calls: see
+// vorlix-agent-tools-execute.cpp; terminal panes as the tools see them: see
+// vorlix-agent-tools-panes.cpp.
 
 #include "vorlix-agent-tools.h"
 
@@ -20,6 +23,7 @@
 #include <QtGui/QGuiApplication>
 
 #include "base/AgentJSONValue.h"
+#include "base/BlockingPool.h"
 #include "base/MainThread.h"
 #include "ui/platform/QtImageTranscoder.h"
 
@@ -28,7 +32,8 @@ namespace {
 using nlohmann::json;
 
 constexpr std::optional<json> (*request_groups[])(const json&, ToolsDesktop&) = {
-    answerNameRequest, answerContextRequest, answerImageRequest, answerFileRequest, answerPaneRequest};
+    answerNameRequest, answerContextRequest, answerImageRequest, answerFileRequest,
+    answerGuideRequest, answerExecuteRequest, answerPaneRequest};
 
 json answer(const std::string& line, ToolsDesktop& desktop) {
   const json request = json::parse(line, nullptr, false);
@@ -48,7 +53,12 @@ json answer(const std::string& line, ToolsDesktop& desktop) {
 
 ToolsDesktop::ToolsDesktop() { projects.store.installAsDirectory(); }
 
-ToolsDesktop::~ToolsDesktop() { vorlix::ProjectDirectory::install(nullptr); }
+// Work the stores left on the blocking pool (the project kinds' probes) would
+// otherwise run on while the process exits and its libraries unload.
+ToolsDesktop::~ToolsDesktop() {
+  windows.queue.runUntil([] { return vorlix::BlockingPool::shared().inFlight() == 0; });
+  vorlix::ProjectDirectory::install(nullptr);
+}
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);

@@ -14,13 +14,17 @@
 #include <nlohmann/json.hpp>
 
 #include "ToolProjectStore.h"
+#include "agent/testing/RecordingAuditLog.h"
+#include "agent/testing/ScriptedToolEntries.h"
+#include "agent/tools/AgentToolContext.h"
 #include "agent/tools/terminal/WindowPaneHost.h"
 #include "terminal/testing/PaneInputRecorder.h"
 #include "terminal/testing/TerminalWindows.h"
 
 // The test desktop with its live panes and virtual main queue, the project
 // store of the environment's folders installed as the windows' directory,
-// and the desktop's pane host installed for tool calls.
+// and the desktop's pane host installed for tool calls; the tool entries the
+// requests register and the audit log that keeps what tool calls record.
 struct ToolsDesktop {
   ToolsDesktop();
   ~ToolsDesktop();
@@ -30,6 +34,8 @@ struct ToolsDesktop {
   vorlix::testing::TerminalWindows windows;
   nimbrel::tools::ToolProjectStore projects{windows.queue};
   vorlix::InstalledWindowPaneHost paneHost;
+  vorlix::testing::ScriptedToolEntries testTools;
+  vorlix::testing::RecordingAuditLog audit;
   // What each pane of a window was sent since it was first seen
   // (vorlix-agent-tools-panes.cpp).
   std::map<vorlix::UUID, std::unique_ptr<vorlix::testing::PaneInputRecorder>> paneInput;
@@ -52,6 +58,14 @@ std::optional<nlohmann::json> answerContextRequest(const nlohmann::json& request
 std::optional<nlohmann::json> answerImageRequest(const nlohmann::json& request, ToolsDesktop& desktop);
 // readCache (vorlix-agent-tools-files.cpp).
 std::optional<nlohmann::json> answerFileRequest(const nlohmann::json& request, ToolsDesktop& desktop);
+// assistantPrompt, installGuide and tabPinning (vorlix-agent-tools-guide.cpp).
+std::optional<nlohmann::json> answerGuideRequest(const nlohmann::json& request, ToolsDesktop& desktop);
+// execute, audit and registerTestTool (vorlix-agent-tools-execute.cpp).
+std::optional<nlohmann::json> answerExecuteRequest(const nlohmann::json& request, ToolsDesktop& desktop);
 // stagedLines, keepLastLines, sent and readScreenVT
 // (vorlix-agent-tools-panes.cpp).
 std::optional<nlohmann::json> answerPaneRequest(const nlohmann::json& request, ToolsDesktop& desktop);
+
+// The context of a call as the "context" member of a request gives it
+// (vorlix-agent-tools-context.cpp).
+vorlix::AgentToolContext contextOf(const nlohmann::json& fields);

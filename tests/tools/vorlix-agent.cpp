@@ -91,6 +91,17 @@
 //       "projectId", "model" (its storage key), "messages" (stored
 //       messages)}, any but the last two null or left out, and the chat
 //       the import built is printed
+//   vorlix-agent [--now ISO] [--notices] store rule-match TOOL [--path P]
+//                [--cwd D] [--host H] [--project ID] | rule-save FILE
+//                [--project ID] | rule-clear TOOL [--project ID]
+//       the saved approval rules of a project (or the global ones):
+//       {"rule": the rule that decides the call, or null}, P resolved
+//       against D first as resolve-path does; {"rules": the scope's rules}
+//       after saving the rule of FILE over the one of its scope;
+//       {"removed": N} after dropping every rule of the tool
+//   vorlix-agent resolve-path PATH [--cwd D]
+//       {"path": the path a call's approval rules are matched against, or
+//       null}, "~" taken from HOME
 //   vorlix-agent import-id KEY | import-title FILE
 //       {"id": the chat id KEY names}; {"title": the title of the stored
 //       messages of FILE, a JSON list}
@@ -149,7 +160,9 @@ constexpr std::string_view usage_text =
     "           search QUERY [--project ID|--no-project|--all] [--limit N] [--archived]|\n"
     "           settings [--project ID]|settings-update FILE|settings-remove ID|owned ID|\n"
     "           create [--project ID] [--title T]|fork ID MESSAGE_ID [--title T]|rename ID TITLE|\n"
-    "           delete ID|import FILE\n"
+    "           delete ID|import FILE|rule-match TOOL [--path P] [--cwd D] [--host H] [--project ID]|\n"
+    "           rule-save FILE [--project ID]|rule-clear TOOL [--project ID]\n"
+    "       vorlix-agent resolve-path PATH [--cwd D]\n"
     "       vorlix-agent import-id KEY | import-title FILE | gates\n"
     "       vorlix-agent memory list [--project ID] | add FILE | remove NAME [--project ID]\n"
     "       vorlix-agent marks pin ID | tag TAG ID | untag TAG ID | forget ID,... | show\n"
@@ -205,6 +218,7 @@ int main(int argc, char** argv) {
   if (args[0] == "marks") return marks(rest);
   if (args[0] == "import-id" || args[0] == "import-title") return imports(args);
   if (args[0] == "gates") return gates(rest);
+  if (args[0] == "resolve-path") return resolvePath(rest);
   if (args[0] == "ws") return ws(rest);
   return badUsage();
 }

@@ -43,6 +43,10 @@ int error(const Args& args);
 int store(const Args& args);
 // `settings`, `settings-update`, `settings-remove` or `owned` on the store.
 int settings(vorlix::AgentSessionStore& store, const Args& args);
+// `rule-match`, `rule-save` or `rule-clear` on the store.
+int rules(vorlix::AgentSessionStore& store, const Args& args);
+// `resolve-path PATH [--cwd D]`.
+int resolvePath(const Args& args);
 // `create`, `fork`, `rename`, `delete` or `import` on the store.
 int chats(vorlix::AgentSessionStore& store, const Args& args);
 // `import-id KEY` or `import-title FILE`.

@@ -47,6 +47,14 @@ nlohmann::json errorForm(const vorlix::AgentFailure& failure) {
       failure.value());
 }
 
+std::optional<vorlix::HttpHeaderFields::Field> headerField(std::string_view line) {
+  const auto colon = line.find(':');
+  if (colon == std::string_view::npos || colon == 0) return std::nullopt;
+  std::string_view value = line.substr(colon + 1);
+  while (value.starts_with(' ')) value.remove_prefix(1);
+  return vorlix::HttpHeaderFields::Field{std::string(line.substr(0, colon)), std::string(value)};
+}
+
 RunSettings::RunSettings(const std::optional<std::string>& serviceBase) {
   char folder_template[] = "/tmp/vorlix-provider-XXXXXX";
   const char* folder = ::mkdtemp(folder_template);

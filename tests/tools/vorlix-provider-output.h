@@ -1,15 +1,18 @@
 #pragma once
 
 // What the command groups of vorlix-provider share: one compact JSON value
-// a line, the one form of an error, and the settings of one run.
+// a line, the one form of an error, a header given as an option, and the
+// settings of one run.
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "agent/providers/AgentFailure.h"
 #include "base/Defaults.h"
+#include "base/HttpHeaderFields.h"
 #include "base/testing/ManualMainQueue.h"
 
 // Prints `value` compact on one line and flushes; 0.
@@ -19,6 +22,9 @@ int answer(const nlohmann::json& value);
 // "code": N (transport), "message": TEXT}
 nlohmann::json errorForm(const vorlix::StreamFailure& failure);
 nlohmann::json errorForm(const vorlix::AgentFailure& failure);
+
+// "Name: value", the spaces after the colon dropped; none without a name.
+std::optional<vorlix::HttpHeaderFields::Field> headerField(std::string_view line);
 
 // The settings of this run, in a folder of its own removed at the end, with
 // the service address ("vorlix.remote.baseURL") when one is given.

@@ -31,8 +31,10 @@
 //
 //   vorlix-provider stream PROVIDER --endpoint URL --model ID --request FILE [--key-env NAME]
 //                    [--service-base URL] [--cancel-after N] [--then FILE]
+//                    [--provider-override openrouter|ollama] [--extra-header "Name: value"]...
 //   vorlix-provider once PROVIDER --endpoint URL --model ID --system TEXT --user-file F
 //                    --max-tokens N [--key-env NAME] [--service-base URL]
+//                    [--provider-override openrouter|ollama] [--extra-header "Name: value"]...
 //                                              a streamed turn or a side call of a provider's
 //                                              client: see vorlix-provider-stream.cpp
 //
@@ -89,8 +91,10 @@ int badUsage() {
       "       vorlix-provider gate [--offered NAME[,NAME...]] [--flush] < CHUNKS.json\n"
       "       vorlix-provider stream PROVIDER --endpoint URL --model ID --request FILE [--key-env NAME]\n"
       "                              [--service-base URL] [--cancel-after N] [--then FILE]\n"
+      "                              [--provider-override openrouter|ollama] [--extra-header \"Name: value\"]...\n"
       "       vorlix-provider once PROVIDER --endpoint URL --model ID --system TEXT --user-file F --max-tokens N\n"
-      "                            [--key-env NAME] [--service-base URL]\n",
+      "                            [--key-env NAME] [--service-base URL]\n"
+      "                            [--provider-override openrouter|ollama] [--extra-header \"Name: value\"]...\n",
       stderr);
   return 2;
 }
@@ -101,14 +105,6 @@ std::optional<double> number(std::string_view text) {
   } catch (const std::exception&) {
     return std::nullopt;
   }
-}
-
-std::optional<vorlix::HttpHeaderFields::Field> headerField(std::string_view line) {
-  const auto colon = line.find(':');
-  if (colon == std::string_view::npos || colon == 0) return std::nullopt;
-  std::string_view value = line.substr(colon + 1);
-  while (value.starts_with(' ')) value.remove_prefix(1);
-  return vorlix::HttpHeaderFields::Field{std::string(line.substr(0, colon)), std::string(value)};
 }
 
 // The request once, with its retries, its status check and its body.

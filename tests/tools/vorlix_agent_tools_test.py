@@ -4,7 +4,9 @@ over the test desktop with live panes. Each pane runs a shell that reports
 its own working directory (OSC 7 of its $PWD) before it waits, so the folder
 a context resolves through a pane is the one the shell itself reports.
 Images named by tool results, fitted by the Qt backend, with `file` as the
-reader of what comes back; the read-file cache against a model of its own.
+reader of what comes back; the read-file cache against a model of its own;
+tool calls through the runner with test entries under real wire names, and
+the audit records they leave.
 
 usage: vorlix_agent_tools_test.py PATH-TO-vorlix-agent-tools
 """
@@ -29,12 +31,15 @@ REPORTING_SHELL = "/bin/sh -c 'printf \"\\033]7;file://localhost%s\\007\" \"$PWD
 
 
 class Harness:
-    def __init__(self):
+    """The driver over folders of its own, with `variables` added to its
+    environment."""
+
+    def __init__(self, **variables):
         self.folder = tempfile.TemporaryDirectory()
         root = self.folder.name
         environment = dict(os.environ, HOME=root + "/home", XDG_CONFIG_HOME=root + "/config",
                            XDG_DATA_HOME=root + "/data", XDG_STATE_HOME=root + "/state",
-                           XDG_CACHE_HOME=root + "/cache")
+                           XDG_CACHE_HOME=root + "/cache", **variables)
         for name in ("home", "config", "data", "state", "cache"):
             os.mkdir(os.path.join(root, name))
         self.process = subprocess.Popen([TOOL], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
@@ -117,9 +122,12 @@ class ToolNames(unittest.TestCase):
         for position, name in enumerate(self.names):
             self.assertEqual(self.name(name)["case"], position)
 
-    def test_labels_and_approval_without_registry_entries(self):
-        answer = self.name("bash")
-        self.assertEqual((answer["displayName"], answer["requiresApproval"]), ("bash", True))
+    def test_labels_and_approval_from_the_registry(self):
+        table = {"bash": ("Run (background)", True), "read_terminal": ("Read terminal", False),
+                 "kanban_add": ("kanban_add", True)}
+        for name, expected in table.items():
+            answer = self.name(name)
+            self.assertEqual((answer["displayName"], answer["requiresApproval"]), expected)
 
     def test_platform_of_named_tools(self):
         table = {
@@ -466,6 +474,120 @@ class ReadFileCache(unittest.TestCase):
         answer = self.run_calls([self.insert(turn, "/next", "n"), {"fn": "removeBucket", "turn": other}])
         self.assertEqual(answer["buckets"], {turn.upper(): {"paths": ["/next"], "bytes": 1}})
         self.run_calls([{"fn": "removeBucket", "turn": turn}])
+
+
+class ToolExecution(unittest.TestCase):
+    """Tool calls through the runner, each run asked for as a caller does,
+    with test entries under real wire names; the audit records they leave."""
+
+    THROTTLED = ("Browser tool throttled: too many `browser_*` calls in a short window. Pause for ~1s and retry. "
+                 "If this fires repeatedly, your loop is the bug \u2014 stop and rethink the approach.")
+
+    def setUp(self):
+        self.harness = Harness()
+        self.ask = self.harness.ask
+
+    def tearDown(self):
+        self.harness.close()
+
+    def register(self, name, *results, approval=False):
+        self.ask({"op": "registerTestTool", "name": name, "requiresApproval": approval,
+                  "results": [{"text": text, "isError": error} for text, error in results]})
+
+    def execute(self, name, **request):
+        return self.ask(dict({"op": "execute", "name": name}, **request))
+
+    def records(self):
+        return self.ask({"op": "audit"})["records"]
+
+    def test_an_acting_tool_runs_only_when_approved(self):
+        self.register("write_file", ("wrote", False), approval=True)
+        self.harness.process.stdin.write(json.dumps({"op": "execute", "name": "write_file", "input": {}}) + "\n")
+        self.harness.process.stdin.flush()
+        self.assertEqual(json.loads(self.harness.process.stdout.readline()), {"ok": False, "error": "needs approval"})
+        self.assertEqual(self.records(), [])
+        answer = self.execute("write_file", input={"path": "a"}, approved=True, context={"pwdOverride": "/here"})
+        self.assertEqual(answer, {"text": "wrote", "isError": False, "replaySurfaceId": None, "imagePaths": []})
+        self.assertEqual(self.records(), [{"kind": "tool_call", "name": "write_file", "input": '{"path":"a"}',
+                                           "result": "wrote", "status": "success", "cwd": "/here",
+                                           "projectId": None}])
+
+    def test_refusals_before_a_run_leave_no_record(self):
+        self.register("read_file", ("read", False))
+        self.register("write_file", ("wrote", False), approval=True)
+        placeholder = self.execute("read_file", inputText='{"token": "{{ key : deploy }}"}')
+        self.assertEqual((placeholder["text"], placeholder["isError"]),
+                         ("Access keys are not available in this build.", True))
+        self.assertEqual(self.execute("workspace_list")["text"], "Unknown tool: workspace_list")
+        self.assertEqual(self.execute("kanban_list", approved=True)["text"],
+                         "Built-in tool kanban_list has no registry entry.")
+        self.assertEqual(self.execute("write_file", approved=True, context={"mode": "observe"})["text"],
+                         "Blocked: observe (read-only) mode is on.")
+        self.assertEqual(self.records(), [])
+        unavailable = self.execute("read_terminal")
+        self.assertEqual((unavailable["text"], unavailable["isError"]),
+                         ("read_terminal is not available in this build.", True))
+        self.assertEqual(self.execute("spawn_subagent", input={"prompt": "look"}, approved=True)["text"],
+                         "spawn_subagent is not available in this build.")
+        self.assertEqual([record["status"] for record in self.records()], ["error", "error"])
+
+    def test_a_transient_failure_is_retried_and_a_second_registration_replaces_the_first(self):
+        self.register("read_file", ("ECONNRESET while reading", True), ("contents", False))
+        self.assertEqual(self.execute("read_file", inputText="not json")["text"],
+                         "contents\n[retried: succeeded on attempt 2]")
+        # The last result again once they run out.
+        self.assertEqual(self.execute("read_file")["text"], "contents")
+        self.register("read_file", ("HTTP 503", True))
+        self.assertEqual(self.execute("read_file"), {"text": "HTTP 503", "isError": True, "replaySurfaceId": None,
+                                                     "imagePaths": []})
+        self.register("chat_post", ("rate limit exceeded", True), ("posted", False))
+        self.assertEqual(self.execute("chat_post")["text"], "rate limit exceeded")
+        self.assertEqual([record["input"] for record in self.records()], ["not json", "{}", "{}", "{}"])
+
+    def test_secrets_are_redacted_unless_redaction_is_skipped(self):
+        secret = "export AWS_ACCESS_KEY_ID=AKIAQWERTYUIOPASDFGH"
+        self.register("read_file", (secret, False))
+        self.register("access_key_get", (secret, False))
+        redacted = self.execute("read_file")["text"]
+        self.assertNotIn("AKIAQWERTYUIOPASDFGH", redacted)
+        self.assertRegex(redacted, r"\[REDACTED:[^\]]+\]\n\n\[scrubber: 1 credential\(s\) redacted before this "
+                                   r"output was shown\]$")
+        self.assertEqual(self.execute("read_file", skipRedaction=True)["text"], secret)
+        self.assertEqual(self.execute("access_key_get", approved=True)["text"], secret)
+
+    def test_a_named_project_routes_the_call_and_the_record_names_it(self):
+        h = self.harness
+        home = self.ask({"op": "addProject", "name": "home", "folder": h.subfolder("p-home")})["id"]
+        web_folder = h.subfolder("p-web")
+        web = self.ask({"op": "addProject", "name": "web", "folder": web_folder})["id"]
+        self.ask({"op": "addProject", "name": "bare"})
+        self.register("read_file", ("read", False))
+        self.register("git_status", ("clean", False))
+        chat = {"projectId": home, "pwdOverride": "/caller"}
+        self.assertEqual(self.execute("read_file", input={"project": " Web "}, context=chat)["text"], "read")
+        self.assertEqual(self.execute("git_status", input={"project": "web"}, context=chat)["text"], "clean")
+        refusals = {
+            "nowhere": "Project nowhere not found. In-scope projects: home.",
+            "BARE": "Project bare has no folder configured \u2014 set one in the project sidebar before routing tool "
+                    "calls there.",
+        }
+        for named, expected in refusals.items():
+            self.assertEqual(self.execute("read_file", input={"project": named}, context=chat)["text"], expected)
+        scoped = dict(chat, scopedProjectIds=[])
+        self.assertEqual(self.execute("read_file", input={"project": "web"}, context=scoped)["text"],
+                         "Project web is not in this session's scope. Add it via the scope chip first. In-scope: "
+                         "home.")
+        self.assertEqual([(r["name"], r["cwd"], r["projectId"]) for r in self.records()],
+                         [("read_file", "/caller", web), ("git_status", "/caller", home)])
+
+    def test_browser_calls_of_one_chat_are_throttled_after_thirty(self):
+        self.register("browser_state", ("page", False))
+        chat = {"sessionId": str(uuid.uuid4()).upper()}
+        answers = [self.execute("browser_state", context=chat)["text"] for _ in range(31)]
+        self.assertEqual(answers, ["page"] * 30 + [self.THROTTLED])
+        self.assertEqual(self.execute("browser_state", context={"sessionId": str(uuid.uuid4())})["text"], "page")
+        statuses = [record["status"] for record in self.records()]
+        self.assertEqual(statuses, ["success"] * 30 + ["blocked", "success"])
 
 
 if __name__ == "__main__":

@@ -357,7 +357,7 @@ check(len(server.seen("/busy/v1/messages")) == 4, "retried up to four attempts")
 check(b"retrying" in done.stderr, f"the retries were logged: {done.stderr!r}")
 check(KEY.encode() not in done.stdout + done.stderr, "the key is never printed or logged")
 
-done, lines = run("stream", "openai", "--endpoint", server.url("/x"), "--model", "m", "--request",
+done, lines = run("stream", "nosuch", "--endpoint", server.url("/x"), "--model", "m", "--request",
                   write_json("hello.json", HELLO))
 check(done.returncode == 2, "an unknown provider is a misuse")
 

@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "agent/testing/IsolatedGit.h"
 #include "base/testing/TemporaryFolder.h"
 
 namespace vorlix::ClaudeCodeIntegration {
@@ -18,6 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::readFile;
+using testing::quoted;
+using testing::runIsolated;
 using testing::writeFile;
 
 constexpr std::string_view block =
@@ -25,27 +28,13 @@ constexpr std::string_view block =
 constexpr std::string_view first_local =
     "# Claude Code local instructions\n# Written by VORLIX; not committed. Add your own lines below.\n\n@VORLIX.md\n";
 
-// The command's standard output; git runs without the machine's or the
-// user's configuration.
-std::string run(const std::string& command) {
-  const std::string isolated = "GIT_CONFIG_GLOBAL=/dev/null GIT_CONFIG_NOSYSTEM=1 " + command + " 2>/dev/null";
-  FILE* pipe = ::popen(isolated.c_str(), "r");
-  std::string output;
-  char buffer[4096];
-  for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, read);
-  ::pclose(pipe);
-  return output;
-}
-
-std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
-
-void gitInit(const fs::path& folder) { run("git init -q -b main " + quoted(folder)); }
+void gitInit(const fs::path& folder) { runIsolated("git init -q -b main " + quoted(folder)); }
 
 // What git itself says of the two files: neither shows as untracked and
 // both are ignored.
 void expectIgnoredByGit(const fs::path& folder) {
-  EXPECT_EQ(run("git -C " + quoted(folder) + " status --porcelain"), "") << folder;
-  EXPECT_EQ(run("git -C " + quoted(folder) + " check-ignore VORLIX.md CLAUDE.local.md"), "VORLIX.md\nCLAUDE.local.md\n")
+  EXPECT_EQ(runIsolated("git -C " + quoted(folder) + " status --porcelain"), "") << folder;
+  EXPECT_EQ(runIsolated("git -C " + quoted(folder) + " check-ignore VORLIX.md CLAUDE.local.md"), "VORLIX.md\nCLAUDE.local.md\n")
       << folder;
 }
 
@@ -203,9 +192,9 @@ TEST_F(ClaudeCodeSetupTest, AnExcludeFileGetsOnlyTheMissingNamesAndTheHeaderOnce
 
 TEST_F(ClaudeCodeSetupTest, ALinkedWorktreeExcludesInTheMainRepository) {
   gitInit(project);
-  run("git -C " + quoted(project) + " -c user.name=t -c user.email=t@example.com commit -q --allow-empty -m first");
+  runIsolated("git -C " + quoted(project) + " -c user.name=t -c user.email=t@example.com commit -q --allow-empty -m first");
   const fs::path worktree = root / "worktree";
-  run("git -C " + quoted(project) + " worktree add -q -b feature " + quoted(worktree));
+  runIsolated("git -C " + quoted(project) + " worktree add -q -b feature " + quoted(worktree));
   ASSERT_TRUE(fs::is_regular_file(worktree / ".git"));
   EXPECT_EQ(gitDirectory(worktree), project / ".git");
 

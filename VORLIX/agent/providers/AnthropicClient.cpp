@@ -39,13 +39,13 @@ constexpr std::array<std::string_view, 4> kDisplayUpdateModels = {"claude-fable-
 constexpr std::array<std::string_view, 6> kNewWebSearchModels = {
     "claude-opus-5", "claude-opus-4-8", "claude-opus-4-7", "claude-opus-4-6", "claude-sonnet-5", "claude-sonnet-4-6"};
 
-StreamingHTTP::BytesOptions sendingOptions(bool streamed, const CancelSignal* cancel, const Defaults* settings) {
+StreamingHTTP::BytesOptions sendingOptions(bool streamed, const CancelSignal* cancel, const std::string& serviceBase) {
   StreamingHTTP::BytesOptions options;
   options.label = std::string(AnthropicClient::label);
   options.maxAttempts = kAttempts;
   options.retryTimeouts = streamed;
   options.cancel = cancel;
-  options.defaults = settings;
+  options.serviceBaseURL = serviceBase;
   return options;
 }
 
@@ -58,7 +58,15 @@ AnthropicClient::AnthropicClient(std::string apiKey, std::string endpoint, bool 
       bearer_auth_(bearerAuth),
       source_(source),
       owned_(std::move(owned)),
-      settings_(settings) {}
+      service_base_url_(remoteServiceBaseURL(settings != nullptr ? *settings : Defaults::standard())) {}
+
+AnthropicClient::AnthropicClient(Borrowed, const AnthropicClient& lender)
+    : api_key_(lender.api_key_),
+      endpoint_(lender.endpoint_),
+      bearer_auth_(lender.bearer_auth_),
+      source_(lender.source_),
+      owned_{lender.owned_.session, false},
+      service_base_url_(lender.service_base_url_) {}
 
 AnthropicClient::~AnthropicClient() { owned_.tearDown(); }
 
@@ -127,7 +135,7 @@ std::expected<void, AgentFailure> AnthropicClient::streamMessages(const AgentMod
   const CancelSignal cancel;
   out.onCancel([cancel] { cancel.cancel(); });
   auto sent = StreamingHTTP::bytes(request(std::move(*body), built.extraHeaders, true), *owned_.session,
-                                   sendingOptions(true, &cancel, settings_));
+                                   sendingOptions(true, &cancel, service_base_url_));
   if (!sent) return std::unexpected(AgentFailure::fromRequest(sent.error()));
   out.onCancel(sent->body.canceller());
   if (auto ok = StreamingHTTP::requireOK(sent->body, sent->response, label); !ok) return ok;
@@ -155,8 +163,7 @@ ProviderEventStream AnthropicClient::streamReply(const AgentModel& model, const 
   const std::optional<int> budget = thinkingOff ? std::nullopt : std::optional<int>(thinkingBudget);
   // The stream may outlive this client: it runs on a borrowed copy, whose
   // session this client still ends when it goes.
-  auto borrowed = std::make_shared<const AnthropicClient>(api_key_, endpoint_, bearer_auth_, source_,
-                                                          OwnedURLSession{owned_.session, false}, settings_);
+  std::shared_ptr<const AnthropicClient> borrowed(new AnthropicClient(Borrowed{}, *this));
   return providerEventStream([=](const ProviderEventContinuation& out) {
     return borrowed->streamMessages(model, blocks, tools, messages, maxOutputTokens, budget, out);
   });
@@ -168,7 +175,7 @@ std::expected<std::string, AgentFailure> AnthropicClient::sendOnceNow(const Agen
   std::optional<std::string> body = jsonDataLenient(oneShotBody(model, system, user, maxTokens));
   if (!body) return std::unexpected(AgentError(AgentError::Other{"Request body is not valid JSON"}));
   auto sent = StreamingHTTP::bytes(request(std::move(*body), {}, false), *owned_.session,
-                                   sendingOptions(false, cancel, settings_));
+                                   sendingOptions(false, cancel, service_base_url_));
   if (!sent) return std::unexpected(AgentFailure::fromRequest(sent.error()));
   auto reply = StreamingHTTP::collectBody(sent->body);
   if (!reply) return std::unexpected(AgentFailure::from(reply.error()));

@@ -51,6 +51,8 @@ class AnthropicClient final : public AgentLLMProvider {
 
   // `settings` is where the maker's service address is read, which decides
   // whether requests carry the client identity; the standard store when none.
+  // It is read here, on the main thread that owns the settings, not by the
+  // request threads.
   AnthropicClient(std::string apiKey, std::string endpoint, bool bearerAuth, AgentCredentialSource source,
                   OwnedURLSession owned, const Defaults* settings = nullptr);
   // An owned session is torn down with the client, ending its transfers.
@@ -172,7 +174,12 @@ class AnthropicClient final : public AgentLLMProvider {
   bool bearer_auth_;
   AgentCredentialSource source_;
   OwnedURLSession owned_;
-  const Defaults* settings_;
+  std::string service_base_url_;
+
+  // A copy for a stream that may outlive this client; it never ends the
+  // session, which stays this client's.
+  struct Borrowed {};
+  AnthropicClient(Borrowed, const AnthropicClient& lender);
 };
 
 }  // namespace vorlix

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "agent/providers/AnthropicClient.h"
+#include "agent/providers/ProviderJSONMembers.h"
 #include "base/AgentJSONValue.h"
 #include "base/TrimmedText.h"
 
@@ -14,28 +15,7 @@ namespace {
 
 using nlohmann::json;
 using namespace stream_event;
-
-const json* member(const json& object, std::string_view key) {
-  if (!object.is_object()) return nullptr;
-  const auto found = object.find(key);
-  return found == object.end() ? nullptr : &*found;
-}
-
-const json* objectMember(const json& object, std::string_view key) {
-  const json* value = member(object, key);
-  return value != nullptr && value->is_object() ? value : nullptr;
-}
-
-const std::string* textMember(const json& object, std::string_view key) {
-  const json* value = member(object, key);
-  return value != nullptr && value->is_string() ? &value->get_ref<const std::string&>() : nullptr;
-}
-
-std::optional<std::int64_t> integerMember(const json& object, std::string_view key) {
-  const json* value = member(object, key);
-  if (value == nullptr || !value->is_number_integer()) return std::nullopt;
-  return value->get<std::int64_t>();
-}
+using namespace provider_json;
 
 std::string joined(const std::vector<std::string>& chunks) {
   std::string text;

@@ -300,6 +300,39 @@ class AgentSessionStore final : public AgentSessionIndex {
   // save, unless a later save carries them already.
   void saveProjectSettings();
 
+  // Saved approval rules. Tool names always compare in their canonical
+  // form; the rules only say which one decides a call, never what follows.
+  //
+  // Whether `path` is `root` or lies below it; a root ending in "/" covers
+  // only what is below it. Both must be absolute; exact and case-sensitive.
+  static bool isPathWithin(std::string_view path, std::string_view root);
+  // Of the rules that apply to the call, the first of the highest score
+  // (two per character of its path prefix, one for a host), whether it
+  // allows or denies; nothing when none applies.
+  static std::optional<AgentApprovalRule> bestApprovalRule(const std::vector<AgentApprovalRule>& rules,
+                                                           std::string_view tool,
+                                                           const std::optional<std::string>& path,
+                                                           const std::optional<std::string>& host);
+  // The same over the scope's own rules: a project never sees the global
+  // ones.
+  std::optional<AgentApprovalRule> matchingApprovalRule(std::string_view tool, const std::optional<std::string>& path,
+                                                        const std::optional<std::string>& host,
+                                                        const std::optional<UUID>& projectId) const;
+  // Appends the rule in place of those of its scope (tool, path prefix and
+  // host) and saves, also when it replaced none.
+  void saveApprovalRule(const AgentApprovalRule& rule, const std::optional<UUID>& projectId);
+  // Drops every rule of the tool; saves only when there was one. How many
+  // went.
+  int clearApprovalRules(std::string_view tool, const std::optional<UUID>& projectId);
+  // The path a call's rules are matched against: "~" and "~/" expanded
+  // with the environment's home, a relative path put under an absolute
+  // working directory, "." and ".." removed; a path that lies in the
+  // working directory but leads out of it through a link becomes where it
+  // really leads. Nothing without a path or a place to put it.
+  static std::optional<std::string> resolveApprovalPath(const std::optional<std::string>& path,
+                                                        const std::optional<std::string>& workingDirectory,
+                                                        const Environment& environment = Environment::process());
+
   // agent/projects.json read strictly, else leniently; bytes that give
   // neither a global value nor a project are first copied under backups/.
   static std::optional<LenientProjectSettingsFile> readProjectSettingsFile(

@@ -114,7 +114,9 @@ PlatformWindow* AgentToolContext::resolveTerminalWindow() const {
 std::shared_ptr<PaneHost> AgentToolContext::paneHost() const {
   if (injectedPaneHost) return injectedPaneHost;
   const WindowPaneHostMaker& maker = installedWindowPaneHostMaker();
-  if (!maker) return std::make_shared<NullPaneHost>();
+  // Without state: one serves every call.
+  static const std::shared_ptr<PaneHost> none = std::make_shared<NullPaneHost>();
+  if (!maker) return none;
   std::optional<UUID> pinned = pinnedSurfaceID;
   if (!pinned && sessionId) pinned = AgentTabPinning::shared().pinnedSurfaceId(*sessionId);
   const PlatformWindow* const window = resolveTerminalWindow();

@@ -7,6 +7,7 @@
 #include <span>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "agent/tools/AgentToolName.h"
 
@@ -89,10 +90,7 @@ const std::array<std::unordered_set<std::string_view>, platform_rules.size()>& r
   return sets;
 }
 
-}  // namespace
-
-ToolPlatform platform(AgentToolName name) {
-  const std::string_view wire = wireName(name);
+ToolPlatform platformByRules(std::string_view wire) {
   const auto& sets = ruleNameSets();
   for (std::size_t index = 0; index < platform_rules.size(); ++index) {
     const PlatformRule& rule = platform_rules[index];
@@ -102,6 +100,20 @@ ToolPlatform platform(AgentToolName name) {
   }
   // Only a name added without a class reaches here.
   return ToolPlatform::macOSApp;
+}
+
+}  // namespace
+
+// Every call of a tool asks: each case's class is worked out once.
+ToolPlatform platform(AgentToolName name) {
+  static const auto platforms = [] {
+    std::vector<ToolPlatform> classes(AgentToolNames::allCases().size());
+    for (const AgentToolName tool : AgentToolNames::allCases()) {
+      classes[static_cast<std::size_t>(tool)] = platformByRules(wireName(tool));
+    }
+    return classes;
+  }();
+  return platforms[static_cast<std::size_t>(name)];
 }
 
 }  // namespace vorlix

@@ -1,6 +1,7 @@
 #include "agent/tools/AgentToolRunner.h"
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 #include <utility>
 
@@ -21,15 +22,19 @@ AgentToolRunner::Result AgentToolRunner::errorResult(std::string text) {
   return result;
 }
 
-const std::unordered_map<AgentToolName, AgentToolRunner::Entry>& AgentToolRunner::registry() {
-  static const std::unordered_map<AgentToolName, Entry> entries;
-  return entries;
+namespace {
+
+std::atomic<const HostCapabilities*> installed_host_capabilities{nullptr};
+
+}  // namespace
+
+const HostCapabilities& AgentToolRunner::hostCapabilities() {
+  const HostCapabilities* const installed = installed_host_capabilities.load(std::memory_order_acquire);
+  return installed != nullptr ? *installed : HostCapabilities::macOSApp();
 }
 
-const AgentToolRunner::Entry* AgentToolRunner::registryEntry(AgentToolName name) {
-  const auto& entries = registry();
-  const auto found = entries.find(name);
-  return found == entries.end() ? nullptr : &found->second;
+void AgentToolRunner::installHostCapabilities(const HostCapabilities* capabilities) {
+  installed_host_capabilities.store(capabilities, std::memory_order_release);
 }
 
 AgentToolProviders& AgentToolRunner::providers() {

@@ -4,12 +4,19 @@
 // never an exception. Built-in tools are registry entries keyed by their
 // name; the other tool sources (context tools, outside MCP servers,
 // plug-ins, tool selection) are providers, asked in the order they were
-// registered. Main thread.
+// registered. `execute` is the one path every caller runs a tool by, after
+// the caller's own approvals: it applies the runner's gates, routes the call
+// to a project it names, substitutes key placeholders, retries transient
+// failures of tools that change nothing, and redacts, marks and audits the
+// result. Main thread.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -17,7 +24,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "agent/core/HostCapabilities.h"
 #include "agent/providers/AnthropicMessage.h"
+#include "agent/safety/secrets/AgentSecretsScrubber.h"
 #include "agent/tools/AgentBashRunner.h"
 #include "agent/tools/AgentToolContext.h"
 #include "agent/tools/AgentToolEnvironment.h"
@@ -80,13 +89,74 @@ struct AgentToolRunner {
   static Result textResult(std::string text);
   static Result errorResult(std::string text);
 
-  // The built-in tools' entries, built once; a case without an entry has
-  // none here. The tool families add their entries as they come.
-  static const std::unordered_map<AgentToolName, Entry>& registry();
+  using EntryTable = std::unordered_map<AgentToolName, Entry>;
+
+  // The built-in tools' entries: the runner's own table, then each family's
+  // in family order, a later entry of a name replacing an earlier one. Built
+  // on first use; a case without an entry has none here. A reference stays
+  // valid for the process. A family table must not read the registry.
+  static const EntryTable& registry();
+  static EntryTable buildRegistry();
   static const Entry* registryEntry(AgentToolName name);
 
   // The application's providers.
   static class AgentToolProviders& providers();
+
+  // The fixed head of the sidebar agent's and the sub-agents' system
+  // prompt, the same for every project, model and window; built once, any
+  // thread.
+  static const std::string& inAppAssistantPrompt();
+  // The help topics' ids in backticks, joined by ", ", in catalogue order.
+  static const std::string& helpTopicIDList();
+
+  // What the running host offers to tools: the application's (all
+  // platforms) unless a host installs its own, which it keeps alive while
+  // installed; none puts the application's back.
+  static const HostCapabilities& hostCapabilities();
+  static void installHostCapabilities(const HostCapabilities* capabilities);
+
+  // How results are redacted: the secret scrubber unless a test installs
+  // another; none puts the scrubber back.
+  using Scrubber = std::function<AgentSecretsScrubber::Scrubbed(std::string_view)>;
+  static void installScrubber(Scrubber scrubber);
+
+  // Tools a "project" argument can route to another project.
+  static const std::array<std::string_view, 11> projectRoutableTools;
+  // Tools that wait for a page, a pane or output: never retried.
+  static const std::array<std::string_view, 6> waitingTools;
+  // Tools whose repetition would repeat an effect: never retried.
+  static const std::array<std::string_view, 23> nonIdempotentTools;
+  // Lower case; any of them in the lowercased text of a failure makes it
+  // transient.
+  static const std::array<std::string_view, 23> transientFailureMarkers;
+  static bool isTransientFailure(std::string_view text);
+
+  // Runs the tool of that wire name (aliases already mapped by the caller)
+  // with the argument text and the caller's context; every failure comes
+  // back as an error result. `skipRedaction` keeps secrets in the result.
+  // The gates, routing and key substitution are passed as it is called, the
+  // run and its shaping when the task is awaited.
+  static Task<Result> execute(std::string name, std::string arguments, AgentToolContext context,
+                              std::shared_ptr<AgentBashRunner::Handle> cancelHandle = nullptr,
+                              std::function<void(std::string)> onPartial = nullptr, bool skipRedaction = false);
+
+  // A call's context once its "project" argument is applied, or the reason
+  // it cannot be.
+  struct Routing {
+    AgentToolContext context;
+    std::optional<std::string> refusal;
+  };
+  static Routing routeProject(AgentToolName tool, AgentToolContext context, const nlohmann::json& input);
+  // The project the call is to act on, by the rules of routeProject: the
+  // named project where routing would move the call there, else `projectId`.
+  static std::optional<UUID> resolveProjectBinding(std::string_view tool, std::string_view arguments,
+                                                   const std::optional<UUID>& projectId,
+                                                   const std::optional<std::set<UUID>>& scope);
+
+  // The entry's run, repeated after 0.4 s and 1.2 s on the main queue's
+  // clock while it fails transiently, for tools that change nothing and do
+  // not wait; cancellation ends the waits and the repeats.
+  static Task<Result> runWithRetry(AgentToolName tool, const Entry& entry, Invocation invocation);
 
   // Terminal panes as the input tools see them (terminal/). The pane a
   // reading or typing call aims at; none when it names none that exists.
@@ -126,6 +196,76 @@ struct AgentToolRunner {
   // {"count", "entries"} of a pane's queue, the next to run first.
   static nlohmann::json queueListPayload(const std::vector<QueueEntry>& entries);
 };
+
+// The families whose tables the registry merges, in merge order.
+enum class AgentToolFamily : std::uint8_t {
+  files,
+  fileTransfer,
+  backgroundJobs,
+  browser,
+  docker,
+  ports,
+  connections,
+  git,
+  gitHubPullRequests,
+  splits,
+  screenClipboardAndProcesses,
+  tabs,
+  terminalWatching,
+  notificationsRunbooksAndWorkflows,
+  desktopAutomation,
+  languageServer,
+  testsAndBuilds,
+  notebooks,
+  designExport,
+  imageDescription,
+  imageGeneration,
+  webAccess,
+  editor,
+  savedPrompts,
+  renameRefactoring,
+  symbolSearch,
+  codeSearch,
+  projectsAndWorktrees,
+  projectNotes,
+  kanban,
+  diffComments,
+  projectChat,
+  wishes,
+  feedback,
+  fleet,
+  races,
+  issueTrackers,
+  usage,
+  activityHistory,
+  accessKeys,
+  conversations,
+  audit,
+  promptQueue,
+  schedules,
+  browserAllowList,
+  codingAgentSessions,
+  browserFind,
+  plansAndParallelAgents,
+  dryRunOverlay,
+  shellStateAndSessions,
+  terminalHistory,
+  paneMetadataAndEvents,
+  paneMesh,
+};
+
+inline constexpr std::size_t agentToolFamilyCount = static_cast<std::size_t>(AgentToolFamily::paneMesh) + 1;
+
+// A family's table: a function the registry calls once per build.
+using AgentToolFamilyTable = std::function<AgentToolRunner::EntryTable()>;
+// Each family registers its table once, before tools run; a table
+// registered again replaces the family's earlier one, and the registry is
+// built afresh on its next use. Main thread.
+void registerToolFamily(AgentToolFamily family, AgentToolFamilyTable table);
+
+// The result with "\n\n[vorlix-replay surface=<ID>]" appended when a pane is
+// given, else unchanged.
+AgentToolRunner::Result appendReplayMarker(AgentToolRunner::Result result, const std::optional<UUID>& surfaceId);
 
 // Providers in registration order; a name two providers claim goes to the
 // first. Only appended to. Main thread.

@@ -105,6 +105,7 @@
 #include "ui/app/PaletteReadout.h"
 #include "ui/app/TestControl.h"
 #include "ui/app/UndoCommands.h"
+#include "ui/app/WakeWindowCommands.h"
 #include "ui/app/WindowPositionReadout.h"
 #include "ui/kit/KeyDownMonitor.h"
 #include "ui/kit/KeyboardLayout.h"
@@ -362,6 +363,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
     vorlix::ui::addCrossTabSearchReadout();
     vorlix::ui::addQuickTerminalReadout(*delegate);
     vorlix::ui::addImageDiagnosticsReadout();
+    vorlix::ui::addWakeWindowCommands();
     control.emplace(*early.test_control);
   }
   // The core encodes keys for the layout they are typed in, from the start.
