@@ -24,12 +24,14 @@ Surface::~Surface() {
 
 void Surface::sendText(std::string_view text) {
   assertMainThread("Surface::sendText");
+  textSent.emit(text);
   const std::string terminated(text);
   nimbrel_surface_text(surface_, terminated.c_str(), terminated.size());
 }
 
 void Surface::sendKeyEvent(const Input::KeyEvent& event) {
   assertMainThread("Surface::sendKeyEvent");
+  keyEventSent.emit(event);
   const nimbrel_input_key_s key = Input::toCore(event);
   nimbrel_surface_key(surface_, &key);
 }

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "base/MainQueue.h"
+#include "base/Signal.h"
 #include "bridge/Input.h"
 #include "bridge/SurfaceHost.h"
 
@@ -35,6 +36,11 @@ class Surface {
   bool perform(std::string_view action);
   // The pane's pseudo-terminal device; none without one.
   std::optional<std::string> ttyName() const;
+
+  // Hooks for tests, which cannot read input back from the core: each text
+  // and key event sent, before the core has it.
+  Signal<std::string_view> textSent;
+  Signal<const Input::KeyEvent&> keyEventSent;
 
  private:
   nimbrel_surface_t surface_;

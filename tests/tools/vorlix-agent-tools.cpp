@@ -11,7 +11,8 @@
 // in the application; the read-file cache: see vorlix-agent-tools-files.cpp;
 // the fixed prompt, the agent guide and the browser tab pins: see
 // vorlix-agent-tools-guide.cpp; running tool calls: see
-// vorlix-agent-tools-execute.cpp.
+// vorlix-agent-tools-execute.cpp; terminal panes as the tools see them: see
+// vorlix-agent-tools-panes.cpp.
 
 #include "vorlix-agent-tools.h"
 
@@ -31,8 +32,8 @@ namespace {
 using nlohmann::json;
 
 constexpr std::optional<json> (*request_groups[])(const json&, ToolsDesktop&) = {
-    answerNameRequest, answerContextRequest, answerImageRequest,
-    answerFileRequest, answerGuideRequest,   answerExecuteRequest};
+    answerNameRequest, answerContextRequest, answerImageRequest, answerFileRequest,
+    answerGuideRequest, answerExecuteRequest, answerPaneRequest};
 
 json answer(const std::string& line, ToolsDesktop& desktop) {
   const json request = json::parse(line, nullptr, false);
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
   while (std::getline(std::cin, line)) {
     if (line.empty()) continue;
     json reply;
+    desktop.recordPaneInput();
     try {
       reply = answer(line, desktop);
     } catch (const BadRequest& failure) {

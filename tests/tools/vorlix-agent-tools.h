@@ -3,6 +3,7 @@
 // The request groups of vorlix-agent-tools, one file each, and the desktop
 // they share.
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -13,10 +14,11 @@
 #include <nlohmann/json.hpp>
 
 #include "ToolProjectStore.h"
-#include "agent/testing/DesktopPaneHost.h"
 #include "agent/testing/RecordingAuditLog.h"
 #include "agent/testing/ScriptedToolEntries.h"
 #include "agent/tools/AgentToolContext.h"
+#include "agent/tools/terminal/WindowPaneHost.h"
+#include "terminal/testing/PaneInputRecorder.h"
 #include "terminal/testing/TerminalWindows.h"
 
 // The test desktop with its live panes and virtual main queue, the project
@@ -31,9 +33,14 @@ struct ToolsDesktop {
 
   vorlix::testing::TerminalWindows windows;
   nimbrel::tools::ToolProjectStore projects{windows.queue};
-  vorlix::testing::InstalledDesktopPaneHost paneHost;
+  vorlix::InstalledWindowPaneHost paneHost;
   vorlix::testing::ScriptedToolEntries testTools;
   vorlix::testing::RecordingAuditLog audit;
+  // What each pane of a window was sent since it was first seen
+  // (vorlix-agent-tools-panes.cpp).
+  std::map<vorlix::UUID, std::unique_ptr<vorlix::testing::PaneInputRecorder>> paneInput;
+  // Starts recording the panes not recorded yet; run before each request.
+  void recordPaneInput();
 };
 
 // A request that cannot be answered: {"ok":false,"error":what}.
@@ -55,6 +62,9 @@ std::optional<nlohmann::json> answerFileRequest(const nlohmann::json& request, T
 std::optional<nlohmann::json> answerGuideRequest(const nlohmann::json& request, ToolsDesktop& desktop);
 // execute, audit and registerTestTool (vorlix-agent-tools-execute.cpp).
 std::optional<nlohmann::json> answerExecuteRequest(const nlohmann::json& request, ToolsDesktop& desktop);
+// stagedLines, keepLastLines, sent and readScreenVT
+// (vorlix-agent-tools-panes.cpp).
+std::optional<nlohmann::json> answerPaneRequest(const nlohmann::json& request, ToolsDesktop& desktop);
 
 // The context of a call as the "context" member of a request gives it
 // (vorlix-agent-tools-context.cpp).

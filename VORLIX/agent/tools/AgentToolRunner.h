@@ -37,6 +37,8 @@
 namespace vorlix {
 
 class AgentToolProvider;
+class TerminalPane;
+struct QueueEntry;
 
 struct AgentToolRunner {
   struct Result {
@@ -155,6 +157,44 @@ struct AgentToolRunner {
   // clock while it fails transiently, for tools that change nothing and do
   // not wait; cancellation ends the waits and the repeats.
   static Task<Result> runWithRetry(AgentToolName tool, const Entry& entry, Invocation invocation);
+
+  // Terminal panes as the input tools see them (terminal/). The pane a
+  // reading or typing call aims at; none when it names none that exists.
+  static std::shared_ptr<TerminalPane> resolveTargetPane(const nlohmann::json& input, const AgentToolContext& context);
+  // What the agent typed into each pane without Enter (its staged line),
+  // checked when Enter would submit it; the last 16,384 characters kept.
+  static void appendStagedText(std::string_view text, const UUID& paneId);
+  // Removes and gives the pane's staged line.
+  static std::optional<std::string> takeStagedLine(const UUID& paneId);
+  static void clearStagedLine(const UUID& paneId);
+  // The command rules' refusal of a staged line, if they deny it.
+  static std::optional<std::string> checkStagedLine(std::string_view line);
+  // Long or multi-line text, after which Enter waits for the program.
+  static bool needsDeferredEnter(std::string_view text);
+  // Presses Enter on the pane in 0.25 s; an Enter still pending for it is
+  // pressed first.
+  static void scheduleDeferredEnter(std::shared_ptr<TerminalPane> pane);
+  // Presses the pane's pending Enter now, if it has one.
+  static void flushPendingEnter(const UUID& paneId);
+  // The lines Enter would submit: the named pane's, else every pane's,
+  // each followed by `text`.
+  static std::vector<std::string> stagedLineCandidates(const std::optional<std::string>& paneId, std::string_view text);
+  // Why the call would submit an irreversible staged line; none when it
+  // would not.
+  static std::optional<std::string> stagedLineTwoKeyReason(std::string_view toolName, std::string_view inputJSON,
+                                                           const std::optional<UUID>& projectId);
+  // Typing into several panes at once: with submit, the first refusal of a
+  // pane's line and the text; without, the text staged in each.
+  static std::optional<std::string> trackTypedText(std::string_view text, bool submit, const std::vector<UUID>& paneIds);
+
+  // A queued command named by its id or a prefix of four or more
+  // characters (terminal/QueueEntryMatch.h).
+  struct QueueEntryMatch;
+  static QueueEntryMatch matchQueueEntry(std::string_view id, const std::vector<QueueEntry>& entries);
+  // One entry of a listing, at its zero-based position.
+  static nlohmann::json queueEntryDictionary(std::size_t position, const QueueEntry& entry);
+  // {"count", "entries"} of a pane's queue, the next to run first.
+  static nlohmann::json queueListPayload(const std::vector<QueueEntry>& entries);
 };
 
 // The families whose tables the registry merges, in merge order.

@@ -16,6 +16,7 @@
 #include <variant>
 #include <vector>
 
+#include "agent/tools/terminal/WindowPaneHost.h"
 #include "base/Defaults.h"
 #include "base/Interaction.h"
 #include "base/LaunchRecord.h"
@@ -299,6 +300,8 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
   // Which windows type into all their panes, for the banners, the tab
   // sidebar and the menus.
   vorlix::BroadcastMembership::install(&vorlix::BroadcastInputController::shared());
+  // The agent's tool calls find their panes in the terminal windows.
+  const vorlix::InstalledWindowPaneHost windowPaneHost;
   const vorlix::ui::QuitRequests quitRequests(application, delegate);
   // Every terminal window's menu bar, the first one's included.
   std::optional<vorlix::ui::MenuBarBuilder> menuBars(std::in_place, delegate->mainMenu());

@@ -9,21 +9,16 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "agent/core/InstalledSlot.h"
+#include "agent/safety/guards/AgentGitInvocation.h"
 #include "base/Date.h"
+#include "base/IcuRegex.h"
 #include "base/UUID.h"
 
 namespace vorlix {
-
-// One git invocation of a shell command line: its subcommand and the
-// arguments after it.
-struct AgentGitInvocation {
-  std::string subcommand;
-  std::vector<std::string> arguments;
-  friend bool operator==(const AgentGitInvocation&, const AgentGitInvocation&) = default;
-};
 
 class AgentBranchGuard : public InstalledSlot<AgentBranchGuard> {
  public:
@@ -47,7 +42,30 @@ class AgentBranchGuard : public InstalledSlot<AgentBranchGuard> {
   };
   using WorkingDirectory = std::function<std::optional<std::string>()>;
 
+  // A label and its case-insensitive expression, which lets global git
+  // options stand between "git" and the subcommand.
+  struct LabelledPattern {
+    std::string label;
+    IcuRegex regex;
+  };
+
   virtual ~AgentBranchGuard() = default;
+
+  // The label of the first destructive kind the calls hold, in the order
+  // "git push --force", "git push origin", "git reset --hard",
+  // "git clean -fd", "git push"; none for calls that destroy nothing.
+  static std::optional<std::string> classifyGitInvocations(const std::vector<AgentGitInvocation>& calls);
+  // The eight destructive patterns, made once, in the order their labels
+  // rank.
+  static const std::vector<LabelledPattern>& irreversiblePatterns();
+  // The label under which a command line is irreversible: the first pattern
+  // whose label is the parsed calls' own, or that matches the line or one of
+  // its simple commands; else the parsed label. None for an empty line.
+  static std::optional<std::string> irreversibleLabel(std::string_view commandText);
+
+  // Whether the guard holds irreversible commands back for a second key;
+  // the stand-in holds nothing back.
+  virtual bool holdsIrreversibleCommands() const { return false; }
 
   // Forgets the call's ticket, its lapsed mark and its gate check.
   virtual void discardTicket(const std::string& /*toolCallId*/) {}
