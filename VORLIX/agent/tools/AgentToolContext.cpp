@@ -20,14 +20,9 @@ AgentToolContext::WindowPaneHostMaker& installedWindowPaneHostMaker() {
   return maker;
 }
 
-std::vector<TerminalProject> storedProjects() {
-  const ProjectDirectory* const directory = ProjectDirectory::installed();
-  return directory ? directory->projects() : std::vector<TerminalProject>{};
-}
-
 std::optional<TerminalProject> storedProject(const std::optional<UUID>& id) {
   if (!id) return std::nullopt;
-  std::vector<TerminalProject> projects = storedProjects();
+  std::vector<TerminalProject> projects = ProjectDirectory::installedProjects();
   const auto found = std::ranges::find(projects, *id, &TerminalProject::id);
   if (found == projects.end()) return std::nullopt;
   return std::move(*found);

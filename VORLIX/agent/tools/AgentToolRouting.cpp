@@ -59,11 +59,6 @@ Match matchProject(std::string_view tool, const nlohmann::json& input, const std
   return match;
 }
 
-std::vector<TerminalProject> storedProjects() {
-  const ProjectDirectory* const directory = ProjectDirectory::installed();
-  return directory ? directory->projects() : std::vector<TerminalProject>{};
-}
-
 std::string joined(const std::vector<std::string>& names) {
   std::string text;
   for (const std::string& name : names) {
@@ -78,7 +73,7 @@ std::string joined(const std::vector<std::string>& names) {
 AgentToolRunner::Routing AgentToolRunner::routeProject(AgentToolName tool, AgentToolContext context,
                                                        const nlohmann::json& input) {
   if (!namedProject(wireName(tool), input)) return {.context = std::move(context), .refusal = std::nullopt};
-  const std::vector<TerminalProject> projects = storedProjects();
+  const std::vector<TerminalProject> projects = ProjectDirectory::installedProjects();
   const Match match = matchProject(wireName(tool), input, projects, context.projectId, context.scopedProjectIds);
   Routing routing{.context = std::move(context), .refusal = std::nullopt};
   const auto inScope = [&] { return joined(routing.context.inScopeProjectNames(projects)); };
@@ -116,7 +111,7 @@ std::optional<UUID> AgentToolRunner::resolveProjectBinding(std::string_view tool
                                                            const std::optional<std::set<UUID>>& scope) {
   const nlohmann::json input = nlohmann::json::parse(arguments, nullptr, false);
   if (!input.is_object() || !namedProject(tool, input)) return projectId;
-  const std::vector<TerminalProject> projects = storedProjects();
+  const std::vector<TerminalProject> projects = ProjectDirectory::installedProjects();
   const Match match = matchProject(tool, input, projects, projectId, scope);
   return match.verdict == Verdict::route ? std::optional(match.project->id) : projectId;
 }

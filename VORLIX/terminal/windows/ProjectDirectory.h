@@ -130,6 +130,8 @@ class ProjectDirectory {
   static ProjectDirectory* installed();
   // None removes it. The caller keeps it alive while installed.
   static void install(ProjectDirectory* directory);
+  // The installed directory's projects; none without one.
+  static std::vector<TerminalProject> installedProjects();
 };
 
 }  // namespace vorlix

@@ -69,6 +69,10 @@ void TabActivity::install(TabActivity* activity) { installedActivity() = activit
 
 ProjectDirectory* ProjectDirectory::installed() { return installedDirectory(); }
 void ProjectDirectory::install(ProjectDirectory* directory) { installedDirectory() = directory; }
+std::vector<TerminalProject> ProjectDirectory::installedProjects() {
+  const ProjectDirectory* const directory = installed();
+  return directory != nullptr ? directory->projects() : std::vector<TerminalProject>{};
+}
 
 BroadcastMembership* BroadcastMembership::installed() { return installedMembership(); }
 void BroadcastMembership::install(BroadcastMembership* membership) { installedMembership() = membership; }
