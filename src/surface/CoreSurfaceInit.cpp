@@ -209,6 +209,11 @@ Result<CoreSurface*> CoreSurface::init(Allocator& allocator, EmbeddedApp& app, c
 
   app.performAction({&s}, sizeLimits(metrics));
   s.setScreenSize(pixel_width, pixel_height);
+  // The child is told the padded grid, so the terminal takes it before the
+  // child can draw: resized after the shell drew its prompt, it would clear
+  // the prompt for a redraw that a shell told no new size never makes.
+  const GridSize padded = gridSize(s.size);
+  TRY(s.terminal.resize(padded.columns, padded.rows));
 
   TRY(startSurfaceThreads(*s.renderer_thread, &startIo, &parts));
   s.io_thread = &*parts.io_thread;
