@@ -182,6 +182,19 @@ TEST_F(SurfaceInit, TheChildKnowsTheTerminalItsResourcesAndItsShellIntegration) 
                                              resources + "/shell-integration/bash/nimbrel.bash", "1"));
 }
 
+// The child starts before the renderer is built, on a terminal already
+// of the surface's size: what it asks at once is the size it is shown in.
+TEST_F(SurfaceInit, TheChildStartsOnTheSizeItsSurfaceShows) {
+  begin({"--window-padding-x=6", "--window-padding-y=4"});
+  Result<CoreSurface*> made = CoreSurface::init(heapAllocator(), *app->app, options({"sh", "-c", "stty size; sleep 30"}));
+  ASSERT_TRUE(made) << errorName(made.error());
+  CoreSurface& surface = **made;
+  const GridSize grid = surface.grid();
+  const std::string size = std::to_string(grid.rows) + " " + std::to_string(grid.columns);
+  EXPECT_TRUE(eventually([&] { return plainText(surface).starts_with(size); })) << plainText(surface);
+  CoreSurface::destroy(&surface);
+}
+
 // A prompt drawn at once, before the io thread took the surface's first
 // size, is still there once it did: that size is the one the child was
 // told, so nothing clears the prompt for a redraw the child never makes.
