@@ -82,8 +82,6 @@ AppDelegate::AppDelegate(Private, Options options, std::shared_ptr<App> app)
   PaletteMainMenu::installed() = {.root = [this]() -> const Menu* { return &main_menu_->root(); },
                                   .trigger = [this](MenuItem& item) { main_menu_->trigger(item); }};
   nimbrel->delegate = this;
-  // The Set as Default Terminal item's answer, ready before a menu opens.
-  default_terminal_.refresh();
   bindLaunchSteps();
   bindTerminationSteps();
   bindNotificationSteps();

@@ -5,6 +5,7 @@
 // platform's lifecycle notices, which the interface hands it. One exists
 // at a time, made when the application starts. Main thread.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -263,7 +264,9 @@ class AppDelegate : public AppMenuOutlets,
   // Makes this application the desktop's one for shell scripts, telling the
   // user when the desktop refuses.
   void setAsDefaultTerminal();
-  // Whether this application is the default terminal, as last asked.
+  // Whether this application is the default terminal, as last asked: first
+  // this long after the launch finished, then after each setting of it.
+  static constexpr std::chrono::seconds defaultTerminalQueryDelay{2};
   const DefaultTerminalAnswer& defaultTerminalAnswer() const { return default_terminal_; }
   // The settings window at the coding-agent CLI's install setting.
   void installVorlixCodeCLIAction();

@@ -80,6 +80,12 @@ void AppDelegate::applicationDidFinishLaunching() {
     const std::shared_ptr<AppDelegate> alive = delegate.lock();
     if (alive && !alive->applicationHasBecomeActive) alive->applicationDidBecomeActive();
   });
+  // The Set as Default Terminal item's answer: xdg-mime runs some thirty
+  // processes, which would compete with the first window for the machine.
+  // Until it comes the item is offered.
+  nimbrel->queue().postAfter(defaultTerminalQueryDelay, [delegate = weak_from_this()] {
+    if (const std::shared_ptr<AppDelegate> alive = delegate.lock()) alive->default_terminal_.refresh();
+  });
 }
 
 void AppDelegate::bindLaunchSteps() {

@@ -50,6 +50,12 @@ NIMBREL_API int nimbrel_init(uintptr_t argc, char** argv) NIMBREL_NOEXCEPT;
    Call it right after nimbrel_init. */
 NIMBREL_API void nimbrel_cli_try_action(void) NIMBREL_NOEXCEPT;
 
+/* Loads the GPU driver of the device surfaces without a host's share group
+   draw on, on a thread of its own, and returns at once; later calls do
+   nothing. An application that knows early it will draw so calls it before
+   its own start-up, and its first surface need not wait for the driver. */
+NIMBREL_API void nimbrel_renderer_prepare(void) NIMBREL_NOEXCEPT;
+
 /* Handles: pointers to the core's objects, opaque to the application. */
 typedef struct nimbrel_app_s* nimbrel_app_t;
 typedef struct nimbrel_surface_s* nimbrel_surface_t;

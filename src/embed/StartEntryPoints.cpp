@@ -8,6 +8,7 @@
 #include "embed/Guard.h"
 #include "platform/Environment.h"
 #include "platform/ProcessArguments.h"
+#include "platform/gpu/DevicePreparation.h"
 #include "platform/log/ErrorMessages.h"
 #include "platform/log/Log.h"
 #include "startup/GlobalState.h"
@@ -39,3 +40,5 @@ extern "C" void nimbrel_cli_try_action(void) noexcept {
     std::exit(status ? *status : 1);
   });
 }
+
+extern "C" void nimbrel_renderer_prepare(void) noexcept { platform::gpu::prepareChosenDevice(); }

@@ -29,8 +29,11 @@ Thread* threadOf(void* userdata) noexcept {
 }  // namespace
 
 Result<Thread*> Thread::create(Allocator& allocator, const Setup& setup) noexcept {
+  return create(allocator, setup, TRY(platform::Async::init()));
+}
+
+Result<Thread*> Thread::create(Allocator& allocator, const Setup& setup, platform::Async wakeup) noexcept {
   platform::EventLoop loop = TRY(platform::EventLoop::init(setup.clock));
-  platform::Async wakeup = TRY(platform::Async::init());
   platform::Async stop = TRY(platform::Async::init());
   platform::Async draw_now = TRY(platform::Async::init());
   return allocator.create<Thread>(allocator, setup, std::move(loop), std::move(wakeup), std::move(stop),

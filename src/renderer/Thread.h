@@ -104,6 +104,10 @@ class Thread {
 
   // The loop's and the handles' errors.
   [[nodiscard]] static Result<Thread*> create(Allocator& allocator, const Setup& setup) noexcept;
+  // The same, woken through `wakeup`, which others may have notified
+  // before the thread was made: the first pass sees it.
+  [[nodiscard]] static Result<Thread*> create(Allocator& allocator, const Setup& setup,
+                                              platform::Async wakeup) noexcept;
   // After the thread was joined (or never spawned).
   void destroy() noexcept;
 

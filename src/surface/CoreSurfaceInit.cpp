@@ -12,7 +12,6 @@
 #include "surface/FontSizeAt.h"
 #include "surface/IoConfig.h"
 #include "surface/SurfaceParts.h"
-#include "surface/SurfaceThreads.h"
 #include "termio/Exec.h"
 #include "termio/InheritedEnvironment.h"
 
@@ -25,6 +24,10 @@ namespace {
 struct Undo {
   bool listed = false;
   void operator()(CoreSurface* surface) const noexcept {
+    // A child already started goes with its io thread, whose pushes to the
+    // renderer that never ran must not hold the stop up.
+    surface->stopping = true;
+    if (surface->io_thread != nullptr) surface->io_thread->stop();
     if (listed) surface->app.core.deleteSurface(surface->app, *surface);
     surface->allocator.destroy(surface);
   }
@@ -87,11 +90,6 @@ Result<termio::Exec::ChildSpec> childSpec(Allocator& allocator, const CoreSurfac
   return termio::Exec::setupChild(allocator, exec);
 }
 
-Result<void> startIo(void* data) noexcept {
-  SurfaceParts& parts = *static_cast<SurfaceParts*>(data);
-  return parts.io_thread->start(*parts.termio, *parts.subprocess);
-}
-
 }  // namespace
 
 Result<CoreSurface*> CoreSurface::init(Allocator& allocator, EmbeddedApp& app, const SurfaceOptions& options) noexcept {
@@ -144,15 +142,55 @@ Result<CoreSurface*> CoreSurface::init(Allocator& allocator, EmbeddedApp& app, c
   const termio::SurfaceRef ref{&s, entry.serial};
   s.search_target = ref;
 
+  s.parts = TRY(allocator.create<SurfaceParts>(allocator, layer));
+  SurfaceParts& parts = *s.parts;
+  TRY(copySettings(parts, config));
+
+  // The child starts first: it loads while the renderer is built, and its
+  // first output is in the renderer's first frame. Until the renderer
+  // thread runs, the io side's wakeups and messages wait for it.
+  platform::Async renderer_wakeup = TRY(platform::Async::init());
+  // The surface's own handle on the wakeup: the io thread keeps notifying
+  // it after the teardown freed the renderer thread's record.
+  s.renderer_wakeup = TRY(renderer_wakeup.duplicate());
+  s.renderer_mailbox = &parts.mailbox;
+  s.renderer_highlights = &parts.inbox;
+  if (options.working_directory) {
+    if (const Result<void> set = s.terminal.setPwd(*options.working_directory); !set) {
+      log(Level::warning, "io_exec", "error setting initial pwd err={}", set.error());
+    }
+  }
+  app.performAction({&s}, sizeLimits(metrics));
+  s.setScreenSize(pixel_width, pixel_height);
+  // The child is told the padded grid, so the terminal takes it before the
+  // child can draw: resized after the shell drew its prompt, it would clear
+  // the prompt for a redraw that a shell told no new size never makes.
+  const GridSize padded = gridSize(s.size);
+  TRY(s.terminal.resize(padded.columns, padded.rows));
+  parts.termio.emplace(allocator,
+                       termio::Termio::Links{.terminal = s.terminal,
+                                             .renderer_state = s.renderer_state_mutex,
+                                             .io_mailbox = s.io_mailbox,
+                                             .app_mailbox = app.core.mailbox,
+                                             .surface = ref,
+                                             .renderer_wakeup = *s.renderer_wakeup,
+                                             .renderer = parts.inbox,
+                                             .stopping = s.stopping,
+                                             .crash_size = &s.crash_size,
+                                             .lock_waiters = &s.renderer_lock_waiters},
+                       std::move(io_config), s.size);
+  parts.io_thread.emplace(TRY(termio::IoThread::init()));
+  parts.subprocess.emplace(termio::Exec::Subprocess::Options{.spec = TRY(childSpec(allocator, s, config, options)),
+                                                            .input = parts.input.items()});
+  TRY(parts.io_thread->start(*parts.termio, *parts.subprocess));
+  s.io_thread = &*parts.io_thread;
+
   // The app's render context, held here while the renderer is built.
   const std::optional<RenderContexts::ShareGroup> share_group =
       options.share_group ? std::optional(RenderContexts::ShareGroup{options.share_group->display,
                                                                      options.share_group->context})
                           : std::nullopt;
-  s.parts = TRY(allocator.create<SurfaceParts>(allocator, TRY(app.core.render_contexts.acquire(allocator, share_group)),
-                                               layer));
-  SurfaceParts& parts = *s.parts;
-  TRY(copySettings(parts, config));
+  parts.context = TRY(app.core.render_contexts.acquire(allocator, share_group));
   {
     const renderer::generic::RenderContext::Current current(*parts.context);
     TRY(current.made());
@@ -171,47 +209,16 @@ Result<CoreSurface*> CoreSurface::init(Allocator& allocator, EmbeddedApp& app, c
     TRY(parts.renderer->loadBackgroundImage());
   }
 
-  // The renderer thread's record.
   parts.adapter.emplace(*parts.renderer, s.render_state);
   s.renderer_thread = TRY(renderer::Thread::create(
-      allocator, {.renderer = &*parts.adapter,
-                  .mailbox = &parts.mailbox,
-                  .display_link = parts.display_link ? &*parts.display_link : nullptr,
-                  .custom_shader_animation = config.custom_shader_animation,
-                  .crash_size = &s.crash_size}));
-  s.renderer_mailbox = &parts.mailbox;
-  s.renderer_highlights = &parts.inbox;
-  // The surface's own handle on the wakeup: the io thread keeps notifying
-  // it after the teardown freed the renderer thread's record.
-  s.renderer_wakeup = TRY(s.renderer_thread->wakeupHandle().duplicate());
-
-  // The io thread's record and the child.
-  parts.termio.emplace(allocator,
-                       termio::Termio::Links{.terminal = s.terminal,
-                                             .renderer_state = s.renderer_state_mutex,
-                                             .io_mailbox = s.io_mailbox,
-                                             .app_mailbox = app.core.mailbox,
-                                             .surface = ref,
-                                             .renderer_wakeup = *s.renderer_wakeup,
-                                             .renderer = parts.inbox,
-                                             .stopping = s.stopping,
-                                             .crash_size = &s.crash_size,
-                                             .lock_waiters = &s.renderer_lock_waiters},
-                       std::move(io_config), s.size);
-  parts.io_thread.emplace(TRY(termio::IoThread::init()));
-  parts.subprocess.emplace(termio::Exec::Subprocess::Options{.spec = TRY(childSpec(allocator, s, config, options)),
-                                                            .input = parts.input.items()});
-  if (options.working_directory) {
-    if (const Result<void> set = s.terminal.setPwd(*options.working_directory); !set) {
-      log(Level::warning, "io_exec", "error setting initial pwd err={}", set.error());
-    }
-  }
-
-  app.performAction({&s}, sizeLimits(metrics));
-  s.setScreenSize(pixel_width, pixel_height);
-
-  TRY(startSurfaceThreads(*s.renderer_thread, &startIo, &parts));
-  s.io_thread = &*parts.io_thread;
+      allocator,
+      {.renderer = &*parts.adapter,
+       .mailbox = &parts.mailbox,
+       .display_link = parts.display_link ? &*parts.display_link : nullptr,
+       .custom_shader_animation = config.custom_shader_animation,
+       .crash_size = &s.crash_size},
+      std::move(renderer_wakeup)));
+  TRY(s.renderer_thread->spawn());
   return surface.release();
 }
 

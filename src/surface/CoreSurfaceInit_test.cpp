@@ -182,6 +182,39 @@ TEST_F(SurfaceInit, TheChildKnowsTheTerminalItsResourcesAndItsShellIntegration) 
                                              resources + "/shell-integration/bash/nimbrel.bash", "1"));
 }
 
+// The child starts before the renderer is built, on a terminal already
+// of the surface's size: what it asks at once is the size it is shown in.
+TEST_F(SurfaceInit, TheChildStartsOnTheSizeItsSurfaceShows) {
+  begin({"--window-padding-x=6", "--window-padding-y=4"});
+  Result<CoreSurface*> made = CoreSurface::init(heapAllocator(), *app->app, options({"sh", "-c", "stty size; sleep 30"}));
+  ASSERT_TRUE(made) << errorName(made.error());
+  CoreSurface& surface = **made;
+  const GridSize grid = surface.grid();
+  const std::string size = std::to_string(grid.rows) + " " + std::to_string(grid.columns);
+  EXPECT_TRUE(eventually([&] { return plainText(surface).starts_with(size); })) << plainText(surface);
+  CoreSurface::destroy(&surface);
+}
+
+// A prompt drawn at once, before the io thread took the surface's first
+// size, is still there once it did: that size is the one the child was
+// told, so nothing clears the prompt for a redraw the child never makes.
+TEST_F(SurfaceInit, APromptDrawnBeforeTheFirstResizeStays) {
+  begin({"--window-padding-x=6", "--window-padding-y=4"});
+  Result<CoreSurface*> made =
+      CoreSurface::init(heapAllocator(), *app->app, options({"sh", "-c", "printf '\\033]133;A\\007$ '; sleep 30"}));
+  ASSERT_TRUE(made) << errorName(made.error());
+  CoreSurface& surface = **made;
+  const GridSize grid = surface.grid();
+  const auto sized = [&] {
+    std::lock_guard lock(surface.renderer_state_mutex);
+    return surface.terminal.cols == grid.columns && surface.terminal.rows == grid.rows;
+  };
+  EXPECT_TRUE(eventually([&] { return plainText(surface).starts_with("$"); })) << plainText(surface);
+  EXPECT_TRUE(eventually(sized));
+  EXPECT_TRUE(plainText(surface).starts_with("$")) << plainText(surface);
+  CoreSurface::destroy(&surface);
+}
+
 TEST_F(SurfaceInit, EveryFailingAllocationUndoesWhatWasMade) {
   begin({"--window-vsync=true"});
   std::size_t attempts = 0;

@@ -25,9 +25,8 @@
 namespace nimbrel::surface {
 
 struct SurfaceParts {
-  SurfaceParts(Allocator& allocator, std::shared_ptr<renderer::generic::RenderContext> context,
-               renderer::generic::PresentLayer& layer) noexcept
-      : allocator(allocator), context(std::move(context)), layer(&layer) {}
+  SurfaceParts(Allocator& allocator, renderer::generic::PresentLayer& layer) noexcept
+      : allocator(allocator), layer(&layer) {}
   // Frees in reverse order of making; the renderer in its render context.
   ~SurfaceParts();
   SurfaceParts(const SurfaceParts&) = delete;
@@ -40,7 +39,7 @@ struct SurfaceParts {
   config::Arena arena{allocator};
   ArenaArray<config::Path> custom_shaders;
   ArenaArray<config::Input> input;
-  // Shared with the app's other surfaces.
+  // Shared with the app's other surfaces; acquired after the child started.
   std::shared_ptr<renderer::generic::RenderContext> context;
   renderer::generic::PresentLayer* layer = nullptr;
   // Only with window-vsync.

@@ -53,4 +53,19 @@ std::string viewportText(nimbrel_surface_t surface) {
   return copy;
 }
 
+bool awaitFirstReports(ManualMainQueue& queue, SurfaceViewModel& pane) {
+  // A shell reports its folder and title before it draws the prompt, and
+  // the io thread posts each report before it parses on: once the prompt
+  // shows, every report before it waits in the queue.
+  const auto prompted = [&] {
+    const std::string text = viewportText(pane.surface());
+    return text.find_first_not_of(" \n") != std::string::npos;
+  };
+  if (!queue.runUntil(prompted)) return false;
+  queue.runUntilIdle();
+  while (pane.titleChangeTimer && queue.advanceToNextTimer()) {
+  }
+  return true;
+}
+
 }  // namespace vorlix::testing

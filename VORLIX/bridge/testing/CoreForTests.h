@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/testing/ManualMainQueue.h"
 #include "base/testing/TemporaryFolder.h"
 #include "bridge/App.h"
 #include "bridge/SurfaceViewModel.h"
@@ -26,6 +27,14 @@ std::shared_ptr<SurfaceViewModel> makeShellPane(const App& app);
 // The surface's viewport as text, rows joined by line feeds; empty when
 // it cannot be read.
 std::string viewportText(nimbrel_surface_t surface);
+
+// Runs `queue` until `pane`'s shell has drawn its first prompt and the
+// reports it made before it (its folder and its title) have landed, the
+// title's debounce included; false when no prompt came within 10 s. A
+// test that sets or reads a pane's title or folder, or its command
+// records, waits for this first: however fast the shell starts, its first
+// reports then cannot land over what the test set.
+bool awaitFirstReports(ManualMainQueue& queue, SurfaceViewModel& pane);
 
 // A configuration of `text` loaded as the app loads one, without the
 // override file; freed with the holder.

@@ -55,11 +55,13 @@ class DefaultTerminalTest : public testing::AppDelegateFixture {
 
 TEST_F(DefaultTerminalTest, MakesThisApplicationTheOneForShellScripts) {
   make();
+  launch();
+  queue.advance(AppDelegate::defaultTerminalQueryDelay);
   fakeXdgMime("exit 0");
   setAndWait();
   EXPECT_EQ(testing::readFile(tools.path() / "args"), "default vorlix.desktop application/x-shellscript\n");
   EXPECT_THAT(interaction.asked(), IsEmpty());
-  EXPECT_TRUE(queue.runUntil([this] { return asked == 2; })) << "asked at launch and again after the set";
+  EXPECT_TRUE(queue.runUntil([this] { return asked == 2; })) << "asked after the launch and again after the set";
 }
 
 TEST_F(DefaultTerminalTest, AFailureTellsTheUserWhatTheDesktopSaid) {

@@ -477,7 +477,11 @@ TEST_F(AppMainMenuTest, SetAsDefaultTerminalIsOfferedUnlessThisApplicationIsTheD
                                                  .thisApplication = [&own] { return std::optional(own); }};
     make();
     const auto answered = [this] { return delegate->defaultTerminalAnswer().isThisApplicationDefault().has_value(); };
-    ASSERT_TRUE(queue.runUntil(answered)) << "asked at launch";
+    launch();
+    EXPECT_EQ(asked, 0) << "not asked while the first window opens";
+    EXPECT_TRUE(delegate->validateMenuItem(*delegate->menuSetAsDefaultTerminal)) << "offered until answered";
+    queue.advance(AppDelegate::defaultTerminalQueryDelay);
+    ASSERT_TRUE(queue.runUntil(answered)) << "asked once the launch settled";
     for (int opening = 0; opening < 3; ++opening) {
       EXPECT_EQ(delegate->validateMenuItem(*delegate->menuSetAsDefaultTerminal), test.enabled)
           << test.current.value_or("none");

@@ -12,6 +12,7 @@
 #include "base/NotificationCenter.h"
 #include "base/testing/NotificationRecorder.h"
 #include "bridge/SurfaceViewModel.h"
+#include "bridge/testing/CoreForTests.h"
 #include "terminal/intel/CommandProvenanceTracker.h"
 #include "terminal/runtime/TabRuntimeRegistry.h"
 #include "terminal/testing/TerminalWindows.h"
@@ -30,9 +31,11 @@ class CommandHistoryStoreTest : public ::testing::Test {
   ~CommandHistoryStoreTest() override { TabRuntimeRegistry::install(nullptr); }
 
   // A pane whose visible screen reads `screen`; with a runtime when
-  // `withRuntime`.
+  // `withRuntime`. Its shell has made its first reports, so that its own
+  // folder cannot land in a record after the test's.
   std::shared_ptr<SurfaceViewModel> pane(std::string screen = "", bool withRuntime = false) {
     std::shared_ptr<SurfaceViewModel> made = windows.pane();
+    EXPECT_TRUE(testing::awaitFirstReports(windows.queue, *made));
     made->cachedVisibleContents.emplace([screen] { return screen; }, 500ms, windows.queue);
     if (withRuntime) {
       shells.insert(made->surface());
@@ -299,6 +302,7 @@ TEST_F(CommandHistoryStoreTest, StartingTwiceObservesOnce) {
 
 TEST_F(CommandHistoryStoreTest, TheJsonFormOfARecord) {
   const std::shared_ptr<SurfaceViewModel> surface = pane("main.c:1:1: error: boom\n");
+  surface->pwd.set(std::nullopt);
   finished(*surface, {{"exit_code", 1}, {"duration_ns", std::uint64_t{1'234'567'890}}});
   const nlohmann::json json = store.lastRecord(surface->id)->jsonObject(true);
   EXPECT_EQ(json["command"], "<unknown>");

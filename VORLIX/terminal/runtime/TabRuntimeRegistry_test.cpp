@@ -13,6 +13,7 @@
 
 #include "base/NotificationCenter.h"
 #include "bridge/SurfaceViewModel.h"
+#include "bridge/testing/CoreForTests.h"
 #include "platform/testing/RecordedProcessTable.h"
 #include "terminal/manifest/SurfaceManifestStore.h"
 #include "terminal/runtime/LongCommandNotifier.h"
@@ -283,9 +284,12 @@ TEST_F(TabRuntimeRegistryTest, ABellRingingAlreadyMarksAnUnfocusedPaneOnceDelive
 
 TEST_F(TabRuntimeRegistryTest, ADueTickTellsTheManifestOfANewWorkingDirectory) {
   const std::shared_ptr<SurfaceViewModel> pane = windows.pane();
+  ASSERT_TRUE(testing::awaitFirstReports(windows.queue, *pane));
   const std::shared_ptr<TabRuntime> runtime = registered(pane);
+  ASSERT_TRUE(windows.queue.runUntil([&] { return !registry.tickInFlight(); }));
+  const std::optional<std::string> before = runtime->pwd.get();
   pane->pwd.set("/tmp");
-  EXPECT_EQ(runtime->pwd.get(), std::nullopt);
+  EXPECT_EQ(runtime->pwd.get(), before);
   tick();
   EXPECT_EQ(runtime->pwd.get(), "/tmp");
   EXPECT_EQ(SurfaceManifestStore::shared().snapshot(pane->id)->values.at("pwd"), AgentJSONValue::string("/tmp"));

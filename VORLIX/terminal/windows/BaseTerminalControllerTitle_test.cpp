@@ -10,6 +10,7 @@
 #include "base/UserFolders.h"
 #include "base/testing/NotificationRecorder.h"
 #include "bridge/SurfaceViewModel.h"
+#include "bridge/testing/CoreForTests.h"
 #include "terminal/testing/TerminalWindows.h"
 #include "terminal/windows/BaseTerminalController.h"
 #include "terminal/windows/ProjectDirectory.h"
@@ -51,6 +52,14 @@ class OneProject final : public ProjectDirectory {
   TerminalProject project{.id = UUID(), .name = "Atlas"};
 };
 
+// A window whose pane's shell has made its first reports, which would
+// otherwise land over the title or folder a test gives the pane.
+std::shared_ptr<TerminalController> openReported(TerminalWindows& windows) {
+  std::shared_ptr<TerminalController> controller = windows.open();
+  EXPECT_TRUE(testing::awaitFirstReports(windows.queue, *controller->focusedSurface()));
+  return controller;
+}
+
 // How often the window title changed while a pane retitled itself 100 times
 // a second for 3 s, and the title it ended on.
 struct TitleRun {
@@ -87,7 +96,7 @@ TEST(BaseTerminalControllerTitle, ThrottlesToTenAppliesASecondInFrontAndOneBehin
   };
   for (const Case& test : {Case{true, 28, 31}, Case{false, 3, 4}}) {
     TerminalWindows windows;
-    const auto controller = windows.open();
+    const auto controller = openReported(windows);
     windows.viewOf(*controller)->occlusionVisible = test.visible;
     windows.queue.advance(5s);
     const TitleRun run = retitleForThreeSeconds(windows, *controller);
@@ -115,7 +124,7 @@ TEST(BaseTerminalControllerTitle, MarksTheBellWithTheTitleBitAndTheAgentState) {
   for (const Case& test : cases) {
     TerminalWindows windows(test.config);
     FixedActivity activity;
-    const auto controller = windows.open();
+    const auto controller = openReported(windows);
     const std::shared_ptr<SurfaceViewModel> pane = controller->focusedSurface();
     pane->titleState.title.set("vim");
     pane->bell.set(test.bell);
@@ -127,7 +136,7 @@ TEST(BaseTerminalControllerTitle, MarksTheBellWithTheTitleBitAndTheAgentState) {
 
 TEST(BaseTerminalControllerTitle, AnOverrideIsShownWithTheCurrentMarks) {
   TerminalWindows windows("bell-features = title\n");
-  const auto controller = windows.open();
+  const auto controller = openReported(windows);
   const std::shared_ptr<SurfaceViewModel> pane = controller->focusedSurface();
   pane->titleState.title.set("vim");
   pane->bell.set(true);
@@ -141,7 +150,7 @@ TEST(BaseTerminalControllerTitle, AnOverrideIsShownWithTheCurrentMarks) {
 
 TEST(BaseTerminalControllerTitle, WithoutAFocusedPaneTheTitleFollowsTheLastOneOrIsACloud) {
   TerminalWindows windows;
-  const auto focused = windows.open();
+  const auto focused = openReported(windows);
   const std::shared_ptr<SurfaceViewModel> pane = focused->focusedSurface();
   focused->focusedSurfaceDidChange(nullptr);
   pane->titleState.title.set("still here");
@@ -170,7 +179,7 @@ TEST(BaseTerminalControllerTitle, FocusingTheFocusedPaneAgainPostsNothing) {
 TEST(BaseTerminalControllerTitle, AHiddenProxyIconShowsNoFolder) {
   for (const bool hidden : {false, true}) {
     TerminalWindows windows(hidden ? "macos-titlebar-proxy-icon = hidden\n" : "");
-    const auto controller = windows.open();
+    const auto controller = openReported(windows);
     controller->focusedSurface()->pwd.set("/tmp");
     controller->pwdDidChange("file:///tmp");
     EXPECT_EQ(windows.viewOf(*controller)->representedPath, hidden ? std::nullopt : std::optional<std::string>("/tmp"));
@@ -189,9 +198,9 @@ TEST(BaseTerminalControllerTitle, TheTooltipNamesTheProjectAndTheFolderUnderTheH
                            Case{true, true, "Atlas — ~/src"}, Case{false, false, ""}}) {
     TerminalWindows windows;
     OneProject projects;
-    const auto controller = windows.open();
+    const auto controller = openReported(windows);
     if (test.project) controller->projectScope().projectId.set(projects.project.id);
-    if (test.folder) controller->focusedSurface()->pwd.set((*home / "src").string());
+    controller->focusedSurface()->pwd.set(test.folder ? std::optional((*home / "src").string()) : std::nullopt);
     controller->pwdDidChange(std::nullopt);
     windows.queue.runUntilIdle();
     EXPECT_EQ(windows.viewOf(*controller)->tabToolTip, test.expected) << test.project << test.folder;

@@ -5,6 +5,7 @@
 #include <QtGui/QOpenGLContext>
 #include <QtGui/QOpenGLFunctions>
 #include <QtGui/QSurfaceFormat>
+#include <nimbrel/nimbrel.h>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
@@ -63,7 +64,12 @@ bool textureForced() {
 void SurfaceRendering::prepare() {
   ::setenv("QT_XCB_GL_INTEGRATION", "xcb_egl", 0);
   shares_contexts = textureForced() || !eglHasOnlySoftwareDevices();
-  if (shares_contexts) QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  if (shares_contexts) {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  } else {
+    // The panes' device loads its driver while Qt starts.
+    nimbrel_renderer_prepare();
+  }
   QSurfaceFormat format;
   format.setRenderableType(QSurfaceFormat::OpenGL);
   format.setVersion(gl_major, gl_minor);

@@ -13,7 +13,8 @@ class SurfaceRendering {
  public:
   // Before the QApplication exists: EGL on xcb unless the user chose an
   // integration, contexts that share one group unless every EGL device
-  // draws in software (then frames are read back), and a 4.3 core default
+  // draws in software (then frames are read back, and the panes' device
+  // starts loading its driver on a thread of its own), and a 4.3 core default
   // format without a reset-notification strategy (EGL shares no context
   // across strategies, and Qt's EGL contexts carry none).
   static void prepare();

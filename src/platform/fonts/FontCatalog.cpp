@@ -71,7 +71,10 @@ Result<std::unique_ptr<FontCatalog>> FontCatalog::create(FontSystem& system,
       return fail(Error::OutOfMemory);
     }
   } else {
-    config = FcInitLoadConfigAndFonts();
+    // The process's current configuration, shared: a toolkit in the same
+    // process then finds it loaded instead of reading every file again.
+    if (FcInit() != FcTrue) return fail(Error::OutOfMemory);
+    config = FcConfigReference(nullptr);
     if (config == nullptr) return fail(Error::OutOfMemory);
   }
   std::unique_ptr<FontCatalog> catalog(new (std::nothrow) FontCatalog(system, config));

@@ -114,7 +114,7 @@ Result<GrowableArray<ProbedDevice>> probeDevices(Allocator& allocator, std::stri
   return probed;
 }
 
-Result<EglContext> openChosenDevice(Allocator& allocator, std::string_view sysfs) noexcept {
+Result<EGLDeviceEXT> chosenDevice(Allocator& allocator, std::string_view sysfs) noexcept {
   GrowableArray<ProbedDevice> devices = TRY(probeDevices(allocator, sysfs));
   std::array<DeviceTraits, max_devices> traits{};
   for (std::size_t index = 0; index < devices.size(); ++index) traits[index] = devices[index].traits;
@@ -122,7 +122,11 @@ Result<EglContext> openChosenDevice(Allocator& allocator, std::string_view sysfs
   const EGLDeviceEXT device = chosen ? devices[*chosen].device : EGL_NO_DEVICE_EXT;
   devices.release(allocator);
   if (!chosen) return fail(Error::NoMetalDevice);
-  EglContext context = TRY(EglContext::openOnDevice(device));
+  return device;
+}
+
+Result<EglContext> openChosenDevice(Allocator& allocator, std::string_view sysfs) noexcept {
+  EglContext context = TRY(EglContext::openOnDevice(TRY(chosenDevice(allocator, sysfs))));
   context.releaseCurrent();
   return context;
 }

@@ -48,6 +48,10 @@ struct ProbedDevice {
 [[nodiscard]] Result<GrowableArray<ProbedDevice>> probeDevices(Allocator& allocator,
                                                                std::string_view sysfs = "/sys") noexcept;
 
+// The device chooseDevice picks among the probed ones. NoMetalDevice when
+// none can be used; OutOfMemory.
+[[nodiscard]] Result<EGLDeviceEXT> chosenDevice(Allocator& allocator, std::string_view sysfs = "/sys") noexcept;
+
 // A context on the device chooseDevice picks among the probed ones, made
 // on the calling thread and released there, so that the thread which draws
 // with it for its whole life can make it current. NoMetalDevice when no

@@ -52,7 +52,7 @@ Result<EglContext> EglContext::openHeadless(const EglContext* share) noexcept {
   return create(display, EGL_NO_CONTEXT, true);
 }
 
-Result<EglContext> EglContext::openOnDevice(EGLDeviceEXT device) noexcept {
+Result<EGLDisplay> EglContext::openDeviceDisplay(EGLDeviceEXT device) noexcept {
   const auto getPlatformDisplay =
       reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
   if (getPlatformDisplay == nullptr) return fail(Error::NoMetalDevice);
@@ -60,7 +60,11 @@ Result<EglContext> EglContext::openOnDevice(EGLDeviceEXT device) noexcept {
   if (display == EGL_NO_DISPLAY || eglInitialize(display, nullptr, nullptr) != EGL_TRUE) {
     return fail(Error::NoMetalDevice);
   }
-  return create(display, EGL_NO_CONTEXT, true);
+  return display;
+}
+
+Result<EglContext> EglContext::openOnDevice(EGLDeviceEXT device) noexcept {
+  return create(TRY(openDeviceDisplay(device)), EGL_NO_CONTEXT, true);
 }
 
 Result<EglContext> EglContext::openSharing(EGLDisplay display, EGLContext share) noexcept {

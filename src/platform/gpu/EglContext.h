@@ -30,6 +30,10 @@ class EglContext {
   [[nodiscard]] static Result<EglContext> openHeadless(const EglContext* share = nullptr) noexcept;
   // The same on the EGL device `device` (see DeviceChoice.h).
   [[nodiscard]] static Result<EglContext> openOnDevice(EGLDeviceEXT device) noexcept;
+  // The display of `device`, initialised: its driver loaded. EGL keeps one
+  // display per device, so a later call returns it at once, and one made
+  // meanwhile on another thread waits for this one. NoMetalDevice.
+  [[nodiscard]] static Result<EGLDisplay> openDeviceDisplay(EGLDeviceEXT device) noexcept;
   // The same on an embedder's initialised `display`, sharing the objects of
   // its context `share`; the display is never terminated. A share group
   // without reset notification takes no context with it: the context is
