@@ -94,6 +94,7 @@ std::optional<StatLine> splitStatLine(std::string_view line, std::size_t wanted)
 
 // Positions in StatLine::fields: proc(5)'s field numbers less 3.
 constexpr std::size_t ppid_field = 1;
+constexpr std::size_t session_field = 3;
 constexpr std::size_t utime_field = 11;
 constexpr std::size_t stime_field = 12;
 constexpr std::size_t starttime_field = 19;
@@ -109,11 +110,12 @@ std::optional<TaskInfo> parseTaskInfo(std::string_view stat) {
   const std::optional<StatLine> line = splitStatLine(stat, rss_field + 1);
   if (!line || line->fields.size() <= rss_field) return std::nullopt;
   const auto ppid = parseNumber<std::int32_t>(line->fields[ppid_field]);
+  const auto session = parseNumber<std::int32_t>(line->fields[session_field]);
   const auto utime = parseNumber<std::uint64_t>(line->fields[utime_field]);
   const auto stime = parseNumber<std::uint64_t>(line->fields[stime_field]);
   const auto start = parseNumber<std::uint64_t>(line->fields[starttime_field]);
   const auto rss = parseNumber<std::uint64_t>(line->fields[rss_field]);
-  if (!ppid || !utime || !stime || !start || !rss) return std::nullopt;
+  if (!ppid || !session || !utime || !stime || !start || !rss) return std::nullopt;
   const auto ticks = static_cast<std::uint64_t>(clockTicksPerSecond());
   const std::uint64_t cpu_ticks = *utime + *stime;
   constexpr std::uint64_t ns_per_second = 1'000'000'000;
@@ -121,7 +123,8 @@ std::optional<TaskInfo> parseTaskInfo(std::string_view stat) {
                   .command = std::string(line->name.substr(0, 15)),
                   .cpuTimeNs = cpu_ticks / ticks * ns_per_second + cpu_ticks % ticks * ns_per_second / ticks,
                   .residentBytes = *rss * pageSize(),
-                  .startTime = static_cast<std::int64_t>(*start / ticks) + bootTime()};
+                  .startTime = static_cast<std::int64_t>(*start / ticks) + bootTime(),
+                  .session = *session};
 }
 
 // The NUL-terminated strings of `bytes`; the last counts without its NUL.

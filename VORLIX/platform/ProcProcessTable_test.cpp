@@ -43,6 +43,7 @@ TEST(ProcProcessTable, ANameWithBlanksAndParenthesesKeepsTheFieldsAfterIt) {
   const std::optional<TaskInfo> task = process->taskInfo();
   ASSERT_TRUE(task);
   EXPECT_EQ(task->ppid, ::getpid());
+  EXPECT_EQ(task->session, ::getsid(shell.pid()));
   EXPECT_TRUE(listed(shell.pid(), ::getpid()));
   const std::optional<ArgumentArea> area = process->argumentArea();
   ASSERT_TRUE(area);

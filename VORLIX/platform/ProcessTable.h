@@ -30,6 +30,9 @@ struct TaskInfo {
   std::uint64_t residentBytes = 0;
   // Whole seconds since 1970.
   std::int64_t startTime = 0;
+  // The process that leads its session: a terminal's shell, for the
+  // processes of its terminal.
+  std::int32_t session = 0;
 
   friend bool operator==(const TaskInfo&, const TaskInfo&) = default;
 };
