@@ -138,6 +138,27 @@ std::vector<std::string> splitStrings(std::string_view bytes) {
   return strings;
 }
 
+// Calls `visit` with each entry of the /proc folder `path` named by a
+// number, its name, and a descriptor of the folder; nothing when the folder
+// is gone.
+template <class Visit>
+void forEachNumberedEntry(const char* path, Visit&& visit) {
+  // A descriptor of its own: a directory stream's position is the descriptor's.
+  const int listing = ::openat(procFolder(), path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listing < 0) return;
+  DIR* const folder = ::fdopendir(listing);
+  if (folder == nullptr) {
+    ::close(listing);
+    return;
+  }
+  while (const dirent* entry = ::readdir(folder)) {
+    if (const std::optional<std::int32_t> number = parseNumber<std::int32_t>(entry->d_name)) {
+      visit(*number, std::string_view(entry->d_name), ::dirfd(folder));
+    }
+  }
+  ::closedir(folder);
+}
+
 class ProcProcess final : public ProcessTable::Process {
  public:
   explicit ProcProcess(FileDescriptor folder) : folder_(std::move(folder)) {}
@@ -162,25 +183,36 @@ class ProcProcessTable final : public ProcessTable {
  public:
   std::vector<ProcessPair> listProcesses() const override {
     std::vector<ProcessPair> pairs;
-    // A descriptor of its own: a directory stream's position is the descriptor's.
-    const int listing = ::openat(procFolder(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listing < 0) return pairs;
-    DIR* const folder = ::fdopendir(listing);
-    if (folder == nullptr) {
-      ::close(listing);
-      return pairs;
-    }
-    while (const dirent* entry = ::readdir(folder)) {
-      const std::optional<std::int32_t> pid = parseNumber<std::int32_t>(entry->d_name);
-      if (!pid) continue;
-      const std::string stat_path = std::string(entry->d_name) + "/stat";
+    forEachNumberedEntry(".", [&](std::int32_t pid, std::string_view name, int) {
+      const std::string stat_path = std::string(name) + "/stat";
       // A process that ends while the table is read is left out.
       const std::optional<std::string> stat = readAt(procFolder(), stat_path.c_str());
       const std::optional<std::int32_t> ppid = stat ? parentOf(*stat) : std::nullopt;
-      if (ppid) pairs.push_back({*pid, *ppid});
-    }
-    ::closedir(folder);
+      if (ppid) pairs.push_back({pid, *ppid});
+    });
     return pairs;
+  }
+
+  std::optional<std::vector<std::int32_t>> children(std::int32_t pid) const override {
+    // A kernel built without them has no per-thread lists of children.
+    static const bool listed = ::faccessat(procFolder(), "thread-self/children", R_OK, 0) == 0;
+    if (!listed) return std::nullopt;
+    std::vector<std::int32_t> found;
+    if (pid < 1) return found;
+    const std::string tasks_path = std::to_string(pid) + "/task";
+    forEachNumberedEntry(tasks_path.c_str(), [&](std::int32_t, std::string_view task, int tasks) {
+      const std::string children_path = std::string(task) + "/children";
+      // A thread that ends meanwhile reads nothing.
+      const std::string text = readAt(tasks, children_path.c_str()).value_or("");
+      for (std::string_view rest = text; !rest.empty();) {
+        const std::size_t end = std::min(rest.find(' '), rest.size());
+        if (const std::optional<std::int32_t> child = parseNumber<std::int32_t>(rest.substr(0, end))) {
+          found.push_back(*child);
+        }
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+      }
+    });
+    return found;
   }
 
   std::unique_ptr<Process> open(std::int32_t pid) const override {
