@@ -1,6 +1,7 @@
 #include "ui/terminal/sidebar/TerminalSidebarView.h"
 
 #include <QtCore/QEvent>
+#include <QtCore/QPointer>
 #include <QtWidgets/QHBoxLayout>
 #include <utility>
 
@@ -8,6 +9,17 @@
 #include "ui/terminal/sidebar/SidebarWindow.h"
 
 namespace vorlix::ui {
+namespace {
+
+// The one sidebar out of sight that keeps its list: the one whose tab was
+// shown last, so that going back to it (switching to and fro between two
+// tabs) finds its list made.
+QPointer<TerminalSidebarView>& keptOutOfSight() {
+  static QPointer<TerminalSidebarView> kept;
+  return kept;
+}
+
+}  // namespace
 
 TerminalSidebarView::TerminalSidebarView(std::shared_ptr<TerminalSidebarViewModel> model,
                                          ProjectRailColumn::Services services, QWidget* parent,
@@ -34,7 +46,7 @@ TerminalSidebarTabListColumn* TerminalSidebarView::tabListColumn() const {
 void TerminalSidebarView::followCollapse() {
   // Out of sight, the list keeps no rows: a window's every tab holding a
   // row for every tab costs the square of the tab count.
-  const bool collapsed = model_->isCollapsed.get() || out_of_sight_;
+  const bool collapsed = model_->isCollapsed.get() || (out_of_sight_ && keptOutOfSight() != this);
   if (collapsed == (column_ == nullptr)) return;
   if (collapsed) {
     // Shown again, the list takes back the focus its page would have given
@@ -71,7 +83,16 @@ bool TerminalSidebarView::event(QEvent* event) {
   // Its tab shows: the list catches up with what changed behind it.
   if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
     out_of_sight_ = event->type() == QEvent::Hide;
-    if (!out_of_sight_) model_->refreshIfDeferred();
+    QPointer<TerminalSidebarView>& kept = keptOutOfSight();
+    if (out_of_sight_) {
+      // The one kept before lets its list go.
+      if (TerminalSidebarView* const before = std::exchange(kept, this); before != nullptr && before != this) {
+        before->followCollapse();
+      }
+    } else {
+      if (kept == this) kept = nullptr;
+      model_->refreshIfDeferred();
+    }
     followCollapse();
   }
   return handled;

@@ -3,8 +3,8 @@
 // A terminal window's left sidebar: the project rail at its leading edge
 // and, while the sidebar is not collapsed, the tab-list column beside it;
 // collapsed, it is the rail alone; out of sight (its tab behind another,
-// its window hidden) it is the rail alone too. The column is made each time
-// it appears. Entering a tab page makes that page the host window of the
+// its window hidden) it is the rail alone too, but for the one whose tab
+// was shown last. The column is made each time it appears. Entering a tab page makes that page the host window of the
 // sidebar's model. Main thread.
 
 #include <memory>
