@@ -94,6 +94,7 @@ std::optional<StatLine> splitStatLine(std::string_view line, std::size_t wanted)
 
 // Positions in StatLine::fields: proc(5)'s field numbers less 3.
 constexpr std::size_t ppid_field = 1;
+constexpr std::size_t session_field = 3;
 constexpr std::size_t utime_field = 11;
 constexpr std::size_t stime_field = 12;
 constexpr std::size_t starttime_field = 19;
@@ -109,11 +110,12 @@ std::optional<TaskInfo> parseTaskInfo(std::string_view stat) {
   const std::optional<StatLine> line = splitStatLine(stat, rss_field + 1);
   if (!line || line->fields.size() <= rss_field) return std::nullopt;
   const auto ppid = parseNumber<std::int32_t>(line->fields[ppid_field]);
+  const auto session = parseNumber<std::int32_t>(line->fields[session_field]);
   const auto utime = parseNumber<std::uint64_t>(line->fields[utime_field]);
   const auto stime = parseNumber<std::uint64_t>(line->fields[stime_field]);
   const auto start = parseNumber<std::uint64_t>(line->fields[starttime_field]);
   const auto rss = parseNumber<std::uint64_t>(line->fields[rss_field]);
-  if (!ppid || !utime || !stime || !start || !rss) return std::nullopt;
+  if (!ppid || !session || !utime || !stime || !start || !rss) return std::nullopt;
   const auto ticks = static_cast<std::uint64_t>(clockTicksPerSecond());
   const std::uint64_t cpu_ticks = *utime + *stime;
   constexpr std::uint64_t ns_per_second = 1'000'000'000;
@@ -121,7 +123,8 @@ std::optional<TaskInfo> parseTaskInfo(std::string_view stat) {
                   .command = std::string(line->name.substr(0, 15)),
                   .cpuTimeNs = cpu_ticks / ticks * ns_per_second + cpu_ticks % ticks * ns_per_second / ticks,
                   .residentBytes = *rss * pageSize(),
-                  .startTime = static_cast<std::int64_t>(*start / ticks) + bootTime()};
+                  .startTime = static_cast<std::int64_t>(*start / ticks) + bootTime(),
+                  .session = *session};
 }
 
 // The NUL-terminated strings of `bytes`; the last counts without its NUL.
@@ -133,6 +136,27 @@ std::vector<std::string> splitStrings(std::string_view bytes) {
     bytes.remove_prefix(std::min(end + 1, bytes.size()));
   }
   return strings;
+}
+
+// Calls `visit` with each entry of the /proc folder `path` named by a
+// number, its name, and a descriptor of the folder; nothing when the folder
+// is gone.
+template <class Visit>
+void forEachNumberedEntry(const char* path, Visit&& visit) {
+  // A descriptor of its own: a directory stream's position is the descriptor's.
+  const int listing = ::openat(procFolder(), path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listing < 0) return;
+  DIR* const folder = ::fdopendir(listing);
+  if (folder == nullptr) {
+    ::close(listing);
+    return;
+  }
+  while (const dirent* entry = ::readdir(folder)) {
+    if (const std::optional<std::int32_t> number = parseNumber<std::int32_t>(entry->d_name)) {
+      visit(*number, std::string_view(entry->d_name), ::dirfd(folder));
+    }
+  }
+  ::closedir(folder);
 }
 
 class ProcProcess final : public ProcessTable::Process {
@@ -159,25 +183,36 @@ class ProcProcessTable final : public ProcessTable {
  public:
   std::vector<ProcessPair> listProcesses() const override {
     std::vector<ProcessPair> pairs;
-    // A descriptor of its own: a directory stream's position is the descriptor's.
-    const int listing = ::openat(procFolder(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listing < 0) return pairs;
-    DIR* const folder = ::fdopendir(listing);
-    if (folder == nullptr) {
-      ::close(listing);
-      return pairs;
-    }
-    while (const dirent* entry = ::readdir(folder)) {
-      const std::optional<std::int32_t> pid = parseNumber<std::int32_t>(entry->d_name);
-      if (!pid) continue;
-      const std::string stat_path = std::string(entry->d_name) + "/stat";
+    forEachNumberedEntry(".", [&](std::int32_t pid, std::string_view name, int) {
+      const std::string stat_path = std::string(name) + "/stat";
       // A process that ends while the table is read is left out.
       const std::optional<std::string> stat = readAt(procFolder(), stat_path.c_str());
       const std::optional<std::int32_t> ppid = stat ? parentOf(*stat) : std::nullopt;
-      if (ppid) pairs.push_back({*pid, *ppid});
-    }
-    ::closedir(folder);
+      if (ppid) pairs.push_back({pid, *ppid});
+    });
     return pairs;
+  }
+
+  std::optional<std::vector<std::int32_t>> children(std::int32_t pid) const override {
+    // A kernel built without them has no per-thread lists of children.
+    static const bool listed = ::faccessat(procFolder(), "thread-self/children", R_OK, 0) == 0;
+    if (!listed) return std::nullopt;
+    std::vector<std::int32_t> found;
+    if (pid < 1) return found;
+    const std::string tasks_path = std::to_string(pid) + "/task";
+    forEachNumberedEntry(tasks_path.c_str(), [&](std::int32_t, std::string_view task, int tasks) {
+      const std::string children_path = std::string(task) + "/children";
+      // A thread that ends meanwhile reads nothing.
+      const std::string text = readAt(tasks, children_path.c_str()).value_or("");
+      for (std::string_view rest = text; !rest.empty();) {
+        const std::size_t end = std::min(rest.find(' '), rest.size());
+        if (const std::optional<std::int32_t> child = parseNumber<std::int32_t>(rest.substr(0, end))) {
+          found.push_back(*child);
+        }
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+      }
+    });
+    return found;
   }
 
   std::unique_ptr<Process> open(std::int32_t pid) const override {

@@ -2,7 +2,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <limits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -43,10 +46,31 @@ TEST(ProcProcessTable, ANameWithBlanksAndParenthesesKeepsTheFieldsAfterIt) {
   const std::optional<TaskInfo> task = process->taskInfo();
   ASSERT_TRUE(task);
   EXPECT_EQ(task->ppid, ::getpid());
+  EXPECT_EQ(task->session, ::getsid(shell.pid()));
   EXPECT_TRUE(listed(shell.pid(), ::getpid()));
   const std::optional<ArgumentArea> area = process->argumentArea();
   ASSERT_TRUE(area);
   EXPECT_EQ(area->arguments, (std::vector<std::string>{program.string(), "-c", "sleep 1000; :"}));
+}
+
+TEST(ProcProcessTable, AProcesssChildrenAreThoseTheTableListsUnderIt) {
+  // Short sleeps: a failed check leaves them behind.
+  const StartedProcess shell("sleep 30 & sleep 30 & wait");
+  const auto fromTable = [&] {
+    std::vector<std::int32_t> children;
+    for (const ProcessPair& process : table.listProcesses()) {
+      if (process.ppid == shell.pid()) children.push_back(process.pid);
+    }
+    std::ranges::sort(children);
+    return children;
+  };
+  ASSERT_TRUE(waitFor([&] { return fromTable().size() == 2; }));
+  std::optional<std::vector<std::int32_t>> children = table.children(shell.pid());
+  ASSERT_TRUE(children);
+  std::ranges::sort(*children);
+  EXPECT_EQ(*children, fromTable());
+  EXPECT_EQ(table.children(std::numeric_limits<std::int32_t>::max()), std::vector<std::int32_t>()) << "no process";
+  for (const std::int32_t child : *children) ::kill(child, SIGKILL);
 }
 
 TEST(ProcProcessTable, AHandleOutlivingItsProcessReadsNothing) {

@@ -30,6 +30,9 @@ struct TaskInfo {
   std::uint64_t residentBytes = 0;
   // Whole seconds since 1970.
   std::int64_t startTime = 0;
+  // The process that leads its session: a terminal's shell, for the
+  // processes of its terminal.
+  std::int32_t session = 0;
 
   friend bool operator==(const TaskInfo&, const TaskInfo&) = default;
 };
@@ -61,6 +64,10 @@ class ProcessTable {
   // Every process with its parent, in the table's order; empty when the
   // table cannot be read.
   virtual std::vector<ProcessPair> listProcesses() const = 0;
+  // The process's children, whichever of its threads started them: empty
+  // once it has ended; nothing when the system tells children only through
+  // the whole table.
+  virtual std::optional<std::vector<std::int32_t>> children(std::int32_t pid) const = 0;
   // Nothing when no process has that pid.
   virtual std::unique_ptr<Process> open(std::int32_t pid) const = 0;
   // To the process alone, never a group; whether it arrived is not told.

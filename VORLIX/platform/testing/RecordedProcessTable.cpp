@@ -16,18 +16,29 @@ class RecordedProcess final : public ProcessTable::Process {
 
 }  // namespace
 
-std::vector<ProcessPair> RecordedProcessTable::listProcesses() const {
-  {
-    std::unique_lock lock(mutex_);
-    ++started_;
-    if (holding_) {
-      released_.wait(lock, [this] { return releases_ > 0; });
-      --releases_;
-    }
+void RecordedProcessTable::startListing() const {
+  std::unique_lock lock(mutex_);
+  ++started_;
+  if (holding_) {
+    released_.wait(lock, [this] { return releases_ > 0; });
+    --releases_;
   }
+}
+
+std::vector<ProcessPair> RecordedProcessTable::listProcesses() const {
+  startListing();
   std::vector<ProcessPair> pairs;
   for (const Entry& entry : entries_) pairs.push_back({entry.pid, entry.ppid});
   return pairs;
+}
+
+std::optional<std::vector<std::int32_t>> RecordedProcessTable::children(std::int32_t pid) const {
+  startListing();
+  std::vector<std::int32_t> found;
+  for (const Entry& entry : entries_) {
+    if (entry.ppid == pid && entry.pid != pid) found.push_back(entry.pid);
+  }
+  return found;
 }
 
 std::unique_ptr<ProcessTable::Process> RecordedProcessTable::open(std::int32_t pid) const {

@@ -28,19 +28,24 @@ class RecordedProcessTable final : public ProcessTable {
   explicit RecordedProcessTable(std::vector<Entry> entries) : entries_(std::move(entries)) {}
 
   std::vector<ProcessPair> listProcesses() const override;
+  // From the entries' parents; held as listings are.
+  std::optional<std::vector<std::int32_t>> children(std::int32_t pid) const override;
   std::unique_ptr<Process> open(std::int32_t pid) const override;
   void signal(std::int32_t pid, int signal) const override;
 
   // (pid, signal) of every signal asked for, in order.
   std::vector<std::pair<std::int32_t, int>> signals() const;
 
-  // From now on every listing waits for a release of its own.
+  // From now on every listing (of the table or of a process's children)
+  // waits for a release of its own.
   void holdListings();
   void releaseListing();
   // Listings that have started, held or not.
   std::size_t listingsStarted() const;
 
  private:
+  void startListing() const;
+
   std::vector<Entry> entries_;
   mutable std::mutex mutex_;
   mutable std::condition_variable released_;

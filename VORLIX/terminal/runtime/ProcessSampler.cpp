@@ -31,6 +31,21 @@ ProcessSampler::ChildrenMap ProcessSampler::childrenByParent(const ProcessList& 
   return children;
 }
 
+ProcessSampler::ChildrenMap ProcessSampler::childrenBelow(const std::vector<std::int32_t>& roots) const {
+  ChildrenMap children;
+  std::vector<std::int32_t> todo = roots;
+  while (!todo.empty()) {
+    const std::int32_t pid = todo.back();
+    todo.pop_back();
+    if (pid < 1 || children.contains(pid)) continue;
+    std::optional<std::vector<std::int32_t>> below = table_.children(pid);
+    if (!below) return childrenByParent(listProcesses());
+    todo.insert(todo.end(), below->begin(), below->end());
+    children.emplace(pid, std::move(*below));
+  }
+  return children;
+}
+
 std::vector<std::int32_t> ProcessSampler::descendants(std::int32_t root, const ChildrenMap& children) {
   std::vector<std::int32_t> found;
   if (root < 1) return found;

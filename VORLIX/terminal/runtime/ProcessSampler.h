@@ -53,6 +53,10 @@ class ProcessSampler {
 
   ProcessList listProcesses() const { return table_.listProcesses(); }
   static ChildrenMap childrenByParent(const ProcessList& processes);
+  // The children of every process under the roots, the roots' own among
+  // them, read process by process; from the whole table when the system
+  // cannot tell a process's children alone.
+  ChildrenMap childrenBelow(const std::vector<std::int32_t>& roots) const;
   // Children first, then deeper; the root itself is not among them, and a
   // root below 1 has none. Each pid comes once, however the table loops.
   static std::vector<std::int32_t> descendants(std::int32_t root, const ChildrenMap& children);

@@ -109,5 +109,25 @@ TEST(ProcessSampler, DescendantsWalkTheTreeAndEndOnLoops) {
   EXPECT_THAT(ProcessSampler::descendants(-1, children), IsEmpty());
 }
 
+// Read process by process, the trees under the roots are the whole table's.
+TEST(ProcessSampler, ChildrenBelowTheRootsAreTheWholeTablesBelowThem) {
+  std::vector<Entry> entries;
+  for (const auto& [pid, ppid] : std::vector<std::pair<std::int32_t, std::int32_t>>{
+           {1, 0}, {100, 1}, {101, 100}, {102, 100}, {103, 101}, {200, 1}, {201, 200}, {7, 8}, {8, 7}}) {
+    entries.push_back({.pid = pid, .ppid = ppid, .task = task(ppid, "sh")});
+  }
+  const testing::RecordedProcessTable table(entries);
+  const ProcessSampler sampler(table);
+  const ProcessSampler::ChildrenMap whole = ProcessSampler::childrenByParent(sampler.listProcesses());
+  const ProcessSampler::ChildrenMap below = sampler.childrenBelow({100, 7, 0});
+  for (const std::int32_t root : {100, 101, 7, 8}) {
+    EXPECT_THAT(ProcessSampler::descendants(root, below),
+                ::testing::UnorderedElementsAreArray(ProcessSampler::descendants(root, whole)))
+        << root;
+  }
+  EXPECT_EQ(ProcessSampler::descendants(100, below).size(), 3u);
+  EXPECT_FALSE(below.contains(200)) << "a tree under no root is not read";
+}
+
 }  // namespace
 }  // namespace vorlix

@@ -87,12 +87,21 @@ std::shared_ptr<TabRuntime> TabRuntimeRegistry::runtime(const std::shared_ptr<Su
     if (entry.agentDetector) entry.agentDetector->refreshAgentBinding();
     return entry.runtime;
   }
-  auto runtime = std::make_shared<TabRuntime>(group, view->id);
+  auto runtime = std::make_shared<TabRuntime>(shellOf(group), view->id);
   runtime->setPwd(view->pwd.get());
   std::shared_ptr<AgentActivityDetector> detector = makeDetector ? makeDetector(*runtime, *view) : nullptr;
   entries_.emplace(view->id, makeEntry(runtime, std::move(detector), view));
   startTimerIfNeeded();
   return runtime;
+}
+
+// The shell leads its terminal's session. The group in the foreground when
+// the runtime is made is most often the shell's own, but may be a command
+// the shell runs as it starts, which would pass for a job ever after.
+std::int32_t TabRuntimeRegistry::shellOf(std::int32_t foregroundGroup) const {
+  const std::unique_ptr<ProcessTable::Process> process = services_.processes->open(foregroundGroup);
+  const std::optional<TaskInfo> task = process != nullptr ? process->taskInfo() : std::nullopt;
+  return task && task->session > 0 ? task->session : foregroundGroup;
 }
 
 TabRuntimeRegistry::Entry TabRuntimeRegistry::makeEntry(std::shared_ptr<TabRuntime> runtime,

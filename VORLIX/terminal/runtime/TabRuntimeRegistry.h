@@ -158,6 +158,7 @@ class TabRuntimeRegistry {
   Entry makeEntry(std::shared_ptr<TabRuntime> runtime, std::shared_ptr<AgentActivityDetector> detector,
                   const std::shared_ptr<SurfaceViewModel>& view);
   void observeBell(Entry& entry, const std::shared_ptr<SurfaceViewModel>& view);
+  std::int32_t shellOf(std::int32_t foregroundGroup) const;
   void startTimerIfNeeded();
   void pruneDeadEntries();
   const Entry* entryOf(const void* view) const;

@@ -111,6 +111,25 @@ TEST_F(TabRuntimeRegistryTest, ATerminalWithoutAForegroundGroupGetsNoRuntime) {
   EXPECT_EQ(registry.existingRuntime(*pane), runtime);
 }
 
+// A command the shell runs as it starts may have the foreground when the
+// runtime is made; the shell is the one that leads the terminal's session.
+TEST_F(TabRuntimeRegistryTest, TheShellIsTheSessionLeaderOfTheGroupInTheForegroundWhenTheRuntimeIsMade) {
+  const testing::RecordedProcessTable starting{
+      {{.pid = 200, .ppid = 100, .task = TaskInfo{.ppid = 100, .command = "flock", .session = 100}}}};
+  TabRuntimeRegistry own{{.foregroundGroup = [this](nimbrel_surface_t surface) { return foreground.read(surface); },
+                          .processes = &starting,
+                          .longCommands = &longCommands}};
+  const std::shared_ptr<SurfaceViewModel> pane = windows.pane();
+  foreground.set(*pane, 200);
+  const std::shared_ptr<TabRuntime> runtime = own.runtime(pane);
+  ASSERT_NE(runtime, nullptr);
+  EXPECT_EQ(runtime->shellPid, 100);
+  // Back at its prompt, the shell runs no job.
+  runtime->apply({.foregroundPid = 100});
+  EXPECT_EQ(runtime->foregroundPid.get(), std::nullopt);
+  EXPECT_EQ(runtime->foregroundStartedAt.get(), std::nullopt);
+}
+
 TEST_F(TabRuntimeRegistryTest, EachTierIsSampledAtItsOwnPace) {
   const auto shown = window();
   const auto covered = window();

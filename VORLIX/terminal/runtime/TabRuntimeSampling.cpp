@@ -1,5 +1,6 @@
 // The sampling pass: the panes' foreground groups read from the core on the
-// foreground queue, the process table once, each pane's tree measured on
+// foreground queue, the shells' process trees once (not the whole table,
+// whose every process a read costs), each pane's tree measured on
 // the worker pool at the same time, and the results applied on the main
 // thread, where the CPU totals become percentages.
 
@@ -51,7 +52,9 @@ void TabRuntimeRegistry::sample(std::vector<Snap> snaps) {
   };
   foreground_queue_.async([this, pass, finish] {
     pass->foreground = readForegroundGroups(pass->snaps);
-    pass->children = ProcessSampler::childrenByParent(ProcessSampler(*services_.processes).listProcesses());
+    std::vector<std::int32_t> shells;
+    for (const Snap& snap : pass->snaps) shells.push_back(snap.shellPid);
+    pass->children = ProcessSampler(*services_.processes).childrenBelow(shells);
     pass->remaining = pass->snaps.size();
     for (std::size_t index = 0; index < pass->snaps.size(); ++index) {
       BlockingPool::shared().submit(Qos::default_, [this, pass, finish, index] {

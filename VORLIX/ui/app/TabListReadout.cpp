@@ -1,6 +1,7 @@
 #include "ui/app/TabListReadout.h"
 
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollBar>
 
 #include "ui/app/TestControl.h"
 #include "ui/terminal/sidebar/BroadcastInputBar.h"
@@ -44,6 +45,8 @@ Json tabListOf(const TerminalSidebarTabListContent& list) {
           {"rows", rows},
           {"closeTabsBar", bar != nullptr ? centreOf(*bar) : Json()},
           {"closeMenu", bar != nullptr ? closeMenuOf(*bar) : Json()},
+          {"scroll", list.verticalScrollBar()->value()},
+          {"focused", list.hasFocus()},
           {"broadcast", list.broadcastBar()->title().toStdString()},
           {"broadcastHeight", list.broadcastBar()->height()},
           {"closeTabsBarHeight", bar != nullptr ? Json(bar->height()) : Json()}};

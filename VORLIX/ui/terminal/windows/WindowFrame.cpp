@@ -349,6 +349,12 @@ void WindowFrame::join(TabPage& page) {
 
 void WindowFrame::leave(TabPage& page) {
   group_.remove(page.id());
+  // Hidden holding the focus, the page would send Qt along the focus chain,
+  // to a widget of the page shown next that was made after the pages before
+  // it (a list made anew), which that page would then keep for its own.
+  // Held by the stack, the focus goes where the page shown gives it.
+  const QWidget* const focused = focusWidget();
+  if (focused != nullptr && page.isAncestorOf(focused)) stack_->setFocus(Qt::OtherFocusReason);
   stack_->removeWidget(&page);
   page.hide();
   page.setUpdatesEnabled(true);

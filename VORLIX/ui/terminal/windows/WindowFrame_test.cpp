@@ -3,6 +3,7 @@
 #include <QtGui/QCloseEvent>
 #include <QtTest/QSpontaneKeyEvent>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QLineEdit>
@@ -259,6 +260,29 @@ TEST_F(WindowFrameTest, ASwitchHandsTheFocusToTheShownPageWithoutATourOfTheWindo
     EXPECT_NE(widget, outside);
     EXPECT_NE(reason, Qt::TabFocusReason);
   }
+}
+
+// Hiding a closing page that holds the focus would send Qt along the focus
+// chain to the next widget the tab key takes; a widget made late in the
+// page shown next (a list made anew when it shows) comes right after the
+// closing page's. The page shown must still give the focus to its view.
+TEST_F(WindowFrameTest, APageShownWhenTheFocusedPageClosesGivesTheFocusBackToItsView) {
+  std::vector<QLineEdit*> views;
+  for (int index = 0; index < 2; ++index) views.push_back(addPageWithAView(*frame, *pages[2]));
+  const auto pageOf = [](QWidget* view) { return static_cast<TabPage*>(view->parentWidget()); };
+  frame->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+  ASSERT_TRUE(frame->selectPage(*pageOf(views[0])));
+  views[0]->setFocus();
+  ASSERT_TRUE(frame->selectPage(*pageOf(views[1])));
+  views[1]->setFocus();
+  auto* const late = new QLineEdit(pageOf(views[0]));
+  pageOf(views[0])->layout()->addWidget(late);
+
+  pageOf(views[1])->close();
+  ASSERT_EQ(frame->selectedPage(), pageOf(views[0]));
+  EXPECT_TRUE(views[0]->hasFocus()) << "the focus is on "
+                                    << (QApplication::focusWidget() == late ? "the widget made late" : "another");
 }
 
 TEST_F(WindowFrameTest, TheSelectedPagesResizeStepsAreTheFramesAroundItsChrome) {
