@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """vorlix-agent-safety's dry-run overlay on real files, with Debian's patch
-and cmp as the oracles: each file's section of a rendered diff, patched
+and cmp as the oracles (a fake diff first on PATH is never run): each file's section of a rendered diff, patched
 into a copy of the disk file, gives back the staged contents byte for
 byte; after apply the disk files equal what was staged. Also the overlay
 per chat and for chat-less callers, and the answers without an overlay.
@@ -30,7 +30,7 @@ def check(what, got, expected):
 def run(tool, root, requests):
     env = {"HOME": os.path.join(root, "home"), "XDG_CONFIG_HOME": os.path.join(root, "config"),
            "XDG_DATA_HOME": os.path.join(root, "data"), "XDG_RUNTIME_DIR": os.path.join(root, "run"),
-           "PATH": "/usr/bin:/bin"}
+           "PATH": os.path.join(root, "bin") + ":/usr/bin:/bin"}
     lines = "".join(json.dumps(r) + "\n" for r in requests)
     done = subprocess.run([tool], input=lines, capture_output=True, text=True, timeout=120, env=env)
     check("exit", done.returncode, 0)
@@ -122,6 +122,12 @@ def main():
         with tempfile.TemporaryDirectory() as root:
             root = os.path.realpath(root)
             os.makedirs(os.path.join(root, "run"), mode=0o700)
+            # A diff of PATH's that must not be the one run.
+            os.makedirs(os.path.join(root, "bin"))
+            fake = os.path.join(root, "bin", "diff")
+            with open(fake, "w") as out:
+                out.write("#!/bin/sh\necho fake diff\nexit 1\n")
+            os.chmod(fake, 0o755)
             case(tool, root)
     for failure in failures:
         print(failure)

@@ -39,6 +39,15 @@ std::optional<std::string> writeOverlayTemporary(const std::filesystem::path& fi
   return std::nullopt;
 }
 
+Task<std::string> readyOverlayText(std::string text) { co_return text; }
+
+// Of internal linkage, so that its frame may hold the lambda; the writes are
+// a copy, so staging meanwhile changes nothing.
+Task<std::string> renderedOffMain(const AgentOverlayFS& overlay, std::map<std::string, std::string> writes) {
+  const auto render = [&overlay, &writes] { return overlay.renderDiffs(writes); };
+  co_return co_await awaitBlocking(Qos::userInitiated, render);
+}
+
 }  // namespace
 
 AgentOverlayFS::OverlayFull::OverlayFull()
@@ -102,9 +111,8 @@ std::vector<std::string> AgentOverlayFS::stagedPaths(const std::optional<UUID>& 
 Task<std::string> AgentOverlayFS::diff(std::optional<UUID> sessionId) const {
   assertMainThread("AgentOverlayFS::diff");
   const Overlay* current = overlayOf(sessionId);
-  if (current == nullptr || current->writes.empty()) co_return emptyDiff;
-  const auto render = [this, writes = current->writes] { return renderDiffs(writes); };
-  co_return co_await awaitBlocking(Qos::userInitiated, render);
+  if (current == nullptr || current->writes.empty()) return readyOverlayText(emptyDiff);
+  return renderedOffMain(*this, current->writes);
 }
 
 std::string AgentOverlayFS::renderDiffs(const std::map<std::string, std::string>& writes) const {
