@@ -54,7 +54,7 @@ json overlayRequest(const json& request, SafetySession& safety) {
   if (action == "stage") {
     try {
       overlay.stage(stringMember(request, "path"), stringMember(request, "contents"), session);
-    } catch (const AgentOverlayFS::OverlayFull& full) {
+    } catch (const AgentOverlayFS::StageError& full) {
       return {{"error", full.what()}};
     }
     return {{"active", overlay.isActive(session)}};

@@ -50,8 +50,9 @@ Task<std::string> renderedOffMain(const AgentOverlayFS& overlay, std::map<std::s
 
 }  // namespace
 
-AgentOverlayFS::OverlayFull::OverlayFull()
-    : std::runtime_error("Dry-run overlay is full (32 MB staged). Apply or discard before staging more.") {}
+AgentOverlayFS::StageError::StageError(Kind kind)
+    : std::runtime_error("Dry-run overlay is full (32 MB staged). Apply or discard before staging more."),
+      kind(kind) {}
 
 AgentOverlayFS::AgentOverlayFS(Services services) : services_(std::move(services)) {}
 
@@ -85,7 +86,7 @@ void AgentOverlayFS::stage(const std::string& path, const std::string& contents,
   const std::string canonical = canonicalPath(path);
   const auto replaced = current->writes.find(canonical);
   const std::size_t replacedBytes = replaced == current->writes.end() ? 0 : replaced->second.size();
-  if (stagedBytes(current->writes) - replacedBytes + contents.size() > stagedByteCap) throw OverlayFull();
+  if (stagedBytes(current->writes) - replacedBytes + contents.size() > stagedByteCap) throw StageError(StageError::Kind::overlayFull);
   std::map<UUID, Overlay> all = overlays.get();
   all[keyOf(sessionId)].writes[canonical] = contents;
   overlays.set(std::move(all));

@@ -33,9 +33,13 @@ class AgentOverlayFS {
     friend bool operator==(const Overlay&, const Overlay&) = default;
   };
 
-  // Staging past the cap; the overlay is unchanged.
-  struct OverlayFull : std::runtime_error {
-    OverlayFull();
+  // Staging past the cap (the only case); the overlay is unchanged.
+  struct StageError : std::runtime_error {
+    enum class Kind { overlayFull };
+
+    explicit StageError(Kind kind);
+
+    Kind kind;
   };
 
   struct ApplyResult {
@@ -64,7 +68,7 @@ class AgentOverlayFS {
   bool isActive(const std::optional<UUID>& sessionId) const;
   // A new empty overlay, replacing the key's.
   void begin(const std::optional<UUID>& sessionId);
-  // Ignored without an overlay; throws OverlayFull past the cap.
+  // Ignored without an overlay; throws StageError past the cap.
   void stage(const std::string& path, const std::string& contents, const std::optional<UUID>& sessionId);
   std::optional<std::string> stagedContents(const std::string& path, const std::optional<UUID>& sessionId) const;
   // Ascending.

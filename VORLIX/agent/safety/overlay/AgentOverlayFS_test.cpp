@@ -90,14 +90,15 @@ TEST_F(AgentOverlayFSTest, StagingKeepsTheLastContentsOfAPathWithinTheCap) {
   try {
     overlay.stage(b, "z", std::nullopt);
     ADD_FAILURE() << "one byte past the cap was staged";
-  } catch (const AgentOverlayFS::OverlayFull& full) {
+  } catch (const AgentOverlayFS::StageError& full) {
     EXPECT_STREQ(full.what(), "Dry-run overlay is full (32 MB staged). Apply or discard before staging more.");
+    EXPECT_EQ(full.kind, AgentOverlayFS::StageError::Kind::overlayFull);
   }
   EXPECT_EQ(overlay.overlays.get(), before);
   // The cap counts UTF-8 bytes: one two-byte character no longer fits after
   // a path one byte short of the cap.
   overlay.stage(a, std::string(AgentOverlayFS::stagedByteCap - 1, 'x'), std::nullopt);
-  EXPECT_THROW(overlay.stage(b, "\xC3\xA9", std::nullopt), AgentOverlayFS::OverlayFull);
+  EXPECT_THROW(overlay.stage(b, "\xC3\xA9", std::nullopt), AgentOverlayFS::StageError);
   EXPECT_NO_THROW(overlay.stage(b, "e", std::nullopt));
   EXPECT_THAT(overlay.stagedPaths(std::nullopt), ElementsAre(a, b));
 }
