@@ -201,6 +201,16 @@ TEST_F(AgentOverlayFSTest, ADiffProgramThatCannotStartSaysSoAndLeavesNoFile) {
   EXPECT_TRUE(leftInPrivateFolder().empty());
 }
 
+TEST_F(AgentOverlayFSTest, NoStagedFileIsWrittenIntoAPrivateFolderThatIsALink) {
+  fs::create_directories(root / "elsewhere");
+  fs::create_directory_symlink(root / "elsewhere", root / "run" / "vorlix");
+  AgentOverlayFS overlay = overlayWith();
+  const std::string path = inside("a.txt");
+  EXPECT_EQ(overlay.unifiedDiff(path, "secret"),
+            "--- " + path + "\n(diff unavailable: no private folder for temporary files)");
+  EXPECT_TRUE(fs::is_empty(root / "elsewhere"));
+}
+
 TEST_F(AgentOverlayFSTest, ApplyWritesWhatItCanAndKeepsOnlyTheFailuresStaged) {
   AgentOverlayFS overlay = overlayWith();
   EXPECT_EQ(overlay.apply(std::nullopt).failures, std::vector<std::string>{"No active overlay."});
