@@ -109,7 +109,7 @@ std::vector<std::string> AgentOverlayFS::stagedPaths(const std::optional<UUID>& 
   return paths;
 }
 
-Task<std::string> AgentOverlayFS::diff(std::optional<UUID> sessionId) const {
+Task<std::string> AgentOverlayFS::diff(const std::optional<UUID>& sessionId) const {
   assertMainThread("AgentOverlayFS::diff");
   const Overlay* current = overlayOf(sessionId);
   if (current == nullptr || current->writes.empty()) return readyOverlayText(emptyDiff);

@@ -74,7 +74,7 @@ class AgentOverlayFS {
   // Ascending.
   std::vector<std::string> stagedPaths(const std::optional<UUID>& sessionId) const;
   // Rendered off the main thread, from the writes as they were when called.
-  Task<std::string> diff(std::optional<UUID> sessionId) const;
+  Task<std::string> diff(const std::optional<UUID>& sessionId) const;
   // Each staged file in path order; the overlay closes when all were
   // written, else keeps exactly the files that failed.
   ApplyResult apply(const std::optional<UUID>& sessionId);
