@@ -19,6 +19,7 @@
 //                                 {"path":S|null}
 //   Secrets: see vorlix-agent-safety-secrets.cpp.
 //   The input lock: see vorlix-agent-safety-lock.cpp.
+//   The dry-run overlay: see vorlix-agent-safety-overlay.cpp.
 //
 // A line it cannot read, or a request it cannot answer, is answered
 // {"ok":false,"error":what}.
@@ -44,7 +45,7 @@ vorlix::Defaults& standardDefaultsOn(vorlix::MainQueue& queue) {
 }
 
 constexpr std::optional<json> (*request_groups[])(const json&, SafetySession&) = {
-    answerSandboxRequest, runSecretsRequest, runLockRequest};
+    answerSandboxRequest, runSecretsRequest, runLockRequest, runOverlayRequest};
 
 json answer(const std::string& line, SafetySession& session) {
   const json request = json::parse(line, nullptr, false);

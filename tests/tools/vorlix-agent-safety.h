@@ -44,3 +44,6 @@ std::optional<nlohmann::json> runSecretsRequest(const nlohmann::json& request, S
 
 // The input lock over a fake desktop (vorlix-agent-safety-lock.cpp).
 std::optional<nlohmann::json> runLockRequest(const nlohmann::json& request, SafetySession& session);
+
+// The dry-run overlay (vorlix-agent-safety-overlay.cpp).
+std::optional<nlohmann::json> runOverlayRequest(const nlohmann::json& request, SafetySession& session);

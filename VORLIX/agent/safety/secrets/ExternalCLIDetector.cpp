@@ -1,16 +1,14 @@
 #include "agent/safety/secrets/ExternalCLIDetector.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include "agent/safety/files/AgentPrivateFolder.h"
 #include "base/ExecutableSearch.h"
 #include "base/FileDescriptor.h"
 #include "base/TrimmedText.h"
 #include "base/UUID.h"
-#include "base/UserFolders.h"
 #include "base/process/ProcessRunner.h"
-#include "platform/AppDataDirectory.h"
 
 namespace vorlix {
 namespace {
@@ -70,13 +68,6 @@ std::vector<AgentSecretFinding> reportedFindings(std::u16string_view text, const
     }
   }
   return findings;
-}
-
-// A folder of this user's alone, or none.
-bool isPrivateFolder(const std::filesystem::path& folder, uid_t user) {
-  struct stat info {};
-  if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != user) return false;
-  return (info.st_mode & 0777) == 0700 || ::chmod(folder.c_str(), 0700) == 0;
 }
 
 // The text in a new file of mode 0600 that no link or earlier file can stand
@@ -142,12 +133,7 @@ std::optional<std::filesystem::path> ExternalCLIDetector::locate(std::string_vie
 }
 
 std::optional<std::filesystem::path> ExternalCLIDetector::scanFolder(const Environment& environment) {
-  const std::optional<std::string_view> runtime = environment.variable("XDG_RUNTIME_DIR");
-  const std::filesystem::path folder = runtime && runtime->starts_with('/')
-                                           ? std::filesystem::path(*runtime) / "vorlix"
-                                           : appDataDirectory(environment) / "tmp";
-  if (!makePrivateFolders(folder) || !isPrivateFolder(folder, environment.user)) return std::nullopt;
-  return folder;
+  return agentPrivateFolder(environment);
 }
 
 std::vector<Utf16Range> ExternalCLIDetector::literalRanges(std::u16string_view text, std::u16string_view needle) {
