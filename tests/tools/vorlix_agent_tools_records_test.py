@@ -15,20 +15,9 @@ import unittest
 import uuid
 
 import vorlix_agent_tools_test as tools
+from vorlix_agent_tools_panes_test import DriverTest
 
 POLICY_KEY = "vorlix.agent.toolPolicy.persistent"
-
-
-class DriverTest(unittest.TestCase):
-    """One driver process for the tests of a class."""
-
-    @classmethod
-    def setUpClass(cls):
-        cls.harness = tools.Harness()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.harness.close()
 
 
 class ToolCalls(DriverTest):
@@ -124,7 +113,8 @@ class ToolPolicy(unittest.TestCase):
         path = os.path.join(self.harness.folder.name, "config", "vorlix", "defaults.json")
         if not os.path.exists(path):
             return None
-        stored = json.load(open(path, encoding="utf-8")).get(POLICY_KEY)
+        with open(path, encoding="utf-8") as file:
+            stored = json.load(file).get(POLICY_KEY)
         return None if stored is None else json.loads(base64.b64decode(stored["$data"]))
 
     def test_choices_are_answered_saved_and_read_back_by_a_new_process(self):
