@@ -18,7 +18,7 @@ CodableUserDefaultsStore<AgentToolPolicy::PersistentTable> policyDefaults(Defaul
 }
 
 template <class Table>
-const typename Table::mapped_type* findIn(const Table& table, const std::string& key) {
+const typename Table::mapped_type* policyLookup(const Table& table, const std::string& key) {
   const auto found = table.find(key);
   return found == table.end() ? nullptr : &found->second;
 }
@@ -52,11 +52,11 @@ AgentToolPolicy::ToolState AgentToolPolicy::stateForTool(std::string_view tool,
                                                          const std::optional<UUID>& project) const {
   const std::string projectName = projectKey(project);
   const std::string toolName = toolKey(tool);
-  if (const auto* unlocked = findIn(sessionUnlocks.get(), projectName); unlocked && unlocked->contains(toolName)) {
+  if (const auto* unlocked = policyLookup(sessionUnlocks.get(), projectName); unlocked && unlocked->contains(toolName)) {
     return Unlocked{UnlockScope::session};
   }
-  const ToolEntries* const tools = findIn(persistent.get(), projectName);
-  const Entry* const entry = tools != nullptr ? findIn(*tools, toolName) : nullptr;
+  const ToolEntries* const tools = policyLookup(persistent.get(), projectName);
+  const Entry* const entry = tools != nullptr ? policyLookup(*tools, toolName) : nullptr;
   if (entry == nullptr) return Unset{};
   if (entry->denyReason) return Denied{"Tool '" + toolName + "' is denied for this project: " + *entry->denyReason};
   if (entry->unlock) return Unlocked{*entry->unlock};
@@ -64,18 +64,18 @@ AgentToolPolicy::ToolState AgentToolPolicy::stateForTool(std::string_view tool,
 }
 
 bool AgentToolPolicy::isAlwaysPrompt(std::string_view tool, const std::optional<UUID>& project) const {
-  const ToolEntries* const tools = findIn(persistent.get(), projectKey(project));
-  const Entry* const entry = tools != nullptr ? findIn(*tools, toolKey(tool)) : nullptr;
+  const ToolEntries* const tools = policyLookup(persistent.get(), projectKey(project));
+  const Entry* const entry = tools != nullptr ? policyLookup(*tools, toolKey(tool)) : nullptr;
   return entry != nullptr && entry->alwaysPrompt.value_or(false);
 }
 
 AgentToolPolicy::ToolEntries AgentToolPolicy::entries(const std::optional<UUID>& project) const {
-  const ToolEntries* const tools = findIn(persistent.get(), projectKey(project));
+  const ToolEntries* const tools = policyLookup(persistent.get(), projectKey(project));
   return tools != nullptr ? *tools : ToolEntries{};
 }
 
 std::vector<std::string> AgentToolPolicy::sessionUnlocksFor(const std::optional<UUID>& project) const {
-  const auto* const unlocked = findIn(sessionUnlocks.get(), projectKey(project));
+  const auto* const unlocked = policyLookup(sessionUnlocks.get(), projectKey(project));
   // A set of texts is already in ascending order.
   return unlocked != nullptr ? std::vector<std::string>(unlocked->begin(), unlocked->end())
                              : std::vector<std::string>{};
@@ -126,7 +126,7 @@ void AgentToolPolicy::deny(std::string_view tool, const std::optional<UUID>& pro
 void AgentToolPolicy::revoke(std::string_view tool, const std::optional<UUID>& project) {
   const std::string projectName = projectKey(project);
   const std::string toolName = toolKey(tool);
-  if (const ToolEntries* const stored = findIn(persistent.get(), projectName)) {
+  if (const ToolEntries* const stored = policyLookup(persistent.get(), projectName)) {
     ToolEntries tools = *stored;
     if (const auto found = tools.find(toolName); found != tools.end()) {
       Entry& entry = found->second;
@@ -148,7 +148,7 @@ void AgentToolPolicy::storeEntries(const std::string& project, ToolEntries entri
 }
 
 void AgentToolPolicy::removeSessionUnlock(const std::string& project, const std::string& tool) {
-  const auto* const unlocked = findIn(sessionUnlocks.get(), project);
+  const auto* const unlocked = policyLookup(sessionUnlocks.get(), project);
   if (unlocked == nullptr || !unlocked->contains(tool)) return;
   SessionUnlocks unlocks = sessionUnlocks.get();
   unlocks[project].erase(tool);
