@@ -65,6 +65,8 @@ std::optional<nlohmann::json> answerExecuteRequest(const nlohmann::json& request
 // stagedLines, keepLastLines, sent and readScreenVT
 // (vorlix-agent-tools-panes.cpp).
 std::optional<nlohmann::json> answerPaneRequest(const nlohmann::json& request, ToolsDesktop& desktop);
+// toolCallDecode, recordWord and policy (vorlix-agent-tools-records.cpp).
+std::optional<nlohmann::json> answerRecordRequest(const nlohmann::json& request, ToolsDesktop& desktop);
 
 // The context of a call as the "context" member of a request gives it
 // (vorlix-agent-tools-context.cpp).

@@ -37,13 +37,16 @@ class Harness:
     def __init__(self, **variables):
         self.folder = tempfile.TemporaryDirectory()
         root = self.folder.name
-        environment = dict(os.environ, HOME=root + "/home", XDG_CONFIG_HOME=root + "/config",
-                           XDG_DATA_HOME=root + "/data", XDG_STATE_HOME=root + "/state",
-                           XDG_CACHE_HOME=root + "/cache", **variables)
+        self.environment = dict(os.environ, HOME=root + "/home", XDG_CONFIG_HOME=root + "/config",
+                                XDG_DATA_HOME=root + "/data", XDG_STATE_HOME=root + "/state",
+                                XDG_CACHE_HOME=root + "/cache", **variables)
         for name in ("home", "config", "data", "state", "cache"):
             os.mkdir(os.path.join(root, name))
+        self.start()
+
+    def start(self):
         self.process = subprocess.Popen([TOOL], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
-                                        env=environment)
+                                        env=self.environment)
 
     def ask(self, request):
         self.process.stdin.write(json.dumps(request) + "\n")
@@ -72,10 +75,18 @@ class Harness:
     def context(self, **fields):
         return self.ask({"op": "context", "context": fields})
 
-    def close(self):
+    def stop(self):
         self.process.stdin.close()
         assert self.process.wait(timeout=30) == 0
         self.process.stdout.close()
+
+    def restart(self):
+        """A new process over the same folders."""
+        self.stop()
+        self.start()
+
+    def close(self):
+        self.stop()
         self.folder.cleanup()
 
 
