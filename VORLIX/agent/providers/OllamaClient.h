@@ -18,6 +18,7 @@
 #include "agent/providers/AgentLLMProvider.h"
 #include "agent/providers/AnthropicMessage.h"
 #include "agent/providers/LLMSystemBlock.h"
+#include "agent/providers/LocalModelFacts.h"
 #include "net/OwnedURLSession.h"
 
 namespace vorlix {
@@ -64,6 +65,23 @@ class OllamaClient final : public AgentLLMProvider {
   // Trimmed of blanks but not line breaks, lower-cased, ":latest" added when
   // the last "/" component has no tag: the one rule model names compare by.
   static std::string normalizedModelName(std::string_view name);
+
+  // The facts of local models (LocalModelFacts.cpp); none of these throws
+  // or logs, a failure is no answer. They block their thread.
+  // One attempt, 3 s of silence at most: a POST of `body` when given, else a
+  // GET; the reply's top-level object on a 200.
+  static std::optional<nlohmann::json> fetchJSONObject(const std::string& url, const std::optional<nlohmann::json>& body,
+                                                       HTTPSession& session);
+  // "api/show" for the model named as given.
+  static std::optional<OllamaModelInfo> showModel(std::string_view base, std::string_view model, HTTPSession& session);
+  static OllamaModelInfo modelInfoFromShow(const nlohmann::json& reply);
+  // From the cache while fresh, else asked again and cached; known facts are
+  // published on the main queue.
+  static std::optional<OllamaModelInfo> modelInfo(std::string_view base, std::string_view model, HTTPSession& session,
+                                                  OllamaModelInfoCache::Clock::time_point now =
+                                                      OllamaModelInfoCache::Clock::now());
+  // The context length an "api/ps" reply says the model is loaded with.
+  static std::optional<std::int64_t> parseLoadedContextLength(const nlohmann::json& reply, std::string_view model);
 
   AgentProviderID providerID() const override;
   AgentCredentialSource credentialSource() const override;
