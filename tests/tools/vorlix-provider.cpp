@@ -38,6 +38,10 @@
 //                                              a streamed turn or a side call of a provider's
 //                                              client: see vorlix-provider-stream.cpp
 //
+//   vorlix-provider ollama endpoint URL | facts --endpoint URL --model NAME [--again-after S]
+//                    | fit --window N --fixed-bytes N --model NAME < MESSAGES.json
+//                                              local models: see vorlix-provider-ollama.cpp
+//
 // E is {"kind": "http"|"decoding"|"other"|"canceled"|"transport", "status": N (http),
 // "code": N (transport), "message": TEXT}. --service-base is the service address
 // ("vorlix.remote.baseURL") for this run only.
@@ -74,6 +78,7 @@
 #include "net/StreamingHTTP.h"
 #include "platform/KeychainStore.h"
 #include "vorlix-provider-gate.h"
+#include "vorlix-provider-ollama.h"
 #include "vorlix-provider-output.h"
 #include "vorlix-provider-stream.h"
 
@@ -94,7 +99,9 @@ int badUsage() {
       "                              [--provider-override openrouter|ollama] [--extra-header \"Name: value\"]...\n"
       "       vorlix-provider once PROVIDER --endpoint URL --model ID --system TEXT --user-file F --max-tokens N\n"
       "                            [--key-env NAME] [--service-base URL]\n"
-      "                            [--provider-override openrouter|ollama] [--extra-header \"Name: value\"]...\n",
+      "                            [--provider-override openrouter|ollama] [--extra-header \"Name: value\"]...\n"
+      "       vorlix-provider ollama endpoint URL | facts --endpoint URL --model NAME [--again-after S]\n"
+      "                              | fit --window N --fixed-bytes N --model NAME < MESSAGES.json\n",
       stderr);
   return 2;
 }
@@ -258,6 +265,9 @@ int main(int argc, char** argv) {
   if (!args.empty() && args[0] == "http") return httpCommand({args.begin() + 1, args.end()});
   if (!args.empty() && args[0] == "gate") {
     if (const std::optional<int> code = gateCommand({args.begin() + 1, args.end()})) return *code;
+  }
+  if (!args.empty() && args[0] == "ollama") {
+    if (const std::optional<int> code = ollamaCommand({args.begin() + 1, args.end()})) return *code;
   }
   if (!args.empty() && args[0] == "stream") {
     if (const std::optional<int> code = streamCommand({args.begin() + 1, args.end()})) return *code;

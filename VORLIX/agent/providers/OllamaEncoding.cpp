@@ -1,4 +1,9 @@
-#include "agent/providers/OllamaEncoding.h"
+#include "agent/providers/OllamaClient.h"
+
+// The conversation and its tools in the native Ollama chat form: role-tagged
+// message entries, tool entries with schemas simplified for small local
+// models, and the guidance that keeps those models from calling tools for a
+// greeting.
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "agent/providers/OllamaEncoding.h"
+#include "agent/providers/OllamaClient.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "agent/model/AgentModel.h"
-#include "agent/providers/OllamaEncoding.h"
+#include "agent/providers/OllamaClient.h"
 #include "agent/providers/RequireOK.h"
 #include "base/AgentJSONValue.h"
 #include "base/Defaults.h"

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "agent/providers/OllamaEncoding.h"
+#include "agent/providers/OllamaClient.h"
 #include "agent/providers/OpenAIClient.h"
 #include "agent/testing/OpenAIClientHarness.h"
 #include "agent/testing/ScriptedServer.h"
