@@ -18,7 +18,7 @@ std::string lowered(std::string text) {
 
 std::vector<TabSnapshot> sevenTabs() {
   std::vector<TabSnapshot> tabs;
-  for (int at = 0; at < 7; ++at) tabs.push_back({.tabId = UUID(), .paneIds = {UUID()}, .title = "tab " + std::to_string(at)});
+  for (int at = 0; at < 7; ++at) tabs.push_back({UUID(), {UUID()}, std::nullopt, "tab " + std::to_string(at)});
   return tabs;
 }
 
@@ -88,10 +88,10 @@ TEST(AgentTerminalTargetingTest, TheSummaryNamesSixTabsOnOneLineEach) {
             "Open tabs: " + tabs[0].tabId.string() + " (“tab 0”), and 6 more.");
 
   const std::string fifty = "  first line é\nsecond line, which runs onward and on  ";
-  const TabSnapshot titled{.tabId = UUID(), .title = fifty};
+  const TabSnapshot titled{UUID(), {}, std::nullopt, fifty};
   EXPECT_EQ(AgentTerminalTargeting::openTabsSummary(std::vector{titled}, 6),
             "Open tabs: " + titled.tabId.string() + " (“first line é second line, which runs onw…”).");
-  const TabSnapshot blank{.tabId = UUID(), .title = " \n "};
+  const TabSnapshot blank{UUID(), {}, std::nullopt, " \n "};
   EXPECT_EQ(AgentTerminalTargeting::openTabsSummary(std::vector{blank}, 6), "Open tabs: " + blank.tabId.string() + ".");
 }
 
