@@ -164,7 +164,8 @@ class PaneTools(DriverTest):
         self.harness.ask({"op": "setCommandRules", "deny": [], "allow": []})
         opened = self.harness.ask({"op": "openTab", "cwd": self.harness.folder.name})
         self.tab, self.pane = opened["tabId"], opened["paneIds"][0]
-        self.wait_for(lambda text: text.rstrip().endswith("$"))
+        # "# " for root.
+        self.prompt = self.wait_for(lambda text: text.rstrip()[-1:] in ("$", "#")).rstrip()[-1]
         self.harness.ask({"op": "sent", "paneId": self.pane})
 
     def tool(self, name, approved=True, mode="full", **given):
@@ -192,7 +193,7 @@ class PaneTools(DriverTest):
         self.assertFalse(answer["isError"], answer)
         self.wait_for(lambda text: "row 10" in text)
         last = self.tool("read_terminal", max_lines=3)["text"].split("\n")
-        every = printed.rstrip("\n").split("\n") + ["$"]
+        every = printed.rstrip("\n").split("\n") + [self.prompt]
         self.assertEqual(last, every[-3:])
         for limit in (0, -1):
             self.assertEqual(self.tool("read_terminal", max_lines=limit)["text"].split("\n")[-11:], every[-11:])
