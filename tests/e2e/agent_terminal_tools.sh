@@ -1,7 +1,8 @@
 # The agent's run_command types a command into the focused pane and presses
 # Enter: its output shows on the pane's screen and the answer names the
 # pane for replay. With the pane made read-only the same call is refused
-# and the screen stays as it was; without approval nothing runs at all.
+# with the user's key for read-only named, and the screen stays as it was;
+# without approval nothing runs at all.
 # SHOT, when set, names a file for a grab of the window after the run.
 source "$(dirname "$0")/lib.sh"
 
@@ -35,7 +36,9 @@ wait_state /windows/0/tabs/0/panes/0/readonly true
 before=$(control '{"cmd":"text"}' --get /text)
 answer=$(run_tool true)
 [[ "$(jq -r .isError <<<"$answer")" == true ]] || fail "a read-only pane took the run: $answer"
-jq -r .text <<<"$answer" | grep -qF "That pane is read-only; input was not sent." || fail "the refusal is $answer"
+refusal="That pane is read-only; input was not sent. Turn read-only off for this pane (its context menu, or \
+Ctrl+Shift+R) to let the agent type into it."
+[[ "$(jq -r .text <<<"$answer")" == "$refusal" ]] || fail "the refusal is $answer"
 sleep 0.5
 [[ "$(control '{"cmd":"text"}' --get /text)" == "$before" ]] || fail "the read-only pane's screen changed"
 stop_vorlix

@@ -10,9 +10,14 @@
 #include "base/TrimmedText.h"
 #include "base/UserCharacters.h"
 #include "base/Utf8.h"
+#include "bridge/App.h"
+#include "bridge/Config.h"
 #include "bridge/InputKeys.h"
+#include "bridge/TriggerShortcut.h"
 #include "bridge/SurfaceViewModel.h"
 #include "terminal/intel/CommandProvenanceTracker.h"
+#include "terminal/manifest/FindSurfaceByID.h"
+#include "terminal/windows/BaseTerminalController.h"
 
 namespace vorlix::AgentTerminalTools {
 
@@ -34,13 +39,27 @@ namespace {
 using nlohmann::json;
 using Result = AgentToolRunner::Result;
 
-constexpr std::string_view read_only_text =
-    "That pane is read-only; input was not sent. Turn read-only off for this pane (its context menu, or a key bound to "
-    "toggle_readonly) to let the agent type into it.";
 constexpr std::string_view unknown_key_names =
     ". Names: a letter or digit, `escape`, `tab`, `enter`, `backspace`, `arrowUp`/`up`, `arrowDown`, `arrowLeft`, "
     "`arrowRight`, `home`, `end`, `pageUp`, `pageDown`, `f1`…; modifiers `ctrl`, `alt`, `shift`, `super`, or folded in "
     "as `ctrl+c` / `^c`.";
+
+// Names the user's key for toggle_readonly when one is bound: it has no
+// default key here.
+std::string readOnlyText(const TerminalPane& pane) {
+  std::string key = "a key bound to toggle_readonly";
+  const std::shared_ptr<SurfaceViewModel> view = findSurfaceByID(pane.id());
+  const std::shared_ptr<BaseTerminalController> controller =
+      view ? BaseTerminalController::controllerForView(*view) : nullptr;
+  const std::shared_ptr<const Config> config = controller && controller->nimbrel() ? controller->nimbrel()->config.get()
+                                                                                  : nullptr;
+  if (const std::string bound = config ? shortcutTextForAction(config->config(), "toggle_readonly") : std::string();
+      !bound.empty()) {
+    key = bound;
+  }
+  return "That pane is read-only; input was not sent. Turn read-only off for this pane (its context menu, or " + key +
+         ") to let the agent type into it.";
+}
 
 std::string paneRefusal(const json& input, const AgentTerminalTargeting::Resolution& resolution) {
   if (resolution.kind == AgentTerminalTargeting::Resolution::Kind::failure) return resolution.failure;
@@ -196,7 +215,7 @@ Task<Result> sendKeys(AgentToolRunner::Invocation invocation) {
   const std::shared_ptr<TerminalPane>& pane = target.pane;
   if (!pane->acceptsInput()) {
     co_return AgentToolRunner::errorResult(pane->isReadOnly()
-                                               ? std::string(read_only_text)
+                                               ? readOnlyText(*pane)
                                                : "That pane has no live terminal behind it; input was not sent.");
   }
   const UUID paneId = pane->id();
@@ -229,7 +248,7 @@ Task<Result> pressEnter(AgentToolRunner::Invocation invocation) {
   const PaneTarget target = findPane(invocation, PaneReach::liveSurface);
   if (target.refusal) co_return AgentToolRunner::errorResult(*target.refusal);
   if (isDryRun(invocation)) co_return AgentToolRunner::textResult("Dry-run; would press Enter.");
-  if (target.pane->isReadOnly()) co_return AgentToolRunner::errorResult(std::string(read_only_text));
+  if (target.pane->isReadOnly()) co_return AgentToolRunner::errorResult(readOnlyText(*target.pane));
   const UUID paneId = target.pane->id();
   AgentToolRunner::flushPendingEnter(paneId);
   if (std::optional<std::string> refusal = submitStagedLine(paneId, "")) {
@@ -279,7 +298,7 @@ Task<Result> runCommand(AgentToolRunner::Invocation invocation) {
   const PaneTarget target = findPane(invocation, PaneReach::liveSurface);
   if (target.refusal) co_return AgentToolRunner::errorResult(*target.refusal);
   const std::string command(trimming(*given, isLineEnd));
-  if (target.pane->isReadOnly()) co_return AgentToolRunner::errorResult(std::string(read_only_text));
+  if (target.pane->isReadOnly()) co_return AgentToolRunner::errorResult(readOnlyText(*target.pane));
   if (isDryRun(invocation)) {
     target.pane->typeText("# dry-run: " + command);
     co_return AgentToolRunner::textResult("Dry-run; command staged in terminal without Enter.");
