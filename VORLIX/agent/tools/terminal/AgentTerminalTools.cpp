@@ -13,15 +13,17 @@
 #include "bridge/App.h"
 #include "bridge/Config.h"
 #include "bridge/InputKeys.h"
-#include "bridge/TriggerShortcut.h"
 #include "bridge/SurfaceViewModel.h"
+#include "bridge/TriggerShortcut.h"
 #include "terminal/intel/CommandProvenanceTracker.h"
 #include "terminal/manifest/FindSurfaceByID.h"
 #include "terminal/windows/BaseTerminalController.h"
 
 namespace vorlix::AgentTerminalTools {
 
-// Outside the file-local namespace: the tools' coroutine frames hold them.
+// These two stand outside the file-local namespace because the tools'
+// coroutine frames hold them.
+
 // Which panes a tool may reach when the call names none that targeting
 // settles: any pane the host offers, or only a live terminal surface.
 enum class PaneReach : std::uint8_t { anyPane, liveSurface };
