@@ -18,11 +18,19 @@
 //   {"op":"readScreenVT","paneId","scope":"visible"|"full"} → the members
 //     of read_terminal's "vt" payload; "This pane can't be read as VT." as
 //     the error of a pane that cannot be read
+//   {"op":"screen","paneId"} → {"text"}: the pane's visible text
+//   {"op":"setReadOnly","paneId","on":B} → {}
+//   {"op":"setCommandRules","deny":[S…],"allow":[S…]} → {}: from then on a
+//     command holding one of the "deny" texts and none of the "allow" texts
+//     is denied with "Blocked by command rule: " and the text; a command
+//     holding an "allow" text is allowed
 
+#include <algorithm>
 #include <map>
 #include <span>
 
 #include "agent/safety/guards/AgentBranchGuard.h"
+#include "agent/safety/guards/AgentCommandRules.h"
 #include "agent/tools/AgentToolRunner.h"
 #include "agent/tools/terminal/SurfaceTerminalPane.h"
 #include "base/Base64.h"
@@ -152,6 +160,42 @@ json readScreenVT(const json& request) {
   return screen->payload();
 }
 
+json screen(const json& request) {
+  return {{"text", vorlix::SurfaceTerminalPane(livePane(request)).visibleContents().value_or("")}};
+}
+
+json setReadOnly(const json& request) {
+  livePane(request)->readonly.set(request.at("on").get<bool>());
+  return json::object();
+}
+
+// Rules by plain text, allow before deny.
+class TextCommandRules final : public vorlix::AgentCommandRules {
+ public:
+  ~TextCommandRules() override { install(nullptr); }
+
+  std::optional<Decision> check(const std::string& toolName, const std::string& inputJSON,
+                                const std::optional<UUID>&) override {
+    const std::optional<std::string> command = commandText(toolName, inputJSON);
+    if (!command) return std::nullopt;
+    const auto held = [&](const std::string& text) { return command->find(text) != std::string::npos; };
+    if (std::ranges::any_of(allow, held)) return Decision{.verdict = Verdict::allow, .message = ""};
+    const auto denied = std::ranges::find_if(deny, held);
+    if (denied == deny.end()) return std::nullopt;
+    return Decision{.verdict = Verdict::deny, .message = "Blocked by command rule: " + *denied};
+  }
+
+  std::vector<std::string> deny, allow;
+};
+
+json setCommandRules(const json& request) {
+  static TextCommandRules rules;
+  rules.deny = request.value("deny", std::vector<std::string>());
+  rules.allow = request.value("allow", std::vector<std::string>());
+  vorlix::AgentCommandRules::install(&rules);
+  return json::object();
+}
+
 }  // namespace
 
 void ToolsDesktop::recordPaneInput() {
@@ -170,5 +214,8 @@ std::optional<json> answerPaneRequest(const json& request, ToolsDesktop& desktop
   if (op == "keepLastLines") return keepLastLines(request);
   if (op == "sent") return sent(request, desktop);
   if (op == "readScreenVT") return readScreenVT(request);
+  if (op == "screen") return screen(request);
+  if (op == "setReadOnly") return setReadOnly(request);
+  if (op == "setCommandRules") return setCommandRules(request);
   return std::nullopt;
 }

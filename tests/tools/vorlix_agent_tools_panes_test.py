@@ -145,10 +145,106 @@ class ScreenVT(DriverTest):
         self.assertEqual(self.harness.ask({"op": "sent", "paneId": pane}), {"sent": []})
 
     def test_requests_on_no_pane_are_refused(self):
+        for request in ({"op": "screen", "paneId": str(uuid.uuid4())},
+                        {"op": "setReadOnly", "paneId": str(uuid.uuid4()), "on": True}):
+            with self.assertRaises(AssertionError):
+                self.harness.ask(request)
+
         for request in ({"op": "readScreenVT", "paneId": str(uuid.uuid4()), "scope": "visible"},
                         {"op": "sent", "paneId": "nope"}):
             with self.assertRaises(AssertionError):
                 self.harness.ask(request)
+
+
+class PaneTools(DriverTest):
+    """The pane tools on a live /bin/sh, through the runner as every caller
+    runs them."""
+
+    def setUp(self):
+        self.harness.ask({"op": "setCommandRules", "deny": [], "allow": []})
+        opened = self.harness.ask({"op": "openTab", "cwd": self.harness.folder.name})
+        self.tab, self.pane = opened["tabId"], opened["paneIds"][0]
+        # "# " for root.
+        self.prompt = self.wait_for(lambda text: text.rstrip()[-1:] in ("$", "#")).rstrip()[-1]
+        self.harness.ask({"op": "sent", "paneId": self.pane})
+
+    def tool(self, name, approved=True, mode="full", **given):
+        request = {"op": "execute", "name": name, "input": {"pane_id": self.pane, **given},
+                   "context": {"mode": mode}, "approved": approved}
+        return self.harness.ask(request)
+
+    def wait_for(self, shows):
+        deadline = time.monotonic() + 20
+        while True:
+            text = self.harness.ask({"op": "screen", "paneId": self.pane})["text"]
+            if shows(text):
+                return text
+            if time.monotonic() > deadline:
+                raise AssertionError("the pane shows %r" % text)
+            self.harness.ask({"op": "run", "ms": 50})
+
+    def sent(self):
+        return self.harness.ask({"op": "sent", "paneId": self.pane})["sent"]
+
+    def test_read_terminal_keeps_the_last_lines_printf_printed(self):
+        printed = subprocess.run(["printf", "row %s\\n"] + [str(n) for n in range(1, 11)],
+                                 capture_output=True, text=True, check=True).stdout
+        answer = self.tool("run_command", command="clear; printf 'row %s\\n' $(seq 1 10)")
+        self.assertFalse(answer["isError"], answer)
+        self.wait_for(lambda text: "row 10" in text)
+        last = self.tool("read_terminal", max_lines=3)["text"].split("\n")
+        every = printed.rstrip("\n").split("\n") + [self.prompt]
+        self.assertEqual(last, every[-3:])
+        for limit in (0, -1):
+            self.assertEqual(self.tool("read_terminal", max_lines=limit)["text"].split("\n")[-11:], every[-11:])
+        self.assertEqual(self.tool("read_terminal", format="TEXT")["text"],
+                         'Unknown format "TEXT". Use "text" (default) or "vt".')
+        self.assertEqual(self.tool("read_terminal", scope="Full")["text"], self.tool("read_terminal")["text"])
+
+    def test_typing_tools_need_approval(self):
+        for name, given in (("send_keys", {"text": "ls"}), ("run_command", {"command": "ls"}),
+                            ("terminal_press_enter", {}), ("terminal_press_key", {"key": "a"})):
+            with self.assertRaisesRegex(AssertionError, "needs approval"):
+                self.tool(name, approved=False, **given)
+        self.assertEqual(self.sent(), [])
+
+    def test_a_denied_staged_line_is_never_submitted(self):
+        self.harness.ask({"op": "setCommandRules", "deny": ["forbidden-cmd"], "allow": []})
+        for part in ("echo ", "forbidden", "-cmd"):
+            self.assertFalse(self.tool("send_keys", text=part)["isError"])
+        self.sent()
+        refused = self.tool("terminal_press_enter")
+        self.assertEqual((refused["text"], refused["isError"]),
+                         ("Blocked by command rule: forbidden-cmd The line staged in this pane was not submitted.",
+                          True))
+        self.assertEqual(self.sent(), [], "Enter was pressed")
+        pressed = self.tool("terminal_press_key", key="^c")
+        self.assertTrue(pressed["text"].startswith("Pressed ctrl+c."), pressed)
+        self.assertEqual([(entry["key"], entry["action"]) for entry in self.sent()], [("c", "press"), ("c", "release")])
+        self.assertFalse(self.tool("terminal_press_enter")["isError"], "the discarded line is no longer checked")
+
+    def test_a_long_submitted_line_gets_its_enter_later_or_at_the_next_call(self):
+        line = "#" + "x" * 200
+        self.assertTrue(self.tool("send_keys", text=line, submit=True)["text"].startswith(
+            "Typed 201 character(s) and pressed Enter."))
+        self.tool("send_keys", text="y")
+        self.assertEqual([entry.get("key") or entry["text"] for entry in self.sent()], [line, "enter", "enter", "y"])
+        self.tool("send_keys", text=line, submit=True)
+        self.assertEqual(self.sent(), [{"text": line}])
+        self.harness.ask({"op": "run", "ms": 300})
+        self.assertEqual([entry.get("key") for entry in self.sent()], ["enter", "enter"])
+
+    def test_dry_run_types_only_a_comment_and_a_read_only_pane_takes_nothing(self):
+        answer = self.tool("run_command", mode="dryRun", command="ls\n")
+        self.assertEqual(answer["text"], "Dry-run; command staged in terminal without Enter.")
+        self.assertEqual(self.sent(), [{"text": "# dry-run: ls"}])
+        self.harness.ask({"op": "setReadOnly", "paneId": self.pane, "on": True})
+        for mode in ("full", "dryRun"):
+            for name, given in (("send_keys", {"text": "ls", "submit": True}), ("run_command", {"command": "ls"}),
+                                ("terminal_press_key", {"key": "enter"})):
+                self.assertTrue(self.tool(name, mode=mode, **given)["isError"], (name, mode))
+        self.assertEqual(self.sent(), [])
+        self.harness.ask({"op": "setReadOnly", "paneId": self.pane, "on": False})
 
 
 if __name__ == "__main__":

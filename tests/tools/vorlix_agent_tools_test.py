@@ -535,9 +535,9 @@ class ToolExecution(unittest.TestCase):
         self.assertEqual(self.execute("write_file", approved=True, context={"mode": "observe"})["text"],
                          "Blocked: observe (read-only) mode is on.")
         self.assertEqual(self.records(), [])
-        unavailable = self.execute("read_terminal")
+        unavailable = self.execute("queue_list")
         self.assertEqual((unavailable["text"], unavailable["isError"]),
-                         ("read_terminal is not available in this build.", True))
+                         ("queue_list is not available in this build.", True))
         self.assertEqual(self.execute("spawn_subagent", input={"prompt": "look"}, approved=True)["text"],
                          "spawn_subagent is not available in this build.")
         self.assertEqual([record["status"] for record in self.records()], ["error", "error"])

@@ -275,7 +275,7 @@ TEST(AgentToolExecute, BrowserCallsOfOneChatAreThrottledAfterThirtyAndTheThrottl
 
 TEST(AgentToolExecute, TheRunnersOwnBodiesNotInThisBuildSaySo) {
   testing::ToolRunFixture fixture;
-  for (const std::string name : {"read_terminal", "queue_list", "get_context", "spawn_subagent"}) {
+  for (const std::string name : {"queue_command", "queue_list", "get_context", "spawn_subagent"}) {
     EXPECT_EQ(fixture.execute(name, "{}"), failure(name + " is not available in this build."));
   }
   ASSERT_EQ(fixture.audit.entries.size(), 4u);

@@ -7,6 +7,7 @@
 #include "agent/store/AgentSessionStore.h"
 #include "agent/tools/AgentSubAgentRunner.h"
 #include "agent/tools/ToolInput.h"
+#include "agent/tools/terminal/AgentTerminalTools.h"
 
 namespace vorlix::AgentToolRunnerEntries {
 namespace {
@@ -24,11 +25,11 @@ struct OwnEntry {
 Task<AgentToolRunner::Result> spawnSubagent(AgentToolRunner::Invocation invocation);
 
 constexpr std::array<OwnEntry, 14> own_entries{{
-    {AgentToolName::readTerminal, "Read terminal", false, nullptr},
-    {AgentToolName::sendKeys, "Send keys", true, nullptr},
-    {AgentToolName::terminalPressEnter, "Press Enter in terminal", true, nullptr},
-    {AgentToolName::terminalPressKey, "Press key in terminal", true, nullptr},
-    {AgentToolName::runCommand, "Run in terminal", true, nullptr},
+    {AgentToolName::readTerminal, "Read terminal", false, AgentTerminalTools::readTerminal},
+    {AgentToolName::sendKeys, "Send keys", true, AgentTerminalTools::sendKeys},
+    {AgentToolName::terminalPressEnter, "Press Enter in terminal", true, AgentTerminalTools::pressEnter},
+    {AgentToolName::terminalPressKey, "Press key in terminal", true, AgentTerminalTools::pressKey},
+    {AgentToolName::runCommand, "Run in terminal", true, AgentTerminalTools::runCommand},
     {AgentToolName::queueCommand, "Queue command", true, nullptr},
     {AgentToolName::queueList, "List queued commands", false, nullptr},
     {AgentToolName::queueClear, "Clear command queue", true, nullptr},

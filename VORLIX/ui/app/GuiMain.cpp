@@ -61,6 +61,7 @@
 #include "ui/app/TabListReadout.h"
 #include "ui/app/AlertReadout.h"
 #include "ui/app/QueuePanelCommands.h"
+#include "ui/app/AgentToolCommands.h"
 #include "ui/app/TabMenuReadout.h"
 #include "ui/app/ApplicationPalette.h"
 #include "ui/app/AppearanceReadout.h"
@@ -364,6 +365,7 @@ extern "C" __attribute__((visibility("default"))) int vorlix_gui_main(int argc, 
     vorlix::ui::addQuickTerminalReadout(*delegate);
     vorlix::ui::addImageDiagnosticsReadout();
     vorlix::ui::addWakeWindowCommands();
+    vorlix::ui::addAgentToolCommands();
     control.emplace(*early.test_control);
   }
   // The core encodes keys for the layout they are typed in, from the start.

@@ -76,7 +76,7 @@ TEST_F(WindowPaneHostTest, TheHostFindsTheFocusedPinnedAndNamedPanes) {
   EXPECT_EQ(idOf(pinnedClosed.focusedPane()), right->id) << "a pin that is gone falls back to the tab's focus";
 }
 
-TEST_F(WindowPaneHostTest, ACallsTargetIsItsPaneIdInTheContextsHost) {
+TEST_F(WindowPaneHostTest, ACallsTargetIsTheTabsPaneElseItsPaneIdInTheContextsHost) {
   AgentToolContext context;
   context.injectedPaneHost = std::make_shared<WindowPaneHost>(split->window()->id(), std::nullopt);
   struct Case {
@@ -88,7 +88,8 @@ TEST_F(WindowPaneHostTest, ACallsTargetIsItsPaneIdInTheContextsHost) {
       {{{"pane_id", "  " + left->id.string() + "\n"}}, left->id},
       {{{"pane_id", "   "}}, right->id},
       {{{"pane_id", 7}}, right->id},
-      {{{"pane_id", elsewhere->id.string()}}, std::nullopt},
+      {{{"pane_id", elsewhere->id.string()}}, elsewhere->id},
+      {{{"pane_id", UUID().string()}}, std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(idOf(AgentToolRunner::resolveTargetPane(c.input, context)), c.target) << c.input;
 }
