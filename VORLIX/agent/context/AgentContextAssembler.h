@@ -9,6 +9,7 @@
 // text work that runs on any thread.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -16,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "agent/model/AgentMessage.h"
 #include "agent/model/AgentPersona.h"
 #include "agent/model/AgentSessionContextScope.h"
 #include "agent/model/AgentTabContextSnapshot.h"
@@ -111,6 +113,18 @@ struct AgentContextAssembler {
   static std::vector<LLMSystemBlock> systemBlocks(std::span<const LabeledBlock> blocks);
   static std::int64_t approximateTokens(std::span<const LabeledBlock> blocks);
   static std::int64_t toolDefsApproxTokens(std::span<const AnthropicToolDef> tools);
+
+  // The meter's estimate of a request: each block's bytes ÷ 4 under its
+  // category's bucket, the tool figures under `tools` when they count, and
+  // `history` always.
+  static std::map<BudgetBucket, std::int64_t> estimateByBucket(std::span<const LabeledBlock> blocks,
+                                                               std::int64_t toolDefsApproxTokens,
+                                                               std::span<const AgentMessage> messages,
+                                                               const std::optional<std::string>& summary,
+                                                               bool includeTools, bool includeThinking);
+  // Bytes ÷ 4 and 1,600 per image; attached files are measured, never read.
+  static std::int64_t historyTokens(std::span<const AgentMessage> messages, const std::optional<std::string>& summary,
+                                    bool includeThinking);
 
   static std::optional<std::string> projectsInScopeSection(const std::optional<std::string>& activeFolder,
                                                            const std::optional<std::string>& activeName,
