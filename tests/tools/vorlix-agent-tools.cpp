@@ -12,7 +12,8 @@
 // the fixed prompt, the agent guide and the browser tab pins: see
 // vorlix-agent-tools-guide.cpp; running tool calls: see
 // vorlix-agent-tools-execute.cpp; terminal panes as the tools see them: see
-// vorlix-agent-tools-panes.cpp.
+// vorlix-agent-tools-panes.cpp; the system context of a model request and
+// its estimate: see vorlix-agent-tools-system.cpp.
 
 #include "vorlix-agent-tools.h"
 
@@ -33,7 +34,7 @@ using nlohmann::json;
 
 constexpr std::optional<json> (*request_groups[])(const json&, ToolsDesktop&) = {
     answerNameRequest, answerContextRequest, answerImageRequest, answerFileRequest,
-    answerGuideRequest, answerExecuteRequest, answerPaneRequest};
+    answerGuideRequest, answerExecuteRequest, answerPaneRequest, answerSystemContextRequest};
 
 json answer(const std::string& line, ToolsDesktop& desktop) {
   const json request = json::parse(line, nullptr, false);
