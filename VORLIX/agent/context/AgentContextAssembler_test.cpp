@@ -142,7 +142,7 @@ TEST(AgentContextAssembler, ExtraProjectContextsFillTheBudgetStrictlyInOrder) {
 }
 
 TEST(AgentContextAssembler, TabsShowTitlePwdAndTheEndOfTheirText) {
-  const AgentTabContextSnapshot tabs[] = {{tab_one, "", std::nullopt, " \n\t "}, {tab_two, "build", "/src", "\nmake\n"}};
+  const AgentTabContextSnapshot tabs[] = {{tab_one, "", std::nullopt, " \n\t "}, {tab_two, "build", "/src", "\u3000\nmake\n\u3000"}};
   EXPECT_EQ(Assembler::tabsBlock(tabs),
             "# Visible tabs (read-only snapshot)\n\n## 🖥️ (untitled tab)\n_(empty)_\n\n## 🖥️ build\npwd: /src\n```\nmake\n```");
   EXPECT_EQ(Assembler::tabsBlock({}), std::nullopt);

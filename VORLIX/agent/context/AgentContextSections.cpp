@@ -11,7 +11,8 @@
 
 #include "agent/context/AgentContextAssembler.h"
 #include "base/Fnv1a.h"
-#include "base/TrimmedText.h"
+#include "base/UserCharacters.h"
+#include "base/Utf8.h"
 
 namespace vorlix {
 
@@ -50,6 +51,40 @@ void hashTabField(std::string& key, std::string_view field) {
   key += field;
 }
 
+// What of a tab's recent text can show: the trimmed text, or, when it is
+// cut, its tail with a margin before it, since the character boundary of
+// the cut may depend on a few characters before it. Hashing only this keeps
+// a request with long scrollback cheap, and a change outside it renders
+// the same text anyway.
+constexpr std::size_t tabCutContextMargin = 256;
+
+// The text without white space at either end, found from each end, so that
+// long text costs only what is trimmed.
+std::string_view trimmedTabText(std::string_view text) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const Utf8Scalar scalar = decodeUtf8Scalar(text, start);
+    if (!isWhiteSpace(scalar.value)) break;
+    start += scalar.length;
+  }
+  std::size_t end = text.size();
+  while (end > start) {
+    std::size_t lead = end - 1;
+    while (lead > start && end - lead < 4 && (static_cast<unsigned char>(text[lead]) & 0xC0) == 0x80) --lead;
+    const Utf8Scalar scalar = decodeUtf8Scalar(text, lead);
+    if (lead + scalar.length != end || !isWhiteSpace(scalar.value)) break;
+    end = lead;
+  }
+  return text.substr(start, end - start);
+}
+
+std::string_view shownRecentText(std::string_view recentText, bool& cut) {
+  const std::string_view trimmed = trimmedTabText(recentText);
+  const std::size_t window = AgentContextAssembler::tabRecentTextLimit + tabCutContextMargin;
+  cut = trimmed.size() > AgentContextAssembler::tabRecentTextLimit;
+  return trimmed.size() <= window ? trimmed : trimmed.substr(trimmed.size() - window);
+}
+
 // Length-prefixed fields, so that no two lists give the same key bytes.
 std::uint64_t tabsFingerprint(std::span<const AgentTabContextSnapshot> tabs) {
   std::string key = std::to_string(tabs.size()) + ";";
@@ -58,7 +93,10 @@ std::uint64_t tabsFingerprint(std::span<const AgentTabContextSnapshot> tabs) {
     hashTabField(key, tab.title);
     key += tab.pwd ? '+' : '-';
     hashTabField(key, tab.pwd.value_or(""));
-    hashTabField(key, tab.recentText);
+    bool cut = false;
+    const std::string_view shown = shownRecentText(tab.recentText, cut);
+    key += cut ? '>' : '=';
+    hashTabField(key, shown);
   }
   return fnv1a64(key);
 }
@@ -66,8 +104,8 @@ std::uint64_t tabsFingerprint(std::span<const AgentTabContextSnapshot> tabs) {
 std::string renderContextTab(const AgentTabContextSnapshot& tab) {
   std::string text = "## 🖥️ " + (tab.title.empty() ? std::string("(untitled tab)") : tab.title) + "\n";
   if (tab.pwd) text += "pwd: " + *tab.pwd + "\n";
-  const std::string recent = AgentContextAssembler::truncateTail(
-      trimmedNonEmpty(tab.recentText).value_or(""), AgentContextAssembler::tabRecentTextLimit);
+  const std::string recent =
+      AgentContextAssembler::truncateTail(trimmedTabText(tab.recentText), AgentContextAssembler::tabRecentTextLimit);
   text += recent.empty() ? std::string("_(empty)_") : "```\n" + recent + "\n```";
   return text;
 }
