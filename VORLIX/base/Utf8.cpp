@@ -1,5 +1,6 @@
 #include "base/Utf8.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace vorlix {
@@ -125,6 +126,12 @@ std::string_view utf16Slice(std::string_view text, std::size_t from, std::size_t
   const std::size_t start = utf8OffsetOfUtf16(text, from);
   const std::size_t end = utf8OffsetOfUtf16(text, to);
   return end > start ? text.substr(start, end - start) : std::string_view();
+}
+
+std::size_t utf8PrefixWithinBytes(std::string_view text, std::size_t maxBytes) {
+  std::size_t end = std::min(maxBytes, text.size());
+  while (end > 0 && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return end;
 }
 
 }  // namespace vorlix

@@ -26,6 +26,9 @@ std::string replacingInvalidUtf8(std::string_view text);
 // How many bytes the first `count` code points of `text` take. A sequence is
 // never split: continuation bytes stay with the byte before them.
 std::size_t utf8PrefixLength(std::string_view text, std::size_t count);
+// The length of the longest prefix of at most `maxBytes` bytes that splits
+// no sequence.
+std::size_t utf8PrefixWithinBytes(std::string_view text, std::size_t maxBytes);
 
 // Whether it holds a C0 or C1 control character or DEL, any of which can end
 // or break the line a shell reads. Bytes that are not UTF-8 count by their

@@ -6,6 +6,7 @@
 
 #include <chrono>
 
+#include "agent/context/stores/AgentScratchpadStore.h"
 #include "agent/mcp/AgentMCPServerBridge.h"
 #include "agent/model/AgentMemoryRemovalStep.h"
 #include "agent/store/AgentSessionStore.h"
@@ -105,6 +106,8 @@ void AppDelegate::bindLaunchSteps() {
     });
     installAgentMemoryRemovalStep(ProjectRemoval::shared());
     AgentBrowserTabPinning::releaseDeletedChats();
+    // Made now, so that its step drops a deleted chat's scratchpad.
+    (void)AgentScratchpadStore::shared();
     // Projects opened from now on get the agent guide.
     VorlixMdInstaller::install(&AgentVorlixMdInstaller::shared());
   });

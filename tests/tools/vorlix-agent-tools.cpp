@@ -13,7 +13,8 @@
 // vorlix-agent-tools-guide.cpp; running tool calls: see
 // vorlix-agent-tools-execute.cpp; terminal panes as the tools see them: see
 // vorlix-agent-tools-panes.cpp; stored tool calls, record words and the tool
-// policy: see vorlix-agent-tools-records.cpp.
+// policy: see vorlix-agent-tools-records.cpp; the system context of a model
+// request and its estimate: see vorlix-agent-tools-system.cpp.
 
 #include "vorlix-agent-tools.h"
 
@@ -34,7 +35,8 @@ using nlohmann::json;
 
 constexpr std::optional<json> (*request_groups[])(const json&, ToolsDesktop&) = {
     answerNameRequest, answerContextRequest, answerImageRequest, answerFileRequest,
-    answerGuideRequest, answerExecuteRequest, answerPaneRequest, answerRecordRequest};
+    answerGuideRequest, answerExecuteRequest, answerPaneRequest, answerRecordRequest,
+    answerSystemContextRequest};
 
 json answer(const std::string& line, ToolsDesktop& desktop) {
   const json request = json::parse(line, nullptr, false);

@@ -68,6 +68,10 @@ std::optional<nlohmann::json> answerPaneRequest(const nlohmann::json& request, T
 // toolCallDecode, recordWord and policy (vorlix-agent-tools-records.cpp).
 std::optional<nlohmann::json> answerRecordRequest(const nlohmann::json& request, ToolsDesktop& desktop);
 
+// assemble, budgetedContexts, truncateTail, estimate and gather
+// (vorlix-agent-tools-system.cpp).
+std::optional<nlohmann::json> answerSystemContextRequest(const nlohmann::json& request, ToolsDesktop& desktop);
+
 // The context of a call as the "context" member of a request gives it
 // (vorlix-agent-tools-context.cpp).
 vorlix::AgentToolContext contextOf(const nlohmann::json& fields);
