@@ -3,7 +3,8 @@
 # a resize of the window keeps a moved divider where it is. Chosen, the
 # mark goes and the next resize equalizes the splits; chosen again, the
 # mark is back. Ctrl+Shift+P opens the command palette and Escape closes
-# it; the shown "Command Palette" item carries the palette's keybinding.
+# it; the shown "Command Palette" item carries the palette's keybinding, and
+# "Enter Full Screen" reads F11, the key full screen is bound to.
 # SHOT, when set, names a file for a grab of the window with the palette
 # open; beside it, "-menu" before its extension, goes a grab of the screen
 # with the fresh window's View menu open.
@@ -72,6 +73,8 @@ choose_menu_item View "Lock Split Layout"
 palette_items=$(view_item "Command Palette" '{hidden, shortcut}' | jq -s -c .)
 [[ "$palette_items" == '[{"hidden":false,"shortcut":"Ctrl+Shift+P"}]' ]] ||
   fail "the Command Palette items read $palette_items"
+full_screen=$(view_item "Enter Full Screen" .shortcut)
+[[ "$full_screen" == '"F11"' ]] || fail "Enter Full Screen reads $full_screen"
 focus_window
 palette_closed || fail "a palette shows before it was opened"
 xdotool key ctrl+shift+p
