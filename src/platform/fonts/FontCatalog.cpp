@@ -71,10 +71,7 @@ Result<std::unique_ptr<FontCatalog>> FontCatalog::create(FontSystem& system,
       return fail(Error::OutOfMemory);
     }
   } else {
-    // The process's current configuration, shared: a toolkit in the same
-    // process then finds it loaded instead of reading every file again.
-    if (FcInit() != FcTrue) return fail(Error::OutOfMemory);
-    config = FcConfigReference(nullptr);
+    config = FcInitLoadConfigAndFonts();
     if (config == nullptr) return fail(Error::OutOfMemory);
   }
   std::unique_ptr<FontCatalog> catalog(new (std::nothrow) FontCatalog(system, config));

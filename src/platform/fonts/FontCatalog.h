@@ -35,9 +35,8 @@ class FontCatalog {
   };
 
   // fontconfig's configuration from `config_file` when given, else the
-  // process's current one (FONTCONFIG_FILE, else the system's), which the
-  // catalog shares with the rest of the process. FileNotFound for a file
-  // that does not load; OutOfMemory.
+  // process's (FONTCONFIG_FILE, else the system's). FileNotFound for a
+  // file that does not load; OutOfMemory.
   [[nodiscard]] static Result<std::unique_ptr<FontCatalog>> create(
       FontSystem& system, std::optional<std::string_view> config_file = std::nullopt) noexcept;
   ~FontCatalog();
