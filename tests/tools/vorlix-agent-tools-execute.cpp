@@ -15,7 +15,6 @@
 
 #include <string>
 
-#include "agent/tools/AgentToolProvider.h"
 #include "agent/tools/AgentToolRunner.h"
 #include "base/testing/BlockingWait.h"
 #include "vorlix-agent-tools.h"
@@ -28,17 +27,9 @@ using vorlix::AgentToolRunner;
 json orNull(const std::optional<std::string>& text) { return text ? json(*text) : json(nullptr); }
 json orNull(const std::optional<vorlix::UUID>& id) { return id ? json(id->string()) : json(nullptr); }
 
-bool needsApproval(const std::string& name) {
-  if (const std::optional<vorlix::AgentToolName> tool = vorlix::AgentToolNames::fromWireName(name)) {
-    return vorlix::requiresApproval(*tool);
-  }
-  const std::shared_ptr<vorlix::AgentToolProvider> provider = AgentToolRunner::providers().providerHandling(name);
-  return provider && provider->requiresApproval(name);
-}
-
 json execute(const json& request, ToolsDesktop& desktop) {
   const std::string name = request.at("name").get<std::string>();
-  if (needsApproval(name) && !request.value("approved", false)) throw BadRequest("needs approval");
+  if (AgentToolRunner::callRequiresApproval(name) && !request.value("approved", false)) throw BadRequest("needs approval");
   std::string arguments = request.contains("inputText") ? request.at("inputText").get<std::string>()
                                                         : request.value("input", json::object()).dump();
   const AgentToolRunner::Result result = vorlix::testing::blockingWait(

@@ -42,6 +42,12 @@ AgentToolProviders& AgentToolRunner::providers() {
   return shared;
 }
 
+bool AgentToolRunner::callRequiresApproval(const std::string& name) {
+  if (const std::optional<AgentToolName> tool = AgentToolNames::fromWireName(name)) return requiresApproval(*tool);
+  const std::shared_ptr<AgentToolProvider> provider = providers().providerHandling(name);
+  return provider && provider->requiresApproval(name);
+}
+
 void AgentToolProviders::registerProvider(std::shared_ptr<AgentToolProvider> provider) {
   assertMainThread("AgentToolProviders::registerProvider");
   providers_.push_back(std::move(provider));

@@ -101,6 +101,9 @@ struct AgentToolRunner {
 
   // The application's providers.
   static class AgentToolProviders& providers();
+  // Whether a call of the built-in or provided tool `name` asks before it
+  // runs; a name nobody handles does not.
+  static bool callRequiresApproval(const std::string& name);
 
   // The fixed head of the sidebar agent's and the sub-agents' system
   // prompt, the same for every project, model and window; built once, any

@@ -1,6 +1,5 @@
 #include "ui/app/AgentToolCommands.h"
 
-#include "agent/tools/AgentToolProvider.h"
 #include "agent/tools/AgentToolRunner.h"
 #include "base/MainQueue.h"
 #include "base/Task.h"
@@ -9,12 +8,6 @@
 
 namespace vorlix::ui {
 namespace {
-
-bool toolNeedsApproval(const std::string& name) {
-  if (const std::optional<AgentToolName> tool = AgentToolNames::fromWireName(name)) return requiresApproval(*tool);
-  const std::shared_ptr<AgentToolProvider> provider = AgentToolRunner::providers().providerHandling(name);
-  return provider && provider->requiresApproval(name);
-}
 
 Task<void> runAndReply(std::string name, std::string arguments, AgentToolContext context, TestControl::Reply reply) {
   const AgentToolRunner::Result result =
@@ -28,7 +21,7 @@ Task<void> runAndReply(std::string name, std::string arguments, AgentToolContext
 void agentTool(const Json& request, TestControl::Reply reply) {
   const auto name = request.find("name");
   if (name == request.end() || !name->is_string()) return reply(failure("name is a tool's wire name"));
-  if (toolNeedsApproval(*name) && request.value("approved", false) != true) return reply(failure("needs approval"));
+  if (AgentToolRunner::callRequiresApproval(*name) && request.value("approved", false) != true) return reply(failure("needs approval"));
   AgentToolContext context = AgentToolContext::ofWindow(nullptr);
   if (const auto pane = request.find("paneId"); pane != request.end()) {
     const std::optional<UUID> id = pane->is_string() ? UUID::fromString(pane->get<std::string>()) : std::nullopt;
