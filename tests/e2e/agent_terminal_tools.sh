@@ -29,6 +29,7 @@ expected=$(printf 'Sent: %s\n\n[vorlix-replay surface=%s]' "$command" "${pane_id
 [[ "$(jq -r .replaySurfaceId <<<"$answer")" == "${pane_id^^}" ]] || fail "the replay pane is not $pane_id: $answer"
 wait_row "agent-41"
 wait_prompt
+lint_clean "the window after the agent's command"
 [[ -z "${SHOT:-}" ]] || grab_settled "$SHOT"
 
 xdotool key ctrl+shift+r

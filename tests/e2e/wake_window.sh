@@ -27,6 +27,7 @@ wait_state /wakeWindow/open true
 # The keyboard stays with the pane.
 type_line "echo still typing"
 wait_row "still typing"
+lint_clean "the window with the wake panel open"
 [[ -z "${SHOT:-}" ]] || {
   sleep 0.5
   control "{\"cmd\":\"grab\",\"path\":\"$(realpath -m "$SHOT")\",\"screen\":true}" >/dev/null || fail "no grab"
